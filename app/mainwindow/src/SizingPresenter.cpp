@@ -1,7 +1,5 @@
 #include "mainwindow/SizingPresenter.h"
 
-#include "ResourceText.h"
-
 #include "common/Error.h"
 #include "mainwindow/modEngine.h"
 #include "resources/MessageBox.h"
@@ -18,8 +16,6 @@ namespace lnw::mainwindow {
 namespace {
 
 const char* const kSrc = "frmMain";
-
-using detail::res;
 
 std::int16_t sizeFromEngine(float size) {
   return lnw::checked::toInt16(static_cast<double>(size) * 1000.0, kSrc);
@@ -131,25 +127,25 @@ const char* const kSizeLists[kSizeListCount] = {"cboResSucAllSec", "cboResSucVer
                                                 "cboResDisAllSec", "cboResDisVerA", "cboResDisVerB",
                                                 "cboResLiqAllSec"};
 
-engine::CInputs& inputsOf(Line line) {
-  return *(line == Line::Suction     ? g_obSucInputs
-           : line == Line::Discharge ? g_obDisInputs
-                                     : g_obLiqInputs);
+engine::CInputs& inputsOf(const shell::EngineObjects& e, Line line) {
+  return *(line == Line::Suction     ? e.obSucInputs
+           : line == Line::Discharge ? e.obDisInputs
+                                     : e.obLiqInputs);
 }
-engine::COutputs& outputsOf(Line line) {
-  return *(line == Line::Suction     ? g_obSucOutputs
-           : line == Line::Discharge ? g_obDisOutputs
-                                     : g_obLiqOutputs);
+engine::COutputs& outputsOf(const shell::EngineObjects& e, Line line) {
+  return *(line == Line::Suction     ? e.obSucOutputs
+           : line == Line::Discharge ? e.obDisOutputs
+                                     : e.obLiqOutputs);
 }
-std::shared_ptr<engine::CInputs> inputsPtr(Line line) {
-  return line == Line::Suction     ? g_obSucInputs
-         : line == Line::Discharge ? g_obDisInputs
-                                   : g_obLiqInputs;
+std::shared_ptr<engine::CInputs> inputsPtr(const shell::EngineObjects& e, Line line) {
+  return line == Line::Suction     ? e.obSucInputs
+         : line == Line::Discharge ? e.obDisInputs
+                                   : e.obLiqInputs;
 }
-std::shared_ptr<engine::COutputs> outputsPtr(Line line) {
-  return line == Line::Suction     ? g_obSucOutputs
-         : line == Line::Discharge ? g_obDisOutputs
-                                   : g_obLiqOutputs;
+std::shared_ptr<engine::COutputs> outputsPtr(const shell::EngineObjects& e, Line line) {
+  return line == Line::Suction     ? e.obSucOutputs
+         : line == Line::Discharge ? e.obDisOutputs
+                                   : e.obLiqOutputs;
 }
 
 float outputSize(const engine::COutputs& o, Section s) {
@@ -311,23 +307,27 @@ void ReportTrappedError(const char* module, const QString& procedure) {
   ReportError(CurrentError(), QString::fromLatin1(module), procedure);
 }
 
-std::int32_t ReportCalcError(const char* module, const char* procedure, const QString& stepText) {
+std::int32_t ReportCalcError(const shell::Session& session, const char* module,
+                             const char* procedure, const QString& stepText) {
   const lnw::Error e = CurrentError();
-  ShowQuenErrorMessage(e, QString::fromLatin1(module), QString::fromLatin1(procedure), stepText);
+  ShowQuenErrorMessage(session, e, QString::fromLatin1(module), QString::fromLatin1(procedure),
+                       stepText);
   return e.number();
 }
 
 // ---------------------------------------------------------------------------
 
-SizingPresenter::SizingPresenter() = default;
+SizingPresenter::SizingPresenter(shell::Session& session) : m_session(session) {}
+
+QString SizingPresenter::res(std::int32_t id) const { return m_session.Text(id); }
 
 bool SizingPresenter::SysDataToCalcObject(Line line) {
   return Trap(kSrc, "SysDataToCalcObject", [&] {
-    SystemData& d = SysData;
+    SystemData& d = m_session.SysData;
     const SysDataSystem& s = d.System;
-    engine::CInputs& in = inputsOf(line);
+    engine::CInputs& in = inputsOf(m_session.Engine, line);
     if (line != Line::Suction) in.LineType(static_cast<std::int16_t>(index(line)));
-    in.DoubleRiserType(PrefData.nDoubleRiserConfig);
+    in.DoubleRiserType(m_session.PrefData.nDoubleRiserConfig);
     in.RefrigerantType(s.nRefrigTypeIndex);
     in.SizingMethod(s.nPipeSizingMethod);
     in.PipeMaterial(s.nPipeMaterialIndex);
@@ -376,10 +376,11 @@ bool SizingPresenter::SysDataToCalcObject(Line line) {
 
 bool SizingPresenter::SysDataToOutputObjects() {
   return Trap(kSrc, "SysDataToOutputObjects", [&] {
-    if (SysData.Flags.nResultsDirty != 0.0f) return;
+    if (m_session.SysData.Flags.nResultsDirty != 0.0f) return;
     for (Line line : {Line::Suction, Line::Discharge}) {
-      const SysDataLineRes& r = line == Line::Suction ? SysData.SuctionRes : SysData.DischargeRes;
-      engine::COutputs& o = outputsOf(line);
+      const SysDataLineRes& r =
+          line == Line::Suction ? m_session.SysData.SuctionRes : m_session.SysData.DischargeRes;
+      engine::COutputs& o = outputsOf(m_session.Engine, line);
       o.HorizontalPipeSize(sizeToEngine(r.nHorizPipeSizeIdx));
       o.VerticalAPipeSize(sizeToEngine(r.nVertAPipeSizeIdx));
       o.VerticalBPipeSize(sizeToEngine(r.nVertBPipeSizeIdx));
@@ -393,8 +394,8 @@ bool SizingPresenter::SysDataToOutputObjects() {
       o.TotalPDropAsTemp(r.fTotalPDTemp);
       o.TotalPDropAsPressure(r.fTotalPDPress);
     }
-    const SysDataLiquidRes& l = SysData.LiquidRes;
-    engine::COutputs& o = outputsOf(Line::Liquid);
+    const SysDataLiquidRes& l = m_session.SysData.LiquidRes;
+    engine::COutputs& o = outputsOf(m_session.Engine, Line::Liquid);
     o.HorizontalPipeSize(sizeToEngine(l.nLiquidHorizPipeSizeIdx));
     o.HorizontalPDropAsTemp(l.fLiquidHorizPDTemp);
     o.HorizontalPDropAsPressure(l.fLiquidHorizPDPress);
@@ -406,9 +407,10 @@ bool SizingPresenter::SysDataToOutputObjects() {
 
 bool SizingPresenter::CalcObjectToSysData(Line line) {
   return Trap(kSrc, "CalcObjectToSysData", [&] {
-    const engine::COutputs& o = outputsOf(line);
+    const engine::COutputs& o = outputsOf(m_session.Engine, line);
     if (line != Line::Liquid) {
-      SysDataLineRes& r = line == Line::Suction ? SysData.SuctionRes : SysData.DischargeRes;
+      SysDataLineRes& r =
+          line == Line::Suction ? m_session.SysData.SuctionRes : m_session.SysData.DischargeRes;
       r.nHorizPipeSizeIdx = sizeFromEngine(o.HorizontalPipeSize());
       r.nVertAPipeSizeIdx = sizeFromEngine(o.VerticalAPipeSize());
       r.nVertBPipeSizeIdx = sizeFromEngine(o.VerticalBPipeSize());
@@ -422,7 +424,7 @@ bool SizingPresenter::CalcObjectToSysData(Line line) {
       r.fTotalPDTemp = o.TotalPDropAsTemp();
       r.fTotalPDPress = o.TotalPDropAsPressure();
     } else {
-      SysDataLiquidRes& l = SysData.LiquidRes;
+      SysDataLiquidRes& l = m_session.SysData.LiquidRes;
       l.nLiquidHorizPipeSizeIdx = sizeFromEngine(o.HorizontalPipeSize());
       l.fLiquidHorizPDTemp = o.HorizontalPDropAsTemp();
       l.fLiquidHorizPDPress = o.HorizontalPDropAsPressure();
@@ -445,22 +447,22 @@ bool SizingPresenter::SizeLine(Line line) {
   static const std::int32_t steps[3] = {342, 343, 344};
   const int i = index(line);
   return TrapCalcStep(
-      kSrc, procs[i], m_calcStepText,
+      m_session, kSrc, procs[i], m_calcStepText,
       [&] {
-        engine::CInputs& in = inputsOf(line);
-        engine::COutputs& out = outputsOf(line);
+        engine::CInputs& in = inputsOf(m_session.Engine, line);
+        engine::COutputs& out = outputsOf(m_session.Engine, line);
         in.Clear();
         if (!SysDataToCalcObject(line)) return false;
         out.Clear();
-        g_obPipeSizing->clsInputs(inputsPtr(line));
-        g_obPipeSizing->clsOutputs(outputsPtr(line));
-        const SysDataSystem& s = SysData.System;
+        m_session.Engine.obPipeSizing->clsInputs(inputsPtr(m_session.Engine, line));
+        m_session.Engine.obPipeSizing->clsOutputs(outputsPtr(m_session.Engine, line));
+        const SysDataSystem& s = m_session.SysData.System;
         const std::int16_t used = line == Line::Suction     ? s.nSuctionLineUsed
                                   : line == Line::Discharge ? s.nDischargeLineUsed
                                                             : s.nLiquidLineUsed;
         if (in.TotalLineLength() > 0 && used == kTrue16) {
           m_calcStepText = res(steps[i]);
-          g_obPipeSizing->CalcPipeSizes();
+          m_session.Engine.obPipeSizing->CalcPipeSizes();
         }
         return CalcObjectToSysData(line);
       },
@@ -471,12 +473,12 @@ bool SizingPresenter::ClearResultsAfterError(std::int32_t number) {
   bool wiped = false;
   if (number >= QUEN_ERR_THRESHOLD) {
     for (Line line : kLines)
-      outputsOf(line).Clear();
+      outputsOf(m_session.Engine, line).Clear();
     wiped = CalcObjectToSysData(Line::Suction) && CalcObjectToSysData(Line::Discharge) &&
             CalcObjectToSysData(Line::Liquid);
     if (wiped && m_resultsWiped) m_resultsWiped();
   }
-  g_bCalcError = kTrue16;
+  m_session.bCalcError = true;
   return wiped;
 }
 
@@ -487,23 +489,23 @@ void SizingPresenter::FillSizeList(engine::ListControl& list, std::int16_t refri
   auto scratch = std::make_shared<engine::CInputs>();
   scratch->RefrigerantType(refrigerant);
   scratch->SizingMethod(static_cast<std::int16_t>(method));
-  const auto previous = g_obPipeSizing->clsInputs();
-  g_obPipeSizing->clsInputs(scratch);
+  const auto previous = m_session.Engine.obPipeSizing->clsInputs();
+  m_session.Engine.obPipeSizing->clsInputs(scratch);
   try {
     std::int16_t code = refrigerant;
-    g_obPipeSizing->LoadPipeSizeCombo(list, code);
+    m_session.Engine.obPipeSizing->LoadPipeSizeCombo(list, code);
   } catch (...) {
-    g_obPipeSizing->clsInputs(previous);
+    m_session.Engine.obPipeSizing->clsInputs(previous);
     throw;
   }
-  g_obPipeSizing->clsInputs(previous);
+  m_session.Engine.obPipeSizing->clsInputs(previous);
 }
 
 PickOutcome SizingPresenter::PickSize(SizeList list, std::int16_t picked, bool riserBShown,
                                       bool listShown, bool byUser) {
   const Line line = LineOf(list);
   const Section section = SectionOf(list);
-  engine::COutputs& out = outputsOf(line);
+  engine::COutputs& out = outputsOf(m_session.Engine, line);
   std::int16_t other = 0;
   if (section != Section::Horizontal)
     other = lnw::checked::toInt16(
@@ -524,37 +526,37 @@ PickOutcome SizingPresenter::PickSize(SizeList list, std::int16_t picked, bool r
   setOutputSize(out, section, sizeToEngine(picked));
   const PickOutcome outcome = Rerate(line, picked, section);
   // Only a size that took effect counts as chosen by the user.
-  if (outcome == PickOutcome::Rated && byUser) SysData.Flags.nUserModified = kTrue16;
+  if (outcome == PickOutcome::Rated && byUser) m_session.SysData.Flags.nUserModified = kTrue16;
   return outcome;
 }
 
 void SizingPresenter::ClearPickedSize(SizeList list) {
-  setOutputSize(outputsOf(LineOf(list)), SectionOf(list), -1.0f);
+  setOutputSize(outputsOf(m_session.Engine, LineOf(list)), SectionOf(list), -1.0f);
 }
 
 PickOutcome SizingPresenter::Rerate(Line line, std::int16_t size, Section section) {
   m_reRating = true;
   PickOutcome outcome = PickOutcome::Failed;
   TrapCalcStep(
-      kSrc, "ReCalcResults", m_calcStepText,
+      m_session, kSrc, "ReCalcResults", m_calcStepText,
       [&] {
-        g_obPipeSizing->clsInputs(inputsPtr(line));
-        g_obPipeSizing->clsOutputs(outputsPtr(line));
+        m_session.Engine.obPipeSizing->clsInputs(inputsPtr(m_session.Engine, line));
+        m_session.Engine.obPipeSizing->clsOutputs(outputsPtr(m_session.Engine, line));
         const auto orientation =
             section == Section::Horizontal ? engine::HORIZONTAL_PIPE : engine::VERTICAL_PIPE;
-        if (!g_obPipeSizing->ValidatePipeOD(size, orientation)) {
+        if (!m_session.Engine.obPipeSizing->ValidatePipeOD(size, orientation)) {
           MsgBoxWithHelp(res(338), lnw::ui::kExclamation, QString(), help::kSizeNotAvailable);
           outcome = PickOutcome::Invalid;
           return;
         }
         if (line == Line::Suction) m_calcStepText = res(339);
         if (line == Line::Discharge) m_calcStepText = res(340);
-        g_obPipeSizing->ReCalcPDrop();
+        m_session.Engine.obPipeSizing->ReCalcPDrop();
         outcome = CalcObjectToSysData(line) ? PickOutcome::Rated : PickOutcome::Failed;
       },
       [&](std::int32_t number) {
         ClearResultsAfterError(number);
-        g_bResultsStale = kTrue16;
+        m_session.bResultsStale = true;
         m_reRating = false;
       });
   return outcome;

@@ -2,8 +2,6 @@
 // change notification of the entry fields.
 #include "mainwindow/frmMain.h"
 
-#include "ResourceText.h"
-
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
 #include "shell/ErrorHandler.h"
@@ -33,11 +31,7 @@ using namespace lnw::shell;
 
 namespace lnw::mainwindow {
 
-namespace {
-
-using detail::res;
-
-} // namespace
+namespace {} // namespace
 
 void frmMain::connectSignals() {
   // A change of the selection, by the user or by code, is a click of the
@@ -171,37 +165,39 @@ void frmMain::refreshRefrigerantList(std::int16_t code) {
     if (data != 0 && data != 1 && data != 3 && data != code) extra = true;
   }
   const bool has = cboRefType->findData(static_cast<int>(code)) >= 0;
-  const bool known =
-      g_obRefrigProp != nullptr && !g_obRefrigProp->GetRefrigerantString(code).empty();
+  const bool known = m_session.Engine.obRefrigProp != nullptr &&
+                     !m_session.Engine.obRefrigProp->GetRefrigerantString(code).empty();
   if (!extra && (has || !known)) return;
   const QVariant previous = cboRefType->currentData();
   const QSignalBlocker block(cboRefType);
   ComboListControl list(cboRefType);
-  g_obRefrigProp->LoadRefrigerantCombo(list);
+  m_session.Engine.obRefrigProp->LoadRefrigerantCombo(list);
   if (known && cboRefType->findData(static_cast<int>(code)) < 0)
-    cboRefType->addItem(QString::fromStdString(g_obRefrigProp->GetRefrigerantString(code)),
-                        static_cast<int>(code));
+    cboRefType->addItem(
+        QString::fromStdString(m_session.Engine.obRefrigProp->GetRefrigerantString(code)),
+        static_cast<int>(code));
   cboRefType->setCurrentIndex(previous.isValid() ? cboRefType->findData(previous) : -1);
 }
 
 bool frmMain::recalcIfResultsTab() {
-  if (SSTabMain->currentIndex() == 3 && g_bResultsStale != 0) CalcResults();
+  if (SSTabMain->currentIndex() == 3 && m_session.bResultsStale != 0) CalcResults();
   return true;
 }
 
 void frmMain::cboRefType_Click() {
   Trap("frmMain", "cboRefType_Click", [&] {
     UpdateDirtyFlag();
-    g_nCurRefrigType = static_cast<std::int16_t>(cboRefType->currentData().toInt());
-    if (g_nCurRefrigType == 0 || g_nCurRefrigType == 1 || g_nCurRefrigType == 4)
+    m_session.nCurRefrigType = static_cast<std::int16_t>(cboRefType->currentData().toInt());
+    if (m_session.nCurRefrigType == 0 || m_session.nCurRefrigType == 1 ||
+        m_session.nCurRefrigType == 4)
       m_nPipeMaterial = 0;
-    else if (g_nCurRefrigType == 3)
+    else if (m_session.nCurRefrigType == 3)
       m_nPipeMaterial = 1;
-    if (g_bOpeningProject == 0 && !m_bInitializing &&
-        SysData.System.nRefrigTypeIndex != g_nCurRefrigType) {
-      g_bRefrigChanged = kTrue16;
-      if (!ControlsToSysData() || !ReadDefaultSysData() || !SysDataToControls()) return;
-      g_bRefrigChanged = kFalse16;
+    if (m_session.bOpeningProject == 0 && !m_bInitializing &&
+        m_session.SysData.System.nRefrigTypeIndex != m_session.nCurRefrigType) {
+      m_session.bRefrigChanged = true;
+      if (!ControlsToSysData() || !ReadDefaultSysData(m_session) || !SysDataToControls()) return;
+      m_session.bRefrigChanged = false;
     }
     if (!HideOrShowVerCtrls() || !SetPipeSizingMethod() || !SetLimits(this) || !SetDefault(this) ||
         !Lost_Focus_Events())
@@ -212,14 +208,14 @@ void frmMain::cboRefType_Click() {
 
 bool frmMain::SetPipeSizingMethod() {
   return Trap("frmMain", "SetPipeSizingMethod", [&] {
-    switch (g_nCurRefrigType) {
+    switch (m_session.nCurRefrigType) {
     case 0:
     case 1:
     case 3:
-      txtPipeSizingMethod->setText(g_sPSMAshrae);
+      txtPipeSizingMethod->setText(m_session.sPSMAshrae);
       break;
     case 4:
-      txtPipeSizingMethod->setText(g_sPSMFit);
+      txtPipeSizingMethod->setText(m_session.sPSMFit);
       break;
     default:
       txtPipeSizingMethod->clear();
@@ -271,7 +267,7 @@ bool frmMain::DisplayLineControls(std::int16_t line, bool visible) {
 
 bool frmMain::HideOrShowVerCtrls() {
   return Trap("frmMain", "HideOrShowVerCtrls", [&] {
-    const bool flag = HasRisers(g_nCurRefrigType);
+    const bool flag = HasRisers(m_session.nCurRefrigType);
     for (Line line : {Line::Suction, Line::Discharge}) {
       const auto l = static_cast<std::size_t>(index(line));
       if (m_lineBox[l]->checkState() != Qt::Checked) continue;
@@ -319,7 +315,7 @@ void frmMain::SSTabMain_Click() {
       if (!m_resultsTabEntered) {
         if (!CalcResults()) return;
         m_resultsTabEntered = true;
-      } else if (g_bResultsStale != 0) {
+      } else if (m_session.bResultsStale != 0) {
         if (!CalcResults()) return;
       }
     }

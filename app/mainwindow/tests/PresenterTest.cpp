@@ -34,15 +34,15 @@ protected:
   void SetUp() override {
     EnsureProgramObjects();
     ResetGlobals();
-    g_sDefaultDbPath = QDir(QCoreApplication::applicationDirPath()).filePath("LNW50.ro");
-    ASSERT_TRUE(ReadDefaultSysData());
-    SysData.System.nSuctionLineUsed = kTrue16;
-    SysData.System.nDischargeLineUsed = kTrue16;
-    SysData.System.nLiquidLineUsed = kTrue16;
-    g_nCurRefrigType = SysData.System.nRefrigTypeIndex;
+    session.sDefaultDbPath = QDir(QCoreApplication::applicationDirPath()).filePath("LNW50.ro");
+    ASSERT_TRUE(ReadDefaultSysData(session));
+    session.SysData.System.nSuctionLineUsed = kTrue16;
+    session.SysData.System.nDischargeLineUsed = kTrue16;
+    session.SysData.System.nLiquidLineUsed = kTrue16;
+    session.nCurRefrigType = session.SysData.System.nRefrigTypeIndex;
   }
   void TearDown() override {}
-  SizingPresenter presenter;
+  SizingPresenter presenter{session};
 };
 
 TEST(PresenterTables, NamesAreTheControlNames) {
@@ -130,27 +130,28 @@ TEST(PresenterTables, TrapReportsAndGivesFalse) {
 
 TEST_F(PresenterTest, SizesTheDefaultSystemWithoutAWindow) {
   ASSERT_TRUE(presenter.SizeLines());
-  EXPECT_EQ(g_bCalcError, 0);
-  EXPECT_GT(SysData.SuctionRes.nHorizPipeSizeIdx, 0);
-  EXPECT_GT(SysData.DischargeRes.nHorizPipeSizeIdx, 0);
-  EXPECT_GT(SysData.LiquidRes.nLiquidHorizPipeSizeIdx, 0);
-  EXPECT_GT(SysData.SuctionRes.fTotalPDTemp, 0.0f);
-  EXPECT_EQ(presenter.CalcStepText(), g_obResource->GetString(344));
+  EXPECT_FALSE(session.bCalcError);
+  EXPECT_GT(session.SysData.SuctionRes.nHorizPipeSizeIdx, 0);
+  EXPECT_GT(session.SysData.DischargeRes.nHorizPipeSizeIdx, 0);
+  EXPECT_GT(session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx, 0);
+  EXPECT_GT(session.SysData.SuctionRes.fTotalPDTemp, 0.0f);
+  EXPECT_EQ(presenter.CalcStepText(), session.obResource->GetString(344));
   // The engine's record holds the record's inputs.
-  EXPECT_EQ(g_obSucInputs->RefrigerantType(), SysData.System.nRefrigTypeIndex);
-  EXPECT_FLOAT_EQ(g_obSucInputs->TotalLineLength(), SysData.Suction.fLineLength);
+  EXPECT_EQ(session.Engine.obSucInputs->RefrigerantType(), session.SysData.System.nRefrigTypeIndex);
+  EXPECT_FLOAT_EQ(session.Engine.obSucInputs->TotalLineLength(),
+                  session.SysData.Suction.fLineLength);
 }
 
 TEST_F(PresenterTest, LineNotInUseGetsNoSize) {
-  SysData.System.nDischargeLineUsed = kFalse16;
+  session.SysData.System.nDischargeLineUsed = kFalse16;
   ASSERT_TRUE(presenter.SizeLines());
-  EXPECT_EQ(SysData.DischargeRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_GT(SysData.SuctionRes.nHorizPipeSizeIdx, 0);
+  EXPECT_EQ(session.SysData.DischargeRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_GT(session.SysData.SuctionRes.nHorizPipeSizeIdx, 0);
 }
 
 TEST_F(PresenterTest, SizeListHoldsTheRecordsRefrigerantSizes) {
   VectorList list;
-  presenter.FillSizeList(list, SysData.System.nRefrigTypeIndex, SizingMethod::Ashrae);
+  presenter.FillSizeList(list, session.SysData.System.nRefrigTypeIndex, SizingMethod::Ashrae);
   ASSERT_GT(list.ListCount(), 5);
   for (int i = 1; i < list.ListCount(); ++i)
     EXPECT_GT(list.ItemData(i), list.ItemData(i - 1));
@@ -159,32 +160,32 @@ TEST_F(PresenterTest, SizeListHoldsTheRecordsRefrigerantSizes) {
 TEST_F(PresenterTest, PickedSizeIsRatedAndMarkedOnlyWhenItTakesEffect) {
   ASSERT_TRUE(presenter.SizeLines());
   VectorList list;
-  presenter.FillSizeList(list, SysData.System.nRefrigTypeIndex, SizingMethod::Ashrae);
-  const std::int16_t chosen = SysData.SuctionRes.nHorizPipeSizeIdx;
+  presenter.FillSizeList(list, session.SysData.System.nRefrigTypeIndex, SizingMethod::Ashrae);
+  const std::int16_t chosen = session.SysData.SuctionRes.nHorizPipeSizeIdx;
   std::int16_t larger = 0;
   for (const auto& item : list.items)
     if (item.second > chosen && larger == 0) larger = static_cast<std::int16_t>(item.second);
   ASSERT_GT(larger, 0);
-  const float drop = SysData.SuctionRes.fHorizPDTemp;
-  SysData.Flags.nUserModified = kFalse16;
+  const float drop = session.SysData.SuctionRes.fHorizPDTemp;
+  session.SysData.Flags.nUserModified = kFalse16;
   // The window bringing back a size is no choice of the user's.
   EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, larger, false, true, false),
             PickOutcome::Rated);
-  EXPECT_EQ(SysData.Flags.nUserModified, kFalse16);
-  EXPECT_EQ(SysData.SuctionRes.nHorizPipeSizeIdx, larger);
-  EXPECT_LT(SysData.SuctionRes.fHorizPDTemp, drop);
+  EXPECT_EQ(session.SysData.Flags.nUserModified, kFalse16);
+  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, larger);
+  EXPECT_LT(session.SysData.SuctionRes.fHorizPDTemp, drop);
   EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, larger, false, true, true), PickOutcome::Rated);
-  EXPECT_EQ(SysData.Flags.nUserModified, kTrue16);
+  EXPECT_EQ(session.SysData.Flags.nUserModified, kTrue16);
 
   // A riser A over a shown riser B is refused, and nothing is marked.
-  SysData.Flags.nUserModified = kFalse16;
-  const SysDataLineRes before = SysData.SuctionRes;
+  session.SysData.Flags.nUserModified = kFalse16;
+  const SysDataLineRes before = session.SysData.SuctionRes;
   EXPECT_EQ(presenter.PickSize(SizeList::SucVerA, 30000, true, true, true), PickOutcome::Refused);
-  EXPECT_EQ(SysData.SuctionRes, before);
-  EXPECT_EQ(SysData.Flags.nUserModified, kFalse16);
+  EXPECT_EQ(session.SysData.SuctionRes, before);
+  EXPECT_EQ(session.SysData.Flags.nUserModified, kFalse16);
   // A size the engine does not offer for a riser is refused too.
   EXPECT_EQ(presenter.PickSize(SizeList::SucVerA, 1, false, true, true), PickOutcome::Invalid);
-  EXPECT_EQ(SysData.Flags.nUserModified, kFalse16);
+  EXPECT_EQ(session.SysData.Flags.nUserModified, kFalse16);
 }
 
 } // namespace

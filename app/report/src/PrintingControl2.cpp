@@ -2,12 +2,14 @@
 
 #include "report/ReportPageView.h"
 #include "report/ReportUi.h"
+#include "shell/Session.h"
 
 #include <QCoreApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <algorithm>
+#include <memory>
 
 #include <string>
 
@@ -16,13 +18,6 @@ namespace lnw::report {
 namespace {
 
 constexpr const char* kModule = "PrintingControl2";
-QPrinter* g_printer = nullptr;
-
-void releasePrinter() {
-  delete g_printer;
-  g_printer = nullptr;
-}
-
 } // namespace
 
 void ClampPageRange(int& fromPage, int& toPage, int minPage, int maxPage) {
@@ -153,20 +148,17 @@ bool ReportCommDlgError(int code, bool showMessage, const QString& functionName)
   return true;
 }
 
-QPrinter& CurrentPrinter() {
-  if (!g_printer) {
-    g_printer = new QPrinter(QPrinter::HighResolution);
-    g_printer->setCollateCopies(true);
-    // The printer lives as long as the application object.
-    qAddPostRoutine(releasePrinter);
+QPrinter& CurrentPrinter(lnw::shell::Session& session) {
+  if (!session.obPrinter) {
+    session.obPrinter = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    session.obPrinter->setCollateCopies(true);
   }
-  return *g_printer;
+  return *session.obPrinter;
 }
 
-void SetPrintOptions_TER(ReportPageView* handle) {
+void SetPrintOptions_TER(QPrinter& printer, ReportPageView* handle) {
   try {
     WaitCursor wait;
-    QPrinter& printer = CurrentPrinter();
     if (!printer.isValid()) RaiseReportError("Error setting printer selection.");
     // The pages keep the document's own size; the control only needs to know
     // that a printer is there.
@@ -176,11 +168,10 @@ void SetPrintOptions_TER(ReportPageView* handle) {
   }
 }
 
-void ShowPrintOptionsWindowAndPrint(QWidget* owner, ReportPageView* handle) {
+void ShowPrintOptionsWindowAndPrint(QWidget* owner, QPrinter& printer, ReportPageView* handle) {
   try {
     const int pages = handle ? handle->PageCount() : 0;
     if (pages < 1) RaiseReportError("The report has no pages to print.");
-    QPrinter& printer = CurrentPrinter();
     int from = 1, to = pages;
     ClampPageRange(from, to, 1, pages);
     printer.setPrintRange(QPrinter::AllPages);
@@ -189,7 +180,7 @@ void ShowPrintOptionsWindowAndPrint(QWidget* owner, ReportPageView* handle) {
     if (!CurrentReportUi().ShowPrintDialog(owner, printer, 1, pages)) return;
     if (ReportCommDlgError(PrinterErrorCode(printer), true, QStringLiteral("DLG_PrintDialog")))
       return;
-    SetPrintOptions_TER(handle);
+    SetPrintOptions_TER(printer, handle);
 
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
       from = printer.fromPage();
@@ -208,10 +199,10 @@ void ShowPrintOptionsWindowAndPrint(QWidget* owner, ReportPageView* handle) {
   }
 }
 
-void ShowPrintSetupWindow(QWidget* owner, ReportPageView* handle) {
+void ShowPrintSetupWindow(QWidget* owner, QPrinter& printer, ReportPageView* handle) {
   try {
-    if (CurrentReportUi().ShowPageSetupDialog(owner, CurrentPrinter()) && handle)
-      SetPrintOptions_TER(handle);
+    if (CurrentReportUi().ShowPageSetupDialog(owner, printer) && handle)
+      SetPrintOptions_TER(printer, handle);
   } catch (...) {
     RethrowWithTrace(kModule, "ShowPrintSetupWindow");
   }

@@ -3,6 +3,7 @@
 #include "report/PrintingControl2.h"
 #include "report/ReportPageView.h"
 #include "report/ReportUi.h"
+#include "shell/Session.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,7 +25,6 @@ namespace lnw::report {
 namespace {
 
 constexpr const char* kModule = "frmReportViewer";
-QString g_saveFolder; // the folder of the last Save As, for the whole run
 
 // Runs an event handler's work; an error shows the unexpected-error window
 // and the viewer stays open.
@@ -48,10 +48,11 @@ QAction* menuItem(QWidget* owner, QMenu* menu, const char* name, const QString& 
 
 } // namespace
 
-QString frmReportViewer::SaveFolder() { return g_saveFolder; }
-void frmReportViewer::SetSaveFolder(const QString& folder) { g_saveFolder = folder; }
+QString frmReportViewer::SaveFolder() const { return m_session.sSaveFolder; }
+void frmReportViewer::SetSaveFolder(const QString& folder) { m_session.sSaveFolder = folder; }
 
-frmReportViewer::frmReportViewer(QWidget* parent) : QDialog(parent) {
+frmReportViewer::frmReportViewer(lnw::shell::Session& session, QWidget* parent)
+    : QDialog(parent), m_session(session) {
   setObjectName(QStringLiteral("frmReportViewer"));
   setWindowTitle(QStringLiteral("Reports Viewer"));
   setWindowFlags((windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) &
@@ -293,14 +294,15 @@ void frmReportViewer::SaveDocumentToRTF(const QString& path) {
 void frmReportViewer::mnuFile_SaveAs_Click() {
   handler("mnuFile_SaveAs_Click", [this] {
     if (!m_obDocument) return;
-    if (g_saveFolder.isEmpty())
-      g_saveFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (m_session.sSaveFolder.isEmpty())
+      m_session.sSaveFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     SaveFileRequest request;
     request.title = QStringLiteral("Save Report");
     request.filter = QStringLiteral("Report Files (*.rtf *.RTF);;All Files (*)");
     request.fileName = QString::fromStdString(m_obDocument->FileInfo().FileName());
-    if (!g_saveFolder.isEmpty())
-      request.folder = QFileInfo(g_saveFolder).isDir() ? g_saveFolder : QDir::tempPath();
+    if (!m_session.sSaveFolder.isEmpty())
+      request.folder =
+          QFileInfo(m_session.sSaveFolder).isDir() ? m_session.sSaveFolder : QDir::tempPath();
     const std::optional<QString> chosen = ui().GetSaveFileName(this, request);
     if (!chosen || chosen->isEmpty()) return;
     // The overwrite question is asked for the name the file is written under.
@@ -313,7 +315,7 @@ void frmReportViewer::mnuFile_SaveAs_Click() {
       return;
     SaveDocumentToRTF(target);
     const auto slash = chosen->lastIndexOf(QLatin1Char('/'));
-    if (slash > 0) g_saveFolder = chosen->left(slash);
+    if (slash > 0) m_session.sSaveFolder = chosen->left(slash);
   });
 }
 
@@ -351,11 +353,13 @@ void frmReportViewer::mnuView_InWordProc_Click() {
 }
 
 void frmReportViewer::mnuFile_Print_Click() {
-  handler("mnuFile_Print_Click", [this] { ShowPrintOptionsWindowAndPrint(this, m_toc1); });
+  handler("mnuFile_Print_Click",
+          [this] { ShowPrintOptionsWindowAndPrint(this, CurrentPrinter(m_session), m_toc1); });
 }
 
 void frmReportViewer::mnuFile_PrintSetup_Click() {
-  handler("mnuFile_PrintSetup_Click", [this] { ShowPrintSetupWindow(this, m_toc1); });
+  handler("mnuFile_PrintSetup_Click",
+          [this] { ShowPrintSetupWindow(this, CurrentPrinter(m_session), m_toc1); });
 }
 
 void frmReportViewer::mnuHelpHowTo_Click() {

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "shell/Session.h"
+
 #include <gtest/gtest.h>
 
 using namespace lnw::report;
@@ -31,12 +33,12 @@ class Viewer : public ::testing::Test {
 protected:
   void SetUp() override {
     sys_ = SizedSystem();
-    viewer_ = std::make_unique<frmReportViewer>();
+    viewer_ = std::make_unique<frmReportViewer>(session_);
     clsGenerateReport report(MakeContext(sys_, engine_, units_, fake_, buildUi_));
     ASSERT_TRUE(report.GenerateReport());
     doc_ = fake_.shownDocument;
     viewer_->SetDocument(doc_);
-    frmReportViewer::SetSaveFolder(QString());
+    viewer_->SetSaveFolder(QString());
   }
 
   static QByteArray read(const QString& path) {
@@ -63,6 +65,7 @@ protected:
   ScriptedUi ui_;
   ScopedUi scoped_{&ui_};
   std::shared_ptr<ReportDocument> doc_;
+  lnw::shell::Session session_;
   std::unique_ptr<frmReportViewer> viewer_;
   QTemporaryDir dir_;
 };
@@ -101,7 +104,7 @@ TEST_F(Viewer, ZoomStepsBetween50And175) {
   }
   EXPECT_EQ(seen, (std::vector<int>{150, 125, 100, 75, 50, 50, 50}));
   EXPECT_NEAR(viewer_->Toc1()->Scale() * 175 / 50, scale175, 1e-9);
-  frmReportViewer next;
+  frmReportViewer next(session_);
   EXPECT_EQ(next.Zoom(), 100);
 }
 
@@ -158,7 +161,7 @@ TEST_F(Viewer, SaveAsWritesRtfAndAsksBeforeReplacingTheFinalName) {
   EXPECT_TRUE(ui_.displayed.empty());
   const auto scan = lnw::reportdoc::test::ScanRtf(read(saved).toStdString());
   EXPECT_TRUE(scan.balanced);
-  EXPECT_EQ(frmReportViewer::SaveFolder(), dir_.path());
+  EXPECT_EQ(viewer_->SaveFolder(), dir_.path());
   EXPECT_EQ(doc_->FileInfo().FileName(), "Untitled");
   EXPECT_EQ(doc_->FileInfo().Folder(), "/tmp");
 
@@ -178,7 +181,7 @@ TEST_F(Viewer, SaveAsWritesRtfAndAsksBeforeReplacingTheFinalName) {
   EXPECT_GT(QFileInfo(saved).size(), 1000);
 
   // A folder removed in the meantime is not offered: the temporary folder is.
-  frmReportViewer::SetSaveFolder(dir_.filePath("removed"));
+  viewer_->SetSaveFolder(dir_.filePath("removed"));
   ui_.saveNames.push_back(std::nullopt);
   viewer_->mnuFile_SaveAs_Click();
   EXPECT_EQ(ui_.saveRequests.back().folder, QDir::tempPath());
@@ -198,7 +201,7 @@ TEST_F(Viewer, AFailedSaveIsReported) {
   EXPECT_EQ(ui_.displayed[0].number, kAppError);
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("missing/Line.rtf")));
   EXPECT_EQ(doc_->FileInfo().FileName(), "Untitled");
-  EXPECT_TRUE(frmReportViewer::SaveFolder() !=
+  EXPECT_TRUE(viewer_->SaveFolder() !=
               dir_.filePath("missing")); // the folder of a failed save is not kept
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -273,7 +276,7 @@ TEST_F(Viewer, PrintsTheChosenRangeOnTheCurrentPrinter) {
   ASSERT_EQ(ui_.displayed.size(), 1u);
   EXPECT_EQ(ui_.displayed[0].method, "mnuFile_Print_Click");
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  CurrentPrinter().setOutputFileName(QString());
+  CurrentPrinter(session_).setOutputFileName(QString());
 }
 
 TEST_F(Viewer, PrintSetupChangesTheCurrentPrinter) {
@@ -282,13 +285,13 @@ TEST_F(Viewer, PrintSetupChangesTheCurrentPrinter) {
     return true;
   };
   viewer_->mnuFile_PrintSetup_Click();
-  EXPECT_EQ(CurrentPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(CurrentPrinter(session_).pageLayout().orientation(), QPageLayout::Landscape);
   ui_.pageSetup = [](QPrinter& p) {
     p.setPageOrientation(QPageLayout::Portrait);
     return false; // cancelled: the dialog's changes are not the test's concern
   };
   viewer_->mnuFile_PrintSetup_Click();
-  CurrentPrinter().setPageOrientation(QPageLayout::Portrait);
+  CurrentPrinter(session_).setPageOrientation(QPageLayout::Portrait);
   EXPECT_TRUE(ui_.displayed.empty());
 }
 
@@ -320,7 +323,8 @@ TEST(ViewerShown, TheReportShowsModallyUntilTheViewerIsClosed) {
   UnitConversion units;
   ScriptedUi ui;
   ScopedUi scoped(&ui);
-  frmReportViewer viewer;
+  lnw::shell::Session session;
+  frmReportViewer viewer(session);
   bool visible = false, maximized = false;
   int pages = 0;
   QTimer::singleShot(0, &viewer, [&] {

@@ -2,6 +2,7 @@
 
 #include "resources/CResource.h"
 #include "shell/ErrorHandler.h"
+#include "shell/Session.h"
 #include "shell/SystemsTable.h"
 #include "suite/ProjectServices.h"
 #include "units/UnitConversion.h"
@@ -18,27 +19,6 @@
 #include <cmath>
 
 namespace lnw::shell {
-
-SystemData SysData;
-ProjectPrefs PrefData;
-
-QString g_sAppPath;
-std::unique_ptr<lnw::CResource> g_obResource;
-std::shared_ptr<UnitConversion> g_obUnitConversion;
-std::unique_ptr<lnw::suite::ProjectServices> g_obPDS;
-QString g_sPSMFit;
-QString g_sPSMAshrae;
-QString g_sTitleText;
-QString g_sProjectDbPath;
-QString g_sDefaultDbPath;
-std::vector<QString> g_sSystemNames{QString()};
-std::vector<std::int32_t> g_nSystemIds{0};
-std::int16_t g_nCurRefrigType = 0;
-std::int16_t g_bProjectDirty = 0;
-std::int16_t g_bResultsStale = 0;
-std::int16_t g_bCalcError = 0;
-std::int16_t g_bOpeningProject = 0;
-std::int16_t g_bRefrigChanged = 0;
 
 namespace {
 
@@ -119,8 +99,8 @@ void readField(const QSqlQuery& q, const QSqlRecord& rec, const char* column, Fi
 }
 
 // A text of the resource database, or the English text where there is none.
-QString text(std::int32_t id, const char* english) {
-  const QString t = g_obResource ? g_obResource->GetString(id) : QString();
+QString text(const Session& s, std::int32_t id, const char* english) {
+  const QString t = s.obResource ? s.obResource->GetString(id) : QString();
   return t.isEmpty() || t == QLatin1String(lnw::CResource::kMissingText)
              ? QString::fromUtf8(english)
              : t;
@@ -132,18 +112,20 @@ QString faultText(const DomainFault& f) {
 
 // A record value that the program cannot use: the record is refused before
 // any of it reaches the program, so nothing wrong can be computed or saved.
-lnw::Error systemOutOfDomain(const QString& system, const DomainFault& f) {
+lnw::Error systemOutOfDomain(const Session& s, const QString& system, const DomainFault& f) {
   const QString t = lnw::CResource::ReplaceTopicText(
-      text(844, "The system \"<TOPIC_TEXT>\" cannot be loaded: its field <TOPIC_TEXT2> holds a "
-                "value that the program cannot use."),
+      text(s, 844,
+           "The system \"<TOPIC_TEXT>\" cannot be loaded: its field <TOPIC_TEXT2> holds a "
+           "value that the program cannot use."),
       system, faultText(f));
   return lnw::Error(kAppErrorBase, kDefaultErrorSource, t.toStdString());
 }
 
-lnw::Error preferencesOutOfDomain(const DomainFault& f) {
+lnw::Error preferencesOutOfDomain(const Session& s, const DomainFault& f) {
   const QString t = lnw::CResource::ReplaceTopicText(
-      text(845, "The project preferences cannot be loaded: the field <TOPIC_TEXT> holds a value "
-                "that the program cannot use."),
+      text(s, 845,
+           "The project preferences cannot be loaded: the field <TOPIC_TEXT> holds a value "
+           "that the program cannot use."),
       faultText(f));
   return lnw::Error(kAppErrorBase, kDefaultErrorSource, t.toStdString());
 }
@@ -271,16 +253,16 @@ void DbAccess::commit() {
   m_inTransaction = false;
 }
 
-bool SetFilePaths() {
+bool SetFilePaths(Session& s) {
   try {
-    if (!g_obPDS || g_obPDS->CurrentProject() == nullptr)
+    if (!s.obPDS || s.obPDS->CurrentProject() == nullptr)
       throw lnw::Error(kErrObjectNotSet, kDefaultErrorSource,
                        "Object variable or With block variable not set");
-    const QString folder = g_obPDS->CurrentProject()->ProjectFolder();
-    const QString shortName = g_obPDS->ProgramShortName();
-    const QString dataFolder = g_obPDS->ProgramDataFolder();
-    g_sProjectDbPath = folder + "/" + shortName + ".MDB";
-    g_sDefaultDbPath = dataFolder + "/" + shortName + ".ro";
+    const QString folder = s.obPDS->CurrentProject()->ProjectFolder();
+    const QString shortName = s.obPDS->ProgramShortName();
+    const QString dataFolder = s.obPDS->ProgramDataFolder();
+    s.sProjectDbPath = folder + "/" + shortName + ".MDB";
+    s.sDefaultDbPath = dataFolder + "/" + shortName + ".ro";
     return true;
   } catch (...) {
     ReportError(CurrentError(), kModule, "SetFilePaths");
@@ -288,32 +270,32 @@ bool SetFilePaths() {
   }
 }
 
-bool ReadSysData(const QString& systemName) {
+bool ReadSysData(Session& s, const QString& systemName) {
   try {
-    SystemData d = SysData;
+    SystemData d = s.SysData;
     {
-      DbAccess a(g_sProjectDbPath, DbAccess::Recover);
+      DbAccess a(s.sProjectDbPath, DbAccess::Recover);
       QSqlQuery q(db(a));
       if (!selectByName(q, systemName)) {
         // Another system's values must not pass for this one's.
-        SysData = emptyRecord();
+        s.SysData = emptyRecord();
         throw systemNotFound(systemName);
       }
       const QSqlRecord rec = q.record();
       for (const ColumnRef& c : SystemInputColumns(d)) {
-        if (g_bRefrigChanged && std::string_view(c.column) == "nPipeSizingMethod") continue;
+        if (s.bRefrigChanged && std::string_view(c.column) == "nPipeSizingMethod") continue;
         readSystemField(q, rec, c.column, c.field, systemName);
       }
       readResults(q, rec, d, systemName);
     }
     if (const auto fault = SystemDomainFault(d))
-      throw systemOutOfDomain(QString::fromStdString(d.System.sSystemName), *fault);
-    SysData = d;
-    if (SysData.Flags.nResultsDirty == -1.0f) {
-      g_bResultsStale = kTrue16;
+      throw systemOutOfDomain(s, QString::fromStdString(d.System.sSystemName), *fault);
+    s.SysData = d;
+    if (s.SysData.Flags.nResultsDirty == -1.0f) {
+      s.bResultsStale = true;
     } else {
-      g_bResultsStale = kFalse16;
-      g_bCalcError = kFalse16;
+      s.bResultsStale = false;
+      s.bCalcError = false;
     }
     return true;
   } catch (...) {
@@ -322,25 +304,25 @@ bool ReadSysData(const QString& systemName) {
   }
 }
 
-bool ReadResults(const QString& systemName) {
+bool ReadResults(Session& s, const QString& systemName) {
   try {
-    SystemData d = SysData;
+    SystemData d = s.SysData;
     {
-      DbAccess a(g_sProjectDbPath, DbAccess::Recover);
+      DbAccess a(s.sProjectDbPath, DbAccess::Recover);
       QSqlQuery q(db(a));
       if (!selectByName(q, systemName)) {
         const SystemData empty = emptyRecord();
-        SysData.SuctionRes = empty.SuctionRes;
-        SysData.DischargeRes = empty.DischargeRes;
-        SysData.LiquidRes = empty.LiquidRes;
-        SysData.Flags = empty.Flags;
+        s.SysData.SuctionRes = empty.SuctionRes;
+        s.SysData.DischargeRes = empty.DischargeRes;
+        s.SysData.LiquidRes = empty.LiquidRes;
+        s.SysData.Flags = empty.Flags;
         throw systemNotFound(systemName);
       }
       readResults(q, q.record(), d, systemName);
     }
     if (const auto fault = SystemDomainFault(d))
-      throw systemOutOfDomain(QString::fromStdString(d.System.sSystemName), *fault);
-    SysData = d;
+      throw systemOutOfDomain(s, QString::fromStdString(d.System.sSystemName), *fault);
+    s.SysData = d;
     return true;
   } catch (...) {
     ReportError(CurrentError(), kModule, "ReadResults");
@@ -348,9 +330,9 @@ bool ReadResults(const QString& systemName) {
   }
 }
 
-bool SaveSysData(std::int32_t systemId) {
+bool SaveSysData(Session& s, std::int32_t systemId) {
   try {
-    DbAccess a(g_sProjectDbPath, DbAccess::ReadWrite);
+    DbAccess a(s.sProjectDbPath, DbAccess::ReadWrite);
     a.begin();
     QSqlQuery q(db(a));
     prepare(q, "SELECT lSystemId FROM Systems WHERE lSystemId = ?");
@@ -359,7 +341,7 @@ bool SaveSysData(std::int32_t systemId) {
     const bool exists = q.next();
     q.finish();
 
-    SystemData d = SysData;
+    SystemData d = s.SysData;
     std::vector<ColumnRef> cols = SystemInputColumns(d);
     if (d.Flags.nResultsDirty == 0.0f) {
       const auto res = SystemResultColumns(d);
@@ -398,12 +380,12 @@ bool SaveSysData(std::int32_t systemId) {
   }
 }
 
-bool GetSystemNames() {
+bool GetSystemNames(Session& s) {
   try {
     std::vector<QString> names;
     std::vector<std::int32_t> ids;
     {
-      DbAccess a(g_sProjectDbPath, DbAccess::Recover);
+      DbAccess a(s.sProjectDbPath, DbAccess::Recover);
       QSqlQuery q(db(a));
       q.setForwardOnly(true);
       exec(q, "SELECT sSystemName, lSystemId FROM Systems ORDER BY sSystemName, lSystemId");
@@ -417,8 +399,8 @@ bool GetSystemNames() {
     }
     names.emplace_back();
     ids.push_back(0);
-    g_sSystemNames = std::move(names);
-    g_nSystemIds = std::move(ids);
+    s.sSystemNames = std::move(names);
+    s.nSystemIds = std::move(ids);
     return true;
   } catch (...) {
     ReportError(CurrentError(), kModule, "GetSystemNames");
@@ -426,17 +408,17 @@ bool GetSystemNames() {
   }
 }
 
-bool ReadDefaultSysData() {
+bool ReadDefaultSysData(Session& s) {
   try {
-    SystemData d = SysData;
+    SystemData d = s.SysData;
     {
-      DbAccess a(g_sDefaultDbPath, DbAccess::ReadOnly);
+      DbAccess a(s.sDefaultDbPath, DbAccess::ReadOnly);
       QSqlQuery q(db(a));
       q.setForwardOnly(true);
       exec(q, "SELECT * FROM Systems ORDER BY rowid LIMIT 1");
       if (!q.next()) throw noCurrentRecord();
       const QSqlRecord rec = q.record();
-      if (!g_bRefrigChanged) {
+      if (!s.bRefrigChanged) {
         readField(q, rec, "nRefrigTypeIndex", &d.System.nRefrigTypeIndex);
         readField(q, rec, "nPipeMaterialIndex", &d.System.nPipeMaterialIndex);
       }
@@ -448,7 +430,7 @@ bool ReadDefaultSysData() {
       readField(q, rec, "nResultsDirty", &dirty);
       d.Flags.nResultsDirty = static_cast<float>(dirty);
     }
-    SysData = d;
+    s.SysData = d;
     return true;
   } catch (...) {
     ReportError(CurrentError(), kModule, "ReadDefaultSysData");
@@ -456,9 +438,9 @@ bool ReadDefaultSysData() {
   }
 }
 
-bool ResetDirtyFlagForAllSystems(std::int16_t value) {
+bool ResetDirtyFlagForAllSystems(Session& s, std::int16_t value) {
   try {
-    DbAccess a(g_sProjectDbPath, DbAccess::ReadWrite);
+    DbAccess a(s.sProjectDbPath, DbAccess::ReadWrite);
     a.begin();
     QSqlQuery q(db(a));
     exec(q, "SELECT count(*) FROM Systems");
@@ -488,11 +470,11 @@ std::vector<ColumnRef> prefColumns(ProjectPrefs& p) {
 
 } // namespace
 
-bool ReadPrefData() {
+bool ReadPrefData(Session& s) {
   try {
-    ProjectPrefs p = PrefData;
+    ProjectPrefs p = s.PrefData;
     {
-      DbAccess a(g_sProjectDbPath, DbAccess::Recover);
+      DbAccess a(s.sProjectDbPath, DbAccess::Recover);
       QSqlQuery q(db(a));
       q.setForwardOnly(true);
       exec(q, "SELECT * FROM Preferences ORDER BY rowid LIMIT 1");
@@ -501,8 +483,8 @@ bool ReadPrefData() {
       for (const ColumnRef& c : prefColumns(p))
         readField(q, rec, c.column, c.field);
     }
-    if (const auto fault = PreferencesDomainFault(p)) throw preferencesOutOfDomain(*fault);
-    PrefData = p;
+    if (const auto fault = PreferencesDomainFault(p)) throw preferencesOutOfDomain(s, *fault);
+    s.PrefData = p;
     return true;
   } catch (...) {
     ReportError(CurrentError(), kModule, "ReadPrefData");
@@ -510,16 +492,16 @@ bool ReadPrefData() {
   }
 }
 
-bool SavePrefData() {
+bool SavePrefData(Session& s) {
   try {
-    DbAccess a(g_sProjectDbPath, DbAccess::ReadWrite);
+    DbAccess a(s.sProjectDbPath, DbAccess::ReadWrite);
     a.begin();
     QSqlQuery q(db(a));
     exec(q, "SELECT rowid FROM Preferences ORDER BY rowid LIMIT 1");
     const bool exists = q.next();
     const qint64 rowid = exists ? q.value(0).toLongLong() : 0;
     q.finish();
-    ProjectPrefs p = PrefData;
+    ProjectPrefs p = s.PrefData;
     const auto cols = prefColumns(p);
     QStringList names;
     for (const ColumnRef& c : cols)

@@ -8,7 +8,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/ListControl.h"
-#include "shell/modDataDef.h"
+#include "shell/Session.h"
 
 #include <QString>
 
@@ -212,11 +212,12 @@ template <class Body> bool Trap(const char* module, const char* procedure, Body&
 // Runs body as a step of a calculation; an error it raises is reported in
 // the calculation's error box with the step under way (read when the error
 // comes), then its number goes to onError, and gives false.
-std::int32_t ReportCalcError(const char* module, const char* procedure, const QString& stepText);
+std::int32_t ReportCalcError(const shell::Session& session, const char* module,
+                             const char* procedure, const QString& stepText);
 template <class Body, class OnError>
-bool TrapCalcStep(const char* module, const char* procedure, const QString& stepText, Body&& body,
-                  OnError&& onError) {
-  return TrapWith(body, [&] { onError(ReportCalcError(module, procedure, stepText)); });
+bool TrapCalcStep(const shell::Session& session, const char* module, const char* procedure,
+                  const QString& stepText, Body&& body, OnError&& onError) {
+  return TrapWith(body, [&] { onError(ReportCalcError(session, module, procedure, stepText)); });
 }
 
 // ---- The presenter ----
@@ -231,9 +232,9 @@ enum class PickOutcome {
 
 class SizingPresenter {
 public:
-  // Works on the program's current-system record and preferences and the
-  // engine objects of modEngine.
-  SizingPresenter();
+  // Works on the session's current-system record, preferences and engine
+  // objects.
+  explicit SizingPresenter(shell::Session& session);
 
   // Record <-> engine records of one line.
   bool SysDataToCalcObject(Line line);
@@ -278,6 +279,9 @@ public:
   void setResultsWiped(std::function<void()> f) { m_resultsWiped = std::move(f); }
 
 private:
+  QString res(std::int32_t id) const;
+
+  shell::Session& m_session;
   QString m_calcStepText;
   bool m_loading = false;
   bool m_reRating = false;

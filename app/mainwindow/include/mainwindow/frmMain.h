@@ -38,13 +38,15 @@ namespace lnw::mainwindow {
 class frmMain : public QMainWindow {
   Q_OBJECT
 public:
-  explicit frmMain(QWidget* parent = nullptr);
+  // The window works on the session's record, flags, services and engine.
+  explicit frmMain(lnw::shell::Session& session, QWidget* parent = nullptr);
   ~frmMain() override;
 
   // Hooks of commands built elsewhere. The preferences dialog returns true
   // when a project preference changed; the report shows the current system.
-  static void setPreferencesDialog(std::function<bool(frmMain&)> dialog);
-  static void setReportCommand(std::function<bool(frmMain&)> report);
+  void setPreferencesDialog(std::function<bool(frmMain&)> dialog);
+  void setReportCommand(std::function<bool(frmMain&)> report);
+  lnw::shell::Session& session() const { return m_session; }
 
   // ---- Window shell ----
   std::int16_t SaveConfigData() const { return m_saveConfigData; }
@@ -241,7 +243,13 @@ private:
   bool showOpenedProject();
   QString firstSystemName() const;
 
+  // A text of the resource database.
+  QString res(std::int32_t id) const;
+
   // Form state.
+  lnw::shell::Session& m_session;
+  std::function<bool(frmMain&)> m_preferencesDialog;
+  std::function<bool(frmMain&)> m_reportCommand;
   std::int16_t m_saveConfigData = 0;
   SizingPresenter m_presenter;
   bool m_bInitializing = false;

@@ -8,24 +8,28 @@
 class QPrinter;
 class QWidget;
 
+namespace lnw::shell {
+struct Session;
+}
+
 namespace lnw::report {
 
 class ReportPageView;
 
-// The program's current printer.
-QPrinter& CurrentPrinter();
+// The program's current printer, kept by the session (made on first use).
+QPrinter& CurrentPrinter(lnw::shell::Session& session);
 
 // The print dialog for the pages of the shown document (all pages, collated,
 // the current printer's copies); when confirmed, the chosen range is printed
 // with the chosen copies and collation. A failed print raises an error.
-void ShowPrintOptionsWindowAndPrint(QWidget* owner, ReportPageView* handle);
+void ShowPrintOptionsWindowAndPrint(QWidget* owner, QPrinter& printer, ReportPageView* handle);
 // The page set-up dialog on the current printer; when confirmed and `handle`
 // is not null the control is given the printer.
-void ShowPrintSetupWindow(QWidget* owner, ReportPageView* handle);
+void ShowPrintSetupWindow(QWidget* owner, QPrinter& printer, ReportPageView* handle);
 // Hands the current printer to the control; raises 0x80040000 "Error setting
 // printer selection." when the printer cannot be used. The wait cursor shows
 // while it runs and is restored on every path.
-void SetPrintOptions_TER(ReportPageView* handle);
+void SetPrintOptions_TER(QPrinter& printer, ReportPageView* handle);
 
 // Brings a page range inside minPage..maxPage: a to page above the max
 // becomes the max and a from page below the min the min; a from page beyond

@@ -14,6 +14,10 @@ class QMenu;
 class QMenuBar;
 class QToolBar;
 
+namespace lnw::shell {
+struct Session;
+}
+
 namespace lnw::report {
 
 class ReportPageView;
@@ -22,7 +26,8 @@ class ReportUi;
 class frmReportViewer : public QDialog, public ReportViewerHost {
   Q_OBJECT
 public:
-  explicit frmReportViewer(QWidget* parent = nullptr);
+  // The session keeps the printer and the folder of the last Save As.
+  explicit frmReportViewer(lnw::shell::Session& session, QWidget* parent = nullptr);
   ~frmReportViewer() override;
 
   // ReportViewerHost
@@ -37,8 +42,8 @@ public:
   std::int32_t Zoom() const { return m_lZoom; }
   ReportPageView* Toc1() const { return m_toc1; }
   // The folder the next Save As offers; kept for the whole run.
-  static QString SaveFolder();
-  static void SetSaveFolder(const QString& folder);
+  QString SaveFolder() const;
+  void SetSaveFolder(const QString& folder);
 
   // Commands (the menu items, toolbar buttons and keys call these).
   void Form_Load();
@@ -84,6 +89,7 @@ private:
   ReportUi& ui() const;
   void unload();
 
+  lnw::shell::Session& m_session;
   std::shared_ptr<reportdoc::ReportDocument> m_obDocument;
   std::int32_t m_lZoom = 100;
   int m_helpContext = kReportHelpContext;
