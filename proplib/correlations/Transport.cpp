@@ -195,68 +195,6 @@ R dilute(std::type_identity_t<R> scale, std::type_identity_t<R> tk, std::type_id
 
 namespace {
 
-float vislxValue(float t) {
-  const int n = currentRefrigerant();
-  switch (n) {
-  case 21:
-  case 19: {
-    const float tr = absR(t), tk = tr / 1.8f;
-    const float la = std::log(muA(tk)), lb = std::log(muB(tr));
-    return n == 21 ? mixViscosity(0.6974f, la, 0.3023f, lb, 0.09864f)
-                   : mixViscosity(0.7759f, la, 0.2241f, lb, -0.065f);
-  }
-  case 12: {
-    const float tr = absR(t), tk = tr / 1.8f;
-    return mixViscosity(0.58813f, std::log(muC(tk)), 0.41187f, std::log(muB(tr)), -0.09174035f);
-  }
-  case 20: {
-    const float c = celsius(t);
-    return (180.7f - 2.46f * c + 0.0202f * c * c - 0.0001377f * c * c * c) * 0.0024192f;
-  }
-  case 13:
-    return kNoData;
-  case 10:
-  case 11: {
-    const float tk = (t + 459.69f) / 1.8f;
-    float a = -7.9732f, b = 2614.41f, c = -243288.0f;
-    if (n == 10) {
-      a = t <= 80.0f ? -4.8796206f : -28.3473f;
-      b = t <= 80.0f ? 915.183f : 15083.86f;
-      c = t <= 80.0f ? -37930.898f : -2176427.5f;
-    }
-    return std::exp(a + b / tk + c / (tk * tk)) * kCpToLbmFtHr;
-  }
-  case 15: {
-    const float tr = absR(t);
-    return std::exp(145.20139f / tr - 0.006941582f * tr + 1.8219782f) * kCpToLbmFtHr;
-  }
-  case 16: {
-    const float tk = kelvin(t);
-    return std::exp((-6.46967383e-05f * tk + 0.0398342982f) * tk + 1268.28003f / tk - 12.3406801f) *
-           kCpToLbmFtHr;
-  }
-  default:
-    break;
-  }
-  if (n < 1 || n > 9 || kLiquidViscosityRows[static_cast<std::size_t>(n)] == nullptr)
-    return kNoData;
-  const LiquidViscosityRow& r = *kLiquidViscosityRows[static_cast<std::size_t>(n)];
-  const float tk = (t + 459.69f) / 1.8f;
-  const bool exponential = n == 8 || (n == 1 || n == 7 ? tk < r.tb : tk <= r.tb);
-  if ((n == 1 || n == 7) && !exponential) return kNoData;
-  if (n == 6 && tk > r.tb) return kNoData;
-  const float mu = exponential && n != 6
-                       ? std::exp(r.a + r.b / tk + r.c / (tk * tk))
-                       : r.p[0] + r.p[1] * tk + r.p[2] * tk * tk + r.p[3] * tk * tk * tk;
-  return mu * kCpToLbmFtHr;
-}
-
-} // namespace
-
-float VISLX(float t) { return finiteOrNoData(vislxValue(t)); }
-
-namespace {
-
 template <typename R> int currentOf() {
   int n = 0;
   if constexpr (std::is_same_v<R, float>)
@@ -265,6 +203,92 @@ template <typename R> int currentOf() {
     DSETREFX(n, -1);
   return n;
 }
+
+// Double-precision components: every constant and value double.
+double muA(double tk) {
+  return std::pow(10.0, 550.807 / tk - 5.35949 + 0.0172998 * tk - 2.8097e-05 * tk * tk);
+}
+double muB(double tr) { return std::exp(57.654 / tr + 1.9199 - 0.00495133 * tr) / 2.41909; }
+double muC(double tk) { return 21804076.0 / std::pow(tk, 3.3359); }
+double mixViscosity(double wa, double la, double wb, double lb, double c) {
+  return std::exp(wa * la + wb * lb + c) * 2.4193549;
+}
+
+// Liquid viscosity in the precision R (the single-precision form rounds the
+// components muA and muB before their logarithms). The double-precision form
+// has no data for refrigerants 2, 3, 5, 6, 7, 9 and 10, whose own constant
+// sets are not held.
+template <typename R> R vislxValue(R t) {
+  const int n = currentOf<R>();
+  if (!std::is_same_v<R, float> &&
+      (n == 2 || n == 3 || n == 5 || n == 6 || n == 7 || n == 9 || n == 10))
+    return kNoData;
+  switch (n) {
+  case 21:
+  case 19: {
+    const R tr = absR<R>(t), tk = tr / R(1.8);
+    const R la = std::log(muA(tk)), lb = std::log(muB(tr));
+    return n == 21 ? mixViscosity(R(0.6974), la, R(0.3023), lb, R(0.09864))
+                   : mixViscosity(R(0.7759), la, R(0.2241), lb, R(-0.065));
+  }
+  case 12: {
+    const R tr = absR<R>(t), tk = tr / R(1.8);
+    return mixViscosity(R(0.58813), std::log(muC(tk)), R(0.41187), std::log(muB(tr)),
+                        R(-0.09174035));
+  }
+  case 20: {
+    const R c = celsius<R>(t);
+    return (R(180.7) - R(2.46) * c + R(0.0202) * c * c - R(0.0001377) * c * c * c) * R(0.0024192);
+  }
+  case 13:
+    return kNoData;
+  case 10:
+  case 11: {
+    const R tk = (t + R(459.69)) / R(1.8);
+    R a = R(-7.9732), b = R(2614.41), c = R(-243288.0);
+    if (n == 10) {
+      a = t <= R(80) ? R(-4.8796206) : R(-28.3473);
+      b = t <= R(80) ? R(915.183) : R(15083.86);
+      c = t <= R(80) ? R(-37930.898) : R(-2176427.5);
+    }
+    return std::exp(a + b / tk + c / (tk * tk)) * R(kCpToLbmFtHr);
+  }
+  case 15: {
+    const R tr = absR<R>(t);
+    return std::exp(R(145.20139) / tr - R(0.006941582) * tr + R(1.8219782)) * R(kCpToLbmFtHr);
+  }
+  case 16: {
+    const R tk = kelvin<R>(t);
+    return std::exp((R(-6.46967383e-05) * tk + R(0.0398342982)) * tk + R(1268.28003) / tk -
+                    R(12.3406801)) *
+           R(kCpToLbmFtHr);
+  }
+  default:
+    break;
+  }
+  if (n < 1 || n > 9 || kLiquidViscosityRows[static_cast<std::size_t>(n)] == nullptr)
+    return kNoData;
+  const LiquidViscosityRow& r = *kLiquidViscosityRows[static_cast<std::size_t>(n)];
+  const R tk = (t + R(459.69)) / R(1.8);
+  const bool exponential = n == 8 || (n == 1 || n == 7 ? tk < R(r.tb) : tk <= R(r.tb));
+  if ((n == 1 || n == 7) && !exponential) return kNoData;
+  if (n == 6 && tk > R(r.tb)) return kNoData;
+  const R mu = exponential && n != 6
+                   ? std::exp(R(r.a) + R(r.b) / tk + R(r.c) / (tk * tk))
+                   : R(r.p[0]) + R(r.p[1]) * tk + R(r.p[2]) * tk * tk + R(r.p[3]) * tk * tk * tk;
+  return mu * R(kCpToLbmFtHr);
+}
+
+// A double-precision value that is not a finite number is no data.
+double finiteOrNoDataD(double v) { return std::isfinite(v) ? v : static_cast<double>(kNoData); }
+
+} // namespace
+
+float VISLX(float t) { return finiteOrNoData(vislxValue(t)); }
+
+double DVISLX(double t) { return finiteOrNoDataD(vislxValue(t)); }
+
+namespace {
 
 // Vapour viscosity in the precision R; refrigerant 13 gives `none`.
 template <typename R> R visvxValue(R t, R none) {
@@ -443,10 +467,8 @@ template <typename R> R sigxValue(R t, const char* name) {
     return R(0.7759) * sA<R>(t) + R(0.2241) * sB<R>(t);
   case 12:
     return R(0.58813) * sC<R>(t) + R(0.41187) * sB<R>(t);
-  case 20: {
-    const R d = R(60.8) * std::pow(R(1) - absR<R>(t) / R(622.534), R(1.26));
-    return R(0.0382745) * d + R(0.603616) * sC<R>(t) + R(0.357807) * sB<R>(t);
-  }
+  case 20:
+    return R(0.0382745) * sD<R>(t) + R(0.603616) * sC<R>(t) + R(0.357807) * sB<R>(t);
   case 13:
     return kNoData;
   case 14:
@@ -579,5 +601,37 @@ double DSONX(double t, double v) {
   const double c = sonxValue(t, v);
   return std::isfinite(c) ? c : static_cast<double>(kNoData);
 }
+
+// ---- Variants that no routine of the library calls ----
+//
+// They follow the main routines for the refrigerants whose forms those carry;
+// their own table forms (VISLX2 and CLX2 of 1 to 9, VISVX2 of 1 to 9 and 14)
+// are not held: those give no data.
+
+namespace {
+
+bool variantOwnTable(int n, bool visvx) {
+  return (n >= 1 && n <= 9) || (visvx && n == 14) || (!visvx && (n < 1 || n > 21));
+}
+
+} // namespace
+
+float VISLX2(float t) { return variantOwnTable(currentOf<float>(), false) ? kNoData : VISLX(t); }
+
+float VISVX2(float t) { return variantOwnTable(currentOf<float>(), true) ? kNoData : VISVX(t); }
+
+float CLX2(float t) { return variantOwnTable(currentOf<float>(), false) ? kNoData : CLX(t); }
+
+double DVISLX2(double t) {
+  return variantOwnTable(currentOf<double>(), false) ? kNoData : DVISLX(t);
+}
+
+double DVISVX2(double t) {
+  return variantOwnTable(currentOf<double>(), true)
+             ? kNoData
+             : finiteOrNoDataD(visvxValue(t, double{kNoData}));
+}
+
+double DCLX2(double t) { return variantOwnTable(currentOf<double>(), false) ? kNoData : DCLX(t); }
 
 } // namespace lnw::fluvap

@@ -36,10 +36,11 @@ double dhAlongSuperheat(double t, double sph) {
 } // namespace
 
 void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr67Work = solverScratch(Scratch::Dsr67);
+  double& error = dsr67Work.error;
+  std::string& message = dsr67Work.message;
   const char* sub = "STATE IDX=67";
-  if (s.V < 0.005) {
+  if (belowVolumeLimit(s.V)) {
     istat = 1;
     return;
   }
@@ -132,10 +133,11 @@ void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr68Work = solverScratch(Scratch::Dsr68);
+  double& error = dsr68Work.error;
+  std::string& message = dsr68Work.message;
   const char* sub = "STATE IDX=68";
-  if (s.V < 0.005) {
+  if (belowVolumeLimit(s.V)) {
     istat = 1;
     return;
   }
@@ -222,10 +224,11 @@ void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr69Work = solverScratch(Scratch::Dsr69);
+  double& error = dsr69Work.error;
+  std::string& message = dsr69Work.message;
   const char* sub = "STATE IDX=69";
-  if (s.V < 0.005) {
+  if (belowVolumeLimit(s.V)) {
     istat = 1;
     return;
   }
@@ -293,8 +296,9 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
           return true;
         }
         s.T = std::max(s.T, ts);
-        static double innerError = 0.0;
-        static std::string innerMessage(240, ' ');
+        SolverScratch& dsr69InnerWork = solverScratch(Scratch::Dsr69Inner);
+        double& innerError = dsr69InnerWork.error;
+        std::string& innerMessage = dsr69InnerWork.message;
         const double sv = s.S;
         solveFor(
             s.T, sv, [ts](double t) { return SSVX8(t, ts); }, Loop{ts, 600.0, 3e-06, "S VAP ", sub},
@@ -328,8 +332,9 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr78Work = solverScratch(Scratch::Dsr78);
+  double& error = dsr78Work.error;
+  std::string& message = dsr78Work.message;
   const char* sub = "STATE IDX=78";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double sph = s.SPH, sc = s.SUB;
@@ -382,8 +387,9 @@ void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr79Work = solverScratch(Scratch::Dsr79);
+  double& error = dsr79Work.error;
+  std::string& message = dsr79Work.message;
   const char* sub = "STATE IDX=79";
   istat = 6;
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
@@ -416,8 +422,9 @@ void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     if (s.X >= 1.0) vapourClamp(s, hG, sG, vGas(s.TS));
     return;
   }
-  static double liqError = 0.0;
-  static std::string liqMessage(240, ' ');
+  SolverScratch& dsr79LiquidWork = solverScratch(Scratch::Dsr79Liquid);
+  double& liqError = dsr79LiquidWork.error;
+  std::string& liqMessage = dsr79LiquidWork.message;
   const double ts = s.TS;
   solveFor(
       s.T, s.S, [](double t) { return SLX8(t); }, Loop{-300.0, ts, 3e-06, "S LIQ ", sub}, caller,
@@ -438,8 +445,9 @@ void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR89(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr89Work = solverScratch(Scratch::Dsr89);
+  double& error = dsr89Work.error;
+  std::string& message = dsr89Work.message;
   const char* sub = "STATE IDX=89";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double sc = s.SUB;

@@ -21,8 +21,9 @@ namespace {
 template <class Outer>
 bool nestedX(StateD& s, double y, Outer outer, Loop l, bool vapour, const std::string& caller,
              int iprt, int& istat, double& hL, double& hG) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& nestedXWork = solverScratch(Scratch::NestedX);
+  double& error = nestedXWork.error;
+  std::string& message = nestedXWork.message;
   const double x = s.X;
   if (vapour)
     s.SPH = 0.0;
@@ -61,10 +62,11 @@ bool nestedX(StateD& s, double y, Outer outer, Loop l, bool vapour, const std::s
 } // namespace
 
 void DSR56(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr56Work = solverScratch(Scratch::Dsr56);
+  double& error = dsr56Work.error;
+  std::string& message = dsr56Work.message;
   const char* sub = "STATE IDX=56";
-  if (s.V < 0.005) {
+  if (belowVolumeLimit(s.V)) {
     istat = 1;
     return;
   }
@@ -116,8 +118,9 @@ void DSR56(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR57(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr57Work = solverScratch(Scratch::Dsr57);
+  double& error = dsr57Work.error;
+  std::string& message = dsr57Work.message;
   const char* sub = "STATE IDX=57";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double x = s.X, sph = s.SPH;
@@ -164,8 +167,9 @@ void DSR57(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR58(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr58Work = solverScratch(Scratch::Dsr58);
+  double& error = dsr58Work.error;
+  std::string& message = dsr58Work.message;
   const char* sub = "STATE IDX=58";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double x = s.X, sc = s.SUB;
@@ -212,8 +216,9 @@ void DSR58(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR59(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr59Work = solverScratch(Scratch::Dsr59);
+  double& error = dsr59Work.error;
+  std::string& message = dsr59Work.message;
   const char* sub = "STATE IDX=59";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double x = s.X;
