@@ -115,7 +115,10 @@ bool iterate(double& x, Eval eval, const Loop& l, const std::string& caller, int
 }
 
 // Loop for y = f(x) with the closing Newton step on the backward slope of f at
-// the last pass. f must not change anything; lastX receives the x of the last
+// the last pass. The step takes the error in the units of f, y - f(x), also
+// when the loop measures it relative to y (ITYPEE 1): ERROR / slope would
+// move x by the relative error over an absolute slope, 1/V times too far for
+// a volume V (66 times for a liquid). f must not change anything; lastX receives the x of the last
 // pass.
 template <class F>
 void solveFor(double& x, double y, F f, const Loop& l, const std::string& caller, int iprt,
@@ -129,7 +132,7 @@ void solveFor(double& x, double y, F f, const Loop& l, const std::string& caller
         lx = v;
       },
       l, caller, iprt, error, message);
-  x += error / ((last - f(x - kStep)) / kStep);
+  x += (y - last) / ((last - f(x - kStep)) / kStep);
   if (lastX != nullptr) *lastX = lx;
 }
 

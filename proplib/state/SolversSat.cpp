@@ -76,10 +76,12 @@ double loopOnT(StateD& s, F f, double target, bool vapour, double tol, int itype
       },
       Loop{lo, hi, tol, yname, sub, "T     ", itypee, 0}, caller, iprt, error, message);
   const double slope = forward ? (f(s.T + kStep) - last) / kStep : (last - f(s.T - kStep)) / kStep;
+  // The closing step takes the error in the units of f (the loop may measure
+  // it relative to the target).
   if (computedIsY)
-    s.T = s.T - error / slope;
+    s.T = s.T - (last - target) / slope;
   else
-    s.T = s.T + error / slope;
+    s.T = s.T + (target - last) / slope;
   stop = failed(message, s.T, lo, hi, istat);
   return last;
 }

@@ -297,7 +297,7 @@ void DSR16(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         Loop{-200.0, tsMax, 1e-05, "V VAP ", "STATE IDX=16", "TS    ", 1, 1}, caller, iprt, error,
         message);
     const double slope = (last - SVXX8(t, PSATX8(s.TS - kStep))) / kStep;
-    s.TS = s.TS + error / slope;
+    s.TS = s.TS + (v - last) / slope; // the error in volume, not the relative one
     if (failed(message, s.TS, -200.0, tsMax, istat)) return;
     s.P = PSATX8(s.TS);
     const double hG = HGX8(s.TS), hL = HLX8(s.TS);

@@ -207,7 +207,8 @@ void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   if (!vapour) {
     const double ts = s.TS;
     const double f = vL + s.X * (vG - vL);
-    s.TS += error / ((f - vAt(ts - kStep, xSub(ts - kStep, sc))) / kStep);
+    // The error in volume, not the relative one the loop measures.
+    s.TS += (s.V - f) / ((f - vAt(ts - kStep, xSub(ts - kStep, sc))) / kStep);
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     const double sL = SLX8(s.TS), sG = SGX8(s.TS);
     s.S = sL + s.X * (sG - sL);
