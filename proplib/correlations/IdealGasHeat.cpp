@@ -61,8 +61,11 @@ double cp0(int n, double t, const double* block) {
       }
     break;
   case Family::Ammonia: {
+    // The ideal-gas internal energy's slope plus the gas constant of the
+    // reduced form (11353 x 0.0042735 x 4.080162 / 405.5 kJ/kg-K).
     const double tk = (t + 459.67) / 1.8;
-    return (1.38108 + 0.000115645 * tk + 2.19428e-06 * tk * tk) * kJgkToBtu;
+    const double r = 11353.0 * 0.0042735 * 4.080162 / 405.5;
+    return (1.38108 + r + 0.000115645 * tk + 2.19428e-06 * tk * tk) * kJgkToBtu;
   }
   }
   return kNoData;
@@ -78,7 +81,9 @@ float CP0X(float t) {
   double block[50];
   for (std::size_t k = 0; k < 50; ++k)
     block[k] = static_cast<double>(ctx().coef[k]);
-  return static_cast<float>(finiteOrNoData(cp0(n, static_cast<double>(t), block)));
+  // A value beyond the single-precision range is no data as well.
+  const float cp = static_cast<float>(cp0(n, static_cast<double>(t), block));
+  return std::isfinite(cp) ? cp : kNoData;
 }
 
 double DCP0X(double t) {

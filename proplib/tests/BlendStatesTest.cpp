@@ -161,6 +161,7 @@ TEST_F(ZeroGlide, SeededRandomRequestsGiveFiniteValues) {
   const float specials[] = {NAN, INFINITY, -INFINITY, 0.0f, -1e30f, 1e30f};
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   const float scale[9] = {300, 200, 400, 150, 1.5f, 5, 100, 100, 0.5f};
+  int real = 0;
   for (int k = 0; k < 300; ++k) {
     const int i = int(rng() % 9), j = int(rng() % 9);
     auto value = [&](int idx) {
@@ -170,7 +171,10 @@ TEST_F(ZeroGlide, SeededRandomRequestsGiveFiniteValues) {
     const float v = rprop("ZR22", kCodes[std::size_t(i)], kCodes[std::size_t(j)],
                           wanted[rng() % 12], value(i), value(j));
     ASSERT_TRUE(std::isfinite(v)) << kCodes[std::size_t(i)] << " " << kCodes[std::size_t(j)];
+    if (v != kRpropErrorValue) ++real;
   }
+  // Refusing every request must not pass.
+  EXPECT_GE(real, 75);
 }
 
 // The shipped R-407C tables, from FLUVAP_TABLES and from the data folder.
