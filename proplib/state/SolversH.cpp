@@ -206,7 +206,7 @@ void DSR47(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         s.TS, s.H, [sph](double t) { return HSVX8(t + sph, t); },
         Loop{-200.0, tcrit, 0.0002, "H VAP ", sub, "TS     "}, caller, iprt, error, message,
         &lastTs);
-    s.T = lastTs + sph;
+    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     s.P = PSATX8(s.TS);
     vapourOutputs(s, Kept::H);
@@ -250,7 +250,7 @@ void DSR48(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         s.TS, s.H, [sc](double t) { return HLX8(t - sc); },
         Loop{-200.0, tcrit, 0.0002, "H LIQ ", sub, "TS     "}, caller, iprt, error, message,
         &lastTs);
-    s.T = lastTs - sc;
+    s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     liquidOutputs(s, Kept::H);
     return;

@@ -56,7 +56,7 @@ void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         Loop{-200.0, tcrit, 1e-05, "V VAP ", sub, "TS    ", 1}, caller, iprt, error, message,
         &lastTs);
     s.P = PSATX8(lastTs);
-    s.T = lastTs + sph;
+    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     vapourOutputs(s, Kept::V);
     return;
@@ -149,7 +149,7 @@ void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         s.TS, s.V, [sc](double t) { return vLiq(t - sc); },
         Loop{-200.0, tcrit, 1e-05, "V LIQ ", sub, "TS    ", 1}, caller, iprt, error, message,
         &lastTs);
-    s.T = lastTs - sc;
+    s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     liquidOutputs(s, Kept::V);
     return;
@@ -346,7 +346,7 @@ void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         s.TS, [sph](double t) { return HSVX8(t + sph, t); }, hSub,
         Loop{-200.0, tcrit, 0.0002, "H VAP ", sub, "TS    "}, caller, iprt, error, message,
         &lastTs);
-    s.T = lastTs + sph;
+    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     const double hL = HLX8(lastTs);
     s.P = PSATX8(s.TS);
@@ -376,7 +376,7 @@ void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   s.H = solveResidual(
       s.TS, [sc](double t) { return HLX8(t - sc); }, hs,
       Loop{-200.0, tcrit, 0.0002, "H LIQ ", sub, "TS    "}, caller, iprt, error, message, &lastTs);
-  s.T = lastTs - sc;
+  s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
   if (failed(message, s.TS, -200.0, tcrit, istat)) return;
   const double hG = HGX8(lastTs);
   s.P = PSATX8(s.TS);
@@ -401,7 +401,7 @@ void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         s.TS, s.S, [sph](double t) { return SSVX8(t + sph, t); },
         Loop{-200.0, tcrit, 3e-06, "S VAP ", sub, "TS     "}, caller, iprt, error, message,
         &lastTs);
-    s.T = lastTs + sph;
+    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     s.P = PSATX8(s.TS);
     vapourOutputs(s, Kept::S);
@@ -457,7 +457,7 @@ void DSR89(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     solveFor(
         s.TS, s.S, [sc](double t) { return SLX8(t - sc); },
         Loop{-200.0, tcrit, 3e-06, "S LIQ ", sub, "TS    "}, caller, iprt, error, message, &lastTs);
-    s.T = lastTs - sc;
+    s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     liquidOutputs(s, Kept::S);
     return;
