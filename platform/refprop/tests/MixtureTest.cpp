@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,6 +195,40 @@ TEST(Mixture, PhasesAtBubbleAndDewPointsAreThoseOfTheirCompositions) {
     }
   }
   EXPECT_EQ(checked, 30);
+}
+
+// Random compositions of and R-134a (binaries among them) at
+// random temperatures: every bubble and dew point found reports the phases
+// of their own compositions, and most are found.
+TEST(Mixture, RandomSaturationPointsReportThePhasesOfTheirCompositions) {
+  ASSERT_EQ(kR407C.setup(), 0);
+  std::mt19937_64 rng(20261214);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int found = 0;
+  const int tries = 60;
+  for (int k = 0; k < tries; ++k) {
+    std::array<double, 20> z{};
+    for (std::size_t i = 0; i < 3; ++i)
+      z[i] = unit(rng);
+    if (k % 3 == 0) z[rng() % 3] = 0.0; // every third a binary
+    double sum = z[0] + z[1] + z[2];
+    for (std::size_t i = 0; i < 3; ++i)
+      z[i] /= sum;
+    const double T = 215.0 + 115.0 * unit(rng);
+    const int kph = 1 + k % 2;
+    SCOPED_TRACE(std::to_string(T) + " K kph " + std::to_string(kph) + " z " +
+                 std::to_string(z[0]) + " " + std::to_string(z[1]) + " " + std::to_string(z[2]));
+    const Sat s = satT(T, kph, z);
+    if (s.ierr != 0) {
+      // Only above the critical point of the composition.
+      EXPECT_EQ(s.ierr, 121);
+      EXPECT_GT(T, 320.0);
+      continue;
+    }
+    ++found;
+    expectPhasesOfTheirCompositions(T, s.p, s.Dl, s.Dv, s.xl, s.xv);
+  }
+  EXPECT_GE(found, tries * 9 / 10);
 }
 
 // R-32/R-125/R-134a (R-407C) at -40 C: the bubble pressure, the incipient
