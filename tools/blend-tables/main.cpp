@@ -119,9 +119,11 @@ double pressure(double tk, double d, Comp x) {
   return p;
 }
 
-// The bubble (kph 1) and dew (kph 2) lines and the viscosity, thermal
-// conductivity and surface tension, which the mixture model lacks, of the
-// pseudo-pure fluid of the same blend.
+// What the mixture model lacks, from the pseudo-pure fluid of the same blend:
+// the viscosity and thermal conductivity of its liquid on the bubble line and
+// of its vapour on the dew line at each saturated temperature, and of its
+// superheated vapour at each node of the superheat grid (at its own dew
+// pressure); the surface tension of its liquid; its critical point.
 class PseudoPureTransport {
 public:
   struct Values {
@@ -213,8 +215,11 @@ public:
     if (n < 2 || n > 5) throw std::runtime_error("a blend of 2 to 5 components");
     setUp(n, files, folder + "/hmx.bnc", "DEF");
     double sum = 0, moles = 0;
-    for (double m : mass_)
+    for (double m : mass_) {
+      if (!(m >= 0 && std::isfinite(m))) throw std::runtime_error("a mass fraction is not usable");
       sum += m;
+    }
+    if (!(sum > 0)) throw std::runtime_error("the mass fractions sum to 0");
     for (std::size_t i = 0; i < names_.size(); ++i) {
       mass_[i] /= sum;
       Comp unit{};
