@@ -43,7 +43,10 @@
 //   negative).
 // - q: molar quality in two-phase states; -998 for liquid, 998 for vapour, 999
 //   above the critical temperature. cv, cp and w of a two-phase state are
-//   -9999980 (not defined).
+//   -9999980 (not defined). A flash's two-phase state gives its liquid (Dl,
+//   xliq) and vapour (Dv, xvap) at its t and p; a single-phase state, the
+//   saturated liquid or vapour of a mixture that a flash lands on included,
+//   gives Dl = Dv = D and xliq = xvap = x.
 // - Saturation: SATTdll gives the bubble (kph 1) or dew (kph 2) pressure of
 //   t, SATPdll the bubble or dew temperature of p; SATPdll inverts SATTdll
 //   exactly. For a pure fluid or a mixture Dl and Dv are the two phases in
