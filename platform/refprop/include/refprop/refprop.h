@@ -46,7 +46,7 @@
 //   -9999980 (not defined). A flash's two-phase state gives its liquid (Dl,
 //   xliq) and vapour (Dv, xvap) at its t and p; a single-phase state, the
 //   saturated liquid or vapour of a mixture that a flash lands on included,
-//   gives Dl = Dv = D and xliq = xvap = x.
+//   gives Dl = Dv = D (and, for a mixture, xliq = xvap = x).
 // - Saturation: SATTdll gives the bubble (kph 1) or dew (kph 2) pressure of
 //   t, SATPdll the bubble or dew temperature of p; SATPdll inverts SATTdll
 //   exactly. For a pure fluid or a mixture Dl and Dv are the two phases in
