@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -376,6 +377,38 @@ TEST(Service, BackendsByName) {
   std::int32_t code = -1;
   EXPECT_THROW(refr.CalcBy("none", "r22", "TS", 40, "H", 1, "P", value, code), lnw::Error);
   EXPECT_EQ(value, kFailed);
+}
+
+} // namespace
+
+namespace {
+
+// Seeded random requests: naming the fluid's own backend gives Calc's answer,
+// to the bit, and its failures with the same code.
+TEST(Service, CalcByAgreesWithCalcSeeded) {
+  std::mt19937 random(2512);
+  std::uniform_real_distribution<double> temperature(-100.0, 200.0), pressure(1.0, 700.0);
+  const char* fluids[] = {"r22", "r134a", "r410a"};
+  clsRefr refr;
+  int answers = 0;
+  for (int n = 0; n < 300; ++n) {
+    const char* fluid = fluids[random() % 3];
+    const bool byTemperature = random() % 2 == 0;
+    const double v = byTemperature ? temperature(random) : pressure(random);
+    const char* in1 = byTemperature ? "TS" : "P";
+    const char* out = byTemperature ? "P" : "TS";
+    SCOPED_TRACE(std::string(fluid) + " " + in1 + " " + std::to_string(v));
+    const Result expected = calc(fluid, in1, v, "H", 1.0, out);
+    Result got{false, 0, -1};
+    got.ok = refr.CalcBy(lnw::propservice::BackendOfFluid(fluid), fluid, in1, v, "H", 1.0, out,
+                         got.value, got.code);
+    EXPECT_EQ(got.ok, expected.ok);
+    EXPECT_EQ(got.code, expected.code);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got.value),
+              std::bit_cast<std::uint64_t>(expected.value));
+    if (got.ok) ++answers;
+  }
+  EXPECT_GE(answers, 150);
 }
 
 } // namespace

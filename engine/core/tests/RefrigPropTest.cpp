@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <random>
 
 using namespace lnw::engine;
 using lnw::engine::test::FakeList;
@@ -210,6 +211,47 @@ TEST(CRefrigProp, R717BackendInterpolatesTheTable) {
     ++checked;
   }
   EXPECT_EQ(checked, 961);
+  EXPECT_EQ(probe.created, 0);
+}
+
+// Seeded random temperatures and pressures in and around the R-717 table:
+// inside, the table's interpolation; outside, the range errors.
+TEST(CRefrigProp, R717BackendSeeded) {
+  ServiceProbe probe;
+  CRefrigProp p(probe.factory());
+  std::mt19937 random(717);
+  std::uniform_real_distribution<float> temperature(-100.0f, 180.0f), pressure(0.0f, 550.0f);
+  int answers = 0;
+  for (int n = 0; n < 400; ++n) {
+    const float t = temperature(random);
+    const float pr = pressure(random);
+    const bool tInside =
+        t >= kR717SatTable.front().Temperature && t <= kR717SatTable.back().Temperature;
+    const bool pInside =
+        pr >= kR717SatTable.front().Pressure && pr <= kR717SatTable.back().Pressure;
+    if (tInside) {
+      const float head = p.StaticHeadPerFoot(REFRIG_R717, t);
+      EXPECT_GT(head, kR717SatTable.back().Density / 144.0f - 1e-6f) << t;
+      EXPECT_LT(head, kR717SatTable.front().Density / 144.0f + 1e-6f) << t;
+      // Saturation pressure and temperature are each other's inverse.
+      EXPECT_NEAR(p.PressureToTemp(REFRIG_R717, p.TempToPressure(REFRIG_R717, t)), t, 1e-3f) << t;
+      ++answers;
+    } else {
+      EXPECT_ENGINE_ERROR(p.TempToPressure(REFRIG_R717, t), ERR_TEMP_RANGE,
+                          "Lindor.TempToPressure");
+      EXPECT_ENGINE_ERROR(p.StaticHeadPerFoot(REFRIG_R717, t), ERR_TEMP_RANGE, "Lindor.GetDensity");
+    }
+    if (pInside) {
+      const float back = p.PressureToTemp(REFRIG_R717, pr);
+      EXPECT_GE(back, kR717SatTable.front().Temperature) << pr;
+      EXPECT_LE(back, kR717SatTable.back().Temperature) << pr;
+      ++answers;
+    } else {
+      EXPECT_ENGINE_ERROR(p.PressureToTemp(REFRIG_R717, pr), ERR_PRESSURE_RANGE,
+                          "Lindor.PressureToTemp");
+    }
+  }
+  EXPECT_GE(answers, 500);
   EXPECT_EQ(probe.created, 0);
 }
 
