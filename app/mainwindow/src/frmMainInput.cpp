@@ -188,11 +188,8 @@ void frmMain::cboRefType_Click() {
   Trap("frmMain", "cboRefType_Click", [&] {
     UpdateDirtyFlag();
     m_session.nCurRefrigType = static_cast<std::int16_t>(cboRefType->currentData().toInt());
-    if (m_session.nCurRefrigType == 0 || m_session.nCurRefrigType == 1 ||
-        m_session.nCurRefrigType == 4)
-      m_nPipeMaterial = 0;
-    else if (m_session.nCurRefrigType == 3)
-      m_nPipeMaterial = 1;
+    if (mainwindow::PipeMaterial material{}; MaterialOf(m_session.nCurRefrigType, material))
+      m_nPipeMaterial = static_cast<std::int16_t>(material);
     if (m_session.bOpeningProject == 0 && !m_bInitializing &&
         m_session.SysData.System.nRefrigTypeIndex != m_session.nCurRefrigType) {
       m_session.bRefrigChanged = true;
@@ -208,19 +205,11 @@ void frmMain::cboRefType_Click() {
 
 bool frmMain::SetPipeSizingMethod() {
   return Trap("frmMain", "SetPipeSizingMethod", [&] {
-    switch (m_session.nCurRefrigType) {
-    case 0:
-    case 1:
-    case 3:
-      txtPipeSizingMethod->setText(m_session.sPSMAshrae);
-      break;
-    case 4:
-      txtPipeSizingMethod->setText(m_session.sPSMFit);
-      break;
-    default:
+    if (mainwindow::SizingMethod method{}; MethodOf(m_session.nCurRefrigType, method))
+      txtPipeSizingMethod->setText(method == mainwindow::SizingMethod::Ashrae ? m_session.sPSMAshrae
+                                                                              : m_session.sPSMFit);
+    else
       txtPipeSizingMethod->clear();
-      break;
-    }
     return true;
   });
 }
