@@ -65,8 +65,37 @@ void frmMain::setReportCommand(std::function<bool(frmMain&)> report) {
 
 QString frmMain::res(std::int32_t id) const { return m_session.Text(id); }
 
+void frmMain::ShowMessage(const QString& text, int icon, const QString& title,
+                          std::int32_t helpContext) {
+  if (helpContext != 0)
+    MsgBoxWithHelp(text, icon, title, helpContext);
+  else
+    lnw::ui::MsgBox(text, lnw::ui::kOKOnly | icon, title);
+}
+
+void frmMain::ReportError(const lnw::Error& error, const QString& module,
+                          const QString& procedure) {
+  lnw::shell::ReportError(error, module, procedure);
+}
+
+void frmMain::ShowEngineError(const lnw::Error& error, const QString& module,
+                              const QString& procedure, const QString& stepText) {
+  ShowQuenErrorMessage(m_session, error, module, procedure, stepText);
+}
+
+double frmMain::ShownValue(Entry e) const { return entry(e)->Value(); }
+
+void frmMain::SetEntryMax(Entry e, double max) { entry(e)->setMax(max); }
+
+void frmMain::MarkResult(Result r, double limit, bool overLimit) {
+  quUnitNum* field = m_result[static_cast<std::size_t>(r)];
+  field->setMax(limit);
+  SetTextBoxBackColor(field, overLimit ? kLimitColor : ButtonFaceColor());
+}
+
 frmMain::frmMain(lnw::shell::Session& session, QWidget* parent)
-    : QMainWindow(parent), m_session(session), m_presenter(session) {
+    : QMainWindow(parent), m_session(session), m_engine(session.Engine),
+      m_presenter(session, *this, m_engine) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("LNW50"));
   buildMenus();
@@ -111,7 +140,6 @@ frmMain::frmMain(lnw::shell::Session& session, QWidget* parent)
 
   alignCaptions();
   resize(800, 600);
-  m_presenter.setResultsWiped([this] { showWipedResults(); });
   connectSignals();
   connectSystemCommands();
 

@@ -27,11 +27,9 @@ namespace {} // namespace
 // Calculation driver
 
 void frmMain::fillResultList(QComboBox* list) {
-  const SizingMethod method = txtPipeSizingMethod->text() == QStringLiteral("ASHRAE")
-                                  ? SizingMethod::Ashrae
-                                  : SizingMethod::Fit;
   ComboListControl control(list);
-  m_presenter.FillSizeList(control, m_session.nCurRefrigType, method);
+  m_presenter.FillSizeList(control, m_session.nCurRefrigType,
+                           MethodOfText(txtPipeSizingMethod->text()));
 }
 
 void frmMain::fillResultLists() {
@@ -42,8 +40,8 @@ void frmMain::fillResultLists() {
 bool frmMain::CalcResults() {
   bool result = false;
   const bool ran = Trap("frmMain", "CalcResults", [&] {
-    m_session.bCalcError = false;
-    if (m_bInitializing || m_session.bResultsStale == 0) {
+    m_presenter.CalculationStarted();
+    if (!m_presenter.NeedsCalculation(m_bInitializing)) {
       result = true;
     } else if (!ValidateUnitNums(m_session, this) || !ControlsToSysData()) {
       result = false;
@@ -66,14 +64,8 @@ bool frmMain::CalcResults() {
     }
   });
   if (!ran) result = false;
-  if (result) {
-    m_session.bResultsStale = false;
-    m_session.bCalcError = false;
-    m_session.SysData.Flags.nUserModified = kFalse16;
-    m_session.SysData.Flags.nResultsDirty = 0.0f;
-  } else {
-    m_session.bResultsStale = true;
-    m_session.SysData.Flags.nResultsDirty = -1.0f;
+  m_presenter.CalculationFinished(result);
+  if (!result) {
     // No results stand behind a message: the tab shows the results of the
     // system shown or none.
     showNoResults();
@@ -122,27 +114,17 @@ bool frmMain::AssignSavedResults() {
     showNoResults();
     return true;
   }
-  return TrapCalcStep(
-      m_session, "frmMain", "AssignSavedResults", m_presenter.CalcStepText(),
-      [&] {
-        bool shown = false;
-        {
-          const QScopedValueRollback loading(m_presenter.Loading(), true);
-          fillResultLists();
-          for (Line line : kLines) {
-            engine::CInputs& in = *(line == Line::Suction     ? m_session.Engine.obSucInputs
-                                    : line == Line::Discharge ? m_session.Engine.obDisInputs
-                                                              : m_session.Engine.obLiqInputs);
-            in.Clear();
-            if (!m_presenter.SysDataToCalcObject(line)) return false;
-          }
-          if (!m_presenter.SysDataToOutputObjects()) return false;
-          shown = AssignResultsToControls();
-        }
-        if (!shown) return false;
-        return SucControlsOnResTab() && DisControlsOnResTab() && LiqControlsOnResTab();
-      },
-      [&](std::int32_t number) { ResetResultsAfterCalcError(number); });
+  return m_presenter.RunCalcStep("AssignSavedResults", [&] {
+    bool shown = false;
+    {
+      const QScopedValueRollback loading(m_presenter.Loading(), true);
+      fillResultLists();
+      if (!m_presenter.RestoreEngineRecords()) return false;
+      shown = AssignResultsToControls();
+    }
+    if (!shown) return false;
+    return SucControlsOnResTab() && DisControlsOnResTab() && LiqControlsOnResTab();
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -177,28 +159,8 @@ bool frmMain::AssignResultsToControls() {
     for (int r = 0; r < kResultCount; ++r)
       if (!IsRiserBDrop(static_cast<Result>(r)))
         m_result[r]->setValue(ResultRef(m_session.SysData, static_cast<Result>(r)));
+    m_presenter.MarkLimits();
     auto field = [this](Result r) { return m_result[static_cast<int>(r)]; };
-    auto colour = [](quUnitNum* f, bool red) {
-      SetTextBoxBackColor(f, red ? kLimitColor : ButtonFaceColor());
-    };
-    // Suction and discharge: the totals against the line's limit, the
-    // minimum capacity for oil entrainment against the system's.
-    for (Line line : {Line::Suction, Line::Discharge}) {
-      const bool suc = line == Line::Suction;
-      const SysDataLineRes& r = suc ? m_session.SysData.SuctionRes : m_session.SysData.DischargeRes;
-      const float maxLPD =
-          suc ? m_session.SysData.Suction.fMaxLPD : m_session.SysData.Discharge.fMaxLPD;
-      quUnitNum* total = field(suc ? Result::SucPresFTot : Result::DisPresFTot);
-      total->setMax(maxLPD);
-      quUnitNum* minCap = field(suc ? Result::SucMinCap : Result::DisMinCap);
-      minCap->setMax(m_session.SysData.System.fMinSystemCapacity);
-      colour(total, r.fTotalPDTemp > maxLPD);
-      colour(minCap,
-             minCap->Value() > static_cast<double>(m_session.SysData.System.fMinSystemCapacity));
-    }
-    field(Result::LiqPresFTot)->setMax(m_session.SysData.Liquid.fLiquidMaxLPD);
-    colour(field(Result::LiqPresFTot),
-           m_session.SysData.LiquidRes.fLiquidTotalPDTemp > m_session.SysData.Liquid.fLiquidMaxLPD);
     for (Result r :
          {Result::SucPresFH, Result::SucPresPsiH, Result::SucPresFV1, Result::SucPresPsiV1,
           Result::SucPresPsiTot, Result::DisPresFH, Result::DisPresPsiH, Result::DisPresFV1,

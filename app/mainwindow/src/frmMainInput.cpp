@@ -148,13 +148,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
 
 const std::vector<quUnitNum*>& frmMain::entryFields() const { return m_entryFields; }
 
-quUnitNum* frmMain::entryNamed(const char* name) const {
-  const QString n = QString::fromLatin1(name);
-  for (int e = 0; e < kEntryCount; ++e)
-    if (EntryName(static_cast<Entry>(e)) == n) return m_entry[static_cast<std::size_t>(e)];
-  lnw::raise(lnw::kErrInvalidCall, "frmMain");
-}
-
 void frmMain::refreshRefrigerantList(std::int16_t code) {
   // The list offers the engine's refrigerants; a stored system with another
   // refrigerant the engine knows gets an entry of its own, so that it is
@@ -205,11 +198,7 @@ void frmMain::cboRefType_Click() {
 
 bool frmMain::SetPipeSizingMethod() {
   return Trap("frmMain", "SetPipeSizingMethod", [&] {
-    if (mainwindow::SizingMethod method{}; MethodOf(m_session.nCurRefrigType, method))
-      txtPipeSizingMethod->setText(method == mainwindow::SizingMethod::Ashrae ? m_session.sPSMAshrae
-                                                                              : m_session.sPSMFit);
-    else
-      txtPipeSizingMethod->clear();
+    txtPipeSizingMethod->setText(m_presenter.MethodText(m_session.nCurRefrigType));
     return true;
   });
 }
@@ -369,43 +358,17 @@ void frmMain::SSTabMain_KeyDown(int key) {
 }
 
 void frmMain::FieldLostFocus(const QString& name) {
-  TrapWith(
-      [&] {
-        auto value = [this](const char* n) { return entryNamed(n)->Value(); };
-        auto setMax = [this](const char* n, double v) { entryNamed(n)->setMax(v); };
-        if (name == QStringLiteral("uncSysCap")) {
-          setMax("uncMinSysCap", value("uncSysCap"));
-          recalcIfResultsTab();
-        } else if (name == QStringLiteral("uncMinSysCap")) {
-          recalcIfResultsTab();
-        } else if (name == QStringLiteral("uncSatSucTemp")) {
-          setMax("uncSucSatSucTemp", value("uncSatSucTemp"));
-          setMax("uncDiscSST", value("uncSatSucTemp"));
-          recalcIfResultsTab();
-        } else if (name == QStringLiteral("uncSatCondTemp")) {
-          setMax("uncSucLiqTemp", value("uncSatCondTemp"));
-          setMax("uncDiscSCT", value("uncSatCondTemp"));
-          recalcIfResultsTab();
-        } else if (name == QStringLiteral("uncSucTotLineLen")) {
-          setMax("uncSucVerRisLen", value("uncSucTotLineLen"));
-        } else if (name == QStringLiteral("uncDiscLineLen")) {
-          setMax("uncDiscRiserLen", value("uncDiscLineLen"));
-        } else if (name == QStringLiteral("uncLiqLineLen")) {
-          setMax("uncLiqRiserLen", value("uncLiqLineLen") - value("uncLiqVerDropLen"));
-          setMax("uncLiqVerDropLen", value("uncLiqLineLen") - value("uncLiqRiserLen"));
-        } else if (name == QStringLiteral("uncLiqRiserLen")) {
-          setMax("uncLiqVerDropLen", value("uncLiqLineLen") - value("uncLiqRiserLen"));
-        } else if (name == QStringLiteral("uncLiqVerDropLen")) {
-          setMax("uncLiqRiserLen", value("uncLiqLineLen") - value("uncLiqVerDropLen"));
-        }
-      },
-      [&] { ReportTrappedError("frmMain", name + QStringLiteral("_LostFocus")); });
+  for (int i = 0; i < kEntryCount; ++i) {
+    const auto e = static_cast<Entry>(i);
+    if (EntryName(e) != name) continue;
+    if (m_presenter.EntryLeft(e)) recalcIfResultsTab();
+    return;
+  }
 }
 
 bool frmMain::Lost_Focus_Events() {
-  for (const char* n : {"uncDiscLineLen", "uncLiqLineLen", "uncLiqRiserLen", "uncLiqVerDropLen",
-                        "uncSatCondTemp", "uncSatSucTemp", "uncSucTotLineLen", "uncSysCap"})
-    FieldLostFocus(QString::fromLatin1(n));
+  for (Entry e : SizingPresenter::LimitSources())
+    FieldLostFocus(EntryName(e));
   return true;
 }
 

@@ -38,9 +38,7 @@ bool frmMain::ControlsToSysData() {
     SysDataSystem& s = m_session.SysData.System;
     s.sSystemName = txtSysName->text().toStdString();
     s.nRefrigTypeIndex = m_session.nCurRefrigType;
-    s.nPipeSizingMethod = txtPipeSizingMethod->text() == QStringLiteral("ASHRAE")
-                              ? static_cast<std::int16_t>(SizingMethod::Ashrae)
-                              : static_cast<std::int16_t>(SizingMethod::Fit);
+    s.nPipeSizingMethod = static_cast<std::int16_t>(MethodOfText(txtPipeSizingMethod->text()));
     s.nPipeMaterialIndex = m_nPipeMaterial;
     s.nSuctionLineUsed = boxIn(m_lineBox[0]);
     s.nDischargeLineUsed = boxIn(m_lineBox[1]);

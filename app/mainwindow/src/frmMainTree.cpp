@@ -83,6 +83,8 @@ bool frmMain::SetProjectData() {
 }
 
 bool frmMain::LoadSystem(const QString& name) {
+  // A system loaded shows its own errors, even one shown before.
+  m_presenter.ForgetShownError();
   if (!ReadSysData(m_session, name)) return false;
   if (!SysDataToControls()) return false;
   if (!SetLimits(this)) return false;
@@ -234,12 +236,7 @@ void frmMain::GetId(const QString& name) {
 }
 
 void frmMain::UpdateDirtyFlag() {
-  Trap("frmMain", "UpdateDirtyFlag", [&] {
-    if (m_bInitializing || m_presenter.Loading()) return;
-    m_session.bProjectDirty = true;
-    m_session.bResultsStale = true;
-    m_session.SysData.Flags.nUserModified = kFalse16;
-  });
+  Trap("frmMain", "UpdateDirtyFlag", [&] { m_presenter.InputChanged(m_bInitializing); });
 }
 
 void frmMain::SetFocusToSysName() {

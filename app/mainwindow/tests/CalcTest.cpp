@@ -156,6 +156,15 @@ TEST_F(MainWindowTest, EngineErrorShowsItsMessageAndWipesTheResults) {
   EXPECT_EQ(unc("uncRSucPresFTot")->Value(), 0.0);
   EXPECT_EQ(cbo("cboResSucAllSec")->currentIndex(), -1);
   EXPECT_GT(cbo("cboResSucAllSec")->count(), 0);
+  // Leaving fields that did not change brings no box back; a change does.
+  for (const char* field : {"uncSysCap", "uncMinSysCap", "uncSatSucTemp", "uncSatCondTemp"})
+    w.FieldLostFocus(QString::fromLatin1(field));
+  EXPECT_FALSE(w.CalcResults());
+  EXPECT_EQ(helpBoxes.size(), 1u);
+  EXPECT_TRUE(session.bResultsStale);
+  Enter("uncDiscMaxPresDrop", 0.25);
+  EXPECT_FALSE(w.CalcResults());
+  EXPECT_EQ(helpBoxes.size(), 2u);
 }
 
 TEST_F(MainWindowTest, OverridingASizeRatesItAndARefusedSizeBringsBackThePrevious) {

@@ -35,7 +35,7 @@ class quUnitNum;
 
 namespace lnw::mainwindow {
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, private SizingView {
   Q_OBJECT
 public:
   // The window works on the session's record, flags, services and engine.
@@ -211,7 +211,6 @@ private:
   void placeNotInUseNote();
   // Every entry field of the input pane and line tabs (results excluded).
   const std::vector<quUnitNum*>& entryFields() const;
-  quUnitNum* entryNamed(const char* name) const;
   void connectSignals();
   void connectSystemCommands();
   void fillResultList(QComboBox* list);
@@ -246,11 +245,24 @@ private:
   // A text of the resource database.
   QString res(std::int32_t id) const;
 
+  // What the presenter asks of the window.
+  void ShowMessage(const QString& text, int icon, const QString& title,
+                   std::int32_t helpContext) override;
+  void ReportError(const lnw::Error& error, const QString& module,
+                   const QString& procedure) override;
+  void ShowEngineError(const lnw::Error& error, const QString& module, const QString& procedure,
+                       const QString& stepText) override;
+  double ShownValue(Entry e) const override;
+  void SetEntryMax(Entry e, double max) override;
+  void MarkResult(Result r, double limit, bool overLimit) override;
+  void ShowWipedResults() override { showWipedResults(); }
+
   // Form state.
   lnw::shell::Session& m_session;
   std::function<bool(frmMain&)> m_preferencesDialog;
   std::function<bool(frmMain&)> m_reportCommand;
   std::int16_t m_saveConfigData = 0;
+  SessionEngine m_engine;
   SizingPresenter m_presenter;
   bool m_bInitializing = false;
   bool m_bSwitchingSystem = false;
