@@ -65,7 +65,10 @@ public:
   explicit clsGenerateReport(ReportContext context);
 
   // Builds the report and shows it in the viewer; true when the viewer was
-  // shown. A failure has been reported to the user.
+  // shown. The procedures below pass their errors on (their names in the
+  // error's source); this command traps them once and reports a failure with
+  // one box: text 843 for the header, 467 for the body, the standard error
+  // box for anything else.
   bool GenerateReport();
 
   // The document of the last GenerateReport (kept for tests and the
