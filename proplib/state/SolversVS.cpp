@@ -24,7 +24,7 @@ double vSph(double t, double sph) { return vAt(t, xSph(t, sph)); }
 double sSph(double t, double sph) { return sAt(t, xSph(t, sph)); }
 
 // Quality of a negative subcooling sub inside the dome at t.
-double xSub(double t, double sub) { return -cpL(t) * sub / (HGX8(t) - HLX8(t)); }
+double xSub(double t, double sub) { return -cpLSub(t) * sub / (HGX8(t) - HLX8(t)); }
 
 // Change over 1 F of the enthalpy along the line of superheat sph.
 double dhAlongSuperheat(double t, double sph) {
@@ -180,7 +180,7 @@ void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         s.P = PSATX8(ts);
         hG = HGX8(ts);
         hL = HLX8(ts);
-        s.H = hL - cpL(ts) * sc;
+        s.H = hL - cpLSub(ts) * sc;
         s.X = (s.H - hL) / (hG - hL);
         y = s.V;
         vapour = !(hG > s.H);
@@ -340,7 +340,7 @@ void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double sph = s.SPH, sc = s.SUB;
   double lastTs = s.TS;
-  auto hSub = [sc](double t) { return HLX8(t) - cpL(t) * sc; };
+  auto hSub = [sc](double t) { return HLX8(t) - cpLSub(t) * sc; };
   if (sph >= 0.0) {
     s.H = solveResidual(
         s.TS, [sph](double t) { return HSVX8(t + sph, t); }, hSub,
@@ -470,7 +470,7 @@ void DSR89(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       [&](double ts, double& y, double& yc, Loop& l) {
         hG = HGX8(ts);
         hL = HLX8(ts);
-        s.H = hL - cpL(ts) * sc;
+        s.H = hL - cpLSub(ts) * sc;
         s.X = (s.H - hL) / (hG - hL);
         y = s.S;
         vapour = !(hG > s.H);
