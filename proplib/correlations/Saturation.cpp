@@ -14,14 +14,6 @@ namespace {
 
 constexpr double kLn10 = 2.3025851;
 
-int currentRefrigerant() {
-  int n = 0;
-  SETREFX(n, 1);
-  return n;
-}
-
-double c(int k) { return static_cast<double>(ctx().coef[static_cast<std::size_t>(k - 1)]); }
-
 // Form C constants (10, 14, 15).
 struct FormC {
   double a, b, cc, d, tcK, guessA, guessB, dd15;
@@ -110,12 +102,26 @@ int formOf(int n) {
   }
 }
 
-// Absolute-temperature offset of the block forms.
-double blockOffset(int n) { return (n == 4 || n < 1 || n > 21) ? 459.6 : 459.69; }
-
 double posPow(double base, double e) { return base <= 0.0 ? 0.0 : std::pow(base, e); }
 
 } // namespace
+
+int currentNumber(Precision precision) {
+  int n = 0;
+  if (precision == Precision::Single)
+    SETREFX(n, 1);
+  else
+    DSETREFX(n, 1);
+  return n;
+}
+
+int currentCoefficients(Precision precision, double* C) {
+  const int n = currentNumber(precision);
+  const Context& x = ctx();
+  for (std::size_t k = 1; k <= 50; ++k)
+    C[k] = precision == Precision::Single ? static_cast<double>(x.coef[k - 1]) : x.dcoef[k - 1];
+  return n;
+}
 
 double psatCore(int n, double t, const double* C) {
   switch (formOf(n)) {
@@ -166,10 +172,8 @@ double psatCore(int n, double t, const double* C) {
 }
 
 float PSATX(float t) {
-  const int n = currentRefrigerant();
   double C[51];
-  for (int k = 1; k <= 50; ++k)
-    C[k] = c(k);
+  const int n = currentCoefficients(Precision::Single, C);
   return static_cast<float>(psatCore(n, static_cast<double>(t), C));
 }
 
@@ -302,20 +306,15 @@ static double tsatCore(int n, const double* C, double p, bool variant2, bool fin
 namespace {
 
 float tsatSingle(float p, bool variant2) {
-  const int n = currentRefrigerant();
   double C[51];
-  for (int k = 1; k <= 50; ++k)
-    C[k] = c(k);
+  const int n = currentCoefficients(Precision::Single, C);
   const double t = tsatCore(n, C, static_cast<double>(p), variant2, false);
   return t == static_cast<double>(kTsatFailure) ? kTsatFailure : static_cast<float>(t);
 }
 
 double tsatDouble(double p, bool variant2) {
-  int n = 0;
-  DSETREFX(n, 1);
   double C[51];
-  for (int k = 1; k <= 50; ++k)
-    C[k] = ctx().dcoef[static_cast<std::size_t>(k - 1)];
+  const int n = currentCoefficients(Precision::Double, C);
   return tsatCore(n, C, p, variant2, !variant2);
 }
 
@@ -399,20 +398,14 @@ static double hfgCoreC(int n, const double* C, double t, double p, double vg, do
   return 0.185053 * tr * dpdt * (vg - vl);
 }
 
-static double hfgCore(int n, double t, double p, double vg, double vl) {
-  double C[51];
-  for (int k = 1; k <= 50; ++k)
-    C[k] = c(k);
-  return hfgCoreC(n, C, t, p, vg, vl);
-}
-
 float HFGX(float t) {
   const float p = PSATX(t);
   const float vg = SVXX(t, p);
   const double vl = 1.0 / static_cast<double>(DLX(t));
-  const int n = currentRefrigerant();
+  double C[51];
+  const int n = currentCoefficients(Precision::Single, C);
   return static_cast<float>(
-      hfgCore(n, static_cast<double>(t), static_cast<double>(p), static_cast<double>(vg), vl));
+      hfgCoreC(n, C, static_cast<double>(t), static_cast<double>(p), static_cast<double>(vg), vl));
 }
 
 float HLX(float t) {
@@ -420,9 +413,10 @@ float HLX(float t) {
   const float vg = SVXX(t, p);
   const float hg = HSVX(t, p, vg);
   const double vl = 1.0 / static_cast<double>(DLX(t));
-  const int n = currentRefrigerant();
+  double C[51];
+  const int n = currentCoefficients(Precision::Single, C);
   const double hfg =
-      hfgCore(n, static_cast<double>(t), static_cast<double>(p), static_cast<double>(vg), vl);
+      hfgCoreC(n, C, static_cast<double>(t), static_cast<double>(p), static_cast<double>(vg), vl);
   return static_cast<float>(static_cast<double>(hg) - hfg);
 }
 
@@ -703,21 +697,8 @@ static double dldtCore(int n, const double* C, double t) {
 
 namespace {
 
-// The current refrigerant and its working coefficients, C[1..50].
-int singleSet(double* C) {
-  const int n = currentRefrigerant();
-  for (int k = 1; k <= 50; ++k)
-    C[k] = c(k);
-  return n;
-}
-
-int doubleSet(double* C) {
-  int n = 0;
-  DSETREFX(n, 1);
-  for (int k = 1; k <= 50; ++k)
-    C[k] = ctx().dcoef[static_cast<std::size_t>(k - 1)];
-  return n;
-}
+int singleSet(double* C) { return currentCoefficients(Precision::Single, C); }
+int doubleSet(double* C) { return currentCoefficients(Precision::Double, C); }
 
 } // namespace
 
