@@ -293,7 +293,7 @@ bool settled(const VolumeRule& r, double vnew, double v) {
 struct Ammonia {
   double tr, am2, am3, am5;
   explicit Ammonia(double t) {
-    tr = kelvinOf(t) / 405.5;
+    tr = kelvinOf(t) / kTcAmmoniaK;
     const double t2 = tr * tr;
     am2 = 2.151844111 * tr - 5.04209694 - 2.02633982 / t2 - 1.0331007 / (t2 * t2);
     am3 = 1.217948573 * tr - 0.987531741 + 1.904166865 / t2;
@@ -337,7 +337,7 @@ double ammoniaVolume(double t, double p, const VolumeRule& r) {
 
 double ammoniaEnthalpy(double t, double v) {
   const double tk = kelvinOf(t);
-  const double tr = tk / 405.5;
+  const double tr = tk / kTcAmmoniaK;
   const double rho = 0.06845488881 / v;
   const double r2 = rho * rho;
   const double t2 = tr * tr, t4 = t2 * t2;
@@ -354,7 +354,7 @@ double ammoniaEnthalpy(double t, double v) {
 
 double ammoniaEntropy(double t, double v) {
   const double tk = kelvinOf(t);
-  const double tr = tk / 405.5;
+  const double tr = tk / kTcAmmoniaK;
   const double vs = v / kFt3LbPerM3Kg;
   const double rho = 0.0042735 / vs;
   const double r2 = rho * rho;
@@ -364,7 +364,7 @@ double ammoniaEntropy(double t, double v) {
                     (0.6089742865 - 1.904166865 / t3) * r2;
   const double s2 = 8.828060088 / t5 - 2.3509305 / t3;
   return (1.38108 * std::log(tk) + 0.000115645 * tk + 1.09714e-06 * tk * tk - 0.657 +
-          11353.0 * 0.0042735 / 405.5 *
+          11353.0 * 0.0042735 / kTcAmmoniaK *
               (s1 - (std::exp(-1.1 * r2) * (0.5 * r2 + 0.9090909091) - 0.9090909091) * s2)) *
          0.2388459;
 }
