@@ -28,6 +28,9 @@ enum : unsigned {
 };
 
 inline const float kStep = 0.01f;
+// The temperature limits of the solvers' loops, F.
+inline constexpr float kLowestT = -200.0f;
+inline constexpr float kHighestT = 600.0f;
 // Calls of the root finder allowed in one loop; it ends a solve well within
 // this on its own.
 inline constexpr int kMaxLoopCalls = 500;
@@ -275,12 +278,12 @@ inline float stmxFrom(float p, float x, float fallback) {
 inline float ruleB1(float t0, float lo, float hi, float ts) {
   return (lo < t0 && t0 < hi && std::fabs(t0) > 0.001f) ? t0 : ts;
 }
-inline float ruleB1Vapour(float t0, float ts) { return ruleB1(t0, ts, 600.0f, ts); }
-inline float ruleB1Liquid(float t0, float ts) { return ruleB1(t0, -200.0f, ts, ts); }
+inline float ruleB1Vapour(float t0, float ts) { return ruleB1(t0, ts, kHighestT, ts); }
+inline float ruleB1Liquid(float t0, float ts) { return ruleB1(t0, kLowestT, ts, ts); }
 
 // Rule W4: warm start of an iterated TS when neither T nor TS is given.
 inline float ruleW4(float ts0, float p0, float x0, float tcrit, float pcrit) {
-  if (-200.0f < ts0 && ts0 < tcrit && std::fabs(ts0) > 0.001f) return ts0;
+  if (kLowestT < ts0 && ts0 < tcrit && std::fabs(ts0) > 0.001f) return ts0;
   const float xc = cut01(x0);
   if (PSATMX(lowestGridT(), xc) < p0 && p0 < pcrit) return STMX(p0, xc);
   return tcrit / 2.0f;
@@ -299,7 +302,7 @@ float liquidTemperatureFor(float tl, float target, F f, float tol, const char* y
         y = target;
         c = f(t);
       },
-      tLoop("TL    ", -200.0f, top, tol, yname), caller, sub, iprt);
+      tLoop("TL    ", kLowestT, top, tol, yname), caller, sub, iprt);
   tl = closingStep(tl, r.error, f, true);
   noteFailure(r, istat);
   return tl;
@@ -308,7 +311,7 @@ float liquidTemperatureFor(float tl, float target, F f, float tol, const char* y
 // Rule W6: warm start of TS, bounded by the liquid temperature TL.
 inline void ruleW6(StateF& s, float tl, float tcrit) {
   const float ts0 = s.TS, p0 = s.P;
-  if (-200.0f < ts0 && ts0 < tl && std::fabs(ts0) > 0.001f) {
+  if (kLowestT < ts0 && ts0 < tl && std::fabs(ts0) > 0.001f) {
     s.TS = ts0;
   } else {
     s.X = cut01(s.X);
@@ -342,7 +345,7 @@ Result vapourTLoop(StateF& s, float target, F f, float xlow, float tol, const ch
         y = target;
         yc = fy(t);
       },
-      tLoop("T     ", xlow, 600.0f, tol, yname, itypee), caller, sub, iprt);
+      tLoop("T     ", xlow, kHighestT, tol, yname, itypee), caller, sub, iprt);
   if (closing) s.T = vapourStep(s.T, ts, r.error, fy);
   return r;
 }
@@ -361,7 +364,7 @@ Result liquidTLoop(StateF& s, float target, F f, float tol, const char* yname, i
         y = target;
         yc = f(t);
       },
-      tLoop("T     ", -200.0f, ts, tol, yname, itypee), caller, sub, iprt);
+      tLoop("T     ", kLowestT, ts, tol, yname, itypee), caller, sub, iprt);
   if (closing) s.T = clamp ? liquidStep(s.T, ts, r.error, f) : closingStep(s.T, r.error, f, true);
   return r;
 }

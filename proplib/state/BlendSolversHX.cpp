@@ -15,7 +15,7 @@ template <class F>
 Result tsLoop(StateF& s, F yc, float target, float xhigh, float tol, const char* yname, int itypee,
               int n, const std::string& caller, const char* sub, int iprt,
               const char* xname = "TS    ") {
-  Loop l = tLoop(xname, -200.0f, xhigh, tol, yname, itypee, n);
+  Loop l = tLoop(xname, kLowestT, xhigh, tol, yname, itypee, n);
   return iterate(
       s.TS,
       [&](float ts, float& y, float& c) {
@@ -39,7 +39,7 @@ Result innerVapourT(StateF& s, float target, F f, float tol, const char* yname, 
         y = target;
         c = fy(t);
       },
-      tLoop("T     ", ts, 600.0f, tol, yname, 0, n), caller, sub, iprt);
+      tLoop("T     ", ts, kHighestT, tol, yname, 0, n), caller, sub, iprt);
   s.T = forwardOnly ? std::max(closingStep(s.T, r.error, fy, false), ts)
                     : vapourStep(s.T, ts, r.error, fy);
   return r;
@@ -87,9 +87,9 @@ void SRMX45(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
           y = h;
           c = HSVMX(ts, s.T);
         },
-        tLoop("TS    ", -200.0f, tcrit, 5.0e-5f, "H VAP ", 0, 202), caller, sub, iprt);
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+        tLoop("TS    ", kLowestT, tcrit, 5.0e-5f, "H VAP ", 0, 202), caller, sub, iprt);
+    if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
+    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
     vapourForms(s, keep, false);
     return;
   }
@@ -98,7 +98,7 @@ void SRMX45(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     const auto f = [x](float ts) { return hx(ts, x); };
     const Result r = tsLoop(s, f, h, tcrit, 5.0e-5f, "H 2PH ", 0, 201, caller, sub, iprt);
     s.TS = closingStep(s.TS, r.error, f, true);
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     s.T = s.TS;
     twoPhaseForms(s, keep);
     return;
@@ -106,10 +106,10 @@ void SRMX45(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   const auto f = [x](float ts) { return hx0(ts, x); };
   const Result r = tsLoop(s, f, h, tcrit, 5.0e-5f, "H LIQ ", 0, 201, caller, sub, iprt);
   s.TS = closingStep(s.TS, r.error, f, true);
-  if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
   const Result r2 = liquidTLoop(
       s, h, [](float t) { return HLMX(t, 0.0f); }, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
-  if (failed(r2, s.T, -200.0f, s.TS, istat)) return;
+  if (failed(r2, s.T, kLowestT, s.TS, istat)) return;
   s.P = PSATMX(s.TS, 0.0f);
   s.SUB = s.TS - s.T;
   s.SPH = (h - HVMX(s.TS, 0.0f)) / CPVMX(s.TS, 0.0f);
@@ -136,8 +136,8 @@ void solveHWith(bool volume, StateF& s, float pcrit, float tcrit, const std::str
           y = given;
           c = bubbleValue(volume, t);
         },
-        volume ? tLoop("TL    ", -200.0f, tcrit, 1.0e-5f, "V LIQ ", 1)
-               : tLoop("TL    ", -200.0f, tcrit, 3.0e-7f, "S LIQ "),
+        volume ? tLoop("TL    ", kLowestT, tcrit, 1.0e-5f, "V LIQ ", 1)
+               : tLoop("TL    ", kLowestT, tcrit, 3.0e-7f, "S LIQ "),
         caller, sub, iprt);
     if (!volume)
       tl = closingStep(
@@ -169,7 +169,7 @@ void solveHWith(bool volume, StateF& s, float pcrit, float tcrit, const std::str
   s.T = tl;
   enum Route { kVapour, kTwoPhase, kSaturated } route = kTwoPhase;
   Result inner;
-  Loop outerLoop = tLoop("TS     ", -200.0f, tl, volume ? 1.0e-5f : 3.0e-7f,
+  Loop outerLoop = tLoop("TS     ", kLowestT, tl, volume ? 1.0e-5f : 3.0e-7f,
                          volume ? "V VAP " : "S VAP ", volume ? 1 : 0, 202);
   if (!volume) outerLoop.pertmn = 1.0e-5f;
   const Result outer = iterate(
@@ -190,7 +190,7 @@ void solveHWith(bool volume, StateF& s, float pcrit, float tcrit, const std::str
                 yy = h;
                 cc = HSVMX(ts, t);
               },
-              tLoop("T     ", ts, 600.0f, 5.0e-5f, "H VAP "), caller, sub, iprt);
+              tLoop("T     ", ts, kHighestT, 5.0e-5f, "H VAP "), caller, sub, iprt);
           s.T = vapourStep(s.T, ts, inner.error, [ts](float t) { return HSVMX(ts, t); });
           c = volume ? SSVMX(ts, s.T) : SVMX(ts, s.T);
         } else if (hv1 <= h) {
@@ -234,8 +234,8 @@ void solveHWith(bool volume, StateF& s, float pcrit, float tcrit, const std::str
     return;
   }
   if (route == kVapour) {
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tl, istat)) return;
+    if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
+    if (failed(outer, s.TS, kLowestT, tl, istat)) return;
     s.P = PSATMX(s.TS, 1.0f);
     if (volume)
       s.S = SVMX(s.TS, s.T);
@@ -246,7 +246,7 @@ void solveHWith(bool volume, StateF& s, float pcrit, float tcrit, const std::str
     s.SUB = SUBVMX(s.TS, s.T);
     return;
   }
-  if (failed(outer, s.TS, -200.0f, tl, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tl, istat)) return;
   const float ts = s.TS, xc = cut01(s.X);
   s.P = PSATMX(ts, xc);
   s.T = ts;
@@ -299,7 +299,7 @@ void SRMX47(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         tsLoop(s, f, h, tcrit, 5.0e-5f, "H VAP ", 0, 201, caller, sub, iprt, "TS     ");
     s.TS = closingStep(s.TS, r.error, f, true);
     s.T = s.TS + sph;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     vapourForms(s, keep, false);
     return;
   }
@@ -321,7 +321,7 @@ void SRMX47(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
                 yy = sph;
                 cc = f(t);
               },
-              tLoop("T     ", -200.0f, ts, 1.0e-4f, "SPH L ", 0, 202), caller, sub, iprt);
+              tLoop("T     ", kLowestT, ts, 1.0e-4f, "SPH L ", 0, 202), caller, sub, iprt);
           s.T = closingStep(s.T, inner.error, f, true);
           c = HLMX(s.T, 0.0f);
         } else {
@@ -330,10 +330,10 @@ void SRMX47(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
           c = hx(ts, s.X);
         }
       },
-      tLoop(liquid ? "TS     " : "TS    ", -200.0f, tcrit, 5.0e-5f, "H 2PH "), caller, sub, iprt);
+      tLoop(liquid ? "TS     " : "TS    ", kLowestT, tcrit, 5.0e-5f, "H 2PH "), caller, sub, iprt);
   if (liquid) {
-    if (failedFromLow(inner, s.T, -200.0f, s.TS, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+    if (failedFromLow(inner, s.T, kLowestT, s.TS, istat)) return;
+    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
     s.P = PSATMX(s.TS, 0.0f);
     s.V = 1.0f / DLMX(s.T, 0.0f);
     s.SUB = s.TS - s.T;
@@ -347,7 +347,7 @@ void SRMX47(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     return;
   }
   if (failed(inner, s.X, 0.0f, 1.0f, istat)) return;
-  if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
   s.T = s.TS;
   twoPhaseForms(s, keep);
 }
@@ -362,7 +362,7 @@ void SRMX48(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     const Result r = tsLoop(s, f, h, tcrit, 5.0e-5f, "H LIQ ", 0, 201, caller, sub, iprt);
     s.TS = closingStep(s.TS, r.error, f, true);
     s.T = s.TS - sc;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     liquidForms(s, keep);
     return;
   }
@@ -383,15 +383,15 @@ void SRMX48(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
           c = hx(ts, s.X);
         }
       },
-      tLoop("TS     ", -200.0f, tcrit, 5.0e-5f, "H 2PH ", 0, 202), caller, sub, iprt);
+      tLoop("TS     ", kLowestT, tcrit, 5.0e-5f, "H 2PH ", 0, 202), caller, sub, iprt);
   if (vapour) {
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
+    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
     vapourForms(s, keep);
     return;
   }
   if (failed(inner, s.X, 0.0f, 1.0f, istat)) return;
-  if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
   s.T = s.TS;
   twoPhaseForms(s, keep);
 }
@@ -419,9 +419,9 @@ void SRMX56(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
           y = v;
           c = SSVMX(ts, s.T);
         },
-        tLoop("TS    ", -200.0f, tcrit, 1.0e-5f, "V VAP ", 1, 202), caller, sub, iprt);
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+        tLoop("TS    ", kLowestT, tcrit, 1.0e-5f, "V VAP ", 1, 202), caller, sub, iprt);
+    if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
+    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
     vapourForms(s, keep, false);
     return;
   }
@@ -431,13 +431,13 @@ void SRMX56(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     const Result r =
         tsLoop(s, f, v, tcrit, 1.0e-5f, "V 2PH ", 1, 202, caller, sub, iprt, "TS     ");
     s.TS = closingStep(s.TS, r.error, f, true, 0.1f);
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     s.T = s.TS;
     twoPhaseForms(s, keep);
     return;
   }
   s.H = hx0(s.TS, x);
-  if (HLMX(-200.0f, 0.0f) > s.H) s.TS = tcrit;
+  if (HLMX(kLowestT, 0.0f) > s.H) s.TS = tcrit;
   Result inner;
   const Result outer = iterate(
       s.TS,
@@ -450,9 +450,9 @@ void SRMX56(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         y = v;
         c = 1.0f / DLMX(s.T, 0.0f);
       },
-      tLoop("TS    ", -200.0f, tcrit, 1.0e-5f, "V LIQ ", 1, 202), caller, sub, iprt);
-  if (failed(inner, s.T, -200.0f, s.TS, istat)) return;
-  if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+      tLoop("TS    ", kLowestT, tcrit, 1.0e-5f, "V LIQ ", 1, 202), caller, sub, iprt);
+  if (failed(inner, s.T, kLowestT, s.TS, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
   s.P = PSATMX(s.TS, 0.0f);
   s.SUB = s.TS - s.T;
   s.SPH = (s.H - HVMX(s.TS, 0.0f)) / CPVMX(s.TS, 0.0f);
@@ -470,7 +470,7 @@ void SRMX57(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     const Result r = tsLoop(s, f, x, tcrit, 1.0e-7f, "X VAP ", 0, 201, caller, sub, iprt);
     s.TS = closingStep(s.TS, r.error, f, true);
     s.T = s.TS + sph;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     vapourForms(s, keep | kX, false);
     return;
   }
@@ -478,7 +478,7 @@ void SRMX57(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     const auto f = [x](float ts) { return SPH2MX(ts, x); };
     const Result r = tsLoop(s, f, sph, tcrit, 1.0e-4f, "SPH   ", 0, 201, caller, sub, iprt);
     if (x > 0.98f) istat = 8;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     s.T = s.TS;
     twoPhaseForms(s, keep);
     if (x == 1.0f) s.SPH = 0.0f;
@@ -492,13 +492,13 @@ void SRMX57(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         s.H = y = target(ts);
         c = f(ts);
       },
-      tLoop("TS    ", -200.0f, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
+      tLoop("TS    ", kLowestT, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
   s.TS = residualStep(s.TS, r.error, [&](float ts) { return target(ts) - f(ts); });
   s.H = target(s.TS);
-  if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
   const Result r2 = liquidTLoop(
       s, s.H, [](float t) { return HLMX(t, 0.0f); }, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
-  if (failed(r2, s.T, -200.0f, s.TS, istat)) return;
+  if (failed(r2, s.T, kLowestT, s.TS, istat)) return;
   s.P = PSATMX(s.TS, 0.0f);
   s.SUB = s.TS - s.T;
   s.H = HLMX(s.T, 0.0f);
@@ -521,9 +521,9 @@ void SRMX58(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
           y = sc;
           c = SUBVMX(ts, s.T);
         },
-        tLoop("TS    ", -200.0f, tcrit, 1.0e-4f, "SUB VA", 0, 202), caller, sub, iprt);
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+        tLoop("TS    ", kLowestT, tcrit, 1.0e-4f, "SUB VA", 0, 202), caller, sub, iprt);
+    if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
+    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
     vapourForms(s, keep, false);
     return;
   }
@@ -531,7 +531,7 @@ void SRMX58(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     const auto f = [x](float ts) { return SUB2MX(ts, x); };
     const Result r = tsLoop(s, f, sc, tcrit, 1.0e-4f, "SUB   ", 0, 201, caller, sub, iprt);
     if (x < 0.02f) istat = 8;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     s.T = s.TS;
     twoPhaseForms(s, keep);
     if (x == 0.0f) s.SUB = 0.0f;
@@ -546,10 +546,10 @@ void SRMX58(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         s.T = ts - sc;
         c = f(ts);
       },
-      tLoop("TS    ", -200.0f, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
+      tLoop("TS    ", kLowestT, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
   s.TS = residualStep(s.TS, r.error, [&](float ts) { return target(ts) - f(ts); });
   s.T = s.TS - sc;
-  if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
   s.P = PSATMX(s.TS, 0.0f);
   s.H = HLMX(s.T, 0.0f);
   s.S = SLMX(s.T, 0.0f);
@@ -574,9 +574,9 @@ void SRMX59(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
           y = sv;
           c = SVMX(ts, s.T);
         },
-        tLoop("TS    ", -200.0f, tcrit, 3.0e-7f, "S VAP ", 0, 202), caller, sub, iprt);
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+        tLoop("TS    ", kLowestT, tcrit, 3.0e-7f, "S VAP ", 0, 202), caller, sub, iprt);
+    if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
+    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
     vapourForms(s, keep, false);
     return;
   }
@@ -585,7 +585,7 @@ void SRMX59(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     const auto f = [x](float ts) { return sx(ts, x); };
     const Result r = tsLoop(s, f, sv, tcrit, 3.0e-7f, "S 2PH ", 0, 201, caller, sub, iprt);
     s.TS = closingStep(s.TS, r.error, f, true);
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     s.T = s.TS;
     twoPhaseForms(s, keep);
     return;
@@ -611,9 +611,9 @@ void SRMX59(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         y = sv;
         c = SLMX(t, 0.0f);
       },
-      tLoop("T     ", -200.0f, tcrit, 3.0e-7f, "S LIQ ", 0, 202), caller, sub, iprt);
-  if (failed(inner, s.TS, -200.0f, tcrit, istat)) return;
-  if (failed(outer, s.T, -200.0f, s.TS, istat)) return;
+      tLoop("T     ", kLowestT, tcrit, 3.0e-7f, "S LIQ ", 0, 202), caller, sub, iprt);
+  if (failed(inner, s.TS, kLowestT, tcrit, istat)) return;
+  if (failed(outer, s.T, kLowestT, s.TS, istat)) return;
   s.P = PSATMX(s.TS, 0.0f);
   s.SUB = s.TS - s.T;
   s.SPH = (s.H - HVMX(s.TS, 0.0f)) / CPVMX(s.TS, 0.0f);

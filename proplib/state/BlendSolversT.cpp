@@ -13,7 +13,7 @@ namespace {
 float ruleB2(const StateF& s, float tcrit, float pcrit, float& tsmax) {
   tsmax = s.T;
   float ts = s.TS;
-  if (s.TS > s.T || s.TS < -200.0f || std::fabs(s.TS) <= 0.001f)
+  if (s.TS > s.T || s.TS < kLowestT || std::fabs(s.TS) <= 0.001f)
     ts = (0.01f <= s.P && s.P < pcrit) ? stmxFrom(s.P, 1.0f, s.T) : s.T;
   if (s.T >= tcrit) tsmax = tcrit;
   return std::min(ts, tsmax);
@@ -91,8 +91,8 @@ void solveTWith(const Given& g, StateF& s, float pcrit, float tcrit, const std::
           y = target;
           yc = g.superheat(ts, t);
         },
-        tLoop("TS    ", -200.0f, tsmax, g.tol, g.vapName, g.itypee), caller, sub, iprt);
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+        tLoop("TS    ", kLowestT, tsmax, g.tol, g.vapName, g.itypee), caller, sub, iprt);
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     vapourForms(s, keep, false);
     return;
   }
@@ -231,7 +231,7 @@ void SRMX15(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     tsmax = tcrit;
     if (s.X < XSVMX(tcrit, t)) istat = 6;
   }
-  if (s.TS > tsmax || s.TS < -200.0f || std::fabs(s.TS) < 0.001f) {
+  if (s.TS > tsmax || s.TS < kLowestT || std::fabs(s.TS) < 0.001f) {
     const float p0 = s.P;
     s.TS = (p0 < 0.01f || PSATMX(tsmax, 1.0f) < p0) ? tsmax : stmxFrom(p0, 1.0f, tsmax);
   }
@@ -243,9 +243,9 @@ void SRMX15(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         y = x;
         c = XSVMX(ts, t);
       },
-      tLoop("TS    ", -200.0f, tsmax, 1.0e-7f, "X VAP "), caller, "STATE IDX=15", iprt);
+      tLoop("TS    ", kLowestT, tsmax, 1.0e-7f, "X VAP "), caller, "STATE IDX=15", iprt);
   vapourForms(s, keep, false);
-  failed(r, s.TS, -200.0f, tsmax, istat);
+  failed(r, s.TS, kLowestT, tsmax, istat);
 }
 
 void SRMX17(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
@@ -356,9 +356,9 @@ void SRMX18(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
     tsmax = tcrit;
   }
   if (sub < subd) {
-    if (s.TS >= tsmax || s.TS <= -200.0f || std::fabs(s.TS) <= 0.001f) {
+    if (s.TS >= tsmax || s.TS <= kLowestT || std::fabs(s.TS) <= 0.001f) {
       const float p0 = s.P;
-      const float fallback = t <= 0.0f ? (t - 200.0f) / 2.0f : tsmax / 2.0f;
+      const float fallback = t <= 0.0f ? (t + kLowestT) / 2.0f : tsmax / 2.0f;
       s.TS = (p0 > 0.01f && PSATMX(tsmax, 1.0f) > p0) ? stmxFrom(p0, 1.0f, fallback) : fallback;
     }
     const Result r = iterate(
@@ -367,8 +367,8 @@ void SRMX18(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
           y = sub;
           c = SUBVMX(ts, t);
         },
-        tLoop("TS    ", -200.0f, tsmax, 1.0e-4f, "SUB   "), caller, "STATE IDX=18", iprt);
-    if (failed(r, s.TS, -200.0f, tsmax, istat)) return;
+        tLoop("TS    ", kLowestT, tsmax, 1.0e-4f, "SUB   "), caller, "STATE IDX=18", iprt);
+    if (failed(r, s.TS, kLowestT, tsmax, istat)) return;
     vapourForms(s, keep);
     return;
   }

@@ -56,13 +56,13 @@ void SRMX24(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
   } else if (h >= HSVMX(ts, ts)) {
     const Result r =
         vapourTLoop(s, h, HSVMX, ts - 0.25f, 5.0e-5f, "H VAP ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, ts, 600.0f, istat)) return;
+    if (failed(r, s.T, ts, kHighestT, istat)) return;
     vapourForms(s, keep, false);
   } else if (h >= HLMX(ts, 0.0f)) {
     saturatedVapour(s, keep);
   } else {
     const Result r = liquidTLoop(s, h, hl0, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, -200.0f, ts, istat)) return;
+    if (failed(r, s.T, kLowestT, ts, istat)) return;
     liquidForms(s, keep);
   }
 }
@@ -78,7 +78,7 @@ void SRMX25(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
   } else if (x < 0.0f) {
     s.H = hx0(ts, x);
     const Result r = liquidTLoop(s, s.H, hl0, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, -200.0f, ts, istat)) return;
+    if (failed(r, s.T, kLowestT, ts, istat)) return;
     s.P = PSATMX(ts, 0.0f);
     s.SUB = ts - s.T;
     s.SPH = (s.H - HVMX(ts, 0.0f)) / CPVMX(ts, 0.0f);
@@ -86,7 +86,7 @@ void SRMX25(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
     s.V = 1.0f / DLMX(s.T, 0.0f);
   } else {
     const Result r = vapourTLoop(s, x, XSVMX, ts, 1.0e-7f, "X VAP ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, ts, 600.0f, istat)) return;
+    if (failed(r, s.T, ts, kHighestT, istat)) return;
     vapourForms(s, keep, false);
   }
 }
@@ -101,13 +101,13 @@ void SRMX26(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
   const float ts = s.TS, v = s.V;
   if (v > SSVMX(ts, ts)) {
     const Result r = vapourTLoop(s, v, SSVMX, ts, 1.0e-6f, "V VAP ", 1, false, caller, sub, iprt);
-    if (failed(r, s.T, ts, 600.0f, istat)) return;
+    if (failed(r, s.T, ts, kHighestT, istat)) return;
     vapourForms(s, keep, false);
   } else if (VOLVMX(ts, 1.0f) < v) {
     saturatedVapour(s, keep);
   } else if (v < 1.0f / DLMX(ts, 0.0f)) {
     const Result r = liquidTLoop(s, v, vl0, 1.0e-6f, "V LIQ ", 1, false, caller, sub, iprt);
-    if (failed(r, s.T, -200.0f, ts, istat)) return;
+    if (failed(r, s.T, kLowestT, ts, istat)) return;
     liquidForms(s, keep);
   } else {
     const Result r = xLoopAtTS(s, v, v2, 1.0e-6f, "V 2PH ", 1, caller, sub, iprt);
@@ -127,7 +127,7 @@ void SRMX27(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
   } else if (sph < SPH2MX(ts, 0.0f)) {
     s.H = CPVMX(ts, 0.0f) * sph + HVMX(ts, 0.0f);
     const Result r = liquidTLoop(s, s.H, hl0, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, -200.0f, ts, istat)) return;
+    if (failed(r, s.T, kLowestT, ts, istat)) return;
     s.P = PSATMX(ts, 0.0f);
     s.H = HLMX(s.T, 0.0f);
     s.SUB = ts - s.T;
@@ -155,7 +155,7 @@ void SRMX28(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
     liquidForms(s, keep);
   } else if (sc < SUB2MX(ts, 1.0f)) {
     const Result r = vapourTLoop(s, sc, SUBVMX, ts, 1.0e-4f, "SUB   ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, ts, 600.0f, istat)) return;
+    if (failed(r, s.T, ts, kHighestT, istat)) return;
     vapourForms(s, keep);
   } else {
     xLoopAtTS(s, sc, SUB2MX, 1.0e-4f, "SUB   ", 0, caller, sub, iprt);
@@ -170,13 +170,13 @@ void SRMX29(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
   const float ts = s.TS, sv = s.S;
   if (sv >= SVMX(ts, ts)) {
     const Result r = vapourTLoop(s, sv, SVMX, ts, 3.0e-7f, "S VAP ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, ts, 600.0f, istat)) return;
+    if (failed(r, s.T, ts, kHighestT, istat)) return;
     vapourForms(s, keep, false);
   } else if (SVAPMX(ts, 1.0f) < sv) {
     saturatedVapour(s, keep);
   } else if (sv < SLMX(ts, 0.0f)) {
     const Result r = liquidTLoop(s, sv, sl0, 3.0e-7f, "S LIQ ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, -200.0f, ts, istat)) return;
+    if (failed(r, s.T, kLowestT, ts, istat)) return;
     liquidForms(s, keep);
   } else {
     const Result r = xLoopAtTS(s, sv, s2, 3.0e-7f, "S 2PH ", 0, caller, sub, iprt);
@@ -289,13 +289,13 @@ void solvePWith(const PGiven& g, StateF& s, float pcrit, const std::string& call
     s.TS = tdew;
     const Result r = vapourTLoop(s, given, g.superheat, s.TS, g.tolV, g.names[1], g.itypee,
                                  g.closeV, caller, g.sub, iprt);
-    if (failed(r, s.T, s.TS, 600.0f, istat)) return;
+    if (failed(r, s.T, s.TS, kHighestT, istat)) return;
     vapourForms(s, keep, false);
   } else if (given < lb) {
     s.TS = tb;
     const Result r = liquidTLoop(s, given, g.liquid, g.tolL, g.names[2], g.itypee, g.closeL, caller,
                                  g.sub, iprt, g.clampL);
-    if (failed(r, s.T, -200.0f, s.TS, istat)) return;
+    if (failed(r, s.T, kLowestT, s.TS, istat)) return;
     liquidForms(s, keep);
   } else {
     s.TS = tdew;
@@ -374,7 +374,7 @@ void SRMX35(StateF& s, float pcrit, float, const std::string& caller, int iprt, 
   if (x > 1.0f) {
     s.TS = STMX(s.P, 1.0f);
     const Result r = vapourTLoop(s, x, XSVMX, s.TS, 1.0e-7f, "X VAP ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, s.TS, 600.0f, istat)) return;
+    if (failed(r, s.T, s.TS, kHighestT, istat)) return;
     vapourForms(s, keep, false);
   } else if (x >= 0.0f) {
     s.TS = STMX(s.P, x);
@@ -385,7 +385,7 @@ void SRMX35(StateF& s, float pcrit, float, const std::string& caller, int iprt, 
     s.T = ruleB1Liquid(s.T, s.TS);
     s.H = hx0(s.TS, x);
     const Result r = liquidTLoop(s, s.H, hl0, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, -200.0f, s.TS, istat)) return;
+    if (failed(r, s.T, kLowestT, s.TS, istat)) return;
     s.SUB = s.TS - s.T;
     s.SPH = (s.H - HVMX(s.TS, 0.0f)) / CPVMX(s.TS, 0.0f);
     s.S = SLMX(s.T, 0.0f);
@@ -415,7 +415,7 @@ void SRMX37(StateF& s, float pcrit, float, const std::string& caller, int iprt, 
   if (!twoPhase) {
     s.H = HVMX(s.TS, 0.0f) + CPVMX(s.TS, 0.0f) * sph;
     const Result r = liquidTLoop(s, s.H, hl0, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, -200.0f, s.TS, istat)) return;
+    if (failed(r, s.T, kLowestT, s.TS, istat)) return;
     s.H = HLMX(s.T, 0.0f);
     s.SUB = s.TS - s.T;
     s.S = SLMX(s.T, 0.0f);
@@ -449,7 +449,7 @@ void SRMX38(StateF& s, float pcrit, float, const std::string& caller, int iprt, 
   if (SUB2MX(s.TS, 1.0f) > sc) {
     const Result r =
         vapourTLoop(s, sc, SUBVMX, s.TS, 1.0e-4f, "SUB   ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, s.TS, 600.0f, istat)) return;
+    if (failed(r, s.T, s.TS, kHighestT, istat)) return;
     vapourForms(s, keep);
     return;
   }

@@ -48,7 +48,7 @@ Result innerVapourT(StateF& s, float ts, float target, F f, float tol, const cha
         y = target;
         c = fy(t);
       },
-      tLoop("T     ", ts, 600.0f, tol, yname), caller, sub, iprt);
+      tLoop("T     ", ts, kHighestT, tol, yname), caller, sub, iprt);
   s.T = strictVapourStep(s.T, ts, r.error, fy);
   return r;
 }
@@ -87,14 +87,14 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   const float ts0 = s.TS;
   s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
   const bool known =
-      s.TS != tcrit / 2.0f || (-200.0f < ts0 && ts0 < tcrit && std::fabs(ts0) > 0.001f);
+      s.TS != tcrit / 2.0f || (kLowestT < ts0 && ts0 < tcrit && std::fabs(ts0) > 0.001f);
   const float start = s.TS;
   const float v = s.V, sph = s.SPH;
   if (sph >= 0.0f) {
     const Result r = tsLoop(
-        s, [sph](float ts) { return SSVMX(ts, ts + sph); }, v, -200.0f, tcrit, 1.0e-5f, "V VAP ", 1,
-        caller, sub, iprt);
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+        s, [sph](float ts) { return SSVMX(ts, ts + sph); }, v, kLowestT, tcrit, 1.0e-5f, "V VAP ",
+        1, caller, sub, iprt);
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     s.T = s.TS + sph;
     vapourForms(s, keep, false);
     return;
@@ -109,7 +109,7 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
           y = v;
           c = 1.0f / DLMX(t, 0.0f);
         },
-        tLoop("T     ", -200.0f, tcrit, 1.0e-5f, "V LIQ ", 1), caller, sub, iprt);
+        tLoop("T     ", kLowestT, tcrit, 1.0e-5f, "V LIQ ", 1), caller, sub, iprt);
     noteFailure(rv, istat);
     ta = s.T;
     s.H = HLMX(s.T, 0.0f);
@@ -166,7 +166,7 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
           y = sph;
           c = SPH2MX(t, 0.0f);
         },
-        tLoop("TSMAX ", -200.0f, ta, 1.0e-4f, "SPHSAT"), caller, sub, iprt);
+        tLoop("TSMAX ", kLowestT, ta, 1.0e-4f, "SPHSAT"), caller, sub, iprt);
     noteFailure(rb, istat);
     ta = tsmax;
   }
@@ -180,9 +180,9 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         y = v;
         c = vx(ts, s.X);
       },
-      tLoop("TS    ", -200.0f, ta, 1.0e-5f, "V 2-PH", 1, 202), caller, sub, iprt);
+      tLoop("TS    ", kLowestT, ta, 1.0e-5f, "V 2-PH", 1, 202), caller, sub, iprt);
   if (failed(inner, s.X, 0.0f, 1.0f, istat)) return;
-  if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
   domeFinish(s, keep);
 }
 
@@ -197,19 +197,19 @@ void SRMX68(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   const float v = s.V, sc = s.SUB;
   if (sc >= 0.0f) {
     const Result r = tsLoop(
-        s, [sc](float ts) { return 1.0f / DLMX(ts - sc, 0.0f); }, v, -200.0f, tcrit, 1.0e-5f,
+        s, [sc](float ts) { return 1.0f / DLMX(ts - sc, 0.0f); }, v, kLowestT, tcrit, 1.0e-5f,
         "V LIQ ", 1, caller, sub, iprt);
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     s.T = s.TS - sc;
     liquidForms(s, keep);
     return;
   }
   const float hc = HLMX(tcrit, 1.0f) - CPLMX(tcrit, 1.0f) * sc;
-  if (HSVMX(tcrit, 600.0f) > hc) {
+  if (HSVMX(tcrit, kHighestT) > hc) {
     float vc = 0.0f;
     if (hc > HVMX(tcrit, 1.0f)) {
       s.T = tcrit;
-      Loop l = tLoop("T     ", tcrit, 600.0f, 5.0e-5f, "HMAX  ");
+      Loop l = tLoop("T     ", tcrit, kHighestT, 5.0e-5f, "HMAX  ");
       l.pertmx = 100.0f;
       const auto f = [tcrit](float t) { return HSVMX(tcrit, t); };
       const Result r = iterate(
@@ -232,9 +232,9 @@ void SRMX68(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   // Step down from a start on the wrong side of the givens.
   for (;;) {
     const bool dome = SUB2MX(s.TS, 1.0f) < sc;
-    if (!(dome ? VOLVMX(s.TS, 1.0f) < v : SUBVMX(s.TS, 600.0f) < sc)) break;
+    if (!(dome ? VOLVMX(s.TS, 1.0f) < v : SUBVMX(s.TS, kHighestT) < sc)) break;
     s.TS -= 40.0f;
-    if (s.TS <= -200.0f) {
+    if (s.TS <= kLowestT) {
       istat = 1;
       return;
     }
@@ -256,16 +256,16 @@ void SRMX68(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
           c = SSVMX(ts, s.T);
         }
       },
-      tLoop("TS     ", -200.0f, tcrit, 1.0e-5f, "V VAP ", 1, 202), caller, sub, iprt);
+      tLoop("TS     ", kLowestT, tcrit, 1.0e-5f, "V VAP ", 1, 202), caller, sub, iprt);
   if (dome) {
     if (failed(inner, s.X, 0.0f, 1.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
     domeFinish(s, keep);
     if (s.X == 0.0f) s.SUB = 0.0f;
     return;
   }
-  if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-  if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
   vapourForms(s, keep);
 }
 
@@ -286,7 +286,7 @@ void SRMX69(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
           y = v;
           c = 1.0f / DLMX(t, 0.0f);
         },
-        tLoop("TL    ", -200.0f, tcrit, 1.0e-5f, "V LIQ ", 1), caller, sub, iprt);
+        tLoop("TL    ", kLowestT, tcrit, 1.0e-5f, "V LIQ ", 1), caller, sub, iprt);
     noteFailure(r, istat);
     const float sl = SLMX(tl, 0.0f);
     if (std::fabs(s.S - sl) < 3.0e-6f || s.S > sl) {
@@ -345,18 +345,18 @@ void SRMX69(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
           c = vl + s.X * (VOLVMX(ts, xc) - vl);
         }
       },
-      tLoop("TS     ", -200.0f, tl, 1.0e-5f, "V VAP ", 1, 202), caller, sub, iprt);
+      tLoop("TS     ", kLowestT, tl, 1.0e-5f, "V VAP ", 1, 202), caller, sub, iprt);
   if (route == kSaturated) {
     saturatedVapour(s, keep);
     return;
   }
   if (route == kVapour) {
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tl, istat)) return;
+    if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
+    if (failed(outer, s.TS, kLowestT, tl, istat)) return;
     vapourForms(s, keep);
     return;
   }
-  if (failed(outer, s.TS, -200.0f, tl, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tl, istat)) return;
   const float ts = s.TS, xc = cut01(s.X);
   s.T = ts;
   s.P = PSATMX(ts, xc);
@@ -386,17 +386,17 @@ void SRMX78(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   const float sph = s.SPH, sc = s.SUB;
   if (sph >= 0.0f) {
     const auto f = [sph](float ts) { return SUBVMX(ts, ts + sph); };
-    const Result r = tsLoop(s, f, sc, -200.0f, tcrit, 1.0e-4f, "SUBVAP", 0, caller, sub, iprt);
+    const Result r = tsLoop(s, f, sc, kLowestT, tcrit, 1.0e-4f, "SUBVAP", 0, caller, sub, iprt);
     s.TS = closingStep(s.TS, r.error, f, true);
     s.T = s.TS + sph;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     vapourForms(s, keep, false);
     return;
   }
   if (sc < 0.0f) {
     while (SUB2MX(s.TS, 1.0f) > sc) {
       s.TS -= 40.0f;
-      if (!(s.TS > -200.0f)) runStop("IN SRMX78 DUE TO BAD SUBCOOLING");
+      if (!(s.TS > kLowestT)) runStop("IN SRMX78 DUE TO BAD SUBCOOLING");
     }
     const Result outer = iterate(
         s.TS,
@@ -408,8 +408,8 @@ void SRMX78(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
           y = sph;
           c = SPH2MX(ts, s.X);
         },
-        tLoop("TS    ", -200.0f, tcrit, 1.0e-4f, "SPH2PH"), caller, sub, iprt);
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+        tLoop("TS    ", kLowestT, tcrit, 1.0e-4f, "SPH2PH"), caller, sub, iprt);
+    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
     domeFinish(s, keep);
     return;
   }
@@ -422,11 +422,11 @@ void SRMX78(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         s.H = y = target(ts);
         c = f(ts);
       },
-      tLoop("TS    ", -200.0f, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
+      tLoop("TS    ", kLowestT, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
   const float d = (r.error - (target(s.TS - kStep) - f(s.TS - kStep))) / kStep;
   if (d != 0.0f && std::isfinite(d)) s.TS = s.TS - r.error / d;
   s.T = s.TS - sc;
-  if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
   s.P = PSATMX(s.TS, 0.0f);
   s.H = HLMX(s.T, 0.0f);
   const float hl = HLMX(s.TS, 0.0f);
@@ -444,16 +444,16 @@ void SRMX79(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   if (sph >= 0.0f) {
     const auto f = [sph](float ts) { return SVMX(ts, ts + sph); };
     const Result r =
-        tsLoop(s, f, sv, -200.0f, tcrit, 3.0e-7f, "S VAP ", 0, caller, sub, iprt, 201, "TS     ");
+        tsLoop(s, f, sv, kLowestT, tcrit, 3.0e-7f, "S VAP ", 0, caller, sub, iprt, 201, "TS     ");
     s.TS = closingStep(s.TS, r.error, f, true);
     s.T = s.TS + sph;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     vapourForms(s, keep, false);
     return;
   }
   bool liquid = false;
   Result inner;
-  Loop ol = tLoop("TS     ", -200.0f, tcrit, 3.0e-7f, "S 2PH ");
+  Loop ol = tLoop("TS     ", kLowestT, tcrit, 3.0e-7f, "S 2PH ");
   const Result outer = iterate(
       s.TS,
       [&](float ts, float& y, float& c) {
@@ -470,7 +470,7 @@ void SRMX79(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
                 yy = sph;
                 cc = f(t);
               },
-              tLoop("T     ", -200.0f, ts, 1.0e-4f, "SPH L ", 0, 202), caller, sub, iprt);
+              tLoop("T     ", kLowestT, ts, 1.0e-4f, "SPH L ", 0, 202), caller, sub, iprt);
           s.T = closingStep(s.T, inner.error, f, true);
           c = SLMX(s.T, 0.0f);
         } else {
@@ -480,8 +480,8 @@ void SRMX79(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
       },
       ol, caller, sub, iprt);
   if (liquid) {
-    if (failedFromLow(inner, s.T, -200.0f, s.TS, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+    if (failedFromLow(inner, s.T, kLowestT, s.TS, istat)) return;
+    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
     s.P = PSATMX(s.TS, 0.0f);
     s.V = 1.0f / DLMX(s.T, 0.0f);
     s.SUB = s.TS - s.T;
@@ -490,7 +490,7 @@ void SRMX79(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     return;
   }
   if (failed(inner, s.X, 0.0f, 1.0f, istat)) return;
-  if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
   domeFinish(s, keep);
 }
 
@@ -501,10 +501,10 @@ void SRMX89(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   const float sc = s.SUB, sv = s.S;
   if (sc >= 0.0f) {
     const auto f = [sc](float ts) { return SLMX(ts - sc, 0.0f); };
-    const Result r = tsLoop(s, f, sv, -200.0f, tcrit, 3.0e-7f, "S LIQ ", 0, caller, sub, iprt);
+    const Result r = tsLoop(s, f, sv, kLowestT, tcrit, 3.0e-7f, "S LIQ ", 0, caller, sub, iprt);
     s.TS = closingStep(s.TS, r.error, f, true);
     s.T = s.TS - sc;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     liquidForms(s, keep);
     return;
   }
@@ -524,15 +524,15 @@ void SRMX89(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
           c = sx(ts, s.X);
         }
       },
-      tLoop("TS     ", -200.0f, tcrit, 3.0e-7f, "S 2PH ", 0, 202), caller, sub, iprt);
+      tLoop("TS     ", kLowestT, tcrit, 3.0e-7f, "S 2PH ", 0, 202), caller, sub, iprt);
   if (vapour) {
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
+    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
     vapourForms(s, keep);
     return;
   }
   if (failed(inner, s.X, 0.0f, 1.0f, istat)) return;
-  if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
   domeFinish(s, keep);
 }
 
