@@ -240,15 +240,18 @@ inline void saturatedVapour(StateF& s, unsigned keep) {
   put(s, keep, kSUB, SUB2MX(s.TS, 1.0f));
 }
 
-// Lever-rule values on the saturated grid.
-inline float hx(float t, float q) {
+// Lever-rule values on the saturated grid: the liquid and vapour values at
+// (t, q) weighted by x, and the value at quality q.
+inline float hLever(float t, float q, float x) {
   const float hl = HLMX(t, q);
-  return hl + q * (HVMX(t, q) - hl);
+  return hl + x * (HVMX(t, q) - hl);
 }
-inline float sx(float t, float q) {
+inline float sLever(float t, float q, float x) {
   const float sl = SLMX(t, q);
-  return sl + q * (SVAPMX(t, q) - sl);
+  return sl + x * (SVAPMX(t, q) - sl);
 }
+inline float hx(float t, float q) { return hLever(t, q, q); }
+inline float sx(float t, float q) { return sLever(t, q, q); }
 inline float vx(float t, float q) {
   const float vl = 1.0f / DLMX(t, q);
   return vl + q * (VOLVMX(t, q) - vl);

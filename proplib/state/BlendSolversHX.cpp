@@ -68,39 +68,76 @@ template <class E> float residualStep(float ts, float error, E e) {
   return std::isfinite(n) ? n : ts;
 }
 
+// X with H, V or S: the two branches the three share.
+struct XGiven {
+  unsigned bit;
+  float StateF::*field;
+  float (*superheat)(float ts, float t); // value on the superheat grid
+  float (*twoPhase)(float ts, float x);  // lever-rule value at quality x
+  float tol;
+  int itypee;
+  const char* vapName;
+  const char* twoName;
+  // The two-phase loop's size, name of its variable and closing step.
+  int twoN;
+  const char* twoXname;
+  float twoStep;
+};
+
+// X above 1: a TS loop whose every pass finds the temperature of X on the
+// superheat grid at the trial TS.
+void xVapour(const XGiven& g, StateF& s, float tcrit, const std::string& caller, const char* sub,
+             int iprt, int& istat) {
+  const float x = s.X, given = s.*g.field;
+  Result inner;
+  const Result outer = iterate(
+      s.TS,
+      [&](float ts, float& y, float& c) {
+        s.TS = ts;
+        inner = innerVapourT(s, x, XSVMX, 1.0e-7f, "X VAP ", 201, caller, sub, iprt);
+        y = given;
+        c = g.superheat(ts, s.T);
+      },
+      tLoop("TS    ", kLowestT, tcrit, g.tol, g.vapName, g.itypee, 202), caller, sub, iprt);
+  if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
+  vapourForms(s, kX | g.bit, false);
+}
+
+// X from 0 to 1: a TS loop on the lever-rule value.
+void xTwoPhase(const XGiven& g, StateF& s, float tcrit, const std::string& caller, const char* sub,
+               int iprt, int& istat) {
+  const float x = s.X, given = s.*g.field;
+  const auto f = [&g, x](float ts) { return g.twoPhase(ts, x); };
+  const Result r =
+      tsLoop(s, f, given, tcrit, g.tol, g.twoName, g.itypee, g.twoN, caller, sub, iprt, g.twoXname);
+  s.TS = closingStep(s.TS, r.error, f, true, g.twoStep);
+  if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
+  s.T = s.TS;
+  twoPhaseForms(s, kX | g.bit);
+}
+
+constexpr XGiven kXWithH{kH,       &StateF::H, HSVMX, hx,       5.0e-5f, 0,
+                         "H VAP ", "H 2PH ",   201,   "TS    ", kStep};
+constexpr XGiven kXWithV{kV,       &StateF::V, SSVMX, vx,        1.0e-5f, 1,
+                         "V VAP ", "V 2PH ",   202,   "TS     ", 0.1f};
+constexpr XGiven kXWithS{kS,       &StateF::S, SVMX, sx,       3.0e-7f, 0,
+                         "S VAP ", "S 2PH ",   201,  "TS    ", kStep};
+
 } // namespace
 
 void SRMX45(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
   const char* sub = "STATE IDX=45";
-  const unsigned keep = kH | kX;
   s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
   const float h = s.H, x = s.X;
   if (x > 1.0f) {
-    const float hl = HLMX(tcrit, 1.0f);
-    if (hl + x * (HVMX(tcrit, 1.0f) - hl) < h) istat = 6;
-    Result inner;
-    const Result outer = iterate(
-        s.TS,
-        [&](float ts, float& y, float& c) {
-          s.TS = ts;
-          inner = innerVapourT(s, x, XSVMX, 1.0e-7f, "X VAP ", 201, caller, sub, iprt);
-          y = h;
-          c = HSVMX(ts, s.T);
-        },
-        tLoop("TS    ", kLowestT, tcrit, 5.0e-5f, "H VAP ", 0, 202), caller, sub, iprt);
-    if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
-    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
-    vapourForms(s, keep, false);
+    if (hLever(tcrit, 1.0f, x) < h) istat = 6;
+    xVapour(kXWithH, s, tcrit, caller, sub, iprt, istat);
     return;
   }
   if (x >= 0.0f) {
     if (hx(tcrit, x) < h) istat = 6;
-    const auto f = [x](float ts) { return hx(ts, x); };
-    const Result r = tsLoop(s, f, h, tcrit, 5.0e-5f, "H 2PH ", 0, 201, caller, sub, iprt);
-    s.TS = closingStep(s.TS, r.error, f, true);
-    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
-    s.T = s.TS;
-    twoPhaseForms(s, keep);
+    xTwoPhase(kXWithH, s, tcrit, caller, sub, iprt, istat);
     return;
   }
   const auto f = [x](float ts) { return hx0(ts, x); };
@@ -406,34 +443,15 @@ void SRMX56(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     return;
   }
   const char* sub = "STATE IDX=56";
-  const unsigned keep = kX | kV;
   s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
   const float x = s.X, v = s.V;
   if (x > 1.0f) {
-    Result inner;
-    const Result outer = iterate(
-        s.TS,
-        [&](float ts, float& y, float& c) {
-          s.TS = ts;
-          inner = innerVapourT(s, x, XSVMX, 1.0e-7f, "X VAP ", 201, caller, sub, iprt);
-          y = v;
-          c = SSVMX(ts, s.T);
-        },
-        tLoop("TS    ", kLowestT, tcrit, 1.0e-5f, "V VAP ", 1, 202), caller, sub, iprt);
-    if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
-    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
-    vapourForms(s, keep, false);
+    xVapour(kXWithV, s, tcrit, caller, sub, iprt, istat);
     return;
   }
   if (x >= 0.0f) {
     if (vx(tcrit, x) > v) istat = 7;
-    const auto f = [x](float ts) { return vx(ts, x); };
-    const Result r =
-        tsLoop(s, f, v, tcrit, 1.0e-5f, "V 2PH ", 1, 202, caller, sub, iprt, "TS     ");
-    s.TS = closingStep(s.TS, r.error, f, true, 0.1f);
-    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
-    s.T = s.TS;
-    twoPhaseForms(s, keep);
+    xTwoPhase(kXWithV, s, tcrit, caller, sub, iprt, istat);
     return;
   }
   s.H = hx0(s.TS, x);
@@ -559,35 +577,16 @@ void SRMX58(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
 
 void SRMX59(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
   const char* sub = "STATE IDX=59";
-  const unsigned keep = kX | kS;
   s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
   const float x = s.X, sv = s.S;
   if (x > 1.0f) {
-    const float sl = SLMX(tcrit, 1.0f);
-    if (sl + x * (SVAPMX(tcrit, 1.0f) - sl) < sv) istat = 6;
-    Result inner;
-    const Result outer = iterate(
-        s.TS,
-        [&](float ts, float& y, float& c) {
-          s.TS = ts;
-          inner = innerVapourT(s, x, XSVMX, 1.0e-7f, "X VAP ", 201, caller, sub, iprt);
-          y = sv;
-          c = SVMX(ts, s.T);
-        },
-        tLoop("TS    ", kLowestT, tcrit, 3.0e-7f, "S VAP ", 0, 202), caller, sub, iprt);
-    if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
-    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
-    vapourForms(s, keep, false);
+    if (sLever(tcrit, 1.0f, x) < sv) istat = 6;
+    xVapour(kXWithS, s, tcrit, caller, sub, iprt, istat);
     return;
   }
   if (x >= 0.0f) {
     if (sx(tcrit, x) < sv) istat = 6;
-    const auto f = [x](float ts) { return sx(ts, x); };
-    const Result r = tsLoop(s, f, sv, tcrit, 3.0e-7f, "S 2PH ", 0, 201, caller, sub, iprt);
-    s.TS = closingStep(s.TS, r.error, f, true);
-    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
-    s.T = s.TS;
-    twoPhaseForms(s, keep);
+    xTwoPhase(kXWithS, s, tcrit, caller, sub, iprt, istat);
     return;
   }
   s.T = ruleB1Liquid(s.T, s.TS);
