@@ -372,4 +372,68 @@ Result liquidTLoop(StateF& s, float target, F f, float tol, const char* yname, i
   return r;
 }
 
+// A loop on TS from its start with the target fixed.
+template <class F>
+Result tsLoop(StateF& s, F yc, float target, float xhigh, float tol, const char* yname, int itypee,
+              int n, const std::string& caller, const char* sub, int iprt,
+              const char* xname = "TS    ") {
+  return iterate(
+      s.TS,
+      [&](float ts, float& y, float& c) {
+        y = target;
+        c = yc(ts);
+      },
+      tLoop(xname, kLowestT, xhigh, tol, yname, itypee, n), caller, sub, iprt);
+}
+
+// The closing step of an inner vapour loop at TS: backward when T - 0.01 >=
+// TS (Backward) or > TS (Strict), or always forward (Forward); then not below
+// TS.
+enum class VapourClose { Backward, Strict, Forward };
+
+// Inner superheated loop on T at the current TS, started by rule B1 (or from
+// max(T, TS) with fromMax).
+template <class F>
+Result innerVapourT(StateF& s, float target, F f, float tol, const char* yname, int n,
+                    const std::string& caller, const char* sub, int iprt,
+                    VapourClose close = VapourClose::Backward, bool fromMax = false) {
+  const float ts = s.TS;
+  s.T = fromMax ? std::max(s.T, ts) : ruleB1Vapour(s.T, ts);
+  const auto fy = [&](float t) { return f(ts, t); };
+  const Result r = iterate(
+      s.T,
+      [&](float t, float& y, float& c) {
+        y = target;
+        c = fy(t);
+      },
+      tLoop("T     ", ts, kHighestT, tol, yname, 0, n), caller, sub, iprt);
+  switch (close) {
+  case VapourClose::Backward:
+    s.T = vapourStep(s.T, ts, r.error, fy);
+    break;
+  case VapourClose::Strict:
+    s.T = std::max(closingStep(s.T, r.error, fy, s.T - kStep > ts), ts);
+    break;
+  case VapourClose::Forward:
+    s.T = std::max(closingStep(s.T, r.error, fy, false), ts);
+    break;
+  }
+  return r;
+}
+
+// Inner quality loop at the current TS from the X slot cut to 0..1.
+template <class F>
+Result innerX(StateF& s, float target, F f, float tol, const char* yname, int n,
+              const std::string& caller, const char* sub, int iprt) {
+  s.X = cut01(s.X);
+  const float ts = s.TS;
+  return iterate(
+      s.X,
+      [&](float x, float& y, float& c) {
+        y = target;
+        c = f(ts, x);
+      },
+      xLoop(0.0f, 1.0f, tol, yname, 0, n), caller, sub, iprt);
+}
+
 } // namespace lnw::fluvap::blend

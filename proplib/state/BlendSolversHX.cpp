@@ -10,56 +10,6 @@ using namespace blend;
 
 namespace {
 
-// A loop on TS from its start (rule W4 already in the TS slot).
-template <class F>
-Result tsLoop(StateF& s, F yc, float target, float xhigh, float tol, const char* yname, int itypee,
-              int n, const std::string& caller, const char* sub, int iprt,
-              const char* xname = "TS    ") {
-  Loop l = tLoop(xname, kLowestT, xhigh, tol, yname, itypee, n);
-  return iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
-        y = target;
-        c = yc(ts);
-      },
-      l, caller, sub, iprt);
-}
-
-// Inner vapour loop on T at the current TS: start by rule B1.
-template <class F>
-Result innerVapourT(StateF& s, float target, F f, float tol, const char* yname, int n,
-                    const std::string& caller, const char* sub, int iprt,
-                    bool forwardOnly = false) {
-  s.T = ruleB1Vapour(s.T, s.TS);
-  const float ts = s.TS;
-  const auto fy = [&](float t) { return f(ts, t); };
-  const Result r = iterate(
-      s.T,
-      [&](float t, float& y, float& c) {
-        y = target;
-        c = fy(t);
-      },
-      tLoop("T     ", ts, kHighestT, tol, yname, 0, n), caller, sub, iprt);
-  s.T = forwardOnly ? std::max(closingStep(s.T, r.error, fy, false), ts)
-                    : vapourStep(s.T, ts, r.error, fy);
-  return r;
-}
-
-// Inner quality loop at the current TS from the X slot cut to 0..1.
-template <class F>
-Result innerX(StateF& s, float target, F f, float tol, const char* yname, int n,
-              const std::string& caller, const char* sub, int iprt) {
-  s.X = cut01(s.X);
-  const float ts = s.TS;
-  return iterate(
-      s.X,
-      [&](float x, float& y, float& c) {
-        y = target;
-        c = f(ts, x);
-      },
-      xLoop(0.0f, 1.0f, tol, yname, 0, n), caller, sub, iprt);
-}
-
 // Residual closing step of a TS loop whose target is recomputed with TS.
 template <class E> float residualStep(float ts, float error, E e) {
   const float d = (error - e(ts - kStep)) / kStep;
@@ -535,7 +485,8 @@ void SRMX58(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         s.TS,
         [&](float ts, float& y, float& c) {
           s.TS = ts;
-          inner = innerVapourT(s, x, XSVMX, 1.0e-7f, "X VAP ", 201, caller, sub, iprt, true);
+          inner = innerVapourT(s, x, XSVMX, 1.0e-7f, "X VAP ", 201, caller, sub, iprt,
+                               VapourClose::Forward);
           y = sc;
           c = SUBVMX(ts, s.T);
         },

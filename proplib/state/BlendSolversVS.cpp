@@ -12,58 +12,9 @@ using namespace blend;
 
 namespace {
 
-// Inner quality loop at TS from the X slot cut to 0..1.
-template <class F>
-Result innerX(StateF& s, float ts, float target, F f, float tol, const char* yname, int n,
-              const std::string& caller, const char* sub, int iprt) {
-  s.X = cut01(s.X);
-  return iterate(
-      s.X,
-      [&](float x, float& y, float& c) {
-        y = target;
-        c = f(ts, x);
-      },
-      xLoop(0.0f, 1.0f, tol, yname, 0, n), caller, sub, iprt);
-}
-
 // The quality closing step of 1e-5: forward below 1e-5, else backward.
 template <class F> float qualityStep(float x, float error, F f) {
   return closingStep(x, error, f, !(x - 1.0e-5f < 0.0f), 1.0e-5f);
-}
-
-// Vapour T step of these solvers: backward only when T - 0.01 > TS.
-template <class F> float strictVapourStep(float t, float ts, float error, F f) {
-  return std::max(closingStep(t, error, f, t - kStep > ts), ts);
-}
-
-// Inner superheated loop on T at TS: start by rule B1 (or from max(T, TS)).
-template <class F>
-Result innerVapourT(StateF& s, float ts, float target, F f, float tol, const char* yname,
-                    const std::string& caller, const char* sub, int iprt, bool fromMax = false) {
-  s.T = fromMax ? std::max(s.T, ts) : ruleB1Vapour(s.T, ts);
-  const auto fy = [&](float t) { return f(ts, t); };
-  const Result r = iterate(
-      s.T,
-      [&](float t, float& y, float& c) {
-        y = target;
-        c = fy(t);
-      },
-      tLoop("T     ", ts, kHighestT, tol, yname), caller, sub, iprt);
-  s.T = strictVapourStep(s.T, ts, r.error, fy);
-  return r;
-}
-
-template <class F>
-Result tsLoop(StateF& s, F yc, float target, float xlow, float xhigh, float tol, const char* yname,
-              int itypee, const std::string& caller, const char* sub, int iprt, int n = 201,
-              const char* xname = "TS    ") {
-  return iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
-        y = target;
-        c = yc(ts);
-      },
-      tLoop(xname, xlow, xhigh, tol, yname, itypee, n), caller, sub, iprt);
 }
 
 // Two-phase finish at (TS, X) for solvers whose givens are not in the dome's
@@ -92,8 +43,8 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   const float v = s.V, sph = s.SPH;
   if (sph >= 0.0f) {
     const Result r = tsLoop(
-        s, [sph](float ts) { return SSVMX(ts, ts + sph); }, v, kLowestT, tcrit, 1.0e-5f, "V VAP ",
-        1, caller, sub, iprt);
+        s, [sph](float ts) { return SSVMX(ts, ts + sph); }, v, tcrit, 1.0e-5f, "V VAP ", 1, 201,
+        caller, sub, iprt);
     if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     s.T = s.TS + sph;
     vapourForms(s, keep, false);
@@ -176,7 +127,7 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
       s.TS,
       [&](float ts, float& y, float& c) {
         s.TS = ts;
-        inner = innerX(s, ts, sph, SPH2MX, 1.0e-4f, "SPH2PH", 201, caller, sub, iprt);
+        inner = innerX(s, sph, SPH2MX, 1.0e-4f, "SPH2PH", 201, caller, sub, iprt);
         y = v;
         c = vx(ts, s.X);
       },
@@ -197,8 +148,8 @@ void SRMX68(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   const float v = s.V, sc = s.SUB;
   if (sc >= 0.0f) {
     const Result r = tsLoop(
-        s, [sc](float ts) { return 1.0f / DLMX(ts - sc, 0.0f); }, v, kLowestT, tcrit, 1.0e-5f,
-        "V LIQ ", 1, caller, sub, iprt);
+        s, [sc](float ts) { return 1.0f / DLMX(ts - sc, 0.0f); }, v, tcrit, 1.0e-5f, "V LIQ ", 1,
+        201, caller, sub, iprt);
     if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     s.T = s.TS - sc;
     liquidForms(s, keep);
@@ -248,11 +199,12 @@ void SRMX68(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         y = v;
         dome = SUB2MX(ts, 1.0f) < sc;
         if (dome) {
-          inner = innerX(s, ts, sc, SUB2MX, 1.0e-4f, "SUB2PH", 201, caller, sub, iprt);
+          inner = innerX(s, sc, SUB2MX, 1.0e-4f, "SUB2PH", 201, caller, sub, iprt);
           s.X = cut01(qualityStep(s.X, inner.error, [ts](float q) { return SUB2MX(ts, q); }));
           c = vx(ts, s.X);
         } else {
-          inner = innerVapourT(s, ts, sc, SUBVMX, 1.0e-4f, "SUBVAP", caller, sub, iprt);
+          inner = innerVapourT(s, sc, SUBVMX, 1.0e-4f, "SUBVAP", 201, caller, sub, iprt,
+                               VapourClose::Strict);
           c = SSVMX(ts, s.T);
         }
       },
@@ -320,7 +272,8 @@ void SRMX69(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         y = v;
         if (sv > SVMX(ts, ts)) {
           route = kVapour;
-          inner = innerVapourT(s, ts, sv, SVMX, 3.0e-7f, "S VAP ", caller, sub, iprt, true);
+          inner = innerVapourT(s, sv, SVMX, 3.0e-7f, "S VAP ", 201, caller, sub, iprt,
+                               VapourClose::Strict, true);
           c = SSVMX(ts, s.T);
         } else if (sv > SVAPMX(ts, 1.0f)) {
           route = kSaturated;
@@ -386,7 +339,7 @@ void SRMX78(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   const float sph = s.SPH, sc = s.SUB;
   if (sph >= 0.0f) {
     const auto f = [sph](float ts) { return SUBVMX(ts, ts + sph); };
-    const Result r = tsLoop(s, f, sc, kLowestT, tcrit, 1.0e-4f, "SUBVAP", 0, caller, sub, iprt);
+    const Result r = tsLoop(s, f, sc, tcrit, 1.0e-4f, "SUBVAP", 0, 201, caller, sub, iprt);
     s.TS = closingStep(s.TS, r.error, f, true);
     s.T = s.TS + sph;
     if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
@@ -402,7 +355,7 @@ void SRMX78(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         s.TS,
         [&](float ts, float& y, float& c) {
           s.TS = ts;
-          const Result in = innerX(s, ts, sc, SUB2MX, 1.0e-4f, "SUB2PH", 202, caller, sub, iprt);
+          const Result in = innerX(s, sc, SUB2MX, 1.0e-4f, "SUB2PH", 202, caller, sub, iprt);
           noteFailure(in, istat);
           s.X = qualityStep(s.X, in.error, [ts](float q) { return SUB2MX(ts, q); });
           y = sph;
@@ -444,7 +397,7 @@ void SRMX79(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   if (sph >= 0.0f) {
     const auto f = [sph](float ts) { return SVMX(ts, ts + sph); };
     const Result r =
-        tsLoop(s, f, sv, kLowestT, tcrit, 3.0e-7f, "S VAP ", 0, caller, sub, iprt, 201, "TS     ");
+        tsLoop(s, f, sv, tcrit, 3.0e-7f, "S VAP ", 0, 201, caller, sub, iprt, "TS     ");
     s.TS = closingStep(s.TS, r.error, f, true);
     s.T = s.TS + sph;
     if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
@@ -474,7 +427,7 @@ void SRMX79(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
           s.T = closingStep(s.T, inner.error, f, true);
           c = SLMX(s.T, 0.0f);
         } else {
-          inner = innerX(s, ts, sph, SPH2MX, 1.0e-4f, "SPH   ", 202, caller, sub, iprt);
+          inner = innerX(s, sph, SPH2MX, 1.0e-4f, "SPH   ", 202, caller, sub, iprt);
           c = sx(ts, s.X);
         }
       },
@@ -501,7 +454,7 @@ void SRMX89(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   const float sc = s.SUB, sv = s.S;
   if (sc >= 0.0f) {
     const auto f = [sc](float ts) { return SLMX(ts - sc, 0.0f); };
-    const Result r = tsLoop(s, f, sv, kLowestT, tcrit, 3.0e-7f, "S LIQ ", 0, caller, sub, iprt);
+    const Result r = tsLoop(s, f, sv, tcrit, 3.0e-7f, "S LIQ ", 0, 201, caller, sub, iprt);
     s.TS = closingStep(s.TS, r.error, f, true);
     s.T = s.TS - sc;
     if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
@@ -517,10 +470,11 @@ void SRMX89(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         y = sv;
         vapour = SUB2MX(ts, 1.0f) > sc;
         if (vapour) {
-          inner = innerVapourT(s, ts, sc, SUBVMX, 1.0e-4f, "SUB   ", caller, sub, iprt);
+          inner = innerVapourT(s, sc, SUBVMX, 1.0e-4f, "SUB   ", 201, caller, sub, iprt,
+                               VapourClose::Strict);
           c = SVMX(ts, s.T);
         } else {
-          inner = innerX(s, ts, sc, SUB2MX, 1.0e-4f, "SUB   ", 201, caller, sub, iprt);
+          inner = innerX(s, sc, SUB2MX, 1.0e-4f, "SUB   ", 201, caller, sub, iprt);
           c = sx(ts, s.X);
         }
       },
