@@ -386,6 +386,18 @@ Result tsLoop(StateF& s, F yc, float target, float xhigh, float tol, const char*
       tLoop(xname, kLowestT, xhigh, tol, yname, itypee, n), caller, sub, iprt);
 }
 
+// A TS loop on f(TS) = target closed by a backward step, then T := TS + dt;
+// false when the solver must return (ISTAT 1).
+template <class F>
+bool closedTsLoop(StateF& s, F f, float target, float dt, float tcrit, float tol, const char* yname,
+                  const std::string& caller, const char* sub, int iprt, int& istat,
+                  const char* xname = "TS    ") {
+  const Result r = tsLoop(s, f, target, tcrit, tol, yname, 0, 201, caller, sub, iprt, xname);
+  s.TS = closingStep(s.TS, r.error, f, true);
+  s.T = s.TS + dt;
+  return !failed(r, s.TS, kLowestT, tcrit, istat);
+}
+
 // The closing step of an inner vapour loop at TS: backward when T - 0.01 >=
 // TS (Backward) or > TS (Strict), or always forward (Forward); then not below
 // TS.

@@ -326,10 +326,7 @@ void SRMX57(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   const float x = s.X, sph = s.SPH;
   if (x > 1.0f) {
     const auto f = [sph](float ts) { return XSVMX(ts, ts + sph); };
-    const Result r = tsLoop(s, f, x, tcrit, 1.0e-7f, "X VAP ", 0, 201, caller, sub, iprt);
-    s.TS = closingStep(s.TS, r.error, f, true);
-    s.T = s.TS + sph;
-    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
+    if (!closedTsLoop(s, f, x, sph, tcrit, 1.0e-7f, "X VAP ", caller, sub, iprt, istat)) return;
     vapourForms(s, keep | kX, false);
     return;
   }

@@ -45,11 +45,9 @@ void solveSphWith(const HSGiven& g, StateF& s, float pcrit, float tcrit, const s
   const float given = s.*g.field, sph = s.SPH;
   if (sph >= 0.0f) {
     const auto f = [&g, sph](float ts) { return g.superheat(ts, ts + sph); };
-    const Result r =
-        tsLoop(s, f, given, tcrit, g.tol, g.vapName, 0, 201, caller, sub, iprt, "TS     ");
-    s.TS = closingStep(s.TS, r.error, f, true);
-    s.T = s.TS + sph;
-    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
+    if (!closedTsLoop(s, f, given, sph, tcrit, g.tol, g.vapName, caller, sub, iprt, istat,
+                      "TS     "))
+      return;
     vapourForms(s, keep, false);
     return;
   }
@@ -104,10 +102,7 @@ void solveSubWith(const HSGiven& g, StateF& s, float pcrit, float tcrit, const s
   const float given = s.*g.field, sc = s.SUB;
   if (sc >= 0.0f) {
     const auto f = [&g, sc](float ts) { return g.liquid(ts - sc); };
-    const Result r = tsLoop(s, f, given, tcrit, g.tol, g.liqName, 0, 201, caller, sub, iprt);
-    s.TS = closingStep(s.TS, r.error, f, true);
-    s.T = s.TS - sc;
-    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
+    if (!closedTsLoop(s, f, given, -sc, tcrit, g.tol, g.liqName, caller, sub, iprt, istat)) return;
     liquidForms(s, keep);
     return;
   }

@@ -339,10 +339,7 @@ void SRMX78(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   const float sph = s.SPH, sc = s.SUB;
   if (sph >= 0.0f) {
     const auto f = [sph](float ts) { return SUBVMX(ts, ts + sph); };
-    const Result r = tsLoop(s, f, sc, tcrit, 1.0e-4f, "SUBVAP", 0, 201, caller, sub, iprt);
-    s.TS = closingStep(s.TS, r.error, f, true);
-    s.T = s.TS + sph;
-    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
+    if (!closedTsLoop(s, f, sc, sph, tcrit, 1.0e-4f, "SUBVAP", caller, sub, iprt, istat)) return;
     vapourForms(s, keep, false);
     return;
   }
