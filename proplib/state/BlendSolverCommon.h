@@ -31,6 +31,8 @@ inline const float kStep = 0.01f;
 // The temperature limits of the solvers' loops, F.
 inline constexpr float kLowestT = -200.0f;
 inline constexpr float kHighestT = 600.0f;
+// The smallest volume a solver takes, ft3/lb.
+inline constexpr float kLowestV = 0.005f;
 // Calls of the root finder allowed in one loop; it ends a solve well within
 // this on its own.
 inline constexpr int kMaxLoopCalls = 500;

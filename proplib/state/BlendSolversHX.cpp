@@ -24,6 +24,12 @@ struct XGiven {
   float StateF::*field;
   float (*superheat)(float ts, float t); // value on the superheat grid
   float (*twoPhase)(float ts, float x);  // lever-rule value at quality x
+  // Liquid and vapour values at (t, q) weighted by x; nullptr: X above 1 is
+  // not checked against the critical temperature.
+  float (*lever)(float t, float q, float x);
+  // At the critical temperature the two-phase value lies below the given
+  // (status 6), or above it with aboveIsBeyond (status 7).
+  bool aboveIsBeyond;
   float tol;
   int itypee;
   const char* vapName;
@@ -67,29 +73,39 @@ void xTwoPhase(const XGiven& g, StateF& s, float tcrit, const std::string& calle
   twoPhaseForms(s, kX | g.bit);
 }
 
-constexpr XGiven kXWithH{kH,       &StateF::H, HSVMX, hx,       5.0e-5f, 0,
-                         "H VAP ", "H 2PH ",   201,   "TS    ", kStep};
-constexpr XGiven kXWithV{kV,       &StateF::V, SSVMX, vx,        1.0e-5f, 1,
-                         "V VAP ", "V 2PH ",   202,   "TS     ", 0.1f};
-constexpr XGiven kXWithS{kS,       &StateF::S, SVMX, sx,       3.0e-7f, 0,
-                         "S VAP ", "S 2PH ",   201,  "TS    ", kStep};
+constexpr XGiven kXWithH{kH, &StateF::H, HSVMX,    hx,  hLever,   false, 5.0e-5f,
+                         0,  "H VAP ",   "H 2PH ", 201, "TS    ", kStep};
+constexpr XGiven kXWithV{kV, &StateF::V, SSVMX,    vx,  nullptr,   true, 1.0e-5f,
+                         1,  "V VAP ",   "V 2PH ", 202, "TS     ", 0.1f};
+constexpr XGiven kXWithS{kS, &StateF::S, SVMX,     sx,  sLever,   false, 3.0e-7f,
+                         0,  "S VAP ",   "S 2PH ", 201, "TS    ", kStep};
+
+// Rule W4, then X above 1 or from 0 to 1; false for X below 0, whose liquid
+// branch each solver has its own.
+bool xVapourOrTwoPhase(const XGiven& g, StateF& s, float pcrit, float tcrit,
+                       const std::string& caller, const char* sub, int iprt, int& istat) {
+  s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
+  const float x = s.X, given = s.*g.field;
+  if (x > 1.0f) {
+    if (g.lever != nullptr && g.lever(tcrit, 1.0f, x) < given) istat = 6;
+    xVapour(g, s, tcrit, caller, sub, iprt, istat);
+    return true;
+  }
+  if (x >= 0.0f) {
+    const float critical = g.twoPhase(tcrit, x);
+    if (g.aboveIsBeyond ? critical > given : critical < given) istat = g.aboveIsBeyond ? 7 : 6;
+    xTwoPhase(g, s, tcrit, caller, sub, iprt, istat);
+    return true;
+  }
+  return false;
+}
 
 } // namespace
 
 void SRMX45(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
   const char* sub = "STATE IDX=45";
-  s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
+  if (xVapourOrTwoPhase(kXWithH, s, pcrit, tcrit, caller, sub, iprt, istat)) return;
   const float h = s.H, x = s.X;
-  if (x > 1.0f) {
-    if (hLever(tcrit, 1.0f, x) < h) istat = 6;
-    xVapour(kXWithH, s, tcrit, caller, sub, iprt, istat);
-    return;
-  }
-  if (x >= 0.0f) {
-    if (hx(tcrit, x) < h) istat = 6;
-    xTwoPhase(kXWithH, s, tcrit, caller, sub, iprt, istat);
-    return;
-  }
   const auto f = [x](float ts) { return hx0(ts, x); };
   const Result r = tsLoop(s, f, h, tcrit, 5.0e-5f, "H LIQ ", 0, 201, caller, sub, iprt);
   s.TS = closingStep(s.TS, r.error, f, true);
@@ -263,7 +279,7 @@ void solveHWith(bool volume, StateF& s, float pcrit, float tcrit, const std::str
 } // namespace
 
 void SRMX46(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
-  if (s.V < 0.005f) {
+  if (s.V < kLowestV) {
     istat = 1;
     return;
   }
@@ -279,22 +295,13 @@ void SRMX49(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
 // ---------------------------------------------------------------------------
 
 void SRMX56(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
-  if (s.V < 0.005f) {
+  if (s.V < kLowestV) {
     istat = 1;
     return;
   }
   const char* sub = "STATE IDX=56";
-  s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
+  if (xVapourOrTwoPhase(kXWithV, s, pcrit, tcrit, caller, sub, iprt, istat)) return;
   const float x = s.X, v = s.V;
-  if (x > 1.0f) {
-    xVapour(kXWithV, s, tcrit, caller, sub, iprt, istat);
-    return;
-  }
-  if (x >= 0.0f) {
-    if (vx(tcrit, x) > v) istat = 7;
-    xTwoPhase(kXWithV, s, tcrit, caller, sub, iprt, istat);
-    return;
-  }
   s.H = hx0(s.TS, x);
   if (HLMX(kLowestT, 0.0f) > s.H) s.TS = tcrit;
   Result inner;
@@ -416,18 +423,8 @@ void SRMX58(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
 
 void SRMX59(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
   const char* sub = "STATE IDX=59";
-  s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
+  if (xVapourOrTwoPhase(kXWithS, s, pcrit, tcrit, caller, sub, iprt, istat)) return;
   const float x = s.X, sv = s.S;
-  if (x > 1.0f) {
-    if (sLever(tcrit, 1.0f, x) < sv) istat = 6;
-    xVapour(kXWithS, s, tcrit, caller, sub, iprt, istat);
-    return;
-  }
-  if (x >= 0.0f) {
-    if (sx(tcrit, x) < sv) istat = 6;
-    xTwoPhase(kXWithS, s, tcrit, caller, sub, iprt, istat);
-    return;
-  }
   s.T = ruleB1Liquid(s.T, s.TS);
   Result inner;
   const Result outer = iterate(

@@ -92,7 +92,7 @@ void SRMX25(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
 }
 
 void SRMX26(StateF& s, float, float tcrit, const std::string& caller, int iprt, int& istat) {
-  if (s.TS > tcrit || s.V < 0.005f) {
+  if (s.TS > tcrit || s.V < kLowestV) {
     istat = 1;
     return;
   }

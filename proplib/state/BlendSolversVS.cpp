@@ -29,7 +29,7 @@ float hsph(float t, float sph) { return HVMX(t, 0.0f) + CPVMX(t, 0.0f) * sph; }
 } // namespace
 
 void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
-  if (s.V < 0.005f) {
+  if (s.V < kLowestV) {
     istat = 1;
     return;
   }
@@ -138,7 +138,7 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
 }
 
 void SRMX68(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
-  if (s.V < 0.005f) {
+  if (s.V < kLowestV) {
     istat = 1;
     return;
   }
@@ -222,7 +222,7 @@ void SRMX68(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
 }
 
 void SRMX69(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
-  if (s.V < 0.005f) {
+  if (s.V < kLowestV) {
     istat = 1;
     return;
   }
