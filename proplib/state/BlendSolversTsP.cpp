@@ -44,27 +44,85 @@ static bool tsAboveCritical(const StateF& s, float tcrit, int& istat) {
   return false;
 }
 
-void SRMX24(StateF& s, float, float tcrit, const std::string& caller, int iprt, int& istat) {
-  if (tsAboveCritical(s, tcrit, istat)) return;
-  const unsigned keep = kTS | kH;
-  const char* sub = "STATE IDX=24";
-  const float ts = s.TS, h = s.H;
-  if (HLMX(ts, 0.0f) <= h && h <= HVMX(ts, 1.0f)) {
-    const Result r = xLoopAtTS(s, h, h2, 5.0e-5f, "H 2PH ", 0, caller, sub, iprt);
+namespace {
+
+// TS with H, V or S: the four regions at TS.
+struct TsGiven {
+  unsigned bit;
+  float StateF::*field;
+  float (*liquid)(float t);              // bubble value at T
+  float (*dew)(float ts, float x);       // dew value
+  float (*superheat)(float ts, float t); // value on the superheat grid
+  float (*twoPhase)(float t, float x);   // lever-rule value
+  float tol;
+  int itypee;
+  const char* twoName;
+  const char* vapName;
+  const char* liqName;
+  bool closing;       // the temperature loops end with a closing step
+  float vapourBelow;  // the vapour loop's lower limit lies this far below TS
+  bool twoPhaseFirst; // the dome is tested first (H)
+  bool strictVapour;  // the vapour region starts above the value at TS (V)
+};
+
+float hDewAt(float t, float x) { return HVMX(t, x); }
+float vDewAt(float t, float x) { return VOLVMX(t, x); }
+float sDewAt(float t, float x) { return SVAPMX(t, x); }
+
+constexpr TsGiven kTsWithH{kH,       &StateF::H, hl0,      hDewAt, HSVMX, h2,   5.0e-5f, 0,
+                           "H 2PH ", "H VAP ",   "H LIQ ", true,   0.25f, true, false};
+constexpr TsGiven kTsWithV{kV,       &StateF::V, vl0,      vDewAt, SSVMX, v2,    1.0e-6f, 1,
+                           "V 2PH ", "V VAP ",   "V LIQ ", false,  0.0f,  false, true};
+constexpr TsGiven kTsWithS{kS,       &StateF::S, sl0,      sDewAt, SVMX, s2,    3.0e-7f, 0,
+                           "S 2PH ", "S VAP ",   "S LIQ ", true,   0.0f, false, false};
+
+void solveTsWith(const TsGiven& g, StateF& s, const std::string& caller, const char* sub, int iprt,
+                 int& istat) {
+  const unsigned keep = kTS | g.bit;
+  const float ts = s.TS, given = s.*g.field;
+  const auto twoPhase = [&] {
+    const Result r = xLoopAtTS(s, given, g.twoPhase, g.tol, g.twoName, g.itypee, caller, sub, iprt);
     if (failed(r, s.X, 0.0f, 1.0f, istat)) return;
     twoPhaseForms(s, keep);
-  } else if (h >= HSVMX(ts, ts)) {
-    const Result r =
-        vapourTLoop(s, h, HSVMX, ts - 0.25f, 5.0e-5f, "H VAP ", 0, true, caller, sub, iprt);
+  };
+  const auto vapour = [&] {
+    const Result r = vapourTLoop(s, given, g.superheat, ts - g.vapourBelow, g.tol, g.vapName,
+                                 g.itypee, g.closing, caller, sub, iprt);
     if (failed(r, s.T, ts, kHighestT, istat)) return;
     vapourForms(s, keep, false);
-  } else if (h >= HLMX(ts, 0.0f)) {
-    saturatedVapour(s, keep);
-  } else {
-    const Result r = liquidTLoop(s, h, hl0, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
+  };
+  const auto liquid = [&] {
+    const Result r =
+        liquidTLoop(s, given, g.liquid, g.tol, g.liqName, g.itypee, g.closing, caller, sub, iprt);
     if (failed(r, s.T, kLowestT, ts, istat)) return;
     liquidForms(s, keep);
+  };
+  if (g.twoPhaseFirst) {
+    if (g.liquid(ts) <= given && given <= g.dew(ts, 1.0f))
+      twoPhase();
+    else if (given >= g.superheat(ts, ts))
+      vapour();
+    else if (given >= g.liquid(ts))
+      saturatedVapour(s, keep);
+    else
+      liquid();
+    return;
   }
+  if (g.strictVapour ? given > g.superheat(ts, ts) : given >= g.superheat(ts, ts))
+    vapour();
+  else if (g.dew(ts, 1.0f) < given)
+    saturatedVapour(s, keep);
+  else if (given < g.liquid(ts))
+    liquid();
+  else
+    twoPhase();
+}
+
+} // namespace
+
+void SRMX24(StateF& s, float, float tcrit, const std::string& caller, int iprt, int& istat) {
+  if (tsAboveCritical(s, tcrit, istat)) return;
+  solveTsWith(kTsWithH, s, caller, "STATE IDX=24", iprt, istat);
 }
 
 void SRMX25(StateF& s, float, float tcrit, const std::string& caller, int iprt, int& istat) {
@@ -96,24 +154,7 @@ void SRMX26(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
     istat = 1;
     return;
   }
-  const unsigned keep = kTS | kV;
-  const char* sub = "STATE IDX=26";
-  const float ts = s.TS, v = s.V;
-  if (v > SSVMX(ts, ts)) {
-    const Result r = vapourTLoop(s, v, SSVMX, ts, 1.0e-6f, "V VAP ", 1, false, caller, sub, iprt);
-    if (failed(r, s.T, ts, kHighestT, istat)) return;
-    vapourForms(s, keep, false);
-  } else if (VOLVMX(ts, 1.0f) < v) {
-    saturatedVapour(s, keep);
-  } else if (v < 1.0f / DLMX(ts, 0.0f)) {
-    const Result r = liquidTLoop(s, v, vl0, 1.0e-6f, "V LIQ ", 1, false, caller, sub, iprt);
-    if (failed(r, s.T, kLowestT, ts, istat)) return;
-    liquidForms(s, keep);
-  } else {
-    const Result r = xLoopAtTS(s, v, v2, 1.0e-6f, "V 2PH ", 1, caller, sub, iprt);
-    if (failed(r, s.X, 0.0f, 1.0f, istat)) return;
-    twoPhaseForms(s, keep);
-  }
+  solveTsWith(kTsWithV, s, caller, "STATE IDX=26", iprt, istat);
 }
 
 void SRMX27(StateF& s, float, float tcrit, const std::string& caller, int iprt, int& istat) {
@@ -165,24 +206,7 @@ void SRMX28(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
 
 void SRMX29(StateF& s, float, float tcrit, const std::string& caller, int iprt, int& istat) {
   if (tsAboveCritical(s, tcrit, istat)) return;
-  const unsigned keep = kTS | kS;
-  const char* sub = "STATE IDX=29";
-  const float ts = s.TS, sv = s.S;
-  if (sv >= SVMX(ts, ts)) {
-    const Result r = vapourTLoop(s, sv, SVMX, ts, 3.0e-7f, "S VAP ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, ts, kHighestT, istat)) return;
-    vapourForms(s, keep, false);
-  } else if (SVAPMX(ts, 1.0f) < sv) {
-    saturatedVapour(s, keep);
-  } else if (sv < SLMX(ts, 0.0f)) {
-    const Result r = liquidTLoop(s, sv, sl0, 3.0e-7f, "S LIQ ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, kLowestT, ts, istat)) return;
-    liquidForms(s, keep);
-  } else {
-    const Result r = xLoopAtTS(s, sv, s2, 3.0e-7f, "S 2PH ", 0, caller, sub, iprt);
-    if (failed(r, s.X, 0.0f, 1.0f, istat)) return;
-    twoPhaseForms(s, keep);
-  }
+  solveTsWith(kTsWithS, s, caller, "STATE IDX=29", iprt, istat);
 }
 
 // ---------------------------------------------------------------------------
