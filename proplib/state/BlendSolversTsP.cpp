@@ -65,16 +65,16 @@ struct TsGiven {
   bool strictVapour;  // the vapour region starts above the value at TS (V)
 };
 
-float hDewAt(float t, float x) { return HVMX(t, x); }
-float vDewAt(float t, float x) { return VOLVMX(t, x); }
-float sDewAt(float t, float x) { return SVAPMX(t, x); }
+float hDew(float t, float x) { return HVMX(t, x); }
+float vDew(float t, float x) { return VOLVMX(t, x); }
+float sDew(float t, float x) { return SVAPMX(t, x); }
 
-constexpr TsGiven kTsWithH{kH,       &StateF::H, hl0,      hDewAt, HSVMX, h2,   5.0e-5f, 0,
-                           "H 2PH ", "H VAP ",   "H LIQ ", true,   0.25f, true, false};
-constexpr TsGiven kTsWithV{kV,       &StateF::V, vl0,      vDewAt, SSVMX, v2,    1.0e-6f, 1,
-                           "V 2PH ", "V VAP ",   "V LIQ ", false,  0.0f,  false, true};
-constexpr TsGiven kTsWithS{kS,       &StateF::S, sl0,      sDewAt, SVMX, s2,    3.0e-7f, 0,
-                           "S 2PH ", "S VAP ",   "S LIQ ", true,   0.0f, false, false};
+constexpr TsGiven kTsWithH{kH,       &StateF::H, hl0,      hDew, HSVMX, h2,   5.0e-5f, 0,
+                           "H 2PH ", "H VAP ",   "H LIQ ", true, 0.25f, true, false};
+constexpr TsGiven kTsWithV{kV,       &StateF::V, vl0,      vDew,  SSVMX, v2,    1.0e-6f, 1,
+                           "V 2PH ", "V VAP ",   "V LIQ ", false, 0.0f,  false, true};
+constexpr TsGiven kTsWithS{kS,       &StateF::S, sl0,      sDew, SVMX, s2,    3.0e-7f, 0,
+                           "S 2PH ", "S VAP ",   "S LIQ ", true, 0.0f, false, false};
 
 void solveTsWith(const TsGiven& g, StateF& s, const std::string& caller, const char* sub, int iprt,
                  int& istat) {
@@ -286,9 +286,6 @@ struct PGiven {
   const char* sub;
 };
 
-float hDew(float t, float x) { return HVMX(t, x); }
-float vDew(float t, float x) { return VOLVMX(t, x); }
-float sDew(float t, float x) { return SVAPMX(t, x); }
 float h2p(float t, float x) { return x * HVMX(t, x) + (1.0f - x) * HLMX(t, x); }
 float v2p(float t, float x) { return x * VOLVMX(t, x) + (1.0f - x) / DLMX(t, x); }
 float s2p(float t, float x) { return x * SVAPMX(t, x) + (1.0f - x) * SLMX(t, x); }
