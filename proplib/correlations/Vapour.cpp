@@ -54,62 +54,25 @@ struct MartinHou {
   int number = 0;
 };
 
+constexpr int kTermFields = 12;
+constexpr std::array<double MartinHou::*, 6> kScalarFields{&MartinHou::R,      &MartinHou::b,
+                                                           &MartinHou::tc,     &MartinHou::k,
+                                                           &MartinHou::offset, &MartinHou::offsetQ};
+constexpr std::array<bool MartinHou::*, 3> kSwitchFields{&MartinHou::roundE, &MartinHou::splitLog,
+                                                         &MartinHou::roundKE};
+
+static_assert(static_cast<std::size_t>(Field::roundKE) + 1 ==
+              kTermFields + kScalarFields.size() + kSwitchFields.size());
+
 constexpr void setField(MartinHou& m, Field f, double v) {
-  switch (f) {
-  case Field::R:
-    m.R = v;
-    break;
-  case Field::b:
-    m.b = v;
-    break;
-  case Field::tc:
-    m.tc = v;
-    break;
-  case Field::k:
-    m.k = v;
-    break;
-  case Field::A2:
-    m.A[2] = v;
-    break;
-  case Field::B2:
-    m.B[2] = v;
-    break;
-  case Field::C2:
-    m.C[2] = v;
-    break;
-  case Field::A3:
-    m.A[3] = v;
-    break;
-  case Field::B3:
-    m.B[3] = v;
-    break;
-  case Field::C3:
-    m.C[3] = v;
-    break;
-  case Field::A4:
-    m.A[4] = v;
-    break;
-  case Field::A5:
-    m.A[5] = v;
-    break;
-  case Field::B5:
-    m.B[5] = v;
-    break;
-  case Field::offset:
-    m.offset = v;
-    break;
-  case Field::offsetQ:
-    m.offsetQ = v;
-    break;
-  case Field::roundE:
-    m.roundE = v != 0.0;
-    break;
-  case Field::splitLog:
-    m.splitLog = v != 0.0;
-    break;
-  case Field::roundKE:
-    m.roundKE = v != 0.0;
-    break;
+  const auto i = static_cast<std::size_t>(f);
+  if (i < kTermFields) {
+    double* terms[3] = {m.A, m.B, m.C};
+    terms[i % 3][2 + i / 3] = v;
+  } else if (i < kTermFields + kScalarFields.size()) {
+    m.*kScalarFields[i - kTermFields] = v;
+  } else {
+    m.*kSwitchFields[i - kTermFields - kScalarFields.size()] = v != 0.0;
   }
 }
 
@@ -844,6 +807,7 @@ constexpr FamilyForms kMartinHouForms{martinHouVolume, martinHouPressure, martin
                                       martinHouEntropy};
 
 // Indexed by vapour::Family.
+static_assert(static_cast<int>(Family::Ammonia) == 5);
 constexpr std::array<FamilyForms, 6> kFamilyForms{
     kMartinHouForms,
     kMartinHouForms,

@@ -150,11 +150,9 @@ inline constexpr unsigned bit(Use u) { return 1u << static_cast<unsigned>(u); }
 inline constexpr unsigned kHEntropyUses = bit(Use::Enthalpy) | bit(Use::Entropy);
 inline constexpr unsigned kAllEnthalpyUses = kHEntropyUses | bit(Use::DoubleEnthalpy);
 
+// The constants a variant may replace: first the terms (Ai, Bi, Ci), i = 2..5,
+// in that order, then the scalars, then the switches.
 enum class Field {
-  R,
-  b,
-  tc,
-  k,
   A2,
   B2,
   C2,
@@ -162,8 +160,15 @@ enum class Field {
   B3,
   C3,
   A4,
+  B4,
+  C4,
   A5,
   B5,
+  C5,
+  R,
+  b,
+  tc,
+  k,
   offset,   // absolute temperature of R TR and E
   offsetQ,  // absolute temperature inside the Qi
   roundE,   // E rounded to single precision
