@@ -806,8 +806,11 @@ struct FamilyForms {
 constexpr FamilyForms kMartinHouForms{martinHouVolume, martinHouPressure, martinHouEnthalpy,
                                       martinHouEntropy};
 
-// Indexed by vapour::Family.
-static_assert(static_cast<int>(Family::Ammonia) == 5);
+// Indexed by vapour::Family: the two Martin-Hou families, virial, CSD, MBWR,
+// ammonia.
+static_assert(static_cast<int>(Family::MartinHouBuiltIn) == 1 &&
+              static_cast<int>(Family::Virial) == 2 && static_cast<int>(Family::Csd) == 3 &&
+              static_cast<int>(Family::Mbwr) == 4 && static_cast<int>(Family::Ammonia) == 5);
 constexpr std::array<FamilyForms, 6> kFamilyForms{
     kMartinHouForms,
     kMartinHouForms,
