@@ -516,31 +516,38 @@ void csdResidual(const CsdState& s, double r, double vm, double& ares, double& d
          s.a * s.bt / (s.b * (vm + s.b));
 }
 
-double csdEnthalpy(int n, double t, double v) {
+// The constants, state and molar volume of (T, V) with the residual terms.
+struct CsdPoint {
+  const Csd* c;
+  CsdState s;
+  double vm, ares, dadt;
+};
+
+CsdPoint csdPoint(int n, double t, double v) {
   const Csd& c = csdConstants(n);
-  const CsdState s = csdAt(c, t);
+  CsdPoint q{&c, csdAt(c, t), v * c.m / kFt3LbPerM3Kg, 0.0, 0.0};
+  csdResidual(q.s, kGasConstant, q.vm, q.ares, q.dadt);
+  return q;
+}
+
+double csdEnthalpy(int n, double t, double v) {
+  const CsdPoint q = csdPoint(n, t, v);
+  const Csd& c = *q.c;
   const double r = kGasConstant;
-  const double vm = v * c.m / kFt3LbPerM3Kg;
-  double ares = 0.0, dadt = 0.0;
-  csdResidual(s, r, vm, ares, dadt);
-  const double ures = ares - s.tk * dadt;
-  const double tk = s.tk;
+  const double ures = q.ares - q.s.tk * q.dadt;
+  const double tk = q.s.tk;
   const double h0 = c.h0[0] + c.h0[1] * tk + c.h0[2] * tk * tk + c.h0[3] * tk * tk * tk;
-  const double p = csdPressure(s, r, vm);
-  return (h0 + ures + p * vm - r * tk) / c.m * kBtuLbPerKJKg;
+  const double p = csdPressure(q.s, r, q.vm);
+  return (h0 + ures + p * q.vm - r * tk) / c.m * kBtuLbPerKJKg;
 }
 
 double csdEntropy(int n, double t, double v) {
-  const Csd& c = csdConstants(n);
-  const CsdState s = csdAt(c, t);
-  const double r = kGasConstant;
-  const double vm = v * c.m / kFt3LbPerM3Kg;
-  double ares = 0.0, dadt = 0.0;
-  csdResidual(s, r, vm, ares, dadt);
-  const double tk = s.tk;
+  const CsdPoint q = csdPoint(n, t, v);
+  const Csd& c = *q.c;
+  const double tk = q.s.tk;
   const double s0 = c.d[0] + c.d[1] * (tk - 233.15) + c.d[2] * std::log(tk / 233.15) +
                     c.d[3] * (tk * tk - 54358.9225);
-  return (s0 + r * std::log(vm / c.vref) - dadt) / c.m * kBtuLbRPerKJKgK;
+  return (s0 + kGasConstant * std::log(q.vm / c.vref) - q.dadt) / c.m * kBtuLbRPerKJKgK;
 }
 
 // ---- Four-term virial form (refrigerant 8; TR = T + 459.69, b = 0) ----
