@@ -92,6 +92,19 @@ Result iterate(float& x, Eval eval, const Loop& l, const std::string& caller, co
   return r;
 }
 
+// Root-finder loop on x towards a fixed target: f(x) = target.
+template <class F>
+Result iterateTo(float& x, float target, F f, const Loop& l, const std::string& caller,
+                 const char* subname, int iprt) {
+  return iterate(
+      x,
+      [&](float v, float& y, float& yc) {
+        y = target;
+        yc = f(v);
+      },
+      l, caller, subname, iprt);
+}
+
 // Failure check: true when the solver must return with ISTAT 1; a failure
 // inside the limits sets ISTAT 2 and goes on.
 inline bool failed(const Result& r, float x, float lo, float hi, int& istat) {
@@ -301,13 +314,8 @@ float liquidTemperatureFor(float tl, float target, F f, float tol, const char* y
                            const std::string& caller, const char* sub, int iprt, int& istat) {
   if (!(f(tl) > target)) return tl;
   const float top = tl;
-  const Result r = iterate(
-      tl,
-      [&](float t, float& y, float& c) {
-        y = target;
-        c = f(t);
-      },
-      tLoop("TL    ", kLowestT, top, tol, yname), caller, sub, iprt);
+  const Result r =
+      iterateTo(tl, target, f, tLoop("TL    ", kLowestT, top, tol, yname), caller, sub, iprt);
   tl = closingStep(tl, r.error, f, true);
   noteFailure(r, istat);
   return tl;
@@ -344,13 +352,8 @@ Result vapourTLoop(StateF& s, float target, F f, float xlow, float tol, const ch
   s.T = ruleB1Vapour(s.T, s.TS);
   const float ts = s.TS;
   const auto fy = [&](float t) { return f(ts, t); };
-  const Result r = iterate(
-      s.T,
-      [&](float t, float& y, float& yc) {
-        y = target;
-        yc = fy(t);
-      },
-      tLoop("T     ", xlow, kHighestT, tol, yname, itypee), caller, sub, iprt);
+  const Result r = iterateTo(s.T, target, fy, tLoop("T     ", xlow, kHighestT, tol, yname, itypee),
+                             caller, sub, iprt);
   if (closing) s.T = vapourStep(s.T, ts, r.error, fy);
   return r;
 }
@@ -363,13 +366,8 @@ Result liquidTLoop(StateF& s, float target, F f, float tol, const char* yname, i
                    bool clamp = true) {
   s.T = ruleB1Liquid(s.T, s.TS);
   const float ts = s.TS;
-  const Result r = iterate(
-      s.T,
-      [&](float t, float& y, float& yc) {
-        y = target;
-        yc = f(t);
-      },
-      tLoop("T     ", kLowestT, ts, tol, yname, itypee), caller, sub, iprt);
+  const Result r = iterateTo(s.T, target, f, tLoop("T     ", kLowestT, ts, tol, yname, itypee),
+                             caller, sub, iprt);
   if (closing) s.T = clamp ? liquidStep(s.T, ts, r.error, f) : closingStep(s.T, r.error, f, true);
   return r;
 }
@@ -379,13 +377,8 @@ template <class F>
 Result tsLoop(StateF& s, F yc, float target, float xhigh, float tol, const char* yname, int itypee,
               int n, const std::string& caller, const char* sub, int iprt,
               const char* xname = "TS    ") {
-  return iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
-        y = target;
-        c = yc(ts);
-      },
-      tLoop(xname, kLowestT, xhigh, tol, yname, itypee, n), caller, sub, iprt);
+  return iterateTo(s.TS, target, yc, tLoop(xname, kLowestT, xhigh, tol, yname, itypee, n), caller,
+                   sub, iprt);
 }
 
 // A TS loop on f(TS) = target closed by a backward step, then T := TS + dt;
@@ -414,13 +407,8 @@ Result innerVapourT(StateF& s, float target, F f, float tol, const char* yname, 
   const float ts = s.TS;
   s.T = fromMax ? std::max(s.T, ts) : ruleB1Vapour(s.T, ts);
   const auto fy = [&](float t) { return f(ts, t); };
-  const Result r = iterate(
-      s.T,
-      [&](float t, float& y, float& c) {
-        y = target;
-        c = fy(t);
-      },
-      tLoop("T     ", ts, kHighestT, tol, yname, 0, n), caller, sub, iprt);
+  const Result r = iterateTo(s.T, target, fy, tLoop("T     ", ts, kHighestT, tol, yname, 0, n),
+                             caller, sub, iprt);
   switch (close) {
   case VapourClose::Backward:
     s.T = vapourStep(s.T, ts, r.error, fy);
@@ -441,13 +429,9 @@ Result innerX(StateF& s, float target, F f, float tol, const char* yname, int n,
               const std::string& caller, const char* sub, int iprt) {
   s.X = cut01(s.X);
   const float ts = s.TS;
-  return iterate(
-      s.X,
-      [&](float x, float& y, float& c) {
-        y = target;
-        c = f(ts, x);
-      },
-      xLoop(0.0f, 1.0f, tol, yname, 0, n), caller, sub, iprt);
+  return iterateTo(
+      s.X, target, [&](float x) { return f(ts, x); }, xLoop(0.0f, 1.0f, tol, yname, 0, n), caller,
+      sub, iprt);
 }
 
 } // namespace lnw::fluvap::blend

@@ -133,12 +133,8 @@ void solveHWith(bool volume, StateF& s, float pcrit, float tcrit, const std::str
   bool tlFromGiven = volume ? given < 1.0f / DLMX(tcrit, 0.0f) : given < SLMX(tcrit, 0.0f);
   if (tlFromGiven) {
     tl = tcrit / 2.0f;
-    const Result r = iterate(
-        tl,
-        [&](float t, float& y, float& c) {
-          y = given;
-          c = bubbleValue(volume, t);
-        },
+    const Result r = iterateTo(
+        tl, given, [&](float t) { return bubbleValue(volume, t); },
         volume ? tLoop("TL    ", kLowestT, tcrit, 1.0e-5f, "V LIQ ", 1)
                : tLoop("TL    ", kLowestT, tcrit, 3.0e-7f, "S LIQ "),
         caller, sub, iprt);
@@ -187,12 +183,8 @@ void solveHWith(bool volume, StateF& s, float pcrit, float tcrit, const std::str
           s.T = std::max(s.T, ts);
           const float t0 = s.T;
           s.T = t0;
-          inner = iterate(
-              s.T,
-              [&](float t, float& yy, float& cc) {
-                yy = h;
-                cc = HSVMX(ts, t);
-              },
+          inner = iterateTo(
+              s.T, h, [&](float t) { return HSVMX(ts, t); },
               tLoop("T     ", ts, kHighestT, 5.0e-5f, "H VAP "), caller, sub, iprt);
           s.T = vapourStep(s.T, ts, inner.error, [ts](float t) { return HSVMX(ts, t); });
           c = volume ? SSVMX(ts, s.T) : SVMX(ts, s.T);
@@ -435,13 +427,8 @@ void SRMX59(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         if (s.TS < t) s.TS = t;
         const float h = s.H;
         const auto f = [x](float ts) { return hx0(ts, x); };
-        inner = iterate(
-            s.TS,
-            [&](float ts, float& yy, float& cc) {
-              yy = h;
-              cc = f(ts);
-            },
-            tLoop("TS    ", t, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
+        inner =
+            iterateTo(s.TS, h, f, tLoop("TS    ", t, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
         s.TS = std::max(closingStep(s.TS, inner.error, f, false), t);
         y = sv;
         c = SLMX(t, 0.0f);

@@ -63,13 +63,8 @@ void solveSphWith(const HSGiven& g, StateF& s, float pcrit, float tcrit, const s
           s.T = ruleB1Liquid(s.T, ts);
           const float hv0 = HVMX(ts, 0.0f), cpv0 = CPVMX(ts, 0.0f);
           const auto f = [=](float t) { return (HLMX(t, 0.0f) - hv0) / cpv0; };
-          inner = iterate(
-              s.T,
-              [&](float t, float& yy, float& cc) {
-                yy = sph;
-                cc = f(t);
-              },
-              tLoop("T     ", kLowestT, ts, 1.0e-4f, "SPH L ", 0, 202), caller, sub, iprt);
+          inner = iterateTo(s.T, sph, f, tLoop("T     ", kLowestT, ts, 1.0e-4f, "SPH L ", 0, 202),
+                            caller, sub, iprt);
           s.T = closingStep(s.T, inner.error, f, true);
           c = g.liquid(s.T);
         } else {

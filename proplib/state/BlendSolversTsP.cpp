@@ -24,13 +24,9 @@ Result xLoopAtTS(StateF& s, float target, F f, float tol, const char* yname, int
   s.T = s.TS;
   s.X = cut01(s.X);
   const float ts = s.TS;
-  return iterate(
-      s.X,
-      [&](float x, float& y, float& yc) {
-        y = target;
-        yc = f(ts, x);
-      },
-      xLoop(0.0f, 1.0f, tol, yname, itypee), caller, sub, iprt);
+  return iterateTo(
+      s.X, target, [&](float x) { return f(ts, x); }, xLoop(0.0f, 1.0f, tol, yname, itypee), caller,
+      sub, iprt);
 }
 
 } // namespace
@@ -236,13 +232,8 @@ void xminSearch(StateF& s, float tg, const std::string& caller, const char* sub,
     Loop l = xLoop(0.0f, 1.0f, 1.0e-6f, "P     ", 1);
     l.xname = "XMIN  ";
     l.pertmn = 1.0e-8f;
-    iterate(
-        s.X,
-        [&](float x, float& y, float& yc) {
-          y = p;
-          yc = PSATMX(tg, x);
-        },
-        l, caller, sub, iprt);
+    iterateTo(
+        s.X, p, [&](float x) { return PSATMX(tg, x); }, l, caller, sub, iprt);
     xmin = std::min(s.X + 2.0e-7f, 1.0f);
     tb = tg;
   } else {

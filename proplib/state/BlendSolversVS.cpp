@@ -54,12 +54,8 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   bool liquid = false;
   if (1.0f / DLMX(tcrit, 0.0f) > v) {
     s.T = start;
-    const Result rv = iterate(
-        s.T,
-        [&](float t, float& y, float& c) {
-          y = v;
-          c = 1.0f / DLMX(t, 0.0f);
-        },
+    const Result rv = iterateTo(
+        s.T, v, [&](float t) { return 1.0f / DLMX(t, 0.0f); },
         tLoop("T     ", kLowestT, tcrit, 1.0e-5f, "V LIQ ", 1), caller, sub, iprt);
     noteFailure(rv, istat);
     ta = s.T;
@@ -70,12 +66,9 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
       liquid = true;
     } else if (hsph(start + 0.05f, sph) - hsph(start - 0.05f, sph) > 0.0f) {
       float tmax = tcrit - 2.0f;
-      iterate(
-          tmax,
-          [&](float tm, float& y, float& c) {
-            y = 0.0f;
-            c = (hsph(tm + 0.05f, sph) - hsph(tm - 0.05f, sph)) * 10.0f;
-          },
+      iterateTo(
+          tmax, 0.0f,
+          [&](float tm) { return (hsph(tm + 0.05f, sph) - hsph(tm - 0.05f, sph)) * 10.0f; },
           tLoop("TMAX  ", t, tcrit, 2.0e-4f, "DHDT  "), caller, sub, iprt);
       if (hsph(tmax, sph) > s.H) {
         istat = 9;
@@ -111,12 +104,8 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   }
   if (SPH2MX(ta, 0.0f) > sph) {
     float tsmax = ta - 2.0f;
-    const Result rb = iterate(
-        tsmax,
-        [&](float t, float& y, float& c) {
-          y = sph;
-          c = SPH2MX(t, 0.0f);
-        },
+    const Result rb = iterateTo(
+        tsmax, sph, [&](float t) { return SPH2MX(t, 0.0f); },
         tLoop("TSMAX ", kLowestT, ta, 1.0e-4f, "SPHSAT"), caller, sub, iprt);
     noteFailure(rb, istat);
     ta = tsmax;
@@ -163,13 +152,7 @@ void SRMX68(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
       Loop l = tLoop("T     ", tcrit, kHighestT, 5.0e-5f, "HMAX  ");
       l.pertmx = 100.0f;
       const auto f = [tcrit](float t) { return HSVMX(tcrit, t); };
-      const Result r = iterate(
-          s.T,
-          [&](float t, float& y, float& c) {
-            y = hc;
-            c = f(t);
-          },
-          l, caller, sub, iprt);
+      const Result r = iterateTo(s.T, hc, f, l, caller, sub, iprt);
       s.T = closingStep(s.T, r.error, f, s.T - kStep > tcrit);
       vc = SSVMX(tcrit, std::max(s.T, tcrit));
     } else {
@@ -232,12 +215,8 @@ void SRMX69(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   float tl = tcrit;
   if (1.0f / DLMX(tcrit, 0.0f) > v) {
     tl = tcrit / 2.0f;
-    const Result r = iterate(
-        tl,
-        [&](float t, float& y, float& c) {
-          y = v;
-          c = 1.0f / DLMX(t, 0.0f);
-        },
+    const Result r = iterateTo(
+        tl, v, [&](float t) { return 1.0f / DLMX(t, 0.0f); },
         tLoop("TL    ", kLowestT, tcrit, 1.0e-5f, "V LIQ ", 1), caller, sub, iprt);
     noteFailure(r, istat);
     const float sl = SLMX(tl, 0.0f);
