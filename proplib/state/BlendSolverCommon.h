@@ -423,15 +423,21 @@ Result innerVapourT(StateF& s, float target, F f, float tol, const char* yname, 
   return r;
 }
 
-// Inner quality loop at the current TS from the X slot cut to 0..1.
+// Quality loop at temperature t from the X slot cut to 0..1.
+template <class F>
+Result qualityLoop(StateF& s, float t, float target, F f, float tol, const char* yname, int itypee,
+                   int n, const std::string& caller, const char* sub, int iprt) {
+  s.X = cut01(s.X);
+  return iterateTo(
+      s.X, target, [&](float x) { return f(t, x); }, xLoop(0.0f, 1.0f, tol, yname, itypee, n),
+      caller, sub, iprt);
+}
+
+// Inner quality loop at the current TS.
 template <class F>
 Result innerX(StateF& s, float target, F f, float tol, const char* yname, int n,
               const std::string& caller, const char* sub, int iprt) {
-  s.X = cut01(s.X);
-  const float ts = s.TS;
-  return iterateTo(
-      s.X, target, [&](float x) { return f(ts, x); }, xLoop(0.0f, 1.0f, tol, yname, 0, n), caller,
-      sub, iprt);
+  return qualityLoop(s, s.TS, target, f, tol, yname, 0, n, caller, sub, iprt);
 }
 
 } // namespace lnw::fluvap::blend

@@ -36,8 +36,6 @@ void ruleB3(StateF& s, float tcrit, float pcrit) {
   }
 }
 
-float startX(float x0) { return cut01(x0); }
-
 // T with H, V or S: the three share their regions.
 struct Given {
   unsigned bit;
@@ -98,11 +96,8 @@ void solveTWith(const Given& g, StateF& s, float pcrit, float tcrit, const std::
     return;
   }
   s.TS = s.T;
-  s.X = startX(s.X);
-  const float target = given, t = s.T;
-  const Result r = iterateTo(
-      s.X, target, [&](float x) { return g.twoPhase(t, x); },
-      xLoop(0.0f, 1.0f, g.tol, g.twoName, g.itypee), caller, sub, iprt);
+  const Result r =
+      qualityLoop(s, s.T, given, g.twoPhase, g.tol, g.twoName, g.itypee, 201, caller, sub, iprt);
   if (failed(r, s.X, 0.0f, 1.0f, istat)) return;
   twoPhaseForms(s, keep);
 }
@@ -298,10 +293,8 @@ void SRMX17(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     }
   }
   s.TS = t;
-  s.X = startX(s.X);
-  const Result r = iterateTo(
-      s.X, sph, [&](float x) { return SPH2MX(t, x); }, xLoop(0.0f, 1.0f, 1.0e-4f, "SPH   "), caller,
-      "STATE IDX=17", iprt);
+  const Result r =
+      qualityLoop(s, t, sph, SPH2MX, 1.0e-4f, "SPH   ", 0, 201, caller, "STATE IDX=17", iprt);
   (void)r; // no failure check: the root finder's answer is used
   twoPhaseForms(s, keep);
 }
@@ -343,10 +336,8 @@ void SRMX18(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
     return;
   }
   s.TS = t;
-  s.X = startX(s.X);
-  const Result r = iterateTo(
-      s.X, sub, [&](float x) { return SUB2MX(t, x); }, xLoop(0.0f, 1.0f, 1.0e-4f, "SUB   "), caller,
-      "STATE IDX=18", iprt);
+  const Result r =
+      qualityLoop(s, t, sub, SUB2MX, 1.0e-4f, "SUB   ", 0, 201, caller, "STATE IDX=18", iprt);
   (void)r; // no failure check
   twoPhaseForms(s, keep);
 }

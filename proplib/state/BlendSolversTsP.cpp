@@ -16,17 +16,12 @@ float h2(float t, float x) { return (1.0f - x) * HLMX(t, x) + x * HVMX(t, x); }
 float v2(float t, float x) { return (1.0f - x) / DLMX(t, x) + x * VOLVMX(t, x); }
 float s2(float t, float x) { return (1.0f - x) * SLMX(t, x) + x * SVAPMX(t, x); }
 
-// Quality loop at TS fixed (T := TS first), start from the incoming X cut to
-// 0..1.
+// Quality loop at TS fixed (T := TS first).
 template <class F>
 Result xLoopAtTS(StateF& s, float target, F f, float tol, const char* yname, int itypee,
                  const std::string& caller, const char* sub, int iprt) {
   s.T = s.TS;
-  s.X = cut01(s.X);
-  const float ts = s.TS;
-  return iterateTo(
-      s.X, target, [&](float x) { return f(ts, x); }, xLoop(0.0f, 1.0f, tol, yname, itypee), caller,
-      sub, iprt);
+  return qualityLoop(s, s.TS, target, f, tol, yname, itypee, 201, caller, sub, iprt);
 }
 
 } // namespace
