@@ -1,16 +1,23 @@
 // The property service on the real libraries: our REFPROP-compatible library
 // for R-22 and R-134a, the property library's Rprop for R-410a.
 #include "TestHooks.h"
+#include "common/Error.h"
+#include "propservice/PropertyBackend.h"
 #include "propservice/clsRefr.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -165,27 +172,42 @@ TEST(Service, R744Transport) {
   EXPECT_NEAR(kl.value * (1054.350264488889 / 3600 / 0.3048 / 0.5555555555555556), 0.1091, 0.001);
 }
 
-// Mixtures are set up through SETUPdll from a component list or a mixture
-// file; a library without mixtures refuses them with a set-up number.
+// Mixtures are set up through SETUPdll from a component list (component names
+// in any letter case) or a mixture file, all found in the service's folder:
+// here a test folder holding copies of the fluid files built beside this test.
+// Their bubble pressures at 40 F lie between those of.
 TEST(Service, MixturesSetUpCleanly) {
+  const Result p32 = calc("r32", "TS", 40, "H", 1, "P");
+  const Result p125 = calc("r125", "TS", 40, "H", 1, "P");
+  ASSERT_TRUE(p32.ok && p125.ok) << p32.code << " " << p125.code;
+  ASSERT_GT(p32.value, p125.value + 10);
   const fs::path folder = fs::temp_directory_path() / ("propservice-" + std::to_string(getpid()));
   fs::create_directories(folder);
-  // The tests run in the folder of the built libraries and fluid files.
+  const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
   for (const char* file : {"r32.fld", "r125.fld", "hmx.bnc"})
-    if (fs::exists(file)) fs::copy_file(file, folder / file);
+    fs::copy_file(bin / file, folder / file, fs::copy_options::overwrite_existing);
   std::ofstream(folder / "r32r125.mix") << "R-32/125 (50/50)\n\n2\nr32.fld\nr125.fld\n0.5\n0.5\n";
   lnw::propservice::testing::useDataFolder(folder.string());
-  for (const char* name : {"R32,1,R125,3", "r32,1,r125,3", "r32r125"}) {
-    SCOPED_TRACE(name);
-    const Result r = calc(name, "TS", 40, "H", 1, "P");
-    if (r.ok) {
-      EXPECT_GT(r.value, 100);
-      EXPECT_LT(r.value, 150);
-    } else {
-      EXPECT_NE(r.code, 0);
-      EXPECT_EQ(r.value, kFailed);
+  struct Case {
+    const char* name;
+    double moleR32;
+  } cases[] = {{"R32,1,R125,3", 0.25}, {"r32,1,r125,3", 0.25}, {"r32r125", 0.5}};
+  double quarter = 0, half = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = calc(c.name, "TS", 40, "H", 1, "P");
+    ASSERT_TRUE(r.ok) << r.code << " " << lnw::propservice::testing::lastMessage();
+    EXPECT_EQ(r.code, 0);
+    EXPECT_GT(r.value, p125.value);
+    EXPECT_LT(r.value, p32.value);
+    double& same = c.moleR32 == 0.25 ? quarter : half;
+    if (same != 0) {
+      EXPECT_EQ(r.value, same);
     }
+    same = r.value;
   }
+  // More R-32, a higher bubble pressure.
+  EXPECT_GT(half, quarter);
   lnw::propservice::testing::useDataFolder("");
   fs::remove_all(folder);
 }
@@ -260,6 +282,58 @@ TEST(Service, TrueMixturesAnswerTheEngineRequests) {
 
 namespace {
 
+// The saturated liquid and vapour of a mixture are the phases of its own
+// composition at its bubble and its dew point: at X = 0 and X = 1 the
+// enthalpy, entropy and volume are those of the liquid at the bubble
+// pressure and of the vapour at the dew pressure, as the single-phase states
+// there give them.
+TEST(Service, SaturatedPhasesOfAMixture) {
+  const char* mixture = "r32,0.381107,r125,0.179565,r134a,0.439328";
+  int checked = 0;
+  for (double t : {-40.0, 40.0, 100.0}) {
+    SCOPED_TRACE(t);
+    const Result pb = calc(mixture, "TS", t, "X", 0, "P");
+    const Result pd = calc(mixture, "TS", t, "X", 1, "P");
+    ASSERT_TRUE(pb.ok && pd.ok) << pb.code << " " << pd.code;
+    ASSERT_GT(pb.value, pd.value * 1.02); // the glide
+    struct Phase {
+      double x;        // quality
+      const char* one; // the single-phase output at (T, TS)
+    } phases[] = {{0, "HLIQ"}, {1, "HVAP"}};
+    for (const Phase& ph : phases) {
+      SCOPED_TRACE(ph.x);
+      // Given T and X, given TS and X, and given P and X.
+      const Result h = calc(mixture, "T", t, "X", ph.x, "H");
+      const Result hs = calc(mixture, "TS", t, "X", ph.x, "H");
+      const Result hp = calc(mixture, "P", ph.x == 0 ? pb.value : pd.value, "X", ph.x, "H");
+      const Result single = calc(mixture, "T", t, "TS", t, ph.one);
+      ASSERT_TRUE(h.ok && hs.ok && hp.ok && single.ok)
+          << h.code << " " << hs.code << " " << hp.code << " " << single.code;
+      EXPECT_NEAR(h.value, single.value, 1e-6 * std::fabs(single.value) + 1e-9);
+      EXPECT_NEAR(hs.value, single.value, 1e-6 * std::fabs(single.value) + 1e-9);
+      EXPECT_NEAR(hp.value, single.value, 1e-4 * std::fabs(single.value) + 1e-3);
+      // The volume of the saturated phase from (T, X) against the state at
+      // its saturation pressure.
+      const Result v = calc(mixture, "T", t, "X", ph.x, "V");
+      const Result vs = calc(mixture, "T", t, "P", ph.x == 0 ? pb.value : pd.value, "V");
+      ASSERT_TRUE(v.ok && vs.ok) << v.code << " " << vs.code;
+      EXPECT_NEAR(v.value, vs.value, 1e-4 * vs.value);
+      // The entropy of the saturated phase from (T, X) and from (TS, X).
+      const Result s0 = calc(mixture, "T", t, "X", ph.x, "S");
+      const Result s1 = calc(mixture, "TS", t, "X", ph.x, "S");
+      ASSERT_TRUE(s0.ok && s1.ok) << s0.code << " " << s1.code;
+      EXPECT_EQ(s0.value, s1.value);
+      ++checked;
+    }
+    // The specific heats of the saturated liquid and vapour.
+    const Result cpl = calc(mixture, "T", t, "X", 0, "CPL");
+    const Result cpv = calc(mixture, "T", t, "X", 0, "CPV");
+    ASSERT_TRUE(cpl.ok && cpv.ok) << cpl.code << " " << cpv.code;
+    EXPECT_GT(cpl.value, cpv.value);
+  }
+  EXPECT_EQ(checked, 6);
+}
+
 // Each thread gets the properties of the fluid it asked for, while another
 // thread asks for other fluids at the same time.
 TEST(Service, TwoThreadsAlternatingFluids) {
@@ -281,6 +355,127 @@ TEST(Service, TwoThreadsAlternatingFluids) {
   b.join();
   EXPECT_EQ(wrongA, 0);
   EXPECT_EQ(wrongB, 0);
+}
+
+} // namespace
+
+namespace {
+
+// R-410a through the property library, whose one context serves the whole
+// process, and R-22 through REFPROP, asked from several threads at once:
+// every answer is the one the same request gets on one thread alone.
+TEST(Service, ThreadsAgreeWithOneThread) {
+  struct Ask {
+    const char* fluid;
+    const char* in1;
+    double v1;
+    const char* in2;
+    double v2;
+    const char* out;
+  };
+  std::vector<Ask> asks;
+  for (double t = -40; t <= 120; t += 10)
+    for (const char* fluid : {"r410a", "r22"}) {
+      asks.push_back({fluid, "TS", t, "H", 1.0, "P"});
+      asks.push_back({fluid, "T", t, "X", 0.0, "V"});
+    }
+  for (double p = 50; p <= 400; p += 50)
+    for (const char* fluid : {"r410a", "r22"})
+      asks.push_back({fluid, "P", p, "H", 1.0, "TS"});
+  auto ask = [](const Ask& a) { return calc(a.fluid, a.in1, a.v1, a.in2, a.v2, a.out); };
+
+  std::vector<Result> alone;
+  for (const Ask& a : asks) {
+    alone.push_back(ask(a));
+    EXPECT_TRUE(alone.back().ok) << a.fluid << " " << a.in1 << " " << a.v1 << " " << a.out;
+  }
+  ASSERT_GE(std::count_if(alone.begin(), alone.end(), [](const Result& r) { return r.ok; }), 80);
+
+  constexpr int kThreads = 6, kRounds = 20;
+  std::array<int, kThreads> checked{}, wrong{};
+  std::vector<std::thread> threads;
+  for (int k = 0; k < kThreads; ++k)
+    threads.emplace_back([&, k] {
+      for (int round = 0; round < kRounds; ++round)
+        for (std::size_t n = 0; n < asks.size(); ++n) {
+          // Each thread walks the requests from its own starting point, so
+          // that the fluids interleave differently on every thread.
+          const std::size_t i = (n + static_cast<std::size_t>(k) * 7) % asks.size();
+          const Result r = ask(asks[i]);
+          ++checked[k];
+          if (r.ok != alone[i].ok || r.code != alone[i].code ||
+              std::bit_cast<std::uint64_t>(r.value) != std::bit_cast<std::uint64_t>(alone[i].value))
+            ++wrong[k];
+        }
+    });
+  for (std::thread& t : threads)
+    t.join();
+  for (int k = 0; k < kThreads; ++k) {
+    EXPECT_EQ(checked[k], kRounds * static_cast<int>(asks.size())) << "thread " << k;
+    EXPECT_EQ(wrong[k], 0) << "thread " << k;
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The backends by name, and the one Calc takes for each fluid name.
+TEST(Service, BackendsByName) {
+  using namespace lnw::propservice;
+  for (const char* fluid : {"r410a", "R410A", "R410a"})
+    EXPECT_EQ(BackendOfFluid(fluid), kFluvapBackend) << fluid;
+  for (const char* fluid : {"r22", "r134a", "r407c", "r410b", ""})
+    EXPECT_EQ(BackendOfFluid(fluid), kRefpropBackend) << fluid;
+  EXPECT_NE(BackendByName(kRefpropBackend), nullptr);
+  EXPECT_NE(BackendByName(kFluvapBackend), nullptr);
+  EXPECT_EQ(BackendByName("refprop"), nullptr);
+
+  clsRefr refr;
+  for (const char* fluid : {"r410a", "r22"}) {
+    SCOPED_TRACE(fluid);
+    double value = 0;
+    std::int32_t code = -1;
+    ASSERT_TRUE(refr.CalcBy(BackendOfFluid(fluid), fluid, "TS", 40, "H", 1, "P", value, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(value, calc(fluid, "TS", 40, "H", 1, "P").value);
+  }
+  double value = 0;
+  std::int32_t code = -1;
+  EXPECT_THROW(refr.CalcBy("none", "r22", "TS", 40, "H", 1, "P", value, code), lnw::Error);
+  EXPECT_EQ(value, kFailed);
+}
+
+} // namespace
+
+namespace {
+
+// Seeded random requests: naming the fluid's own backend gives Calc's answer,
+// to the bit, and its failures with the same code.
+TEST(Service, CalcByAgreesWithCalcSeeded) {
+  std::mt19937 random(2512);
+  std::uniform_real_distribution<double> temperature(-100.0, 200.0), pressure(1.0, 700.0);
+  const char* fluids[] = {"r22", "r134a", "r410a"};
+  clsRefr refr;
+  int answers = 0;
+  for (int n = 0; n < 300; ++n) {
+    const char* fluid = fluids[random() % 3];
+    const bool byTemperature = random() % 2 == 0;
+    const double v = byTemperature ? temperature(random) : pressure(random);
+    const char* in1 = byTemperature ? "TS" : "P";
+    const char* out = byTemperature ? "P" : "TS";
+    SCOPED_TRACE(std::string(fluid) + " " + in1 + " " + std::to_string(v));
+    const Result expected = calc(fluid, in1, v, "H", 1.0, out);
+    Result got{false, 0, -1};
+    got.ok = refr.CalcBy(lnw::propservice::BackendOfFluid(fluid), fluid, in1, v, "H", 1.0, out,
+                         got.value, got.code);
+    EXPECT_EQ(got.ok, expected.ok);
+    EXPECT_EQ(got.code, expected.code);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got.value),
+              std::bit_cast<std::uint64_t>(expected.value));
+    if (got.ok) ++answers;
+  }
+  EXPECT_GE(answers, 150);
 }
 
 } // namespace
