@@ -268,40 +268,41 @@ struct PGiven {
   int itypee;
   bool closeV, closeL, clampL;
   bool xlowZero;
-  const char* names[3];
-  const char* sub;
+  const char* twoName;
+  const char* vapName;
+  const char* liqName;
 };
 
 float h2p(float t, float x) { return x * HVMX(t, x) + (1.0f - x) * HLMX(t, x); }
 float v2p(float t, float x) { return x * VOLVMX(t, x) + (1.0f - x) / DLMX(t, x); }
 float s2p(float t, float x) { return x * SVAPMX(t, x) + (1.0f - x) * SLMX(t, x); }
 
-void solvePWith(const PGiven& g, StateF& s, float pcrit, const std::string& caller, int iprt,
-                int& istat) {
+void solvePWith(const PGiven& g, StateF& s, float pcrit, const std::string& caller, const char* sub,
+                int iprt, int& istat) {
   float tg = 0.0f;
   if (pressureOutside(s, pcrit, tg, istat)) return;
   const unsigned keep = kP | g.bit;
   float xmin = 0.0f, tb = 0.0f;
-  xminSearch(s, tg, caller, g.sub, iprt, xmin, tb);
+  xminSearch(s, tg, caller, sub, iprt, xmin, tb);
   const float tdew = STMX(s.P, 1.0f);
   const float given = s.*g.field;
   const float lb = g.liquid(tb), dv = g.dew(tdew, 1.0f), sh = g.superheat(tdew, tdew);
   if (lb <= given && given <= dv) {
     const Result r = pTwoPhase(s, given, g.twoPhase, g.xlowZero ? 0.0f : xmin, xmin, g.tol2,
-                               g.names[0], g.itypee, false, caller, g.sub, iprt);
+                               g.twoName, g.itypee, false, caller, sub, iprt);
     if (failed(r, s.X, 0.0f, 1.0f, istat)) return;
     s.TS = s.T;
     twoPhaseForms(s, keep);
   } else if (given >= sh) {
     s.TS = tdew;
-    const Result r = vapourTLoop(s, given, g.superheat, s.TS, g.tolV, g.names[1], g.itypee,
-                                 g.closeV, caller, g.sub, iprt);
+    const Result r = vapourTLoop(s, given, g.superheat, s.TS, g.tolV, g.vapName, g.itypee, g.closeV,
+                                 caller, sub, iprt);
     if (failed(r, s.T, s.TS, kHighestT, istat)) return;
     vapourForms(s, keep, false);
   } else if (given < lb) {
     s.TS = tb;
-    const Result r = liquidTLoop(s, given, g.liquid, g.tolL, g.names[2], g.itypee, g.closeL, caller,
-                                 g.sub, iprt, g.clampL);
+    const Result r = liquidTLoop(s, given, g.liquid, g.tolL, g.liqName, g.itypee, g.closeL, caller,
+                                 sub, iprt, g.clampL);
     if (failed(r, s.T, kLowestT, s.TS, istat)) return;
     liquidForms(s, keep);
   } else {
@@ -310,66 +311,25 @@ void solvePWith(const PGiven& g, StateF& s, float pcrit, const std::string& call
   }
 }
 
+constexpr PGiven kPWithH{kH, &StateF::H, hl0,  hDew, HSVMX, h2p,      5e-5f,    5e-5f,   5e-5f,
+                         0,  true,       true, true, false, "H 2PH ", "H VAP ", "H LIQ "};
+constexpr PGiven kPWithV{kV, &StateF::V, vl0,   vDew, SSVMX, v2p,      1e-6f,    1e-5f,   1e-6f,
+                         1,  false,      false, true, false, "V 2PH ", "V VAP ", "V LIQ "};
+constexpr PGiven kPWithS{kS, &StateF::S, sl0,  sDew,  SVMX, s2p,      3e-7f,    3e-7f,   3e-7f,
+                         0,  true,       true, false, true, "S 2PH ", "S VAP ", "S LIQ "};
+
 } // namespace
 
 void SRMX34(StateF& s, float pcrit, float, const std::string& caller, int iprt, int& istat) {
-  static const PGiven g{kH,
-                        &StateF::H,
-                        hl0,
-                        hDew,
-                        HSVMX,
-                        h2p,
-                        5e-5f,
-                        5e-5f,
-                        5e-5f,
-                        0,
-                        true,
-                        true,
-                        true,
-                        false,
-                        {"H 2PH ", "H VAP ", "H LIQ "},
-                        "STATE IDX=34"};
-  solvePWith(g, s, pcrit, caller, iprt, istat);
+  solvePWith(kPWithH, s, pcrit, caller, "STATE IDX=34", iprt, istat);
 }
 
 void SRMX36(StateF& s, float pcrit, float, const std::string& caller, int iprt, int& istat) {
-  static const PGiven g{kV,
-                        &StateF::V,
-                        vl0,
-                        vDew,
-                        SSVMX,
-                        v2p,
-                        1e-6f,
-                        1e-5f,
-                        1e-6f,
-                        1,
-                        false,
-                        false,
-                        true,
-                        false,
-                        {"V 2PH ", "V VAP ", "V LIQ "},
-                        "STATE IDX=36"};
-  solvePWith(g, s, pcrit, caller, iprt, istat);
+  solvePWith(kPWithV, s, pcrit, caller, "STATE IDX=36", iprt, istat);
 }
 
 void SRMX39(StateF& s, float pcrit, float, const std::string& caller, int iprt, int& istat) {
-  static const PGiven g{kS,
-                        &StateF::S,
-                        sl0,
-                        sDew,
-                        SVMX,
-                        s2p,
-                        3e-7f,
-                        3e-7f,
-                        3e-7f,
-                        0,
-                        true,
-                        true,
-                        false,
-                        true,
-                        {"S 2PH ", "S VAP ", "S LIQ "},
-                        "STATE IDX=39"};
-  solvePWith(g, s, pcrit, caller, iprt, istat);
+  solvePWith(kPWithS, s, pcrit, caller, "STATE IDX=39", iprt, istat);
 }
 
 void SRMX35(StateF& s, float pcrit, float, const std::string& caller, int iprt, int& istat) {
