@@ -10,6 +10,23 @@ using namespace blend;
 
 namespace {
 
+// X from 0 to 1 with SPH or SUB: a TS loop on the dome's value f(TS, X);
+// nearEdge sets status 8 (near the line where that value hardly moves with
+// TS). False when the solver must return.
+template <class F>
+bool xDome(StateF& s, F f, float target, const char* yname, bool nearEdge, unsigned keep,
+           float tcrit, const std::string& caller, const char* sub, int iprt, int& istat) {
+  const float x = s.X;
+  const Result r = tsLoop(
+      s, [&](float ts) { return f(ts, x); }, target, tcrit, 1.0e-4f, yname, 0, 201, caller, sub,
+      iprt);
+  if (nearEdge) istat = 8;
+  if (failed(r, s.TS, kLowestT, tcrit, istat)) return false;
+  s.T = s.TS;
+  twoPhaseForms(s, keep);
+  return true;
+}
+
 // Residual closing step of a TS loop whose target is recomputed with TS.
 template <class E> float residualStep(float ts, float error, E e) {
   const float d = (error - e(ts - kStep)) / kStep;
@@ -330,13 +347,9 @@ void SRMX57(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     return;
   }
   if (x >= 0.0f) {
-    const auto f = [x](float ts) { return SPH2MX(ts, x); };
-    const Result r = tsLoop(s, f, sph, tcrit, 1.0e-4f, "SPH   ", 0, 201, caller, sub, iprt);
-    if (x > 0.98f) istat = 8;
-    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
-    s.T = s.TS;
-    twoPhaseForms(s, keep);
-    if (x == 1.0f) s.SPH = 0.0f;
+    if (xDome(s, SPH2MX, sph, "SPH   ", x > 0.98f, keep, tcrit, caller, sub, iprt, istat) &&
+        x == 1.0f)
+      s.SPH = 0.0f;
     return;
   }
   const auto target = [x](float ts) { return hx0(ts, x); };
@@ -384,13 +397,9 @@ void SRMX58(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     return;
   }
   if (x >= 0.0f) {
-    const auto f = [x](float ts) { return SUB2MX(ts, x); };
-    const Result r = tsLoop(s, f, sc, tcrit, 1.0e-4f, "SUB   ", 0, 201, caller, sub, iprt);
-    if (x < 0.02f) istat = 8;
-    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
-    s.T = s.TS;
-    twoPhaseForms(s, keep);
-    if (x == 0.0f) s.SUB = 0.0f;
+    if (xDome(s, SUB2MX, sc, "SUB   ", x < 0.02f, keep, tcrit, caller, sub, iprt, istat) &&
+        x == 0.0f)
+      s.SUB = 0.0f;
     return;
   }
   const auto target = [x](float ts) { return hx0(ts, x); };
