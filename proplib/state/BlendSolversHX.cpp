@@ -63,13 +63,12 @@ void xVapour(const XGiven& g, StateF& s, float tcrit, const std::string& caller,
              int iprt, int& istat) {
   const float x = s.X, given = s.*g.field;
   Result inner;
-  const Result outer = iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
+  const Result outer = iterateTo(
+      s.TS, given,
+      [&](float ts) {
         s.TS = ts;
         inner = innerVapourT(s, x, XSVMX, 1.0e-7f, "X VAP ", 201, caller, sub, iprt);
-        y = given;
-        c = g.superheat(ts, s.T);
+        return g.superheat(ts, s.T);
       },
       tLoop("TS    ", kLowestT, tcrit, g.tol, g.vapName, g.itypee, 202), caller, sub, iprt);
   if (failed(inner, s.T, s.TS, kHighestT, istat)) return;

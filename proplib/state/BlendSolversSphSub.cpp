@@ -53,11 +53,10 @@ void solveSphWith(const HSGiven& g, StateF& s, float pcrit, float tcrit, const s
   }
   bool liquid = false;
   Result inner;
-  const Result outer = iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
+  const Result outer = iterateTo(
+      s.TS, given,
+      [&](float ts) {
         s.TS = ts;
-        y = given;
         liquid = SPH2MX(ts, 0.0f) > sph;
         if (liquid) {
           s.T = ruleB1Liquid(s.T, ts);
@@ -66,10 +65,10 @@ void solveSphWith(const HSGiven& g, StateF& s, float pcrit, float tcrit, const s
           inner = iterateTo(s.T, sph, f, tLoop("T     ", kLowestT, ts, 1.0e-4f, "SPH L ", 0, 202),
                             caller, sub, iprt);
           s.T = closingStep(s.T, inner.error, f, true);
-          c = g.liquid(s.T);
+          return g.liquid(s.T);
         } else {
           inner = innerX(s, sph, SPH2MX, 1.0e-4f, "SPH   ", 202, caller, sub, iprt);
-          c = g.twoPhase(ts, s.X);
+          return g.twoPhase(ts, s.X);
         }
       },
       tLoop(g.sphOuterName, kLowestT, tcrit, g.tol, g.twoName), caller, sub, iprt);
@@ -103,19 +102,18 @@ void solveSubWith(const HSGiven& g, StateF& s, float pcrit, float tcrit, const s
   }
   bool vapour = false;
   Result inner;
-  const Result outer = iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
+  const Result outer = iterateTo(
+      s.TS, given,
+      [&](float ts) {
         s.TS = ts;
-        y = given;
         vapour = SUB2MX(ts, 1.0f) > sc;
         if (vapour) {
           inner =
               innerVapourT(s, sc, SUBVMX, 1.0e-4f, "SUB   ", 201, caller, sub, iprt, g.subClose);
-          c = g.superheat(ts, s.T);
+          return g.superheat(ts, s.T);
         } else {
           inner = innerX(s, sc, SUB2MX, 1.0e-4f, "SUB   ", 201, caller, sub, iprt);
-          c = g.twoPhase(ts, s.X);
+          return g.twoPhase(ts, s.X);
         }
       },
       tLoop("TS     ", kLowestT, tcrit, g.tol, g.twoName, 0, 202), caller, sub, iprt);

@@ -112,13 +112,12 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   }
   if (s.TS > ta) s.TS = ta;
   Result inner;
-  const Result outer = iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
+  const Result outer = iterateTo(
+      s.TS, v,
+      [&](float ts) {
         s.TS = ts;
         inner = innerX(s, sph, SPH2MX, 1.0e-4f, "SPH2PH", 201, caller, sub, iprt);
-        y = v;
-        c = vx(ts, s.X);
+        return vx(ts, s.X);
       },
       tLoop("TS    ", kLowestT, ta, 1.0e-5f, "V 2-PH", 1, 202), caller, sub, iprt);
   if (failed(inner, s.X, 0.0f, 1.0f, istat)) return;
@@ -175,20 +174,19 @@ void SRMX68(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   }
   bool dome = false;
   Result inner;
-  const Result outer = iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
+  const Result outer = iterateTo(
+      s.TS, v,
+      [&](float ts) {
         s.TS = ts;
-        y = v;
         dome = SUB2MX(ts, 1.0f) < sc;
         if (dome) {
           inner = innerX(s, sc, SUB2MX, 1.0e-4f, "SUB2PH", 201, caller, sub, iprt);
           s.X = cut01(qualityStep(s.X, inner.error, [ts](float q) { return SUB2MX(ts, q); }));
-          c = vx(ts, s.X);
+          return vx(ts, s.X);
         } else {
           inner = innerVapourT(s, sc, SUBVMX, 1.0e-4f, "SUBVAP", 201, caller, sub, iprt,
                                VapourClose::Strict);
-          c = SSVMX(ts, s.T);
+          return SSVMX(ts, s.T);
         }
       },
       tLoop("TS     ", kLowestT, tcrit, 1.0e-5f, "V VAP ", 1, 202), caller, sub, iprt);
