@@ -1,5 +1,7 @@
 // Saturation pressure and temperature, latent heat and saturated-liquid
-// properties of the pure refrigerants.
+// properties of the pure refrigerants. The single- and double-precision
+// routines share one core per property; the constants of each form are in
+// one table per form.
 #include <array>
 #include <cmath>
 #include <cstddef>

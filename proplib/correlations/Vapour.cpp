@@ -1,6 +1,8 @@
 // Vapour equation of state of the pure refrigerants: volume by iteration,
-// pressure, enthalpy, entropy and specific heat, in single precision and in
-// double precision.
+// pressure, enthalpy, entropy and specific heat. One evaluator per family and
+// routine serves both precisions (kFamilyForms); the precisions differ only
+// by their coefficient sets, their volume iteration rules and what the
+// comments at the forms say.
 #include <array>
 #include <bit>
 #include <cmath>
@@ -238,7 +240,7 @@ constexpr VolumeRule kSingleRule{39, 1e-5, false, Miss::SingleStop};
 // The double-precision volume of the coefficient-row and virial forms.
 constexpr VolumeRule kSecondPhaseRule{40, 1e-6, true, Miss::SecondPhase};
 // Tolerance and step bound of the second phase.
-const double kSecondPhaseTol = static_cast<double>(1.0e-5f);
+constexpr double kSecondPhaseTol = static_cast<double>(1.0e-5f);
 constexpr int kSecondPhaseSteps = 39;
 
 bool settled(const VolumeRule& r, double vnew, double v) {
