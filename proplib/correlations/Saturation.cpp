@@ -394,27 +394,47 @@ static double hfgCoreC(int n, const double* C, double t, double p, double vg, do
   return 0.185053 * tr * dpdt * (vg - vl);
 }
 
-float HFGX(float t) {
-  const float p = PSATX(t);
-  const float vg = SVXX(t, p);
-  const double vl = 1.0 / static_cast<double>(DLX(t));
-  double C[51];
-  const int n = currentCoefficients(Precision::Single, C);
-  return static_cast<float>(
-      hfgCoreC(n, C, static_cast<double>(t), static_cast<double>(p), static_cast<double>(vg), vl));
-}
+namespace {
 
-float HLX(float t) {
-  const float p = PSATX(t);
-  const float vg = SVXX(t, p);
-  const float hg = HSVX(t, p, vg);
-  const double vl = 1.0 / static_cast<double>(DLX(t));
+// The saturation and vapour routines of one precision (float: the
+// single-precision ones, whose every result is rounded to float).
+template <class R> struct Routines;
+template <> struct Routines<float> {
+  static constexpr Precision precision = Precision::Single;
+  static float psat(float t) { return PSATX(t); }
+  static float volume(float t, float p) { return SVXX(t, p); }
+  static float enthalpy(float t, float p, float v) { return HSVX(t, p, v); }
+  static float density(float t) { return DLX(t); }
+};
+template <> struct Routines<double> {
+  static constexpr Precision precision = Precision::Double;
+  static double psat(double t) { return DPSATX(t); }
+  static double volume(double t, double p) { return DSVXX(t, p); }
+  static double enthalpy(double t, double p, double v) { return DHSVX(t, p, v); }
+  static double density(double t) { return DDLX(t); }
+};
+
+// Latent heat at t: the Clausius-Clapeyron form in double precision on the
+// saturation pressure and volumes of the routine's precision. With
+// `fromVapour`, the saturated-liquid enthalpy: the vapour's enthalpy less
+// the latent heat.
+template <class R> R latentHeat(R t, bool fromVapour) {
+  using P = Routines<R>;
+  const R p = P::psat(t);
+  const R vg = P::volume(t, p);
+  const R hg = fromVapour ? P::enthalpy(t, p, vg) : R(0);
+  const double vl = 1.0 / static_cast<double>(P::density(t));
   double C[51];
-  const int n = currentCoefficients(Precision::Single, C);
+  const int n = currentCoefficients(P::precision, C);
   const double hfg =
       hfgCoreC(n, C, static_cast<double>(t), static_cast<double>(p), static_cast<double>(vg), vl);
-  return static_cast<float>(static_cast<double>(hg) - hfg);
+  return static_cast<R>(fromVapour ? static_cast<double>(hg) - hfg : hfg);
 }
+
+} // namespace
+
+float HFGX(float t) { return latentHeat(t, false); }
+float HLX(float t) { return latentHeat(t, true); }
 
 float SLX(float t) {
   const float sg = SSVX(t, SVXX(t, PSATX(t)));
@@ -690,55 +710,42 @@ double dldtCore(int n, const double* C, double t) {
 
 namespace {
 
-int singleSet(double* C) { return currentCoefficients(Precision::Single, C); }
-int doubleSet(double* C) { return currentCoefficients(Precision::Double, C); }
+// A saturated-liquid core on the current coefficient set of precision R.
+template <class R> R liquidProperty(R t, double (*core)(int, const double*, double), int& n) {
+  double C[51];
+  n = currentCoefficients(Routines<R>::precision, C);
+  return static_cast<R>(core(n, C, static_cast<double>(t)));
+}
 
 } // namespace
 
 float DLX(float t) {
-  double C[51];
-  const int n = singleSet(C);
-  return static_cast<float>(dlCore(n, C, static_cast<double>(t)));
+  int n = 0;
+  return liquidProperty(t, dlCore, n);
 }
 
 float DDLDTX(float t) {
-  double C[51];
-  const int n = singleSet(C);
-  return static_cast<float>(dldtCore(n, C, static_cast<double>(t)));
+  int n = 0;
+  return liquidProperty(t, dldtCore, n);
 }
 
 double DDLX(double t) {
-  double C[51];
-  const int n = doubleSet(C);
-  return dlCore(n, C, t);
+  int n = 0;
+  return liquidProperty(t, dlCore, n);
 }
 
+// The double-precision slope of R245C is not held.
 double DDDLDTX(double t) {
-  double C[51];
-  const int n = doubleSet(C);
-  if (n == 13) return static_cast<double>(kNoData);
-  return dldtCore(n, C, t);
+  int n = 0;
+  const double r = liquidProperty(t, dldtCore, n);
+  return n == 13 ? static_cast<double>(kNoData) : r;
 }
 
-double DHFGX(double t) {
-  const double p = DPSATX(t);
-  const double vg = DSVXX(t, p);
-  const double vl = 1.0 / DDLX(t);
-  double C[51];
-  const int n = doubleSet(C);
-  return hfgCoreC(n, C, t, p, vg, vl);
-}
+double DHFGX(double t) { return latentHeat(t, false); }
+double DHLX(double t) { return latentHeat(t, true); }
 
-double DHLX(double t) {
-  const double p = DPSATX(t);
-  const double vg = DSVXX(t, p);
-  const double hg = DHSVX(t, p, vg);
-  const double vl = 1.0 / DDLX(t);
-  double C[51];
-  const int n = doubleSet(C);
-  return hg - hfgCoreC(n, C, t, p, vg, vl);
-}
-
+// The single-precision CPLX steps back by the float 0.2 and differences the
+// enthalpies in float; this one does both in double.
 double DCPLX(double t) { return (DHLX(t) - DHLX(t - 0.2)) * 5.0; }
 
 double DSLX(double t) {
