@@ -73,39 +73,14 @@ constexpr std::array<FormF, 4> kFormF{{
 }};
 const FormF& formF(int n) { return rowOf(kFormF, n); }
 
+// Saturation form of each refrigerant number 0..21; numbers outside take
+// form A.
+constexpr std::array<char, 22> kSaturationForms{'A', 'A', 'A', 'A', 'A', 'A', 'B', 'A',
+                                                'B', 'A', 'C', 'D', 'F', 'F', 'C', 'C',
+                                                'E', 'E', 'E', 'F', 'G', 'F'};
+
 int formOf(int n) {
-  switch (n) {
-  case 1:
-  case 2:
-  case 3:
-  case 4:
-  case 5:
-  case 7:
-  case 9:
-    return 'A';
-  case 6:
-  case 8:
-    return 'B';
-  case 10:
-  case 14:
-  case 15:
-    return 'C';
-  case 11:
-    return 'D';
-  case 16:
-  case 17:
-  case 18:
-    return 'E';
-  case 12:
-  case 13:
-  case 19:
-  case 21:
-    return 'F';
-  case 20:
-    return 'G';
-  default:
-    return 'A';
-  }
+  return n >= 0 && n <= 21 ? kSaturationForms[static_cast<std::size_t>(n)] : 'A';
 }
 
 double posPow(double base, double e) { return base <= 0.0 ? 0.0 : std::pow(base, e); }
