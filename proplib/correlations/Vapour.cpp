@@ -804,16 +804,41 @@ double martinHouEntropy(int n, double t, double v, Precision pr) {
                        [&](const MartinHou& m) { return mhEntropy(m, t, v); });
 }
 
-// The four routines of one equation-of-state family.
+// Ideal-gas specific heat at constant pressure, Btu/lb-F: the derivative of
+// each family's ideal-gas enthalpy. The block form: cv0 = C36 + C37 TR + C38
+// TR^2 + C39 TR^3 + C40/TR^2 plus R J; the coefficients of R500 give cp0
+// itself.
+double martinHouIdealGasCp(int n, double t, Precision pr) {
+  if (familyOf(n) == Family::MartinHouBlock) {
+    const Coefficients c = coefficientsOf(pr);
+    const double tr = t + blockOffset(n);
+    const double cv0 =
+        c(36) + c(37) * tr + c(38) * tr * tr + c(39) * tr * tr * tr + c(40) / (tr * tr);
+    return n == 6 ? cv0 : cv0 + kJBlock * c(16);
+  }
+  for (const vapour::MartinHouRow* r : vapour::kMartinHouRows)
+    if (r->number == n) {
+      const double tr = t + kRankineOffset;
+      const double* g = r->g;
+      return g[0] + g[1] * tr + g[2] * tr * tr + g[3] * tr * tr * tr + g[4] / tr;
+    }
+  return kNoData;
+}
+
+// Btu/lb-F per J/g-K.
+constexpr double kJgkToBtu = 0.238846;
+
+// The five routines of one equation-of-state family.
 struct FamilyForms {
   double (*volume)(int n, double t, double p, Precision pr);
   double (*pressure)(int n, double t, double v, Precision pr);
   double (*enthalpy)(int n, double t, double p, double v, Precision pr);
   double (*entropy)(int n, double t, double v, Precision pr);
+  double (*idealGasCp)(int n, double t, Precision pr);
 };
 
 constexpr FamilyForms kMartinHouForms{martinHouVolume, martinHouPressure, martinHouEnthalpy,
-                                      martinHouEntropy};
+                                      martinHouEntropy, martinHouIdealGasCp};
 
 // Indexed by vapour::Family: the two Martin-Hou families, virial, CSD, MBWR,
 // ammonia.
@@ -831,7 +856,11 @@ constexpr std::array<FamilyForms, 6> kFamilyForms{
                 },
                 [](int, double t, double v, Precision) { return virialPressure(t, v); },
                 [](int, double t, double, double v, Precision) { return virialEnthalpy(t, v); },
-                [](int, double t, double v, Precision) { return virialEntropy(t, v); }},
+                [](int, double t, double v, Precision) { return virialEntropy(t, v); },
+                [](int, double t, Precision) {
+                  const double tr = t + kBlockOffset;
+                  return 0.030832513 + 0.000194 * tr - 8.35e-08 * tr * tr;
+                }},
     FamilyForms{csdVolume,
                 [](int n, double t, double v, Precision) {
                   const Csd& k = csdConstants(n);
@@ -839,11 +868,23 @@ constexpr std::array<FamilyForms, 6> kFamilyForms{
                          kPsiaPerKPa;
                 },
                 [](int n, double t, double, double v, Precision) { return csdEnthalpy(n, t, v); },
-                [](int n, double t, double v, Precision) { return csdEntropy(n, t, v); }},
+                [](int n, double t, double v, Precision) { return csdEntropy(n, t, v); },
+                [](int n, double t, Precision) {
+                  // R290 as its printed form: (26.889 + 0.12503 TK + 0.00010789 TK^2)
+                  // x 0.238846 / 44.097, the derivative of h0.
+                  const Csd& c = csdConstants(n);
+                  const double tk = kelvinOf(t);
+                  return (c.h0[1] + 2.0 * c.h0[2] * tk + 3.0 * c.h0[3] * tk * tk) * kJgkToBtu / c.m;
+                }},
     FamilyForms{
         mbwrVolume, [](int n, double t, double v, Precision) { return mbwrPressurePsia(n, t, v); },
         [](int n, double t, double p, double v, Precision) { return mbwrEnthalpy(n, t, p, v); },
-        [](int n, double t, double v, Precision) { return mbwrEntropy(n, t, v); }},
+        [](int n, double t, double v, Precision) { return mbwrEntropy(n, t, v); },
+        [](int n, double t, Precision) {
+          const MbwrRow& c = mbwrConstants(n);
+          const double tk = kelvinOf(t);
+          return (c.c[0] + c.c[1] * tk + c.c[2] * tk * tk) * kJgkToBtu / c.m;
+        }},
     FamilyForms{[](int, double t, double p, Precision pr) {
                   return ammoniaVolume(t, p, kAmmoniaRules[pr == Precision::Single ? 0 : 1]);
                 },
@@ -852,7 +893,14 @@ constexpr std::array<FamilyForms, 6> kFamilyForms{
                   return a.pr(0.06845488881 / v) * 1646.6130081;
                 },
                 [](int, double t, double, double v, Precision) { return ammoniaEnthalpy(t, v); },
-                [](int, double t, double v, Precision) { return ammoniaEntropy(t, v); }}};
+                [](int, double t, double v, Precision) { return ammoniaEntropy(t, v); },
+                [](int, double t, Precision) {
+                  // The ideal-gas internal energy's slope plus the gas constant of
+                  // the reduced form (11353 x 0.0042735 x 4.080162 / 405.5 kJ/kg-K).
+                  const double tk = kelvinOf(t);
+                  const double r = 11353.0 * 0.0042735 * 4.080162 / kTcAmmoniaK;
+                  return (1.38108 + r + 0.000115645 * tk + 2.19428e-06 * tk * tk) * kJgkToBtu;
+                }}};
 
 const FamilyForms& formsOf(int n) { return kFamilyForms[static_cast<std::size_t>(familyOf(n))]; }
 
@@ -871,6 +919,11 @@ double enthalpyOf(Precision pr, double t, double p, double v) {
 double entropyOf(Precision pr, double t, double v) {
   const int n = currentNumber(pr);
   return formsOf(n).entropy(n, t, v, pr);
+}
+
+double idealGasCpOf(Precision pr, double t) {
+  const int n = currentNumber(pr);
+  return formsOf(n).idealGasCp(n, t, pr);
 }
 
 double finiteOrNoData(double x) { return std::isfinite(x) ? x : static_cast<double>(kNoData); }
@@ -919,5 +972,13 @@ double DSSVX(double t, double v) {
   if (!std::isfinite(t) || !std::isfinite(v)) return kNoData;
   return finiteOrNoData(entropyOf(Precision::Double, t, v));
 }
+
+// A value beyond the single-precision range is no data as well.
+float CP0X(float t) {
+  const auto cp = static_cast<float>(idealGasCpOf(Precision::Single, t));
+  return std::isfinite(cp) ? cp : kNoData;
+}
+
+double DCP0X(double t) { return finiteOrNoData(idealGasCpOf(Precision::Double, t)); }
 
 } // namespace lnw::fluvap
