@@ -1,9 +1,9 @@
-// The saturation and vapour routines of both precisions over a grid of
-// states of every refrigerant number, compared bit for bit with the digests
-// recorded in data/correlation_digests.txt (one per refrigerant number).
-// Reshaping the correlations must leave every one of them unchanged. With
-// FLUVAP_RECORD_DIGESTS set to a path, the test writes the digests it
-// computes there instead.
+// The saturation and vapour routines of both precisions, with the ideal-gas
+// specific heat, over a grid of states of every refrigerant number, compared
+// bit for bit with the digests recorded in data/correlation_digests.txt (one
+// per refrigerant number). Reshaping the correlations must leave every one
+// of them unchanged. With FLUVAP_RECORD_DIGESTS set to a path, the test
+// writes the digests it computes there instead.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -61,68 +61,72 @@ template <class F> void guarded(Digest& d, F f) {
   }
 }
 
-// Every routine at 41 temperatures from -160 F to past the critical
-// temperatures, at four pressures around the saturation pressure.
+// The routines of one precision.
+template <class R> struct Routines {
+  R (*psat)(R);
+  R (*tsat)(R);
+  R (*tsat2)(R);
+  R (*dl)(R);
+  R (*dldt)(R);
+  R (*volume)(R, R);
+  R (*pressure)(R, R);
+  R (*enthalpy)(R, R, R);
+  R (*entropy)(R, R);
+  R (*cpv)(R, R);
+  R (*hfg)(R);
+  R (*hl)(R);
+  R (*sl)(R);
+  R (*cpl)(R);
+  R (*cp0)(R);
+};
+
+constexpr Routines<float> kSingle{PSATX, TSATX, TSATX2, DLX, DDLDTX, SVXX, PVTX, HSVX,
+                                  SSVX,  CPVX,  HFGX,   HLX, SLX,    CPLX, CP0X};
+constexpr Routines<double> kDouble{DPSATX, DTSATX, DTSATX2, DDLX, DDDLDTX, DSVXX, DPVTX, DHSVX,
+                                   DSSVX,  DCPVX,  DHFGX,   DHLX, DSLX,    DCPLX, DCP0X};
+
+// Every routine of one precision at t, at four pressures around the
+// saturation pressure.
+template <class R> void addState(Digest& d, const Routines<R>& r, R t) {
+  R p = 0;
+  guarded(d, [&] {
+    p = r.psat(t);
+    d.add(p);
+    d.add(r.tsat(p));
+    d.add(r.tsat2(p * R(1.3)));
+  });
+  guarded(d, [&] {
+    d.add(r.dl(t));
+    d.add(r.dldt(t));
+    d.add(r.cp0(t));
+  });
+  for (R f : {R(0.2), R(0.7), R(1.0), R(1.5)}) {
+    guarded(d, [&] {
+      const R v = r.volume(t, p * f);
+      d.add(v);
+      d.add(r.pressure(t + R(30), v * R(0.9)));
+      d.add(r.enthalpy(t, p * f, v));
+      d.add(r.entropy(t + R(40), v));
+      d.add(r.cpv(t, p * f));
+    });
+  }
+  guarded(d, [&] {
+    d.add(r.hfg(t));
+    d.add(r.hl(t));
+    d.add(r.sl(t));
+    d.add(r.cpl(t));
+  });
+}
+
+// Both precisions at 41 temperatures from -160 F to past the critical
+// temperatures.
 Digest digestOf(int n) {
   Digest d;
   for (int k = 0; k < 41; ++k) {
     const double t = -160.0 + 10.7 * k;
-    const auto tf = static_cast<float>(t);
     test::select(n);
-    float p = 0.0f;
-    guarded(d, [&] {
-      p = PSATX(tf);
-      d.add(p);
-      d.add(TSATX(p));
-      d.add(TSATX2(p * 1.3f));
-    });
-    guarded(d, [&] {
-      d.add(DLX(tf));
-      d.add(DDLDTX(tf));
-    });
-    for (float f : {0.2f, 0.7f, 1.0f, 1.5f}) {
-      guarded(d, [&] {
-        const float v = SVXX(tf, p * f);
-        d.add(v);
-        d.add(PVTX(tf + 30.0f, v * 0.9f));
-        d.add(HSVX(tf, p * f, v));
-        d.add(SSVX(tf + 40.0f, v));
-        d.add(CPVX(tf, p * f));
-      });
-    }
-    guarded(d, [&] {
-      d.add(HFGX(tf));
-      d.add(HLX(tf));
-      d.add(SLX(tf));
-      d.add(CPLX(tf));
-    });
-    double dp = 0.0;
-    guarded(d, [&] {
-      dp = DPSATX(t);
-      d.add(dp);
-      d.add(DTSATX(dp));
-      d.add(DTSATX2(dp * 1.3));
-    });
-    guarded(d, [&] {
-      d.add(DDLX(t));
-      d.add(DDDLDTX(t));
-    });
-    for (double f : {0.2, 0.7, 1.0, 1.5}) {
-      guarded(d, [&] {
-        const double v = DSVXX(t, dp * f);
-        d.add(v);
-        d.add(DPVTX(t + 30.0, v * 0.9));
-        d.add(DHSVX(t, dp * f, v));
-        d.add(DSSVX(t + 40.0, v));
-        d.add(DCPVX(t, dp * f));
-      });
-    }
-    guarded(d, [&] {
-      d.add(DHFGX(t));
-      d.add(DHLX(t));
-      d.add(DCPLX(t));
-      d.add(DSLX(t));
-    });
+    addState(d, kSingle, static_cast<float>(t));
+    addState(d, kDouble, t);
   }
   return d;
 }
