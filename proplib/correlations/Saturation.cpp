@@ -104,7 +104,8 @@ int currentCoefficients(Precision precision, double* C) {
   return n;
 }
 
-double psatCore(int n, double t, const double* C) {
+// Saturation pressure of refrigerant n at t F with C indexed 1..50.
+static double psatCore(int n, double t, const double* C) {
   switch (formOf(n)) {
   case 'A': {
     const double tr = t + blockOffset(n);
@@ -152,11 +153,37 @@ double psatCore(int n, double t, const double* C) {
   }
 }
 
-float PSATX(float t) {
+namespace {
+
+// The saturation and vapour routines of one precision (float: the
+// single-precision ones, whose every result is rounded to float).
+template <class R> struct Routines;
+template <> struct Routines<float> {
+  static constexpr Precision precision = Precision::Single;
+  static float psat(float t) { return PSATX(t); }
+  static float volume(float t, float p) { return SVXX(t, p); }
+  static float enthalpy(float t, float p, float v) { return HSVX(t, p, v); }
+  static float density(float t) { return DLX(t); }
+};
+template <> struct Routines<double> {
+  static constexpr Precision precision = Precision::Double;
+  static double psat(double t) { return DPSATX(t); }
+  static double volume(double t, double p) { return DSVXX(t, p); }
+  static double enthalpy(double t, double p, double v) { return DHSVX(t, p, v); }
+  static double density(double t) { return DDLX(t); }
+};
+
+// Saturation pressure of the current refrigerant in precision R.
+template <class R> R saturationPressure(R t) {
   double C[51];
-  const int n = currentCoefficients(Precision::Single, C);
-  return static_cast<float>(psatCore(n, static_cast<double>(t), C));
+  const int n = currentCoefficients(Routines<R>::precision, C);
+  return static_cast<R>(psatCore(n, static_cast<double>(t), C));
 }
+
+} // namespace
+
+float PSATX(float t) { return saturationPressure(t); }
+double DPSATX(double t) { return saturationPressure(t); }
 
 // Saturation temperature by Newton steps on the form of PSATX. The second
 // variant stops every form at a change of 0.0001 and ends the block forms
@@ -370,24 +397,6 @@ static double hfgCoreC(int n, const double* C, double t, double p, double vg, do
 }
 
 namespace {
-
-// The saturation and vapour routines of one precision (float: the
-// single-precision ones, whose every result is rounded to float).
-template <class R> struct Routines;
-template <> struct Routines<float> {
-  static constexpr Precision precision = Precision::Single;
-  static float psat(float t) { return PSATX(t); }
-  static float volume(float t, float p) { return SVXX(t, p); }
-  static float enthalpy(float t, float p, float v) { return HSVX(t, p, v); }
-  static float density(float t) { return DLX(t); }
-};
-template <> struct Routines<double> {
-  static constexpr Precision precision = Precision::Double;
-  static double psat(double t) { return DPSATX(t); }
-  static double volume(double t, double p) { return DSVXX(t, p); }
-  static double enthalpy(double t, double p, double v) { return DHSVX(t, p, v); }
-  static double density(double t) { return DDLX(t); }
-};
 
 // Latent heat at t: the Clausius-Clapeyron form in double precision on the
 // saturation pressure and volumes of the routine's precision. With

@@ -1,6 +1,6 @@
 // What the saturation and vapour forms share: the precision of a routine,
 // the current refrigerant's coefficient set in it, the absolute-temperature
-// offsets of the coefficient-row forms and the saturation-pressure form.
+// offsets of the coefficient-row forms and the critical temperatures.
 #pragma once
 
 namespace lnw::fluvap {
@@ -38,8 +38,5 @@ inline constexpr double kTcRaz20 = 623.43;
 inline constexpr double kTcRhp62 = 622.534;
 inline constexpr double kTcRay20 = 622.17;
 inline constexpr double kTcAmmoniaK = 405.5;
-
-// Saturation pressure of refrigerant `number` at t F with C indexed 1..50.
-double psatCore(int number, double t, const double* C);
 
 } // namespace lnw::fluvap

@@ -946,12 +946,6 @@ float CPVX(float t, float p) {
   return static_cast<float>((static_cast<double>(h1) - static_cast<double>(h0)) * 5.0);
 }
 
-double DPSATX(double t) {
-  double C[51];
-  const int n = currentCoefficients(Precision::Double, C);
-  return psatCore(n, t, C);
-}
-
 double DSVXX(double t, double p) { return volumeOf(Precision::Double, t, p); }
 double DHSVX(double t, double p, double v) { return enthalpyOf(Precision::Double, t, p, v); }
 
