@@ -314,25 +314,22 @@ static double tsatCore(int n, const double* C, double p, bool variant2, bool fin
 
 namespace {
 
-float tsatSingle(float p, bool variant2) {
+// Saturation temperature of the current refrigerant in precision R; the
+// double-precision DTSATX stops forms F of RAZ50 and G at the finer change.
+template <class R> R saturationTemperature(R p, bool variant2) {
   double C[51];
-  const int n = currentCoefficients(Precision::Single, C);
-  const double t = tsatCore(n, C, static_cast<double>(p), variant2, false);
-  return t == static_cast<double>(kTsatFailure) ? kTsatFailure : static_cast<float>(t);
-}
-
-double tsatDouble(double p, bool variant2) {
-  double C[51];
-  const int n = currentCoefficients(Precision::Double, C);
-  return tsatCore(n, C, p, variant2, !variant2);
+  const int n = currentCoefficients(Routines<R>::precision, C);
+  const bool fineFG = Routines<R>::precision == Precision::Double && !variant2;
+  const double t = tsatCore(n, C, static_cast<double>(p), variant2, fineFG);
+  return t == static_cast<double>(kTsatFailure) ? static_cast<R>(kTsatFailure) : static_cast<R>(t);
 }
 
 } // namespace
 
-float TSATX(float p) { return tsatSingle(p, false); }
-float TSATX2(float p) { return tsatSingle(p, true); }
-double DTSATX(double p) { return tsatDouble(p, false); }
-double DTSATX2(double p) { return tsatDouble(p, true); }
+float TSATX(float p) { return saturationTemperature(p, false); }
+float TSATX2(float p) { return saturationTemperature(p, true); }
+double DTSATX(double p) { return saturationTemperature(p, false); }
+double DTSATX2(double p) { return saturationTemperature(p, true); }
 
 // Latent heat by the Clausius-Clapeyron relation, from the saturation
 // pressure p (single precision) and the vapour and liquid volumes.
