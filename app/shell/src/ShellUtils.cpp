@@ -142,6 +142,40 @@ bool LaunchProgram(const QString& program, const QStringList& args) {
   return !path.isEmpty() && QProcess::startDetached(path, args);
 }
 
+namespace {
+ProgramRunner& runner() {
+  static ProgramRunner r;
+  return r;
+}
+} // namespace
+
+ProgramRunner setProgramRunner(ProgramRunner r) {
+  ProgramRunner old = std::move(runner());
+  runner() = std::move(r);
+  return old;
+}
+
+int RunProgram(const QString& program, const QStringList& args, int timeoutMs) {
+  if (runner()) return runner()(program, args, timeoutMs);
+  const QString path = QStandardPaths::findExecutable(program);
+  if (path.isEmpty()) return kProgramNotStarted;
+  // The process object outlives a program that is still running and goes
+  // when that program ends.
+  auto* process = new QProcess;
+  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->start(path, args);
+  if (!process->waitForStarted()) {
+    delete process;
+    return kProgramNotStarted;
+  }
+  if (!process->waitForFinished(timeoutMs)) return kProgramStillRunning;
+  const int status =
+      process->exitStatus() == QProcess::NormalExit ? process->exitCode() : kProgramCrashed;
+  process->deleteLater();
+  return status;
+}
+
 bool OpenWebAddress(const QString& address) {
   QString a = address;
   if (!a.startsWith(QStringLiteral("http"), Qt::CaseInsensitive))
