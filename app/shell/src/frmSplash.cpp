@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
+#include "shell/DialogPlacement.h"
 #include "shell/ErrorHandler.h"
 #include "shell/modMain.h"
 #include "suite/ProjectServices.h"
@@ -256,6 +257,8 @@ void frmSplash::Form_Load() {
 
 void frmSplash::ShowSplashForm() {
   Form_Load();
+  // The splash stands in the middle of the screen, not of the main window.
+  setProperty(kCentreOnScreen, true);
   lblInitializing->show();
   show();
   repaint();

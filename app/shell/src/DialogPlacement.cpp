@@ -1,0 +1,118 @@
+#include "shell/DialogPlacement.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace lnw::shell {
+namespace {
+
+constexpr const char* kTitleSpacer = "lnwTitleSpacer";
+
+// The window that a dialog without owner belongs to: the program's active
+// window, else its main window.
+QWidget* anchorOf(QWidget* dialog) {
+  if (QWidget* owner = dialog->parentWidget(); owner != nullptr) return owner->window();
+  QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active != dialog && active->isVisible()) return active;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow*>(w) != nullptr && w->isVisible()) return w;
+  return nullptr;
+}
+
+void fitTitle(QWidget* dialog) {
+  const int needed = TitleBarWidth(dialog->windowTitle());
+  if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+    // A message box sizes itself when shown, from its layout: a spacer row
+    // as wide as the title keeps it from being narrower.
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (grid == nullptr) return;
+    const QMargins m = grid->contentsMargins();
+    const int width = std::max(0, needed - m.left() - m.right());
+    QSpacerItem* spacer = nullptr;
+    const QVariant kept = box->property(kTitleSpacer);
+    if (kept.isValid()) spacer = static_cast<QSpacerItem*>(kept.value<void*>());
+    if (spacer == nullptr) {
+      spacer = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+      grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
+      box->setProperty(kTitleSpacer, QVariant::fromValue(static_cast<void*>(spacer)));
+    } else {
+      spacer->changeSize(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    }
+    grid->invalidate();
+    return;
+  }
+  if (dialog->minimumWidth() < needed && dialog->maximumWidth() >= needed)
+    dialog->setMinimumWidth(needed);
+  if (dialog->width() < needed && dialog->maximumWidth() >= needed)
+    dialog->resize(needed, dialog->height());
+}
+
+class Placement : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (!w->isWindow() || qobject_cast<QDialog*>(w) == nullptr) return false;
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return false;
+    PlaceDialog(w, anchorOf(w));
+    return false;
+  }
+};
+
+} // namespace
+
+int TitleBarWidth(const QString& title) {
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const QFontMetrics fm(font);
+  // The window menu's icon on the left, three buttons on the right and the
+  // frame's margins: about seven text lines' height together.
+  return fm.horizontalAdvance(title) + 7 * fm.height();
+}
+
+void PlaceDialog(QWidget* dialog, QWidget* anchor) {
+  fitTitle(dialog);
+  if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+    // Its size is settled by its own layout; centre on what it will be.
+    box->layout()->activate();
+    box->resize(box->layout()->totalSizeHint().expandedTo(box->size()));
+  }
+  const bool onScreen = dialog->property(kCentreOnScreen).toBool() || anchor == nullptr;
+  QScreen* screen = onScreen ? dialog->screen() : anchor->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QPoint centre = onScreen ? area.center() : anchor->frameGeometry().center();
+  QRect r(QPoint(0, 0), dialog->size());
+  r.moveCenter(centre);
+  // Kept on the screen, its top-left corner first.
+  r.moveRight(std::min(r.right(), area.right()));
+  r.moveBottom(std::min(r.bottom(), area.bottom()));
+  r.moveLeft(std::max(r.left(), area.left()));
+  r.moveTop(std::max(r.top(), area.top()));
+  dialog->move(r.topLeft());
+  // A window manager keeps a dialog with an owner over it.
+  if (!onScreen && dialog->parentWidget() == nullptr && dialog->windowHandle() != nullptr &&
+      anchor->windowHandle() != nullptr)
+    dialog->windowHandle()->setTransientParent(anchor->windowHandle());
+}
+
+void InstallDialogPlacement() {
+  static Placement* placement = nullptr;
+  if (placement != nullptr || QCoreApplication::instance() == nullptr) return;
+  placement = new Placement(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(placement);
+}
+
+} // namespace lnw::shell
