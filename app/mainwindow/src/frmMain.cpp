@@ -156,7 +156,11 @@ void frmMain::buildMenus() {
     QAction* a = menu->addAction(QString::fromLatin1(caption));
     a->setObjectName(QString::fromLatin1(name));
     if (key != QKeySequence::UnknownKey) {
-      a->setShortcuts(key);
+      QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+      // A desktop whose window manager closes programs itself (its own Quit
+      // key unset) still gets the common Ctrl+Q.
+      if (keys.isEmpty() && key == QKeySequence::Quit) keys << QKeySequence(Qt::CTRL | Qt::Key_Q);
+      a->setShortcuts(keys);
       connect(a, &QAction::triggered, this, [] { CommitFocusedEntry(); });
     }
     return a;

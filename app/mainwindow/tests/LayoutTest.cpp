@@ -7,13 +7,17 @@
 #include "shell/DialogPlacement.h"
 #include "suite/SuiteDialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -168,6 +172,65 @@ TEST_F(Layout, SmallDialogsShowTheirTitlesWholeCentredOnTheWindow) {
     EXPECT_LE(std::abs(offset.x()), 8) << s.title.toStdString();
     EXPECT_LE(std::abs(offset.y()), 40) << s.title.toStdString();
   }
+}
+
+TEST_F(MainWindowTest, TheCaptionNamesAProjectOnlyOnceOneIsOpen) {
+  window = std::make_unique<frmMain>();
+  window->Form_Load();
+  const QString loaded = window->windowTitle();
+  EXPECT_EQ(loaded, QStringLiteral("LNW50 - ") + g_sTitleText);
+  EXPECT_FALSE(loaded.contains(u'[')) << loaded.toStdString();
+  window->Form_Activate();
+  const QString open = window->windowTitle();
+  EXPECT_TRUE(open.startsWith(loaded + QStringLiteral(" - ["))) << open.toStdString();
+  EXPECT_TRUE(open.endsWith(u']'));
+  EXPECT_FALSE(open.contains(QStringLiteral("[System]")));
+}
+
+TEST_F(MainWindowTest, StandardCommandsCarryTheDesktopsKeysAndCtrlSSaves) {
+  frmMain& w = Open();
+  const std::pair<const char*, QKeySequence::StandardKey> commands[] = {
+      {"mnuProjectNew", QKeySequence::New},
+      {"mnuProjectOpen", QKeySequence::Open},
+      {"mnuProjectSave", QKeySequence::Save},
+      {"mnuProjectExit", QKeySequence::Quit},
+      {"mnuHelpContents", QKeySequence::HelpContents}};
+  for (const auto& [name, key] : commands) {
+    QAction* a = w.findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(a, nullptr) << name;
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty() && key == QKeySequence::Quit) keys << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    ASSERT_FALSE(keys.isEmpty()) << name;
+    // The menu shows the key beside the command.
+    EXPECT_EQ(a->shortcut(), keys.front()) << name;
+    EXPECT_FALSE(a->shortcut().toString(QKeySequence::NativeText).isEmpty()) << name;
+  }
+  // No two commands share a key.
+  QList<QKeySequence> seen;
+  for (QAction* a : w.findChildren<QAction*>())
+    for (const QKeySequence& k : a->shortcuts()) {
+      EXPECT_FALSE(seen.contains(k)) << k.toString().toStdString();
+      seen << k;
+    }
+
+  // Ctrl+S while a capacity is being typed saves it with the system.
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  quUnitNum* capacity = unc("uncSysCap");
+  capacity->TextBox()->setFocus();
+  capacity->TextBox()->selectAll();
+  QTest::keyClicks(capacity->TextBox(), QStringLiteral("12.5"));
+  ASSERT_EQ(capacity->TextBox()->text(), QStringLiteral("12.5"));
+  dialogs->names.push_back(QStringLiteral("Alpha")); // the new project's name
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Alpha"));
+  EXPECT_EQ(capacity->Value(), 12.5);
+  const QString name = w.sysNameBox()->text();
+  SysData.System.fSystemCapacity = 0.0f;
+  ASSERT_TRUE(ReadSysData(name));
+  EXPECT_EQ(SysData.System.fSystemCapacity, 12.5f);
+  EXPECT_EQ(g_bProjectDirty, 0);
 }
 
 } // namespace

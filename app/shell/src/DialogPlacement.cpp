@@ -2,21 +2,19 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGridLayout>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSpacerItem>
 #include <QWindow>
 
 #include <algorithm>
 
 namespace lnw::shell {
 namespace {
-
-constexpr const char* kTitleSpacer = "lnwTitleSpacer";
 
 // The window that a dialog without owner belongs to: the program's active
 // window, else its main window.
@@ -32,23 +30,12 @@ QWidget* anchorOf(QWidget* dialog) {
 void fitTitle(QWidget* dialog) {
   const int needed = TitleBarWidth(dialog->windowTitle());
   if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-    // A message box sizes itself when shown, from its layout: a spacer row
-    // as wide as the title keeps it from being narrower.
-    auto* grid = qobject_cast<QGridLayout*>(box->layout());
-    if (grid == nullptr) return;
-    const QMargins m = grid->contentsMargins();
-    const int width = std::max(0, needed - m.left() - m.right());
-    QSpacerItem* spacer = nullptr;
-    const QVariant kept = box->property(kTitleSpacer);
-    if (kept.isValid()) spacer = static_cast<QSpacerItem*>(kept.value<void*>());
-    if (spacer == nullptr) {
-      spacer = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
-      grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
-      box->setProperty(kTitleSpacer, QVariant::fromValue(static_cast<void*>(spacer)));
-    } else {
-      spacer->changeSize(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
-    }
-    grid->invalidate();
+    // A message box sizes itself when shown, from its layout: its row of
+    // buttons, which spans the box, is made as wide as the title needs.
+    auto* buttons = box->findChild<QDialogButtonBox*>();
+    if (buttons == nullptr || box->layout() == nullptr) return;
+    const QMargins m = box->layout()->contentsMargins();
+    buttons->setMinimumWidth(std::max(0, needed - m.left() - m.right()));
     return;
   }
   if (dialog->minimumWidth() < needed && dialog->maximumWidth() >= needed)
