@@ -398,6 +398,28 @@ TEST_F(Viewer, APrintDialogThatFailsShowsTheFunctionsOwnBox) {
   EXPECT_TRUE(ui_.displayed.empty());
 }
 
+// The help page tells of the viewer as it is: every command of its menus by
+// its caption, and the zoom where it is.
+TEST_F(Viewer, TheHelpPageNamesEveryCommandOfTheViewer) {
+  QFile page(QStringLiteral(LNW_VIEWER_HELP_PAGE));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(page.readAll());
+  int commands = 0;
+  for (QMenu* menu : viewer_->findChildren<QMenu*>())
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      QString caption = a->text();
+      caption.remove(u'&');
+      caption.remove(QStringLiteral("..."));
+      EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
+      ++commands;
+    }
+  EXPECT_GE(commands, 8);
+  EXPECT_TRUE(
+      text.contains(QStringLiteral("View menu has the same commands, Zoom In and Zoom Out")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Ctrl while turning the mouse wheel")));
+}
+
 TEST_F(Viewer, CancellingPrintKeepsThePageShown) {
   viewer_->resize(800, 600);
   viewer_->show();

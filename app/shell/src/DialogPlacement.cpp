@@ -63,9 +63,11 @@ int TitleBarWidth(const QString& title) {
   QFont font = QApplication::font("QMdiSubWindowTitleBar");
   font.setBold(true);
   const QFontMetrics fm(font);
-  // The window menu's icon on the left, three buttons on the right and the
-  // frame's margins: about seven text lines' height together.
-  return fm.horizontalAdvance(title) + 7 * fm.height();
+  // The window manager's title font may be a size larger than the program's
+  // (a quarter more room for the text); the window menu's icon on the left,
+  // three buttons on the right and the frame's margins take about ten text
+  // lines' height together.
+  return fm.horizontalAdvance(title) * 5 / 4 + 10 * fm.height();
 }
 
 void PlaceDialog(QWidget* dialog, QWidget* anchor) {
