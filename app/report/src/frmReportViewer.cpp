@@ -213,6 +213,7 @@ std::uintptr_t frmReportViewer::WindowHandle() { return reinterpret_cast<std::ui
 
 void frmReportViewer::SetDocument(std::shared_ptr<reportdoc::ReportDocument> document) {
   m_obDocument = std::move(document);
+  m_shownOnce = false; // a new report opens on its first page
   if (m_obDocument) m_obDocument->SetZoom(m_lZoom);
   m_toc1->SetDocument(m_obDocument);
 }

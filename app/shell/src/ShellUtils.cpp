@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -169,7 +170,12 @@ int RunProgram(const QString& program, const QStringList& args, int timeoutMs) {
     delete process;
     return kProgramNotStarted;
   }
-  if (!process->waitForFinished(timeoutMs)) return kProgramStillRunning;
+  // The wait cursor shows while the program is awaited.
+  const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+  if (gui) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool finished = process->waitForFinished(timeoutMs);
+  if (gui) QGuiApplication::restoreOverrideCursor();
+  if (!finished) return kProgramStillRunning;
   const int status =
       process->exitStatus() == QProcess::NormalExit ? process->exitCode() : kProgramCrashed;
   process->deleteLater();
