@@ -337,9 +337,8 @@ void frmSplash::txtprogInfo_Click() {
 void frmSplash::SelectProgInfoText() {
   try {
     QTextCursor cursor = txtprogInfo->textCursor();
-    cursor.setPosition(0);
-    cursor.setPosition(static_cast<int>(txtprogInfo->toPlainText().size()),
-                       QTextCursor::KeepAnchor);
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     txtprogInfo->setTextCursor(cursor);
   } catch (...) {
     ReportError(CurrentError(), QStringLiteral("frmSplash"), QStringLiteral("SelectProgInfoText"));
