@@ -4,7 +4,9 @@
 // centred on the window.
 #include "MainWindowTestSupport.h"
 
+#include "mainwindow/frmPreferences.h"
 #include "shell/DialogPlacement.h"
+#include "shell/frmContactSupport.h"
 #include "suite/SuiteDialogs.h"
 
 #include <QAction>
@@ -166,6 +168,17 @@ TEST_F(Layout, SmallDialogsShowTheirTitlesWholeCentredOnTheWindow) {
   closeNext();
   suite.askOkCancel(QStringLiteral("Retrieve Project Archive"), QStringLiteral("Go on?"));
   ASSERT_EQ(seen.size(), 5u);
+  // The program's own small windows, shown as they are shown.
+  {
+    frmPreferences preferences(&w, &w);
+    frmContactSupport support(&w);
+    for (QDialog* d : std::initializer_list<QDialog*>{&preferences, &support}) {
+      d->show();
+      QCoreApplication::processEvents();
+      seen.push_back({d->windowTitle(), d->geometry()});
+      d->hide();
+    }
+  }
   for (const Seen& s : seen) {
     EXPECT_GE(s.geometry.width(), TitleBarWidth(s.title)) << s.title.toStdString();
     const QPoint offset = s.geometry.center() - w.frameGeometry().center();
