@@ -5,6 +5,7 @@
 #include "shell/Session.h"
 
 #include <QCoreApplication>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -156,38 +157,71 @@ QPrinter& CurrentPrinter(lnw::shell::Session& session) {
   return *session.obPrinter;
 }
 
-void SetPrintOptions_TER(QPrinter& printer, ReportPageView* handle) {
+bool CD_ShowPrinter(lnw::shell::Session& session, QWidget* owner, bool printSetup, int& fromPage,
+                    int& toPage, int minPage, int maxPage, bool collate) {
+  try {
+    // The page range comes inside the allowed pages before the dialog.
+    if (!printSetup) ClampPageRange(fromPage, toPage, minPage, maxPage);
+    QPrinter& printer = CurrentPrinter(session);
+    if (!printSetup) {
+      printer.setPrintRange(QPrinter::AllPages);
+      printer.setFromTo(fromPage, toPage);
+      printer.setCollateCopies(collate);
+    }
+    // The dialog works on the current printer: a confirmed dialog leaves
+    // the printer and the settings chosen there current for the rest of the
+    // run; a cancelled one changes nothing.
+    const bool confirmed =
+        printSetup ? CurrentReportUi().ShowPrintSetupDialog(owner, printer)
+                   : CurrentReportUi().ShowPrintDialog(owner, printer, minPage, maxPage);
+    if (ReportCommDlgError(confirmed ? PrinterErrorCode(printer) : 0, true,
+                           QStringLiteral("DLG_PrintDialog")) ||
+        !confirmed)
+      return false;
+    if (!printSetup && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+      fromPage = printer.fromPage();
+      toPage = printer.toPage() > 0 ? printer.toPage() : maxPage;
+    }
+    return true;
+  } catch (...) {
+    const Error e = CurrentError();
+    const QChar cr = QChar('\r');
+    const QString description = QString::fromStdString(e.description());
+    CurrentReportUi().MsgBox(
+        QString::fromStdString(e.source()) +
+            QStringLiteral(" encountered the following error in the "
+                           "CD_ShowPrinter function:") +
+            cr + cr + QStringLiteral("Error Number = ") + QString::number(e.number()) + cr +
+            QStringLiteral("Error Description = ") + description,
+        lnw::ui::kOKOnly | lnw::ui::kExclamation, QStringLiteral("  Error  -  ") + description);
+    return false;
+  }
+}
+
+void SetPrintOptions_TER(lnw::shell::Session& session, ReportPageView* handle) {
   try {
     WaitCursor wait;
+    QPrinter& printer = CurrentPrinter(session);
     if (!printer.isValid()) RaiseReportError("Error setting printer selection.");
-    // The pages keep the document's own size; the control only needs to know
-    // that a printer is there.
-    if (handle) handle->Repaint(1);
+    // The pages are laid out on the printer's paper, turned as it is.
+    if (handle) handle->SetPaperSize(printer.pageLayout().fullRect(QPageLayout::Inch).size());
   } catch (...) {
     RethrowWithTrace(kModule, "SetPrintOptions_TER");
   }
 }
 
-void ShowPrintOptionsWindowAndPrint(QWidget* owner, QPrinter& printer, ReportPageView* handle) {
+void ShowPrintOptionsWindowAndPrint(lnw::shell::Session& session, QWidget* owner,
+                                    ReportPageView* handle) {
   try {
     const int pages = handle ? handle->PageCount() : 0;
     if (pages < 1) RaiseReportError("The report has no pages to print.");
     int from = 1, to = pages;
-    ClampPageRange(from, to, 1, pages);
-    printer.setPrintRange(QPrinter::AllPages);
-    printer.setFromTo(from, to);
-    printer.setCollateCopies(true);
-    if (!CurrentReportUi().ShowPrintDialog(owner, printer, 1, pages)) return;
-    if (ReportCommDlgError(PrinterErrorCode(printer), true, QStringLiteral("DLG_PrintDialog")))
-      return;
-    SetPrintOptions_TER(printer, handle);
+    if (!CD_ShowPrinter(session, owner, false, from, to, 1, pages, true)) return;
+    SetPrintOptions_TER(session, handle);
 
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-      from = printer.fromPage();
-      to = printer.toPage() > 0 ? printer.toPage() : pages;
-    }
-    // The range never goes beyond the document.
-    ClampPageRange(from, to, 1, pages);
+    QPrinter& printer = CurrentPrinter(session);
+    // The range never goes beyond the document (laid out on the paper now).
+    ClampPageRange(from, to, 1, handle->PageCount());
     const int copies = printer.copyCount();
     const bool collate = printer.collateCopies();
     std::string why;
@@ -199,10 +233,11 @@ void ShowPrintOptionsWindowAndPrint(QWidget* owner, QPrinter& printer, ReportPag
   }
 }
 
-void ShowPrintSetupWindow(QWidget* owner, QPrinter& printer, ReportPageView* handle) {
+void ShowPrintSetupWindow(lnw::shell::Session& session, QWidget* owner, ReportPageView* handle) {
   try {
-    if (CurrentReportUi().ShowPageSetupDialog(owner, printer) && handle)
-      SetPrintOptions_TER(printer, handle);
+    int from = 0, to = 0;
+    if (CD_ShowPrinter(session, owner, true, from, to, 0, 0, false) && handle)
+      SetPrintOptions_TER(session, handle);
   } catch (...) {
     RethrowWithTrace(kModule, "ShowPrintSetupWindow");
   }

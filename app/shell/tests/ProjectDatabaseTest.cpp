@@ -201,7 +201,7 @@ TEST_F(ProjectDbTest, RefrigerantChangeKeepsTheSizingMethodOnRead) {
   EXPECT_EQ(session.SysData.System.nPipeSizingMethod, 0);
 }
 
-TEST_F(ProjectDbTest, PreferencesRoundTripAndEmptyTableGetsItsRow) {
+TEST_F(ProjectDbTest, PreferencesRoundTripAndEmptyTableStaysEmpty) {
   ASSERT_TRUE(ReadPrefData(session));
   EXPECT_EQ(session.PrefData, (ProjectPrefs{1, 1, 0, 1, 0}));
   session.PrefData = ProjectPrefs{0, 1, 0, 1, 2};
@@ -214,10 +214,10 @@ TEST_F(ProjectDbTest, PreferencesRoundTripAndEmptyTableGetsItsRow) {
   session.PrefData = ProjectPrefs{1, 0, 1, 1, 1};
   EXPECT_FALSE(ReadPrefData(session)); // an empty table is an error
   EXPECT_EQ(session.PrefData, (ProjectPrefs{1, 0, 1, 1, 1}));
-  EXPECT_TRUE(SavePrefData(session)); // and gets its row
-  session.PrefData = ProjectPrefs{};
-  ASSERT_TRUE(ReadPrefData(session));
-  EXPECT_EQ(session.PrefData, (ProjectPrefs{1, 0, 1, 1, 1}));
+  EXPECT_TRUE(SavePrefData(session)); // writes nothing
+  EXPECT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_FALSE(ReadPrefData(session)); // the table is still empty
+  EXPECT_EQ(boxes.boxes().size(), 2u);
 }
 
 TEST_F(ProjectDbTest, ListsSystemsInNameOrderWithThirtyTwoBitIds) {

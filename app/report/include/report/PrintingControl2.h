@@ -19,17 +19,28 @@ class ReportPageView;
 // The program's current printer, kept by the session (made on first use).
 QPrinter& CurrentPrinter(lnw::shell::Session& session);
 
+// The print dialog (or, with printSetup, the print set-up dialog) on the
+// current printer. The page range is first brought inside minPage..maxPage;
+// a confirmed print dialog gives back the range chosen. A printer that cannot
+// print shows the common-dialog error box; any other error shows the
+// function's own error box. True when the user confirmed the dialog; the
+// printer chosen, with its settings, is then the current printer.
+bool CD_ShowPrinter(lnw::shell::Session& session, QWidget* owner, bool printSetup, int& fromPage,
+                    int& toPage, int minPage, int maxPage, bool collate);
+
 // The print dialog for the pages of the shown document (all pages, collated,
 // the current printer's copies); when confirmed, the chosen range is printed
 // with the chosen copies and collation. A failed print raises an error.
-void ShowPrintOptionsWindowAndPrint(QWidget* owner, QPrinter& printer, ReportPageView* handle);
-// The page set-up dialog on the current printer; when confirmed and `handle`
-// is not null the control is given the printer.
-void ShowPrintSetupWindow(QWidget* owner, QPrinter& printer, ReportPageView* handle);
-// Hands the current printer to the control; raises 0x80040000 "Error setting
-// printer selection." when the printer cannot be used. The wait cursor shows
+void ShowPrintOptionsWindowAndPrint(lnw::shell::Session& session, QWidget* owner,
+                                    ReportPageView* handle);
+// The print set-up dialog on the current printer (printer, paper,
+// orientation); when confirmed and `handle` is not null the control is given
+// the printer and lays its pages out on the printer's paper.
+void ShowPrintSetupWindow(lnw::shell::Session& session, QWidget* owner, ReportPageView* handle);
+// Hands the current printer and its paper to the control; raises 0x80040000
+// "Error setting printer selection." when the printer cannot be used. The wait cursor shows
 // while it runs and is restored on every path.
-void SetPrintOptions_TER(QPrinter& printer, ReportPageView* handle);
+void SetPrintOptions_TER(lnw::shell::Session& session, ReportPageView* handle);
 
 // Brings a page range inside minPage..maxPage: a to page above the max
 // becomes the max and a from page below the min the min; a from page beyond

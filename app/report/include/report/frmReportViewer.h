@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -36,6 +37,7 @@ public:
   std::uintptr_t WindowHandle() override;
   void SetDocument(std::shared_ptr<reportdoc::ReportDocument> document) override;
   void ShowModal() override;
+  void SetSystemName(const QString& name) override { m_systemName = name; }
 
   const std::shared_ptr<reportdoc::ReportDocument>& Document() const { return m_obDocument; }
   int HelpContext() const { return m_helpContext; }
@@ -44,6 +46,8 @@ public:
   // The folder the next Save As offers; kept for the whole run.
   QString SaveFolder() const;
   void SetSaveFolder(const QString& folder);
+  // The user's documents folder, or the home folder when there is none.
+  static QString DocumentsFolder();
 
   // Commands (the menu items, toolbar buttons and keys call these).
   void Form_Load();
@@ -88,6 +92,8 @@ protected:
 private:
   ReportUi& ui() const;
   void unload();
+  void applyZoom();
+  void showZoom();
 
   lnw::shell::Session& m_session;
   std::shared_ptr<reportdoc::ReportDocument> m_obDocument;
@@ -97,6 +103,9 @@ private:
   QToolBar* m_toolbar1 = nullptr;
   ReportPageView* m_toc1 = nullptr;
   QAction* m_mnuFile_Exit = nullptr;
+  QLabel* m_lblZoom = nullptr; // the zoom level, between the zoom buttons
+  QString m_systemName;
+  bool m_shownOnce = false; // this report has had its first activation
 };
 
 } // namespace lnw::report
