@@ -439,6 +439,34 @@ void SizingPresenter::MarkLimits() {
                     d.LiquidRes.fLiquidTotalPDTemp > d.Liquid.fLiquidMaxLPD);
 }
 
+SizingPresenter::FocusTarget
+SizingPresenter::TabFocus(int tab, const std::function<bool(SizeList)>& listShown) {
+  FocusTarget target;
+  switch (tab) {
+  case 0:
+  case 1:
+  case 2:
+    target.kind = FocusTarget::EntryField;
+    target.entry = tab == 0   ? Entry::SucMaxPresDrop
+                   : tab == 1 ? Entry::DiscMaxPresDrop
+                              : Entry::LiqMaxPD;
+    break;
+  case 3:
+    target.kind = FocusTarget::SystemName;
+    for (SizeList l : {SizeList::SucAllSec, SizeList::DisAllSec, SizeList::LiqAllSec}) {
+      if (listShown(l)) {
+        target.kind = FocusTarget::SizeListField;
+        target.list = l;
+        break;
+      }
+    }
+    break;
+  default:
+    break;
+  }
+  return target;
+}
+
 SizingPresenter::Inputs SizingPresenter::currentInputs() const {
   const SystemData& d = m_session.SysData;
   return {d.System, d.Suction, d.Discharge, d.Liquid, m_session.PrefData};

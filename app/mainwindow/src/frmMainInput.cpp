@@ -228,9 +228,10 @@ void frmMain::chkLine_KeyPress(int line, int key) {
 void frmMain::chkCalcCharge_Click() {
   Trap("frmMain", "chkCalcCharge_click", [&] {
     UpdateDirtyFlag();
-    const bool checked = chkCalcCharge->checkState() == Qt::Checked;
-    entry(Entry::ManufacCharge)->setLocked(!checked);
-    entry(Entry::MfgChargeLen)->setLocked(!checked);
+    const bool locked =
+        SizingPresenter::ChargeEntriesLocked(chkCalcCharge->checkState() == Qt::Checked);
+    for (Entry e : SizingPresenter::kChargeEntries)
+      entry(e)->setLocked(locked);
   });
 }
 
@@ -330,28 +331,20 @@ void frmMain::SSTabMain_GotFocus() {
 void frmMain::SSTabMain_KeyDown(int key) {
   if (key != 9) return;
   Trap("frmMain", "SSTabMain_KeyDown", [&] {
-    switch (SSTabMain->currentIndex()) {
-    case 0:
-      entry(Entry::SucMaxPresDrop)->setFocus();
+    const auto target = SizingPresenter::TabFocus(SSTabMain->currentIndex(), [this](SizeList l) {
+      return !m_sizeList[static_cast<std::size_t>(l)]->isHidden();
+    });
+    switch (target.kind) {
+    case SizingPresenter::FocusTarget::EntryField:
+      entry(target.entry)->setFocus();
       break;
-    case 1:
-      entry(Entry::DiscMaxPresDrop)->setFocus();
+    case SizingPresenter::FocusTarget::SizeListField:
+      m_sizeList[static_cast<std::size_t>(target.list)]->setFocus();
       break;
-    case 2:
-      entry(Entry::LiqMaxPD)->setFocus();
-      break;
-    case 3: {
-      for (SizeList l : {SizeList::SucAllSec, SizeList::DisAllSec, SizeList::LiqAllSec}) {
-        QComboBox* c = m_sizeList[static_cast<std::size_t>(l)];
-        if (!c->isHidden()) {
-          c->setFocus();
-          return;
-        }
-      }
+    case SizingPresenter::FocusTarget::SystemName:
       txtSysName->setFocus();
       break;
-    }
-    default:
+    case SizingPresenter::FocusTarget::Nowhere:
       break;
     }
   });

@@ -271,6 +271,39 @@ TEST_F(FakePresenterTest, ChangesAndCalculationsMoveTheRecordsState) {
   EXPECT_FALSE(presenter.NeedsCalculation(false));
 }
 
+TEST(PresenterRules, FocusAndLockedEntries) {
+  using Target = SizingPresenter::FocusTarget;
+  const auto none = [](SizeList) { return false; };
+  const auto fromDischarge = [](SizeList l) { return l != SizeList::SucAllSec; };
+  const struct {
+    int tab;
+    bool someShown;
+    Target::Kind kind;
+    Entry entry;
+    SizeList list;
+  } cases[] = {
+      {0, false, Target::EntryField, Entry::SucMaxPresDrop, SizeList::SucAllSec},
+      {1, false, Target::EntryField, Entry::DiscMaxPresDrop, SizeList::SucAllSec},
+      {2, false, Target::EntryField, Entry::LiqMaxPD, SizeList::SucAllSec},
+      {3, true, Target::SizeListField, Entry::SysCap, SizeList::DisAllSec},
+      {3, false, Target::SystemName, Entry::SysCap, SizeList::SucAllSec},
+      {4, false, Target::Nowhere, Entry::SysCap, SizeList::SucAllSec},
+  };
+  for (const auto& c : cases) {
+    const Target t = c.someShown ? SizingPresenter::TabFocus(c.tab, fromDischarge)
+                                 : SizingPresenter::TabFocus(c.tab, none);
+    EXPECT_EQ(t.kind, c.kind) << c.tab;
+    if (t.kind == Target::EntryField) {
+      EXPECT_EQ(t.entry, c.entry) << c.tab;
+    }
+    if (t.kind == Target::SizeListField) {
+      EXPECT_EQ(t.list, c.list) << c.tab;
+    }
+  }
+  EXPECT_TRUE(SizingPresenter::ChargeEntriesLocked(false));
+  EXPECT_FALSE(SizingPresenter::ChargeEntriesLocked(true));
+}
+
 TEST_F(FakePresenterTest, MethodTextAndMessagesComeFromThePresenter) {
   session.sPSMAshrae = QStringLiteral("ASHRAE");
   session.sPSMFit = QStringLiteral("Fitted");

@@ -407,10 +407,10 @@ void frmReportViewer::mnuFile_SaveAs_Click() {
   });
 }
 
-QString frmReportViewer::ExportFolder() {
-  static std::unique_ptr<QTemporaryDir> dir;
+QString frmReportViewer::ExportFolder() const {
+  std::shared_ptr<QTemporaryDir>& dir = m_session.obExportFolder;
   if (!dir || !dir->isValid())
-    dir = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath("LNW50-XXXXXX"));
+    dir = std::make_shared<QTemporaryDir>(QDir(QDir::tempPath()).filePath("LNW50-XXXXXX"));
   return dir->isValid() ? dir->path() : QString();
 }
 

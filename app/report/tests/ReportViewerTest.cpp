@@ -232,7 +232,7 @@ TEST_F(Viewer, ExportWritesAPrivateReadOnlyFileAndOpensIt) {
   const QFileInfo info(path);
   EXPECT_TRUE(info.fileName().startsWith("VYM"));
   EXPECT_TRUE(info.fileName().endsWith(".rtf"));
-  EXPECT_EQ(info.absolutePath(), frmReportViewer::ExportFolder());
+  EXPECT_EQ(info.absolutePath(), viewer_->ExportFolder());
   EXPECT_EQ(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
             QFile::Permissions());
   EXPECT_EQ(QFileInfo(info.absolutePath()).permissions() &

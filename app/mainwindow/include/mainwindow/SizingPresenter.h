@@ -319,6 +319,18 @@ public:
   QString MethodText(std::int16_t refrigerant) const;
   // The results against their limits (line drop, minimum capacity).
   void MarkLimits();
+  // The entries of the charge are open only while the charge is calculated.
+  static constexpr std::array<Entry, 2> kChargeEntries = {Entry::ManufacCharge,
+                                                          Entry::MfgChargeLen};
+  static bool ChargeEntriesLocked(bool calculateCharge) { return !calculateCharge; }
+  // Where Tab on the tab bar sends the focus: the first entry of a line's
+  // tab; on the results tab the first size list shown, else the name.
+  struct FocusTarget {
+    enum Kind { Nowhere, EntryField, SizeListField, SystemName } kind = Nowhere;
+    Entry entry = Entry::SysCap;
+    SizeList list = SizeList::SucAllSec;
+  };
+  static FocusTarget TabFocus(int tab, const std::function<bool(SizeList)>& listShown);
 
   // The engine's records of every line again from the record (saved
   // results shown without a calculation).

@@ -80,7 +80,7 @@ public:
   // in lower case, does not contain "rtf".
   static QString RtfFilePath(const QString& path);
   // The private folder of exported reports; empty when it cannot be made.
-  static QString ExportFolder();
+  QString ExportFolder() const;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

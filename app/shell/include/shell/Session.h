@@ -15,6 +15,7 @@
 #include <vector>
 
 class QPrinter;
+class QTemporaryDir;
 class UnitConversion;
 namespace lnw {
 class CResource;
@@ -88,10 +89,12 @@ struct Session {
 
   EngineObjects Engine;
 
-  // The report's printer (made on first use) and the folder of its last
-  // Save As, both kept for the run.
+  // The report's printer (made on first use), the folder of its last Save
+  // As, and the private folder of the reports handed to the word processor
+  // (removed at the end of the run), all kept for the run.
   std::shared_ptr<QPrinter> obPrinter;
   QString sSaveFolder;
+  std::shared_ptr<QTemporaryDir> obExportFolder;
 
   // A text of the resource database; the missing-text mark without one.
   QString Text(std::int32_t id) const;
