@@ -135,16 +135,15 @@ QString CommDlgErrorDescription(int code) {
   }
 }
 
-bool ReportCommDlgError(int code, bool showMessage, const QString& functionName) {
+bool ReportCommDlgError(ReportUi& ui, int code, bool showMessage, const QString& functionName) {
   if (code == 0) return false;
   if (showMessage) {
     const QChar cr = QChar('\r');
-    CurrentReportUi().MsgBox(
-        QStringLiteral("COMDLG32.DLL encountered the following error while calling the '") +
-            functionName + QStringLiteral("' function:") + cr + cr +
-            QStringLiteral("Error Number = ") + QString::number(code) + cr +
-            QStringLiteral("Error Description = ") + CommDlgErrorDescription(code),
-        lnw::ui::kOKOnly | lnw::ui::kExclamation, QStringLiteral("  Common Dialog Error"));
+    ui.MsgBox(QStringLiteral("COMDLG32.DLL encountered the following error while calling the '") +
+                  functionName + QStringLiteral("' function:") + cr + cr +
+                  QStringLiteral("Error Number = ") + QString::number(code) + cr +
+                  QStringLiteral("Error Description = ") + CommDlgErrorDescription(code),
+              lnw::ui::kOKOnly | lnw::ui::kExclamation, QStringLiteral("  Common Dialog Error"));
   }
   return true;
 }
@@ -172,10 +171,10 @@ bool CD_ShowPrinter(lnw::shell::Session& session, QWidget* owner, bool printSetu
     // the printer and the settings chosen there current for the rest of the
     // run; a cancelled one changes nothing.
     const bool confirmed =
-        printSetup ? CurrentReportUi().ShowPrintSetupDialog(owner, printer)
-                   : CurrentReportUi().ShowPrintDialog(owner, printer, minPage, maxPage);
-    if (ReportCommDlgError(confirmed ? PrinterErrorCode(printer) : 0, true,
-                           QStringLiteral("DLG_PrintDialog")) ||
+        printSetup ? CurrentReportUi(session).ShowPrintSetupDialog(owner, printer)
+                   : CurrentReportUi(session).ShowPrintDialog(owner, printer, minPage, maxPage);
+    if (ReportCommDlgError(CurrentReportUi(session), confirmed ? PrinterErrorCode(printer) : 0,
+                           true, QStringLiteral("DLG_PrintDialog")) ||
         !confirmed)
       return false;
     if (!printSetup && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -187,7 +186,7 @@ bool CD_ShowPrinter(lnw::shell::Session& session, QWidget* owner, bool printSetu
     const Error e = CurrentError();
     const QChar cr = QChar('\r');
     const QString description = QString::fromStdString(e.description());
-    CurrentReportUi().MsgBox(
+    CurrentReportUi(session).MsgBox(
         QString::fromStdString(e.source()) +
             QStringLiteral(" encountered the following error in the "
                            "CD_ShowPrinter function:") +

@@ -55,6 +55,7 @@ ReportContext ProgramReportContext(const shell::Session& session, ReportEngine* 
   c.titleText = session.sTitleText;
   c.psmFit = session.sPSMFit;
   c.psmAshrae = session.sPSMAshrae;
+  c.ui = session.obReportUi;
   c.viewer = viewer;
   return c;
 }

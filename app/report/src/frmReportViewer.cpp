@@ -31,12 +31,11 @@ constexpr const char* kModule = "frmReportViewer";
 
 // Runs an event handler's work; an error shows the unexpected-error window
 // and the viewer stays open.
-template <class F> void handler(const char* name, F&& f) {
+template <class F> void handler(ReportUi& ui, const char* name, F&& f) {
   try {
     f();
   } catch (...) {
-    CurrentReportUi().DisplayError(CurrentError(), QString::fromLatin1(kModule),
-                                   QString::fromLatin1(name));
+    ui.DisplayError(CurrentError(), QString::fromLatin1(kModule), QString::fromLatin1(name));
   }
 }
 
@@ -196,7 +195,7 @@ frmReportViewer::frmReportViewer(lnw::shell::Session& session, QWidget* parent)
 frmReportViewer::~frmReportViewer() = default;
 
 void frmReportViewer::Form_Load() {
-  handler("Form_Load", [this] {
+  handler(ui(), "Form_Load", [this] {
     resize(1024, 768);
     setFont(QFont(QStringLiteral("Times New Roman"), 10));
     m_helpContext = kReportHelpContext;
@@ -227,7 +226,7 @@ void frmReportViewer::ShowModal() {
 }
 
 void frmReportViewer::Form_Activate() {
-  handler("Form_Activate", [this] {
+  handler(ui(), "Form_Activate", [this] {
     m_mnuFile_Exit->setEnabled(true);
     // The first page when the report is shown; a dialog of the viewer
     // closing (print, save) leaves the view where the user had it.
@@ -244,7 +243,7 @@ bool frmReportViewer::event(QEvent* e) {
 
 bool frmReportViewer::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
   bool handled = false;
-  handler("Form_KeyDown", [&] {
+  handler(ui(), "Form_KeyDown", [&] {
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     switch (key) {
     case Qt::Key_F5:
@@ -325,7 +324,7 @@ void frmReportViewer::applyZoom() {
 }
 
 void frmReportViewer::Toolbar1_ButtonClick(const QString& key) {
-  handler("Toolbar1_ButtonClick", [&] {
+  handler(ui(), "Toolbar1_ButtonClick", [&] {
     if (key == QLatin1String("cmdSaveAs"))
       mnuFile_SaveAs_Click();
     else if (key == QLatin1String("cmdPrint"))
@@ -377,7 +376,7 @@ void frmReportViewer::SaveDocumentToRTF(const QString& path) {
 }
 
 void frmReportViewer::mnuFile_SaveAs_Click() {
-  handler("mnuFile_SaveAs_Click", [this] {
+  handler(ui(), "mnuFile_SaveAs_Click", [this] {
     if (!m_obDocument) return;
     if (m_session.sSaveFolder.isEmpty()) m_session.sSaveFolder = DocumentsFolder();
     SaveFileRequest request;
@@ -437,16 +436,17 @@ QString frmReportViewer::ExportToWordProcessor() {
 }
 
 void frmReportViewer::mnuView_InWordProc_Click() {
-  handler("mnuView_InWordProc_Click", [this] { ExportToWordProcessor(); });
+  handler(ui(), "mnuView_InWordProc_Click", [this] { ExportToWordProcessor(); });
 }
 
 void frmReportViewer::mnuFile_Print_Click() {
-  handler("mnuFile_Print_Click",
+  handler(ui(), "mnuFile_Print_Click",
           [this] { ShowPrintOptionsWindowAndPrint(m_session, this, m_toc1); });
 }
 
 void frmReportViewer::mnuFile_PrintSetup_Click() {
-  handler("mnuFile_PrintSetup_Click", [this] { ShowPrintSetupWindow(m_session, this, m_toc1); });
+  handler(ui(), "mnuFile_PrintSetup_Click",
+          [this] { ShowPrintSetupWindow(m_session, this, m_toc1); });
 }
 
 void frmReportViewer::mnuHelpHowTo_Click() {
@@ -473,6 +473,6 @@ void frmReportViewer::done(int r) {
   QDialog::done(r);
 }
 
-ReportUi& frmReportViewer::ui() const { return CurrentReportUi(); }
+ReportUi& frmReportViewer::ui() const { return CurrentReportUi(m_session); }
 
 } // namespace lnw::report

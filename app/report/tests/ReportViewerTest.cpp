@@ -75,9 +75,9 @@ protected:
   FakeViewer fake_;
   ScriptedUi buildUi_;
   ScriptedUi ui_;
-  ScopedUi scoped_{&ui_};
   std::shared_ptr<ReportDocument> doc_;
   lnw::shell::Session session_;
+  ScopedUi scoped_{session_, &ui_};
   std::unique_ptr<frmReportViewer> viewer_;
   QTemporaryDir dir_;
 };
@@ -508,8 +508,8 @@ TEST(ViewerShown, TheReportShowsModallyUntilTheViewerIsClosed) {
   FakeEngine engine;
   UnitConversion units;
   ScriptedUi ui;
-  ScopedUi scoped(&ui);
   lnw::shell::Session session;
+  ScopedUi scoped(session, &ui);
   frmReportViewer viewer(session);
   bool visible = false, maximized = false;
   int pages = 0;
@@ -551,11 +551,10 @@ TEST(PrintDialog, PageRangeIsClampedToTheDocument) {
 
 TEST(PrintDialog, ErrorCodesGiveTheirTextsAndABoxWhenAsked) {
   test::ScriptedUi ui;
-  test::ScopedUi scoped(&ui);
-  EXPECT_FALSE(ReportCommDlgError(0, true, QStringLiteral("DLG_PrintDialog")));
-  EXPECT_TRUE(ReportCommDlgError(4103, false, QStringLiteral("DLG_PrintDialog")));
+  EXPECT_FALSE(ReportCommDlgError(ui, 0, true, QStringLiteral("DLG_PrintDialog")));
+  EXPECT_TRUE(ReportCommDlgError(ui, 4103, false, QStringLiteral("DLG_PrintDialog")));
   EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_TRUE(ReportCommDlgError(4104, true, QStringLiteral("DLG_PrintDialog")));
+  EXPECT_TRUE(ReportCommDlgError(ui, 4104, true, QStringLiteral("DLG_PrintDialog")));
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text,
             QStringLiteral("COMDLG32.DLL encountered the following error while calling the "

@@ -15,6 +15,7 @@ struct Session;
 namespace lnw::report {
 
 class ReportPageView;
+class ReportUi;
 
 // The program's current printer, kept by the session (made on first use).
 QPrinter& CurrentPrinter(lnw::shell::Session& session);
@@ -56,6 +57,6 @@ int PrinterErrorCode(const QPrinter& printer);
 QString CommDlgErrorDescription(int code);
 // True when code is an error (not 0); with showMessage, the error box names
 // the dialog function, the number and the description.
-bool ReportCommDlgError(int code, bool showMessage, const QString& functionName);
+bool ReportCommDlgError(ReportUi& ui, int code, bool showMessage, const QString& functionName);
 
 } // namespace lnw::report

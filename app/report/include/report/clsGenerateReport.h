@@ -55,7 +55,7 @@ struct ReportContext {
   QString psmAshrae;
   std::function<QDateTime()> clock; // empty: the system clock
   QLocale locale = QLocale::system();
-  ReportUi* ui = nullptr; // empty: CurrentReportUi()
+  ReportUi* ui = nullptr; // empty: DesktopReportUi()
   ReportViewerHost* viewer = nullptr;
 };
 

@@ -29,6 +29,9 @@ class CRefrigProp;
 namespace lnw::suite {
 class ProjectServices;
 }
+namespace lnw::report {
+class ReportUi;
+}
 
 namespace lnw::shell {
 
@@ -95,6 +98,8 @@ struct Session {
   std::shared_ptr<QPrinter> obPrinter;
   QString sSaveFolder;
   std::shared_ptr<QTemporaryDir> obExportFolder;
+  // The report's boxes and dialogs; none: the desktop's (tests script them).
+  report::ReportUi* obReportUi = nullptr;
 
   // A text of the resource database; the missing-text mark without one.
   QString Text(std::int32_t id) const;
