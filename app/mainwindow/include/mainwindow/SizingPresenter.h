@@ -314,8 +314,8 @@ public:
   bool EntryLeft(Entry e);
   // The entries whose limits others follow, in the order they are applied.
   static const std::array<Entry, 8>& LimitSources();
-  // The sizing-method and pipe-material entries follow the refrigerant: its
-  // method's name (empty when it has none).
+  // The name of the sizing method that follows a refrigerant (empty for a
+  // refrigerant the program does not size).
   QString MethodText(std::int16_t refrigerant) const;
   // The results against their limits (line drop, minimum capacity).
   void MarkLimits();
