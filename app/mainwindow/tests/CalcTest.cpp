@@ -333,3 +333,35 @@ TEST_F(MainWindowTest, AFailedCheckPutsTheFocusOnTheEntryAtFault) {
 
 } // namespace
 } // namespace lnw::mainwindow::testing
+
+namespace lnw::mainwindow::testing {
+namespace {
+
+// R-22 at 150 tons, 40/105 F with a 12.5-ton minimum has no larger pipe
+// size for its suction riser: the box comes once, and tabbing through the
+// fields that did not change does not bring it back.
+TEST_F(MainWindowTest, ASizingErrorIsShownOnceUntilAnInputChanges) {
+  frmMain& w = Open();
+  SelectComboByItemData(cbo("cboRefType"), engine::REFRIG_R22);
+  Enter("uncSysCap", 150.0);
+  Enter("uncSatSucTemp", 40.0);
+  Enter("uncSatCondTemp", 105.0);
+  Enter("uncMinSysCap", 12.5);
+  helpBoxes.clear();
+  ShowResults();
+  ASSERT_TRUE(session.bCalcError);
+  ASSERT_EQ(helpBoxes.size(), 1u);
+  const QString text = helpBoxes[0].text;
+  EXPECT_TRUE(text.contains(QStringLiteral("no larger pipe size"), Qt::CaseInsensitive))
+      << text.toStdString();
+  for (int round = 0; round < 2; ++round)
+    for (const char* field : {"uncSysCap", "uncSatSucTemp", "uncSatCondTemp", "uncMinSysCap"})
+      w.FieldLostFocus(QString::fromLatin1(field));
+  EXPECT_EQ(helpBoxes.size(), 1u);
+  Enter("uncMinSysCap", 12.0);
+  ASSERT_EQ(helpBoxes.size(), 2u);
+  EXPECT_EQ(helpBoxes[1].text, text);
+}
+
+} // namespace
+} // namespace lnw::mainwindow::testing
