@@ -80,7 +80,7 @@ bool ValidateUnitNums(const Session& s, QWidget* form) {
       if (nameHas(name, "uncliq") && unchecked(form, "chkLiquid")) continue;
       if (!lnw::engine::SizedWithRisers(s.nCurRefrigType)) {
         auto* frame = qobject_cast<QGroupBox*>(field->parentWidget());
-        if ((frame != nullptr && frame->title() == QStringLiteral("Minimum Load Conditions")) ||
+        if ((frame != nullptr && frame->title() == QLatin1String(kMinLoadConditionsCaption)) ||
             nameHas(name, "uncSucVerRisLen") || nameHas(name, "uncDiscRiserLen"))
           continue;
       }

@@ -17,6 +17,10 @@ namespace lnw::shell {
 
 struct Session;
 
+// Caption of the minimum-load frames of the suction and discharge tabs; the
+// check of the entries knows those frames by it.
+inline constexpr const char* kMinLoadConditionsCaption = "Minimum Load Conditions";
+
 // Colour of a result over its limit (pure red).
 inline const QColor kLimitColor = QColor(255, 0, 0);
 // The system button-face colour.
