@@ -149,7 +149,6 @@ StartResult startProgram(const StartupOptions& options, ProgramState& state) {
   }
   session.sPSMFit = session.obResource->GetString(835);
   session.sPSMAshrae = session.obResource->GetString(836);
-  SetHelpFolder(lnw::suite::ProgramFilesFolder(session.sAppPath) + QStringLiteral("/help"));
   session.sTitleText = session.obResource->GetString(812);
 
   state.mainWindow = std::make_unique<frmMain>(session);

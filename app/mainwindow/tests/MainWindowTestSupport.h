@@ -63,7 +63,6 @@ inline void EnsureProgramObjects() {
     session.sPSMFit = session.obResource->GetString(835);
     session.sPSMAshrae = session.obResource->GetString(836);
     session.sTitleText = session.obResource->GetString(812);
-    SetHelpFolder(session.sAppPath + QStringLiteral("/help"));
   }
   if (!EngineObjectsCreated(session.Engine)) CreateEngineObjects(session.Engine);
 }
