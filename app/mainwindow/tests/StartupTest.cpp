@@ -234,6 +234,18 @@ TEST_F(ProgramStartTest, CorruptSettingsFallBackToDefaultsAndStayOnScreen) {
   EXPECT_TRUE(boxes.boxes().empty());
 }
 
+TEST_F(ProgramStartTest, HugePlacementSettingsAreKeptOnScreen) {
+  for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+    g_obPDS->SaveSetting(QString::fromLatin1(key), QStringLiteral("2147483647"), QString());
+  g_obPDS.reset();
+  ASSERT_EQ(Main(Options(), state), StartResult::Running);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect g = state.mainWindow->geometry();
+  EXPECT_TRUE(screen.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+  EXPECT_GT(g.width(), 0);
+  EXPECT_GT(g.height(), 0);
+}
+
 TEST_F(ProgramStartTest, MetricSettingStartsInSIUnits) {
   g_obPDS->SaveSetting(QStringLiteral("Metric"), QStringLiteral("1"), QStringLiteral("XXXYY"));
   g_obPDS.reset();
