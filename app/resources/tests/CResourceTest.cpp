@@ -459,7 +459,7 @@ TEST_F(ResourceTest, UnusableTextsEndTheStart) {
   };
   for (const Case& c :
        {Case{"no text column", "ALTER TABLE Translations DROP COLUMN EnglishText"},
-        Case{"no index column", "ALTER TABLE Translations DROP COLUMN \"Index\""},
+        Case{"no unit column", "ALTER TABLE Translations DROP COLUMN Unit"},
         Case{"texts of another type", "UPDATE Translations SET EnglishText = x'3130'"},
         Case{"one text a blob", "UPDATE Translations SET EnglishText = x'3130' WHERE rowid = 1"},
         Case{"no text at all", "UPDATE Translations SET EnglishText = NULL"}}) {

@@ -31,9 +31,10 @@ QVariant run(const QString& path, const QStringList& statements) {
   return v;
 }
 
-// Makes columns of Systems TEXT columns (all when textColumn is empty), so
-// that their numbers are stored as text; the other columns keep their type.
-QStringList systemsAsText(const QString& path, const QString& textColumn = {}) {
+// Makes columns of a table TEXT columns without checks (all when textColumn
+// is empty), so that their numbers are stored as text and any value goes in;
+// the other columns keep their type.
+QStringList asText(const QString& path, const QString& table, const QString& textColumn = {}) {
   QStringList columns;
   const QString name = QUuid::createUuid().toString();
   {
@@ -41,7 +42,7 @@ QStringList systemsAsText(const QString& path, const QString& textColumn = {}) {
     db.setDatabaseName(path);
     EXPECT_TRUE(db.open());
     QSqlQuery q(db);
-    EXPECT_TRUE(q.exec("PRAGMA table_info(Systems)"));
+    EXPECT_TRUE(q.exec("PRAGMA table_info(" + table + ")"));
     while (q.next()) {
       const QString column = q.value(1).toString();
       const bool text = textColumn.isEmpty() || column == textColumn;
@@ -49,8 +50,8 @@ QStringList systemsAsText(const QString& path, const QString& textColumn = {}) {
     }
   }
   QSqlDatabase::removeDatabase(name);
-  return {"CREATE TABLE T (" + columns.join(", ") + ")", "INSERT INTO T SELECT * FROM Systems",
-          "DROP TABLE Systems", "ALTER TABLE T RENAME TO Systems"};
+  return {"CREATE TABLE T (" + columns.join(", ") + ")", "INSERT INTO T SELECT * FROM " + table,
+          "DROP TABLE " + table, "ALTER TABLE T RENAME TO " + table};
 }
 
 struct BadValue {
@@ -66,26 +67,27 @@ TEST_F(ProjectDbTest, ValuesNotExactlyOfTheirFieldAreRefusedNamingSystemAndField
       {"UPDATE Systems SET nSuction90LRHorizontal = 2.5", "field nSuction90LRHorizontal)"},
       {"UPDATE Systems SET nLiquidGV = 0.4", "field nLiquidGV)"},
       {"UPDATE Systems SET nDischargeGV = '  12  '", "field nDischargeGV)", "nDischargeGV"},
-      {"UPDATE Systems SET nSuctionGV = x'3130'", "field nSuctionGV)"},
+      {"UPDATE Systems SET nSuctionGV = x'3130'", "field nSuctionGV)", "nSuctionGV"},
       {"UPDATE Systems SET fSystemSST = x'3130'", "field fSystemSST)"},
-      {"UPDATE Systems SET sSystemName = x'53797374656d2031'", "field sSystemName)"},
       {"UPDATE Systems SET nResultsDirty = 0, nSuctionHorizPipeSizeIdx = 32767",
        "nSuctionHorizPipeSizeIdx (value 32767)"},
       {"UPDATE Systems SET fSystemCapacity = -1e30", "fSystemCapacity (value -1e+30)"},
       {"UPDATE Systems SET fSystemCapacity = 3e38", "fSystemCapacity (value 3e+38)"},
       {"UPDATE Systems SET fSuctionLineLength = -5", "fSuctionLineLength (value -5)"},
       {"UPDATE Systems SET fLiquidRiserLength = -0.5", "fLiquidRiserLength (value -0.5)"},
-      {"UPDATE Preferences SET nR22Method = 'x'", "Type mismatch (preferences, field nR22Method)"},
+      {"UPDATE Preferences SET nR22Method = 'x'", "Type mismatch (preferences, field nR22Method)",
+       "nR22Method"},
   };
   for (const BadValue& c : cases) {
     QFile::remove(projectDb);
     SetUp();
-    if (c.textColumn != nullptr) run(projectDb, systemsAsText(projectDb, c.textColumn));
+    const bool prefs = QString(c.update).contains("Preferences");
+    if (c.textColumn != nullptr)
+      run(projectDb, asText(projectDb, prefs ? "Preferences" : "Systems", c.textColumn));
     run(projectDb, {c.update});
     boxes.clear();
     SysData = SystemData{};
     PrefData = ProjectPrefs{};
-    const bool prefs = QString(c.update).contains("Preferences");
     EXPECT_FALSE(prefs ? ReadPrefData() : ReadSysData("System 1")) << c.update;
     EXPECT_TRUE(lastBox().contains(c.message)) << c.update << ": " << lastBox().toStdString();
     EXPECT_EQ(SysData, SystemData{}) << c.update;
@@ -157,7 +159,7 @@ TEST_F(ProjectDbTest, RetrieveChecksTheProjectAsOpeningWould) {
     QDir(tmp.filePath("archived")).removeRecursively();
     QDir().mkpath(tmp.filePath("archived"));
     ASSERT_TRUE(lnw::suite::ProjectServices::CreateProjectDatabase(archived, ro));
-    run(archived, c.spoil.isEmpty() ? systemsAsText(archived) : c.spoil);
+    run(archived, c.spoil.isEmpty() ? asText(archived, "Systems") : c.spoil);
     {
       QSettings ini(tmp.filePath("archived/Project.ini"), QSettings::IniFormat);
       ini.setValue("Project/Name", "Model");

@@ -357,7 +357,8 @@ bool ProjectServices::saveTo(const QString& name, bool) {
     if (!ok) error = "Cannot write " + iniPath;
   }
   // Only a whole project replaces the stored one.
-  if (ok && !store::holdsCopyOf(staged, m_current->m_folder, databaseFileName())) {
+  if (ok && !store::holdsCopyOf(staged, m_current->m_folder, databaseFileName(),
+                                QString::fromLatin1(kProjectFile))) {
     ok = false;
     error = "The copy of the project in " + staged + " is incomplete.";
   }

@@ -190,12 +190,15 @@ bool copyFolderDurably(const QString& from, const QString& to, QString* error, i
   return true;
 }
 
-bool holdsCopyOf(const QString& copy, const QString& from, const QString& required) {
-  const QFileInfo need(QDir(copy).filePath(required));
-  if (need.isSymLink() || !need.isFile()) return false;
+bool holdsCopyOf(const QString& copy, const QString& from, const QString& required,
+                 const QString& rewritten) {
+  for (const QString& name : {required, rewritten}) {
+    const QFileInfo need(QDir(copy).filePath(name));
+    if (need.isSymLink() || !need.isFile()) return false;
+  }
   const auto files = QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
   for (const QFileInfo& fi : files) {
-    if (fi.fileName() == QLatin1String(kWorkLockFile)) continue;
+    if (fi.fileName() == QLatin1String(kWorkLockFile) || fi.fileName() == rewritten) continue;
     const QFileInfo c(QDir(copy).filePath(fi.fileName()));
     if (c.isSymLink() || !c.isFile() || c.size() != fi.size()) return false;
   }

@@ -31,9 +31,11 @@ bool syncFolder(const QString& folder);
 bool copyFolderDurably(const QString& from, const QString& to, QString* error,
                        int* lockFd = nullptr);
 
-// True when `copy` holds every regular file of `from` (bar the working copy's
-// lock file) as a regular file of the same size, and the file `required`.
-bool holdsCopyOf(const QString& copy, const QString& from, const QString& required);
+// True when `copy` holds every regular file of `from` as a regular file of
+// the same size (bar the working copy's lock file, and `rewritten`, which the
+// copy holds as a regular file of its own), and the file `required`.
+bool holdsCopyOf(const QString& copy, const QString& from, const QString& required,
+                 const QString& rewritten);
 
 // Puts the finished folder `staged` (a sibling of target) in place of target
 // in one step; the old folder, if any, is removed afterwards.

@@ -64,7 +64,7 @@ protected:
   }
 
   std::unique_ptr<ProjectServices> make() {
-    SuiteOptions o{tmp.filePath("config/QVF11.ini"), projects(), work(), binDir(), dialogs};
+    SuiteOptions o{tmp.filePath("config/QVF11.ini"), projects(), work(), binDir(), dialogs, {}};
     auto p = std::make_unique<ProjectServices>(o);
     EXPECT_EQ(p->InitEnvironment(binDir(), "LNW50", ""), kDone);
     return p;
@@ -304,7 +304,7 @@ TEST_F(Store, LeftoversAreRecoveredOrRemovedAtStart) {
 
   {
     // Even before a start cleans up, no leftover passes for a project.
-    SuiteOptions o{tmp.filePath("config/QVF11.ini"), root, work(), binDir(), dialogs};
+    SuiteOptions o{tmp.filePath("config/QVF11.ini"), root, work(), binDir(), dialogs, {}};
     ProjectServices p(o);
     for (const QString& n : p.ProjectNames())
       EXPECT_FALSE(n.contains("old-") || n.startsWith('.')) << n.toStdString();
