@@ -1,5 +1,6 @@
 // One CalcPipeSizes call on the real engine and property service.
 #include "engine/CPipeSizing.h"
+#include "engine/RefrigerantCatalogue.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,7 @@ namespace {
 std::shared_ptr<CInputs> lineInputs(std::int16_t refrigerant, std::int16_t line) {
   auto in = std::make_shared<CInputs>();
   in->RefrigerantType(refrigerant);
-  in->SizingMethod(refrigerant == REFRIG_R410A ? SIZING_FIT : SIZING_ASHRAE);
+  in->SizingMethod(SizingMethodFor(refrigerant, SIZING_ASHRAE));
   in->LineType(line);
   in->DoubleRiserType(0);
   in->SystemCapacity(10);

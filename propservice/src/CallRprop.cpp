@@ -7,6 +7,7 @@
 #include <bit>
 #include <cfenv>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace lnw::propservice {
@@ -30,6 +31,8 @@ std::int32_t textLength(const std::string& text) {
   return static_cast<std::int32_t>(text.size());
 }
 
+std::mutex rpropMutex;
+
 bool fail(double& dblOutVal, std::int32_t& lngErrCode, std::int32_t code) {
   dblOutVal = kFailedValue;
   lngErrCode = code;
@@ -49,6 +52,9 @@ bool callRprop(const std::string& sRefr, const std::string& sInProp1, double dbl
   auto giv1 = buffer(sInProp1, 8), giv2 = buffer(sInProp2, 8), want = buffer(sOutProp, 8);
   try {
     auto rprop = fluvapLibrary().routine<decltype(&::Rprop)>(kRpropSlot, "Rprop");
+    // The property library keeps one context for the whole process: one call
+    // at a time, from whichever thread.
+    std::lock_guard lock(rpropMutex);
     rprop(name.data(), giv1.data(), giv2.data(), want.data(), l1, l2, l3, l4, pval);
   } catch (const std::exception&) {
     return fail(dblOutVal, lngErrCode, 2040);

@@ -2,12 +2,12 @@
 // and the R-410a adapter of the property library.
 #pragma once
 
+#include "propservice/PropertyBackend.h"
+
 #include <cstdint>
 #include <string>
 
 namespace lnw::propservice {
-
-inline constexpr double kFailedValue = -9999;
 
 // Sets REFPROP up for the fluid `name` unless it is the fluid set up last.
 // Reports through the session's ierr (0 when all went well) and herr.

@@ -1,48 +1,14 @@
 #include "propservice/clsRefr.h"
 
 #include "Conversions.h"
-#include "RefpropSession.h"
-#include "Service.h"
+#include "propservice/PropertyBackend.h"
 
-#include <cmath>
 #include <iostream>
 #include <mutex>
 
 using namespace lnw::propservice;
 
 namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-// Replaces a known value by its REFPROP form; false when the code was refused
-// (lngErrCode set).
-bool convertInput(const std::string& code, double& value, bool first, std::int32_t& lngErrCode) {
-  const double wm = session().wm;
-  if (code == "T" || code == "TS")
-    value = units::FahrenheitToKelvin(value);
-  else if (code == "P")
-    value = units::PsiaToKPa(value);
-  else if (code == "H")
-    value = units::BtuPerLbToMolar(value, wm);
-  else if (code == "S")
-    value = units::BtuPerLbRToMolarEntropy(value, wm);
-  else if (code == "V")
-    value = units::SpecificToMolarVolume(value, wm);
-  else if (code == "X") {
-    if (!(value >= 0))
-      lngErrCode = 2011;
-    else if (value > 1)
-      lngErrCode = 2012;
-  } else if (code == "SUB")
-    value = units::DeltaFahrenheitToKelvin(value);
-  else
-    lngErrCode = first ? 2002 : 2003;
-  return lngErrCode == 0;
-}
 
 std::mutex sinkMutex;
 clsRefr::MessageSink& sink() {
@@ -82,41 +48,21 @@ clsRefr::~clsRefr() = default;
 bool clsRefr::Calc(std::string sRefr, std::string sInProp1, double dblInVal1, std::string sInProp2,
                    double dblInVal2, std::string sOutProp, double& dblOutVal,
                    std::int32_t& lngErrCode) {
-  auto& r = session();
-  dblOutVal = kFailedValue;
-  lngErrCode = 0;
-  r.ierr = 0;
-  sInProp1 = upper(std::move(sInProp1));
-  sInProp2 = upper(std::move(sInProp2));
-  sOutProp = upper(std::move(sOutProp));
-  r.clearState();
+  return CalcBy(BackendOfFluid(sRefr), sRefr, sInProp1, dblInVal1, sInProp2, dblInVal2, sOutProp,
+                dblOutVal, lngErrCode);
+}
 
-  setupFluid(sRefr);
-  if (r.ierr > 0) lngErrCode = r.ierr;
-  const std::string name = upper(sRefr);
-  const bool r407c = name == "R407C";
-
-  if (name == "R410A") {
-    if (lngErrCode == 0)
-      callRprop(sRefr, sInProp1, dblInVal1, sInProp2, dblInVal2, sOutProp, dblOutVal, lngErrCode);
-  } else {
-    if (lngErrCode == 0 && convertInput(sInProp1, dblInVal1, true, lngErrCode))
-      convertInput(sInProp2, dblInVal2, false, lngErrCode);
-    if (lngErrCode == 0) {
-      try {
-        r.herr.blank();
-        outputStage(sOutProp, {sInProp1, dblInVal1, sInProp2, dblInVal2}, r407c, dblOutVal,
-                    lngErrCode);
-      } catch (const std::exception&) {
-        // A run-time error in the output stage ends the calculation as it
-        // stands: no result, the code held so far.
-        return false;
-      }
-    }
+bool clsRefr::CalcBy(std::string_view backend, const std::string& sRefr,
+                     const std::string& sInProp1, double dblInVal1, const std::string& sInProp2,
+                     double dblInVal2, const std::string& sOutProp, double& dblOutVal,
+                     std::int32_t& lngErrCode) {
+  PropertyBackend* b = BackendByName(backend);
+  if (b == nullptr) {
+    dblOutVal = kFailedValue;
+    lngErrCode = 0;
+    lnw::raise(lnw::kErrInvalidCall, units::kSource);
   }
-  if (lngErrCode == 0) return true;
-  dblOutVal = kFailedValue;
-  return false;
+  return b->Calc(sRefr, sInProp1, dblInVal1, sInProp2, dblInVal2, sOutProp, dblOutVal, lngErrCode);
 }
 
 std::string clsRefr::GetDirectoryFromPathFilename(const std::string& path) {

@@ -1,16 +1,23 @@
 // The property service on the real libraries: our REFPROP-compatible library
 // for R-22 and R-134a, the property library's Rprop for R-410a.
 #include "TestHooks.h"
+#include "common/Error.h"
+#include "propservice/PropertyBackend.h"
 #include "propservice/clsRefr.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -281,6 +288,127 @@ TEST(Service, TwoThreadsAlternatingFluids) {
   b.join();
   EXPECT_EQ(wrongA, 0);
   EXPECT_EQ(wrongB, 0);
+}
+
+} // namespace
+
+namespace {
+
+// R-410a through the property library, whose one context serves the whole
+// process, and R-22 through REFPROP, asked from several threads at once:
+// every answer is the one the same request gets on one thread alone.
+TEST(Service, ThreadsAgreeWithOneThread) {
+  struct Ask {
+    const char* fluid;
+    const char* in1;
+    double v1;
+    const char* in2;
+    double v2;
+    const char* out;
+  };
+  std::vector<Ask> asks;
+  for (double t = -40; t <= 120; t += 10)
+    for (const char* fluid : {"r410a", "r22"}) {
+      asks.push_back({fluid, "TS", t, "H", 1.0, "P"});
+      asks.push_back({fluid, "T", t, "X", 0.0, "V"});
+    }
+  for (double p = 50; p <= 400; p += 50)
+    for (const char* fluid : {"r410a", "r22"})
+      asks.push_back({fluid, "P", p, "H", 1.0, "TS"});
+  auto ask = [](const Ask& a) { return calc(a.fluid, a.in1, a.v1, a.in2, a.v2, a.out); };
+
+  std::vector<Result> alone;
+  for (const Ask& a : asks) {
+    alone.push_back(ask(a));
+    EXPECT_TRUE(alone.back().ok) << a.fluid << " " << a.in1 << " " << a.v1 << " " << a.out;
+  }
+  ASSERT_GE(std::count_if(alone.begin(), alone.end(), [](const Result& r) { return r.ok; }), 80);
+
+  constexpr int kThreads = 6, kRounds = 20;
+  std::array<int, kThreads> checked{}, wrong{};
+  std::vector<std::thread> threads;
+  for (int k = 0; k < kThreads; ++k)
+    threads.emplace_back([&, k] {
+      for (int round = 0; round < kRounds; ++round)
+        for (std::size_t n = 0; n < asks.size(); ++n) {
+          // Each thread walks the requests from its own starting point, so
+          // that the fluids interleave differently on every thread.
+          const std::size_t i = (n + static_cast<std::size_t>(k) * 7) % asks.size();
+          const Result r = ask(asks[i]);
+          ++checked[k];
+          if (r.ok != alone[i].ok || r.code != alone[i].code ||
+              std::bit_cast<std::uint64_t>(r.value) != std::bit_cast<std::uint64_t>(alone[i].value))
+            ++wrong[k];
+        }
+    });
+  for (std::thread& t : threads)
+    t.join();
+  for (int k = 0; k < kThreads; ++k) {
+    EXPECT_EQ(checked[k], kRounds * static_cast<int>(asks.size())) << "thread " << k;
+    EXPECT_EQ(wrong[k], 0) << "thread " << k;
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The backends by name, and the one Calc takes for each fluid name.
+TEST(Service, BackendsByName) {
+  using namespace lnw::propservice;
+  for (const char* fluid : {"r410a", "R410A", "R410a"})
+    EXPECT_EQ(BackendOfFluid(fluid), kFluvapBackend) << fluid;
+  for (const char* fluid : {"r22", "r134a", "r407c", "r410b", ""})
+    EXPECT_EQ(BackendOfFluid(fluid), kRefpropBackend) << fluid;
+  EXPECT_NE(BackendByName(kRefpropBackend), nullptr);
+  EXPECT_NE(BackendByName(kFluvapBackend), nullptr);
+  EXPECT_EQ(BackendByName("refprop"), nullptr);
+
+  clsRefr refr;
+  for (const char* fluid : {"r410a", "r22"}) {
+    SCOPED_TRACE(fluid);
+    double value = 0;
+    std::int32_t code = -1;
+    ASSERT_TRUE(refr.CalcBy(BackendOfFluid(fluid), fluid, "TS", 40, "H", 1, "P", value, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(value, calc(fluid, "TS", 40, "H", 1, "P").value);
+  }
+  double value = 0;
+  std::int32_t code = -1;
+  EXPECT_THROW(refr.CalcBy("none", "r22", "TS", 40, "H", 1, "P", value, code), lnw::Error);
+  EXPECT_EQ(value, kFailed);
+}
+
+} // namespace
+
+namespace {
+
+// Seeded random requests: naming the fluid's own backend gives Calc's answer,
+// to the bit, and its failures with the same code.
+TEST(Service, CalcByAgreesWithCalcSeeded) {
+  std::mt19937 random(2512);
+  std::uniform_real_distribution<double> temperature(-100.0, 200.0), pressure(1.0, 700.0);
+  const char* fluids[] = {"r22", "r134a", "r410a"};
+  clsRefr refr;
+  int answers = 0;
+  for (int n = 0; n < 300; ++n) {
+    const char* fluid = fluids[random() % 3];
+    const bool byTemperature = random() % 2 == 0;
+    const double v = byTemperature ? temperature(random) : pressure(random);
+    const char* in1 = byTemperature ? "TS" : "P";
+    const char* out = byTemperature ? "P" : "TS";
+    SCOPED_TRACE(std::string(fluid) + " " + in1 + " " + std::to_string(v));
+    const Result expected = calc(fluid, in1, v, "H", 1.0, out);
+    Result got{false, 0, -1};
+    got.ok = refr.CalcBy(lnw::propservice::BackendOfFluid(fluid), fluid, in1, v, "H", 1.0, out,
+                         got.value, got.code);
+    EXPECT_EQ(got.ok, expected.ok);
+    EXPECT_EQ(got.code, expected.code);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got.value),
+              std::bit_cast<std::uint64_t>(expected.value));
+    if (got.ok) ++answers;
+  }
+  EXPECT_GE(answers, 150);
 }
 
 } // namespace

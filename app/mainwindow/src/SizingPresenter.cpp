@@ -187,33 +187,17 @@ void setFittings(engine::CInputs& in, SystemData& d, Line line) {
 } // namespace
 
 bool MethodOf(std::int16_t refrigerant, SizingMethod& method) {
-  switch (refrigerant) {
-  case engine::REFRIG_R22:
-  case engine::REFRIG_R134A:
-  case engine::REFRIG_R717:
-    method = SizingMethod::Ashrae;
-    return true;
-  case engine::REFRIG_R410A:
-    method = SizingMethod::Fit;
-    return true;
-  default:
-    return false;
-  }
+  const engine::RefrigerantInfo* r = engine::FindRefrigerant(refrigerant);
+  if (r == nullptr) return false;
+  method = static_cast<SizingMethod>(r->SizingMethod);
+  return true;
 }
 
 bool MaterialOf(std::int16_t refrigerant, PipeMaterial& material) {
-  switch (refrigerant) {
-  case engine::REFRIG_R22:
-  case engine::REFRIG_R134A:
-  case engine::REFRIG_R410A:
-    material = PipeMaterial::Copper;
-    return true;
-  case engine::REFRIG_R717:
-    material = PipeMaterial::Steel;
-    return true;
-  default:
-    return false;
-  }
+  const engine::RefrigerantInfo* r = engine::FindRefrigerant(refrigerant);
+  if (r == nullptr) return false;
+  material = static_cast<PipeMaterial>(r->PipeMaterial);
+  return true;
 }
 
 QString EntryName(Entry e) { return QString::fromLatin1(kEntries[static_cast<int>(e)].name); }

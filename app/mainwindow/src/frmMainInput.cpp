@@ -193,10 +193,8 @@ void frmMain::cboRefType_Click() {
   Trap("frmMain", "cboRefType_Click", [&] {
     UpdateDirtyFlag();
     g_nCurRefrigType = static_cast<std::int16_t>(cboRefType->currentData().toInt());
-    if (g_nCurRefrigType == 0 || g_nCurRefrigType == 1 || g_nCurRefrigType == 4)
-      m_nPipeMaterial = 0;
-    else if (g_nCurRefrigType == 3)
-      m_nPipeMaterial = 1;
+    if (mainwindow::PipeMaterial material{}; MaterialOf(g_nCurRefrigType, material))
+      m_nPipeMaterial = static_cast<std::int16_t>(material);
     if (g_bOpeningProject == 0 && !m_bInitializing &&
         SysData.System.nRefrigTypeIndex != g_nCurRefrigType) {
       g_bRefrigChanged = kTrue16;
@@ -212,19 +210,11 @@ void frmMain::cboRefType_Click() {
 
 bool frmMain::SetPipeSizingMethod() {
   return Trap("frmMain", "SetPipeSizingMethod", [&] {
-    switch (g_nCurRefrigType) {
-    case 0:
-    case 1:
-    case 3:
-      txtPipeSizingMethod->setText(g_sPSMAshrae);
-      break;
-    case 4:
-      txtPipeSizingMethod->setText(g_sPSMFit);
-      break;
-    default:
+    if (mainwindow::SizingMethod method{}; MethodOf(g_nCurRefrigType, method))
+      txtPipeSizingMethod->setText(method == mainwindow::SizingMethod::Ashrae ? g_sPSMAshrae
+                                                                              : g_sPSMFit);
+    else
       txtPipeSizingMethod->clear();
-      break;
-    }
     return true;
   });
 }

@@ -3,6 +3,7 @@
 #include "engine/CInputs.h"
 #include "engine/CPipeSizing.h"
 #include "engine/CRefrigProp.h"
+#include "engine/RefrigerantCatalogue.h"
 #include "report/frmReportViewer.h"
 #include "resources/CResource.h"
 #include "shell/modMain.h"
@@ -11,20 +12,11 @@
 
 namespace lnw::report {
 
-namespace {
-constexpr std::int16_t kR717 = 3;
-constexpr std::int16_t kR410a = 4;
-constexpr std::int16_t kFittedCurve = 0;
-constexpr std::int16_t kHandbook = 1;
-} // namespace
-
 EngineReportLabels::EngineReportLabels(engine::CPipeSizing& sizing,
                                        const engine::CRefrigProp& refrigProp,
                                        std::int16_t refrigerant, std::int16_t sizingMethod)
     : sizing_(sizing), refrigProp_(refrigProp), refrigerant_(refrigerant),
-      method_(refrigerant == kR717    ? kHandbook
-              : refrigerant == kR410a ? kFittedCurve
-                                      : sizingMethod) {}
+      method_(engine::SizingMethodFor(refrigerant, sizingMethod)) {}
 
 std::string EngineReportLabels::GetPipeSizeString(std::int16_t nIndex) {
   const std::shared_ptr<engine::CInputs> bound = sizing_.clsInputs();

@@ -1,5 +1,6 @@
 #include "report/clsGenerateReport.h"
 
+#include "engine/RefrigerantCatalogue.h"
 #include "report/ReportEngine.h"
 #include "report/ReportUi.h"
 #include "units/UnitConversion.h"
@@ -445,7 +446,7 @@ bool clsGenerateReport::GenLineInputs() {
       t.Cell(c).Text = text(503 + c); // 506, 507, 508
       t.Cell(c).Bold = true;
     }
-    if (m_sys.System.nRefrigTypeIndex == 3)
+    if (!engine::SizedWithRisers(m_sys.System.nRefrigTypeIndex))
       for (int cell = 56; cell <= 85; ++cell)
         t.Cell(cell).Height = 0.0;
     if (!GenSuctionLine(t) || !GenDischargeLine(t) || !GenLiquidLine(t)) return false;
@@ -462,10 +463,10 @@ bool clsGenerateReport::GenLineInputs() {
 bool clsGenerateReport::GenSuctionLine(ReportTable& t) {
   try {
     const shell::SysDataLine& s = m_sys.Suction;
-    const bool r717 = m_sys.System.nRefrigTypeIndex == 3;
+    const bool noRiser = !engine::SizedWithRisers(m_sys.System.nRefrigTypeIndex);
     const auto e =
         withCounts({val(s.fMaxLPD, UNIT_TEMPERATURE_DIFF), val(s.fLineLength, UNIT_LENGTH),
-                    r717 ? kMark : val(s.fRiserLength, UNIT_LENGTH), kMark, kEmpty,
+                    noRiser ? kMark : val(s.fRiserLength, UNIT_LENGTH), kMark, kEmpty,
                     val(s.fEqLength, UNIT_LENGTH), val(s.fPDrop, UNIT_PRESSURE_DIFF), kMark, kMark,
                     kMark, kEmpty, val(s.fMinSST, UNIT_TEMPERATURE),
                     val(s.fMinSHorSCT, UNIT_TEMPERATURE_DIFF), // superheat
@@ -484,10 +485,10 @@ bool clsGenerateReport::GenSuctionLine(ReportTable& t) {
 bool clsGenerateReport::GenDischargeLine(ReportTable& t) {
   try {
     const shell::SysDataLine& d = m_sys.Discharge;
-    const bool r717 = m_sys.System.nRefrigTypeIndex == 3;
+    const bool noRiser = !engine::SizedWithRisers(m_sys.System.nRefrigTypeIndex);
     const auto e =
         withCounts({val(d.fMaxLPD, UNIT_TEMPERATURE_DIFF), val(d.fLineLength, UNIT_LENGTH),
-                    r717 ? kMark : val(d.fRiserLength, UNIT_LENGTH), kMark, kEmpty,
+                    noRiser ? kMark : val(d.fRiserLength, UNIT_LENGTH), kMark, kEmpty,
                     val(d.fEqLength, UNIT_LENGTH), val(d.fPDrop, UNIT_PRESSURE_DIFF), kMark, kMark,
                     kMark, kEmpty, val(d.fMinSST, UNIT_TEMPERATURE), kMark, kMark,
                     val(d.fMinSHorSCT, UNIT_TEMPERATURE), // minimum-load condensing temperature

@@ -1,5 +1,7 @@
 #include "shell/SystemsTable.h"
 
+#include "engine/RefrigerantCatalogue.h"
+
 #include <cmath>
 #include <string_view>
 
@@ -151,7 +153,7 @@ std::vector<ColumnRef> SystemResultColumns(SystemData& d) {
 namespace {
 
 bool inDomain(std::string_view column, std::int16_t v) {
-  if (column == "nRefrigTypeIndex") return v == 0 || v == 1 || v == 3 || v == 4;
+  if (column == "nRefrigTypeIndex") return engine::FindRefrigerant(v) != nullptr;
   if (column == "nPipeSizingMethod" || column == "nPipeMaterialIndex") return v == 0 || v == 1;
   if (column.ends_with("LineUsed") || column == "nCalculateCharge" || column == "nUserModified" ||
       column == "nResultsDirty")

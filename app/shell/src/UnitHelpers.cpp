@@ -1,5 +1,6 @@
 #include "shell/UnitHelpers.h"
 
+#include "engine/RefrigerantCatalogue.h"
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
 #include "shell/ErrorHandler.h"
@@ -76,7 +77,7 @@ bool ValidateUnitNums(QWidget* form) {
       if (nameHas(name, "uncsuc") && unchecked(form, "chkSuction")) continue;
       if (nameHas(name, "uncdis") && unchecked(form, "chkDischarge")) continue;
       if (nameHas(name, "uncliq") && unchecked(form, "chkLiquid")) continue;
-      if (g_nCurRefrigType == 3) {
+      if (!lnw::engine::SizedWithRisers(g_nCurRefrigType)) {
         auto* frame = qobject_cast<QGroupBox*>(field->parentWidget());
         if ((frame != nullptr && frame->title() == QStringLiteral("Minimum Load Conditions")) ||
             nameHas(name, "uncSucVerRisLen") || nameHas(name, "uncDiscRiserLen"))

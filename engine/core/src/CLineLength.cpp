@@ -1,6 +1,7 @@
 #include "engine/CLineLength.h"
 
 #include "common/Error.h"
+#include "engine/RefrigerantCatalogue.h"
 
 #include <cmath>
 
@@ -57,7 +58,7 @@ float CLineLength::sectionLength(std::int16_t nEqlType) const {
   const CInputs& in = *inputs_;
   const COutputs& out = *outputs_;
 
-  const float allowance = in.RefrigerantType() == REFRIG_R717 ? 0.0f : 0.125f;
+  const float allowance = OnSteelPipe(in.RefrigerantType()) ? 0.0f : 0.125f;
   float length = 0.0f;
   float size = 0.0f;
   std::int16_t reduction = 0;

@@ -2,6 +2,7 @@
 #include "engine/CPipeSizing.h"
 
 #include "common/Error.h"
+#include "engine/RefrigerantCatalogue.h"
 
 #include <cmath>
 
@@ -20,12 +21,12 @@ CPipeSizing::~CPipeSizing() = default;
 namespace {
 
 // A line whose drops are those of the whole line at one size: a liquid line,
-// and an R-717 suction or discharge line with a riser (R-717 has no riser
-// data, so its riser is part of the line at the horizontal size and its drop
-// belongs to the line's, not to a separate riser that is never sized).
+// and a suction or discharge line with a riser of a refrigerant without riser
+// data (R-717: its riser is part of the line at the horizontal size and its
+// drop belongs to the line's, not to a separate riser that is never sized).
 bool wholeLineAtOneSize(const CInputs& i) {
   return i.LineType() == LINE_LIQUID ||
-         (i.RefrigerantType() == REFRIG_R717 && i.VerticalRiserLength() > 0.0f);
+         (!SizedWithRisers(i.RefrigerantType()) && i.VerticalRiserLength() > 0.0f);
 }
 
 } // namespace
@@ -114,7 +115,7 @@ CPipeSizing::LineSetup CPipeSizing::setUp(bool rating) {
                     : line == LINE_DISCHARGE ? t.DischargeTableDeltaT
                                              : t.LiquidTableDeltaT;
     const bool gasLine = line == LINE_SUCTION || line == LINE_DISCHARGE;
-    if (gasLine && (rating || rt != REFRIG_R717)) {
+    if (gasLine && (rating || SizedWithRisers(rt))) {
       s.capCorrection = GetCorrFactor(CORR_CAPACITY);
       s.minCapCorrection = GetCorrFactor(CORR_MIN_CAPACITY);
     }
@@ -191,7 +192,7 @@ void CPipeSizing::sizeLine() {
 
     if (o.TotalPDropAsTemp() > i.MaxPressureDrop()) {
       nextSize();
-    } else if (line != LINE_LIQUID && i.RefrigerantType() != REFRIG_R717 &&
+    } else if (line != LINE_LIQUID && SizedWithRisers(i.RefrigerantType()) &&
                i.VerticalRiserLength() > 0.0f) {
       std::int16_t riser = -1;
       if (s.handbook)
@@ -244,7 +245,8 @@ void CPipeSizing::rateLine() {
   o.HorizontalPDropAsTemp(sectionDrop(s, horizontalLength, size, tableCapacity));
 
   // R-717 has no riser data: as in sizing, its riser is part of the line.
-  if (i.VerticalRiserLength() > 0.0f && line != LINE_LIQUID && i.RefrigerantType() != REFRIG_R717) {
+  if (i.VerticalRiserLength() > 0.0f && line != LINE_LIQUID &&
+      SizedWithRisers(i.RefrigerantType())) {
     std::int16_t riser = GetPipeODIndex(o.VerticalAPipeSize());
     if (s.handbook)
       GetSingleRiser(size, s.minCapCorrection, false, riser);

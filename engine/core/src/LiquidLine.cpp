@@ -2,6 +2,7 @@
 #include "engine/CPipeSizing.h"
 
 #include "common/Error.h"
+#include "engine/RefrigerantCatalogue.h"
 
 #include <array>
 
@@ -47,7 +48,7 @@ void CPipeSizing::CalcAdditionalCharge(float od) {
       // The factors belong to copper sizes, whatever list is loaded; steel
       // pipe has no charge data.
       float factor = 0.0f;
-      if (i.RefrigerantType() != REFRIG_R717) {
+      if (!OnSteelPipe(i.RefrigerantType())) {
         int position = -1;
         for (std::size_t k = 0; k < kChargeSizes.size(); ++k)
           if (kChargeSizes[k] == od) position = static_cast<int>(k);

@@ -2,6 +2,7 @@
 #include "engine/CPipeSizing.h"
 
 #include "common/Error.h"
+#include "engine/RefrigerantCatalogue.h"
 
 #include <cmath>
 
@@ -112,7 +113,7 @@ float CPipeSizing::GetCorrFactor(std::int16_t kind) const {
       break;
     }
     case CORR_MIN_CAPACITY:
-      if (i.RefrigerantType() != REFRIG_R717) {
+      if (SizedWithRisers(i.RefrigerantType())) {
         const bool knownMethod =
             i.SizingMethod() == SIZING_FIT || i.SizingMethod() == SIZING_ASHRAE;
         if (i.LineType() == LINE_SUCTION && knownMethod) {

@@ -2,6 +2,7 @@
 #include "engine/CPipeSizing.h"
 
 #include "common/Error.h"
+#include "engine/RefrigerantCatalogue.h"
 
 namespace lnw::engine {
 
@@ -91,7 +92,12 @@ bool CPipeSizing::LoadPipeSizingData() {
     t.ChargeFactorTable.redim(14);
     t.LiquidDensityTable.redim(17);
 
-    if (i.RefrigerantType() == REFRIG_R717) i.SizingMethod(SIZING_ASHRAE);
+    // A refrigerant with handbook data only is sized by the handbook method
+    // whatever the record asks (one with fitted data only is left as asked:
+    // its tables stay unloaded under the handbook method).
+    if (const RefrigerantInfo* r = FindRefrigerant(i.RefrigerantType());
+        r != nullptr && r->MethodFixed && r->SizingMethod == SIZING_ASHRAE)
+      i.SizingMethod(SIZING_ASHRAE);
 
     if (i.SizingMethod() == SIZING_FIT) loadFittedAxes();
     const Row* rows = rowsOf(i.SizingMethod());

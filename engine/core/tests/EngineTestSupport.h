@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,13 +20,14 @@ namespace lnw::engine::test {
 class FakeService : public PropertyService {
 public:
   struct Request {
-    std::string refr, in1, in2, out;
+    std::string backend, refr, in1, in2, out;
     double v1, v2;
   };
-  bool Calc(const std::string& sRefr, const std::string& sInProp1, double dblInVal1,
-            const std::string& sInProp2, double dblInVal2, const std::string& sOutProp,
-            double& dblOutVal, std::int32_t& lngErrCode) override {
-    requests->push_back({sRefr, sInProp1, sInProp2, sOutProp, dblInVal1, dblInVal2});
+  bool Calc(std::string_view backend, const std::string& sRefr, const std::string& sInProp1,
+            double dblInVal1, const std::string& sInProp2, double dblInVal2,
+            const std::string& sOutProp, double& dblOutVal, std::int32_t& lngErrCode) override {
+    requests->push_back(
+        {std::string(backend), sRefr, sInProp1, sInProp2, sOutProp, dblInVal1, dblInVal2});
     lngErrCode = 0;
     if (*fail) {
       dblOutVal = -9999.0;

@@ -1,7 +1,11 @@
 #include "EngineTestSupport.h"
 #include "engine/CRefrigProp.h"
+#include "engine/R717SatTable.h"
 
+#include <cmath>
+#include <cstddef>
 #include <map>
+#include <random>
 
 using namespace lnw::engine;
 using lnw::engine::test::FakeList;
@@ -86,16 +90,19 @@ TEST(CRefrigProp, RequestsOfTheService) {
   EXPECT_EQ(probe.created, 1);
   ASSERT_EQ(probe.requests.size(), 3u);
   const auto& r = probe.requests;
+  EXPECT_EQ(r[0].backend, "REFPROP");
   EXPECT_EQ(r[0].refr, "r22");
   EXPECT_EQ(r[0].in1, "TS");
   EXPECT_EQ(r[0].v1, 40.0);
   EXPECT_EQ(r[0].in2, "H");
   EXPECT_EQ(r[0].v2, 1.0);
   EXPECT_EQ(r[0].out, "P");
+  EXPECT_EQ(r[1].backend, "REFPROP");
   EXPECT_EQ(r[1].refr, "r134a");
   EXPECT_EQ(r[1].in1, "P");
   EXPECT_EQ(r[1].out, "TS");
   // The static head takes the saturated liquid's volume: T with quality 0.
+  EXPECT_EQ(r[2].backend, "Fluvap");
   EXPECT_EQ(r[2].refr, "r410a");
   EXPECT_EQ(r[2].in1, "T");
   EXPECT_EQ(r[2].v1, 100.0);
@@ -116,21 +123,136 @@ TEST(CRefrigProp, FailedAnswers) {
   EXPECT_EQ(p.MaxPressure(REFRIG_R22), 0.0f);
 }
 
-// The service's "unknown wanted property" value -999.9 is a failure, not a
-// specific volume.
-TEST(CRefrigProp, SentinelAnswerIsAFailure) {
-  struct Sentinel : PropertyService {
-    bool Calc(const std::string&, const std::string&, double, const std::string&, double,
-              const std::string&, double& v, std::int32_t& e) override {
-      v = static_cast<double>(-999.9f);
-      e = 0;
-      return true;
-    }
+// Only a true answer without an error code and with a finite value counts:
+// the service reports a failed calculation as false, -9999 and a code.
+TEST(CRefrigProp, FailureSignalsOfTheService) {
+  struct Answer {
+    const char* what;
+    bool ok;
+    std::int32_t code;
+    double value;
+    bool taken;
   };
-  CRefrigProp p([] { return std::unique_ptr<PropertyService>(new Sentinel()); });
-  EXPECT_ENGINE_ERROR(p.StaticHeadPerFoot(REFRIG_R22, 40), ERR_TEMP_RANGE, "Lindor.GetDensity");
-  EXPECT_ENGINE_ERROR(p.TempToPressure(REFRIG_R22, 40), ERR_TEMP_RANGE, "Lindor.TempToPressure");
-  EXPECT_EQ(p.MinPressure(REFRIG_R22), 0.0f);
+  const Answer answers[] = {
+      {"unknown wanted property", false, 2039, -9999.0, false},
+      {"false with a value", false, 2038, 42.0, false},
+      {"true with a code", true, 7, 42.0, false},
+      {"not a number", true, 0, std::nan(""), false},
+      {"infinite", true, 0, HUGE_VAL, false},
+      {"an answer", true, 0, 42.0, true},
+      {"a negative answer", true, 0, -999.9, true},
+  };
+  for (const Answer& a : answers) {
+    SCOPED_TRACE(a.what);
+    struct Scripted : PropertyService {
+      explicit Scripted(const Answer& a) : answer(a) {}
+      bool Calc(std::string_view, const std::string&, const std::string&, double,
+                const std::string&, double, const std::string&, double& v,
+                std::int32_t& e) override {
+        v = answer.value;
+        e = answer.code;
+        return answer.ok;
+      }
+      Answer answer;
+    };
+    CRefrigProp p([&a] { return std::unique_ptr<PropertyService>(new Scripted(a)); });
+    if (a.taken) {
+      EXPECT_EQ(p.TempToPressure(REFRIG_R22, 40), static_cast<float>(a.value));
+      EXPECT_EQ(p.MinPressure(REFRIG_R22), static_cast<float>(a.value));
+    } else {
+      EXPECT_ENGINE_ERROR(p.TempToPressure(REFRIG_R22, 40), ERR_TEMP_RANGE,
+                          "Lindor.TempToPressure");
+      EXPECT_ENGINE_ERROR(p.PressureToTemp(REFRIG_R22, 40), ERR_PRESSURE_RANGE,
+                          "Lindor.PressureToTemp");
+      EXPECT_ENGINE_ERROR(p.StaticHeadPerFoot(REFRIG_R22, 40), ERR_TEMP_RANGE, "Lindor.GetDensity");
+      EXPECT_EQ(p.MinPressure(REFRIG_R22), 0.0f);
+    }
+  }
+}
+
+// The real service's failures reach the engine as failures: R-410a's
+// property library answers a temperature far below its range with an error.
+TEST(CRefrigProp, RealServiceFailure) {
+  CRefrigProp p;
+  EXPECT_GT(p.TempToPressure(REFRIG_R410A, 40), 100.0f);
+  EXPECT_ENGINE_ERROR(p.TempToPressure(REFRIG_R410A, -1000), ERR_TEMP_RANGE,
+                      "Lindor.TempToPressure");
+}
+
+// The R-717 backend answers as linear interpolation in single precision
+// between the table's rows, for temperatures and pressures across the table.
+TEST(CRefrigProp, R717BackendInterpolatesTheTable) {
+  ServiceProbe probe;
+  CRefrigProp p(probe.factory());
+  // Reference: the interpolation written out over the table's columns.
+  auto interpolate = [](float x, float R717SatRow::*key, float R717SatRow::*value) {
+    std::size_t e = 0;
+    while (!(x <= kR717SatTable[e].*key))
+      ++e;
+    if (x == kR717SatTable[e].*key) return kR717SatTable[e].*value;
+    const R717SatRow& lo = kR717SatTable[e - 1];
+    const R717SatRow& hi = kR717SatTable[e];
+    const float slope = (hi.*value - lo.*value) / (hi.*key - lo.*key);
+    return (x - lo.*key) * slope + lo.*value;
+  };
+  int checked = 0;
+  for (int k = 0; k <= 960; ++k) {
+    const float t = -80.0f + 0.25f * static_cast<float>(k);
+    ASSERT_EQ(p.TempToPressure(REFRIG_R717, t),
+              interpolate(t, &R717SatRow::Temperature, &R717SatRow::Pressure))
+        << t;
+    ASSERT_EQ(p.StaticHeadPerFoot(REFRIG_R717, t),
+              interpolate(t, &R717SatRow::Temperature, &R717SatRow::Density) / 144.0f)
+        << t;
+    const float pr = 2.733f + 0.5f * static_cast<float>(k);
+    ASSERT_EQ(p.PressureToTemp(REFRIG_R717, pr),
+              interpolate(pr, &R717SatRow::Pressure, &R717SatRow::Temperature))
+        << pr;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 961);
+  EXPECT_EQ(probe.created, 0);
+}
+
+// Seeded random temperatures and pressures in and around the R-717 table:
+// inside, the table's interpolation; outside, the range errors.
+TEST(CRefrigProp, R717BackendSeeded) {
+  ServiceProbe probe;
+  CRefrigProp p(probe.factory());
+  std::mt19937 random(717);
+  std::uniform_real_distribution<float> temperature(-100.0f, 180.0f), pressure(0.0f, 550.0f);
+  int answers = 0;
+  for (int n = 0; n < 400; ++n) {
+    const float t = temperature(random);
+    const float pr = pressure(random);
+    const bool tInside =
+        t >= kR717SatTable.front().Temperature && t <= kR717SatTable.back().Temperature;
+    const bool pInside =
+        pr >= kR717SatTable.front().Pressure && pr <= kR717SatTable.back().Pressure;
+    if (tInside) {
+      const float head = p.StaticHeadPerFoot(REFRIG_R717, t);
+      EXPECT_GT(head, kR717SatTable.back().Density / 144.0f - 1e-6f) << t;
+      EXPECT_LT(head, kR717SatTable.front().Density / 144.0f + 1e-6f) << t;
+      // Saturation pressure and temperature are each other's inverse.
+      EXPECT_NEAR(p.PressureToTemp(REFRIG_R717, p.TempToPressure(REFRIG_R717, t)), t, 1e-3f) << t;
+      ++answers;
+    } else {
+      EXPECT_ENGINE_ERROR(p.TempToPressure(REFRIG_R717, t), ERR_TEMP_RANGE,
+                          "Lindor.TempToPressure");
+      EXPECT_ENGINE_ERROR(p.StaticHeadPerFoot(REFRIG_R717, t), ERR_TEMP_RANGE, "Lindor.GetDensity");
+    }
+    if (pInside) {
+      const float back = p.PressureToTemp(REFRIG_R717, pr);
+      EXPECT_GE(back, kR717SatTable.front().Temperature) << pr;
+      EXPECT_LE(back, kR717SatTable.back().Temperature) << pr;
+      ++answers;
+    } else {
+      EXPECT_ENGINE_ERROR(p.PressureToTemp(REFRIG_R717, pr), ERR_PRESSURE_RANGE,
+                          "Lindor.PressureToTemp");
+    }
+  }
+  EXPECT_GE(answers, 500);
+  EXPECT_EQ(probe.created, 0);
 }
 
 TEST(CRefrigProp, OneServiceObjectForAllRequests) {

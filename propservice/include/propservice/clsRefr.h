@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #if defined(__GNUC__)
 #define VYMREFR_API __attribute__((visibility("default")))
@@ -24,6 +25,13 @@ public:
   // An error raised before the output stage reaches the caller as lnw::Error.
   bool Calc(std::string sRefr, std::string sInProp1, double dblInVal1, std::string sInProp2,
             double dblInVal2, std::string sOutProp, double& dblOutVal, std::int32_t& lngErrCode);
+
+  // Calc through the named backend (see propservice/PropertyBackend.h)
+  // whatever the fluid; Calc itself takes the backend of the fluid's name. An
+  // unknown backend name raises lnw::Error 5.
+  bool CalcBy(std::string_view backend, const std::string& sRefr, const std::string& sInProp1,
+              double dblInVal1, const std::string& sInProp2, double dblInVal2,
+              const std::string& sOutProp, double& dblOutVal, std::int32_t& lngErrCode);
 
   // Shows the programmer's help texts one after another through the message
   // sink.

@@ -8,6 +8,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/ListControl.h"
+#include "engine/RefrigerantCatalogue.h"
 #include "shell/modDataDef.h"
 
 #include <QString>
@@ -40,16 +41,15 @@ enum class SizingMethod : std::int16_t {
 };
 
 // Pipe material codes of the record: copper, steel.
-enum class PipeMaterial : std::int16_t { Copper = 0, Steel = 1 };
+enum class PipeMaterial : std::int16_t { Copper = engine::PIPE_COPPER, Steel = engine::PIPE_STEEL };
 
-// The sizing method and the pipe material that follow a refrigerant. A code
-// the program does not size has no method (false).
+// The sizing method and the pipe material that follow a refrigerant, from the
+// engine's refrigerant catalogue. A code the program does not size has no
+// method (false).
 bool MethodOf(std::int16_t refrigerant, SizingMethod& method);
 bool MaterialOf(std::int16_t refrigerant, PipeMaterial& material);
-// Lines of R-717 are sized without risers.
-constexpr bool HasRisers(std::int16_t refrigerant) {
-  return refrigerant != static_cast<std::int16_t>(Refrigerant::R717);
-}
+// Whether the refrigerant's lines may have risers (not R-717's).
+constexpr bool HasRisers(std::int16_t refrigerant) { return engine::SizedWithRisers(refrigerant); }
 
 // ---- Entry fields ----
 

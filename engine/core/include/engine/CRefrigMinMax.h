@@ -9,13 +9,15 @@
 namespace lnw::engine {
 
 class CRefrigProp;
+struct RefrigerantLimit;
 
 class VYMENG_API CRefrigMinMax {
 public:
   CRefrigMinMax() = default;
 
-  // Raise ERR_LIMIT_REFRIGERANT for a refrigerant code other than 0, 1, 3, 4,
-  // then ERR_LIMIT_FIELD for an input index outside 0 to 6.
+  // From the refrigerant catalogue's limits. Raise ERR_LIMIT_REFRIGERANT for a
+  // refrigerant code outside the catalogue, then ERR_LIMIT_FIELD for an input
+  // index outside 0 to 6.
   double Max() const;
   double Min() const;
   double Default() const;
@@ -24,7 +26,7 @@ private:
   friend class CRefrigProp;
   void Refrigerant(std::int16_t code) { refrigerant_ = code; }
   void FieldIndex(std::int16_t index) { field_ = index; }
-  const double* limits() const;
+  const RefrigerantLimit& limits() const;
 
   std::int16_t refrigerant_ = 0;
   std::int16_t field_ = 0;

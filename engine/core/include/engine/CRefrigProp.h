@@ -1,36 +1,34 @@
 // Refrigerant saturation data of the engine: saturation pressure and
 // temperature, static head of liquid, the refrigerant list and the input
-// limits. R-717 comes from the engine's own saturation table; R-22, R-134a and
-// R-410a from the refrigerant property service.
+// limits. Each refrigerant's property backend is the one the catalogue
+// (engine/RefrigerantCatalogue.h) names: the engine's own R-717 table, or one
+// of the property service's, asked through the service.
 #pragma once
 
 #include "engine/CRefrigMinMax.h"
 #include "engine/EngineTypes.h"
 #include "engine/ListControl.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace lnw::engine {
 
 // The property service as the engine asks it: one state-point question a
-// call, English units; false when the calculation failed.
+// call to the named backend of the service, English units; false when the
+// calculation failed.
 class VYMENG_API PropertyService {
 public:
   virtual ~PropertyService() = default;
-  virtual bool Calc(const std::string& sRefr, const std::string& sInProp1, double dblInVal1,
-                    const std::string& sInProp2, double dblInVal2, const std::string& sOutProp,
-                    double& dblOutVal, std::int32_t& lngErrCode) = 0;
+  virtual bool Calc(std::string_view backend, const std::string& sRefr, const std::string& sInProp1,
+                    double dblInVal1, const std::string& sInProp2, double dblInVal2,
+                    const std::string& sOutProp, double& dblOutVal, std::int32_t& lngErrCode) = 0;
 };
 
-struct R717SatRow {
-  float Temperature; // deg F
-  float Pressure;    // psia
-  float Density;     // saturated liquid, lb/ft3
-};
+struct RefrigerantInfo;
 
 class VYMENG_API CRefrigProp {
 public:
@@ -61,16 +59,11 @@ public:
   bool HasServiceObject() const { return static_cast<bool>(objRefr_); }
 
 private:
-  void InitR717SatData();
-  float TTP_GetPressure(float fTemp) const;
-  float PTT_GetTemperature(float fPressure) const;
-  float GetDensity(float fTemp) const;
   PropertyService& service();
-  bool ask(std::int16_t nRefrigerant, const char* in1, double v1, const char* in2, double v2,
-           const char* out);
+  bool ask(const RefrigerantInfo& refrigerant, const char* in1, double v1, const char* in2,
+           double v2, const char* out);
 
   std::shared_ptr<CRefrigMinMax> objMinMax_;
-  std::array<R717SatRow, 46> R717SatTable_{};
   ServiceFactory factory_;
   std::unique_ptr<PropertyService> objRefr_;
   std::int32_t lngRefrError_ = 0;
