@@ -143,8 +143,7 @@ constexpr std::size_t kMaxInputSize = std::size_t{4} * 1024 * 1024;
 // pipe, which opening without waiting finds out) or exceeds kMaxInputSize.
 std::optional<std::string> readInput(const std::string& path, std::string& why) {
   const bool stdinput = path.empty() || path == "-";
-  const int fd =
-      stdinput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = stdinput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   std::optional<std::string> text;
   struct stat st {};

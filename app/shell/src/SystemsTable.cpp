@@ -170,9 +170,8 @@ bool contains(std::string_view text, std::string_view part) {
 // Inputs that measure an amount (capacity, length, drop, charge) are never
 // negative.
 bool isAmount(std::string_view column) {
-  return contains(column, "Capacity") || contains(column, "Length") ||
-         contains(column, "MaxLPD") || contains(column, "PDrop") ||
-         contains(column, "VerticalDrop") || column == "fMfgCharge";
+  return contains(column, "Capacity") || contains(column, "Length") || contains(column, "MaxLPD") ||
+         contains(column, "PDrop") || contains(column, "VerticalDrop") || column == "fMfgCharge";
 }
 
 bool inDomain(std::string_view column, float v, bool input) {

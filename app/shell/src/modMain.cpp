@@ -103,7 +103,9 @@ lnw::Error emptyTable(const char* table) {
                     std::string("No current record: the table ") + table + " holds no row.");
 }
 
-lnw::Error typeMismatch() { return lnw::Error(kErrTypeMismatch, kDefaultErrorSource, "Type mismatch"); }
+lnw::Error typeMismatch() {
+  return lnw::Error(kErrTypeMismatch, kDefaultErrorSource, "Type mismatch");
+}
 
 // Reads one column of the current row into a field. The stored value must be
 // of the field's kind exactly: text for a text, a number for a number, a
@@ -617,8 +619,8 @@ bool CheckProjectData(const QString& dbPath, QString* why) {
   } catch (...) {
     const lnw::Error e = CurrentError();
     if (why != nullptr)
-      *why = QString::fromStdString(e.description()) + " (Error " + QString::number(e.number()) +
-             ")";
+      *why =
+          QString::fromStdString(e.description()) + " (Error " + QString::number(e.number()) + ")";
     return false;
   }
 }

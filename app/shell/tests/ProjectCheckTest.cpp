@@ -122,8 +122,12 @@ TEST_F(ProjectDbTest, RecordsThatCouldNotBeOpenedAgainAreNotSaved) {
 TEST_F(ProjectDbTest, RetrieveChecksTheProjectAsOpeningWould) {
   const QString ro = QDir(binDir()).filePath("LNW50.ro");
   auto dialogs = std::make_shared<lnw::suite::ScriptedSuiteDialogs>();
-  lnw::suite::SuiteOptions o{tmp.filePath("settings.ini"), tmp.filePath("projects"),
-                             tmp.filePath("work"), binDir(), dialogs, CheckProjectData};
+  lnw::suite::SuiteOptions o{tmp.filePath("settings.ini"),
+                             tmp.filePath("projects"),
+                             tmp.filePath("work"),
+                             binDir(),
+                             dialogs,
+                             CheckProjectData};
   lnw::suite::ProjectServices pds(o);
   ASSERT_EQ(pds.InitEnvironment(binDir(), "LNW50", ""), lnw::suite::kDone);
   ASSERT_EQ(pds.NewProject(), lnw::suite::kDone);
@@ -151,7 +155,8 @@ TEST_F(ProjectDbTest, RetrieveChecksTheProjectAsOpeningWould) {
         "INSERT INTO Systems VALUES ('Only')"},
        "no such column"},
       {"TEXT columns holding text", {}, "Type mismatch"},
-      {"refrigerant 99", {"UPDATE Systems SET nRefrigTypeIndex = 99"},
+      {"refrigerant 99",
+       {"UPDATE Systems SET nRefrigTypeIndex = 99"},
        "nRefrigTypeIndex (value 99)"},
       {"BLOB values", {"UPDATE Systems SET fSystemSCT = x'3130'"}, "field fSystemSCT)"},
   };
@@ -214,11 +219,11 @@ TEST(DefaultData, UnusableFileIsNamedWithTheReason) {
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     noRows = f.readAll();
   }
-  for (const Case& c : {Case{"missing", QByteArray(), "could not be found"},
-                        Case{"empty", QByteArray(""), "is empty"},
-                        Case{"damaged", damaged, "is damaged"},
-                        Case{"no tables", noTables, "holds no tables"},
-                        Case{"no rows", noRows, "holds no default system"}}) {
+  for (const Case& c :
+       {Case{"missing", QByteArray(), "could not be found"},
+        Case{"empty", QByteArray(""), "is empty"}, Case{"damaged", damaged, "is damaged"},
+        Case{"no tables", noTables, "holds no tables"},
+        Case{"no rows", noRows, "holds no default system"}}) {
     QFile::remove(ro);
     if (!c.bytes.isNull()) {
       QFile f(ro);
@@ -226,8 +231,8 @@ TEST(DefaultData, UnusableFileIsNamedWithTheReason) {
       f.write(c.bytes);
     }
     QString error;
-    EXPECT_FALSE(lnw::suite::ProjectServices::CreateProjectDatabase(tmp.filePath("p.MDB"), ro,
-                                                                    &error))
+    EXPECT_FALSE(
+        lnw::suite::ProjectServices::CreateProjectDatabase(tmp.filePath("p.MDB"), ro, &error))
         << c.what;
     EXPECT_TRUE(error.contains(ro) && error.contains(c.reason))
         << c.what << ": " << error.toStdString();

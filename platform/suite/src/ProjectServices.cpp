@@ -734,8 +734,7 @@ bool ProjectServices::CreateProjectDatabase(const QString& path, const QString& 
   {
     QFile f(defaultDb);
     static const char kMagic[] = "SQLite format 3";
-    if (!f.open(QIODevice::ReadOnly))
-      return fail(roName + " cannot be read: " + f.errorString());
+    if (!f.open(QIODevice::ReadOnly)) return fail(roName + " cannot be read: " + f.errorString());
     if (f.read(sizeof kMagic) != QByteArray(kMagic, sizeof kMagic))
       return fail(roName + " is damaged: it is no database.");
   }
