@@ -246,6 +246,28 @@ TEST_F(ProgramStartTest, HugePlacementSettingsAreKeptOnScreen) {
   EXPECT_GT(g.height(), 0);
 }
 
+TEST_F(MainWindowTest, UnusableDefaultDataEndsTheStartSayingWhichFileAndWhy) {
+  const QString data = dir.filePath(QStringLiteral("data"));
+  QDir().mkpath(data);
+  QFile empty(QDir(data).filePath(QStringLiteral("LNW50.ro")));
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  lnw::suite::SuiteOptions o = SuiteOpts();
+  o.dataFolder = data;
+  g_obPDS = std::make_unique<lnw::suite::ProjectServices>(o);
+  ASSERT_EQ(g_obPDS->InitEnvironment(QCoreApplication::applicationDirPath(),
+                                     QStringLiteral("LNW50"), QString()),
+            -1);
+  Open();
+  EXPECT_EQ(g_obPDS->CurrentProject(), nullptr);
+  EXPECT_EQ(dialogs->errors.size(), 1); // tried once
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  const QString text = boxes.boxes()[0].text;
+  EXPECT_TRUE(text.contains(empty.fileName()) && text.contains(QStringLiteral("is empty")) &&
+              text.contains(g_obResource->GetString(306)))
+      << text.toStdString();
+}
+
 TEST_F(ProgramStartTest, MetricSettingStartsInSIUnits) {
   g_obPDS->SaveSetting(QStringLiteral("Metric"), QStringLiteral("1"), QStringLiteral("XXXYY"));
   g_obPDS.reset();

@@ -300,10 +300,12 @@ std::int32_t ProjectServices::OpenProject(const QString& projectName, const QStr
   }
   QString error;
   if (!openStored(name, &error)) {
-    m_dialogs->showError(m_shortName, "The project \"" + name + "\" could not be opened." +
-                                          (error.isEmpty() ? QString() : "\n" + error));
+    m_lastError = "The project \"" + name + "\" could not be opened." +
+                  (error.isEmpty() ? QString() : "\n" + error);
+    m_dialogs->showError(m_shortName, m_lastError);
     return kFailed;
   }
+  m_lastError.clear();
   return kDone;
 }
 
@@ -315,9 +317,11 @@ std::int32_t ProjectServices::NewProject() {
       !CreateProjectDatabase(QDir(work).filePath(databaseFileName()), defaultDbPath(), &error) ||
       !checkProject(QDir(work).filePath(databaseFileName()), &error)) {
     discardWorkFolder(work, lockFd);
+    m_lastError = error;
     m_dialogs->showError(m_shortName, "A new project could not be created.\n" + error);
     return kFailed;
   }
+  m_lastError.clear();
   closeCurrent();
   auto info = std::make_unique<ProjectInfo>();
   info->m_name = uniqueUntitledName();

@@ -140,6 +140,9 @@ public:
   std::int32_t RetrieveProject(QString& text, bool ask);
   // Asks about an unsaved project; -2 when the user cancels the exit.
   std::int32_t CloseEnvironment();
+  // Why the last project operation failed, as far as it told (the text of
+  // its error box); empty after a success.
+  QString LastError() const { return m_lastError; }
   // Closes the open project without saving or asking: afterwards no project
   // is open.
   void CloseProject() { closeCurrent(); }
@@ -204,6 +207,7 @@ private:
   RecentList m_recent;
   bool m_dirty = false;
   bool m_initialised = false;
+  QString m_lastError;
 };
 
 // Test seam: called after every file-system step of saving and placing a
