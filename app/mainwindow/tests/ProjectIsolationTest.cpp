@@ -2,6 +2,7 @@
 // projects: the next Save writes no system of one project into another.
 #include "MainWindowTestSupport.h"
 
+#include <QAction>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -90,6 +91,20 @@ TEST_F(ProjectIsolationTest, FailedOpenKeepsThePreviousProjectWhole) {
   ExpectAlphaUntouched();
   EXPECT_EQ(scalar(stored("Good"), "SELECT fSystemCapacity FROM Systems").toDouble(), 44.0);
   EXPECT_EQ(scalar(stored("Good"), "SELECT fSuctionLineLength FROM Systems").toDouble(), 123.0);
+
+  // Alpha's recent entry fails the same way; the window is reloaded from Good.
+  int entry = -1;
+  for (int i = 0; i < 5; ++i)
+    if (w.findChild<QAction*>(QStringLiteral("mnuPrj_%1").arg(i))->text().endsWith("Alpha"))
+      entry = i;
+  ASSERT_GE(entry, 0);
+  w.mnuPrj_Click(entry);
+  EXPECT_EQ(g_obPDS->CurrentProject()->ProjectName(), QStringLiteral("Good"));
+  EXPECT_EQ(g_sProjectDbPath, goodPath);
+  EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("GoodSys"));
+  EXPECT_EQ(unc("uncSysCap")->Value(), 44.0);
+  w.mnuProjectSave_Click();
+  ExpectAlphaUntouched();
 }
 
 // Should the suite open a project that the window then cannot load, the
