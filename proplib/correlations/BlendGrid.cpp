@@ -14,6 +14,9 @@ namespace {
 // Upward steps and interpolation passes of the saturation-temperature search.
 constexpr int kStmxMaxSteps = 2000;
 constexpr int kStmxMaxPasses = 200;
+// Bisection passes and relative volume tolerance of the pressure search.
+constexpr int kTvpmxMaxPasses = 100;
+constexpr float kTvpmxTolerance = 1.0E-5f;
 
 bool pure() { return ctx().mxReftype == "PURE"; }
 
@@ -164,12 +167,11 @@ float STMX(float p, float x) {
   if (!(p > 0.0f && p < 1.0E30f)) runStop("IN STMX P BELOW MINIMUM ALLOWABLE");
   // The search starts at the first node when it is new, and again whenever
   // another blend's tables are in use.
-  static const BlendTables* owner = nullptr;
-  if (c.stmxFirst || owner != &b) {
+  if (c.stmxFirst || c.stmxOwner != &b) {
     c.stmxTcur = b.satt1;
     c.stmxNstep = 1;
     c.stmxFirst = false;
-    owner = &b;
+    c.stmxOwner = &b;
   }
   float pt = PSATMX(c.stmxTcur, x);
   bool stepped = false;
@@ -186,19 +188,20 @@ float STMX(float p, float x) {
     float upper = pt;
     do {
       if (c.stmxNstep <= 1) {
-        writeRecord(96, std::string(19, ' ') + "******** ERROR Detected in STMX ********");
-        writeRecord(96, " This function finds sat. temp. for a given pressure and quality by "
-                        "guessing the");
-        writeRecord(96, " temperature and iterating it until the P is found.");
-        writeRecord(96, "");
-        writeRecord(96, " This happened. The conditions are:");
-        writeRecord(96, "      Lowest temperature     = " + fmtFixed(c.stmxTcur, 10, 1) + " F");
-        writeRecord(96, "      Quality                = " + fmtFixed(x, 10, 4) + " lbv/lbmix");
-        writeRecord(96, "      Table pressure, PTEST  = " + fmtFixed(pt, 10, 2) + " psia");
-        writeRecord(96, "      Input pressure, P      = " + fmtFixed(p, 10, 2) + " psia");
-        writeRecord(96, "");
-        writeRecord(96, " The look-up table must have a lower temperature. Rerun REF-PROP.");
-        writeRecord(96, "");
+        const std::string report =
+            std::string(19, ' ') + "******** ERROR Detected in STMX ********\n" +
+            " This function finds sat. temp. for a given pressure and quality by guessing the\n"
+            " temperature and iterating it until the P is found.\n"
+            "\n"
+            " This happened. The conditions are:\n" +
+            "      Lowest temperature     = " + fmtFixed(c.stmxTcur, 10, 1) + " F\n" +
+            "      Quality                = " + fmtFixed(x, 10, 4) + " lbv/lbmix\n" +
+            "      Table pressure, PTEST  = " + fmtFixed(pt, 10, 2) + " psia\n" +
+            "      Input pressure, P      = " + fmtFixed(p, 10, 2) + " psia\n" +
+            "\n"
+            " The look-up table must have a lower temperature. Rerun REF-PROP.\n";
+        writeRecords(96, report);
+        writeRecords(26, report);
         runStop("IN STMX P BELOW MINIMUM ALLOWABLE");
       }
       upper = pt;
@@ -279,6 +282,40 @@ void MCMX(float t, float x, std::array<float, 5>& liq, std::array<float, 5>& vap
       writeRecord(26, rec);
       runStop(" Stopped in MCMX");
     }
+}
+
+float TVPMX(float t, float v) {
+  if (pure()) return PVTX(t, v);
+  const BlendTables& b = tables();
+  if (!(std::isfinite(t) && std::isfinite(v) && v > 0.0f)) runStop("NO SOLUTION POSSIBLE IN TVPMX");
+  // Volume of the blend at T: two-phase at quality x (the liquid's and the
+  // vapour's volumes by the lever rule), or superheated vapour of dew point ts.
+  const auto twoPhase = [t](float x) { return (1.0f - x) / DLMX(t, x) + x * VOLVMX(t, x); };
+  const auto superheat = [t](float ts) { return SSVMX(ts, t); };
+  // Bisection on an interval whose ends enclose v; `rising` tells how the
+  // volume runs from lo to hi.
+  const auto search = [v](auto volume, float lo, float hi, bool rising) {
+    for (int k = 0; k < kTvpmxMaxPasses; ++k) {
+      const float mid = 0.5f * (lo + hi);
+      const float vm = volume(mid);
+      if (!std::isfinite(vm)) runStop("NO SOLUTION POSSIBLE IN TVPMX");
+      if (std::fabs(vm - v) <= kTvpmxTolerance * v || !(lo < mid && mid < hi)) return mid;
+      if ((vm < v) == rising)
+        lo = mid;
+      else
+        hi = mid;
+    }
+    runStop("IN TVPMX TOO MANY ITERATIONS");
+  };
+  const float vLiquid = 1.0f / DLMX(t, 0.0f);
+  const float vVapour = VOLVMX(t, 1.0f);
+  if (!(v >= vLiquid)) runStop("NO SOLUTION POSSIBLE IN TVPMX"); // compressed liquid
+  if (v <= vVapour) return PSATMX(t, search(twoPhase, 0.0f, 1.0f, true));
+  // Superheated: the dew point lies between the lowest of the grid and T;
+  // the volume falls as the dew point (the pressure) rises.
+  const float lowest = b.shts1;
+  if (!(t > lowest) || !(superheat(lowest) >= v)) runStop("NO SOLUTION POSSIBLE IN TVPMX");
+  return PSATMX(search(superheat, lowest, t, false), 1.0f);
 }
 
 void COMPMX(std::array<std::string, 5>& names, std::array<float, 5>& liq, std::array<float, 5>& vap,

@@ -42,6 +42,13 @@ void PCRITMX(float& pc);
 // refrigerant sets only the first two (-105 and its critical temperature).
 void MXTABLIM(std::array<float, 12>& lim);
 
+// Pressure (psia) at temperature T (F) and specific volume V (ft3/lb): pure
+// PVTX; a blend by searching the quality of the two-phase state or the dew
+// point of the superheated vapour whose volume is V. A liquid volume, or one
+// beyond the tables, abandons the request ("NO SOLUTION POSSIBLE IN TVPMX");
+// so does a search that does not settle ("IN TVPMX TOO MANY ITERATIONS").
+float TVPMX(float t, float v);
+
 // Mass fractions of the components in the liquid and in the vapour at (T, X).
 void MCMX(float t, float x, std::array<float, 5>& liq, std::array<float, 5>& vap);
 // Header data of the loaded blend (pure: its code, pure compositions).

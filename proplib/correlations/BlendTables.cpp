@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <list>
 #include <optional>
 
+#include "Catalogue.h"
+#include "Context.h"
 #include "Diagnostics.h"
 
 namespace lnw::fluvap {
@@ -568,6 +571,28 @@ long& loadCounter() {
 }
 
 } // namespace
+
+int IFIELD(std::string_view text) {
+  int& last = ctx().ifieldLast;
+  const std::string_view field = text.substr(0, std::min<std::size_t>(text.size(), 16));
+  if (field.find_first_not_of(' ') == std::string_view::npos) return last;
+  const float v = RFIELD(field);
+  // -1.0E38 is RFIELD's unreadable value; a number beyond the integers has no
+  // integer reading either.
+  const bool readable = v != -1.0E38f && v > -2147483648.0f && v < 2147483648.0f;
+  last = readable ? static_cast<int>(v) : std::numeric_limits<int>::min();
+  return last;
+}
+
+bool LFIELD(std::string& text) {
+  upper_case_n(text, static_cast<int>(text.size()));
+  std::string_view t(text);
+  const auto e = t.find_last_not_of(' ');
+  t = e == std::string_view::npos ? std::string_view() : t.substr(0, e + 1);
+  for (const char* yes : {".T", ".TRUE.", "TRUE", "T", "Y", "YES"})
+    if (t == yes) return true;
+  return false;
+}
 
 bool validBlendStem(const std::string& stem) {
   if (stem.empty() || stem.size() > 80) return false;

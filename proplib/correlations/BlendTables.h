@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lnw::fluvap {
@@ -140,6 +141,14 @@ struct BlendLoad {
   std::string failedPath;                    // the path named in the report
   bool openFailure = false;                  // a file could not be opened
 };
+
+// Text fields that no routine of the library reads. IFIELD: the first 16
+// characters read as a number and truncated toward zero; a blank text gives
+// the previous call's result, an unreadable one -2147483648. LFIELD:
+// upper-cases the text in place, then true for ".T", ".TRUE.", "TRUE", "T",
+// "Y" or "YES" (trailing blanks ignored).
+int IFIELD(std::string_view text);
+bool LFIELD(std::string& text);
 
 // True when a blend name (trailing blanks removed) may name table files.
 bool validBlendStem(const std::string& stem);

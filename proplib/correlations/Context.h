@@ -64,6 +64,15 @@ struct OilWork {
   OilPair pair;
 };
 
+// Error measure and failure text of one root-finder loop of the pure
+// solvers; each loop keeps its own between requests.
+struct SolverScratch {
+  double error = 0.0;
+  std::string message = std::string(240, ' ');
+};
+// Number of such loops (one per Scratch of state/SolverCommon.h).
+inline constexpr std::size_t kPureSolverLoops = 29;
+
 struct Context {
   // Current refrigerant of the correlations and its working coefficients.
   int nrefcur = 0;
@@ -85,12 +94,17 @@ struct Context {
   int stmxNstep = 0;
   float stmxPprev = 0.0f;
   bool stmxFirst = true;
+  // The tables the search's statics belong to (another blend starts anew).
+  const BlendTables* stmxOwner = nullptr;
 
   // Pure state front end cache.
   int stateLastNref = 0;
   double statePcrit = 0.0;
   double stateTcrit = 0.0;
   std::array<std::string, 30> diagNames = makeBlankNames();
+
+  // Pure solvers' loops: error and message of each.
+  std::array<SolverScratch, kPureSolverLoops> pureSolvers{};
 
   // Double-precision root finder.
   std::array<IterSlot, 206> dslots{}; // index 1..205
@@ -130,6 +144,9 @@ struct Context {
   // Remembered points of the single- and double-precision Wegstein steps.
   float wegXold = 0.0f, wegYold = 0.0f;
   double dwegXold = 0.0, dwegYold = 0.0;
+
+  // Result of the last integer text field read from a non-blank text.
+  int ifieldLast = 0;
 
   // Oil-solution export.
   OilWork oil;

@@ -104,6 +104,26 @@ double DCSGX(double t);
 // kNoData for refrigerants 5, 6 and 10 and for a value that is not finite.
 double DCLX(double t);
 
+// Liquid viscosity in double precision, lbm/ft-hr: as VISLX, with kNoData
+// for refrigerants 2, 3, 5, 6, 7, 9 and 10, whose double-precision constant
+// sets are not held.
+double DVISLX(double t);
+
+// Variants of the transport routines: VISLX2 and CLX2 as VISLX and CLX for
+// refrigerants 10 to 21, VISVX2 as VISVX for 10 to 13 and 15 to 21; the
+// others give kNoData. Their double-precision twins follow the double
+// routines (DVISVX2 gives kNoData for R245C, as VISVX2 does).
+float VISLX2(float t);
+float VISVX2(float t);
+float CLX2(float t);
+double DVISLX2(double t);
+double DVISVX2(double t);
+double DCLX2(double t);
+// Ideal-gas specific heat at constant pressure, Btu/lb-F, from the ideal-gas
+// terms of each refrigerant's equation of state.
+float CP0X(float t);
+double DCP0X(double t);
+
 // Double-precision inverse vapour routines: as the single-precision ones,
 // with tighter tolerances (DPHVT 0.0001, DPVHT 1e-05 relative, the others
 // 5e-05); DSVT stops the run when it does not converge.

@@ -24,7 +24,6 @@ int currentRefrigerant() {
 
 double coef(int k) { return static_cast<double>(ctx().coef[static_cast<std::size_t>(k - 1)]); }
 
-constexpr float kCpToLbmFtHr = 2.41909f;
 constexpr float kCpToLbmFtHrMix = 2.4193549f;
 constexpr float kWmkToBtu = 0.577789f;
 
@@ -36,16 +35,20 @@ template <typename R = float> R celsius(std::type_identity_t<R> t) {
 }
 
 // ---- Per-refrigerant constants (index = refrigerant number; absent: no data) ----
+//
+// Held as the decimals of the correlations: the single-precision routines
+// take their single-precision values, the double-precision twins the
+// decimals themselves.
 
 // Liquid viscosity of the coefficient-row refrigerants (TK from T + 459.69):
 // ln mu = a + b/TK + c/TK^2 up to TB (K), mu = p0 + p1 TK + p2 TK^2 + p3 TK^3
 // above; mu in cP.
 struct LiquidViscosityRow {
-  float tb, a, b, c;
-  float p[4];
+  double tb, a, b, c;
+  double p[4];
 };
 constexpr LiquidViscosityRow kLiquidViscosityR22{
-    311.777679f, -3.39554f, 532.855f, 0.0f, {-1.65108f, 0.0124147f, -2.09286e-05f, 0.0f}};
+    311.777679, -3.39554, 532.855, 0.0, {-1.65108, 0.0124147, -2.09286e-05, 0.0}};
 constexpr std::array<const LiquidViscosityRow*, 10> kLiquidViscosityRows{
     nullptr, nullptr, nullptr, &kLiquidViscosityR22, nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr};
@@ -53,16 +56,15 @@ constexpr std::array<const LiquidViscosityRow*, 10> kLiquidViscosityRows{
 // Vapour viscosity, square-root form: D = ((c1/TK + c2)/TK + c3)/TK + c4,
 // mu = sqrt(TK)/D x 0.00241909 (TK from T + 459.67).
 struct VapourViscosityRow {
-  float c[4];
+  double c[4];
 };
-constexpr VapourViscosityRow kVapourViscosityR22{{0.0f, -7605.74f, 239.551f, 0.61943f}};
+constexpr VapourViscosityRow kVapourViscosityR22{{0.0, -7605.74, 239.551, 0.61943}};
 // R290 and R717: fitted to the saturated-vapour viscosity of the project's
 // REFPROP-compatible library (data/fluids) from -60 to 140 F (within 0.6 %
 // and 0.2 %).
-constexpr VapourViscosityRow kVapourViscosityR290{
-    {181795832.0f, -2240499.87f, 9451.255f, -11.26882f}};
+constexpr VapourViscosityRow kVapourViscosityR290{{181795832.0, -2240499.87, 9451.255, -11.26882}};
 constexpr VapourViscosityRow kVapourViscosityR717{
-    {24160355.5f, -322892.126f, 1603.89024f, -0.903538546f}};
+    {24160355.5, -322892.126, 1603.89024, -0.903538546}};
 constexpr std::array<const VapourViscosityRow*, 15> kVapourViscosityRows{nullptr,
                                                                          nullptr,
                                                                          nullptr,
@@ -81,66 +83,66 @@ constexpr std::array<const VapourViscosityRow*, 15> kVapourViscosityRows{nullptr
 
 // Vapour viscosity, linear in T (F): mu = a T + b.
 struct LinearRow {
-  float a, b;
+  double a, b;
 };
 constexpr std::array<LinearRow, 3> kVapourViscosityLinear{{
-    {6.86839994e-05f, 0.0295269992f}, // 16 R32
-    {5.1691899e-05f, 0.0237460006f},  // 17 R142B
-    {5.49662982e-05f, 0.0236220006f}, // 18 R152A
+    {6.86839994e-05, 0.0295269992}, // 16 R32
+    {5.1691899e-05, 0.0237460006},  // 17 R142B
+    {5.49662982e-05, 0.0236220006}, // 18 R152A
 }};
 
 // Liquid conductivity of the coefficient-row refrigerants: for T <= TB (F),
 // k = ((T - 32) 5/9 a + b)/1.73073; above, k = c + d |T - TC|^e.
 struct LiquidConductivityRow {
-  float tb, a, b, c, d, tc, e;
+  double tb, a, b, c, d, tc, e;
 };
-constexpr LiquidConductivityRow kLiquidConductivityR22{59.4968872f, -0.000495f, 0.1001f, 0.0177f,
-                                                       0.0023116f,  205.0f,     0.55f};
+constexpr LiquidConductivityRow kLiquidConductivityR22{59.4968872, -0.000495, 0.1001, 0.0177,
+                                                       0.0023116,  205.0,     0.55};
 constexpr std::array<const LiquidConductivityRow*, 10> kLiquidConductivityRows{
     nullptr, nullptr, nullptr, &kLiquidConductivityR22, nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr};
 
 // Liquid conductivity linear in T (F) of 8 and 14 to 18.
 constexpr std::array<LinearRow, 6> kLiquidConductivityLinear{{
-    {-0.00015f, 0.035f},        // 8 R13B1
-    {-6.9976e-05f, 0.049111f},  // 14 R123
-    {-0.000129812f, 0.056437f}, // 15 R134A
-    {-0.000257f, 0.0934f},      // 16 R32
-    {-0.00012765f, 0.058346f},  // 17 R142B
-    {-0.000159f, 0.07242f},     // 18 R152A
+    {-0.00015, 0.035},        // 8 R13B1
+    {-6.9976e-05, 0.049111},  // 14 R123
+    {-0.000129812, 0.056437}, // 15 R134A
+    {-0.000257, 0.0934},      // 16 R32
+    {-0.00012765, 0.058346},  // 17 R142B
+    {-0.000159, 0.07242},     // 18 R152A
 }};
 
 // Vapour conductivity, polynomial in X = TK: d0 + d1 X + d2 X^2 + d3 X^3 (W/m-K).
 struct CubicRow {
-  float d[4];
+  double d[4];
 };
-constexpr CubicRow kVapourConductivityR22{{-0.007f, 6.0e-05f, 0.0f, 0.0f}};
+constexpr CubicRow kVapourConductivityR22{{-0.007, 6.0e-05, 0.0, 0.0}};
 // R32: fitted to the saturated-vapour conductivity of the project's
 // REFPROP-compatible library from -40 to 120 F (within 1.4 %).
 constexpr CubicRow kVapourConductivityR32{
-    {-0.304804068f, 0.00364040172f, -1.43614769e-05f, 1.93324674e-08f}};
+    {-0.304804068, 0.00364040172, -1.43614769e-05, 1.93324674e-08}};
 
 // Surface tension (dyne/cm), linear s = a - b T of 1 to 9 and quadratic
 // s = c0 + c1 T + c2 T^2 of 10, 11, 17, 18.
-constexpr std::array<LinearRow, 10> kSurfaceTensionLinear{{{0.0f, 0.0f},
-                                                           {24.1367f, 0.0753333f},
-                                                           {14.9767f, 0.0765833f},
-                                                           {14.9833f, 0.0869167f},
-                                                           {23.79743f, 0.0658963f},
-                                                           {17.198f, 0.066805f},
-                                                           {14.3233f, 0.0769167f},
-                                                           {12.8f, 0.08f},
-                                                           {9.985f, 0.074875f},
-                                                           {5.062f, 0.087925f}}};
+constexpr std::array<LinearRow, 10> kSurfaceTensionLinear{{{0.0, 0.0},
+                                                           {24.1367, 0.0753333},
+                                                           {14.9767, 0.0765833},
+                                                           {14.9833, 0.0869167},
+                                                           {23.79743, 0.0658963},
+                                                           {17.198, 0.066805},
+                                                           {14.3233, 0.0769167},
+                                                           {12.8, 0.08},
+                                                           {9.985, 0.074875},
+                                                           {5.062, 0.087925}}};
 struct QuadraticRow {
   int number;
-  float c[3];
+  double c[3];
 };
 constexpr std::array<QuadraticRow, 4> kSurfaceTensionQuadratic{{
-    {10, {9.860126f, -0.05772559f, 4.79221781e-05f}},
-    {11, {45.141289f, -0.2059111f, 0.0001307645f}},
-    {17, {16.09f, -0.0709404f, 2.9125e-05f}},
-    {18, {14.25f, -0.073367f, 4.5348e-05f}},
+    {10, {9.860126, -0.05772559, 4.79221781e-05}},
+    {11, {45.141289, -0.2059111, 0.0001307645}},
+    {17, {16.09, -0.0709404, 2.9125e-05}},
+    {18, {14.25, -0.073367, 4.5348e-05}},
 }};
 
 // ---- Components of the mixing forms (RAY20, RAZ20, RAZ50, RHP62) ----
@@ -195,68 +197,6 @@ R dilute(std::type_identity_t<R> scale, std::type_identity_t<R> tk, std::type_id
 
 namespace {
 
-float vislxValue(float t) {
-  const int n = currentRefrigerant();
-  switch (n) {
-  case 21:
-  case 19: {
-    const float tr = absR(t), tk = tr / 1.8f;
-    const float la = std::log(muA(tk)), lb = std::log(muB(tr));
-    return n == 21 ? mixViscosity(0.6974f, la, 0.3023f, lb, 0.09864f)
-                   : mixViscosity(0.7759f, la, 0.2241f, lb, -0.065f);
-  }
-  case 12: {
-    const float tr = absR(t), tk = tr / 1.8f;
-    return mixViscosity(0.58813f, std::log(muC(tk)), 0.41187f, std::log(muB(tr)), -0.09174035f);
-  }
-  case 20: {
-    const float c = celsius(t);
-    return (180.7f - 2.46f * c + 0.0202f * c * c - 0.0001377f * c * c * c) * 0.0024192f;
-  }
-  case 13:
-    return kNoData;
-  case 10:
-  case 11: {
-    const float tk = (t + 459.69f) / 1.8f;
-    float a = -7.9732f, b = 2614.41f, c = -243288.0f;
-    if (n == 10) {
-      a = t <= 80.0f ? -4.8796206f : -28.3473f;
-      b = t <= 80.0f ? 915.183f : 15083.86f;
-      c = t <= 80.0f ? -37930.898f : -2176427.5f;
-    }
-    return std::exp(a + b / tk + c / (tk * tk)) * kCpToLbmFtHr;
-  }
-  case 15: {
-    const float tr = absR(t);
-    return std::exp(145.20139f / tr - 0.006941582f * tr + 1.8219782f) * kCpToLbmFtHr;
-  }
-  case 16: {
-    const float tk = kelvin(t);
-    return std::exp((-6.46967383e-05f * tk + 0.0398342982f) * tk + 1268.28003f / tk - 12.3406801f) *
-           kCpToLbmFtHr;
-  }
-  default:
-    break;
-  }
-  if (n < 1 || n > 9 || kLiquidViscosityRows[static_cast<std::size_t>(n)] == nullptr)
-    return kNoData;
-  const LiquidViscosityRow& r = *kLiquidViscosityRows[static_cast<std::size_t>(n)];
-  const float tk = (t + 459.69f) / 1.8f;
-  const bool exponential = n == 8 || (n == 1 || n == 7 ? tk < r.tb : tk <= r.tb);
-  if ((n == 1 || n == 7) && !exponential) return kNoData;
-  if (n == 6 && tk > r.tb) return kNoData;
-  const float mu = exponential && n != 6
-                       ? std::exp(r.a + r.b / tk + r.c / (tk * tk))
-                       : r.p[0] + r.p[1] * tk + r.p[2] * tk * tk + r.p[3] * tk * tk * tk;
-  return mu * kCpToLbmFtHr;
-}
-
-} // namespace
-
-float VISLX(float t) { return finiteOrNoData(vislxValue(t)); }
-
-namespace {
-
 template <typename R> int currentOf() {
   int n = 0;
   if constexpr (std::is_same_v<R, float>)
@@ -265,6 +205,92 @@ template <typename R> int currentOf() {
     DSETREFX(n, -1);
   return n;
 }
+
+// Double-precision components: every constant and value double.
+double muA(double tk) {
+  return std::pow(10.0, 550.807 / tk - 5.35949 + 0.0172998 * tk - 2.8097e-05 * tk * tk);
+}
+double muB(double tr) { return std::exp(57.654 / tr + 1.9199 - 0.00495133 * tr) / 2.41909; }
+double muC(double tk) { return 21804076.0 / std::pow(tk, 3.3359); }
+double mixViscosity(double wa, double la, double wb, double lb, double c) {
+  return std::exp(wa * la + wb * lb + c) * 2.4193549;
+}
+
+// Liquid viscosity in the precision R (the single-precision form rounds the
+// components muA and muB before their logarithms). The double-precision form
+// has no data for refrigerants 2, 3, 5, 6, 7, 9 and 10, whose own constant
+// sets are not held.
+template <typename R> R vislxValue(R t) {
+  const int n = currentOf<R>();
+  if (!std::is_same_v<R, float> &&
+      (n == 2 || n == 3 || n == 5 || n == 6 || n == 7 || n == 9 || n == 10))
+    return kNoData;
+  switch (n) {
+  case 21:
+  case 19: {
+    const R tr = absR<R>(t), tk = tr / R(1.8);
+    const R la = std::log(muA(tk)), lb = std::log(muB(tr));
+    return n == 21 ? mixViscosity(R(0.6974), la, R(0.3023), lb, R(0.09864))
+                   : mixViscosity(R(0.7759), la, R(0.2241), lb, R(-0.065));
+  }
+  case 12: {
+    const R tr = absR<R>(t), tk = tr / R(1.8);
+    return mixViscosity(R(0.58813), std::log(muC(tk)), R(0.41187), std::log(muB(tr)),
+                        R(-0.09174035));
+  }
+  case 20: {
+    const R c = celsius<R>(t);
+    return (R(180.7) - R(2.46) * c + R(0.0202) * c * c - R(0.0001377) * c * c * c) * R(0.0024192);
+  }
+  case 13:
+    return kNoData;
+  case 10:
+  case 11: {
+    const R tk = (t + R(459.69)) / R(1.8);
+    R a = R(-7.9732), b = R(2614.41), c = R(-243288.0);
+    if (n == 10) {
+      a = t <= R(80) ? R(-4.8796206) : R(-28.3473);
+      b = t <= R(80) ? R(915.183) : R(15083.86);
+      c = t <= R(80) ? R(-37930.898) : R(-2176427.5);
+    }
+    return std::exp(a + b / tk + c / (tk * tk)) * R(2.41909);
+  }
+  case 15: {
+    const R tr = absR<R>(t);
+    return std::exp(R(145.20139) / tr - R(0.006941582) * tr + R(1.8219782)) * R(2.41909);
+  }
+  case 16: {
+    const R tk = kelvin<R>(t);
+    return std::exp((R(-6.46967383e-05) * tk + R(0.0398342982)) * tk + R(1268.28003) / tk -
+                    R(12.3406801)) *
+           R(2.41909);
+  }
+  default:
+    break;
+  }
+  if (n < 1 || n > 9 || kLiquidViscosityRows[static_cast<std::size_t>(n)] == nullptr)
+    return kNoData;
+  const LiquidViscosityRow& r = *kLiquidViscosityRows[static_cast<std::size_t>(n)];
+  const R tk = (t + R(459.69)) / R(1.8);
+  const bool exponential = n == 8 || (n == 1 || n == 7 ? tk < R(r.tb) : tk <= R(r.tb));
+  if ((n == 1 || n == 7) && !exponential) return kNoData;
+  if (n == 6 && tk > R(r.tb)) return kNoData;
+  const R mu = exponential && n != 6
+                   ? std::exp(R(r.a) + R(r.b) / tk + R(r.c) / (tk * tk))
+                   : R(r.p[0]) + R(r.p[1]) * tk + R(r.p[2]) * tk * tk + R(r.p[3]) * tk * tk * tk;
+  return mu * R(2.41909);
+}
+
+// A double-precision value that is not a finite number is no data.
+double finiteOrNoDataD(double v) { return std::isfinite(v) ? v : static_cast<double>(kNoData); }
+
+} // namespace
+
+float VISLX(float t) { return finiteOrNoData(vislxValue(t)); }
+
+double DVISLX(double t) { return finiteOrNoDataD(vislxValue(t)); }
+
+namespace {
 
 // Vapour viscosity in the precision R; refrigerant 13 gives `none`.
 template <typename R> R visvxValue(R t, R none) {
@@ -443,10 +469,8 @@ template <typename R> R sigxValue(R t, const char* name) {
     return R(0.7759) * sA<R>(t) + R(0.2241) * sB<R>(t);
   case 12:
     return R(0.58813) * sC<R>(t) + R(0.41187) * sB<R>(t);
-  case 20: {
-    const R d = R(60.8) * std::pow(R(1) - absR<R>(t) / R(622.534), R(1.26));
-    return R(0.0382745) * d + R(0.603616) * sC<R>(t) + R(0.357807) * sB<R>(t);
-  }
+  case 20:
+    return R(0.0382745) * sD<R>(t) + R(0.603616) * sC<R>(t) + R(0.357807) * sB<R>(t);
   case 13:
     return kNoData;
   case 14:
@@ -579,5 +603,37 @@ double DSONX(double t, double v) {
   const double c = sonxValue(t, v);
   return std::isfinite(c) ? c : static_cast<double>(kNoData);
 }
+
+// ---- Variants that no routine of the library calls ----
+//
+// They follow the main routines for the refrigerants whose forms those carry;
+// their own table forms (VISLX2 and CLX2 of 1 to 9, VISVX2 of 1 to 9 and 14)
+// are not held: those give no data.
+
+namespace {
+
+bool variantOwnTable(int n, bool visvx) {
+  return (n >= 1 && n <= 9) || (visvx && n == 14) || (!visvx && (n < 1 || n > 21));
+}
+
+} // namespace
+
+float VISLX2(float t) { return variantOwnTable(currentOf<float>(), false) ? kNoData : VISLX(t); }
+
+float VISVX2(float t) { return variantOwnTable(currentOf<float>(), true) ? kNoData : VISVX(t); }
+
+float CLX2(float t) { return variantOwnTable(currentOf<float>(), false) ? kNoData : CLX(t); }
+
+double DVISLX2(double t) {
+  return variantOwnTable(currentOf<double>(), false) ? kNoData : DVISLX(t);
+}
+
+double DVISVX2(double t) {
+  return variantOwnTable(currentOf<double>(), true)
+             ? kNoData
+             : finiteOrNoDataD(visvxValue(t, double{kNoData}));
+}
+
+double DCLX2(double t) { return variantOwnTable(currentOf<double>(), false) ? kNoData : DCLX(t); }
 
 } // namespace lnw::fluvap

@@ -49,14 +49,14 @@ void failureText(std::string& message, int n, const IterationLabels& l, double x
   m += pad("X,Y,YC,ERROR,TOL:", 40);
   m += std::string(40, ' ');
   auto put = [&m](int col, const std::string& s) { m.replace(col - 1, s.size(), s); };
-  put(46, fmtIntMin(n, 3, 3));
+  put(46, AIVAL(n, 3));
   put(88, pad(l.xname, 6));
   put(99, pad(l.caller, 15));
   put(122, pad(l.yname, 6));
   put(134, pad(l.subname, 15));
   const double vals[5] = {xin, y, yc, error, tol};
   for (int i = 0; i < 5; ++i)
-    put(178 + 12 * i, fmtGeneral(static_cast<double>(static_cast<float>(vals[i])), 12, 5));
+    put(178 + 12 * i, AVAL(static_cast<float>(vals[i]), 12));
   message = m;
 }
 
@@ -497,10 +497,51 @@ bool messageBlank(const std::string& message) {
   return true;
 }
 
-void ASSIGN_N(int maxn, const std::string& name) {
+namespace {
+
+std::string trimmed(const std::string& name) {
   std::string l = name;
   while (!l.empty() && l.back() == ' ')
     l.pop_back();
+  return l;
+}
+
+void programmingError(const char* function) {
+  writeRecord(26, "");
+  writeRecord(26, std::string(" ERROR  --  Programming error in function ") + function + ".");
+  writeRecord(26, " Please advise the program administrator of this problem.");
+  writeRecord(26, " Describe the system that was being run.");
+  writeRecord(26, "");
+}
+
+} // namespace
+
+std::string AIVAL(int value, int width) {
+  const std::string r = fmtIntMin(value, width, width);
+  if (value < 0) programmingError("AIVAL");
+  // A number that does not fit its width is written as asterisks.
+  return static_cast<int>(r.size()) > width ? std::string(static_cast<std::size_t>(width), '*') : r;
+}
+
+std::string AVAL(float value, int width) {
+  const int least = value < 0.0f ? 11 : 10;
+  if (width < least || width > 99) {
+    programmingError("AVAL");
+    return std::string(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  }
+  return fmtGeneral(static_cast<double>(value), width, 5);
+}
+
+void ASSIGN_NEXT(int& n, int& counter, int maxn, const std::string& name) {
+  if (n > 0) return;
+  if (n == -1) counter = 1;
+  n = counter;
+  if (counter > maxn) ASSIGN_N(maxn, name);
+  counter = n + 1;
+}
+
+void ASSIGN_N(int maxn, const std::string& name) {
+  const std::string l = trimmed(name);
   writeRecord(26, "");
   writeRecord(26, " *** PROGRAM ERROR IN SUBROUTINE " + l + "  ***");
   writeRecord(26, " Program uses more than " + fmtInt(maxn, 4) + " calls to " + l + "; " +
@@ -560,6 +601,7 @@ int iterate(const Flavor& fl, S* slots, int& nextn, R& x, R y, R yc, R pertmx, R
     error = den == 0 ? R(0) : R(2) * (y - yc) / den;
   }
 
+  const auto header = [&]() { return callHeader(fl, n, s, labels, xin, y, yc, error, tol); };
   const bool mult = itypex == 1;
   if (mult) {
     if (x == 0) {
@@ -573,13 +615,13 @@ int iterate(const Flavor& fl, S* slots, int& nextn, R& x, R y, R yc, R pertmx, R
       writeRecord(26, " For multiplicative iteration this is not allowed, change "
                       " XLOW or XHIGH in input.");
       writeRecord(26, " This condition was found in:");
+      writeRecords(26, header());
       writeRecord(26, "  EXECUTION TERMINATED.");
       resetSlot(s, n);
       STOP_TEXT(pad("in SUBROUTINE " + name + " due to XLOW or XHIGH=0.", 60));
     }
   }
 
-  const auto header = [&]() { return callHeader(fl, n, s, labels, xin, y, yc, error, tol); };
   if (iprint > 0) writeRecords(26, header());
   const auto separator = [&]() {
     if (iprint > 0) writeRecords(26, " " + std::string(79, '>') + "\n\n");
@@ -607,6 +649,7 @@ int iterate(const Flavor& fl, S* slots, int& nextn, R& x, R y, R yc, R pertmx, R
     writeRecord(26, " This is a serious error and is not permitted. Please notify the "
                     "program administrator.");
     writeRecord(26, " You will probably not be able to fix this problem by yourself.");
+    writeRecords(26, header());
     writeRecord(26, "  EXECUTION TERMINATED.");
     resetSlot(s, n);
     STOP_TEXT(pad("in SUBR. " + name + " due to X outside range XLOW to XHIGH", 60));

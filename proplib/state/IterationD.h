@@ -27,8 +27,23 @@ int ITERATION(float& x, float y, float yc, float pertmx, float pertmn, float xhi
 // True when the first 80 characters of a root-finder message are blank.
 bool messageBlank(const std::string& message);
 
-// Report for more loop numbers than the slot tables hold.
+// Report for more loop numbers than the slot tables hold; it changes nothing
+// and stops nothing.
 void ASSIGN_N(int maxn, const std::string& name);
+
+// Loop number from a counter: n > 0 is kept; n = -1 restarts the counter at
+// 1; otherwise n takes the counter's value (the ASSIGN_N report when it
+// exceeds maxn) and the counter moves on.
+void ASSIGN_NEXT(int& n, int& counter, int maxn, const std::string& name);
+
+// Numbers into text for the root finders' failure text. AIVAL: the integer in
+// `width` characters with `width` digits, zero-filled (a negative value is a
+// programming error: reported on channel 26 and written as asterisks, the
+// minus sign leaving no room). AVAL: the value as general `width`.5, for
+// widths 10 to 99 (11 to 99 when negative); another width is a programming
+// error, reported on channel 26, and gives `width` blanks.
+std::string AIVAL(int value, int width);
+std::string AVAL(float value, int width);
 
 } // namespace lnw::fluvap
 

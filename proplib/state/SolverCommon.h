@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <type_traits>
 
+#include "Context.h"
 #include "IterationD.h"
 #include "StateRef.h"
 #include "Wrappers.h"
@@ -17,6 +19,46 @@ inline const double kStep = static_cast<double>(0.1f);
 // Calls of the root finder allowed in one loop; the root finder ends a solve
 // well within this on its own.
 inline constexpr int kMaxLoopCalls = 500;
+
+// The root-finder loops of the pure solvers whose error and message the
+// context keeps, one entry each.
+enum class Scratch {
+  VapourTemperature,
+  LiquidTemperature,
+  LowerToLiquidEnthalpy,
+  PairHWithVOrS,
+  Dsr45,
+  Dsr47,
+  Dsr48,
+  LoopOnT,
+  PairXLiquid,
+  PairXVapour,
+  Dsr14,
+  Dsr15,
+  Dsr16,
+  Dsr17,
+  Dsr18,
+  Dsr19,
+  Dsr67,
+  Dsr68,
+  Dsr69,
+  Dsr69Inner,
+  Dsr78,
+  Dsr79,
+  Dsr79Liquid,
+  Dsr89,
+  NestedX,
+  Dsr56,
+  Dsr57,
+  Dsr58,
+  Dsr59,
+  Count
+};
+static_assert(static_cast<std::size_t>(Scratch::Count) == kPureSolverLoops);
+
+inline SolverScratch& solverScratch(Scratch which) {
+  return ctx().pureSolvers[static_cast<std::size_t>(which)];
+}
 
 struct Loop {
   double xlow;
@@ -73,7 +115,10 @@ bool iterate(double& x, Eval eval, const Loop& l, const std::string& caller, int
 }
 
 // Loop for y = f(x) with the closing Newton step on the backward slope of f at
-// the last pass. f must not change anything; lastX receives the x of the last
+// the last pass. The step takes the error in the units of f, y - f(x), also
+// when the loop measures it relative to y (ITYPEE 1): ERROR / slope would
+// move x by the relative error over an absolute slope, 1/V times too far for
+// a volume V (66 times for a liquid). f must not change anything; lastX receives the x of the last
 // pass.
 template <class F>
 void solveFor(double& x, double y, F f, const Loop& l, const std::string& caller, int iprt,
@@ -87,7 +132,7 @@ void solveFor(double& x, double y, F f, const Loop& l, const std::string& caller
         lx = v;
       },
       l, caller, iprt, error, message);
-  x += error / ((last - f(x - kStep)) / kStep);
+  x += (y - last) / ((last - f(x - kStep)) / kStep);
   if (lastX != nullptr) *lastX = lx;
 }
 
@@ -182,8 +227,9 @@ inline double liquidTS(double tl, double ts0, double p0, double pcrit, double tc
 // solver must return with ISTAT 1.
 inline bool vapourTemperature(StateD& s, double h, const char* sub, const std::string& caller,
                               int iprt, int& istat, int slot = 201) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& vapourTemperatureWork = solverScratch(Scratch::VapourTemperature);
+  double& error = vapourTemperatureWork.error;
+  std::string& message = vapourTemperatureWork.message;
   const double ts = s.TS;
   Loop l{ts, 600.0, 0.0002, "H VAP ", sub};
   l.n = slot;
@@ -195,8 +241,9 @@ inline bool vapourTemperature(StateD& s, double h, const char* sub, const std::s
 // Liquid temperature below ts whose enthalpy is h.
 inline bool liquidTemperature(StateD& s, double h, const char* sub, const std::string& caller,
                               int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& liquidTemperatureWork = solverScratch(Scratch::LiquidTemperature);
+  double& error = liquidTemperatureWork.error;
+  std::string& message = liquidTemperatureWork.message;
   const double ts = s.TS;
   solveFor(
       s.T, h, [](double t) { return HLX8(t); }, Loop{-300.0, ts, 0.0002, "H LIQ ", sub}, caller,

@@ -17,8 +17,9 @@ namespace {
 // failure only marks the state as not converged.
 void lowerToLiquidEnthalpy(double& tl, double h, const char* sub, const std::string& caller,
                            int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& lowerToLiquidEnthalpyWork = solverScratch(Scratch::LowerToLiquidEnthalpy);
+  double& error = lowerToLiquidEnthalpyWork.error;
+  std::string& message = lowerToLiquidEnthalpyWork.message;
   solveFor(
       tl, h, [](double t) { return HLX8(t); }, Loop{-200.0, tl, 0.0002, "H LIQ ", sub, "TL    "},
       caller, iprt, error, message);
@@ -48,10 +49,11 @@ void compressedLiquid(StateD& s, double tl, double ts0, double p0, double pcrit,
 // (inner T loop) or two-phase.
 void pairHWithVOrS(StateD& s, bool volumeGiven, double pcrit, double tcrit,
                    const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& pairHWithVOrSWork = solverScratch(Scratch::PairHWithVOrS);
+  double& error = pairHWithVOrSWork.error;
+  std::string& message = pairHWithVOrSWork.message;
   const char* sub = volumeGiven ? "STATE IDX=46" : "STATE IDX=49";
-  if (volumeGiven && s.V < 0.005) {
+  if (volumeGiven && belowVolumeLimit(s.V)) {
     istat = 1;
     return;
   }
@@ -142,8 +144,9 @@ void pairHWithVOrS(StateD& s, bool volumeGiven, double pcrit, double tcrit,
 } // namespace
 
 void DSR45(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr45Work = solverScratch(Scratch::Dsr45);
+  double& error = dsr45Work.error;
+  std::string& message = dsr45Work.message;
   const char* sub = "STATE IDX=45";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double x = s.X;
@@ -190,8 +193,9 @@ void DSR46(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR47(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr47Work = solverScratch(Scratch::Dsr47);
+  double& error = dsr47Work.error;
+  std::string& message = dsr47Work.message;
   const char* sub = "STATE IDX=47";
   istat = 6;
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
@@ -202,7 +206,7 @@ void DSR47(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         s.TS, s.H, [sph](double t) { return HSVX8(t + sph, t); },
         Loop{-200.0, tcrit, 0.0002, "H VAP ", sub, "TS     "}, caller, iprt, error, message,
         &lastTs);
-    s.T = lastTs + sph;
+    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     s.P = PSATX8(s.TS);
     vapourOutputs(s, Kept::H);
@@ -234,8 +238,9 @@ void DSR47(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR48(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr48Work = solverScratch(Scratch::Dsr48);
+  double& error = dsr48Work.error;
+  std::string& message = dsr48Work.message;
   const char* sub = "STATE IDX=48";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double sc = s.SUB;
@@ -245,7 +250,7 @@ void DSR48(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         s.TS, s.H, [sc](double t) { return HLX8(t - sc); },
         Loop{-200.0, tcrit, 0.0002, "H LIQ ", sub, "TS     "}, caller, iprt, error, message,
         &lastTs);
-    s.T = lastTs - sc;
+    s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     liquidOutputs(s, Kept::H);
     return;

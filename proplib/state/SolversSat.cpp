@@ -24,7 +24,7 @@ Sat saturation(const StateD& s) {
 // written).
 bool start(StateD& s, bool fromP, double pcrit, double tcrit, int& istat) {
   if (fromP) {
-    if (s.P < 0.0001 || s.P > pcrit) {
+    if (belowPressureLimit(s.P) || s.P > pcrit) {
       istat = 1;
       return false;
     }
@@ -55,8 +55,9 @@ template <class F>
 double loopOnT(StateD& s, F f, double target, bool vapour, double tol, int itypee,
                const char* yname, const char* sub, const std::string& caller, int iprt, int& istat,
                bool& stop, bool computedIsY = false, bool forward = false) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& loopOnTWork = solverScratch(Scratch::LoopOnT);
+  double& error = loopOnTWork.error;
+  std::string& message = loopOnTWork.message;
   const double lo = vapour ? s.TS : -300.0;
   const double hi = vapour ? 600.0 : s.TS;
   double last = 0.0;
@@ -75,10 +76,12 @@ double loopOnT(StateD& s, F f, double target, bool vapour, double tol, int itype
       },
       Loop{lo, hi, tol, yname, sub, "T     ", itypee, 0}, caller, iprt, error, message);
   const double slope = forward ? (f(s.T + kStep) - last) / kStep : (last - f(s.T - kStep)) / kStep;
+  // The closing step takes the error in the units of f (the loop may measure
+  // it relative to the target).
   if (computedIsY)
-    s.T = s.T - error / slope;
+    s.T = s.T - (last - target) / slope;
   else
-    s.T = s.T + error / slope;
+    s.T = s.T + (target - last) / slope;
   stop = failed(message, s.T, lo, hi, istat);
   return last;
 }
@@ -145,8 +148,9 @@ void pairX(StateD& s, bool fromP, double pcrit, double tcrit, const std::string&
   const double target = (hG - hL) * s.X + hL;
   const double ts = s.TS;
   if (s.X < 0.0) {
-    static double error = 0.0;
-    static std::string message(240, ' ');
+    SolverScratch& pairXLiquidWork = solverScratch(Scratch::PairXLiquid);
+    double& error = pairXLiquidWork.error;
+    std::string& message = pairXLiquidWork.message;
     s.T = s.TS;
     double last = 0.0;
     iterate(
@@ -168,8 +172,9 @@ void pairX(StateD& s, bool fromP, double pcrit, double tcrit, const std::string&
     if (s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
     return;
   }
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& pairXVapourWork = solverScratch(Scratch::PairXVapour);
+  double& error = pairXVapourWork.error;
+  std::string& message = pairXVapourWork.message;
   s.T = s.TS;
   double last = 0.0;
   iterate(
@@ -194,7 +199,7 @@ void pairX(StateD& s, bool fromP, double pcrit, double tcrit, const std::string&
 
 void pairV(StateD& s, bool fromP, double pcrit, double tcrit, const std::string& caller, int iprt,
            int& istat) {
-  if (s.V < 0.005) {
+  if (belowVolumeLimit(s.V)) {
     istat = 1;
     return;
   }

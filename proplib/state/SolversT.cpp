@@ -110,7 +110,7 @@ void DSR12(StateD& s, double, double tcrit, const std::string&, int, int& istat)
 }
 
 void DSR13(StateD& s, double pcrit, double, const std::string&, int, int& istat) {
-  if (s.P < 0.0001 || s.P > pcrit) {
+  if (belowPressureLimit(s.P) || s.P > pcrit) {
     istat = 1;
     return;
   }
@@ -120,8 +120,9 @@ void DSR13(StateD& s, double pcrit, double, const std::string&, int, int& istat)
 }
 
 void DSR14(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr14Work = solverScratch(Scratch::Dsr14);
+  double& error = dsr14Work.error;
+  std::string& message = dsr14Work.message;
   const double ts0 = s.TS, p0 = s.P;
   double tsMax = 0.0;
   s.TS = s.T;
@@ -166,8 +167,9 @@ void DSR14(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr15Work = solverScratch(Scratch::Dsr15);
+  double& error = dsr15Work.error;
+  std::string& message = dsr15Work.message;
   const double ts0 = s.TS, p0 = s.P;
   if (s.X >= 0.0 && s.X <= 1.0) {
     if (s.T > tcrit) {
@@ -261,11 +263,12 @@ void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR16(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr16Work = solverScratch(Scratch::Dsr16);
+  double& error = dsr16Work.error;
+  std::string& message = dsr16Work.message;
   const double ts0 = s.TS, p0 = s.P;
   s.TS = s.T;
-  if (s.V < 0.005 || s.T > tcrit) {
+  if (belowVolumeLimit(s.V) || s.T > tcrit) {
     if (s.V < SVXX8(s.T, pcrit)) {
       istat = 1;
       return;
@@ -294,7 +297,7 @@ void DSR16(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         Loop{-200.0, tsMax, 1e-05, "V VAP ", "STATE IDX=16", "TS    ", 1, 1}, caller, iprt, error,
         message);
     const double slope = (last - SVXX8(t, PSATX8(s.TS - kStep))) / kStep;
-    s.TS = s.TS + error / slope;
+    s.TS = s.TS + (v - last) / slope; // the error in volume, not the relative one
     if (failed(message, s.TS, -200.0, tsMax, istat)) return;
     s.P = PSATX8(s.TS);
     const double hG = HGX8(s.TS), hL = HLX8(s.TS);
@@ -317,8 +320,9 @@ void DSR16(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR17(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr17Work = solverScratch(Scratch::Dsr17);
+  double& error = dsr17Work.error;
+  std::string& message = dsr17Work.message;
   const double ts0 = s.TS, p0 = s.P;
   if (s.SPH >= 0.0) {
     s.TS = s.T - s.SPH;
@@ -408,8 +412,9 @@ void DSR17(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr18Work = solverScratch(Scratch::Dsr18);
+  double& error = dsr18Work.error;
+  std::string& message = dsr18Work.message;
   if (s.SUB >= 0.0) {
     s.TS = s.T + s.SUB;
     if (s.TS > tcrit) {
@@ -484,8 +489,9 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
 }
 
 void DSR19(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr19Work = solverScratch(Scratch::Dsr19);
+  double& error = dsr19Work.error;
+  std::string& message = dsr19Work.message;
   const double ts0 = s.TS, p0 = s.P;
   s.TS = s.T;
   double tsMax = 0.0;

@@ -36,10 +36,11 @@ double dhAlongSuperheat(double t, double sph) {
 } // namespace
 
 void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr67Work = solverScratch(Scratch::Dsr67);
+  double& error = dsr67Work.error;
+  std::string& message = dsr67Work.message;
   const char* sub = "STATE IDX=67";
-  if (s.V < 0.005) {
+  if (belowVolumeLimit(s.V)) {
     istat = 1;
     return;
   }
@@ -55,7 +56,7 @@ void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         Loop{-200.0, tcrit, 1e-05, "V VAP ", sub, "TS    ", 1}, caller, iprt, error, message,
         &lastTs);
     s.P = PSATX8(lastTs);
-    s.T = lastTs + sph;
+    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     vapourOutputs(s, Kept::V);
     return;
@@ -132,10 +133,11 @@ void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr68Work = solverScratch(Scratch::Dsr68);
+  double& error = dsr68Work.error;
+  std::string& message = dsr68Work.message;
   const char* sub = "STATE IDX=68";
-  if (s.V < 0.005) {
+  if (belowVolumeLimit(s.V)) {
     istat = 1;
     return;
   }
@@ -147,7 +149,7 @@ void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         s.TS, s.V, [sc](double t) { return vLiq(t - sc); },
         Loop{-200.0, tcrit, 1e-05, "V LIQ ", sub, "TS    ", 1}, caller, iprt, error, message,
         &lastTs);
-    s.T = lastTs - sc;
+    s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     liquidOutputs(s, Kept::V);
     return;
@@ -205,7 +207,8 @@ void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   if (!vapour) {
     const double ts = s.TS;
     const double f = vL + s.X * (vG - vL);
-    s.TS += error / ((f - vAt(ts - kStep, xSub(ts - kStep, sc))) / kStep);
+    // The error in volume, not the relative one the loop measures.
+    s.TS += (s.V - f) / ((f - vAt(ts - kStep, xSub(ts - kStep, sc))) / kStep);
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     const double sL = SLX8(s.TS), sG = SGX8(s.TS);
     s.S = sL + s.X * (sG - sL);
@@ -222,10 +225,11 @@ void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr69Work = solverScratch(Scratch::Dsr69);
+  double& error = dsr69Work.error;
+  std::string& message = dsr69Work.message;
   const char* sub = "STATE IDX=69";
-  if (s.V < 0.005) {
+  if (belowVolumeLimit(s.V)) {
     istat = 1;
     return;
   }
@@ -293,8 +297,9 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
           return true;
         }
         s.T = std::max(s.T, ts);
-        static double innerError = 0.0;
-        static std::string innerMessage(240, ' ');
+        SolverScratch& dsr69InnerWork = solverScratch(Scratch::Dsr69Inner);
+        double& innerError = dsr69InnerWork.error;
+        std::string& innerMessage = dsr69InnerWork.message;
         const double sv = s.S;
         solveFor(
             s.T, sv, [ts](double t) { return SSVX8(t, ts); }, Loop{ts, 600.0, 3e-06, "S VAP ", sub},
@@ -328,8 +333,9 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr78Work = solverScratch(Scratch::Dsr78);
+  double& error = dsr78Work.error;
+  std::string& message = dsr78Work.message;
   const char* sub = "STATE IDX=78";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double sph = s.SPH, sc = s.SUB;
@@ -340,7 +346,7 @@ void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         s.TS, [sph](double t) { return HSVX8(t + sph, t); }, hSub,
         Loop{-200.0, tcrit, 0.0002, "H VAP ", sub, "TS    "}, caller, iprt, error, message,
         &lastTs);
-    s.T = lastTs + sph;
+    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     const double hL = HLX8(lastTs);
     s.P = PSATX8(s.TS);
@@ -370,7 +376,7 @@ void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   s.H = solveResidual(
       s.TS, [sc](double t) { return HLX8(t - sc); }, hs,
       Loop{-200.0, tcrit, 0.0002, "H LIQ ", sub, "TS    "}, caller, iprt, error, message, &lastTs);
-  s.T = lastTs - sc;
+  s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
   if (failed(message, s.TS, -200.0, tcrit, istat)) return;
   const double hG = HGX8(lastTs);
   s.P = PSATX8(s.TS);
@@ -382,8 +388,9 @@ void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr79Work = solverScratch(Scratch::Dsr79);
+  double& error = dsr79Work.error;
+  std::string& message = dsr79Work.message;
   const char* sub = "STATE IDX=79";
   istat = 6;
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
@@ -394,7 +401,7 @@ void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         s.TS, s.S, [sph](double t) { return SSVX8(t + sph, t); },
         Loop{-200.0, tcrit, 3e-06, "S VAP ", sub, "TS     "}, caller, iprt, error, message,
         &lastTs);
-    s.T = lastTs + sph;
+    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     s.P = PSATX8(s.TS);
     vapourOutputs(s, Kept::S);
@@ -416,8 +423,9 @@ void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     if (s.X >= 1.0) vapourClamp(s, hG, sG, vGas(s.TS));
     return;
   }
-  static double liqError = 0.0;
-  static std::string liqMessage(240, ' ');
+  SolverScratch& dsr79LiquidWork = solverScratch(Scratch::Dsr79Liquid);
+  double& liqError = dsr79LiquidWork.error;
+  std::string& liqMessage = dsr79LiquidWork.message;
   const double ts = s.TS;
   solveFor(
       s.T, s.S, [](double t) { return SLX8(t); }, Loop{-300.0, ts, 3e-06, "S LIQ ", sub}, caller,
@@ -438,8 +446,9 @@ void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR89(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr89Work = solverScratch(Scratch::Dsr89);
+  double& error = dsr89Work.error;
+  std::string& message = dsr89Work.message;
   const char* sub = "STATE IDX=89";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double sc = s.SUB;
@@ -448,7 +457,7 @@ void DSR89(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     solveFor(
         s.TS, s.S, [sc](double t) { return SLX8(t - sc); },
         Loop{-200.0, tcrit, 3e-06, "S LIQ ", sub, "TS    "}, caller, iprt, error, message, &lastTs);
-    s.T = lastTs - sc;
+    s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     liquidOutputs(s, Kept::S);
     return;

@@ -21,8 +21,9 @@ namespace {
 template <class Outer>
 bool nestedX(StateD& s, double y, Outer outer, Loop l, bool vapour, const std::string& caller,
              int iprt, int& istat, double& hL, double& hG) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& nestedXWork = solverScratch(Scratch::NestedX);
+  double& error = nestedXWork.error;
+  std::string& message = nestedXWork.message;
   const double x = s.X;
   if (vapour)
     s.SPH = 0.0;
@@ -30,41 +31,74 @@ bool nestedX(StateD& s, double y, Outer outer, Loop l, bool vapour, const std::s
     s.SUB = 0.0;
   l.n = 202;
   l.pertmn = 1e-05;
+  // One pass at ts: H by the lever rule, T by the inner loop, and the value
+  // compared with y.
+  const auto pass = [&](double ts, double& yy, double& yc) {
+    s.P = PSATX8(ts);
+    hG = HGX8(ts);
+    hL = HLX8(ts);
+    s.H = hL + x * (hG - hL);
+    s.TS = ts;
+    istat = 0;
+    bool ok = false;
+    if (vapour) {
+      s.T = std::min(std::max(ts + s.SPH, ts), 600.0);
+      ok = vapourTemperature(s, s.H, l.subname, caller, iprt, istat);
+      s.SPH = s.T - ts;
+    } else {
+      s.T = std::max(std::min(ts - s.SUB, ts), -300.0);
+      ok = liquidTemperature(s, s.H, l.subname, caller, iprt, istat);
+      s.SUB = ts - s.T;
+    }
+    if (!ok) return false;
+    yy = y;
+    yc = outer(s.T, ts, s.P);
+    return true;
+  };
+  double lastYc = 0.0;
   const bool done = iterate(
       s.TS,
       [&](double ts, double& yy, double& yc) {
-        s.P = PSATX8(ts);
-        hG = HGX8(ts);
-        hL = HLX8(ts);
-        s.H = hL + x * (hG - hL);
-        s.TS = ts;
-        istat = 0;
-        bool ok = false;
-        if (vapour) {
-          s.T = std::min(std::max(ts + s.SPH, ts), 600.0);
-          ok = vapourTemperature(s, s.H, l.subname, caller, iprt, istat);
-          s.SPH = s.T - ts;
-        } else {
-          s.T = std::max(std::min(ts - s.SUB, ts), -300.0);
-          ok = liquidTemperature(s, s.H, l.subname, caller, iprt, istat);
-          s.SUB = ts - s.T;
-        }
-        if (!ok) return false;
-        yy = y;
-        yc = outer(s.T, ts, s.P);
-        return true;
+        const bool ok = pass(ts, yy, yc);
+        lastYc = yc;
+        return ok;
       },
       l, caller, iprt, error, message);
-  return done && !failed(message, s.TS, l.xlow, l.xhigh, istat);
+  if (!done) return false;
+  // Closing step on TS, which the tolerance on the outer value leaves loose
+  // where that value changes slowly with TS (the entropy along a line of
+  // constant extended quality): a Newton step on the backward slope, kept
+  // only when it brings the value closer to y.
+  if (messageBlank(message)) {
+    const StateD kept = s;
+    const double keptHL = hL, keptHG = hG;
+    const int keptIstat = istat;
+    const double ts = s.TS;
+    double yy = 0.0, below = 0.0, closer = 0.0;
+    bool better = false;
+    if (pass(ts - kStep, yy, below) && below != lastYc) {
+      const double next = ts + (y - lastYc) / ((lastYc - below) / kStep);
+      better = std::isfinite(next) && next > l.xlow && next < l.xhigh && pass(next, yy, closer) &&
+               std::fabs(y - closer) < std::fabs(y - lastYc);
+    }
+    if (!better) {
+      s = kept;
+      hL = keptHL;
+      hG = keptHG;
+      istat = keptIstat;
+    }
+  }
+  return !failed(message, s.TS, l.xlow, l.xhigh, istat);
 }
 
 } // namespace
 
 void DSR56(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr56Work = solverScratch(Scratch::Dsr56);
+  double& error = dsr56Work.error;
+  std::string& message = dsr56Work.message;
   const char* sub = "STATE IDX=56";
-  if (s.V < 0.005) {
+  if (belowVolumeLimit(s.V)) {
     istat = 1;
     return;
   }
@@ -116,8 +150,9 @@ void DSR56(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR57(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr57Work = solverScratch(Scratch::Dsr57);
+  double& error = dsr57Work.error;
+  std::string& message = dsr57Work.message;
   const char* sub = "STATE IDX=57";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double x = s.X, sph = s.SPH;
@@ -127,7 +162,7 @@ void DSR57(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         s.TS, [sph](double t) { return HSVX8(t + sph, t); }, [x](double t) { return hAt(t, x); },
         Loop{-200.0, tcrit, 0.0002, "H VAP ", sub, "TS    "}, caller, iprt, error, message,
         &lastTs);
-    s.T = lastTs + sph;
+    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     const double hL = HLX8(lastTs), hG = HGX8(lastTs);
     s.P = PSATX8(s.TS);
@@ -164,8 +199,9 @@ void DSR57(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR58(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr58Work = solverScratch(Scratch::Dsr58);
+  double& error = dsr58Work.error;
+  std::string& message = dsr58Work.message;
   const char* sub = "STATE IDX=58";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double x = s.X, sc = s.SUB;
@@ -176,7 +212,7 @@ void DSR58(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         s.TS, hx, [sc](double t) { return HLX8(t - sc); },
         Loop{-200.0, tcrit, 0.0002, "H LIQ ", sub, "TS    "}, caller, iprt, error, message,
         &lastTs);
-    s.T = lastTs - sc;
+    s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
     if (x > -0.02) istat = 8;
     if (failed(message, s.TS, -200.0, tcrit, istat)) return;
     const double hL = HLX8(lastTs), hG = HGX8(lastTs);
@@ -212,8 +248,9 @@ void DSR58(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR59(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  static double error = 0.0;
-  static std::string message(240, ' ');
+  SolverScratch& dsr59Work = solverScratch(Scratch::Dsr59);
+  double& error = dsr59Work.error;
+  std::string& message = dsr59Work.message;
   const char* sub = "STATE IDX=59";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double x = s.X;

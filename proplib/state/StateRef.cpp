@@ -157,9 +157,9 @@ bool givenInRange(int index, double v) {
   case 2:
     return v >= -200.0;
   case 3:
-    return v >= 0.0001;
+    return !belowPressureLimit(v);
   case 6:
-    return v >= 0.005;
+    return !belowVolumeLimit(v);
   default:
     return true;
   }

@@ -19,6 +19,14 @@ struct StateF {
 using PureSolver = void (*)(StateD& s, double pcrit, double tcrit, const std::string& caller,
                             int iprt, int& istat);
 
+// Lower limits of the givens. They were set in single precision and a given
+// comes from a single-precision state vector, so each is compared in single
+// precision: a given equal to the limit passes.
+inline constexpr float kPressureLimit = 0.0001f; // psia
+inline constexpr float kVolumeLimit = 0.005f;    // ft3/lb
+inline bool belowPressureLimit(double p) { return static_cast<float>(p) < kPressureLimit; }
+inline bool belowVolumeLimit(double v) { return static_cast<float>(v) < kVolumeLimit; }
+
 // Solver of an ordered pair (i1 < i2), or nullptr when none is available.
 PureSolver pureSolverFor(int i1, int i2);
 

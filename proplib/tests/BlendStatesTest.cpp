@@ -11,9 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include "BlendGrid.h"
 #include "BlendTableWriter.h"
 #include "BlendTables.h"
 #include "Context.h"
+#include "Correlations.h"
 #include "PureSource.h"
 #include "StateRef.h"
 #include "TestSupport.h"
@@ -155,12 +157,51 @@ TEST_F(ZeroGlide, FrontEndDispatchAndReports) {
   EXPECT_NE(ch96.find("in STATE_REF_MIX"), std::string::npos);
 }
 
+// The pressure at a temperature and volume: two-phase by the quality whose
+// volume it is, superheated by the dew point; a liquid volume has none.
+TEST_F(ZeroGlide, PressureFromTemperatureAndVolume) {
+  struct Case {
+    const char* g1;
+    const char* g2;
+    float v1, v2;
+  };
+  const Case cases[] = {{"TS", "X", 40.0f, 0.5f},   {"TS", "X", -20.0f, 0.1f},
+                        {"TS", "X", 90.0f, 0.9f},   {"T", "P", 60.0f, 50.0f},
+                        {"T", "P", 120.0f, 150.0f}, {"T", "P", 20.0f, 20.0f}};
+  for (const Case& c : cases) {
+    const float t = rprop("R22", c.g1, c.g2, "T", c.v1, c.v2);
+    const float v = rprop("R22", c.g1, c.g2, "V", c.v1, c.v2);
+    const float p = rprop("R22", c.g1, c.g2, "P", c.v1, c.v2);
+    ASSERT_NE(rprop("ZR22", "T", "P", "V", 60.0f, 50.0f), kRpropErrorValue); // loads the tables
+    ASSERT_TRUE(blendSelected());
+    try {
+      EXPECT_NEAR(TVPMX(t, v), p, 2e-3f * p) << c.g1 << "=" << c.v1 << " " << c.g2 << "=" << c.v2;
+    } catch (const RunStop& stop) {
+      ADD_FAILURE() << stop.text << " " << c.g1 << "=" << c.v1 << " " << c.g2 << "=" << c.v2;
+    }
+  }
+  const float vl = rprop("R22", "TS", "X", "V", 40.0f, 0.0f);
+  ASSERT_NE(rprop("ZR22", "T", "P", "V", 60.0f, 50.0f), kRpropErrorValue);
+  for (float bad : {0.5f * vl, std::nanf("")}) {
+    try {
+      TVPMX(40.0f, bad);
+      ADD_FAILURE() << "no run stop for " << bad;
+    } catch (const RunStop& stop) {
+      EXPECT_EQ(stop.text, "NO SOLUTION POSSIBLE IN TVPMX");
+    }
+  }
+  // A pure refrigerant: the equation of state.
+  ASSERT_NE(rprop("R410A", "T", "P", "V", 60.0f, 50.0f), kRpropErrorValue);
+  EXPECT_EQ(TVPMX(32.0f, 0.5275593f), PVTX(32.0f, 0.5275593f));
+}
+
 TEST_F(ZeroGlide, SeededRandomRequestsGiveFiniteValues) {
   std::mt19937 rng(2026);
   const char* wanted[] = {"T", "TS", "P", "H", "X", "V", "SPH", "SUB", "S", "CPV", "KV", "SND"};
   const float specials[] = {NAN, INFINITY, -INFINITY, 0.0f, -1e30f, 1e30f};
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   const float scale[9] = {300, 200, 400, 150, 1.5f, 5, 100, 100, 0.5f};
+  int real = 0;
   for (int k = 0; k < 300; ++k) {
     const int i = int(rng() % 9), j = int(rng() % 9);
     auto value = [&](int idx) {
@@ -170,7 +211,10 @@ TEST_F(ZeroGlide, SeededRandomRequestsGiveFiniteValues) {
     const float v = rprop("ZR22", kCodes[std::size_t(i)], kCodes[std::size_t(j)],
                           wanted[rng() % 12], value(i), value(j));
     ASSERT_TRUE(std::isfinite(v)) << kCodes[std::size_t(i)] << " " << kCodes[std::size_t(j)];
+    if (v != kRpropErrorValue) ++real;
   }
+  // Refusing every request must not pass.
+  EXPECT_GE(real, 75);
 }
 
 // The shipped R-407C tables, from FLUVAP_TABLES and from the data folder.

@@ -13,6 +13,7 @@
 #include "BlendTableWriter.h"
 #include "BlendTables.h"
 #include "Context.h"
+#include "Correlations.h"
 #include "Loader.h"
 #include "TestSupport.h"
 
@@ -243,6 +244,53 @@ TEST(BlendTables, SaturationTemperatureSearch) {
   EXPECT_FLOAT_EQ(STMX(p, 0.0f), 50.0f);
   // Below the table's lowest pressure the request is abandoned.
   EXPECT_THROW(STMX(PSATMX(-170.0f, 0.0f) * 0.5f, 0.0f), RunStop);
+}
+
+TEST(BlendTables, SaturationSearchBelowTheTableReportsOnBothChannels) {
+  TablesFolder folder;
+  PolySource src = standardPoly();
+  ASSERT_TRUE(tables::writeBlendTables(src, folder.path(), "POLY"));
+  resetContext();
+  // A window whose first node is 30 F, where the fixture's pressure is
+  // positive.
+  ASSERT_EQ(load("POLY", 100.0f, 180.0f), "MIX ");
+  ASSERT_FLOAT_EQ(ctx().mxBlend->satt1, 30.0f);
+  ASSERT_GT(PSATMX(30.0f, 0.5f), 0.0f);
+  test::DiagFolder diag;
+  EXPECT_THROW(STMX(PSATMX(30.0f, 0.5f) * 0.5f, 0.5f), RunStop);
+  const std::string ch96 = diag.channel(96), ch26 = diag.channel(26);
+  const std::string head = std::string(19, ' ') + "******** ERROR Detected in STMX ********";
+  ASSERT_NE(ch26.find(head), std::string::npos);
+  EXPECT_NE(ch26.find("      Quality                =     0.5000 lbv/lbmix"), std::string::npos);
+  EXPECT_NE(ch26.find(" The look-up table must have a lower temperature. Rerun REF-PROP.\n\n"),
+            std::string::npos);
+  // Channel 96 carries the same records, then the stop.
+  EXPECT_EQ(ch96.find(ch26), ch96.find(head));
+  EXPECT_NE(ch96.find("IN STMX P BELOW MINIMUM ALLOWABLE"), std::string::npos);
+}
+
+TEST(BlendTables, TextFields) {
+  resetContext();
+  EXPECT_EQ(IFIELD("    "), 0); // blank: the previous result (none yet)
+  EXPECT_EQ(IFIELD("  42.9          "), 42);
+  EXPECT_EQ(IFIELD("   -7.9"), -7);
+  EXPECT_EQ(IFIELD("                "), -7);
+  EXPECT_EQ(IFIELD("12abc"), -2147483647 - 1);
+  EXPECT_EQ(IFIELD("1.0E20"), -2147483647 - 1);
+  EXPECT_EQ(IFIELD(" 3E2"), 300);
+  test::DiagFolder diag;
+  for (const char* yes : {".t", ".TRUE.", "true  ", "T", "y", "Yes"}) {
+    std::string text = yes;
+    EXPECT_TRUE(LFIELD(text)) << yes;
+  }
+  for (const char* no : {" T", "F", "", "YESS", ".FALSE."}) {
+    std::string text = no;
+    EXPECT_FALSE(LFIELD(text)) << no;
+  }
+  std::string text = "yes ";
+  LFIELD(text);
+  EXPECT_EQ(text, "YES "); // upper-cased in place
+  EXPECT_NE(diag.channel(6).find(" leaving upper_case_n YES "), std::string::npos);
 }
 
 TEST(BlendTables, SaturationSearchStartsWhereTheLastEnded) {

@@ -133,14 +133,26 @@ TEST(Diagnostics, SoftStopWritesChannel96AndReturns) {
 }
 
 TEST(Diagnostics, NothingIsWrittenWithoutAFolder) {
-  std::string dir;
+  namespace fs = std::filesystem;
+  std::string gone;
   {
     DiagFolder diag;
-    dir = "set";
+    gone = diag.path();
   }
-  writeRecord(7, "lost");
+  // Without the variable no channel file appears: not in the folder that
+  // was named before, not in the current folder.
+  const fs::path here = fs::temp_directory_path() / ("fluvap-nodiag-" + std::to_string(::getpid()));
+  fs::remove_all(here);
+  fs::create_directories(here);
+  const fs::path before = fs::current_path();
+  fs::current_path(here);
+  for (int channel : {6, 7, 26, 96})
+    writeRecord(channel, "lost");
   STOP_TEXT("lost");
-  SUCCEED();
+  fs::current_path(before);
+  EXPECT_FALSE(fs::exists(gone));
+  EXPECT_TRUE(fs::is_empty(here));
+  fs::remove_all(here);
 }
 
 TEST(Diagnostics, RunStopIsAnException) {

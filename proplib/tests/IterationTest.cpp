@@ -131,6 +131,12 @@ TEST(IterationD, XOutsideTheBoundsIsReportedAndBroughtBack) {
             std::string::npos);
   EXPECT_NE(diag.channel(96).find("**** STOP in SUBR. ITERATIOND due to X outside range"),
             std::string::npos);
+  // The report names the call (its header) before the end line.
+  const std::string ch26 = diag.channel(26);
+  const auto header = ch26.find(" DBLE #201  TEST         STATE IDX=99");
+  ASSERT_NE(header, std::string::npos);
+  EXPECT_LT(ch26.find("yourself."), header);
+  EXPECT_LT(header, ch26.find("  EXECUTION TERMINATED."));
 }
 
 TEST(IterationD, BoundTooCloseMakesTheFirstStepGoTheOtherWay) {
@@ -169,6 +175,92 @@ TEST(IterationD, MultiplicativeChangesWithAZeroBoundAreReported) {
   EXPECT_NE(diag.channel(26).find(" XLOW or XHIGH is 0"), std::string::npos);
   EXPECT_NE(diag.channel(96).find("**** STOP in SUBROUTINE ITERATIOND due to XLOW or XHIGH=0."),
             std::string::npos);
+  const std::string ch26 = diag.channel(26);
+  const auto found = ch26.find(" This condition was found in:");
+  const auto header = ch26.find(" DBLE #201  TEST         STATE IDX=99");
+  ASSERT_NE(header, std::string::npos);
+  EXPECT_LT(found, header);
+  EXPECT_LT(header, ch26.find("  EXECUTION TERMINATED."));
+}
+
+TEST(Iteration, ZeroLimitReportCarriesTheCallHeader) {
+  resetContext();
+  DiagFolder diag;
+  float x = 1.0f, error = 0.0f;
+  int n = 201;
+  std::string message(240, ' ');
+  ITERATION(x, 8.0f, 1.0f, 0.5f, 0.0001f, 100.0f, 0.0f, 40, 1, 0, 1e-6f, 0, -1, n, error, kLabels,
+            message);
+  const std::string ch26 = diag.channel(26);
+  const auto header = ch26.find(" SUBR #201  TEST         STATE IDX=99");
+  ASSERT_NE(header, std::string::npos);
+  EXPECT_LT(ch26.find("  ***  ERROR IN SUBROUTINE ITERATION ***"), header);
+  EXPECT_LT(header, ch26.find("  EXECUTION TERMINATED."));
+}
+
+TEST(IterationHelpers, NumbersIntoText) {
+  resetContext();
+  DiagFolder diag;
+  EXPECT_EQ(AIVAL(5, 3), "005");
+  EXPECT_EQ(AIVAL(201, 3), "201");
+  EXPECT_EQ(AIVAL(1000, 3), "***");
+  EXPECT_TRUE(diag.channel(26).empty());
+  EXPECT_EQ(AIVAL(-5, 3), "***");
+  EXPECT_NE(diag.channel(26).find(" ERROR  --  Programming error in function AIVAL."),
+            std::string::npos);
+  EXPECT_EQ(AVAL(40.0f, 12), "  40.000    ");
+  EXPECT_EQ(AVAL(0.0002f, 12), " 0.20000E-03");
+  EXPECT_EQ(AVAL(0.0002f, 12).size(), 12u);
+  EXPECT_EQ(AVAL(-1.5f, 11).size(), 11u);
+  EXPECT_EQ(diag.channel(26).find("function AVAL"), std::string::npos);
+  EXPECT_EQ(AVAL(-1.5f, 10), std::string(10, ' '));
+  EXPECT_EQ(AVAL(1.5f, 9), std::string(9, ' '));
+  EXPECT_NE(diag.channel(26).find(" ERROR  --  Programming error in function AVAL."),
+            std::string::npos);
+}
+
+TEST(IterationHelpers, LoopNumbersFromACounter) {
+  resetContext();
+  DiagFolder diag;
+  int counter = 7;
+  int n = 4;
+  ASSIGN_NEXT(n, counter, 200, "ITERATION");
+  EXPECT_EQ(n, 4); // a number already given is kept
+  EXPECT_EQ(counter, 7);
+  n = 0;
+  ASSIGN_NEXT(n, counter, 200, "ITERATION");
+  EXPECT_EQ(n, 7);
+  EXPECT_EQ(counter, 8);
+  n = -1;
+  ASSIGN_NEXT(n, counter, 200, "ITERATION");
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(counter, 2);
+  EXPECT_TRUE(diag.channel(26).empty());
+  counter = 201;
+  n = 0;
+  ASSIGN_NEXT(n, counter, 200, "ITERATION");
+  EXPECT_EQ(n, 201);
+  EXPECT_EQ(counter, 202);
+  const std::string ch26 = diag.channel(26);
+  EXPECT_NE(ch26.find(" *** PROGRAM ERROR IN SUBROUTINE ITERATION  ***"), std::string::npos);
+  EXPECT_NE(ch26.find(" Program uses more than  200 calls to ITERATION;  200 is the maximum."),
+            std::string::npos);
+  EXPECT_NE(diag.channel(96).find("in ASSIGN_N due to too many components in systems"),
+            std::string::npos);
+}
+
+TEST(IterationHelpers, FailureTextTakesTheNumbersAsText) {
+  resetContext();
+  double x = 3.0, error = 0.0;
+  int n = 7, calls = 0;
+  std::string message(240, ' ');
+  while (ITERATIOND(x, 0.0, x * x + 1.0, 50.0, 0.0001, 600.0, -300.0, 40, 0, 0, 0.0002, 0, -1, n,
+                    error, kLabels, message) == 1)
+    ASSERT_LT(++calls, 400);
+  ASSERT_FALSE(messageBlank(message));
+  EXPECT_EQ(message.substr(45, 3), AIVAL(7, 3));
+  EXPECT_EQ(message.substr(177 + 12, 12), AVAL(0.0f, 12));    // Y
+  EXPECT_EQ(message.substr(177 + 48, 12), AVAL(0.0002f, 12)); // TOL
 }
 
 TEST(IterationD, TraceWhenAsked) {

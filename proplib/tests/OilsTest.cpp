@@ -221,6 +221,7 @@ TEST_F(OilsTest, SeededRandomRequestsGiveFiniteResults) {
   std::uniform_real_distribution<double> tf(-150.0, 350.0), xr(-0.1, 1.1), p(-10.0, 1100.0);
   const double specials[] = {kNaN, kInf, -kInf, 0.0, 1.0, 1e-300, -0.0, 1e300};
   const char* letters[] = {"p", "x", "d", "v", "z"};
+  int real = 0;
   for (int i = 0; i < 3000; ++i) {
     const int a = atype(gen);
     double values[3] = {tf(gen), a == 2 ? p(gen) : xr(gen), 0.0};
@@ -228,5 +229,8 @@ TEST_F(OilsTest, SeededRandomRequestsGiveFiniteResults) {
     std::string w = letters[letter(gen)];
     Oils(a, combin(gen), w.data(), values);
     ASSERT_TRUE(std::isfinite(values[2])) << i;
+    // A refusal is a negative code; every quantity Oils gives is not negative.
+    if (values[2] >= 0.0) ++real;
   }
+  EXPECT_GE(real, 250);
 }

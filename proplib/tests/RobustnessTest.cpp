@@ -83,6 +83,7 @@ TEST(RpropRange, RandomRequestsAlwaysAnswerFinitely) {
     return u(rng);
   };
   lnw::fluvap::resetContext();
+  int real = 0;
   for (int k = 0; k < 40000; ++k) {
     const char* name = names[rng() % std::size(names)];
     const char* g1 = givens[rng() % std::size(givens)];
@@ -92,5 +93,8 @@ TEST(RpropRange, RandomRequestsAlwaysAnswerFinitely) {
     const float r = rprop(name, g1, g2, want, v1, v2);
     ASSERT_TRUE(std::isfinite(r)) << k << ": " << name << " " << g1 << "=" << v1 << " " << g2 << "="
                                   << v2 << " -> " << want;
+    if (r != kRpropErrorValue && r != lnw::fluvap::kRpropUnknownWanted) ++real;
   }
+  // A library that refused everything would pass the loop above.
+  EXPECT_GE(real, 9000);
 }

@@ -77,6 +77,36 @@ struct Refusal {
   float expected;
 };
 
+// The lower limits of pressure and volume were given in single precision and
+// hold at those values: the limit itself is a state, the next value below it
+// is refused.
+TEST(Rprop, LimitsHoldAtTheirSinglePrecisionValues) {
+  const float pLimit = 0.0001f, vLimit = 0.005f;
+  lnw::fluvap::resetContext();
+  const float v = call("R410A", "T", "P", "V", -100.0f, pLimit);
+  EXPECT_NE(v, kRpropErrorValue);
+  EXPECT_NEAR(v, 0.147903f * (459.67f - 100.0f) / pLimit, 0.001f * v); // an ideal gas
+  EXPECT_NE(call("R410A", "P", "H", "T", pLimit, 100.0f), kRpropErrorValue);
+  EXPECT_EQ(call("R410A", "T", "P", "V", -100.0f, std::nextafter(pLimit, 0.0f)), kRpropErrorValue);
+  EXPECT_NE(call("R410A", "T", "V", "P", -100.0f, vLimit), kRpropErrorValue);
+  EXPECT_EQ(call("R410A", "T", "V", "P", -100.0f, std::nextafter(vLimit, 0.0f)), kRpropErrorValue);
+}
+
+// Volume with subcooling: the liquid at TS 80 F and 5 F of subcooling, and a
+// two-phase state, come back from their volume and subcooling.
+TEST(Rprop, VolumeWithSubcoolingGivesBackItsState) {
+  lnw::fluvap::resetContext();
+  const float v = call("R410A", "TS", "SUB", "V", 80.0f, 5.0f);
+  const float p = call("R410A", "TS", "SUB", "P", 80.0f, 5.0f);
+  EXPECT_EQ(fixed(p, 4), "250.6222");
+  EXPECT_NEAR(call("R410A", "V", "SUB", "P", v, 5.0f), p, 2e-4f * p);
+  EXPECT_NEAR(call("R410A", "V", "SUB", "TS", v, 5.0f), 80.0f, 0.02f);
+  const float v2 = call("R134A", "TS", "X", "V", 100.0f, 0.1f);
+  const float sub = call("R134A", "TS", "X", "SUB", 100.0f, 0.1f);
+  EXPECT_NEAR(call("R134A", "V", "SUB", "X", v2, sub), 0.1f, 1e-4f);
+  EXPECT_NEAR(call("R134A", "V", "SUB", "TS", v2, sub), 100.0f, 0.02f);
+}
+
 TEST(Rprop, Sentinels) {
   const Refusal cases[] = {
       {"R410A", "DTSC", "sub", "P", kRpropErrorValue}, // equal after the synonyms

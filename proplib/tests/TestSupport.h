@@ -62,6 +62,7 @@ public:
     s << in.rdbuf();
     return s.str();
   }
+  std::string path() const { return dir_.string(); }
   bool exists(int n) const {
     char name[32];
     std::snprintf(name, sizeof name, "channel-%02d.log", n);

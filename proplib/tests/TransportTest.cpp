@@ -247,13 +247,23 @@ TEST(Transport, SeededRandomArgumentsGiveFiniteValues) {
     if (k % 7 == 0) return odd[static_cast<std::size_t>(rng() % std::size(odd))];
     return k % 3 == 0 ? far(rng) : near(rng);
   };
+  int real = 0;
   for (int k = 0; k < 4000; ++k) {
     const int n = 1 + static_cast<int>(rng() % 21);
     select(n);
     const float t = pick(k);
     const float v = k % 5 == 0 ? pick(k + 1) : volume(rng);
-    for (float value : {VISLX(t), VISVX(t), CLX(t), CSGX(t), SIGX(t), SONX(t, v)})
+    for (float value : {VISLX(t), VISVX(t), CLX(t), CSGX(t), SIGX(t), SONX(t, v), VISLX2(t),
+                        VISVX2(t), CLX2(t), CP0X(t)}) {
       EXPECT_TRUE(std::isfinite(value)) << n << " " << t << " " << v;
+      if (value != kNoData && value != kNoVapourConductivityData) ++real;
+    }
+    int which = 0;
+    for (double value : {DVISLX(t), DVISVX(t), DCLX(t), DCSGX(t), DSIGX(t), DVISLX2(t), DVISVX2(t),
+                         DCLX2(t), DCP0X(t)}) {
+      EXPECT_TRUE(std::isfinite(value)) << n << " " << t << " routine " << which++;
+      if (value != static_cast<double>(kNoData)) ++real;
+    }
     if (n == 8 || n == 14 || n == 15) {
       const float p = std::fabs(pick(k + 2));
       try {
@@ -266,6 +276,8 @@ TEST(Transport, SeededRandomArgumentsGiveFiniteValues) {
       }
     }
   }
+  // A set of routines that had no data for anything would pass the loop.
+  EXPECT_GE(real, 30000);
 }
 
 } // namespace

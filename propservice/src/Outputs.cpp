@@ -49,6 +49,20 @@ private:
     const double x = v("X");
     r_.D = div(finite(r_.Dv * r_.Dl), finite(finite(x * r_.Dl) + finite(finite(1 - x) * r_.Dv)));
   }
+  // A mixture's saturated vapour is the vapour of its own composition at its
+  // dew point: the vapour of its bubble point is the incipient one, of another
+  // composition. True for a mixture whose bubble point was found.
+  bool mixture() const { return r_.nc > 1; }
+  bool vapourFromDewPoint() const { return mixture() && r_.ierr == 0; }
+  // The saturated liquid (Dl) and vapour (Dv) at t: the bubble point's, and
+  // for a mixture the vapour of its dew point.
+  void saturatedPhases(double t) {
+    rp::SATTdll(t, 1);
+    if (!vapourFromDewPoint()) return;
+    const double liquid = r_.Dl;
+    rp::SATTdll(t, 2);
+    r_.Dl = liquid;
+  }
   // The temperature of the cases that take T or TS: T when given, else TS.
   bool temperature(double& t) const {
     if (has("T")) {
@@ -175,14 +189,14 @@ void Output::H() {
     rp::SATTdll(v("TS"), r407c_ && v("T") >= v("TS") ? 2 : 1);
     rp::TPFLSHdll(v("T"), r_.p);
   } else if (is("T", "X")) {
-    rp::SATTdll(v("T"), 1);
+    saturatedPhases(v("T"));
     const double hl = rp::ENTHALdll(v("T"), r_.Dl);
     const double hv = rp::ENTHALdll(v("T"), r_.Dv);
     r_.h = mix(hl, hv);
   } else if (is("P", "X")) {
     rp::SATPdll(v("P"), 1);
     const double hl = rp::ENTHALdll(r_.Tsat, r_.Dl);
-    if (r407c_) rp::SATPdll(v("P"), 2);
+    if (r407c_ || vapourFromDewPoint()) rp::SATPdll(v("P"), 2);
     const double hv = rp::ENTHALdll(r_.Tsat, r_.Dv);
     r_.h = mix(hl, hv);
   } else if (is("P", "S")) {
@@ -200,7 +214,7 @@ void Output::H() {
     rp::SATTdll(v("TS"), r407c_ ? 2 : 1);
     rp::PSFLSHdll(r_.p, v("S"));
   } else if (is("TS", "X")) {
-    rp::SATTdll(v("TS"), 1);
+    saturatedPhases(v("TS"));
     const double hl = rp::ENTHALdll(v("TS"), r_.Dl);
     if (r407c_) rp::SATTdll(v("TS"), 2);
     const double hv = rp::ENTHALdll(v("TS"), r_.Dv);
@@ -228,7 +242,7 @@ void Output::V() {
     rp::SATTdll(v("TS"), r407c_ && v("T") >= v("TS") ? 2 : 1);
     rp::TPFLSHdll(v("T"), r_.p);
   } else if (is("T", "X")) {
-    rp::SATTdll(v("T"), 1);
+    saturatedPhases(v("T"));
     mixDensity();
   } else if (is("P", "H")) {
     r_.t = 1E-300;
@@ -243,7 +257,7 @@ void Output::V() {
     rp::SATTdll(v("TS"), 1);
     rp::PSFLSHdll(r_.p, v("S"));
   } else if (is("TS", "X")) {
-    rp::SATTdll(v("TS"), 1);
+    saturatedPhases(v("TS"));
     mixDensity();
   } else {
     code_ = kErrCombination;
@@ -265,7 +279,7 @@ void Output::S() {
     rp::SATTdll(v("TS"), r407c_ && v("T") >= v("TS") ? 2 : 1);
     rp::TPFLSHdll(v("T"), r_.p);
   } else if (is("T", "X")) {
-    rp::SATTdll(v("T"), 1);
+    saturatedPhases(v("T"));
     r_.sl = rp::ENTROdll(v("T"), r_.Dl);
     r_.sv = rp::ENTROdll(v("T"), r_.Dv);
     r_.s = mix(r_.sl, r_.sv);
@@ -282,7 +296,7 @@ void Output::S() {
     rp::TPRHOdll(r_.t, v("P"), 1, 0);
     r_.s = rp::ENTROdll(r_.t, r_.D);
   } else if (is("TS", "X")) {
-    rp::SATTdll(v("TS"), 1);
+    saturatedPhases(v("TS"));
     r_.sl = rp::ENTROdll(v("TS"), r_.Dl);
     r_.sv = rp::ENTROdll(v("TS"), r_.Dv);
     r_.s = mix(r_.sl, r_.sv);
@@ -315,7 +329,7 @@ void Output::vapourState() {
     t = r_.t;
   }
   const double density = r_.D;
-  rp::SATTdll(t, 1);
+  rp::SATTdll(t, mixture() ? 2 : 1);
   if (density < r_.Dv)
     rp::TRNPRPdll(t, density);
   else
@@ -371,8 +385,8 @@ void Output::run(const std::string& want) {
       code_ = kErrCombination;
       return;
     }
-    rp::SATTdll(t, 1);
     const bool vapour = want == "CPV";
+    rp::SATTdll(t, vapour && mixture() ? 2 : 1);
     rp::CVCPdll(t, vapour ? r_.Dv : r_.Dl);
     if (result([&] { return MolarEntropyToBtuPerLbR(r_.cp, r_.wm); }))
       checkAbove(0, vapour ? 2034 : 2033, false);

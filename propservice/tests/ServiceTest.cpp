@@ -172,27 +172,42 @@ TEST(Service, R744Transport) {
   EXPECT_NEAR(kl.value * (1054.350264488889 / 3600 / 0.3048 / 0.5555555555555556), 0.1091, 0.001);
 }
 
-// Mixtures are set up through SETUPdll from a component list or a mixture
-// file; a library without mixtures refuses them with a set-up number.
+// Mixtures are set up through SETUPdll from a component list (component names
+// in any letter case) or a mixture file, all found in the service's folder:
+// here a test folder holding copies of the fluid files built beside this test.
+// Their bubble pressures at 40 F lie between those of.
 TEST(Service, MixturesSetUpCleanly) {
+  const Result p32 = calc("r32", "TS", 40, "H", 1, "P");
+  const Result p125 = calc("r125", "TS", 40, "H", 1, "P");
+  ASSERT_TRUE(p32.ok && p125.ok) << p32.code << " " << p125.code;
+  ASSERT_GT(p32.value, p125.value + 10);
   const fs::path folder = fs::temp_directory_path() / ("propservice-" + std::to_string(getpid()));
   fs::create_directories(folder);
-  // The tests run in the folder of the built libraries and fluid files.
+  const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
   for (const char* file : {"r32.fld", "r125.fld", "hmx.bnc"})
-    if (fs::exists(file)) fs::copy_file(file, folder / file);
+    fs::copy_file(bin / file, folder / file, fs::copy_options::overwrite_existing);
   std::ofstream(folder / "r32r125.mix") << "R-32/125 (50/50)\n\n2\nr32.fld\nr125.fld\n0.5\n0.5\n";
   lnw::propservice::testing::useDataFolder(folder.string());
-  for (const char* name : {"R32,1,R125,3", "r32,1,r125,3", "r32r125"}) {
-    SCOPED_TRACE(name);
-    const Result r = calc(name, "TS", 40, "H", 1, "P");
-    if (r.ok) {
-      EXPECT_GT(r.value, 100);
-      EXPECT_LT(r.value, 150);
-    } else {
-      EXPECT_NE(r.code, 0);
-      EXPECT_EQ(r.value, kFailed);
+  struct Case {
+    const char* name;
+    double moleR32;
+  } cases[] = {{"R32,1,R125,3", 0.25}, {"r32,1,r125,3", 0.25}, {"r32r125", 0.5}};
+  double quarter = 0, half = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = calc(c.name, "TS", 40, "H", 1, "P");
+    ASSERT_TRUE(r.ok) << r.code << " " << lnw::propservice::testing::lastMessage();
+    EXPECT_EQ(r.code, 0);
+    EXPECT_GT(r.value, p125.value);
+    EXPECT_LT(r.value, p32.value);
+    double& same = c.moleR32 == 0.25 ? quarter : half;
+    if (same != 0) {
+      EXPECT_EQ(r.value, same);
     }
+    same = r.value;
   }
+  // More R-32, a higher bubble pressure.
+  EXPECT_GT(half, quarter);
   lnw::propservice::testing::useDataFolder("");
   fs::remove_all(folder);
 }
@@ -266,6 +281,58 @@ TEST(Service, TrueMixturesAnswerTheEngineRequests) {
 } // namespace
 
 namespace {
+
+// The saturated liquid and vapour of a mixture are the phases of its own
+// composition at its bubble and its dew point: at X = 0 and X = 1 the
+// enthalpy, entropy and volume are those of the liquid at the bubble
+// pressure and of the vapour at the dew pressure, as the single-phase states
+// there give them.
+TEST(Service, SaturatedPhasesOfAMixture) {
+  const char* mixture = "r32,0.381107,r125,0.179565,r134a,0.439328";
+  int checked = 0;
+  for (double t : {-40.0, 40.0, 100.0}) {
+    SCOPED_TRACE(t);
+    const Result pb = calc(mixture, "TS", t, "X", 0, "P");
+    const Result pd = calc(mixture, "TS", t, "X", 1, "P");
+    ASSERT_TRUE(pb.ok && pd.ok) << pb.code << " " << pd.code;
+    ASSERT_GT(pb.value, pd.value * 1.02); // the glide
+    struct Phase {
+      double x;        // quality
+      const char* one; // the single-phase output at (T, TS)
+    } phases[] = {{0, "HLIQ"}, {1, "HVAP"}};
+    for (const Phase& ph : phases) {
+      SCOPED_TRACE(ph.x);
+      // Given T and X, given TS and X, and given P and X.
+      const Result h = calc(mixture, "T", t, "X", ph.x, "H");
+      const Result hs = calc(mixture, "TS", t, "X", ph.x, "H");
+      const Result hp = calc(mixture, "P", ph.x == 0 ? pb.value : pd.value, "X", ph.x, "H");
+      const Result single = calc(mixture, "T", t, "TS", t, ph.one);
+      ASSERT_TRUE(h.ok && hs.ok && hp.ok && single.ok)
+          << h.code << " " << hs.code << " " << hp.code << " " << single.code;
+      EXPECT_NEAR(h.value, single.value, 1e-6 * std::fabs(single.value) + 1e-9);
+      EXPECT_NEAR(hs.value, single.value, 1e-6 * std::fabs(single.value) + 1e-9);
+      EXPECT_NEAR(hp.value, single.value, 1e-4 * std::fabs(single.value) + 1e-3);
+      // The volume of the saturated phase from (T, X) against the state at
+      // its saturation pressure.
+      const Result v = calc(mixture, "T", t, "X", ph.x, "V");
+      const Result vs = calc(mixture, "T", t, "P", ph.x == 0 ? pb.value : pd.value, "V");
+      ASSERT_TRUE(v.ok && vs.ok) << v.code << " " << vs.code;
+      EXPECT_NEAR(v.value, vs.value, 1e-4 * vs.value);
+      // The entropy of the saturated phase from (T, X) and from (TS, X).
+      const Result s0 = calc(mixture, "T", t, "X", ph.x, "S");
+      const Result s1 = calc(mixture, "TS", t, "X", ph.x, "S");
+      ASSERT_TRUE(s0.ok && s1.ok) << s0.code << " " << s1.code;
+      EXPECT_EQ(s0.value, s1.value);
+      ++checked;
+    }
+    // The specific heats of the saturated liquid and vapour.
+    const Result cpl = calc(mixture, "T", t, "X", 0, "CPL");
+    const Result cpv = calc(mixture, "T", t, "X", 0, "CPV");
+    ASSERT_TRUE(cpl.ok && cpv.ok) << cpl.code << " " << cpv.code;
+    EXPECT_GT(cpl.value, cpv.value);
+  }
+  EXPECT_EQ(checked, 6);
+}
 
 // Each thread gets the properties of the fluid it asked for, while another
 // thread asks for other fluids at the same time.

@@ -93,6 +93,7 @@ private:
   double liquidGuess(double T, const Composition& x) const;
   double root(double T, double p, const Composition& x, int kph, double guess) const;
   double stableRoot(double T, double p, const Composition& x, double guess) const;
+  static SatPoint point(const Equilibrium& e);
   Equilibrium saturate(bool givenT, double value, int kph, const Composition& z) const;
   bool trySaturate(bool givenT, double value, int kph, const Composition& z, Equilibrium& e) const;
   bool trySaturateFrom(bool givenT, double value, int kph, const Composition& z, double* u,

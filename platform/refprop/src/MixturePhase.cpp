@@ -321,24 +321,27 @@ bool Mixture::trySaturate(bool givenT, double value, int kph, const Composition&
   }
 }
 
+// The bubble or dew point: the bulk phase and the incipient phase in
+// equilibrium, both at the point's temperature and pressure, each at its own
+// composition.
+SatPoint Mixture::point(const Equilibrium& e) {
+  SatPoint r;
+  r.T = e.T;
+  r.p = e.p;
+  r.Dl = e.Dl;
+  r.Dv = e.Dv;
+  r.xl = e.x;
+  r.xv = e.y;
+  return r;
+}
+
 SatPoint Mixture::satT(double T, int kph, const Composition& x) const {
   const Composition z = normalised(x, "SATT");
   if (!std::isfinite(T)) fail(kErrInput, "SATT", "temperature is not a number");
   if (T < tLow(z))
     fail(kErrTempLow, "SATT", "temperature " + num(T) + " K is below the lower limit");
   if (T > tHigh(z)) fail(kErrTempHigh, "SATT", "temperature " + num(T) + " K is above the limit");
-  const int k = kph == 2 ? 2 : 1;
-  const Equilibrium e = saturate(true, T, k, z);
-  Equilibrium other;
-  const bool both = trySaturate(true, T, 3 - k, z, other);
-  SatPoint r;
-  r.T = T;
-  r.p = e.p;
-  r.Dl = k == 1 ? e.Dl : (both ? other.Dl : e.Dl);
-  r.Dv = k == 2 ? e.Dv : (both ? other.Dv : e.Dv);
-  r.xl = e.x;
-  r.xv = e.y;
-  return r;
+  return point(saturate(true, T, kph == 2 ? 2 : 1, z));
 }
 
 SatPoint Mixture::satP(double p, int kph, const Composition& x) const {
@@ -346,21 +349,11 @@ SatPoint Mixture::satP(double p, int kph, const Composition& x) const {
   if (!std::isfinite(p)) fail(kErrInput, "SATP", "pressure is not a number");
   if (!(p > 0)) fail(kErrPressure, "SATP", "pressure " + num(p) + " kPa is not positive");
   if (p > pHigh(z)) fail(kErrPressure, "SATP", "pressure " + num(p) + " kPa is above the limit");
-  const int k = kph == 2 ? 2 : 1;
-  const Equilibrium e = saturate(false, p, k, z);
+  const Equilibrium e = saturate(false, p, kph == 2 ? 2 : 1, z);
   if (e.T < tLow(z) || e.T > tHigh(z))
     fail(kErrSatPresLow, "SATP",
          "the saturation temperature at p = " + num(p) + " kPa is outside the range");
-  Equilibrium other;
-  const bool both = trySaturate(false, p, 3 - k, z, other);
-  SatPoint r;
-  r.T = e.T;
-  r.p = p;
-  r.Dl = k == 1 ? e.Dl : (both ? other.Dl : e.Dl);
-  r.Dv = k == 2 ? e.Dv : (both ? other.Dv : e.Dv);
-  r.xl = e.x;
-  r.xv = e.y;
-  return r;
+  return point(e);
 }
 
 // ---------------------------------------------------------------------------

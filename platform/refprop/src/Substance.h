@@ -18,9 +18,13 @@ namespace lnw::refprop {
 using Composition = std::array<double, kMaxComponents>;
 
 // Saturation: T and p of the bubble (kph 1) or dew (kph 2) point asked for;
-// Dl the liquid at the bubble point and Dv the vapour at the dew point (both
-// at the given temperature, or both at the given pressure); xl and xv the
-// compositions of the two phases in equilibrium at the point asked for.
+// xl and xv the compositions of the two phases in equilibrium there. For a
+// mixture Dl and Dv are those two phases, both at that T and p: at a bubble
+// point the liquid of the bulk composition and the incipient vapour (xv), at
+// a dew point the incipient liquid (xl) and the vapour of the bulk
+// composition. A pseudo-pure blend has no incipient phase: Dl is its liquid
+// at the bubble point and Dv its vapour at the dew point (both at the given
+// temperature, or both at the given pressure).
 struct SatPoint {
   double T = 0, p = 0, Dl = 0, Dv = 0;
   Composition xl{}, xv{};

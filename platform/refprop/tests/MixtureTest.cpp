@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +66,8 @@ const Blend kR407C{
 const Blend kR404A{
     "r404a", {"r125", "r143a", "r134a"}, {0.44, 0.52, 0.04}, {120.0214, 84.041, 102.032}};
 const Blend kR507A{"r507a", {"r125", "r143a"}, {0.5, 0.5}, {120.0214, 84.041}};
+// A binary with a wide glide.
+const Blend kR32R134a{"r32/r134a", {"r32", "r134a"}, {0.3, 0.7}, {52.024, 102.032}};
 
 struct Sat {
   double p = 0, Dl = 0, Dv = 0;
@@ -125,6 +128,188 @@ TEST(Mixture, BubbleAndDewPressuresAgreeWithThePseudoPureBlends) {
       }
     }
   }
+}
+
+// Density of the phase kph (1 liquid, 2 vapour) of composition x at (T, p),
+// solved from the equation of state alone; -1 when there is none.
+double phaseDensity(double T, double p, std::array<double, 20> x, std::int32_t kph) {
+  double D = 0;
+  std::int32_t kguess = 0, ierr = -1, l = lnw::refprop::kErrLength;
+  char herr[lnw::refprop::kErrLength];
+  TPRHOdll(&T, &p, x.data(), &kph, &kguess, &D, &ierr, herr, &l);
+  return ierr == 0 ? D : -1;
+}
+
+double pressureOf(double T, double D, std::array<double, 20> x) {
+  double p = 0;
+  PRESSdll(&T, &D, x.data(), &p);
+  return p;
+}
+
+// Each phase reported at a bubble or dew point (or by a two-phase flash) is
+// the state of the equation at that phase's own composition, temperature and
+// pressure: the density solved from (T, p, composition) agrees with it, and
+// the equation's pressure at its density and composition is p.
+void expectPhasesOfTheirCompositions(double T, double p, double Dl, double Dv,
+                                     const std::array<double, 20>& xl,
+                                     const std::array<double, 20>& xv) {
+  const double dl = phaseDensity(T, p, xl, 1), dv = phaseDensity(T, p, xv, 2);
+  EXPECT_NEAR(Dl, dl, 1e-3 * dl) << "liquid at " << T << " K, " << p << " kPa";
+  EXPECT_NEAR(Dv, dv, 1e-3 * dv) << "vapour at " << T << " K, " << p << " kPa";
+  EXPECT_NEAR(pressureOf(T, Dl, xl), p, 1e-3 * p);
+  EXPECT_NEAR(pressureOf(T, Dv, xv), p, 1e-3 * p);
+}
+
+// At a bubble point (kph 1) the liquid has the composition of the mixture and
+// the vapour is the incipient one; at a dew point (kph 2) the other way round.
+// Both phases are at the same temperature and pressure.
+TEST(Mixture, PhasesAtBubbleAndDewPointsAreThoseOfTheirCompositions) {
+  int checked = 0;
+  for (const Blend* b : {&kR32R134a, &kR410A, &kR407C}) {
+    ASSERT_EQ(b->setup(), 0);
+    const std::array<double, 20> z = b->moles();
+    for (double T : {233.15, 250.0, 275.0, 300.0, 325.0}) {
+      for (int kph : {1, 2}) {
+        SCOPED_TRACE(std::string(b->name) + " " + std::to_string(T) + " K kph " +
+                     std::to_string(kph));
+        const Sat s = satT(T, kph, z);
+        ASSERT_EQ(s.ierr, 0);
+        // The bulk phase has the composition of the mixture.
+        for (std::size_t i = 0; i < b->files.size(); ++i)
+          EXPECT_DOUBLE_EQ((kph == 1 ? s.xl : s.xv)[i], z[i]);
+        expectPhasesOfTheirCompositions(T, s.p, s.Dl, s.Dv, s.xl, s.xv);
+        // The same point from its pressure.
+        double p = s.p, T2 = 0, Dl = 0, Dv = 0;
+        std::array<double, 20> xl{}, xv{};
+        std::int32_t k = kph, l = lnw::refprop::kErrLength, ierr = -1;
+        char herr[lnw::refprop::kErrLength];
+        auto x = z;
+        SATPdll(&p, x.data(), &k, &T2, &Dl, &Dv, xl.data(), xv.data(), &ierr, herr, &l);
+        ASSERT_EQ(ierr, 0);
+        EXPECT_NEAR(T2, T, 1e-7);
+        EXPECT_NEAR(Dl, s.Dl, 1e-7 * s.Dl);
+        EXPECT_NEAR(Dv, s.Dv, 1e-7 * s.Dv);
+        expectPhasesOfTheirCompositions(T2, p, Dl, Dv, xl, xv);
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 30);
+}
+
+// Random compositions of and R-134a (binaries among them) at
+// random temperatures: every bubble and dew point found reports the phases
+// of their own compositions, and most are found.
+TEST(Mixture, RandomSaturationPointsReportThePhasesOfTheirCompositions) {
+  ASSERT_EQ(kR407C.setup(), 0);
+  std::mt19937_64 rng(20261214);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int found = 0;
+  const int tries = 60;
+  for (int k = 0; k < tries; ++k) {
+    std::array<double, 20> z{};
+    for (std::size_t i = 0; i < 3; ++i)
+      z[i] = unit(rng);
+    if (k % 3 == 0) z[rng() % 3] = 0.0; // every third a binary
+    double sum = z[0] + z[1] + z[2];
+    for (std::size_t i = 0; i < 3; ++i)
+      z[i] /= sum;
+    const double T = 215.0 + 115.0 * unit(rng);
+    const int kph = 1 + k % 2;
+    SCOPED_TRACE(std::to_string(T) + " K kph " + std::to_string(kph) + " z " +
+                 std::to_string(z[0]) + " " + std::to_string(z[1]) + " " + std::to_string(z[2]));
+    const Sat s = satT(T, kph, z);
+    if (s.ierr != 0) {
+      // Only above the critical point of the composition.
+      EXPECT_EQ(s.ierr, 121);
+      EXPECT_GT(T, 320.0);
+      continue;
+    }
+    ++found;
+    expectPhasesOfTheirCompositions(T, s.p, s.Dl, s.Dv, s.xl, s.xv);
+  }
+  EXPECT_GE(found, tries * 9 / 10);
+}
+
+// R-32/R-125/R-134a (R-407C) at -40 C: the bubble pressure, the incipient
+// vapour and its density at that pressure.
+TEST(Mixture, IncipientVapourOfR407CAtMinus40C) {
+  ASSERT_EQ(kR407C.setup(), 0);
+  const std::array<double, 20> z{0.38111, 0.17956, 0.43933};
+  const Sat b = satT(233.15, 1, z);
+  ASSERT_EQ(b.ierr, 0);
+  EXPECT_NEAR(b.p, 120.257, 1e-3);
+  EXPECT_NEAR(b.xv[0], 0.5707, 5e-5);
+  EXPECT_NEAR(b.xv[1], 0.2329, 5e-5);
+  EXPECT_NEAR(b.xv[2], 0.1964, 5e-5);
+  // About 0.065 mol/L; the vapour of the mixture's own composition at its dew
+  // point (85.67 kPa) has 0.0459 mol/L.
+  EXPECT_NEAR(b.Dv, 0.065, 0.001);
+  expectPhasesOfTheirCompositions(233.15, b.p, b.Dl, b.Dv, b.xl, b.xv);
+  const Sat d = satT(233.15, 2, z);
+  ASSERT_EQ(d.ierr, 0);
+  EXPECT_NEAR(d.p, 85.67, 0.01);
+  EXPECT_NEAR(d.Dv, 0.0459, 0.0001);
+  expectPhasesOfTheirCompositions(233.15, d.p, d.Dl, d.Dv, d.xl, d.xv);
+}
+
+// The flashes report the two phases of a two-phase state in the same way,
+// close to the bubble point, in the middle and close to the dew point; at the
+// bubble and dew enthalpies themselves the state is the single saturated
+// phase of the mixture's composition.
+TEST(Mixture, FlashPhasesAtTheEdgesOfTheTwoPhaseRegion) {
+  int checked = 0;
+  for (const Blend* b : {&kR32R134a, &kR407C}) {
+    ASSERT_EQ(b->setup(), 0);
+    std::array<double, 20> z = b->moles();
+    for (double p : {150.0, 800.0, 2000.0}) {
+      SCOPED_TRACE(std::string(b->name) + " " + std::to_string(p) + " kPa");
+      double pp = p, Tb = 0, Td = 0, Dl = 0, Dv = 0, Dl2 = 0, Dv2 = 0;
+      std::array<double, 20> xl{}, xv{};
+      std::int32_t k1 = 1, k2 = 2, l = lnw::refprop::kErrLength, ierr = -1;
+      char herr[lnw::refprop::kErrLength];
+      SATPdll(&pp, z.data(), &k1, &Tb, &Dl, &Dv, xl.data(), xv.data(), &ierr, herr, &l);
+      ASSERT_EQ(ierr, 0) << herr;
+      SATPdll(&pp, z.data(), &k2, &Td, &Dl2, &Dv2, xl.data(), xv.data(), &ierr, herr, &l);
+      ASSERT_EQ(ierr, 0) << herr;
+      double hb = 0, hd = 0;
+      ENTHALdll(&Tb, &Dl, z.data(), &hb);
+      ENTHALdll(&Td, &Dv2, z.data(), &hd);
+      ASSERT_GT(hd, hb);
+      for (double f : {0.0, 1e-4, 0.5, 1 - 1e-4, 1.0}) {
+        double h = hb + f * (hd - hb), T = 0, D = 0, fDl = 0, fDv = 0, q = 0, e = 0, s = 0, cv = 0,
+               cp = 0, w = 0;
+        PHFLSHdll(&pp, &h, z.data(), &T, &D, &fDl, &fDv, xl.data(), xv.data(), &q, &e, &s, &cv, &cp,
+                  &w, &ierr, herr, &l);
+        ASSERT_EQ(ierr, 0) << herr;
+        if (f == 0.0 || f == 1.0) {
+          // The saturated liquid or vapour of the mixture: one phase.
+          EXPECT_NEAR(T, f == 0.0 ? Tb : Td, 1e-6);
+          EXPECT_NEAR(D, f == 0.0 ? Dl : Dv2, 1e-6 * D);
+          EXPECT_EQ(fDl, D);
+          EXPECT_EQ(fDv, D);
+        } else {
+          EXPECT_GT(q, 0.0);
+          EXPECT_LT(q, 1.0);
+          EXPECT_GT(T, Tb);
+          EXPECT_LT(T, Td);
+          expectPhasesOfTheirCompositions(T, pp, fDl, fDv, xl, xv);
+          // At the same temperature and pressure TPFLSHdll splits the same way.
+          double D2 = 0, tDl = 0, tDv = 0, q2 = 0, h2 = 0;
+          std::array<double, 20> xl2{}, xv2{};
+          TPFLSHdll(&T, &pp, z.data(), &D2, &tDl, &tDv, xl2.data(), xv2.data(), &q2, &e, &h2, &s,
+                    &cv, &cp, &w, &ierr, herr, &l);
+          ASSERT_EQ(ierr, 0) << herr;
+          EXPECT_NEAR(q2, q, 1e-6);
+          EXPECT_NEAR(tDl, fDl, 1e-6 * fDl);
+          EXPECT_NEAR(tDv, fDv, 1e-6 * fDv);
+          expectPhasesOfTheirCompositions(T, pp, tDl, tDv, xl2, xv2);
+        }
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 30);
 }
 
 // Every thread computes with the fluid it set up itself.

@@ -449,14 +449,25 @@ TEST(Refprop, SaturationIsConsistentWithTheEquation) {
   }
 }
 
+// Points from 201 K to 340 K: a point may fail only below the fluid's triple
+// point (1) or at and above its critical point (121): carbon dioxide (216.6 K
+// to 304.1 K) keeps 11 of the 20 points, R-125 (critical at 339.2 K) 19, and
+// every other fluid all 20, at both phase flags.
 TEST(Refprop, SaturationPressureInvertsSaturationTemperature) {
+  int checkedAll = 0;
   for (const char* f : kFluids) {
     SCOPED_TRACE(f);
     ASSERT_EQ(setup(f), 0);
     for (int kph : {1, 2}) {
+      int checked = 0;
       for (double T = 201.0; T < 340.0; T += 7.3) {
         const Sat a = satT(T, kph);
-        if (a.ierr != 0) continue;
+        if (a.ierr != 0) {
+          EXPECT_TRUE((a.ierr == 1 && T < 220) || (a.ierr == 121 && T > 300))
+              << T << " K: " << a.ierr << " " << a.herr;
+          continue;
+        }
+        ++checked;
         const Sat b = satP(a.p, kph);
         ASSERT_EQ(b.ierr, 0) << b.herr;
         EXPECT_NEAR(b.T, T, 1e-9 * T);
@@ -468,8 +479,11 @@ TEST(Refprop, SaturationPressureInvertsSaturationTemperature) {
           EXPECT_NEAR(b.Dv, a.Dv, 1e-8 * a.Dv);
         }
       }
+      EXPECT_GE(checked, 11) << "kph " << kph;
+      checkedAll += checked;
     }
   }
+  EXPECT_GE(checkedAll, 2 * (10 * 20 + 19 + 11));
 }
 
 TEST(Refprop, TpFlashAtTheSaturationPressureGivesTheLiquid) {

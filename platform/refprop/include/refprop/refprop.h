@@ -43,12 +43,19 @@
 //   negative).
 // - q: molar quality in two-phase states; -998 for liquid, 998 for vapour, 999
 //   above the critical temperature. cv, cp and w of a two-phase state are
-//   -9999980 (not defined).
-// - Saturation of a blend: SATTdll gives the bubble (kph 1) or dew (kph 2)
-//   pressure of t, with Dl the liquid at the bubble point and Dv the vapour at
-//   the dew point of t; SATPdll gives the bubble or dew temperature of p, with
-//   Dl and Dv of the bubble and dew points of p. For a pure fluid both phases
-//   share t and p. SATPdll inverts SATTdll exactly.
+//   -9999980 (not defined). A flash's two-phase state gives its liquid (Dl,
+//   xliq) and vapour (Dv, xvap) at its t and p; a single-phase state, the
+//   saturated liquid or vapour of a mixture that a flash lands on included,
+//   gives Dl = Dv = D (and, for a mixture, xliq = xvap = x).
+// - Saturation: SATTdll gives the bubble (kph 1) or dew (kph 2) pressure of
+//   t, SATPdll the bubble or dew temperature of p; SATPdll inverts SATTdll
+//   exactly. For a pure fluid or a mixture Dl and Dv are the two phases in
+//   equilibrium at that point, at the same t and p, each at its own
+//   composition: at a bubble point Dl is the liquid of the composition x and
+//   Dv the incipient vapour (xvap); at a dew point Dv is the vapour of x and
+//   Dl the incipient liquid (xliq). A pseudo-pure blend has no incipient
+//   phase: Dl is its liquid at the bubble point and Dv its vapour at the dew
+//   point, of t (SATTdll) or of p (SATPdll), whatever kph.
 // - TPFLSHdll at a pressure at or above the saturation (bubble) pressure of t,
 //   to 1e-6 relative, gives the liquid.
 // - TRNPRPdll gives the viscosity and thermal conductivity at (t, D), any
