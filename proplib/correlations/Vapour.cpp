@@ -1,6 +1,8 @@
 // Vapour equation of state of the pure refrigerants: volume by iteration,
-// pressure, enthalpy, entropy and specific heat, in single precision and in
-// double precision.
+// pressure, enthalpy, entropy and specific heat. One evaluator per family and
+// routine serves both precisions (kFamilyForms); the precisions differ only
+// by their coefficient sets, their volume iteration rules and what the
+// comments at the forms say.
 #include <array>
 #include <bit>
 #include <cmath>
@@ -12,26 +14,21 @@
 #include "Correlations.h"
 #include "Diagnostics.h"
 #include "SaturationCore.h"
+#include "Units.h"
 #include "VapourData.h"
 
 namespace lnw::fluvap {
 
 namespace {
 
-int currentSingle() {
-  int n = 0;
-  SETREFX(n, 1);
-  return n;
-}
-
-int currentDouble() {
-  int n = 0;
-  DSETREFX(n, 1);
-  return n;
-}
-
 double cs(int k) { return static_cast<double>(ctx().coef[static_cast<std::size_t>(k - 1)]); }
 double cd(int k) { return ctx().dcoef[static_cast<std::size_t>(k - 1)]; }
+
+// Coefficient k of the current row in one precision.
+using Coefficients = double (*)(int);
+Coefficients coefficientsOf(Precision precision) {
+  return precision == Precision::Single ? cs : cd;
+}
 
 constexpr double kJBlock = 0.185053;
 constexpr double kJBuiltIn = 0.1850497;
@@ -46,9 +43,9 @@ using vapour::Use;
 struct MartinHou {
   double R = 0, b = 0, tc = 0, k = 0;
   double A[6]{}, B[6]{}, C[6]{};
-  double offset = 459.67;  // absolute temperature of R TR and E
-  double offsetQ = 459.67; // absolute temperature inside the Qi
-  bool roundE = false;     // E rounded to single precision
+  double offset = kRankineOffset;  // absolute temperature of R TR and E
+  double offsetQ = kRankineOffset; // absolute temperature inside the Qi
+  bool roundE = false;             // E rounded to single precision
   // Ideal-gas part and reference constants of the built-in forms.
   double g[5]{};
   double g0s = 0; // g0 of the entropy form
@@ -59,62 +56,25 @@ struct MartinHou {
   int number = 0;
 };
 
+constexpr int kTermFields = 12;
+constexpr std::array<double MartinHou::*, 6> kScalarFields{&MartinHou::R,      &MartinHou::b,
+                                                           &MartinHou::tc,     &MartinHou::k,
+                                                           &MartinHou::offset, &MartinHou::offsetQ};
+constexpr std::array<bool MartinHou::*, 3> kSwitchFields{&MartinHou::roundE, &MartinHou::splitLog,
+                                                         &MartinHou::roundKE};
+
+static_assert(static_cast<std::size_t>(Field::roundKE) + 1 ==
+              kTermFields + kScalarFields.size() + kSwitchFields.size());
+
 constexpr void setField(MartinHou& m, Field f, double v) {
-  switch (f) {
-  case Field::R:
-    m.R = v;
-    break;
-  case Field::b:
-    m.b = v;
-    break;
-  case Field::tc:
-    m.tc = v;
-    break;
-  case Field::k:
-    m.k = v;
-    break;
-  case Field::A2:
-    m.A[2] = v;
-    break;
-  case Field::B2:
-    m.B[2] = v;
-    break;
-  case Field::C2:
-    m.C[2] = v;
-    break;
-  case Field::A3:
-    m.A[3] = v;
-    break;
-  case Field::B3:
-    m.B[3] = v;
-    break;
-  case Field::C3:
-    m.C[3] = v;
-    break;
-  case Field::A4:
-    m.A[4] = v;
-    break;
-  case Field::A5:
-    m.A[5] = v;
-    break;
-  case Field::B5:
-    m.B[5] = v;
-    break;
-  case Field::offset:
-    m.offset = v;
-    break;
-  case Field::offsetQ:
-    m.offsetQ = v;
-    break;
-  case Field::roundE:
-    m.roundE = v != 0.0;
-    break;
-  case Field::splitLog:
-    m.splitLog = v != 0.0;
-    break;
-  case Field::roundKE:
-    m.roundKE = v != 0.0;
-    break;
+  const auto i = static_cast<std::size_t>(f);
+  if (i < kTermFields) {
+    double* terms[3] = {m.A, m.B, m.C};
+    terms[i % 3][2 + i / 3] = v;
+  } else if (i < kTermFields + kScalarFields.size()) {
+    m.*kScalarFields[i - kTermFields] = v;
+  } else {
+    m.*kSwitchFields[i - kTermFields - kScalarFields.size()] = v != 0.0;
   }
 }
 
@@ -169,7 +129,7 @@ MartinHou blockForm(int n, double (*c)(int)) {
     m.B[i] = c(3 * i + 13);
     m.C[i] = c(3 * i + 14);
   }
-  m.offset = m.offsetQ = (n == 4 || n < 1 || n > 21) ? 459.6 : 459.69;
+  m.offset = m.offsetQ = blockOffset(n);
   return m;
 }
 
@@ -221,12 +181,24 @@ void mhCoefficients(const MartinHou& m, double t, double q[6]) {
     q[i] = m.A[i] + m.B[i] * trq + m.C[i] * e;
 }
 
+// The pressure polynomial Q1 y + Q2 y^2 + ... + Q5 y^5 in y = 1/(v - b), its
+// first and its second derivative in y.
+double polyValue(const double q[6], double y) {
+  return q[1] * y + q[2] * y * y + q[3] * y * y * y + q[4] * y * y * y * y +
+         q[5] * y * y * y * y * y;
+}
+double polySlope(const double q[6], double y) {
+  return q[1] + 2.0 * q[2] * y + 3.0 * q[3] * y * y + 4.0 * q[4] * y * y * y +
+         5.0 * q[5] * y * y * y * y;
+}
+double polyCurvature(const double q[6], double y) {
+  return 2.0 * q[2] + 6.0 * q[3] * y + 12.0 * q[4] * y * y + 20.0 * q[5] * y * y * y;
+}
+
 double mhPressure(const MartinHou& m, double t, double v) {
   double q[6];
   mhCoefficients(m, t, q);
-  const double y = 1.0 / (v - m.b);
-  return q[1] * y + q[2] * y * y + q[3] * y * y * y + q[4] * y * y * y * y +
-         q[5] * y * y * y * y * y;
+  return polyValue(q, 1.0 / (v - m.b));
 }
 
 [[noreturn]] void svxxFailure(int n, double t, double p) {
@@ -251,12 +223,42 @@ double mhPressure(const MartinHou& m, double t, double v) {
   runStop(" IN DSVXX");
 }
 
+// How a volume iteration ends: its step bound and tolerance, its test of the
+// change (|dv|/v, or |dv/v| with ofRatio) and what follows a miss: the run
+// stop of the single- or of the double-precision routine, or a second phase
+// that takes the volume of the isotherm's pressure maximum.
+enum class Miss { SingleStop, DoubleStop, SecondPhase };
+struct VolumeRule {
+  int steps;
+  double tol;
+  bool ofRatio;
+  Miss miss;
+};
+
+// Every single-precision volume but ammonia's.
+constexpr VolumeRule kSingleRule{39, 1e-5, false, Miss::SingleStop};
+// The double-precision volume of the coefficient-row and virial forms.
+constexpr VolumeRule kSecondPhaseRule{40, 1e-6, true, Miss::SecondPhase};
+// Tolerance and step bound of the second phase.
+constexpr double kSecondPhaseTol = static_cast<double>(1.0e-5f);
+constexpr int kSecondPhaseSteps = 39;
+
+bool settled(const VolumeRule& r, double vnew, double v) {
+  const double test = r.ofRatio ? std::fabs((vnew - v) / vnew) : std::fabs(vnew - v) / vnew;
+  return test <= r.tol;
+}
+
+[[noreturn]] void volumeStop(const VolumeRule& r, int n, double t, double p) {
+  if (r.miss == Miss::SingleStop) svxxFailure(n, t, p);
+  dsvxxFailureN(n, t, p);
+}
+
 // ---- Reduced ammonia form (refrigerant 11) ----
 
 struct Ammonia {
   double tr, am2, am3, am5;
   explicit Ammonia(double t) {
-    tr = ((t + 459.67) / 1.8) / 405.5;
+    tr = kelvinOf(t) / kTcAmmoniaK;
     const double t2 = tr * tr;
     am2 = 2.151844111 * tr - 5.04209694 - 2.02633982 / t2 - 1.0331007 / (t2 * t2);
     am3 = 1.217948573 * tr - 0.987531741 + 1.904166865 / t2;
@@ -275,33 +277,32 @@ struct Ammonia {
   }
 };
 
+// Ammonia's volume iterations: the single-precision one tests 40 steps, the
+// double-precision one 39 (its 40th step is computed but not tested).
+constexpr VolumeRule kAmmoniaRules[2]{{40, 1e-5, false, Miss::SingleStop},
+                                      {39, 1e-6, true, Miss::DoubleStop}};
+
 // Volume of ammonia vapour; returns ft3/lb.
-double ammoniaVolume(double t, double p, double tol, bool singleRule) {
+double ammoniaVolume(double t, double p, const VolumeRule& r) {
   const Ammonia a(t);
   const double prTarget = p / 1646.6130081;
   double vs = 4.080162 * a.tr * 0.0042735 / prTarget;
   double prev = 0.0042735;
-  for (int count = 1;; ++count) {
+  for (int count = 1; count <= r.steps; ++count) {
     const double rho = 0.0042735 / vs;
     const double f = a.pr(rho) - prTarget;
     const double g = a.dfdvs(rho, vs);
     const double vnew = g <= 0.0 ? vs - f / g : 0.5 * (prev + vs);
-    if (singleRule) {
-      if (count > 40) svxxFailure(11, t, p);
-      if (std::fabs(vnew - vs) / vnew <= tol) return vnew * 16.01846;
-    } else {
-      // The 40th step is computed but not tested.
-      if (count >= 40) dsvxxFailureN(11, t, p);
-      if (std::fabs((vnew - vs) / vnew) <= tol) return vnew * 16.01846;
-    }
+    if (settled(r, vnew, vs)) return vnew * kFt3LbPerM3Kg;
     prev = vs;
     vs = vnew;
   }
+  volumeStop(r, 11, t, p);
 }
 
 double ammoniaEnthalpy(double t, double v) {
-  const double tk = (t + 459.67) / 1.8;
-  const double tr = tk / 405.5;
+  const double tk = kelvinOf(t);
+  const double tr = tk / kTcAmmoniaK;
   const double rho = 0.06845488881 / v;
   const double r2 = rho * rho;
   const double t2 = tr * tr, t4 = t2 * t2;
@@ -317,9 +318,9 @@ double ammoniaEnthalpy(double t, double v) {
 }
 
 double ammoniaEntropy(double t, double v) {
-  const double tk = (t + 459.67) / 1.8;
-  const double tr = tk / 405.5;
-  const double vs = v / 16.01846;
+  const double tk = kelvinOf(t);
+  const double tr = tk / kTcAmmoniaK;
+  const double vs = v / kFt3LbPerM3Kg;
   const double rho = 0.0042735 / vs;
   const double r2 = rho * rho;
   const double t3 = tr * tr * tr, t5 = t3 * tr * tr;
@@ -328,7 +329,7 @@ double ammoniaEntropy(double t, double v) {
                     (0.6089742865 - 1.904166865 / t3) * r2;
   const double s2 = 8.828060088 / t5 - 2.3509305 / t3;
   return (1.38108 * std::log(tk) + 0.000115645 * tk + 1.09714e-06 * tk * tk - 0.657 +
-          11353.0 * 0.0042735 / 405.5 *
+          11353.0 * 0.0042735 / kTcAmmoniaK *
               (s1 - (std::exp(-1.1 * r2) * (0.5 * r2 + 0.9090909091) - 0.9090909091) * s2)) *
          0.2388459;
 }
@@ -336,66 +337,35 @@ double ammoniaEntropy(double t, double v) {
 // ---- Volume iterations on P = Q1 u + Q2 u^2 + ... + Q5 u^5, u = 1/(v - b) ----
 // (the Martin-Hou and the four-term virial forms)
 
-double polyVolumeSingle(const double q[6], double b, int n, double t, double p) {
+// Volume by Newton steps in y. The single-precision routine goes back to the
+// volume as 1/y + b, the double-precision one as (1 + b y)/y: the two round
+// differently and each keeps its own.
+double polyVolume(const double q[6], double b, int n, double t, double p, Precision precision,
+                  const VolumeRule& r) {
   double v = q[1] / p;
-  for (int count = 1;; ++count) {
-    if (count >= 40) svxxFailure(n, t, p);
-    double u = 1.0 / (v - b);
-    const double f = q[1] * u + q[2] * u * u + q[3] * u * u * u + q[4] * u * u * u * u +
-                     q[5] * u * u * u * u * u - p;
-    const double g = q[1] + 2.0 * q[2] * u + 3.0 * q[3] * u * u + 4.0 * q[4] * u * u * u +
-                     5.0 * q[5] * u * u * u * u;
-    u = u - f / g;
-    const double vnew = 1.0 / u + b;
-    if (std::fabs(vnew - v) / vnew <= 1e-5) return vnew;
+  for (int count = 1; count <= r.steps; ++count) {
+    double y = 1.0 / (v - b);
+    const double f = polyValue(q, y) - p;
+    y = y - f / polySlope(q, y);
+    const double vnew = precision == Precision::Single ? 1.0 / y + b : (1.0 + b * y) / y;
+    if (settled(r, vnew, v)) return vnew;
     v = vnew;
   }
-}
-
-// Double-precision volume with the iteration control of each branch.
-double polyVolumeDouble(const double q[6], double b, int n, double t, double p, bool secondPhase,
-                        double tol, int steps, bool testD) {
-  double v = q[1] / p;
-  for (int count = 1;; ++count) {
-    if (count > steps) break;
+  if (r.miss != Miss::SecondPhase) volumeStop(r, n, t, p);
+  for (int count = 1; count <= kSecondPhaseSteps; ++count) {
     double y = 1.0 / (v - b);
-    const double f = q[1] * y + q[2] * y * y + q[3] * y * y * y + q[4] * y * y * y * y +
-                     q[5] * y * y * y * y * y - p;
-    const double fp = q[1] + 2.0 * q[2] * y + 3.0 * q[3] * y * y + 4.0 * q[4] * y * y * y +
-                      5.0 * q[5] * y * y * y * y;
-    y = y - f / fp;
+    y = y - polySlope(q, y) / polyCurvature(q, y);
     const double vnew = (1.0 + b * y) / y;
-    const double test = testD ? std::fabs(vnew - v) / vnew : std::fabs((vnew - v) / vnew);
-    if (test <= tol) return vnew;
-    v = vnew;
-  }
-  if (!secondPhase) dsvxxFailureN(n, t, p);
-  // Second phase: the volume of the isotherm's pressure maximum.
-  const double tol2 = static_cast<double>(1.0e-5f);
-  for (int count = 1; count <= 39; ++count) {
-    double y = 1.0 / (v - b);
-    const double fp = q[1] + 2.0 * q[2] * y + 3.0 * q[3] * y * y + 4.0 * q[4] * y * y * y +
-                      5.0 * q[5] * y * y * y * y;
-    const double fpp = 2.0 * q[2] + 6.0 * q[3] * y + 12.0 * q[4] * y * y + 20.0 * q[5] * y * y * y;
-    y = y - fp / fpp;
-    const double vnew = (1.0 + b * y) / y;
-    if (std::fabs((v - vnew) / v) <= tol2) return v;
+    if (std::fabs((v - vnew) / v) <= kSecondPhaseTol) return v;
     v = vnew;
   }
   dsvxxFailureM(t, p);
 }
 
-double mhVolumeSingle(const MartinHou& m, double t, double p) {
+double mhVolume(const MartinHou& m, double t, double p, Precision precision, const VolumeRule& r) {
   double q[6];
   mhCoefficients(m, t, q);
-  return polyVolumeSingle(q, m.b, m.number, t, p);
-}
-
-double mhVolumeDouble(const MartinHou& m, double t, double p, bool secondPhase, double tol,
-                      int steps, bool testD) {
-  double q[6];
-  mhCoefficients(m, t, q);
-  return polyVolumeDouble(q, m.b, m.number, t, p, secondPhase, tol, steps, testD);
+  return polyVolume(q, m.b, m.number, t, p, precision, r);
 }
 
 double mhEnthalpy(const MartinHou& m, double t, double p, double v) {
@@ -463,7 +433,7 @@ struct CsdState {
 
 CsdState csdAt(const Csd& c, double t) {
   CsdState s{};
-  s.tk = (t + 459.67) / 1.8;
+  s.tk = kelvinOf(t);
   s.a = c.a0 * std::exp(c.a1 * s.tk + c.a2 * s.tk * s.tk);
   s.b = c.b0 + c.b1 * s.tk + c.b2 * s.tk * s.tk;
   s.at = s.a * (c.a1 + 2.0 * c.a2 * s.tk);
@@ -502,33 +472,35 @@ double csdSecondDerivative(const CsdState& s, double r, double vm) {
          s.a * (2.0 * q - 2.0 * (2.0 * vm + s.b) * (2.0 * vm + s.b)) / (q * q * q);
 }
 
-// Molar volume by Newton iteration; kind 0: single-precision rules, 1: the
-// double-precision failure branch, 2: the double-precision branch with the
-// second phase. Returns ft3/lb.
-double csdVolume(int n, double t, double p, int kind) {
+// The double-precision volume iterations: R290's stops at a miss, the
+// others go on to the second phase.
+constexpr VolumeRule kCsdR290Double{39, 1e-6, false, Miss::DoubleStop};
+constexpr VolumeRule kCsdDouble{40, 1e-5, true, Miss::SecondPhase};
+
+// Molar volume by Newton iteration (the single-precision routine with the
+// gas constant rounded to float). Returns ft3/lb.
+double csdVolume(int n, double t, double p, Precision precision) {
+  const VolumeRule& rule =
+      precision == Precision::Single ? kSingleRule : (n == 10 ? kCsdR290Double : kCsdDouble);
   const Csd& c = csdConstants(n);
   const CsdState s = csdAt(c, t);
-  const double r = kind == 0 ? static_cast<double>(8.314471f) : 8.314471;
-  const double pk = p / 0.1450377;
-  const double tol = kind == 2 ? 1e-5 : (kind == 1 ? 1e-6 : 1e-5);
-  const int steps = kind == 2 ? 40 : 39;
+  const double r = precision == Precision::Single ? static_cast<double>(8.314471f) : kGasConstant;
+  const double pk = p / kPsiaPerKPa;
   double vm = r * s.tk / pk;
-  for (int count = 1; count <= steps; ++count) {
+  for (int count = 1; count <= rule.steps; ++count) {
     const double f = csdPressure(s, r, vm) - pk;
     double vnew = vm - f / csdDerivative(s, r, vm);
     if (vnew <= c.vmin) vnew = (vm + c.vmin) / 2.0;
-    const double test = kind == 2 ? std::fabs((vnew - vm) / vnew) : std::fabs(vnew - vm) / vnew;
+    const bool done = settled(rule, vnew, vm);
     vm = vnew;
-    if (test <= tol) return vm / c.m * 16.01846;
+    if (done) return vm / c.m * kFt3LbPerM3Kg;
   }
-  if (kind == 0) svxxFailure(n, t, p);
-  if (kind == 1) dsvxxFailureN(n, t, p);
-  const double tol2 = static_cast<double>(1.0e-5f);
-  for (int count = 1; count <= 39; ++count) {
+  if (rule.miss != Miss::SecondPhase) volumeStop(rule, n, t, p);
+  for (int count = 1; count <= kSecondPhaseSteps; ++count) {
     const double vnew = vm - csdDerivative(s, r, vm) / csdSecondDerivative(s, r, vm);
-    const bool done = std::fabs((vnew - vm) / vnew) <= tol2;
+    const bool done = std::fabs((vnew - vm) / vnew) <= kSecondPhaseTol;
     vm = vnew;
-    if (done) return vm / c.m * 16.01846;
+    if (done) return vm / c.m * kFt3LbPerM3Kg;
   }
   dsvxxFailureM(t, p);
 }
@@ -546,31 +518,38 @@ void csdResidual(const CsdState& s, double r, double vm, double& ares, double& d
          s.a * s.bt / (s.b * (vm + s.b));
 }
 
-double csdEnthalpy(int n, double t, double v) {
+// The constants, state and molar volume of (T, V) with the residual terms.
+struct CsdPoint {
+  const Csd* c;
+  CsdState s;
+  double vm, ares, dadt;
+};
+
+CsdPoint csdPoint(int n, double t, double v) {
   const Csd& c = csdConstants(n);
-  const CsdState s = csdAt(c, t);
-  const double r = 8.314471;
-  const double vm = v * c.m / 16.01846;
-  double ares = 0.0, dadt = 0.0;
-  csdResidual(s, r, vm, ares, dadt);
-  const double ures = ares - s.tk * dadt;
-  const double tk = s.tk;
+  CsdPoint q{&c, csdAt(c, t), v * c.m / kFt3LbPerM3Kg, 0.0, 0.0};
+  csdResidual(q.s, kGasConstant, q.vm, q.ares, q.dadt);
+  return q;
+}
+
+double csdEnthalpy(int n, double t, double v) {
+  const CsdPoint q = csdPoint(n, t, v);
+  const Csd& c = *q.c;
+  const double r = kGasConstant;
+  const double ures = q.ares - q.s.tk * q.dadt;
+  const double tk = q.s.tk;
   const double h0 = c.h0[0] + c.h0[1] * tk + c.h0[2] * tk * tk + c.h0[3] * tk * tk * tk;
-  const double p = csdPressure(s, r, vm);
-  return (h0 + ures + p * vm - r * tk) / c.m * 0.4299226;
+  const double p = csdPressure(q.s, r, q.vm);
+  return (h0 + ures + p * q.vm - r * tk) / c.m * kBtuLbPerKJKg;
 }
 
 double csdEntropy(int n, double t, double v) {
-  const Csd& c = csdConstants(n);
-  const CsdState s = csdAt(c, t);
-  const double r = 8.314471;
-  const double vm = v * c.m / 16.01846;
-  double ares = 0.0, dadt = 0.0;
-  csdResidual(s, r, vm, ares, dadt);
-  const double tk = s.tk;
+  const CsdPoint q = csdPoint(n, t, v);
+  const Csd& c = *q.c;
+  const double tk = q.s.tk;
   const double s0 = c.d[0] + c.d[1] * (tk - 233.15) + c.d[2] * std::log(tk / 233.15) +
                     c.d[3] * (tk * tk - 54358.9225);
-  return (s0 + r * std::log(vm / c.vref) - dadt) / c.m * 0.2388459;
+  return (s0 + kGasConstant * std::log(q.vm / c.vref) - q.dadt) / c.m * kBtuLbRPerKJKgK;
 }
 
 // ---- Four-term virial form (refrigerant 8; TR = T + 459.69, b = 0) ----
@@ -707,209 +686,70 @@ void mbwrResidual(const MbwrState& s, double rho, double& ures, double& sres) {
   sres = -ds;
 }
 
-// Molar volume by Newton iteration; single: the single-precision rules.
-// Returns ft3/lb.
-double mbwrVolume(int n, double t, double p, bool single) {
+constexpr VolumeRule kMbwrDouble{40, 1e-6, true, Miss::DoubleStop};
+
+// Molar volume by Newton iteration (the single-precision routine of R123 with
+// the gas constant and molar mass rounded to float). Returns ft3/lb.
+double mbwrVolume(int n, double t, double p, Precision precision) {
+  const bool single = precision == Precision::Single;
+  const VolumeRule& rule = single ? kSingleRule : kMbwrDouble;
   const MbwrRow& c = mbwrConstants(n);
   const bool rounded = single && n == 14;
-  const double r = rounded ? static_cast<double>(8.314471f) : 8.314471;
+  const double r = rounded ? static_cast<double>(8.314471f) : kGasConstant;
   const double m = rounded ? static_cast<double>(152.93f) : c.m;
-  const double tk = (t + 459.67) / 1.8;
+  const double tk = kelvinOf(t);
   const MbwrState s = mbwrAt(c, tk, r);
-  const double pk = p / 0.1450377;
-  const double tol = single ? 1e-5 : 1e-6;
-  const int steps = single ? 39 : 40;
+  const double pk = p / kPsiaPerKPa;
   double vm = r * tk / pk;
-  for (int count = 1; count <= steps; ++count) {
+  for (int count = 1; count <= rule.steps; ++count) {
     const double rho = 1.0 / vm;
     const double f = mbwrPressure(s, rho) - pk;
     const double g = -mbwrDPdRho(s, rho) * rho * rho;
     double vnew = vm - f / g;
     if (!(vnew > c.rc)) vnew = (vm + c.rc) / 2.0;
-    const double test = single ? std::fabs(vnew - vm) / vnew : std::fabs((vnew - vm) / vnew);
+    const bool done = settled(rule, vnew, vm);
     vm = vnew;
-    if (test <= tol) return vm / m * 16.01846;
+    if (done) return vm / m * kFt3LbPerM3Kg;
   }
-  if (single) svxxFailure(n, t, p);
-  dsvxxFailureN(n, t, p);
+  volumeStop(rule, n, t, p);
 }
 
 double mbwrPressurePsia(int n, double t, double v) {
   const MbwrRow& c = mbwrConstants(n);
-  const MbwrState s = mbwrAt(c, (t + 459.67) / 1.8, 8.314471);
-  return mbwrPressure(s, 16.01846 / (v * c.m)) * 0.1450377;
+  const MbwrState s = mbwrAt(c, kelvinOf(t), kGasConstant);
+  return mbwrPressure(s, kFt3LbPerM3Kg / (v * c.m)) * kPsiaPerKPa;
 }
 
 double mbwrEnthalpy(int n, double t, double p, double v) {
   const MbwrRow& c = mbwrConstants(n);
-  const double r = 8.314471;
-  const double tk = (t + 459.67) / 1.8;
+  const double r = kGasConstant;
+  const double tk = kelvinOf(t);
   const MbwrState s = mbwrAt(c, tk, r);
   double ures = 0.0, sres = 0.0;
-  mbwrResidual(s, 16.01846 / (v * c.m), ures, sres);
+  mbwrResidual(s, kFt3LbPerM3Kg / (v * c.m), ures, sres);
   const double h0 = c.c[0] * tk + c.c[1] * tk * tk / 2.0 + c.c[2] * tk * tk * tk / 3.0;
-  return p * v * 144.0 / 778.169 + (h0 - r * tk + ures) / c.m * 0.4299226 + c.ch;
+  return p * v * 144.0 / 778.169 + (h0 - r * tk + ures) / c.m * kBtuLbPerKJKg + c.ch;
 }
 
 double mbwrEntropy(int n, double t, double v) {
   const MbwrRow& c = mbwrConstants(n);
-  const double r = 8.314471;
-  const double tk = (t + 459.67) / 1.8;
+  const double r = kGasConstant;
+  const double tk = kelvinOf(t);
   const MbwrState s = mbwrAt(c, tk, r);
-  const double vm = v * c.m / 16.01846;
+  const double vm = v * c.m / kFt3LbPerM3Kg;
   double ures = 0.0, sres = 0.0;
   mbwrResidual(s, 1.0 / vm, ures, sres);
   return (c.c[0] * std::log(tk) + c.c[1] * tk + c.c[2] * tk * tk / 2.0 + r * std::log(vm / tk) +
           sres) /
-             c.m * 0.2388459 -
+             c.m * kBtuLbRPerKJKgK -
          c.cs;
 }
 
-} // namespace
-
-float SVXX(float tf, float pf) {
-  const int n = currentSingle();
-  const double t = tf, p = pf;
-  switch (familyOf(n)) {
-  case Family::Ammonia:
-    return static_cast<float>(ammoniaVolume(t, p, 1e-5, true));
-  case Family::Csd:
-    return static_cast<float>(csdVolume(n, t, p, 0));
-  case Family::MartinHouBlock:
-  case Family::MartinHouBuiltIn:
-    return static_cast<float>(withMartinHou(
-        n, Use::Volume, cs, [&](const MartinHou& m) { return mhVolumeSingle(m, t, p); }));
-  case Family::Virial: {
-    double q[6];
-    virialCoefficients(t, q);
-    return static_cast<float>(polyVolumeSingle(q, 0.0, n, t, p));
-  }
-  case Family::Mbwr:
-    return static_cast<float>(mbwrVolume(n, t, p, true));
-  }
-  return 0.0f;
-}
-
-namespace {
-
-// Pressure of the vapour equation of state with the coefficient set c.
-double pressureCore(int n, double t, double v, double (*c)(int)) {
-  switch (familyOf(n)) {
-  case Family::Ammonia: {
-    const Ammonia a(t);
-    return a.pr(0.06845488881 / v) * 1646.6130081;
-  }
-  case Family::Csd: {
-    const Csd& k = csdConstants(n);
-    return csdPressure(csdAt(k, t), 8.314471, v * k.m / 16.01846) * 0.1450377;
-  }
-  case Family::MartinHouBlock:
-  case Family::MartinHouBuiltIn:
-    return withMartinHou(n, Use::Pressure, c,
-                         [&](const MartinHou& m) { return mhPressure(m, t, v); });
-  case Family::Virial:
-    return virialPressure(t, v);
-  case Family::Mbwr:
-    return mbwrPressurePsia(n, t, v);
-  }
-  return 0.0;
-}
-
-// Entropy of the vapour equation of state with the coefficient set c.
-double entropyCore(int n, double t, double v, double (*c)(int)) {
-  switch (familyOf(n)) {
-  case Family::Ammonia:
-    return ammoniaEntropy(t, v);
-  case Family::Csd:
-    return csdEntropy(n, t, v);
-  case Family::MartinHouBlock:
-  case Family::MartinHouBuiltIn:
-    return withMartinHou(n, Use::Entropy, c,
-                         [&](const MartinHou& m) { return mhEntropy(m, t, v); });
-  case Family::Virial:
-    return virialEntropy(t, v);
-  case Family::Mbwr:
-    return mbwrEntropy(n, t, v);
-  }
-  return 0.0;
-}
-
-} // namespace
-
-float PVTX(float tf, float vf) {
-  return static_cast<float>(pressureCore(currentSingle(), tf, vf, cs));
-}
-
-float HSVX(float tf, float pf, float vf) {
-  const int n = currentSingle();
-  const double t = tf, p = pf, v = vf;
-  switch (familyOf(n)) {
-  case Family::Ammonia:
-    return static_cast<float>(ammoniaEnthalpy(t, v));
-  case Family::Csd:
-    return static_cast<float>(csdEnthalpy(n, t, v));
-  case Family::MartinHouBlock:
-  case Family::MartinHouBuiltIn:
-    return static_cast<float>(withMartinHou(
-        n, Use::Enthalpy, cs, [&](const MartinHou& m) { return mhEnthalpy(m, t, p, v); }));
-  case Family::Virial:
-    return static_cast<float>(virialEnthalpy(t, v));
-  case Family::Mbwr:
-    return static_cast<float>(mbwrEnthalpy(n, t, p, v));
-  }
-  return 0.0f;
-}
-
-float SSVX(float tf, float vf) {
-  return static_cast<float>(entropyCore(currentSingle(), tf, vf, cs));
-}
-
-float CPVX(float t, float p) {
-  const float t2 = static_cast<float>(static_cast<double>(t) + static_cast<double>(0.2f));
-  const float h1 = HSVX(t2, p, SVXX(t2, p));
-  const float h0 = HSVX(t, p, SVXX(t, p));
-  return static_cast<float>((static_cast<double>(h1) - static_cast<double>(h0)) * 5.0);
-}
-
-double DPSATX(double t) {
-  const int n = currentDouble();
-  double C[51];
-  for (int k = 1; k <= 50; ++k)
-    C[k] = cd(k);
-  return psatCore(n, t, C);
-}
-
-double DSVXX(double t, double p) {
-  const int n = currentDouble();
-  switch (familyOf(n)) {
-  case Family::Ammonia:
-    return ammoniaVolume(t, p, 1e-6, false);
-  case Family::Csd:
-    return csdVolume(n, t, p, n == 10 ? 1 : 2);
-  case Family::MartinHouBuiltIn:
-    return withMartinHou(n, Use::DoubleVolume, cd, [&](const MartinHou& m) {
-      return mhVolumeDouble(m, t, p, false, 1e-5, 39, true);
-    });
-  case Family::MartinHouBlock:
-    return withMartinHou(n, Use::DoubleVolume, cd, [&](const MartinHou& m) {
-      return mhVolumeDouble(m, t, p, true, 1e-6, 40, false);
-    });
-  case Family::Virial: {
-    double q[6];
-    virialCoefficients(t, q);
-    return polyVolumeDouble(q, 0.0, n, t, p, true, 1e-6, 40, false);
-  }
-  case Family::Mbwr:
-    return mbwrVolume(n, t, p, false);
-  }
-  return 0.0;
-}
-
-namespace {
-
-// Block form of the enthalpy with the coefficients of the double-precision set.
+// Block form of the enthalpy with the coefficients of the double-precision
+// set. It sums the terms in another order than the single-precision form
+// (mhEnthalpy): its results are kept as they are.
 double blockEnthalpyDouble(int n, double t, double p, double v) {
-  const double tr = t + blockForm(n, cd).offset;
+  const double tr = t + blockOffset(n);
   const double y = 1.0 / (v - cd(17));
   const double x = cd(33) * tr / cd(15);
   const double q1 = cd(36) * tr + 0.5 * cd(37) * tr * tr + 0.3333333 * cd(38) * tr * tr * tr +
@@ -924,27 +764,190 @@ double blockEnthalpyDouble(int n, double t, double p, double v) {
   return h;
 }
 
+// ---- One evaluator per routine and family; both precisions ----
+
+// The routine of each precision that evaluates the Martin-Hou form.
+constexpr Use volumeUse(Precision pr) {
+  return pr == Precision::Single ? Use::Volume : Use::DoubleVolume;
+}
+constexpr Use enthalpyUse(Precision pr) {
+  return pr == Precision::Single ? Use::Enthalpy : Use::DoubleEnthalpy;
+}
+
+// The double-precision volume of the built-in Martin-Hou forms stops at a
+// miss; the single-precision rule of every Martin-Hou form, and the
+// double-precision rule of the block form, are the common ones.
+constexpr VolumeRule kBuiltInDouble{39, 1e-5, false, Miss::DoubleStop};
+
+double martinHouVolume(int n, double t, double p, Precision pr) {
+  const VolumeRule& rule = pr == Precision::Single                   ? kSingleRule
+                           : familyOf(n) == Family::MartinHouBuiltIn ? kBuiltInDouble
+                                                                     : kSecondPhaseRule;
+  return withMartinHou(n, volumeUse(pr), coefficientsOf(pr),
+                       [&](const MartinHou& m) { return mhVolume(m, t, p, pr, rule); });
+}
+
+double martinHouPressure(int n, double t, double v, Precision pr) {
+  return withMartinHou(n, Use::Pressure, coefficientsOf(pr),
+                       [&](const MartinHou& m) { return mhPressure(m, t, v); });
+}
+
+double martinHouEnthalpy(int n, double t, double p, double v, Precision pr) {
+  if (pr == Precision::Double && familyOf(n) == Family::MartinHouBlock)
+    return blockEnthalpyDouble(n, t, p, v);
+  return withMartinHou(n, enthalpyUse(pr), coefficientsOf(pr),
+                       [&](const MartinHou& m) { return mhEnthalpy(m, t, p, v); });
+}
+
+double martinHouEntropy(int n, double t, double v, Precision pr) {
+  return withMartinHou(n, Use::Entropy, coefficientsOf(pr),
+                       [&](const MartinHou& m) { return mhEntropy(m, t, v); });
+}
+
+// Ideal-gas specific heat at constant pressure, Btu/lb-F: the derivative of
+// each family's ideal-gas enthalpy. The block form: cv0 = C36 + C37 TR + C38
+// TR^2 + C39 TR^3 + C40/TR^2 plus R J; the coefficients of R500 give cp0
+// itself.
+double martinHouIdealGasCp(int n, double t, Precision pr) {
+  if (familyOf(n) == Family::MartinHouBlock) {
+    const Coefficients c = coefficientsOf(pr);
+    const double tr = t + blockOffset(n);
+    const double cv0 =
+        c(36) + c(37) * tr + c(38) * tr * tr + c(39) * tr * tr * tr + c(40) / (tr * tr);
+    return n == 6 ? cv0 : cv0 + kJBlock * c(16);
+  }
+  for (const vapour::MartinHouRow* r : vapour::kMartinHouRows)
+    if (r->number == n) {
+      const double tr = t + kRankineOffset;
+      const double* g = r->g;
+      return g[0] + g[1] * tr + g[2] * tr * tr + g[3] * tr * tr * tr + g[4] / tr;
+    }
+  return kNoData;
+}
+
+// Btu/lb-F per J/g-K.
+constexpr double kJgkToBtu = 0.238846;
+
+// The five routines of one equation-of-state family.
+struct FamilyForms {
+  double (*volume)(int n, double t, double p, Precision pr);
+  double (*pressure)(int n, double t, double v, Precision pr);
+  double (*enthalpy)(int n, double t, double p, double v, Precision pr);
+  double (*entropy)(int n, double t, double v, Precision pr);
+  double (*idealGasCp)(int n, double t, Precision pr);
+};
+
+constexpr FamilyForms kMartinHouForms{martinHouVolume, martinHouPressure, martinHouEnthalpy,
+                                      martinHouEntropy, martinHouIdealGasCp};
+
+// Indexed by vapour::Family: the two Martin-Hou families, virial, CSD, MBWR,
+// ammonia.
+static_assert(static_cast<int>(Family::MartinHouBuiltIn) == 1 &&
+              static_cast<int>(Family::Virial) == 2 && static_cast<int>(Family::Csd) == 3 &&
+              static_cast<int>(Family::Mbwr) == 4 && static_cast<int>(Family::Ammonia) == 5);
+constexpr std::array<FamilyForms, 6> kFamilyForms{
+    kMartinHouForms,
+    kMartinHouForms,
+    FamilyForms{[](int n, double t, double p, Precision pr) {
+                  double q[6];
+                  virialCoefficients(t, q);
+                  return polyVolume(q, 0.0, n, t, p, pr,
+                                    pr == Precision::Single ? kSingleRule : kSecondPhaseRule);
+                },
+                [](int, double t, double v, Precision) { return virialPressure(t, v); },
+                [](int, double t, double, double v, Precision) { return virialEnthalpy(t, v); },
+                [](int, double t, double v, Precision) { return virialEntropy(t, v); },
+                [](int, double t, Precision) {
+                  const double tr = t + kBlockOffset;
+                  return 0.030832513 + 0.000194 * tr - 8.35e-08 * tr * tr;
+                }},
+    FamilyForms{csdVolume,
+                [](int n, double t, double v, Precision) {
+                  const Csd& k = csdConstants(n);
+                  return csdPressure(csdAt(k, t), kGasConstant, v * k.m / kFt3LbPerM3Kg) *
+                         kPsiaPerKPa;
+                },
+                [](int n, double t, double, double v, Precision) { return csdEnthalpy(n, t, v); },
+                [](int n, double t, double v, Precision) { return csdEntropy(n, t, v); },
+                [](int n, double t, Precision) {
+                  // R290 as its printed form: (26.889 + 0.12503 TK + 0.00010789 TK^2)
+                  // x 0.238846 / 44.097, the derivative of h0.
+                  const Csd& c = csdConstants(n);
+                  const double tk = kelvinOf(t);
+                  return (c.h0[1] + 2.0 * c.h0[2] * tk + 3.0 * c.h0[3] * tk * tk) * kJgkToBtu / c.m;
+                }},
+    FamilyForms{
+        mbwrVolume, [](int n, double t, double v, Precision) { return mbwrPressurePsia(n, t, v); },
+        [](int n, double t, double p, double v, Precision) { return mbwrEnthalpy(n, t, p, v); },
+        [](int n, double t, double v, Precision) { return mbwrEntropy(n, t, v); },
+        [](int n, double t, Precision) {
+          const MbwrRow& c = mbwrConstants(n);
+          const double tk = kelvinOf(t);
+          return (c.c[0] + c.c[1] * tk + c.c[2] * tk * tk) * kJgkToBtu / c.m;
+        }},
+    FamilyForms{[](int, double t, double p, Precision pr) {
+                  return ammoniaVolume(t, p, kAmmoniaRules[pr == Precision::Single ? 0 : 1]);
+                },
+                [](int, double t, double v, Precision) {
+                  const Ammonia a(t);
+                  return a.pr(0.06845488881 / v) * 1646.6130081;
+                },
+                [](int, double t, double, double v, Precision) { return ammoniaEnthalpy(t, v); },
+                [](int, double t, double v, Precision) { return ammoniaEntropy(t, v); },
+                [](int, double t, Precision) {
+                  // The ideal-gas internal energy's slope plus the gas constant of
+                  // the reduced form (11353 x 0.0042735 x 4.080162 / 405.5 kJ/kg-K).
+                  const double tk = kelvinOf(t);
+                  const double r = 11353.0 * 0.0042735 * 4.080162 / kTcAmmoniaK;
+                  return (1.38108 + r + 0.000115645 * tk + 2.19428e-06 * tk * tk) * kJgkToBtu;
+                }}};
+
+const FamilyForms& formsOf(int n) { return kFamilyForms[static_cast<std::size_t>(familyOf(n))]; }
+
+double volumeOf(Precision pr, double t, double p) {
+  const int n = currentNumber(pr);
+  return formsOf(n).volume(n, t, p, pr);
+}
+double pressureOf(Precision pr, double t, double v) {
+  const int n = currentNumber(pr);
+  return formsOf(n).pressure(n, t, v, pr);
+}
+double enthalpyOf(Precision pr, double t, double p, double v) {
+  const int n = currentNumber(pr);
+  return formsOf(n).enthalpy(n, t, p, v, pr);
+}
+double entropyOf(Precision pr, double t, double v) {
+  const int n = currentNumber(pr);
+  return formsOf(n).entropy(n, t, v, pr);
+}
+
+double idealGasCpOf(Precision pr, double t) {
+  const int n = currentNumber(pr);
+  return formsOf(n).idealGasCp(n, t, pr);
+}
+
+double finiteOrNoData(double x) { return std::isfinite(x) ? x : static_cast<double>(kNoData); }
+
 } // namespace
 
-double DHSVX(double t, double p, double v) {
-  const int n = currentDouble();
-  switch (familyOf(n)) {
-  case Family::Ammonia:
-    return ammoniaEnthalpy(t, v);
-  case Family::Csd:
-    return csdEnthalpy(n, t, v);
-  case Family::MartinHouBlock:
-    return blockEnthalpyDouble(n, t, p, v);
-  case Family::MartinHouBuiltIn:
-    return withMartinHou(n, Use::DoubleEnthalpy, cd,
-                         [&](const MartinHou& m) { return mhEnthalpy(m, t, p, v); });
-  case Family::Virial:
-    return virialEnthalpy(t, v);
-  case Family::Mbwr:
-    return mbwrEnthalpy(n, t, p, v);
-  }
-  return 0.0;
+float SVXX(float t, float p) { return static_cast<float>(volumeOf(Precision::Single, t, p)); }
+float PVTX(float t, float v) { return static_cast<float>(pressureOf(Precision::Single, t, v)); }
+float HSVX(float t, float p, float v) {
+  return static_cast<float>(enthalpyOf(Precision::Single, t, p, v));
 }
+float SSVX(float t, float v) { return static_cast<float>(entropyOf(Precision::Single, t, v)); }
+
+// The single-precision slope rounds the raised temperature and both
+// enthalpies to float; the double-precision one does not.
+float CPVX(float t, float p) {
+  const float t2 = static_cast<float>(static_cast<double>(t) + static_cast<double>(0.2f));
+  const float h1 = HSVX(t2, p, SVXX(t2, p));
+  const float h0 = HSVX(t, p, SVXX(t, p));
+  return static_cast<float>((static_cast<double>(h1) - static_cast<double>(h0)) * 5.0);
+}
+
+double DSVXX(double t, double p) { return volumeOf(Precision::Double, t, p); }
+double DHSVX(double t, double p, double v) { return enthalpyOf(Precision::Double, t, p, v); }
 
 double DCPVX(double t, double p) {
   const double v1 = DSVXX(t + 0.2, p);
@@ -954,20 +957,22 @@ double DCPVX(double t, double p) {
   return (h1 - h0) * 5.0;
 }
 
-namespace {
-
-double finiteOrNoData(double x) { return std::isfinite(x) ? x : static_cast<double>(kNoData); }
-
-} // namespace
-
 double DPVTX(double t, double v) {
   if (!std::isfinite(t) || !std::isfinite(v)) return kNoData;
-  return finiteOrNoData(pressureCore(currentDouble(), t, v, cd));
+  return finiteOrNoData(pressureOf(Precision::Double, t, v));
 }
 
 double DSSVX(double t, double v) {
   if (!std::isfinite(t) || !std::isfinite(v)) return kNoData;
-  return finiteOrNoData(entropyCore(currentDouble(), t, v, cd));
+  return finiteOrNoData(entropyOf(Precision::Double, t, v));
 }
+
+// A value beyond the single-precision range is no data as well.
+float CP0X(float t) {
+  const auto cp = static_cast<float>(idealGasCpOf(Precision::Single, t));
+  return std::isfinite(cp) ? cp : kNoData;
+}
+
+double DCP0X(double t) { return finiteOrNoData(idealGasCpOf(Precision::Double, t)); }
 
 } // namespace lnw::fluvap

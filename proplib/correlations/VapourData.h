@@ -5,6 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+
+#include "SaturationCore.h"
 
 namespace lnw::fluvap::vapour {
 
@@ -64,7 +67,7 @@ struct MartinHouRow {
 inline constexpr MartinHouRow kRay20{21,
                                      0.147903,
                                      0.0052475974,
-                                     622.17,
+                                     kTcRay20,
                                      5.475,
                                      {{-6.2782901, 0.0035987196, -162.06581},
                                       {0.274471376, -0.00028033945, 5.08359135},
@@ -79,7 +82,7 @@ inline constexpr MartinHouRow kRay20{21,
 inline constexpr MartinHouRow kRaz20{19,
                                      0.159542,
                                      0.00515285,
-                                     623.43,
+                                     kTcRaz20,
                                      5.475,
                                      {{-7.172856, 0.0041671352, -199.62161},
                                       {0.333142976, -0.0003420354, 6.618079798},
@@ -94,7 +97,7 @@ inline constexpr MartinHouRow kRaz20{19,
 inline constexpr MartinHouRow kRhp62{20,
                                      0.10995,
                                      -0.035,
-                                     622.534,
+                                     kTcRhp62,
                                      1.0,
                                      {{-1.045985, 0.005054145, -8.151082},
                                       {-0.4981833, 0.0006060583, 0.1702004},
@@ -109,7 +112,7 @@ inline constexpr MartinHouRow kRhp62{20,
 inline constexpr MartinHouRow kRaz50{12,
                                      0.108554,
                                      0.006147763703,
-                                     619.29,
+                                     kTcRaz50,
                                      kKSingle,
                                      {{-4.3570809, 0.002381288787, -90.76595174},
                                       {0.1795623412, -0.0001800610776, 2.719888166},
@@ -124,7 +127,7 @@ inline constexpr MartinHouRow kRaz50{12,
 inline constexpr MartinHouRow kR245c{13,
                                      0.080086,
                                      0.005846910851,
-                                     805.95,
+                                     kTcR245c,
                                      kKSingle,
                                      {{-4.156638557, 0.001840123864, -82.30747941},
                                       {0.164629788, -0.0001287406315, 2.375428598},
@@ -147,11 +150,9 @@ inline constexpr unsigned bit(Use u) { return 1u << static_cast<unsigned>(u); }
 inline constexpr unsigned kHEntropyUses = bit(Use::Enthalpy) | bit(Use::Entropy);
 inline constexpr unsigned kAllEnthalpyUses = kHEntropyUses | bit(Use::DoubleEnthalpy);
 
+// The constants a variant may replace: first the terms (Ai, Bi, Ci), i = 2..5,
+// in that order, then the scalars, then the switches.
 enum class Field {
-  R,
-  b,
-  tc,
-  k,
   A2,
   B2,
   C2,
@@ -159,8 +160,15 @@ enum class Field {
   B3,
   C3,
   A4,
+  B4,
+  C4,
   A5,
   B5,
+  C5,
+  R,
+  b,
+  tc,
+  k,
   offset,   // absolute temperature of R TR and E
   offsetQ,  // absolute temperature inside the Qi
   roundE,   // E rounded to single precision

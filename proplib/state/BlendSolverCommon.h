@@ -28,6 +28,11 @@ enum : unsigned {
 };
 
 inline const float kStep = 0.01f;
+// The temperature limits of the solvers' loops, F.
+inline constexpr float kLowestT = -200.0f;
+inline constexpr float kHighestT = 600.0f;
+// The smallest volume a solver takes, ft3/lb.
+inline constexpr float kLowestV = 0.005f;
 // Calls of the root finder allowed in one loop; it ends a solve well within
 // this on its own.
 inline constexpr int kMaxLoopCalls = 500;
@@ -85,6 +90,19 @@ Result iterate(float& x, Eval eval, const Loop& l, const std::string& caller, co
   resetIterSlot(n);
   r.message.replace(0, 40, "NO CONVERGENCE IN SUBROUTINE ITERATION L");
   return r;
+}
+
+// Root-finder loop on x towards a fixed target: f(x) = target.
+template <class F>
+Result iterateTo(float& x, float target, F f, const Loop& l, const std::string& caller,
+                 const char* subname, int iprt) {
+  return iterate(
+      x,
+      [&](float v, float& y, float& yc) {
+        y = target;
+        yc = f(v);
+      },
+      l, caller, subname, iprt);
 }
 
 // Failure check: true when the solver must return with ISTAT 1; a failure
@@ -237,15 +255,18 @@ inline void saturatedVapour(StateF& s, unsigned keep) {
   put(s, keep, kSUB, SUB2MX(s.TS, 1.0f));
 }
 
-// Lever-rule values on the saturated grid.
-inline float hx(float t, float q) {
+// Lever-rule values on the saturated grid: the liquid and vapour values at
+// (t, q) weighted by x, and the value at quality q.
+inline float hLever(float t, float q, float x) {
   const float hl = HLMX(t, q);
-  return hl + q * (HVMX(t, q) - hl);
+  return hl + x * (HVMX(t, q) - hl);
 }
-inline float sx(float t, float q) {
+inline float sLever(float t, float q, float x) {
   const float sl = SLMX(t, q);
-  return sl + q * (SVAPMX(t, q) - sl);
+  return sl + x * (SVAPMX(t, q) - sl);
 }
+inline float hx(float t, float q) { return hLever(t, q, q); }
+inline float sx(float t, float q) { return sLever(t, q, q); }
 inline float vx(float t, float q) {
   const float vl = 1.0f / DLMX(t, q);
   return vl + q * (VOLVMX(t, q) - vl);
@@ -275,12 +296,12 @@ inline float stmxFrom(float p, float x, float fallback) {
 inline float ruleB1(float t0, float lo, float hi, float ts) {
   return (lo < t0 && t0 < hi && std::fabs(t0) > 0.001f) ? t0 : ts;
 }
-inline float ruleB1Vapour(float t0, float ts) { return ruleB1(t0, ts, 600.0f, ts); }
-inline float ruleB1Liquid(float t0, float ts) { return ruleB1(t0, -200.0f, ts, ts); }
+inline float ruleB1Vapour(float t0, float ts) { return ruleB1(t0, ts, kHighestT, ts); }
+inline float ruleB1Liquid(float t0, float ts) { return ruleB1(t0, kLowestT, ts, ts); }
 
 // Rule W4: warm start of an iterated TS when neither T nor TS is given.
 inline float ruleW4(float ts0, float p0, float x0, float tcrit, float pcrit) {
-  if (-200.0f < ts0 && ts0 < tcrit && std::fabs(ts0) > 0.001f) return ts0;
+  if (kLowestT < ts0 && ts0 < tcrit && std::fabs(ts0) > 0.001f) return ts0;
   const float xc = cut01(x0);
   if (PSATMX(lowestGridT(), xc) < p0 && p0 < pcrit) return STMX(p0, xc);
   return tcrit / 2.0f;
@@ -293,13 +314,8 @@ float liquidTemperatureFor(float tl, float target, F f, float tol, const char* y
                            const std::string& caller, const char* sub, int iprt, int& istat) {
   if (!(f(tl) > target)) return tl;
   const float top = tl;
-  const Result r = iterate(
-      tl,
-      [&](float t, float& y, float& c) {
-        y = target;
-        c = f(t);
-      },
-      tLoop("TL    ", -200.0f, top, tol, yname), caller, sub, iprt);
+  const Result r =
+      iterateTo(tl, target, f, tLoop("TL    ", kLowestT, top, tol, yname), caller, sub, iprt);
   tl = closingStep(tl, r.error, f, true);
   noteFailure(r, istat);
   return tl;
@@ -308,7 +324,7 @@ float liquidTemperatureFor(float tl, float target, F f, float tol, const char* y
 // Rule W6: warm start of TS, bounded by the liquid temperature TL.
 inline void ruleW6(StateF& s, float tl, float tcrit) {
   const float ts0 = s.TS, p0 = s.P;
-  if (-200.0f < ts0 && ts0 < tl && std::fabs(ts0) > 0.001f) {
+  if (kLowestT < ts0 && ts0 < tl && std::fabs(ts0) > 0.001f) {
     s.TS = ts0;
   } else {
     s.X = cut01(s.X);
@@ -336,13 +352,8 @@ Result vapourTLoop(StateF& s, float target, F f, float xlow, float tol, const ch
   s.T = ruleB1Vapour(s.T, s.TS);
   const float ts = s.TS;
   const auto fy = [&](float t) { return f(ts, t); };
-  const Result r = iterate(
-      s.T,
-      [&](float t, float& y, float& yc) {
-        y = target;
-        yc = fy(t);
-      },
-      tLoop("T     ", xlow, 600.0f, tol, yname, itypee), caller, sub, iprt);
+  const Result r = iterateTo(s.T, target, fy, tLoop("T     ", xlow, kHighestT, tol, yname, itypee),
+                             caller, sub, iprt);
   if (closing) s.T = vapourStep(s.T, ts, r.error, fy);
   return r;
 }
@@ -355,15 +366,78 @@ Result liquidTLoop(StateF& s, float target, F f, float tol, const char* yname, i
                    bool clamp = true) {
   s.T = ruleB1Liquid(s.T, s.TS);
   const float ts = s.TS;
-  const Result r = iterate(
-      s.T,
-      [&](float t, float& y, float& yc) {
-        y = target;
-        yc = f(t);
-      },
-      tLoop("T     ", -200.0f, ts, tol, yname, itypee), caller, sub, iprt);
+  const Result r = iterateTo(s.T, target, f, tLoop("T     ", kLowestT, ts, tol, yname, itypee),
+                             caller, sub, iprt);
   if (closing) s.T = clamp ? liquidStep(s.T, ts, r.error, f) : closingStep(s.T, r.error, f, true);
   return r;
+}
+
+// A loop on TS from its start with the target fixed.
+template <class F>
+Result tsLoop(StateF& s, F yc, float target, float xhigh, float tol, const char* yname, int itypee,
+              int n, const std::string& caller, const char* sub, int iprt,
+              const char* xname = "TS    ") {
+  return iterateTo(s.TS, target, yc, tLoop(xname, kLowestT, xhigh, tol, yname, itypee, n), caller,
+                   sub, iprt);
+}
+
+// A TS loop on f(TS) = target closed by a backward step, then T := TS + dt;
+// false when the solver must return (ISTAT 1).
+template <class F>
+bool closedTsLoop(StateF& s, F f, float target, float dt, float tcrit, float tol, const char* yname,
+                  const std::string& caller, const char* sub, int iprt, int& istat,
+                  const char* xname = "TS    ") {
+  const Result r = tsLoop(s, f, target, tcrit, tol, yname, 0, 201, caller, sub, iprt, xname);
+  s.TS = closingStep(s.TS, r.error, f, true);
+  s.T = s.TS + dt;
+  return !failed(r, s.TS, kLowestT, tcrit, istat);
+}
+
+// The closing step of an inner vapour loop at TS: backward when T - 0.01 >=
+// TS (Backward) or > TS (Strict), or always forward (Forward); then not below
+// TS.
+enum class VapourClose { Backward, Strict, Forward };
+
+// Inner superheated loop on T at the current TS, started by rule B1 (or from
+// max(T, TS) with fromMax).
+template <class F>
+Result innerVapourT(StateF& s, float target, F f, float tol, const char* yname, int n,
+                    const std::string& caller, const char* sub, int iprt,
+                    VapourClose close = VapourClose::Backward, bool fromMax = false) {
+  const float ts = s.TS;
+  s.T = fromMax ? std::max(s.T, ts) : ruleB1Vapour(s.T, ts);
+  const auto fy = [&](float t) { return f(ts, t); };
+  const Result r = iterateTo(s.T, target, fy, tLoop("T     ", ts, kHighestT, tol, yname, 0, n),
+                             caller, sub, iprt);
+  switch (close) {
+  case VapourClose::Backward:
+    s.T = vapourStep(s.T, ts, r.error, fy);
+    break;
+  case VapourClose::Strict:
+    s.T = std::max(closingStep(s.T, r.error, fy, s.T - kStep > ts), ts);
+    break;
+  case VapourClose::Forward:
+    s.T = std::max(closingStep(s.T, r.error, fy, false), ts);
+    break;
+  }
+  return r;
+}
+
+// Quality loop at temperature t from the X slot cut to 0..1.
+template <class F>
+Result qualityLoop(StateF& s, float t, float target, F f, float tol, const char* yname, int itypee,
+                   int n, const std::string& caller, const char* sub, int iprt) {
+  s.X = cut01(s.X);
+  return iterateTo(
+      s.X, target, [&](float x) { return f(t, x); }, xLoop(0.0f, 1.0f, tol, yname, itypee, n),
+      caller, sub, iprt);
+}
+
+// Inner quality loop at the current TS.
+template <class F>
+Result innerX(StateF& s, float target, F f, float tol, const char* yname, int n,
+              const std::string& caller, const char* sub, int iprt) {
+  return qualityLoop(s, s.TS, target, f, tol, yname, 0, n, caller, sub, iprt);
 }
 
 } // namespace lnw::fluvap::blend

@@ -10,54 +10,21 @@ using namespace blend;
 
 namespace {
 
-// A loop on TS from its start (rule W4 already in the TS slot).
+// X from 0 to 1 with SPH or SUB: a TS loop on the dome's value f(TS, X);
+// nearEdge sets status 8 (near the line where that value hardly moves with
+// TS). False when the solver must return.
 template <class F>
-Result tsLoop(StateF& s, F yc, float target, float xhigh, float tol, const char* yname, int itypee,
-              int n, const std::string& caller, const char* sub, int iprt,
-              const char* xname = "TS    ") {
-  Loop l = tLoop(xname, -200.0f, xhigh, tol, yname, itypee, n);
-  return iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
-        y = target;
-        c = yc(ts);
-      },
-      l, caller, sub, iprt);
-}
-
-// Inner vapour loop on T at the current TS: start by rule B1.
-template <class F>
-Result innerVapourT(StateF& s, float target, F f, float tol, const char* yname, int n,
-                    const std::string& caller, const char* sub, int iprt,
-                    bool forwardOnly = false) {
-  s.T = ruleB1Vapour(s.T, s.TS);
-  const float ts = s.TS;
-  const auto fy = [&](float t) { return f(ts, t); };
-  const Result r = iterate(
-      s.T,
-      [&](float t, float& y, float& c) {
-        y = target;
-        c = fy(t);
-      },
-      tLoop("T     ", ts, 600.0f, tol, yname, 0, n), caller, sub, iprt);
-  s.T = forwardOnly ? std::max(closingStep(s.T, r.error, fy, false), ts)
-                    : vapourStep(s.T, ts, r.error, fy);
-  return r;
-}
-
-// Inner quality loop at the current TS from the X slot cut to 0..1.
-template <class F>
-Result innerX(StateF& s, float target, F f, float tol, const char* yname, int n,
-              const std::string& caller, const char* sub, int iprt) {
-  s.X = cut01(s.X);
-  const float ts = s.TS;
-  return iterate(
-      s.X,
-      [&](float x, float& y, float& c) {
-        y = target;
-        c = f(ts, x);
-      },
-      xLoop(0.0f, 1.0f, tol, yname, 0, n), caller, sub, iprt);
+bool xDome(StateF& s, F f, float target, const char* yname, bool nearEdge, unsigned keep,
+           float tcrit, const std::string& caller, const char* sub, int iprt, int& istat) {
+  const float x = s.X;
+  const Result r = tsLoop(
+      s, [&](float ts) { return f(ts, x); }, target, tcrit, 1.0e-4f, yname, 0, 201, caller, sub,
+      iprt);
+  if (nearEdge) istat = 8;
+  if (failed(r, s.TS, kLowestT, tcrit, istat)) return false;
+  s.T = s.TS;
+  twoPhaseForms(s, keep);
+  return true;
 }
 
 // Residual closing step of a TS loop whose target is recomputed with TS.
@@ -68,48 +35,100 @@ template <class E> float residualStep(float ts, float error, E e) {
   return std::isfinite(n) ? n : ts;
 }
 
+// X with H, V or S: the two branches the three share.
+struct XGiven {
+  unsigned bit;
+  float StateF::*field;
+  float (*superheat)(float ts, float t); // value on the superheat grid
+  float (*twoPhase)(float ts, float x);  // lever-rule value at quality x
+  // Liquid and vapour values at (t, q) weighted by x; nullptr: X above 1 is
+  // not checked against the critical temperature.
+  float (*lever)(float t, float q, float x);
+  // At the critical temperature the two-phase value lies below the given
+  // (status 6), or above it with aboveIsBeyond (status 7).
+  bool aboveIsBeyond;
+  float tol;
+  int itypee;
+  const char* vapName;
+  const char* twoName;
+  // The two-phase loop's size, name of its variable and closing step.
+  int twoN;
+  const char* twoXname;
+  float twoStep;
+};
+
+// X above 1: a TS loop whose every pass finds the temperature of X on the
+// superheat grid at the trial TS.
+void xVapour(const XGiven& g, StateF& s, float tcrit, const std::string& caller, const char* sub,
+             int iprt, int& istat) {
+  const float x = s.X, given = s.*g.field;
+  Result inner;
+  const Result outer = iterateTo(
+      s.TS, given,
+      [&](float ts) {
+        s.TS = ts;
+        inner = innerVapourT(s, x, XSVMX, 1.0e-7f, "X VAP ", 201, caller, sub, iprt);
+        return g.superheat(ts, s.T);
+      },
+      tLoop("TS    ", kLowestT, tcrit, g.tol, g.vapName, g.itypee, 202), caller, sub, iprt);
+  if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
+  vapourForms(s, kX | g.bit, false);
+}
+
+// X from 0 to 1: a TS loop on the lever-rule value.
+void xTwoPhase(const XGiven& g, StateF& s, float tcrit, const std::string& caller, const char* sub,
+               int iprt, int& istat) {
+  const float x = s.X, given = s.*g.field;
+  const auto f = [&g, x](float ts) { return g.twoPhase(ts, x); };
+  const Result r =
+      tsLoop(s, f, given, tcrit, g.tol, g.twoName, g.itypee, g.twoN, caller, sub, iprt, g.twoXname);
+  s.TS = closingStep(s.TS, r.error, f, true, g.twoStep);
+  if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
+  s.T = s.TS;
+  twoPhaseForms(s, kX | g.bit);
+}
+
+constexpr XGiven kXWithH{kH, &StateF::H, HSVMX,    hx,  hLever,   false, 5.0e-5f,
+                         0,  "H VAP ",   "H 2PH ", 201, "TS    ", kStep};
+constexpr XGiven kXWithV{kV, &StateF::V, SSVMX,    vx,  nullptr,   true, 1.0e-5f,
+                         1,  "V VAP ",   "V 2PH ", 202, "TS     ", 0.1f};
+constexpr XGiven kXWithS{kS, &StateF::S, SVMX,     sx,  sLever,   false, 3.0e-7f,
+                         0,  "S VAP ",   "S 2PH ", 201, "TS    ", kStep};
+
+// Rule W4, then X above 1 or from 0 to 1; false for X below 0, whose liquid
+// branch each solver has its own.
+bool xVapourOrTwoPhase(const XGiven& g, StateF& s, float pcrit, float tcrit,
+                       const std::string& caller, const char* sub, int iprt, int& istat) {
+  s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
+  const float x = s.X, given = s.*g.field;
+  if (x > 1.0f) {
+    if (g.lever != nullptr && g.lever(tcrit, 1.0f, x) < given) istat = 6;
+    xVapour(g, s, tcrit, caller, sub, iprt, istat);
+    return true;
+  }
+  if (x >= 0.0f) {
+    const float critical = g.twoPhase(tcrit, x);
+    if (g.aboveIsBeyond ? critical > given : critical < given) istat = g.aboveIsBeyond ? 7 : 6;
+    xTwoPhase(g, s, tcrit, caller, sub, iprt, istat);
+    return true;
+  }
+  return false;
+}
+
 } // namespace
 
 void SRMX45(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
   const char* sub = "STATE IDX=45";
-  const unsigned keep = kH | kX;
-  s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
+  if (xVapourOrTwoPhase(kXWithH, s, pcrit, tcrit, caller, sub, iprt, istat)) return;
   const float h = s.H, x = s.X;
-  if (x > 1.0f) {
-    const float hl = HLMX(tcrit, 1.0f);
-    if (hl + x * (HVMX(tcrit, 1.0f) - hl) < h) istat = 6;
-    Result inner;
-    const Result outer = iterate(
-        s.TS,
-        [&](float ts, float& y, float& c) {
-          s.TS = ts;
-          inner = innerVapourT(s, x, XSVMX, 1.0e-7f, "X VAP ", 201, caller, sub, iprt);
-          y = h;
-          c = HSVMX(ts, s.T);
-        },
-        tLoop("TS    ", -200.0f, tcrit, 5.0e-5f, "H VAP ", 0, 202), caller, sub, iprt);
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
-    vapourForms(s, keep, false);
-    return;
-  }
-  if (x >= 0.0f) {
-    if (hx(tcrit, x) < h) istat = 6;
-    const auto f = [x](float ts) { return hx(ts, x); };
-    const Result r = tsLoop(s, f, h, tcrit, 5.0e-5f, "H 2PH ", 0, 201, caller, sub, iprt);
-    s.TS = closingStep(s.TS, r.error, f, true);
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
-    s.T = s.TS;
-    twoPhaseForms(s, keep);
-    return;
-  }
   const auto f = [x](float ts) { return hx0(ts, x); };
   const Result r = tsLoop(s, f, h, tcrit, 5.0e-5f, "H LIQ ", 0, 201, caller, sub, iprt);
   s.TS = closingStep(s.TS, r.error, f, true);
-  if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
   const Result r2 = liquidTLoop(
       s, h, [](float t) { return HLMX(t, 0.0f); }, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
-  if (failed(r2, s.T, -200.0f, s.TS, istat)) return;
+  if (failed(r2, s.T, kLowestT, s.TS, istat)) return;
   s.P = PSATMX(s.TS, 0.0f);
   s.SUB = s.TS - s.T;
   s.SPH = (h - HVMX(s.TS, 0.0f)) / CPVMX(s.TS, 0.0f);
@@ -130,14 +149,10 @@ void solveHWith(bool volume, StateF& s, float pcrit, float tcrit, const std::str
   bool tlFromGiven = volume ? given < 1.0f / DLMX(tcrit, 0.0f) : given < SLMX(tcrit, 0.0f);
   if (tlFromGiven) {
     tl = tcrit / 2.0f;
-    const Result r = iterate(
-        tl,
-        [&](float t, float& y, float& c) {
-          y = given;
-          c = bubbleValue(volume, t);
-        },
-        volume ? tLoop("TL    ", -200.0f, tcrit, 1.0e-5f, "V LIQ ", 1)
-               : tLoop("TL    ", -200.0f, tcrit, 3.0e-7f, "S LIQ "),
+    const Result r = iterateTo(
+        tl, given, [&](float t) { return bubbleValue(volume, t); },
+        volume ? tLoop("TL    ", kLowestT, tcrit, 1.0e-5f, "V LIQ ", 1)
+               : tLoop("TL    ", kLowestT, tcrit, 3.0e-7f, "S LIQ "),
         caller, sub, iprt);
     if (!volume)
       tl = closingStep(
@@ -169,7 +184,7 @@ void solveHWith(bool volume, StateF& s, float pcrit, float tcrit, const std::str
   s.T = tl;
   enum Route { kVapour, kTwoPhase, kSaturated } route = kTwoPhase;
   Result inner;
-  Loop outerLoop = tLoop("TS     ", -200.0f, tl, volume ? 1.0e-5f : 3.0e-7f,
+  Loop outerLoop = tLoop("TS     ", kLowestT, tl, volume ? 1.0e-5f : 3.0e-7f,
                          volume ? "V VAP " : "S VAP ", volume ? 1 : 0, 202);
   if (!volume) outerLoop.pertmn = 1.0e-5f;
   const Result outer = iterate(
@@ -184,13 +199,9 @@ void solveHWith(bool volume, StateF& s, float pcrit, float tcrit, const std::str
           s.T = std::max(s.T, ts);
           const float t0 = s.T;
           s.T = t0;
-          inner = iterate(
-              s.T,
-              [&](float t, float& yy, float& cc) {
-                yy = h;
-                cc = HSVMX(ts, t);
-              },
-              tLoop("T     ", ts, 600.0f, 5.0e-5f, "H VAP "), caller, sub, iprt);
+          inner = iterateTo(
+              s.T, h, [&](float t) { return HSVMX(ts, t); },
+              tLoop("T     ", ts, kHighestT, 5.0e-5f, "H VAP "), caller, sub, iprt);
           s.T = vapourStep(s.T, ts, inner.error, [ts](float t) { return HSVMX(ts, t); });
           c = volume ? SSVMX(ts, s.T) : SVMX(ts, s.T);
         } else if (hv1 <= h) {
@@ -234,8 +245,8 @@ void solveHWith(bool volume, StateF& s, float pcrit, float tcrit, const std::str
     return;
   }
   if (route == kVapour) {
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tl, istat)) return;
+    if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
+    if (failed(outer, s.TS, kLowestT, tl, istat)) return;
     s.P = PSATMX(s.TS, 1.0f);
     if (volume)
       s.S = SVMX(s.TS, s.T);
@@ -246,7 +257,7 @@ void solveHWith(bool volume, StateF& s, float pcrit, float tcrit, const std::str
     s.SUB = SUBVMX(s.TS, s.T);
     return;
   }
-  if (failed(outer, s.TS, -200.0f, tl, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tl, istat)) return;
   const float ts = s.TS, xc = cut01(s.X);
   s.P = PSATMX(ts, xc);
   s.T = ts;
@@ -276,7 +287,7 @@ void solveHWith(bool volume, StateF& s, float pcrit, float tcrit, const std::str
 } // namespace
 
 void SRMX46(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
-  if (s.V < 0.005f) {
+  if (s.V < kLowestV) {
     istat = 1;
     return;
   }
@@ -287,157 +298,20 @@ void SRMX49(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   solveHWith(false, s, pcrit, tcrit, caller, "STATE IDX=49", iprt, istat);
 }
 
-void SRMX47(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
-  istat = 6;
-  const char* sub = "STATE IDX=47";
-  const unsigned keep = kH | kSPH;
-  s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
-  const float h = s.H, sph = s.SPH;
-  if (sph >= 0.0f) {
-    const auto f = [sph](float ts) { return HSVMX(ts, ts + sph); };
-    const Result r =
-        tsLoop(s, f, h, tcrit, 5.0e-5f, "H VAP ", 0, 201, caller, sub, iprt, "TS     ");
-    s.TS = closingStep(s.TS, r.error, f, true);
-    s.T = s.TS + sph;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
-    vapourForms(s, keep, false);
-    return;
-  }
-  bool liquid = false;
-  Result inner;
-  const Result outer = iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
-        s.TS = ts;
-        y = h;
-        if (SPH2MX(ts, 0.0f) > sph) {
-          liquid = true;
-          s.T = ruleB1Liquid(s.T, ts);
-          const float hv0 = HVMX(ts, 0.0f), cpv0 = CPVMX(ts, 0.0f);
-          const auto f = [=](float t) { return (HLMX(t, 0.0f) - hv0) / cpv0; };
-          inner = iterate(
-              s.T,
-              [&](float t, float& yy, float& cc) {
-                yy = sph;
-                cc = f(t);
-              },
-              tLoop("T     ", -200.0f, ts, 1.0e-4f, "SPH L ", 0, 202), caller, sub, iprt);
-          s.T = closingStep(s.T, inner.error, f, true);
-          c = HLMX(s.T, 0.0f);
-        } else {
-          liquid = false;
-          inner = innerX(s, sph, SPH2MX, 1.0e-4f, "SPH   ", 202, caller, sub, iprt);
-          c = hx(ts, s.X);
-        }
-      },
-      tLoop(liquid ? "TS     " : "TS    ", -200.0f, tcrit, 5.0e-5f, "H 2PH "), caller, sub, iprt);
-  if (liquid) {
-    if (failedFromLow(inner, s.T, -200.0f, s.TS, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
-    s.P = PSATMX(s.TS, 0.0f);
-    s.V = 1.0f / DLMX(s.T, 0.0f);
-    s.SUB = s.TS - s.T;
-    s.S = SLMX(s.T, 0.0f);
-    if (s.SUB == 0.0f) {
-      s.X = 0.0f;
-    } else {
-      const float hl = HLMX(s.TS, 0.0f);
-      s.X = std::min((h - hl) / (HVMX(s.TS, 0.0f) - hl), 0.0f);
-    }
-    return;
-  }
-  if (failed(inner, s.X, 0.0f, 1.0f, istat)) return;
-  if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
-  s.T = s.TS;
-  twoPhaseForms(s, keep);
-}
-
-void SRMX48(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
-  const char* sub = "STATE IDX=48";
-  const unsigned keep = kH | kSUB;
-  s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
-  const float h = s.H, sc = s.SUB;
-  if (sc >= 0.0f) {
-    const auto f = [sc](float ts) { return HLMX(ts - sc, 0.0f); };
-    const Result r = tsLoop(s, f, h, tcrit, 5.0e-5f, "H LIQ ", 0, 201, caller, sub, iprt);
-    s.TS = closingStep(s.TS, r.error, f, true);
-    s.T = s.TS - sc;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
-    liquidForms(s, keep);
-    return;
-  }
-  bool vapour = false;
-  Result inner;
-  const Result outer = iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
-        s.TS = ts;
-        y = h;
-        if (SUB2MX(ts, 1.0f) > sc) {
-          vapour = true;
-          inner = innerVapourT(s, sc, SUBVMX, 1.0e-4f, "SUB   ", 201, caller, sub, iprt);
-          c = HSVMX(ts, s.T);
-        } else {
-          vapour = false;
-          inner = innerX(s, sc, SUB2MX, 1.0e-4f, "SUB   ", 201, caller, sub, iprt);
-          c = hx(ts, s.X);
-        }
-      },
-      tLoop("TS     ", -200.0f, tcrit, 5.0e-5f, "H 2PH ", 0, 202), caller, sub, iprt);
-  if (vapour) {
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
-    vapourForms(s, keep);
-    return;
-  }
-  if (failed(inner, s.X, 0.0f, 1.0f, istat)) return;
-  if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
-  s.T = s.TS;
-  twoPhaseForms(s, keep);
-}
-
 // ---------------------------------------------------------------------------
 // X given
 // ---------------------------------------------------------------------------
 
 void SRMX56(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
-  if (s.V < 0.005f) {
+  if (s.V < kLowestV) {
     istat = 1;
     return;
   }
   const char* sub = "STATE IDX=56";
-  const unsigned keep = kX | kV;
-  s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
+  if (xVapourOrTwoPhase(kXWithV, s, pcrit, tcrit, caller, sub, iprt, istat)) return;
   const float x = s.X, v = s.V;
-  if (x > 1.0f) {
-    Result inner;
-    const Result outer = iterate(
-        s.TS,
-        [&](float ts, float& y, float& c) {
-          s.TS = ts;
-          inner = innerVapourT(s, x, XSVMX, 1.0e-7f, "X VAP ", 201, caller, sub, iprt);
-          y = v;
-          c = SSVMX(ts, s.T);
-        },
-        tLoop("TS    ", -200.0f, tcrit, 1.0e-5f, "V VAP ", 1, 202), caller, sub, iprt);
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
-    vapourForms(s, keep, false);
-    return;
-  }
-  if (x >= 0.0f) {
-    if (vx(tcrit, x) > v) istat = 7;
-    const auto f = [x](float ts) { return vx(ts, x); };
-    const Result r =
-        tsLoop(s, f, v, tcrit, 1.0e-5f, "V 2PH ", 1, 202, caller, sub, iprt, "TS     ");
-    s.TS = closingStep(s.TS, r.error, f, true, 0.1f);
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
-    s.T = s.TS;
-    twoPhaseForms(s, keep);
-    return;
-  }
   s.H = hx0(s.TS, x);
-  if (HLMX(-200.0f, 0.0f) > s.H) s.TS = tcrit;
+  if (HLMX(kLowestT, 0.0f) > s.H) s.TS = tcrit;
   Result inner;
   const Result outer = iterate(
       s.TS,
@@ -450,9 +324,9 @@ void SRMX56(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         y = v;
         c = 1.0f / DLMX(s.T, 0.0f);
       },
-      tLoop("TS    ", -200.0f, tcrit, 1.0e-5f, "V LIQ ", 1, 202), caller, sub, iprt);
-  if (failed(inner, s.T, -200.0f, s.TS, istat)) return;
-  if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+      tLoop("TS    ", kLowestT, tcrit, 1.0e-5f, "V LIQ ", 1, 202), caller, sub, iprt);
+  if (failed(inner, s.T, kLowestT, s.TS, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
   s.P = PSATMX(s.TS, 0.0f);
   s.SUB = s.TS - s.T;
   s.SPH = (s.H - HVMX(s.TS, 0.0f)) / CPVMX(s.TS, 0.0f);
@@ -467,21 +341,14 @@ void SRMX57(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   const float x = s.X, sph = s.SPH;
   if (x > 1.0f) {
     const auto f = [sph](float ts) { return XSVMX(ts, ts + sph); };
-    const Result r = tsLoop(s, f, x, tcrit, 1.0e-7f, "X VAP ", 0, 201, caller, sub, iprt);
-    s.TS = closingStep(s.TS, r.error, f, true);
-    s.T = s.TS + sph;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    if (!closedTsLoop(s, f, x, sph, tcrit, 1.0e-7f, "X VAP ", caller, sub, iprt, istat)) return;
     vapourForms(s, keep | kX, false);
     return;
   }
   if (x >= 0.0f) {
-    const auto f = [x](float ts) { return SPH2MX(ts, x); };
-    const Result r = tsLoop(s, f, sph, tcrit, 1.0e-4f, "SPH   ", 0, 201, caller, sub, iprt);
-    if (x > 0.98f) istat = 8;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
-    s.T = s.TS;
-    twoPhaseForms(s, keep);
-    if (x == 1.0f) s.SPH = 0.0f;
+    if (xDome(s, SPH2MX, sph, "SPH   ", x > 0.98f, keep, tcrit, caller, sub, iprt, istat) &&
+        x == 1.0f)
+      s.SPH = 0.0f;
     return;
   }
   const auto target = [x](float ts) { return hx0(ts, x); };
@@ -492,13 +359,13 @@ void SRMX57(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         s.H = y = target(ts);
         c = f(ts);
       },
-      tLoop("TS    ", -200.0f, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
+      tLoop("TS    ", kLowestT, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
   s.TS = residualStep(s.TS, r.error, [&](float ts) { return target(ts) - f(ts); });
   s.H = target(s.TS);
-  if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
   const Result r2 = liquidTLoop(
       s, s.H, [](float t) { return HLMX(t, 0.0f); }, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
-  if (failed(r2, s.T, -200.0f, s.TS, istat)) return;
+  if (failed(r2, s.T, kLowestT, s.TS, istat)) return;
   s.P = PSATMX(s.TS, 0.0f);
   s.SUB = s.TS - s.T;
   s.H = HLMX(s.T, 0.0f);
@@ -517,24 +384,21 @@ void SRMX58(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         s.TS,
         [&](float ts, float& y, float& c) {
           s.TS = ts;
-          inner = innerVapourT(s, x, XSVMX, 1.0e-7f, "X VAP ", 201, caller, sub, iprt, true);
+          inner = innerVapourT(s, x, XSVMX, 1.0e-7f, "X VAP ", 201, caller, sub, iprt,
+                               VapourClose::Forward);
           y = sc;
           c = SUBVMX(ts, s.T);
         },
-        tLoop("TS    ", -200.0f, tcrit, 1.0e-4f, "SUB VA", 0, 202), caller, sub, iprt);
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+        tLoop("TS    ", kLowestT, tcrit, 1.0e-4f, "SUB VA", 0, 202), caller, sub, iprt);
+    if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
+    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
     vapourForms(s, keep, false);
     return;
   }
   if (x >= 0.0f) {
-    const auto f = [x](float ts) { return SUB2MX(ts, x); };
-    const Result r = tsLoop(s, f, sc, tcrit, 1.0e-4f, "SUB   ", 0, 201, caller, sub, iprt);
-    if (x < 0.02f) istat = 8;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
-    s.T = s.TS;
-    twoPhaseForms(s, keep);
-    if (x == 0.0f) s.SUB = 0.0f;
+    if (xDome(s, SUB2MX, sc, "SUB   ", x < 0.02f, keep, tcrit, caller, sub, iprt, istat) &&
+        x == 0.0f)
+      s.SUB = 0.0f;
     return;
   }
   const auto target = [x](float ts) { return hx0(ts, x); };
@@ -546,10 +410,10 @@ void SRMX58(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         s.T = ts - sc;
         c = f(ts);
       },
-      tLoop("TS    ", -200.0f, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
+      tLoop("TS    ", kLowestT, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
   s.TS = residualStep(s.TS, r.error, [&](float ts) { return target(ts) - f(ts); });
   s.T = s.TS - sc;
-  if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
   s.P = PSATMX(s.TS, 0.0f);
   s.H = HLMX(s.T, 0.0f);
   s.S = SLMX(s.T, 0.0f);
@@ -559,37 +423,8 @@ void SRMX58(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
 
 void SRMX59(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
   const char* sub = "STATE IDX=59";
-  const unsigned keep = kX | kS;
-  s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
+  if (xVapourOrTwoPhase(kXWithS, s, pcrit, tcrit, caller, sub, iprt, istat)) return;
   const float x = s.X, sv = s.S;
-  if (x > 1.0f) {
-    const float sl = SLMX(tcrit, 1.0f);
-    if (sl + x * (SVAPMX(tcrit, 1.0f) - sl) < sv) istat = 6;
-    Result inner;
-    const Result outer = iterate(
-        s.TS,
-        [&](float ts, float& y, float& c) {
-          s.TS = ts;
-          inner = innerVapourT(s, x, XSVMX, 1.0e-7f, "X VAP ", 201, caller, sub, iprt);
-          y = sv;
-          c = SVMX(ts, s.T);
-        },
-        tLoop("TS    ", -200.0f, tcrit, 3.0e-7f, "S VAP ", 0, 202), caller, sub, iprt);
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
-    vapourForms(s, keep, false);
-    return;
-  }
-  if (x >= 0.0f) {
-    if (sx(tcrit, x) < sv) istat = 6;
-    const auto f = [x](float ts) { return sx(ts, x); };
-    const Result r = tsLoop(s, f, sv, tcrit, 3.0e-7f, "S 2PH ", 0, 201, caller, sub, iprt);
-    s.TS = closingStep(s.TS, r.error, f, true);
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
-    s.T = s.TS;
-    twoPhaseForms(s, keep);
-    return;
-  }
   s.T = ruleB1Liquid(s.T, s.TS);
   Result inner;
   const Result outer = iterate(
@@ -600,20 +435,15 @@ void SRMX59(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         if (s.TS < t) s.TS = t;
         const float h = s.H;
         const auto f = [x](float ts) { return hx0(ts, x); };
-        inner = iterate(
-            s.TS,
-            [&](float ts, float& yy, float& cc) {
-              yy = h;
-              cc = f(ts);
-            },
-            tLoop("TS    ", t, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
+        inner =
+            iterateTo(s.TS, h, f, tLoop("TS    ", t, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
         s.TS = std::max(closingStep(s.TS, inner.error, f, false), t);
         y = sv;
         c = SLMX(t, 0.0f);
       },
-      tLoop("T     ", -200.0f, tcrit, 3.0e-7f, "S LIQ ", 0, 202), caller, sub, iprt);
-  if (failed(inner, s.TS, -200.0f, tcrit, istat)) return;
-  if (failed(outer, s.T, -200.0f, s.TS, istat)) return;
+      tLoop("T     ", kLowestT, tcrit, 3.0e-7f, "S LIQ ", 0, 202), caller, sub, iprt);
+  if (failed(inner, s.TS, kLowestT, tcrit, istat)) return;
+  if (failed(outer, s.T, kLowestT, s.TS, istat)) return;
   s.P = PSATMX(s.TS, 0.0f);
   s.SUB = s.TS - s.T;
   s.SPH = (s.H - HVMX(s.TS, 0.0f)) / CPVMX(s.TS, 0.0f);

@@ -13,7 +13,7 @@ namespace {
 float ruleB2(const StateF& s, float tcrit, float pcrit, float& tsmax) {
   tsmax = s.T;
   float ts = s.TS;
-  if (s.TS > s.T || s.TS < -200.0f || std::fabs(s.TS) <= 0.001f)
+  if (s.TS > s.T || s.TS < kLowestT || std::fabs(s.TS) <= 0.001f)
     ts = (0.01f <= s.P && s.P < pcrit) ? stmxFrom(s.P, 1.0f, s.T) : s.T;
   if (s.T >= tcrit) tsmax = tcrit;
   return std::min(ts, tsmax);
@@ -35,8 +35,6 @@ void ruleB3(StateF& s, float tcrit, float pcrit) {
     s.P = PSATMX(ts0, 0.0f);
   }
 }
-
-float startX(float x0) { return cut01(x0); }
 
 // T with H, V or S: the three share their regions.
 struct Given {
@@ -85,14 +83,10 @@ void solveTWith(const Given& g, StateF& s, float pcrit, float tcrit, const std::
     float tsmax = 0.0f;
     s.TS = ruleB2(s, tcrit, pcrit, tsmax);
     const float target = given, t = s.T;
-    const Result r = iterate(
-        s.TS,
-        [&](float ts, float& y, float& yc) {
-          y = target;
-          yc = g.superheat(ts, t);
-        },
-        tLoop("TS    ", -200.0f, tsmax, g.tol, g.vapName, g.itypee), caller, sub, iprt);
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    const Result r = iterateTo(
+        s.TS, target, [&](float ts) { return g.superheat(ts, t); },
+        tLoop("TS    ", kLowestT, tsmax, g.tol, g.vapName, g.itypee), caller, sub, iprt);
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     vapourForms(s, keep, false);
     return;
   }
@@ -102,15 +96,8 @@ void solveTWith(const Given& g, StateF& s, float pcrit, float tcrit, const std::
     return;
   }
   s.TS = s.T;
-  s.X = startX(s.X);
-  const float target = given, t = s.T;
-  const Result r = iterate(
-      s.X,
-      [&](float x, float& y, float& yc) {
-        y = target;
-        yc = g.twoPhase(t, x);
-      },
-      xLoop(0.0f, 1.0f, g.tol, g.twoName, g.itypee), caller, sub, iprt);
+  const Result r =
+      qualityLoop(s, s.T, given, g.twoPhase, g.tol, g.twoName, g.itypee, 201, caller, sub, iprt);
   if (failed(r, s.X, 0.0f, 1.0f, istat)) return;
   twoPhaseForms(s, keep);
 }
@@ -153,13 +140,9 @@ void SRMX13(StateF& s, float pcrit, float, const std::string& caller, int iprt, 
   s.TS = s.T;
   s.X = s.X > 1.0f ? 1.0f : (s.X <= 0.0f ? 1.0e-7f : s.X);
   const float p = s.P, t = s.T;
-  const Result r = iterate(
-      s.X,
-      [&](float x, float& y, float& yc) {
-        y = p;
-        yc = PSATMX(t, x);
-      },
-      xLoop(0.0f, 1.0f, 1.0e-6f, "P     ", 1), caller, "STATE IDX=13", iprt);
+  const Result r = iterateTo(
+      s.X, p, [&](float x) { return PSATMX(t, x); }, xLoop(0.0f, 1.0f, 1.0e-6f, "P     ", 1),
+      caller, "STATE IDX=13", iprt);
   if (failed(r, s.X, 0.0f, 1.0f, istat)) return;
   twoPhaseForms(s, keep);
 }
@@ -209,13 +192,7 @@ void SRMX15(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     };
     Loop l = tLoop("TS    ", t, tcrit, 5.0e-5f, "H LIQ ");
     l.icntnu = 1;
-    const Result r = iterate(
-        s.TS,
-        [&](float ts, float& y, float& c) {
-          y = h;
-          c = yc(ts);
-        },
-        l, caller, "STATE IDX=15", iprt);
+    const Result r = iterateTo(s.TS, h, yc, l, caller, "STATE IDX=15", iprt);
     s.TS = std::max(closingStep(s.TS, r.error, yc, s.TS - kStep >= t), t);
     const float hv = HVMX(s.TS, 0.0f);
     if (failed(r, s.TS, t, tcrit, istat)) return;
@@ -231,21 +208,17 @@ void SRMX15(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     tsmax = tcrit;
     if (s.X < XSVMX(tcrit, t)) istat = 6;
   }
-  if (s.TS > tsmax || s.TS < -200.0f || std::fabs(s.TS) < 0.001f) {
+  if (s.TS > tsmax || s.TS < kLowestT || std::fabs(s.TS) < 0.001f) {
     const float p0 = s.P;
     s.TS = (p0 < 0.01f || PSATMX(tsmax, 1.0f) < p0) ? tsmax : stmxFrom(p0, 1.0f, tsmax);
   }
   s.TS = std::min(s.TS, tsmax);
   const float x = s.X;
-  const Result r = iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
-        y = x;
-        c = XSVMX(ts, t);
-      },
-      tLoop("TS    ", -200.0f, tsmax, 1.0e-7f, "X VAP "), caller, "STATE IDX=15", iprt);
+  const Result r = iterateTo(
+      s.TS, x, [&](float ts) { return XSVMX(ts, t); },
+      tLoop("TS    ", kLowestT, tsmax, 1.0e-7f, "X VAP "), caller, "STATE IDX=15", iprt);
   vapourForms(s, keep, false);
-  failed(r, s.TS, -200.0f, tsmax, istat);
+  failed(r, s.TS, kLowestT, tsmax, istat);
 }
 
 void SRMX17(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
@@ -320,14 +293,8 @@ void SRMX17(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     }
   }
   s.TS = t;
-  s.X = startX(s.X);
-  const Result r = iterate(
-      s.X,
-      [&](float x, float& y, float& c) {
-        y = sph;
-        c = SPH2MX(t, x);
-      },
-      xLoop(0.0f, 1.0f, 1.0e-4f, "SPH   "), caller, "STATE IDX=17", iprt);
+  const Result r =
+      qualityLoop(s, t, sph, SPH2MX, 1.0e-4f, "SPH   ", 0, 201, caller, "STATE IDX=17", iprt);
   (void)r; // no failure check: the root finder's answer is used
   twoPhaseForms(s, keep);
 }
@@ -356,31 +323,21 @@ void SRMX18(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
     tsmax = tcrit;
   }
   if (sub < subd) {
-    if (s.TS >= tsmax || s.TS <= -200.0f || std::fabs(s.TS) <= 0.001f) {
+    if (s.TS >= tsmax || s.TS <= kLowestT || std::fabs(s.TS) <= 0.001f) {
       const float p0 = s.P;
-      const float fallback = t <= 0.0f ? (t - 200.0f) / 2.0f : tsmax / 2.0f;
+      const float fallback = t <= 0.0f ? (t + kLowestT) / 2.0f : tsmax / 2.0f;
       s.TS = (p0 > 0.01f && PSATMX(tsmax, 1.0f) > p0) ? stmxFrom(p0, 1.0f, fallback) : fallback;
     }
-    const Result r = iterate(
-        s.TS,
-        [&](float ts, float& y, float& c) {
-          y = sub;
-          c = SUBVMX(ts, t);
-        },
-        tLoop("TS    ", -200.0f, tsmax, 1.0e-4f, "SUB   "), caller, "STATE IDX=18", iprt);
-    if (failed(r, s.TS, -200.0f, tsmax, istat)) return;
+    const Result r = iterateTo(
+        s.TS, sub, [&](float ts) { return SUBVMX(ts, t); },
+        tLoop("TS    ", kLowestT, tsmax, 1.0e-4f, "SUB   "), caller, "STATE IDX=18", iprt);
+    if (failed(r, s.TS, kLowestT, tsmax, istat)) return;
     vapourForms(s, keep);
     return;
   }
   s.TS = t;
-  s.X = startX(s.X);
-  const Result r = iterate(
-      s.X,
-      [&](float x, float& y, float& c) {
-        y = sub;
-        c = SUB2MX(t, x);
-      },
-      xLoop(0.0f, 1.0f, 1.0e-4f, "SUB   "), caller, "STATE IDX=18", iprt);
+  const Result r =
+      qualityLoop(s, t, sub, SUB2MX, 1.0e-4f, "SUB   ", 0, 201, caller, "STATE IDX=18", iprt);
   (void)r; // no failure check
   twoPhaseForms(s, keep);
 }

@@ -16,21 +16,12 @@ float h2(float t, float x) { return (1.0f - x) * HLMX(t, x) + x * HVMX(t, x); }
 float v2(float t, float x) { return (1.0f - x) / DLMX(t, x) + x * VOLVMX(t, x); }
 float s2(float t, float x) { return (1.0f - x) * SLMX(t, x) + x * SVAPMX(t, x); }
 
-// Quality loop at TS fixed (T := TS first), start from the incoming X cut to
-// 0..1.
+// Quality loop at TS fixed (T := TS first).
 template <class F>
 Result xLoopAtTS(StateF& s, float target, F f, float tol, const char* yname, int itypee,
                  const std::string& caller, const char* sub, int iprt) {
   s.T = s.TS;
-  s.X = cut01(s.X);
-  const float ts = s.TS;
-  return iterate(
-      s.X,
-      [&](float x, float& y, float& yc) {
-        y = target;
-        yc = f(ts, x);
-      },
-      xLoop(0.0f, 1.0f, tol, yname, itypee), caller, sub, iprt);
+  return qualityLoop(s, s.TS, target, f, tol, yname, itypee, 201, caller, sub, iprt);
 }
 
 } // namespace
@@ -44,27 +35,85 @@ static bool tsAboveCritical(const StateF& s, float tcrit, int& istat) {
   return false;
 }
 
-void SRMX24(StateF& s, float, float tcrit, const std::string& caller, int iprt, int& istat) {
-  if (tsAboveCritical(s, tcrit, istat)) return;
-  const unsigned keep = kTS | kH;
-  const char* sub = "STATE IDX=24";
-  const float ts = s.TS, h = s.H;
-  if (HLMX(ts, 0.0f) <= h && h <= HVMX(ts, 1.0f)) {
-    const Result r = xLoopAtTS(s, h, h2, 5.0e-5f, "H 2PH ", 0, caller, sub, iprt);
+namespace {
+
+// TS with H, V or S: the four regions at TS.
+struct TsGiven {
+  unsigned bit;
+  float StateF::*field;
+  float (*liquid)(float t);              // bubble value at T
+  float (*dew)(float ts, float x);       // dew value
+  float (*superheat)(float ts, float t); // value on the superheat grid
+  float (*twoPhase)(float t, float x);   // lever-rule value
+  float tol;
+  int itypee;
+  const char* twoName;
+  const char* vapName;
+  const char* liqName;
+  bool closing;       // the temperature loops end with a closing step
+  float vapourBelow;  // the vapour loop's lower limit lies this far below TS
+  bool twoPhaseFirst; // the dome is tested first (H)
+  bool strictVapour;  // the vapour region starts above the value at TS (V)
+};
+
+float hDew(float t, float x) { return HVMX(t, x); }
+float vDew(float t, float x) { return VOLVMX(t, x); }
+float sDew(float t, float x) { return SVAPMX(t, x); }
+
+constexpr TsGiven kTsWithH{kH,       &StateF::H, hl0,      hDew, HSVMX, h2,   5.0e-5f, 0,
+                           "H 2PH ", "H VAP ",   "H LIQ ", true, 0.25f, true, false};
+constexpr TsGiven kTsWithV{kV,       &StateF::V, vl0,      vDew,  SSVMX, v2,    1.0e-6f, 1,
+                           "V 2PH ", "V VAP ",   "V LIQ ", false, 0.0f,  false, true};
+constexpr TsGiven kTsWithS{kS,       &StateF::S, sl0,      sDew, SVMX, s2,    3.0e-7f, 0,
+                           "S 2PH ", "S VAP ",   "S LIQ ", true, 0.0f, false, false};
+
+void solveTsWith(const TsGiven& g, StateF& s, const std::string& caller, const char* sub, int iprt,
+                 int& istat) {
+  const unsigned keep = kTS | g.bit;
+  const float ts = s.TS, given = s.*g.field;
+  const auto twoPhase = [&] {
+    const Result r = xLoopAtTS(s, given, g.twoPhase, g.tol, g.twoName, g.itypee, caller, sub, iprt);
     if (failed(r, s.X, 0.0f, 1.0f, istat)) return;
     twoPhaseForms(s, keep);
-  } else if (h >= HSVMX(ts, ts)) {
-    const Result r =
-        vapourTLoop(s, h, HSVMX, ts - 0.25f, 5.0e-5f, "H VAP ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, ts, 600.0f, istat)) return;
+  };
+  const auto vapour = [&] {
+    const Result r = vapourTLoop(s, given, g.superheat, ts - g.vapourBelow, g.tol, g.vapName,
+                                 g.itypee, g.closing, caller, sub, iprt);
+    if (failed(r, s.T, ts, kHighestT, istat)) return;
     vapourForms(s, keep, false);
-  } else if (h >= HLMX(ts, 0.0f)) {
-    saturatedVapour(s, keep);
-  } else {
-    const Result r = liquidTLoop(s, h, hl0, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, -200.0f, ts, istat)) return;
+  };
+  const auto liquid = [&] {
+    const Result r =
+        liquidTLoop(s, given, g.liquid, g.tol, g.liqName, g.itypee, g.closing, caller, sub, iprt);
+    if (failed(r, s.T, kLowestT, ts, istat)) return;
     liquidForms(s, keep);
+  };
+  if (g.twoPhaseFirst) {
+    if (g.liquid(ts) <= given && given <= g.dew(ts, 1.0f))
+      twoPhase();
+    else if (given >= g.superheat(ts, ts))
+      vapour();
+    else if (given >= g.liquid(ts))
+      saturatedVapour(s, keep);
+    else
+      liquid();
+    return;
   }
+  if (g.strictVapour ? given > g.superheat(ts, ts) : given >= g.superheat(ts, ts))
+    vapour();
+  else if (g.dew(ts, 1.0f) < given)
+    saturatedVapour(s, keep);
+  else if (given < g.liquid(ts))
+    liquid();
+  else
+    twoPhase();
+}
+
+} // namespace
+
+void SRMX24(StateF& s, float, float tcrit, const std::string& caller, int iprt, int& istat) {
+  if (tsAboveCritical(s, tcrit, istat)) return;
+  solveTsWith(kTsWithH, s, caller, "STATE IDX=24", iprt, istat);
 }
 
 void SRMX25(StateF& s, float, float tcrit, const std::string& caller, int iprt, int& istat) {
@@ -78,7 +127,7 @@ void SRMX25(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
   } else if (x < 0.0f) {
     s.H = hx0(ts, x);
     const Result r = liquidTLoop(s, s.H, hl0, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, -200.0f, ts, istat)) return;
+    if (failed(r, s.T, kLowestT, ts, istat)) return;
     s.P = PSATMX(ts, 0.0f);
     s.SUB = ts - s.T;
     s.SPH = (s.H - HVMX(ts, 0.0f)) / CPVMX(ts, 0.0f);
@@ -86,34 +135,17 @@ void SRMX25(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
     s.V = 1.0f / DLMX(s.T, 0.0f);
   } else {
     const Result r = vapourTLoop(s, x, XSVMX, ts, 1.0e-7f, "X VAP ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, ts, 600.0f, istat)) return;
+    if (failed(r, s.T, ts, kHighestT, istat)) return;
     vapourForms(s, keep, false);
   }
 }
 
 void SRMX26(StateF& s, float, float tcrit, const std::string& caller, int iprt, int& istat) {
-  if (s.TS > tcrit || s.V < 0.005f) {
+  if (s.TS > tcrit || s.V < kLowestV) {
     istat = 1;
     return;
   }
-  const unsigned keep = kTS | kV;
-  const char* sub = "STATE IDX=26";
-  const float ts = s.TS, v = s.V;
-  if (v > SSVMX(ts, ts)) {
-    const Result r = vapourTLoop(s, v, SSVMX, ts, 1.0e-6f, "V VAP ", 1, false, caller, sub, iprt);
-    if (failed(r, s.T, ts, 600.0f, istat)) return;
-    vapourForms(s, keep, false);
-  } else if (VOLVMX(ts, 1.0f) < v) {
-    saturatedVapour(s, keep);
-  } else if (v < 1.0f / DLMX(ts, 0.0f)) {
-    const Result r = liquidTLoop(s, v, vl0, 1.0e-6f, "V LIQ ", 1, false, caller, sub, iprt);
-    if (failed(r, s.T, -200.0f, ts, istat)) return;
-    liquidForms(s, keep);
-  } else {
-    const Result r = xLoopAtTS(s, v, v2, 1.0e-6f, "V 2PH ", 1, caller, sub, iprt);
-    if (failed(r, s.X, 0.0f, 1.0f, istat)) return;
-    twoPhaseForms(s, keep);
-  }
+  solveTsWith(kTsWithV, s, caller, "STATE IDX=26", iprt, istat);
 }
 
 void SRMX27(StateF& s, float, float tcrit, const std::string& caller, int iprt, int& istat) {
@@ -127,7 +159,7 @@ void SRMX27(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
   } else if (sph < SPH2MX(ts, 0.0f)) {
     s.H = CPVMX(ts, 0.0f) * sph + HVMX(ts, 0.0f);
     const Result r = liquidTLoop(s, s.H, hl0, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, -200.0f, ts, istat)) return;
+    if (failed(r, s.T, kLowestT, ts, istat)) return;
     s.P = PSATMX(ts, 0.0f);
     s.H = HLMX(s.T, 0.0f);
     s.SUB = ts - s.T;
@@ -155,7 +187,7 @@ void SRMX28(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
     liquidForms(s, keep);
   } else if (sc < SUB2MX(ts, 1.0f)) {
     const Result r = vapourTLoop(s, sc, SUBVMX, ts, 1.0e-4f, "SUB   ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, ts, 600.0f, istat)) return;
+    if (failed(r, s.T, ts, kHighestT, istat)) return;
     vapourForms(s, keep);
   } else {
     xLoopAtTS(s, sc, SUB2MX, 1.0e-4f, "SUB   ", 0, caller, sub, iprt);
@@ -165,24 +197,7 @@ void SRMX28(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
 
 void SRMX29(StateF& s, float, float tcrit, const std::string& caller, int iprt, int& istat) {
   if (tsAboveCritical(s, tcrit, istat)) return;
-  const unsigned keep = kTS | kS;
-  const char* sub = "STATE IDX=29";
-  const float ts = s.TS, sv = s.S;
-  if (sv >= SVMX(ts, ts)) {
-    const Result r = vapourTLoop(s, sv, SVMX, ts, 3.0e-7f, "S VAP ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, ts, 600.0f, istat)) return;
-    vapourForms(s, keep, false);
-  } else if (SVAPMX(ts, 1.0f) < sv) {
-    saturatedVapour(s, keep);
-  } else if (sv < SLMX(ts, 0.0f)) {
-    const Result r = liquidTLoop(s, sv, sl0, 3.0e-7f, "S LIQ ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, -200.0f, ts, istat)) return;
-    liquidForms(s, keep);
-  } else {
-    const Result r = xLoopAtTS(s, sv, s2, 3.0e-7f, "S 2PH ", 0, caller, sub, iprt);
-    if (failed(r, s.X, 0.0f, 1.0f, istat)) return;
-    twoPhaseForms(s, keep);
-  }
+  solveTsWith(kTsWithS, s, caller, "STATE IDX=29", iprt, istat);
 }
 
 // ---------------------------------------------------------------------------
@@ -212,13 +227,8 @@ void xminSearch(StateF& s, float tg, const std::string& caller, const char* sub,
     Loop l = xLoop(0.0f, 1.0f, 1.0e-6f, "P     ", 1);
     l.xname = "XMIN  ";
     l.pertmn = 1.0e-8f;
-    iterate(
-        s.X,
-        [&](float x, float& y, float& yc) {
-          y = p;
-          yc = PSATMX(tg, x);
-        },
-        l, caller, sub, iprt);
+    iterateTo(
+        s.X, p, [&](float x) { return PSATMX(tg, x); }, l, caller, sub, iprt);
     xmin = std::min(s.X + 2.0e-7f, 1.0f);
     tb = tg;
   } else {
@@ -258,44 +268,42 @@ struct PGiven {
   int itypee;
   bool closeV, closeL, clampL;
   bool xlowZero;
-  const char* names[3];
-  const char* sub;
+  const char* twoName;
+  const char* vapName;
+  const char* liqName;
 };
 
-float hDew(float t, float x) { return HVMX(t, x); }
-float vDew(float t, float x) { return VOLVMX(t, x); }
-float sDew(float t, float x) { return SVAPMX(t, x); }
 float h2p(float t, float x) { return x * HVMX(t, x) + (1.0f - x) * HLMX(t, x); }
 float v2p(float t, float x) { return x * VOLVMX(t, x) + (1.0f - x) / DLMX(t, x); }
 float s2p(float t, float x) { return x * SVAPMX(t, x) + (1.0f - x) * SLMX(t, x); }
 
-void solvePWith(const PGiven& g, StateF& s, float pcrit, const std::string& caller, int iprt,
-                int& istat) {
+void solvePWith(const PGiven& g, StateF& s, float pcrit, const std::string& caller, const char* sub,
+                int iprt, int& istat) {
   float tg = 0.0f;
   if (pressureOutside(s, pcrit, tg, istat)) return;
   const unsigned keep = kP | g.bit;
   float xmin = 0.0f, tb = 0.0f;
-  xminSearch(s, tg, caller, g.sub, iprt, xmin, tb);
+  xminSearch(s, tg, caller, sub, iprt, xmin, tb);
   const float tdew = STMX(s.P, 1.0f);
   const float given = s.*g.field;
   const float lb = g.liquid(tb), dv = g.dew(tdew, 1.0f), sh = g.superheat(tdew, tdew);
   if (lb <= given && given <= dv) {
     const Result r = pTwoPhase(s, given, g.twoPhase, g.xlowZero ? 0.0f : xmin, xmin, g.tol2,
-                               g.names[0], g.itypee, false, caller, g.sub, iprt);
+                               g.twoName, g.itypee, false, caller, sub, iprt);
     if (failed(r, s.X, 0.0f, 1.0f, istat)) return;
     s.TS = s.T;
     twoPhaseForms(s, keep);
   } else if (given >= sh) {
     s.TS = tdew;
-    const Result r = vapourTLoop(s, given, g.superheat, s.TS, g.tolV, g.names[1], g.itypee,
-                                 g.closeV, caller, g.sub, iprt);
-    if (failed(r, s.T, s.TS, 600.0f, istat)) return;
+    const Result r = vapourTLoop(s, given, g.superheat, s.TS, g.tolV, g.vapName, g.itypee, g.closeV,
+                                 caller, sub, iprt);
+    if (failed(r, s.T, s.TS, kHighestT, istat)) return;
     vapourForms(s, keep, false);
   } else if (given < lb) {
     s.TS = tb;
-    const Result r = liquidTLoop(s, given, g.liquid, g.tolL, g.names[2], g.itypee, g.closeL, caller,
-                                 g.sub, iprt, g.clampL);
-    if (failed(r, s.T, -200.0f, s.TS, istat)) return;
+    const Result r = liquidTLoop(s, given, g.liquid, g.tolL, g.liqName, g.itypee, g.closeL, caller,
+                                 sub, iprt, g.clampL);
+    if (failed(r, s.T, kLowestT, s.TS, istat)) return;
     liquidForms(s, keep);
   } else {
     s.TS = tdew;
@@ -303,66 +311,25 @@ void solvePWith(const PGiven& g, StateF& s, float pcrit, const std::string& call
   }
 }
 
+constexpr PGiven kPWithH{kH, &StateF::H, hl0,  hDew, HSVMX, h2p,      5e-5f,    5e-5f,   5e-5f,
+                         0,  true,       true, true, false, "H 2PH ", "H VAP ", "H LIQ "};
+constexpr PGiven kPWithV{kV, &StateF::V, vl0,   vDew, SSVMX, v2p,      1e-6f,    1e-5f,   1e-6f,
+                         1,  false,      false, true, false, "V 2PH ", "V VAP ", "V LIQ "};
+constexpr PGiven kPWithS{kS, &StateF::S, sl0,  sDew,  SVMX, s2p,      3e-7f,    3e-7f,   3e-7f,
+                         0,  true,       true, false, true, "S 2PH ", "S VAP ", "S LIQ "};
+
 } // namespace
 
 void SRMX34(StateF& s, float pcrit, float, const std::string& caller, int iprt, int& istat) {
-  static const PGiven g{kH,
-                        &StateF::H,
-                        hl0,
-                        hDew,
-                        HSVMX,
-                        h2p,
-                        5e-5f,
-                        5e-5f,
-                        5e-5f,
-                        0,
-                        true,
-                        true,
-                        true,
-                        false,
-                        {"H 2PH ", "H VAP ", "H LIQ "},
-                        "STATE IDX=34"};
-  solvePWith(g, s, pcrit, caller, iprt, istat);
+  solvePWith(kPWithH, s, pcrit, caller, "STATE IDX=34", iprt, istat);
 }
 
 void SRMX36(StateF& s, float pcrit, float, const std::string& caller, int iprt, int& istat) {
-  static const PGiven g{kV,
-                        &StateF::V,
-                        vl0,
-                        vDew,
-                        SSVMX,
-                        v2p,
-                        1e-6f,
-                        1e-5f,
-                        1e-6f,
-                        1,
-                        false,
-                        false,
-                        true,
-                        false,
-                        {"V 2PH ", "V VAP ", "V LIQ "},
-                        "STATE IDX=36"};
-  solvePWith(g, s, pcrit, caller, iprt, istat);
+  solvePWith(kPWithV, s, pcrit, caller, "STATE IDX=36", iprt, istat);
 }
 
 void SRMX39(StateF& s, float pcrit, float, const std::string& caller, int iprt, int& istat) {
-  static const PGiven g{kS,
-                        &StateF::S,
-                        sl0,
-                        sDew,
-                        SVMX,
-                        s2p,
-                        3e-7f,
-                        3e-7f,
-                        3e-7f,
-                        0,
-                        true,
-                        true,
-                        false,
-                        true,
-                        {"S 2PH ", "S VAP ", "S LIQ "},
-                        "STATE IDX=39"};
-  solvePWith(g, s, pcrit, caller, iprt, istat);
+  solvePWith(kPWithS, s, pcrit, caller, "STATE IDX=39", iprt, istat);
 }
 
 void SRMX35(StateF& s, float pcrit, float, const std::string& caller, int iprt, int& istat) {
@@ -374,7 +341,7 @@ void SRMX35(StateF& s, float pcrit, float, const std::string& caller, int iprt, 
   if (x > 1.0f) {
     s.TS = STMX(s.P, 1.0f);
     const Result r = vapourTLoop(s, x, XSVMX, s.TS, 1.0e-7f, "X VAP ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, s.TS, 600.0f, istat)) return;
+    if (failed(r, s.T, s.TS, kHighestT, istat)) return;
     vapourForms(s, keep, false);
   } else if (x >= 0.0f) {
     s.TS = STMX(s.P, x);
@@ -385,7 +352,7 @@ void SRMX35(StateF& s, float pcrit, float, const std::string& caller, int iprt, 
     s.T = ruleB1Liquid(s.T, s.TS);
     s.H = hx0(s.TS, x);
     const Result r = liquidTLoop(s, s.H, hl0, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, -200.0f, s.TS, istat)) return;
+    if (failed(r, s.T, kLowestT, s.TS, istat)) return;
     s.SUB = s.TS - s.T;
     s.SPH = (s.H - HVMX(s.TS, 0.0f)) / CPVMX(s.TS, 0.0f);
     s.S = SLMX(s.T, 0.0f);
@@ -415,7 +382,7 @@ void SRMX37(StateF& s, float pcrit, float, const std::string& caller, int iprt, 
   if (!twoPhase) {
     s.H = HVMX(s.TS, 0.0f) + CPVMX(s.TS, 0.0f) * sph;
     const Result r = liquidTLoop(s, s.H, hl0, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, -200.0f, s.TS, istat)) return;
+    if (failed(r, s.T, kLowestT, s.TS, istat)) return;
     s.H = HLMX(s.T, 0.0f);
     s.SUB = s.TS - s.T;
     s.S = SLMX(s.T, 0.0f);
@@ -449,7 +416,7 @@ void SRMX38(StateF& s, float pcrit, float, const std::string& caller, int iprt, 
   if (SUB2MX(s.TS, 1.0f) > sc) {
     const Result r =
         vapourTLoop(s, sc, SUBVMX, s.TS, 1.0e-4f, "SUB   ", 0, true, caller, sub, iprt);
-    if (failed(r, s.T, s.TS, 600.0f, istat)) return;
+    if (failed(r, s.T, s.TS, kHighestT, istat)) return;
     vapourForms(s, keep);
     return;
   }

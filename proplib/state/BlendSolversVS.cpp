@@ -12,58 +12,9 @@ using namespace blend;
 
 namespace {
 
-// Inner quality loop at TS from the X slot cut to 0..1.
-template <class F>
-Result innerX(StateF& s, float ts, float target, F f, float tol, const char* yname, int n,
-              const std::string& caller, const char* sub, int iprt) {
-  s.X = cut01(s.X);
-  return iterate(
-      s.X,
-      [&](float x, float& y, float& c) {
-        y = target;
-        c = f(ts, x);
-      },
-      xLoop(0.0f, 1.0f, tol, yname, 0, n), caller, sub, iprt);
-}
-
 // The quality closing step of 1e-5: forward below 1e-5, else backward.
 template <class F> float qualityStep(float x, float error, F f) {
   return closingStep(x, error, f, !(x - 1.0e-5f < 0.0f), 1.0e-5f);
-}
-
-// Vapour T step of these solvers: backward only when T - 0.01 > TS.
-template <class F> float strictVapourStep(float t, float ts, float error, F f) {
-  return std::max(closingStep(t, error, f, t - kStep > ts), ts);
-}
-
-// Inner superheated loop on T at TS: start by rule B1 (or from max(T, TS)).
-template <class F>
-Result innerVapourT(StateF& s, float ts, float target, F f, float tol, const char* yname,
-                    const std::string& caller, const char* sub, int iprt, bool fromMax = false) {
-  s.T = fromMax ? std::max(s.T, ts) : ruleB1Vapour(s.T, ts);
-  const auto fy = [&](float t) { return f(ts, t); };
-  const Result r = iterate(
-      s.T,
-      [&](float t, float& y, float& c) {
-        y = target;
-        c = fy(t);
-      },
-      tLoop("T     ", ts, 600.0f, tol, yname), caller, sub, iprt);
-  s.T = strictVapourStep(s.T, ts, r.error, fy);
-  return r;
-}
-
-template <class F>
-Result tsLoop(StateF& s, F yc, float target, float xlow, float xhigh, float tol, const char* yname,
-              int itypee, const std::string& caller, const char* sub, int iprt, int n = 201,
-              const char* xname = "TS    ") {
-  return iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
-        y = target;
-        c = yc(ts);
-      },
-      tLoop(xname, xlow, xhigh, tol, yname, itypee, n), caller, sub, iprt);
 }
 
 // Two-phase finish at (TS, X) for solvers whose givens are not in the dome's
@@ -78,7 +29,7 @@ float hsph(float t, float sph) { return HVMX(t, 0.0f) + CPVMX(t, 0.0f) * sph; }
 } // namespace
 
 void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
-  if (s.V < 0.005f) {
+  if (s.V < kLowestV) {
     istat = 1;
     return;
   }
@@ -87,14 +38,14 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   const float ts0 = s.TS;
   s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
   const bool known =
-      s.TS != tcrit / 2.0f || (-200.0f < ts0 && ts0 < tcrit && std::fabs(ts0) > 0.001f);
+      s.TS != tcrit / 2.0f || (kLowestT < ts0 && ts0 < tcrit && std::fabs(ts0) > 0.001f);
   const float start = s.TS;
   const float v = s.V, sph = s.SPH;
   if (sph >= 0.0f) {
     const Result r = tsLoop(
-        s, [sph](float ts) { return SSVMX(ts, ts + sph); }, v, -200.0f, tcrit, 1.0e-5f, "V VAP ", 1,
+        s, [sph](float ts) { return SSVMX(ts, ts + sph); }, v, tcrit, 1.0e-5f, "V VAP ", 1, 201,
         caller, sub, iprt);
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     s.T = s.TS + sph;
     vapourForms(s, keep, false);
     return;
@@ -103,13 +54,9 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   bool liquid = false;
   if (1.0f / DLMX(tcrit, 0.0f) > v) {
     s.T = start;
-    const Result rv = iterate(
-        s.T,
-        [&](float t, float& y, float& c) {
-          y = v;
-          c = 1.0f / DLMX(t, 0.0f);
-        },
-        tLoop("T     ", -200.0f, tcrit, 1.0e-5f, "V LIQ ", 1), caller, sub, iprt);
+    const Result rv = iterateTo(
+        s.T, v, [&](float t) { return 1.0f / DLMX(t, 0.0f); },
+        tLoop("T     ", kLowestT, tcrit, 1.0e-5f, "V LIQ ", 1), caller, sub, iprt);
     noteFailure(rv, istat);
     ta = s.T;
     s.H = HLMX(s.T, 0.0f);
@@ -119,12 +66,9 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
       liquid = true;
     } else if (hsph(start + 0.05f, sph) - hsph(start - 0.05f, sph) > 0.0f) {
       float tmax = tcrit - 2.0f;
-      iterate(
-          tmax,
-          [&](float tm, float& y, float& c) {
-            y = 0.0f;
-            c = (hsph(tm + 0.05f, sph) - hsph(tm - 0.05f, sph)) * 10.0f;
-          },
+      iterateTo(
+          tmax, 0.0f,
+          [&](float tm) { return (hsph(tm + 0.05f, sph) - hsph(tm - 0.05f, sph)) * 10.0f; },
           tLoop("TMAX  ", t, tcrit, 2.0e-4f, "DHDT  "), caller, sub, iprt);
       if (hsph(tmax, sph) > s.H) {
         istat = 9;
@@ -160,34 +104,29 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   }
   if (SPH2MX(ta, 0.0f) > sph) {
     float tsmax = ta - 2.0f;
-    const Result rb = iterate(
-        tsmax,
-        [&](float t, float& y, float& c) {
-          y = sph;
-          c = SPH2MX(t, 0.0f);
-        },
-        tLoop("TSMAX ", -200.0f, ta, 1.0e-4f, "SPHSAT"), caller, sub, iprt);
+    const Result rb = iterateTo(
+        tsmax, sph, [&](float t) { return SPH2MX(t, 0.0f); },
+        tLoop("TSMAX ", kLowestT, ta, 1.0e-4f, "SPHSAT"), caller, sub, iprt);
     noteFailure(rb, istat);
     ta = tsmax;
   }
   if (s.TS > ta) s.TS = ta;
   Result inner;
-  const Result outer = iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
+  const Result outer = iterateTo(
+      s.TS, v,
+      [&](float ts) {
         s.TS = ts;
-        inner = innerX(s, ts, sph, SPH2MX, 1.0e-4f, "SPH2PH", 201, caller, sub, iprt);
-        y = v;
-        c = vx(ts, s.X);
+        inner = innerX(s, sph, SPH2MX, 1.0e-4f, "SPH2PH", 201, caller, sub, iprt);
+        return vx(ts, s.X);
       },
-      tLoop("TS    ", -200.0f, ta, 1.0e-5f, "V 2-PH", 1, 202), caller, sub, iprt);
+      tLoop("TS    ", kLowestT, ta, 1.0e-5f, "V 2-PH", 1, 202), caller, sub, iprt);
   if (failed(inner, s.X, 0.0f, 1.0f, istat)) return;
-  if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
   domeFinish(s, keep);
 }
 
 void SRMX68(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
-  if (s.V < 0.005f) {
+  if (s.V < kLowestV) {
     istat = 1;
     return;
   }
@@ -197,28 +136,22 @@ void SRMX68(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   const float v = s.V, sc = s.SUB;
   if (sc >= 0.0f) {
     const Result r = tsLoop(
-        s, [sc](float ts) { return 1.0f / DLMX(ts - sc, 0.0f); }, v, -200.0f, tcrit, 1.0e-5f,
-        "V LIQ ", 1, caller, sub, iprt);
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+        s, [sc](float ts) { return 1.0f / DLMX(ts - sc, 0.0f); }, v, tcrit, 1.0e-5f, "V LIQ ", 1,
+        201, caller, sub, iprt);
+    if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
     s.T = s.TS - sc;
     liquidForms(s, keep);
     return;
   }
   const float hc = HLMX(tcrit, 1.0f) - CPLMX(tcrit, 1.0f) * sc;
-  if (HSVMX(tcrit, 600.0f) > hc) {
+  if (HSVMX(tcrit, kHighestT) > hc) {
     float vc = 0.0f;
     if (hc > HVMX(tcrit, 1.0f)) {
       s.T = tcrit;
-      Loop l = tLoop("T     ", tcrit, 600.0f, 5.0e-5f, "HMAX  ");
+      Loop l = tLoop("T     ", tcrit, kHighestT, 5.0e-5f, "HMAX  ");
       l.pertmx = 100.0f;
       const auto f = [tcrit](float t) { return HSVMX(tcrit, t); };
-      const Result r = iterate(
-          s.T,
-          [&](float t, float& y, float& c) {
-            y = hc;
-            c = f(t);
-          },
-          l, caller, sub, iprt);
+      const Result r = iterateTo(s.T, hc, f, l, caller, sub, iprt);
       s.T = closingStep(s.T, r.error, f, s.T - kStep > tcrit);
       vc = SSVMX(tcrit, std::max(s.T, tcrit));
     } else {
@@ -232,45 +165,45 @@ void SRMX68(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   // Step down from a start on the wrong side of the givens.
   for (;;) {
     const bool dome = SUB2MX(s.TS, 1.0f) < sc;
-    if (!(dome ? VOLVMX(s.TS, 1.0f) < v : SUBVMX(s.TS, 600.0f) < sc)) break;
+    if (!(dome ? VOLVMX(s.TS, 1.0f) < v : SUBVMX(s.TS, kHighestT) < sc)) break;
     s.TS -= 40.0f;
-    if (s.TS <= -200.0f) {
+    if (s.TS <= kLowestT) {
       istat = 1;
       return;
     }
   }
   bool dome = false;
   Result inner;
-  const Result outer = iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
+  const Result outer = iterateTo(
+      s.TS, v,
+      [&](float ts) {
         s.TS = ts;
-        y = v;
         dome = SUB2MX(ts, 1.0f) < sc;
         if (dome) {
-          inner = innerX(s, ts, sc, SUB2MX, 1.0e-4f, "SUB2PH", 201, caller, sub, iprt);
+          inner = innerX(s, sc, SUB2MX, 1.0e-4f, "SUB2PH", 201, caller, sub, iprt);
           s.X = cut01(qualityStep(s.X, inner.error, [ts](float q) { return SUB2MX(ts, q); }));
-          c = vx(ts, s.X);
+          return vx(ts, s.X);
         } else {
-          inner = innerVapourT(s, ts, sc, SUBVMX, 1.0e-4f, "SUBVAP", caller, sub, iprt);
-          c = SSVMX(ts, s.T);
+          inner = innerVapourT(s, sc, SUBVMX, 1.0e-4f, "SUBVAP", 201, caller, sub, iprt,
+                               VapourClose::Strict);
+          return SSVMX(ts, s.T);
         }
       },
-      tLoop("TS     ", -200.0f, tcrit, 1.0e-5f, "V VAP ", 1, 202), caller, sub, iprt);
+      tLoop("TS     ", kLowestT, tcrit, 1.0e-5f, "V VAP ", 1, 202), caller, sub, iprt);
   if (dome) {
     if (failed(inner, s.X, 0.0f, 1.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
     domeFinish(s, keep);
     if (s.X == 0.0f) s.SUB = 0.0f;
     return;
   }
-  if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-  if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
   vapourForms(s, keep);
 }
 
 void SRMX69(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
-  if (s.V < 0.005f) {
+  if (s.V < kLowestV) {
     istat = 1;
     return;
   }
@@ -280,13 +213,9 @@ void SRMX69(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   float tl = tcrit;
   if (1.0f / DLMX(tcrit, 0.0f) > v) {
     tl = tcrit / 2.0f;
-    const Result r = iterate(
-        tl,
-        [&](float t, float& y, float& c) {
-          y = v;
-          c = 1.0f / DLMX(t, 0.0f);
-        },
-        tLoop("TL    ", -200.0f, tcrit, 1.0e-5f, "V LIQ ", 1), caller, sub, iprt);
+    const Result r = iterateTo(
+        tl, v, [&](float t) { return 1.0f / DLMX(t, 0.0f); },
+        tLoop("TL    ", kLowestT, tcrit, 1.0e-5f, "V LIQ ", 1), caller, sub, iprt);
     noteFailure(r, istat);
     const float sl = SLMX(tl, 0.0f);
     if (std::fabs(s.S - sl) < 3.0e-6f || s.S > sl) {
@@ -320,7 +249,8 @@ void SRMX69(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         y = v;
         if (sv > SVMX(ts, ts)) {
           route = kVapour;
-          inner = innerVapourT(s, ts, sv, SVMX, 3.0e-7f, "S VAP ", caller, sub, iprt, true);
+          inner = innerVapourT(s, sv, SVMX, 3.0e-7f, "S VAP ", 201, caller, sub, iprt,
+                               VapourClose::Strict, true);
           c = SSVMX(ts, s.T);
         } else if (sv > SVAPMX(ts, 1.0f)) {
           route = kSaturated;
@@ -345,18 +275,18 @@ void SRMX69(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
           c = vl + s.X * (VOLVMX(ts, xc) - vl);
         }
       },
-      tLoop("TS     ", -200.0f, tl, 1.0e-5f, "V VAP ", 1, 202), caller, sub, iprt);
+      tLoop("TS     ", kLowestT, tl, 1.0e-5f, "V VAP ", 1, 202), caller, sub, iprt);
   if (route == kSaturated) {
     saturatedVapour(s, keep);
     return;
   }
   if (route == kVapour) {
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tl, istat)) return;
+    if (failed(inner, s.T, s.TS, kHighestT, istat)) return;
+    if (failed(outer, s.TS, kLowestT, tl, istat)) return;
     vapourForms(s, keep);
     return;
   }
-  if (failed(outer, s.TS, -200.0f, tl, istat)) return;
+  if (failed(outer, s.TS, kLowestT, tl, istat)) return;
   const float ts = s.TS, xc = cut01(s.X);
   s.T = ts;
   s.P = PSATMX(ts, xc);
@@ -386,30 +316,27 @@ void SRMX78(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   const float sph = s.SPH, sc = s.SUB;
   if (sph >= 0.0f) {
     const auto f = [sph](float ts) { return SUBVMX(ts, ts + sph); };
-    const Result r = tsLoop(s, f, sc, -200.0f, tcrit, 1.0e-4f, "SUBVAP", 0, caller, sub, iprt);
-    s.TS = closingStep(s.TS, r.error, f, true);
-    s.T = s.TS + sph;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+    if (!closedTsLoop(s, f, sc, sph, tcrit, 1.0e-4f, "SUBVAP", caller, sub, iprt, istat)) return;
     vapourForms(s, keep, false);
     return;
   }
   if (sc < 0.0f) {
     while (SUB2MX(s.TS, 1.0f) > sc) {
       s.TS -= 40.0f;
-      if (!(s.TS > -200.0f)) runStop("IN SRMX78 DUE TO BAD SUBCOOLING");
+      if (!(s.TS > kLowestT)) runStop("IN SRMX78 DUE TO BAD SUBCOOLING");
     }
     const Result outer = iterate(
         s.TS,
         [&](float ts, float& y, float& c) {
           s.TS = ts;
-          const Result in = innerX(s, ts, sc, SUB2MX, 1.0e-4f, "SUB2PH", 202, caller, sub, iprt);
+          const Result in = innerX(s, sc, SUB2MX, 1.0e-4f, "SUB2PH", 202, caller, sub, iprt);
           noteFailure(in, istat);
           s.X = qualityStep(s.X, in.error, [ts](float q) { return SUB2MX(ts, q); });
           y = sph;
           c = SPH2MX(ts, s.X);
         },
-        tLoop("TS    ", -200.0f, tcrit, 1.0e-4f, "SPH2PH"), caller, sub, iprt);
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
+        tLoop("TS    ", kLowestT, tcrit, 1.0e-4f, "SPH2PH"), caller, sub, iprt);
+    if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
     domeFinish(s, keep);
     return;
   }
@@ -422,118 +349,17 @@ void SRMX78(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         s.H = y = target(ts);
         c = f(ts);
       },
-      tLoop("TS    ", -200.0f, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
+      tLoop("TS    ", kLowestT, tcrit, 5.0e-5f, "H LIQ "), caller, sub, iprt);
   const float d = (r.error - (target(s.TS - kStep) - f(s.TS - kStep))) / kStep;
   if (d != 0.0f && std::isfinite(d)) s.TS = s.TS - r.error / d;
   s.T = s.TS - sc;
-  if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
+  if (failed(r, s.TS, kLowestT, tcrit, istat)) return;
   s.P = PSATMX(s.TS, 0.0f);
   s.H = HLMX(s.T, 0.0f);
   const float hl = HLMX(s.TS, 0.0f);
   s.X = std::min((s.H - hl) / (HVMX(s.TS, 0.0f) - hl), 0.0f);
   s.S = SLMX(s.T, 0.0f);
   s.V = 1.0f / DLMX(s.T, 0.0f);
-}
-
-void SRMX79(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
-  istat = 6;
-  const char* sub = "STATE IDX=79";
-  const unsigned keep = kSPH | kS;
-  s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
-  const float sph = s.SPH, sv = s.S;
-  if (sph >= 0.0f) {
-    const auto f = [sph](float ts) { return SVMX(ts, ts + sph); };
-    const Result r =
-        tsLoop(s, f, sv, -200.0f, tcrit, 3.0e-7f, "S VAP ", 0, caller, sub, iprt, 201, "TS     ");
-    s.TS = closingStep(s.TS, r.error, f, true);
-    s.T = s.TS + sph;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
-    vapourForms(s, keep, false);
-    return;
-  }
-  bool liquid = false;
-  Result inner;
-  Loop ol = tLoop("TS     ", -200.0f, tcrit, 3.0e-7f, "S 2PH ");
-  const Result outer = iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
-        s.TS = ts;
-        y = sv;
-        liquid = SPH2MX(ts, 0.0f) > sph;
-        if (liquid) {
-          s.T = ruleB1Liquid(s.T, ts);
-          const float hv0 = HVMX(ts, 0.0f), cpv0 = CPVMX(ts, 0.0f);
-          const auto f = [=](float t) { return (HLMX(t, 0.0f) - hv0) / cpv0; };
-          inner = iterate(
-              s.T,
-              [&](float t, float& yy, float& cc) {
-                yy = sph;
-                cc = f(t);
-              },
-              tLoop("T     ", -200.0f, ts, 1.0e-4f, "SPH L ", 0, 202), caller, sub, iprt);
-          s.T = closingStep(s.T, inner.error, f, true);
-          c = SLMX(s.T, 0.0f);
-        } else {
-          inner = innerX(s, ts, sph, SPH2MX, 1.0e-4f, "SPH   ", 202, caller, sub, iprt);
-          c = sx(ts, s.X);
-        }
-      },
-      ol, caller, sub, iprt);
-  if (liquid) {
-    if (failedFromLow(inner, s.T, -200.0f, s.TS, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
-    s.P = PSATMX(s.TS, 0.0f);
-    s.V = 1.0f / DLMX(s.T, 0.0f);
-    s.SUB = s.TS - s.T;
-    s.H = HLMX(s.T, 0.0f);
-    liquidXSph(s, keep | kH);
-    return;
-  }
-  if (failed(inner, s.X, 0.0f, 1.0f, istat)) return;
-  if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
-  domeFinish(s, keep);
-}
-
-void SRMX89(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
-  const char* sub = "STATE IDX=89";
-  const unsigned keep = kSUB | kS;
-  s.TS = ruleW4(s.TS, s.P, s.X, tcrit, pcrit);
-  const float sc = s.SUB, sv = s.S;
-  if (sc >= 0.0f) {
-    const auto f = [sc](float ts) { return SLMX(ts - sc, 0.0f); };
-    const Result r = tsLoop(s, f, sv, -200.0f, tcrit, 3.0e-7f, "S LIQ ", 0, caller, sub, iprt);
-    s.TS = closingStep(s.TS, r.error, f, true);
-    s.T = s.TS - sc;
-    if (failed(r, s.TS, -200.0f, tcrit, istat)) return;
-    liquidForms(s, keep);
-    return;
-  }
-  bool vapour = false;
-  Result inner;
-  const Result outer = iterate(
-      s.TS,
-      [&](float ts, float& y, float& c) {
-        s.TS = ts;
-        y = sv;
-        vapour = SUB2MX(ts, 1.0f) > sc;
-        if (vapour) {
-          inner = innerVapourT(s, ts, sc, SUBVMX, 1.0e-4f, "SUB   ", caller, sub, iprt);
-          c = SVMX(ts, s.T);
-        } else {
-          inner = innerX(s, ts, sc, SUB2MX, 1.0e-4f, "SUB   ", 201, caller, sub, iprt);
-          c = sx(ts, s.X);
-        }
-      },
-      tLoop("TS     ", -200.0f, tcrit, 3.0e-7f, "S 2PH ", 0, 202), caller, sub, iprt);
-  if (vapour) {
-    if (failed(inner, s.T, s.TS, 600.0f, istat)) return;
-    if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
-    vapourForms(s, keep);
-    return;
-  }
-  if (failed(inner, s.X, 0.0f, 1.0f, istat)) return;
-  if (failed(outer, s.TS, -200.0f, tcrit, istat)) return;
-  domeFinish(s, keep);
 }
 
 } // namespace lnw::fluvap

@@ -30,6 +30,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -147,20 +148,32 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 frmMain::~frmMain() = default;
 
 void frmMain::buildMenus() {
-  auto addItem = [this](QMenu* menu, const char* name, const char* caption) {
+  // The standard commands carry the desktop's keys, shown in the menus. A
+  // command run by its key first takes the entry being typed, as leaving the
+  // field would.
+  auto addItem = [this](QMenu* menu, const char* name, const char* caption,
+                        QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
     QAction* a = menu->addAction(QString::fromLatin1(caption));
     a->setObjectName(QString::fromLatin1(name));
+    if (key != QKeySequence::UnknownKey) {
+      QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+      // A desktop whose window manager closes programs itself (its own Quit
+      // key unset) still gets the common Ctrl+Q.
+      if (keys.isEmpty() && key == QKeySequence::Quit) keys << QKeySequence(Qt::CTRL | Qt::Key_Q);
+      a->setShortcuts(keys);
+      connect(a, &QAction::triggered, this, [] { CommitFocusedEntry(); });
+    }
     return a;
   };
   QMenuBar* bar = menuBar();
   mnuProject = bar->addMenu(QStringLiteral("&Project"));
   mnuProject->setObjectName(QStringLiteral("mnuProject"));
-  connect(addItem(mnuProject, "mnuProjectNew", "&New"), &QAction::triggered, this,
-          [this] { mnuProjectNew_Click(); });
-  connect(addItem(mnuProject, "mnuProjectOpen", "&Open..."), &QAction::triggered, this,
-          [this] { mnuProjectOpen_Click(); });
-  connect(addItem(mnuProject, "mnuProjectSave", "&Save"), &QAction::triggered, this,
-          [this] { mnuProjectSave_Click(); });
+  connect(addItem(mnuProject, "mnuProjectNew", "&New", QKeySequence::New), &QAction::triggered,
+          this, [this] { mnuProjectNew_Click(); });
+  connect(addItem(mnuProject, "mnuProjectOpen", "&Open...", QKeySequence::Open),
+          &QAction::triggered, this, [this] { mnuProjectOpen_Click(); });
+  connect(addItem(mnuProject, "mnuProjectSave", "&Save", QKeySequence::Save), &QAction::triggered,
+          this, [this] { mnuProjectSave_Click(); });
   connect(addItem(mnuProject, "mnuProjectSaveAs", "Save &As..."), &QAction::triggered, this,
           [this] { mnuProjectSaveAs_Click(); });
   connect(addItem(mnuProject, "mnuProjectDelete", "&Delete"), &QAction::triggered, this,
@@ -183,8 +196,8 @@ void frmMain::buildMenus() {
     connect(mnuPrj[i], &QAction::triggered, this, [this, i] { mnuPrj_Click(i); });
   }
   mnuProject->addSeparator();
-  connect(addItem(mnuProject, "mnuProjectExit", "E&xit"), &QAction::triggered, this,
-          [this] { mnuProjectExit_Click(); });
+  connect(addItem(mnuProject, "mnuProjectExit", "E&xit", QKeySequence::Quit), &QAction::triggered,
+          this, [this] { mnuProjectExit_Click(); });
 
   QMenu* sys = bar->addMenu(QStringLiteral("&System"));
   sys->setObjectName(QStringLiteral("mnuSystem"));
@@ -205,8 +218,13 @@ void frmMain::buildMenus() {
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
-  connect(addItem(help, "mnuHelpContents", "&Contents and Index"), &QAction::triggered, this,
-          [this] { mnuHelpContents_Click(); });
+  QAction* contents = addItem(help, "mnuHelpContents", "&Contents and Index");
+  connect(contents, &QAction::triggered, this, [this] { mnuHelpContents_Click(); });
+  // The menu shows the help key; the key itself opens the topic of the tab
+  // that has the focus (connectSignals), so the item's own shortcut is only
+  // live while its menu is open.
+  contents->setShortcuts(QKeySequence::HelpContents);
+  contents->setShortcutContext(Qt::WidgetShortcut);
   help->addSeparator();
   connect(addItem(help, "mnuHelpContactHalvern", "Contact Software Support..."),
           &QAction::triggered, this, [this] { mnuHelpContactHalvern_Click(); });
@@ -274,8 +292,15 @@ QLabel* frmMain::lbl(const QString& name) const { return findChild<QLabel*>(name
 QGroupBox* frmMain::fra(const QString& name) const { return findChild<QGroupBox*>(name); }
 
 QString frmMain::WindowCaption(const QString& name) const {
-  return QString::fromLatin1(kProgramTitle) + QStringLiteral(" - ") + g_sTitleText +
-         QStringLiteral(" - [") + name + ']';
+  // Before a project is open there is no name to show in brackets.
+  const QString title = QString::fromLatin1(kProgramTitle) + QStringLiteral(" - ") + g_sTitleText;
+  return name.isEmpty() ? title : title + QStringLiteral(" - [") + name + ']';
+}
+
+void frmMain::CommitFocusedEntry() {
+  auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (box != nullptr && qobject_cast<quUnitNum*>(box->parentWidget()) != nullptr)
+    emit box->editingFinished();
 }
 
 void frmMain::setPlacementTwips(int left, int top, int width, int height) {
@@ -296,7 +321,7 @@ void frmMain::Form_Load() {
     tvwMain->hide();
     fraWorkingPane->hide();
     SSTabMain->hide();
-    setWindowTitle(WindowCaption(m_sDefaultSysName));
+    setWindowTitle(WindowCaption(QString()));
   });
 }
 

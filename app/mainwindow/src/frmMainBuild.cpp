@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +21,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace lnw::shell;
 
@@ -117,10 +120,12 @@ void frmMain::alignCaptions() {
     widen(f->parentWidget(), f->CaptionLabel());
   for (QLabel* l : m_riserLabel)
     widen(l->parentWidget()->parentWidget(), l);
+  // A caption keeps that width at every window size, so that it stays
+  // beside its box when the window grows.
   for (quUnitNum* f : m_captioned)
-    f->CaptionLabel()->setMinimumWidth(widest.value(column(f->parentWidget())));
+    f->CaptionLabel()->setFixedWidth(widest.value(column(f->parentWidget())));
   for (QLabel* l : m_riserLabel)
-    l->setMinimumWidth(widest.value(column(l->parentWidget()->parentWidget())));
+    l->setFixedWidth(widest.value(column(l->parentWidget()->parentWidget())));
 }
 
 void frmMain::buildCentral() {
@@ -139,7 +144,11 @@ void frmMain::buildCentral() {
   tvwMain->setHeaderHidden(true);
   tvwMain->setColumnCount(1);
   tvwMain->setRootIsDecorated(true);
-  tvwMain->setMinimumWidth(fontMetrics().averageCharWidth() * 10);
+  // Room for a system's name of ten characters or so under the project's
+  // node, with its icon.
+  tvwMain->setMinimumWidth(2 * tvwMain->indentation() + tvwMain->iconSize().width() +
+                           tvwMain->fontMetrics().horizontalAdvance(QStringLiteral("RTU-100(10)")) +
+                           4 * tvwMain->frameWidth() + 16);
   tvwMain->installEventFilter(this);
   tvwMain->viewport()->installEventFilter(this);
 
@@ -154,8 +163,37 @@ void frmMain::buildCentral() {
   splitter->addWidget(tvwMain);
   splitter->addWidget(right);
   splitter->setStretchFactor(0, 1);
-  splitter->setStretchFactor(1, 4);
-  splitter->setSizes({fontMetrics().averageCharWidth() * 18, 1000});
+  splitter->setStretchFactor(1, 3);
+  // The tree takes a fifth of the window's width (no less than its names
+  // need, no more than a long name's room), the tabs the rest, until the
+  // user moves the divider.
+  class TreeShare : public QObject {
+  public:
+    TreeShare(QSplitter* splitter, QWidget* central) : QObject(central), m_splitter(splitter) {
+      connect(splitter, &QSplitter::splitterMoved, this, [this] { m_userMoved = true; });
+      central->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+      // The layout has already given the splitter its new size.
+      if (e->type() == QEvent::Resize && !m_userMoved) share();
+      return false;
+    }
+
+  private:
+    void share() {
+      QWidget* tree = m_splitter->widget(0);
+      QWidget* tabs = m_splitter->widget(1);
+      const int total = m_splitter->width() - m_splitter->handleWidth();
+      const int most = tree->fontMetrics().averageCharWidth() * 48;
+      int width = std::clamp(total / 5, tree->minimumWidth(), std::max(tree->minimumWidth(), most));
+      width =
+          std::min(width, std::max(tree->minimumWidth(), total - tabs->minimumSizeHint().width()));
+      m_splitter->setSizes({width, total - width});
+    }
+    QSplitter* m_splitter;
+    bool m_userMoved = false;
+  };
+  new TreeShare(splitter, central);
 }
 
 void frmMain::buildInputPane(QWidget* host) {
@@ -175,7 +213,6 @@ void frmMain::buildInputPane(QWidget* host) {
   cboRefType = new QComboBox(p);
   cboRefType->setObjectName(QStringLiteral("cboRefType"));
   grid->addWidget(cboRefType, 0, 3);
-  grid->addWidget(makeLabel(p, "lblSysContents", QStringLiteral("System Contents:")), 1, 0);
   grid->addWidget(makeLabel(p, "lblPipeSizingMethod", QStringLiteral("Pipe Sizing Method")), 1, 2);
   txtPipeSizingMethod = new QLineEdit(p);
   txtPipeSizingMethod->setObjectName(QStringLiteral("txtPipeSizingMethod"));
@@ -197,7 +234,10 @@ void frmMain::buildInputPane(QWidget* host) {
     contents->addWidget(c);
   }
   contents->addStretch(1);
-  grid->addLayout(contents, 1, 1);
+  // The lines in use get a row of their own below the system's entries, so
+  // that the two columns of the pane need no more width than their fields.
+  grid->addWidget(makeLabel(p, "lblSysContents", QStringLiteral("System Contents:")), 4, 0);
+  grid->addLayout(contents, 4, 1, 1, 3);
   // The system's entries in two columns; the charge entries, hidden, below.
   grid->addWidget(addEntry(p, Entry::SysCap, "System Capacity", UNIT_CAPACITY, F1, F1), 2, 0, 1, 2);
   grid->addWidget(
@@ -221,9 +261,19 @@ void frmMain::buildInputPane(QWidget* host) {
   len->setMax(1000);
   len->hide();
   charge->addWidget(len);
-  grid->addLayout(charge, 4, 0, 1, 4);
-  grid->setColumnStretch(1, 1);
-  grid->setColumnStretch(3, 1);
+  grid->addLayout(charge, 5, 0, 1, 4);
+  // The keyboard goes through the pane as it reads: the line boxes after
+  // the system's entries.
+  QWidget::setTabOrder(entry(Entry::SatCondTemp), m_lineBox[0]);
+  QWidget::setTabOrder(m_lineBox[0], m_lineBox[1]);
+  QWidget::setTabOrder(m_lineBox[1], m_lineBox[2]);
+  // Fields keep a working width beside their captions; what the window has
+  // more stays free at the right.
+  grid->setColumnStretch(4, 1);
+  const QFontMetrics fm(txtSysName->font());
+  txtSysName->setMaximumWidth(fm.averageCharWidth() * 36);
+  txtPipeSizingMethod->setMaximumWidth(fm.averageCharWidth() * 28);
+  cboRefType->setMaximumWidth(fm.averageCharWidth() * 28);
 
   // Design limits of the system fields.
   entry(Entry::SysCap)->setMin(1);
@@ -274,7 +324,7 @@ void frmMain::buildLineTab(Line line, QWidget* page) {
   auto put = [](QGroupBox* g, QWidget* w) { g->layout()->addWidget(w); };
   auto* row = new QHBoxLayout(page);
   auto* left = new QVBoxLayout;
-  row->addLayout(left, 1);
+  row->addLayout(left);
 
   if (line != Line::Liquid) {
     const bool suc = line == Line::Suction;
@@ -404,7 +454,9 @@ void frmMain::buildLineTab(Line line, QWidget* page) {
     ++gridRow;
   }
   grid->setRowStretch(gridRow, 1);
-  row->addWidget(fittings, 1);
+  row->addWidget(fittings);
+  // A wider window leaves the room beside the frames free.
+  row->addStretch(1);
 }
 
 void frmMain::buildResultsTab(QWidget* page) {

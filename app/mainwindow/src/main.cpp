@@ -3,6 +3,7 @@
 #include "mainwindow/modEngine.h"
 #include "mainwindow/modStartup.h"
 #include "report/ReportCommand.h"
+#include "shell/DialogPlacement.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("LNW50"));
+  lnw::shell::InstallDialogPlacement();
   lnw::mainwindow::frmMain::setReportCommand([](lnw::mainwindow::frmMain&) {
     return lnw::report::ShowLineSizingReport(*lnw::mainwindow::g_obPipeSizing,
                                              *lnw::mainwindow::g_obRefrigProp);

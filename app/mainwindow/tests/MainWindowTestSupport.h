@@ -63,6 +63,11 @@ protected:
           launches.push_back({program, args});
           return launcherStarts;
         });
+    previousRunner =
+        lnw::shell::setProgramRunner([this](const QString& program, const QStringList& args, int) {
+          launches.push_back({program, args});
+          return runnerStatus;
+        });
     previousUrl = lnw::shell::setOpenUrlHandler([this](const QUrl& u) {
       urls.push_back(u);
       return true;
@@ -77,6 +82,7 @@ protected:
     lnw::shell::setHelpBoxHandler(std::move(previousHelp));
     lnw::shell::setOpenUrlHandler(std::move(previousUrl));
     lnw::shell::setProgramLauncher(std::move(previousLauncher));
+    lnw::shell::setProgramRunner(std::move(previousRunner));
   }
 
   static void ResetGlobals() {
@@ -141,6 +147,8 @@ protected:
   lnw::shell::ProgramLauncher previousLauncher;
   std::vector<std::pair<QString, QStringList>> launches;
   bool launcherStarts = false;
+  lnw::shell::ProgramRunner previousRunner;
+  int runnerStatus = lnw::shell::kProgramNotStarted; // what a program run and awaited gives
   std::unique_ptr<frmMain> window;
 };
 

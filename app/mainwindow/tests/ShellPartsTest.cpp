@@ -14,8 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace lnw::mainwindow::testing {
@@ -168,17 +171,101 @@ TEST(Splash, ModesVersionAndCopy) {
   EXPECT_EQ(QApplication::clipboard()->text(),
             dashes + QStringLiteral("\r\nKelvaro 5.0.0.0\r\n") + dashes);
 
-  QTemporaryDir dir;
-  EXPECT_EQ(frmSplash::ReadVersionText(dir.path()), QStringLiteral("5.0"));
-  {
-    QSettings ini(dir.filePath(QStringLiteral("LNW50.ver")), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Version/LNW50"), QStringLiteral("5.00"));
-  }
-  EXPECT_EQ(frmSplash::ReadVersionText(dir.path()), QStringLiteral("5.00"));
-
   main.setEnabled(false);
   splash.findChild<QPushButton*>(QStringLiteral("cmdContinue"))->click();
   EXPECT_TRUE(main.isEnabled());
+}
+
+TEST(Splash, VersionTextIsTheVersionFilesValueOrTheProgramsOwnVersion) {
+  // The program's own version, major.minor, when the file gives none.
+  const QString own = frmSplash::DefaultVersionText();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+$")).match(own).hasMatch())
+      << own.toStdString();
+  QTemporaryDir dir;
+  EXPECT_EQ(frmSplash::ReadVersionText(dir.path()), own); // no file
+  const struct {
+    const char* file;
+    const char* shown;
+  } cases[] = {
+      {"[Version]\nLNW50=5.00\n", "5.00"},
+      {"[Version]\nLNW50=5.00, Rev A\n", "5.00, Rev A"},        // commas are part of the value
+      {"[version]\r\nlnw50 = 5.00, Rev B \r\n", "5.00, Rev B"}, // names in any case
+      {"[VERSION]\nLnw50=\"5.10; beta\"\n", "5.10; beta"},
+      {"; comment\n[Other]\nLNW50=9\n[Version]\nOther=1\nLNW50=5.01\nLNW50=5.02\n", "5.01"},
+      {"[Version]\nLNW50=\n", nullptr},    // empty value
+      {"[Other]\nLNW50=5.00\n", nullptr},  // no such section
+      {"[Version]\nLNW5=5.00\n", nullptr}, // no such key
+  };
+  for (const auto& c : cases) {
+    QFile f(dir.filePath(QStringLiteral("LNW50.ver")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.file);
+    f.close();
+    EXPECT_EQ(frmSplash::ReadVersionText(dir.path()), c.shown ? QString::fromLatin1(c.shown) : own)
+        << c.file;
+  }
+  // A value longer than the reader's buffer is cut to 254 characters.
+  QFile f(dir.filePath(QStringLiteral("LNW50.ver")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write("[Version]\nLNW50=" + QByteArray(300, 'x') + "\n");
+  f.close();
+  EXPECT_EQ(frmSplash::ReadVersionText(dir.path()), QString(254, 'x'));
+}
+
+// Enter, Esc and the window's close box each leave the splash as OK does:
+// the splash goes and the main window is enabled and shown.
+TEST(Splash, EnterEscAndCloseBoxPressOk) {
+  enum class Way { Enter, Escape, CloseBox };
+  for (Way way : {Way::Enter, Way::Escape, Way::CloseBox}) {
+    QWidget main;
+    frmSplash splash(&main);
+    splash.SetStartupMode(true);
+    splash.ShowSplashForm();
+    main.setEnabled(false);
+    ASSERT_TRUE(splash.isVisible());
+    switch (way) {
+    case Way::Enter: {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(&splash, &press);
+      break;
+    }
+    case Way::Escape: {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(&splash, &press);
+      break;
+    }
+    case Way::CloseBox:
+      splash.close();
+      break;
+    }
+    EXPECT_FALSE(splash.isVisible()) << static_cast<int>(way);
+    EXPECT_TRUE(main.isEnabled()) << static_cast<int>(way);
+    EXPECT_TRUE(main.isVisible()) << static_cast<int>(way);
+  }
+}
+
+TEST(Splash, AClickOnTheSummarySelectsItAll) {
+  QWidget main;
+  frmSplash about(&main);
+  about.SetStartupMode(false);
+  const QString summary = QStringLiteral("Kelvaro 5.0\r\nCompany: Acme\r\nOS: Linux");
+  about.setProgramInfo(summary);
+  about.Form_Load();
+  about.show();
+  auto* box = about.findChild<QPlainTextEdit*>(QStringLiteral("txtprogInfo"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->textCursor().hasSelection());
+  const QPointF at(10, 10);
+  QMouseEvent press(QEvent::MouseButtonPress, at, box->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, box->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(box->viewport(), &release);
+  EXPECT_TRUE(box->textCursor().hasSelection());
+  EXPECT_EQ(box->textCursor().selectionStart(), 0);
+  EXPECT_EQ(box->textCursor().selectionEnd(), box->toPlainText().size());
+  about.close();
 }
 
 TEST(FileUtilities, ExistenceAndTemporaryFiles) {
@@ -323,7 +410,7 @@ namespace lnw::mainwindow::testing {
 namespace {
 
 TEST_F(MainWindowTest, SupportMailGoesToTheDesktopComposerWithAddressSubjectBodyAndAttachment) {
-  launcherStarts = true;
+  runnerStatus = 0;
   const QString body = QStringLiteral("line 1\r\nline 2");
   EXPECT_TRUE(lnw::shell::SendEmail(QString::fromLatin1(lnw::shell::kSupportEmail),
                                     {QStringLiteral("/tmp/archive.zip")}, {QStringLiteral("a")},
@@ -337,13 +424,58 @@ TEST_F(MainWindowTest, SupportMailGoesToTheDesktopComposerWithAddressSubjectBody
                          QStringLiteral("/tmp/archive.zip"),
                          QString::fromLatin1(lnw::shell::kSupportEmail)}));
   EXPECT_TRUE(urls.empty());
+  EXPECT_TRUE(boxes.boxes().empty());
+  // A composer still showing its window when the wait ends took the message.
+  runnerStatus = lnw::shell::kProgramStillRunning;
+  EXPECT_TRUE(lnw::shell::SendEmail(QStringLiteral("a@b.example"), {QString()}, {QString()},
+                                    QStringLiteral("S"), body));
+  EXPECT_TRUE(boxes.boxes().empty());
   // Without the composer the mailto: address carries the same message.
-  launcherStarts = false;
+  runnerStatus = lnw::shell::kProgramNotStarted;
   EXPECT_TRUE(lnw::shell::SendEmail(QStringLiteral("a@b.example"), {QString()}, {QString()},
                                     QStringLiteral("S"), body));
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0].path(), QStringLiteral("a@b.example"));
   EXPECT_FALSE(QUrlQuery(urls[0]).hasQueryItem(QStringLiteral("attach")));
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(MainWindowTest, SupportMailThatFailsShowsTheSendEMailBox) {
+  const QString body = QStringLiteral("text");
+  // The composer's exit status and the number and description the box gives.
+  const struct {
+    int status;
+    const char* number;
+    const char* description;
+  } cases[] = {{4, "MAPI Error Number:  2\r\n", "Description: Unspecified error.\r\n"},
+               {2, "MAPI Error Number:  11\r\n",
+                "Description: The specified attachment file was not found.\r\n"},
+               {3, "MAPI Error Number:  26\r\n", "Description: Not supported.\r\n"},
+               {lnw::shell::kProgramCrashed, "MAPI Error Number:  2\r\n",
+                "Description: Unspecified error.\r\n"}};
+  for (const auto& c : cases) {
+    boxes.clear();
+    runnerStatus = c.status;
+    EXPECT_FALSE(lnw::shell::SendEmail(QStringLiteral("a@b.example"), {QString()}, {QString()},
+                                       QStringLiteral("S"), body));
+    ASSERT_EQ(boxes.boxes().size(), 1u) << c.status;
+    const auto& box = boxes.boxes()[0];
+    EXPECT_EQ(box.title, QStringLiteral("Send E-Mail"));
+    EXPECT_EQ(box.icon, lnw::ui::kExclamation);
+    EXPECT_TRUE(box.text.startsWith(
+        QStringLiteral("An error occurred while creating the e-mail message.  \r\n\r\n")));
+    EXPECT_TRUE(box.text.contains(QString::fromLatin1(c.number))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QString::fromLatin1(c.description))) << box.text.toStdString();
+    EXPECT_TRUE(urls.empty()); // a composer that failed is not tried again another way
+  }
+  // Neither the composer nor the desktop takes the message.
+  boxes.clear();
+  runnerStatus = lnw::shell::kProgramNotStarted;
+  lnw::shell::setOpenUrlHandler([](const QUrl&) { return false; });
+  EXPECT_FALSE(lnw::shell::SendEmail(QStringLiteral("a@b.example"), {QString()}, {QString()},
+                                     QStringLiteral("S"), body));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Send E-Mail"));
 }
 
 } // namespace

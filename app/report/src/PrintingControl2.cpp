@@ -4,6 +4,7 @@
 #include "report/ReportUi.h"
 
 #include <QCoreApplication>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -163,14 +164,54 @@ QPrinter& CurrentPrinter() {
   return *g_printer;
 }
 
+bool CD_ShowPrinter(QWidget* owner, bool printSetup, int& fromPage, int& toPage, int minPage,
+                    int maxPage, bool collate) {
+  try {
+    // The page range comes inside the allowed pages before the dialog.
+    if (!printSetup) ClampPageRange(fromPage, toPage, minPage, maxPage);
+    QPrinter& printer = CurrentPrinter();
+    if (!printSetup) {
+      printer.setPrintRange(QPrinter::AllPages);
+      printer.setFromTo(fromPage, toPage);
+      printer.setCollateCopies(collate);
+    }
+    // The dialog works on the current printer: a confirmed dialog leaves
+    // the printer and the settings chosen there current for the rest of the
+    // run; a cancelled one changes nothing.
+    const bool confirmed =
+        printSetup ? CurrentReportUi().ShowPrintSetupDialog(owner, printer)
+                   : CurrentReportUi().ShowPrintDialog(owner, printer, minPage, maxPage);
+    if (ReportCommDlgError(confirmed ? PrinterErrorCode(printer) : 0, true,
+                           QStringLiteral("DLG_PrintDialog")) ||
+        !confirmed)
+      return false;
+    if (!printSetup && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+      fromPage = printer.fromPage();
+      toPage = printer.toPage() > 0 ? printer.toPage() : maxPage;
+    }
+    return true;
+  } catch (...) {
+    const Error e = CurrentError();
+    const QChar cr = QChar('\r');
+    const QString description = QString::fromStdString(e.description());
+    CurrentReportUi().MsgBox(
+        QString::fromStdString(e.source()) +
+            QStringLiteral(" encountered the following error in the "
+                           "CD_ShowPrinter function:") +
+            cr + cr + QStringLiteral("Error Number = ") + QString::number(e.number()) + cr +
+            QStringLiteral("Error Description = ") + description,
+        lnw::ui::kOKOnly | lnw::ui::kExclamation, QStringLiteral("  Error  -  ") + description);
+    return false;
+  }
+}
+
 void SetPrintOptions_TER(ReportPageView* handle) {
   try {
     WaitCursor wait;
     QPrinter& printer = CurrentPrinter();
     if (!printer.isValid()) RaiseReportError("Error setting printer selection.");
-    // The pages keep the document's own size; the control only needs to know
-    // that a printer is there.
-    if (handle) handle->Repaint(1);
+    // The pages are laid out on the printer's paper, turned as it is.
+    if (handle) handle->SetPaperSize(printer.pageLayout().fullRect(QPageLayout::Inch).size());
   } catch (...) {
     RethrowWithTrace(kModule, "SetPrintOptions_TER");
   }
@@ -180,23 +221,13 @@ void ShowPrintOptionsWindowAndPrint(QWidget* owner, ReportPageView* handle) {
   try {
     const int pages = handle ? handle->PageCount() : 0;
     if (pages < 1) RaiseReportError("The report has no pages to print.");
-    QPrinter& printer = CurrentPrinter();
     int from = 1, to = pages;
-    ClampPageRange(from, to, 1, pages);
-    printer.setPrintRange(QPrinter::AllPages);
-    printer.setFromTo(from, to);
-    printer.setCollateCopies(true);
-    if (!CurrentReportUi().ShowPrintDialog(owner, printer, 1, pages)) return;
-    if (ReportCommDlgError(PrinterErrorCode(printer), true, QStringLiteral("DLG_PrintDialog")))
-      return;
+    if (!CD_ShowPrinter(owner, false, from, to, 1, pages, true)) return;
     SetPrintOptions_TER(handle);
 
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-      from = printer.fromPage();
-      to = printer.toPage() > 0 ? printer.toPage() : pages;
-    }
-    // The range never goes beyond the document.
-    ClampPageRange(from, to, 1, pages);
+    QPrinter& printer = CurrentPrinter();
+    // The range never goes beyond the document (laid out on the paper now).
+    ClampPageRange(from, to, 1, handle->PageCount());
     const int copies = printer.copyCount();
     const bool collate = printer.collateCopies();
     std::string why;
@@ -210,8 +241,8 @@ void ShowPrintOptionsWindowAndPrint(QWidget* owner, ReportPageView* handle) {
 
 void ShowPrintSetupWindow(QWidget* owner, ReportPageView* handle) {
   try {
-    if (CurrentReportUi().ShowPageSetupDialog(owner, CurrentPrinter()) && handle)
-      SetPrintOptions_TER(handle);
+    int from = 0, to = 0;
+    if (CD_ShowPrinter(owner, true, from, to, 0, 0, false) && handle) SetPrintOptions_TER(handle);
   } catch (...) {
     RethrowWithTrace(kModule, "ShowPrintSetupWindow");
   }

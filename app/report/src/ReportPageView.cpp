@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -29,9 +30,23 @@ void ReportPageView::SetDocument(std::shared_ptr<reportdoc::ReportDocument> docu
   Repaginate();
 }
 
+void ReportPageView::SetPaperSize(const QSizeF& inches) {
+  const int page = CurrentPage();
+  paper_ = inches;
+  Repaginate();
+  if (page > 0) ShowPage(std::min(page, PageCount() - 1));
+}
+
 void ReportPageView::Repaginate() {
   paginator_.reset();
-  if (document_) paginator_ = std::make_unique<reportdoc::ReportPaginator>(*document_);
+  if (document_) {
+    reportdoc::PageSetup page = document_->Page();
+    if (!paper_.isEmpty()) {
+      page.pageWidth = paper_.width();
+      page.pageHeight = paper_.height();
+    }
+    paginator_ = std::make_unique<reportdoc::ReportPaginator>(*document_, page);
+  }
   updateScrollBars();
   viewport()->update();
 }
@@ -110,6 +125,20 @@ void ReportPageView::updateScrollBars() {
   verticalScrollBar()->setSingleStep(20);
   horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
   horizontalScrollBar()->setPageStep(viewport()->width());
+}
+
+void ReportPageView::wheelEvent(QWheelEvent* event) {
+  if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+    wheelZoom_ = 0;
+    QAbstractScrollArea::wheelEvent(event);
+    return;
+  }
+  // One zoom step a notch (120); a touchpad's small steps add up.
+  wheelZoom_ += event->angleDelta().y();
+  const int steps = wheelZoom_ / 120;
+  wheelZoom_ -= steps * 120;
+  if (steps != 0) emit zoomRequested(steps);
+  event->accept();
 }
 
 void ReportPageView::resizeEvent(QResizeEvent* event) {

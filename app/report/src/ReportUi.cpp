@@ -1,5 +1,7 @@
 #include "report/ReportUi.h"
 
+#include "report/PrintSetupDialog.h"
+
 #include "resources/MessageBox.h"
 #include "shell/ErrorHandler.h"
 #include "shell/ShellUtils.h"
@@ -11,7 +13,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QUrl>
@@ -117,8 +118,8 @@ bool QtReportUi::ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtReportUi::ShowPageSetupDialog(QWidget* parent, QPrinter& printer) {
-  QPageSetupDialog dialog(&printer, parent);
+bool QtReportUi::ShowPrintSetupDialog(QWidget* parent, QPrinter& printer) {
+  PrintSetupDialog dialog(printer, parent);
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -134,6 +134,7 @@ bool clsGenerateReport::GenerateReport() {
                                "Untitled", "", "", "", "", reportdoc::kSaveModeRtf);
     m_obReportDoc->DocumentOption(0);
     viewer->SetDocument(m_obReportDoc);
+    viewer->SetSystemName(QString::fromStdString(m_sys.System.sSystemName));
 
     m_obReportDoc->BeginContent();
     m_obReportDoc->SetDefaultFontName("Arial");

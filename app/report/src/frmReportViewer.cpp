@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -38,17 +41,52 @@ template <class F> void handler(const char* name, F&& f) {
 }
 
 QAction* menuItem(QWidget* owner, QMenu* menu, const char* name, const QString& caption,
-                  const QKeySequence& shortcut = {}) {
+                  QKeySequence::StandardKey shortcut = QKeySequence::UnknownKey) {
   auto* a = new QAction(caption, owner);
   a->setObjectName(QString::fromLatin1(name));
-  if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+  if (shortcut != QKeySequence::UnknownKey) a->setShortcuts(shortcut);
   menu->addAction(a);
   return a;
+}
+
+// A magnifying glass with a plus or a minus: the zoom buttons look like
+// zoom, not like paging arrows.
+QIcon zoomIcon(bool in) {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(40, 40, 40), 3));
+  p.setBrush(QColor(235, 245, 255));
+  p.drawEllipse(QPointF(13, 13), 9, 9);
+  p.setPen(QPen(QColor(40, 40, 40), 5, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(20, 20), QPointF(28, 28));
+  p.setPen(QPen(QColor(0, 0, 0), 2.5));
+  p.drawLine(QPointF(8.5, 13), QPointF(17.5, 13));
+  if (in) p.drawLine(QPointF(13, 8.5), QPointF(13, 17.5));
+  p.end();
+  return QIcon::fromTheme(in ? QStringLiteral("zoom-in") : QStringLiteral("zoom-out"),
+                          QIcon(pixmap));
+}
+
+// A name that can stand as a file name: no folder separators or characters
+// that file systems refuse.
+QString fileNameOf(const QString& name) {
+  QString n = name.trimmed();
+  static const QRegularExpression bad(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+  n.replace(bad, QStringLiteral("_"));
+  return n;
 }
 
 } // namespace
 
 QString frmReportViewer::SaveFolder() { return g_saveFolder; }
+
+QString frmReportViewer::DocumentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
 void frmReportViewer::SetSaveFolder(const QString& folder) { g_saveFolder = folder; }
 
 frmReportViewer::frmReportViewer(QWidget* parent) : QDialog(parent) {
@@ -67,11 +105,10 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QDialog(parent) {
   QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
   connect(menuItem(this, file, "mnuFile_SaveAs", QStringLiteral("Save Report &As..."),
-                   QKeySequence(Qt::CTRL | Qt::Key_S)),
+                   QKeySequence::Save),
           &QAction::triggered, this, [this] { mnuFile_SaveAs_Click(); });
   file->addSeparator()->setObjectName(QStringLiteral("mnuFile_Bar1"));
-  connect(menuItem(this, file, "mnuFile_Print", QStringLiteral("&Print..."),
-                   QKeySequence(Qt::CTRL | Qt::Key_P)),
+  connect(menuItem(this, file, "mnuFile_Print", QStringLiteral("&Print..."), QKeySequence::Print),
           &QAction::triggered, this, [this] { mnuFile_Print_Click(); });
   connect(menuItem(this, file, "mnuFile_PrintSetup", QStringLiteral("Print Setup...")),
           &QAction::triggered, this, [this] { mnuFile_PrintSetup_Click(); });
@@ -82,10 +119,20 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QDialog(parent) {
   view->setObjectName(QStringLiteral("mnuView"));
   connect(menuItem(this, view, "mnuView_InWordProc", QStringLiteral("View in Word Processor")),
           &QAction::triggered, this, [this] { mnuView_InWordProc_Click(); });
+  // The zoom commands with the desktop's zoom keys (Ctrl+= zooms in as well,
+  // for keyboards where + needs Shift).
+  view->addSeparator();
+  QAction* zoomIn = menuItem(this, view, "mnuView_ZoomIn", QStringLiteral("Zoom &In"));
+  zoomIn->setShortcuts(QKeySequence::keyBindings(QKeySequence::ZoomIn)
+                       << QKeySequence(Qt::CTRL | Qt::Key_Equal));
+  connect(zoomIn, &QAction::triggered, this, [this] { ZoomIn(); });
+  QAction* zoomOut = menuItem(this, view, "mnuView_ZoomOut", QStringLiteral("Zoom &Out"));
+  zoomOut->setShortcuts(QKeySequence::ZoomOut);
+  connect(zoomOut, &QAction::triggered, this, [this] { ZoomOut(); });
   QMenu* help = m_menuBar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
   connect(menuItem(this, help, "mnuHelpHowTo", QStringLiteral("&How to use the Report Viewer"),
-                   QKeySequence(Qt::Key_F1)),
+                   QKeySequence::HelpContents),
           &QAction::triggered, this, [this] { mnuHelpHowTo_Click(); });
   layout->setMenuBar(m_menuBar);
 
@@ -109,12 +156,37 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QDialog(parent) {
   button("cmdExport", QStyle::SP_FileDialogContentsView, "document-open",
          QStringLiteral("View in word processor"));
   m_toolbar1->addSeparator()->setObjectName(QStringLiteral("sep1"));
-  button("cmdZoomIn", QStyle::SP_ArrowUp, "zoom-in", QStringLiteral("Zoom In"));
-  button("cmdZoomOut", QStyle::SP_ArrowDown, "zoom-out", QStringLiteral("Zoom Out"));
+  const auto zoomButton = [this](const char* key, bool in, const QString& tip) {
+    QAction* a = m_toolbar1->addAction(zoomIcon(in), tip);
+    a->setObjectName(QString::fromLatin1(key));
+    a->setToolTip(tip + QStringLiteral(" (") +
+                  QKeySequence(in ? QKeySequence::ZoomIn : QKeySequence::ZoomOut)
+                      .toString(QKeySequence::NativeText) +
+                  QStringLiteral(")"));
+    const QString k = QString::fromLatin1(key);
+    connect(a, &QAction::triggered, this, [this, k] { Toolbar1_ButtonClick(k); });
+  };
+  zoomButton("cmdZoomOut", false, QStringLiteral("Zoom Out"));
+  // The zoom level between its two buttons.
+  m_lblZoom = new QLabel(m_toolbar1);
+  m_lblZoom->setObjectName(QStringLiteral("lblZoom"));
+  m_lblZoom->setAlignment(Qt::AlignCenter);
+  m_lblZoom->setMinimumWidth(m_lblZoom->fontMetrics().horizontalAdvance(QStringLiteral("000 %")) +
+                             12);
+  m_lblZoom->setToolTip(QStringLiteral("Zoom"));
+  m_toolbar1->addWidget(m_lblZoom);
+  zoomButton("cmdZoomIn", true, QStringLiteral("Zoom In"));
   layout->addWidget(m_toolbar1);
 
   m_toc1 = new ReportPageView(this);
   m_toc1->installEventFilter(this);
+  // Ctrl and the mouse wheel zoom as the zoom buttons do.
+  connect(m_toc1, &ReportPageView::zoomRequested, this, [this](int steps) {
+    for (; steps > 0; --steps)
+      ZoomIn();
+    for (; steps < 0; ++steps)
+      ZoomOut();
+  });
   layout->addWidget(m_toc1, 1);
 
   Form_Load();
@@ -129,14 +201,19 @@ void frmReportViewer::Form_Load() {
     m_helpContext = kReportHelpContext;
     m_mnuFile_Exit->setEnabled(false);
     m_lZoom = 100;
+    m_shownOnce = false;
+    showZoom();
   });
 }
+
+void frmReportViewer::showZoom() { m_lblZoom->setText(QStringLiteral("%1 %").arg(m_lZoom)); }
 
 std::uintptr_t frmReportViewer::EditorHandle() { return reinterpret_cast<std::uintptr_t>(m_toc1); }
 std::uintptr_t frmReportViewer::WindowHandle() { return reinterpret_cast<std::uintptr_t>(this); }
 
 void frmReportViewer::SetDocument(std::shared_ptr<reportdoc::ReportDocument> document) {
   m_obDocument = std::move(document);
+  m_shownOnce = false; // a new report opens on its first page
   if (m_obDocument) m_obDocument->SetZoom(m_lZoom);
   m_toc1->SetDocument(m_obDocument);
 }
@@ -151,6 +228,10 @@ void frmReportViewer::ShowModal() {
 void frmReportViewer::Form_Activate() {
   handler("Form_Activate", [this] {
     m_mnuFile_Exit->setEnabled(true);
+    // The first page when the report is shown; a dialog of the viewer
+    // closing (print, save) leaves the view where the user had it.
+    if (m_shownOnce) return;
+    m_shownOnce = true;
     GotoPage(0);
   });
 }
@@ -227,15 +308,19 @@ void frmReportViewer::GotoPage(int page) {
 void frmReportViewer::ZoomIn() {
   m_lZoom += 25;
   if (m_lZoom == 200) m_lZoom = 175;
-  if (m_obDocument) m_obDocument->SetZoom(m_lZoom);
-  m_toc1->Repaint(-1);
+  applyZoom();
 }
 
 void frmReportViewer::ZoomOut() {
   m_lZoom -= 25;
   if (m_lZoom == 25) m_lZoom = 50;
+  applyZoom();
+}
+
+void frmReportViewer::applyZoom() {
   if (m_obDocument) m_obDocument->SetZoom(m_lZoom);
   m_toc1->Repaint(-1);
+  showZoom();
 }
 
 void frmReportViewer::Toolbar1_ButtonClick(const QString& key) {
@@ -293,14 +378,17 @@ void frmReportViewer::SaveDocumentToRTF(const QString& path) {
 void frmReportViewer::mnuFile_SaveAs_Click() {
   handler("mnuFile_SaveAs_Click", [this] {
     if (!m_obDocument) return;
-    if (g_saveFolder.isEmpty())
-      g_saveFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (g_saveFolder.isEmpty()) g_saveFolder = DocumentsFolder();
     SaveFileRequest request;
     request.title = QStringLiteral("Save Report");
     request.filter = QStringLiteral("Report Files (*.rtf *.RTF);;All Files (*)");
-    request.fileName = QString::fromStdString(m_obDocument->FileInfo().FileName());
-    if (!g_saveFolder.isEmpty())
-      request.folder = QFileInfo(g_saveFolder).isDir() ? g_saveFolder : QDir::tempPath();
+    // The system's name, or the document's own when the report has none.
+    request.fileName = fileNameOf(m_systemName);
+    if (request.fileName.isEmpty())
+      request.fileName = QString::fromStdString(m_obDocument->FileInfo().FileName());
+    // The last folder used while it exists, else the documents folder (or
+    // the home folder where there is none).
+    request.folder = QFileInfo(g_saveFolder).isDir() ? g_saveFolder : DocumentsFolder();
     const std::optional<QString> chosen = ui().GetSaveFileName(this, request);
     if (!chosen || chosen->isEmpty()) return;
     // The overwrite question is asked for the name the file is written under.

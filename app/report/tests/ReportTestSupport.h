@@ -64,6 +64,8 @@ public:
   std::uintptr_t EditorHandle() override { return editor; }
   std::uintptr_t WindowHandle() override { return 2; }
   void SetDocument(std::shared_ptr<reportdoc::ReportDocument> d) override { document = d; }
+  QString systemName;
+  void SetSystemName(const QString& name) override { systemName = name; }
   void ShowModal() override {
     ++shown;
     shownDocument = document;
@@ -73,6 +75,7 @@ public:
 struct Box {
   QString text;
   int style;
+  QString title;
 };
 struct ErrorSeen {
   std::int32_t number;
@@ -92,10 +95,10 @@ public:
   std::vector<QString> opened;
   // Fills in the print dialog; false cancels.
   std::function<bool(QPrinter&, int, int)> printDialog;
-  std::function<bool(QPrinter&)> pageSetup;
+  std::function<bool(QPrinter&)> printSetup;
 
-  int MsgBox(const QString& text, int style, const QString&) override {
-    boxes.push_back({text, style});
+  int MsgBox(const QString& text, int style, const QString& title) override {
+    boxes.push_back({text, style, title});
     if (answers.empty())
       return (style & 7) == lnw::ui::kYesNo ? lnw::ui::kAnswerNo : lnw::ui::kAnswerOK;
     const int a = answers.front();
@@ -124,7 +127,7 @@ public:
   bool ShowPrintDialog(QWidget*, QPrinter& p, int minPage, int maxPage) override {
     return printDialog && printDialog(p, minPage, maxPage);
   }
-  bool ShowPageSetupDialog(QWidget*, QPrinter& p) override { return pageSetup && pageSetup(p); }
+  bool ShowPrintSetupDialog(QWidget*, QPrinter& p) override { return printSetup && printSetup(p); }
   void ShowHelpContext(QWidget*, int) override {}
 };
 

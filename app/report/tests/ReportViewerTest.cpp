@@ -2,21 +2,32 @@
 
 #include "ReportTestSupport.h"
 #include "RtfScan.h"
+#include "report/PrintSetupDialog.h"
 #include "report/PrintingControl2.h"
 #include "report/ReportPageView.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +47,7 @@ protected:
     ASSERT_TRUE(report.GenerateReport());
     doc_ = fake_.shownDocument;
     viewer_->SetDocument(doc_);
+    viewer_->SetSystemName(fake_.systemName);
     frmReportViewer::SetSaveFolder(QString());
   }
 
@@ -138,15 +150,16 @@ TEST_F(Viewer, FileNameFromPath) {
 }
 
 TEST_F(Viewer, SaveAsWritesRtfAndAsksBeforeReplacingTheFinalName) {
-  // The first Save As offers the documents folder.
+  // The first Save As offers the documents folder (the home folder where
+  // there is none) and the system's name.
+  EXPECT_EQ(fake_.systemName, "System 1");
   ui_.saveNames.push_back(std::nullopt);
   viewer_->mnuFile_SaveAs_Click();
   ASSERT_EQ(ui_.saveRequests.size(), 1u);
-  EXPECT_EQ(ui_.saveRequests[0].folder,
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).isEmpty()
-                ? QString()
-                : ui_.saveRequests[0].folder);
-  EXPECT_EQ(ui_.saveRequests[0].fileName, "Untitled");
+  EXPECT_EQ(ui_.saveRequests[0].folder, frmReportViewer::DocumentsFolder());
+  EXPECT_TRUE(QFileInfo(ui_.saveRequests[0].folder).isDir());
+  EXPECT_NE(ui_.saveRequests[0].folder, QDir::tempPath());
+  EXPECT_EQ(ui_.saveRequests[0].fileName, "System 1");
 
   // "Line" is written as Line.RTF; the next Save As offers its folder and the
   // document's own name again.
@@ -177,11 +190,17 @@ TEST_F(Viewer, SaveAsWritesRtfAndAsksBeforeReplacingTheFinalName) {
   viewer_->mnuFile_SaveAs_Click();
   EXPECT_GT(QFileInfo(saved).size(), 1000);
 
-  // A folder removed in the meantime is not offered: the temporary folder is.
+  // A folder removed in the meantime is not offered: the documents folder is.
   frmReportViewer::SetSaveFolder(dir_.filePath("removed"));
   ui_.saveNames.push_back(std::nullopt);
   viewer_->mnuFile_SaveAs_Click();
-  EXPECT_EQ(ui_.saveRequests.back().folder, QDir::tempPath());
+  EXPECT_EQ(ui_.saveRequests.back().folder, frmReportViewer::DocumentsFolder());
+
+  // A system name that is no file name is made one.
+  viewer_->SetSystemName("RTU-1/2: East");
+  ui_.saveNames.push_back(std::nullopt);
+  viewer_->mnuFile_SaveAs_Click();
+  EXPECT_EQ(ui_.saveRequests.back().fileName, "RTU-1_2_ East");
 
   // A name containing "rtf" is kept as typed.
   ui_.saveNames.push_back(dir_.filePath("rtfnotes.txt"));
@@ -276,20 +295,187 @@ TEST_F(Viewer, PrintsTheChosenRangeOnTheCurrentPrinter) {
   CurrentPrinter().setOutputFileName(QString());
 }
 
-TEST_F(Viewer, PrintSetupChangesTheCurrentPrinter) {
-  ui_.pageSetup = [](QPrinter& p) {
+TEST_F(Viewer, PrintSetupChoosesThePrinterAndHandsItsPaperToTheView) {
+  ReportPageView* view = viewer_->Toc1();
+  const double letterHeight = 11.0 * 72.0;
+  ui_.printSetup = [](QPrinter& p) {
+    p.setPageSize(QPageSize(QPageSize::A4));
     p.setPageOrientation(QPageLayout::Landscape);
     return true;
   };
   viewer_->mnuFile_PrintSetup_Click();
+  EXPECT_TRUE(ui_.displayed.empty());
   EXPECT_EQ(CurrentPrinter().pageLayout().orientation(), QPageLayout::Landscape);
-  ui_.pageSetup = [](QPrinter& p) {
+  EXPECT_EQ(CurrentPrinter().pageLayout().pageSize().id(), QPageSize::A4);
+  // The pages are laid out on A4 turned sideways.
+  EXPECT_NEAR(view->PaperSize().width(), 297.0 / 25.4, 0.01);
+  EXPECT_NEAR(view->PaperSize().height(), 210.0 / 25.4, 0.01);
+  EXPECT_GE(view->PageCount(), 2);
+
+  // Cancel changes neither the printer nor the view.
+  ui_.printSetup = [](QPrinter&) { return false; };
+  viewer_->mnuFile_PrintSetup_Click();
+  EXPECT_EQ(CurrentPrinter().pageLayout().pageSize().id(), QPageSize::A4);
+  EXPECT_NEAR(view->PaperSize().width(), 297.0 / 25.4, 0.01);
+
+  // Back to Letter upright: the pages are Letter again.
+  ui_.printSetup = [](QPrinter& p) {
+    p.setPageSize(QPageSize(QPageSize::Letter));
     p.setPageOrientation(QPageLayout::Portrait);
-    return false; // cancelled: the dialog's changes are not the test's concern
+    return true;
   };
   viewer_->mnuFile_PrintSetup_Click();
-  CurrentPrinter().setPageOrientation(QPageLayout::Portrait);
+  view->SetPaperSize({});
+  EXPECT_EQ(view->PageCount(), 2);
   EXPECT_TRUE(ui_.displayed.empty());
+  (void)letterHeight;
+}
+
+// The dialog offers the desktop's printers and a PDF file, each with its
+// papers; OK puts the choices into the printer, Cancel leaves it.
+TEST(PrintSetup, ChoosesPrinterPaperAndOrientation) {
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageSize(QPageSize(QPageSize::Letter));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  {
+    PrintSetupDialog dialog(printer);
+    EXPECT_EQ(dialog.windowTitle(), "Print Setup");
+    QComboBox* printers = dialog.PrinterList();
+    EXPECT_EQ(printers->count(), QPrinterInfo::availablePrinterNames().size() + 1);
+    // A printer that writes a file is the PDF entry.
+    EXPECT_TRUE(printers->currentData().toString().isEmpty());
+    EXPECT_EQ(dialog.PaperList()->currentData().toInt(), static_cast<int>(QPageSize::Letter));
+    EXPECT_TRUE(dialog.Portrait()->isChecked());
+    const int a4 = dialog.PaperList()->findData(static_cast<int>(QPageSize::A4));
+    ASSERT_GE(a4, 0);
+    dialog.PaperList()->setCurrentIndex(a4);
+    dialog.Landscape()->setChecked(true);
+    dialog.reject();
+  }
+  EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+  {
+    PrintSetupDialog dialog(printer);
+    dialog.PaperList()->setCurrentIndex(
+        dialog.PaperList()->findData(static_cast<int>(QPageSize::A4)));
+    dialog.Landscape()->setChecked(true);
+    dialog.accept();
+  }
+  EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+  // Each printer of the desktop can be chosen and offers papers.
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+    PrintSetupDialog dialog(printer);
+    dialog.PrinterList()->setCurrentIndex(dialog.PrinterList()->findData(name));
+    EXPECT_GT(dialog.PaperList()->count(), 0) << name.toStdString();
+    dialog.accept();
+    EXPECT_EQ(printer.printerName(), name);
+    EXPECT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
+  }
+  EXPECT_FALSE(PrintSetupDialog::PapersOf(QString()).isEmpty());
+}
+
+TEST_F(Viewer, APrintDialogThatFailsShowsTheFunctionsOwnBox) {
+  ui_.printDialog = [](QPrinter&, int, int) -> bool {
+    throw lnw::Error(5, "LNW.PrintDialog", "Invalid procedure call or argument");
+  };
+  int from = 0, to = 9;
+  EXPECT_FALSE(CD_ShowPrinter(viewer_.get(), false, from, to, 1, 2, true));
+  // The range was brought inside the pages first and stays so.
+  EXPECT_EQ(from, 1);
+  EXPECT_EQ(to, 2);
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].title, "  Error  -  Invalid procedure call or argument");
+  EXPECT_EQ(ui_.boxes[0].text,
+            "LNW.PrintDialog encountered the following error in the CD_ShowPrinter function:"
+            "\r\rError Number = 5\rError Description = Invalid procedure call or argument");
+  EXPECT_EQ(ui_.boxes[0].style & 0x70, lnw::ui::kExclamation);
+  EXPECT_TRUE(ui_.displayed.empty());
+  // The print command then ends quietly: the box was the message.
+  viewer_->mnuFile_Print_Click();
+  EXPECT_EQ(ui_.boxes.size(), 2u);
+  EXPECT_TRUE(ui_.displayed.empty());
+}
+
+// The help page tells of the viewer as it is: every command of its menus by
+// its caption, and the zoom where it is.
+TEST_F(Viewer, TheHelpPageNamesEveryCommandOfTheViewer) {
+  QFile page(QStringLiteral(LNW_VIEWER_HELP_PAGE));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(page.readAll());
+  int commands = 0;
+  for (QMenu* menu : viewer_->findChildren<QMenu*>())
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      QString caption = a->text();
+      caption.remove(u'&');
+      caption.remove(QStringLiteral("..."));
+      EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
+      ++commands;
+    }
+  EXPECT_GE(commands, 8);
+  EXPECT_TRUE(
+      text.contains(QStringLiteral("View menu has the same commands, Zoom In and Zoom Out")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Ctrl while turning the mouse wheel")));
+}
+
+TEST_F(Viewer, CancellingPrintKeepsThePageShown) {
+  viewer_->resize(800, 600);
+  viewer_->show();
+  QCoreApplication::processEvents();
+  ReportPageView* view = viewer_->Toc1();
+  viewer_->Form_Activate();
+  ASSERT_TRUE(viewer_->Form_KeyDown(Qt::Key_End, Qt::ControlModifier));
+  ASSERT_EQ(view->CurrentPage(), 1);
+  ui_.printDialog = [](QPrinter&, int, int) { return false; };
+  viewer_->mnuFile_Print_Click();
+  viewer_->Form_Activate(); // the viewer comes back to the front
+  EXPECT_EQ(view->CurrentPage(), 1);
+  viewer_->hide();
+}
+
+TEST_F(Viewer, ZoomShowsItsLevelAndFollowsTheZoomKeysAndCtrlWheel) {
+  auto* level = viewer_->findChild<QLabel*>("lblZoom");
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->text(), "100 %");
+  // The View menu carries the zoom commands with the desktop's keys.
+  QAction* in = viewer_->findChild<QAction*>("mnuView_ZoomIn");
+  QAction* out = viewer_->findChild<QAction*>("mnuView_ZoomOut");
+  ASSERT_NE(in, nullptr);
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(in->shortcuts().contains(QKeySequence(QKeySequence::ZoomIn)));
+  EXPECT_TRUE(out->shortcuts().contains(QKeySequence(QKeySequence::ZoomOut)));
+  in->trigger();
+  EXPECT_EQ(viewer_->Zoom(), 125);
+  EXPECT_EQ(level->text(), "125 %");
+  out->trigger();
+  out->trigger();
+  EXPECT_EQ(level->text(), "75 %");
+  // The toolbar's zoom buttons are no paging arrows: they say what they do.
+  QAction* button = viewer_->findChild<QAction*>("cmdZoomIn");
+  EXPECT_TRUE(button->toolTip().startsWith("Zoom In"));
+  EXPECT_FALSE(button->icon().isNull());
+
+  // Ctrl and the wheel zoom a step a notch; the wheel alone scrolls.
+  ReportPageView* view = viewer_->Toc1();
+  auto wheel = [view](int delta, Qt::KeyboardModifiers mods) {
+    const QPointF at(20, 20);
+    QWheelEvent e(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  mods, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->viewport(), &e);
+  };
+  wheel(120, Qt::ControlModifier);
+  EXPECT_EQ(viewer_->Zoom(), 100);
+  wheel(240, Qt::ControlModifier);
+  EXPECT_EQ(viewer_->Zoom(), 150);
+  wheel(-60, Qt::ControlModifier);
+  EXPECT_EQ(viewer_->Zoom(), 150); // half a notch: not yet
+  wheel(-60, Qt::ControlModifier);
+  EXPECT_EQ(viewer_->Zoom(), 125);
+  wheel(-120, Qt::NoModifier);
+  EXPECT_EQ(viewer_->Zoom(), 125);
+  EXPECT_EQ(level->text(), "125 %");
 }
 
 TEST_F(Viewer, RtfOpensInLibreOffice) {

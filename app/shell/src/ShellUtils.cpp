@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -140,6 +141,45 @@ bool LaunchProgram(const QString& program, const QStringList& args) {
   if (launcher()) return launcher()(program, args);
   const QString path = QStandardPaths::findExecutable(program);
   return !path.isEmpty() && QProcess::startDetached(path, args);
+}
+
+namespace {
+ProgramRunner& runner() {
+  static ProgramRunner r;
+  return r;
+}
+} // namespace
+
+ProgramRunner setProgramRunner(ProgramRunner r) {
+  ProgramRunner old = std::move(runner());
+  runner() = std::move(r);
+  return old;
+}
+
+int RunProgram(const QString& program, const QStringList& args, int timeoutMs) {
+  if (runner()) return runner()(program, args, timeoutMs);
+  const QString path = QStandardPaths::findExecutable(program);
+  if (path.isEmpty()) return kProgramNotStarted;
+  // The process object outlives a program that is still running and goes
+  // when that program ends.
+  auto* process = new QProcess;
+  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->start(path, args);
+  if (!process->waitForStarted()) {
+    delete process;
+    return kProgramNotStarted;
+  }
+  // The wait cursor shows while the program is awaited.
+  const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+  if (gui) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool finished = process->waitForFinished(timeoutMs);
+  if (gui) QGuiApplication::restoreOverrideCursor();
+  if (!finished) return kProgramStillRunning;
+  const int status =
+      process->exitStatus() == QProcess::NormalExit ? process->exitCode() : kProgramCrashed;
+  process->deleteLater();
+  return status;
 }
 
 bool OpenWebAddress(const QString& address) {

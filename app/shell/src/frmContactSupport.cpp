@@ -103,20 +103,57 @@ QString SupportEmailText(const QString& summary) {
          crlf + summary + crlf + banner;
 }
 
+int MailErrorFromExitStatus(int status) {
+  switch (status) {
+  case 1:
+    return 17; // the composer refused the message's arguments
+  case 2:
+    return 11; // an attachment that does not exist
+  case 3:
+    return 26; // no mail program to compose with
+  default:
+    return 2;
+  }
+}
+
+void ShowMailError(int number) {
+  const QString crlf = QStringLiteral("\r\n");
+  lnw::ui::MsgBox(
+      QStringLiteral("An error occurred while creating the e-mail message.  ") + crlf + crlf +
+          QStringLiteral("MAPI Error Number: ") + (number >= 0 ? QStringLiteral(" ") : QString()) +
+          QString::number(number) + crlf + QStringLiteral("Description: ") +
+          MailErrorDescription(number) + crlf + crlf +
+          QStringLiteral("Please note that certain configurations of e-mail software, computers "
+                         "or networks may prevent the automatic creation of the e-mail message.  "
+                         "The error could be due to this type of problem.  One possible "
+                         "solution is to make sure your e-mail software is running before you "
+                         "use this e-mail feature.  If this does not resolve the problem, "
+                         "please send the message yourself by running your e-mail software, "
+                         "creating a message and attaching your archive file."),
+      lnw::ui::kOKOnly | lnw::ui::kExclamation, QStringLiteral("Send E-Mail"));
+}
+
 bool SendEmail(const QString& recipient, const QStringList& attachmentPaths,
                const QStringList& attachmentNames, const QString& subject, const QString& text) {
   try {
     (void)attachmentNames;
     const QString attachment = attachmentPaths.isEmpty() ? QString() : attachmentPaths.front();
-    // The desktop's mail composer first: it takes the attachment too.
+    // The desktop's mail composer first: it takes the attachment too. Its
+    // exit status tells whether the message reached the mail program; one
+    // still running when the wait ends is showing its compose window.
     QString body = text;
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList args = {QStringLiteral("--utf8"), QStringLiteral("--subject"), subject,
                         QStringLiteral("--body"), body};
     if (!attachment.isEmpty()) args << QStringLiteral("--attach") << attachment;
     args << recipient;
-    if (LaunchProgram(QStringLiteral("xdg-email"), args)) return true;
-    // Otherwise a mailto: address handed to the desktop.
+    const int status = RunProgram(QStringLiteral("xdg-email"), args, kMailWaitMs);
+    if (status == 0 || status == kProgramStillRunning) return true;
+    if (status != kProgramNotStarted) {
+      ShowMailError(MailErrorFromExitStatus(status));
+      return false;
+    }
+    // Without the composer, a mailto: address handed to the desktop.
     QUrl url(QStringLiteral("mailto:") + recipient);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("subject"), subject);
@@ -124,20 +161,7 @@ bool SendEmail(const QString& recipient, const QStringList& attachmentPaths,
     if (!attachment.isEmpty()) query.addQueryItem(QStringLiteral("attach"), attachment);
     url.setQuery(query);
     if (OpenUrl(url)) return true;
-    const int number = 2;
-    const QString crlf = QStringLiteral("\r\n");
-    lnw::ui::MsgBox(
-        QStringLiteral("An error occurred while creating the e-mail message.  ") + crlf + crlf +
-            QStringLiteral("MAPI Error Number:  ") + QString::number(number) + crlf +
-            QStringLiteral("Description: ") + MailErrorDescription(number) + crlf + crlf +
-            QStringLiteral("Please note that certain configurations of e-mail software, computers "
-                           "or networks may prevent the automatic creation of the e-mail message.  "
-                           "The error could be due to this type of problem.  One possible "
-                           "solution is to make sure your e-mail software is running before you "
-                           "use this e-mail feature.  If this does not resolve the problem, "
-                           "please send the message yourself by running your e-mail software, "
-                           "creating a message and attaching your archive file."),
-        lnw::ui::kOKOnly | lnw::ui::kExclamation, QStringLiteral("Send E-Mail"));
+    ShowMailError(2);
     return false;
   } catch (...) {
     RaiseError(CurrentError(), "LNW", "MAPIEmail48", "SendEmail");

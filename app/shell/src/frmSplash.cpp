@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
+#include "shell/DialogPlacement.h"
 #include "shell/ErrorHandler.h"
 #include "shell/modMain.h"
 #include "suite/ProjectServices.h"
@@ -14,11 +15,14 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSettings>
 #include <QStandardPaths>
+#include <QTextCursor>
+
+#include <functional>
 
 namespace lnw::shell {
 namespace {
@@ -27,6 +31,30 @@ constexpr int kTwips = 15;
 
 QRect twips(int left, int top, int width, int height) {
   return QRect(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
+}
+
+// The summary box: a click (a left button released over the text) is
+// reported after the box has handled it, so that a selection made then
+// stands.
+class SummaryBox : public QPlainTextEdit {
+public:
+  using QPlainTextEdit::QPlainTextEdit;
+  std::function<void()> clicked;
+
+protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QPlainTextEdit::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && clicked) clicked();
+  }
+};
+
+// The text of a private-profile value: blanks around it dropped, and one
+// pair of double quotes around the whole value taken off.
+QString profileValue(QString value) {
+  value = value.trimmed();
+  if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+    value = value.mid(1, value.size() - 2);
+  return value;
 }
 
 } // namespace
@@ -112,7 +140,9 @@ frmSplash::frmSplash(QWidget* mainWindow, QWidget* parent)
   cmdCopyToCB->setObjectName(QStringLiteral("cmdCopyToCB"));
   cmdCopyToCB->setGeometry(twips(6360, 0, 1215, 255));
   cmdCopyToCB->setFont(QFont(QStringLiteral("Consolas"), 8));
-  txtprogInfo = new QPlainTextEdit(fraProgInfo);
+  auto* summary = new SummaryBox(fraProgInfo);
+  summary->clicked = [this] { txtprogInfo_Click(); };
+  txtprogInfo = summary;
   txtprogInfo->setObjectName(QStringLiteral("txtprogInfo"));
   txtprogInfo->setGeometry(twips(0, 240, 7575, 2175));
   txtprogInfo->setReadOnly(true);
@@ -124,11 +154,35 @@ frmSplash::frmSplash(QWidget* mainWindow, QWidget* parent)
   resize(width(), 6960 / kTwips);
 }
 
+QString frmSplash::DefaultVersionText() {
+  return QString::number(LNW_VERSION_MAJOR) + u'.' + QString::number(LNW_VERSION_MINOR);
+}
+
 QString frmSplash::ReadVersionText(const QString& programFolder) {
-  const QString fallback = QStringLiteral("5.0");
-  QSettings ini(programFolder + QStringLiteral("/LNW50.ver"), QSettings::IniFormat);
-  const QString value = ini.value(QStringLiteral("Version/LNW50")).toString().left(254);
-  return value.isEmpty() ? fallback : value;
+  // Read as a private profile: section and key names in any case, the value
+  // the whole rest of the line (commas and all), the first such key of the
+  // first such section.
+  QFile file(programFolder + QStringLiteral("/LNW50.ver"));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return DefaultVersionText();
+  bool inSection = false;
+  while (!file.atEnd()) {
+    const QString line = QString::fromLocal8Bit(file.readLine()).trimmed();
+    if (line.startsWith(u'[')) {
+      const qsizetype close = line.indexOf(u']');
+      const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
+      inSection = name.compare(QStringLiteral("Version"), Qt::CaseInsensitive) == 0;
+      continue;
+    }
+    if (!inSection || line.startsWith(u';')) continue;
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0) continue;
+    if (line.left(equals).trimmed().compare(QStringLiteral("LNW50"), Qt::CaseInsensitive) != 0)
+      continue;
+    // What a 255-character buffer holds.
+    const QString value = profileValue(line.mid(equals + 1)).left(254);
+    return value.isEmpty() ? DefaultVersionText() : value;
+  }
+  return DefaultVersionText();
 }
 
 QString frmSplash::GetStringFromMessageFile(std::int32_t number, const QString& fileName) {
@@ -203,6 +257,8 @@ void frmSplash::Form_Load() {
 
 void frmSplash::ShowSplashForm() {
   Form_Load();
+  // The splash stands in the middle of the screen, not of the main window.
+  setProperty(kCentreOnScreen, true);
   lblInitializing->show();
   show();
   repaint();
@@ -240,6 +296,12 @@ void frmSplash::StartSysInfo(bool testOnly) {
                     lnw::ui::kOKOnly, QString::fromLatin1(kProgramTitle));
 }
 
+void frmSplash::reject() {
+  // Esc and the window's close box do what OK does: the main window is never
+  // left disabled behind a splash that is gone.
+  if (isVisible()) cmdContinue_Click();
+}
+
 void frmSplash::cmdContinue_Click() {
   hide();
   HideSplashForm();
@@ -264,6 +326,23 @@ void frmSplash::cmdCopyToCB_Click() {
   }
 }
 
-void frmSplash::txtprogInfo_Click() { txtprogInfo->selectAll(); }
+void frmSplash::txtprogInfo_Click() {
+  try {
+    SelectProgInfoText();
+  } catch (...) {
+    ReportError(CurrentError(), QStringLiteral("frmSplash"), QStringLiteral("txtprogInfo_Click"));
+  }
+}
+
+void frmSplash::SelectProgInfoText() {
+  try {
+    QTextCursor cursor = txtprogInfo->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    txtprogInfo->setTextCursor(cursor);
+  } catch (...) {
+    ReportError(CurrentError(), QStringLiteral("frmSplash"), QStringLiteral("SelectProgInfoText"));
+  }
+}
 
 } // namespace lnw::shell

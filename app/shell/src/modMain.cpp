@@ -570,23 +570,19 @@ bool SavePrefData() {
     a.begin();
     QSqlQuery q(db(a));
     exec(q, "SELECT rowid FROM Preferences ORDER BY rowid LIMIT 1");
-    const bool exists = q.next();
-    const qint64 rowid = exists ? q.value(0).toLongLong() : 0;
+    // An empty table is left empty.
+    if (!q.next()) return true;
+    const qint64 rowid = q.value(0).toLongLong();
     q.finish();
     ProjectPrefs p = PrefData;
     const auto cols = prefColumns(p);
     QStringList names;
     for (const ColumnRef& c : cols)
       names << QString::fromLatin1(c.column);
-    if (exists) {
-      prepare(q, "UPDATE Preferences SET " + names.join(" = ?, ") + " = ? WHERE rowid = ?");
-    } else {
-      // An empty table gets its row, so that the preferences are not lost.
-      prepare(q, "INSERT INTO Preferences (" + names.join(", ") + ") VALUES (?, ?, ?, ?, ?)");
-    }
+    prepare(q, "UPDATE Preferences SET " + names.join(" = ?, ") + " = ? WHERE rowid = ?");
     for (const ColumnRef& c : cols)
       q.addBindValue(fieldValue(c.field));
-    if (exists) q.addBindValue(rowid);
+    q.addBindValue(rowid);
     execPrepared(q);
     q.finish();
     a.commit();

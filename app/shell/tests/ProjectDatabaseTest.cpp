@@ -201,7 +201,7 @@ TEST_F(ProjectDbTest, RefrigerantChangeKeepsTheSizingMethodOnRead) {
   EXPECT_EQ(SysData.System.nPipeSizingMethod, 0);
 }
 
-TEST_F(ProjectDbTest, PreferencesRoundTripAndEmptyTableGetsItsRow) {
+TEST_F(ProjectDbTest, PreferencesRoundTripAndEmptyTableStaysEmpty) {
   ASSERT_TRUE(ReadPrefData());
   EXPECT_EQ(PrefData, (ProjectPrefs{1, 1, 0, 1, 0}));
   PrefData = ProjectPrefs{0, 1, 0, 1, 2};
@@ -214,10 +214,10 @@ TEST_F(ProjectDbTest, PreferencesRoundTripAndEmptyTableGetsItsRow) {
   PrefData = ProjectPrefs{1, 0, 1, 1, 1};
   EXPECT_FALSE(ReadPrefData()); // an empty table is an error
   EXPECT_EQ(PrefData, (ProjectPrefs{1, 0, 1, 1, 1}));
-  EXPECT_TRUE(SavePrefData()); // and gets its row
-  PrefData = ProjectPrefs{};
-  ASSERT_TRUE(ReadPrefData());
-  EXPECT_EQ(PrefData, (ProjectPrefs{1, 0, 1, 1, 1}));
+  EXPECT_TRUE(SavePrefData()); // writes nothing
+  EXPECT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_FALSE(ReadPrefData()); // the table is still empty
+  EXPECT_EQ(boxes.boxes().size(), 2u);
 }
 
 TEST_F(ProjectDbTest, ListsSystemsInNameOrderWithThirtyTwoBitIds) {

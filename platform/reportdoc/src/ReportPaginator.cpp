@@ -83,10 +83,12 @@ std::vector<QString> wrap(const QString& text, const QFontMetricsF& fm, double w
 } // namespace
 
 ReportPaginator::ReportPaginator(const ReportDocument& document)
+    : ReportPaginator(document, document.Page()) {}
+
+ReportPaginator::ReportPaginator(const ReportDocument& document, const PageSetup& page)
     : header_(document.Closed(ReportDocument::Part::Header)),
       body_(document.Closed(ReportDocument::Part::Body)),
       footer_(document.Closed(ReportDocument::Part::Footer)) {
-  const PageSetup& page = document.Page();
   pageSize_ = QSizeF(page.pageWidth * kPoints, page.pageHeight * kPoints);
   const double left = page.marginLeft * kPoints;
   const double width = page.textWidth() * kPoints;

@@ -65,6 +65,7 @@ void quUnitNum::setValue(double englishValue) {
   const bool changed = englishValue != m_value;
   m_value = englishValue;
   m_warning.clear();
+  m_warningLimit = WarningNamesNoLimit;
   updateDisplay();
   if (changed) emit ValueChanged();
 }
@@ -109,13 +110,18 @@ void quUnitNum::updateDisplay() {
 void quUnitNum::updateHint() {
   QString tip;
   const bool hasMax = HasMax();
+  // A warning that names a limit is followed by the other limit only.
+  const bool showMin = m_warningLimit != WarningNamesMin;
+  const bool showMax = hasMax && m_warningLimit != WarningNamesMax;
   if (!hasMax && m_min == 0.0) {
     tip = m_hints[HintNoLimits];
   } else {
-    tip = m_hints[HintMin] + limitText(m_min);
-    if (hasMax) tip += "  " + m_hints[HintMax] + limitText(m_max);
+    if (showMin) tip = m_hints[HintMin] + limitText(m_min);
+    if (showMax)
+      tip +=
+          (tip.isEmpty() ? QString() : QStringLiteral("  ")) + m_hints[HintMax] + limitText(m_max);
   }
-  if (!m_warning.isEmpty()) tip = m_warning + "\n" + tip;
+  if (!m_warning.isEmpty()) tip = tip.isEmpty() ? m_warning : m_warning + "\n" + tip;
   // A locked field shows a result: it has no entry hints.
   m_text->setToolTip(m_locked ? QString() : tip);
 }
@@ -140,6 +146,7 @@ void quUnitNum::focusOutEvent(QFocusEvent* e) {
 
 bool quUnitNum::Validate() {
   m_warning.clear();
+  m_warningLimit = WarningNamesNoLimit;
   double english = m_value;
   const QString text = m_text->text();
   if (text != m_shownText) {
@@ -160,8 +167,10 @@ bool quUnitNum::Validate() {
     m_warning = m_hints[HintInvalid];
   } else if (english > m_max) {
     m_warning = m_hints[HintTooHigh] + m_hints[HintMax] + limitText(m_max);
+    m_warningLimit = WarningNamesMax;
   } else if (english < m_min) {
     m_warning = m_hints[HintTooLow] + m_hints[HintMin] + limitText(m_min);
+    m_warningLimit = WarningNamesMin;
   }
   updateHint();
   return m_warning.isEmpty();

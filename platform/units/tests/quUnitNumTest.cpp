@@ -53,9 +53,17 @@ TEST_F(UnitField, ValidatesRangeAndInputWithHints) {
   f.TextBox()->setText("1500");
   EXPECT_FALSE(f.Validate());
   EXPECT_TRUE(f.WarningText().startsWith("Value too high: "));
+  // The hint names each limit once: the warning's maximum, then the minimum.
+  const QString high = f.TextBox()->toolTip();
+  EXPECT_EQ(high.count("Maximum: "), 1) << high.toStdString();
+  EXPECT_EQ(high.count("Minimum: "), 1) << high.toStdString();
+  EXPECT_TRUE(high.startsWith(f.WarningText() + "\n")) << high.toStdString();
   f.TextBox()->setText("-1");
   EXPECT_FALSE(f.Validate());
   EXPECT_TRUE(f.WarningText().startsWith("Value too low: "));
+  const QString low = f.TextBox()->toolTip();
+  EXPECT_EQ(low.count("Maximum: "), 1) << low.toStdString();
+  EXPECT_EQ(low.count("Minimum: "), 1) << low.toStdString();
   f.TextBox()->setText("abc");
   EXPECT_FALSE(f.Validate());
   EXPECT_EQ(f.WarningText(), "Invalid input");

@@ -64,7 +64,12 @@ public:
   void mnuHelpContactHalvern_Click();
   void tlbMain_ButtonClick(int index);
   void OpenHelpPage(int which); // the web page commands, 0 to 5
+  // The caption: title, text 812 and, once a project is open, its name in
+  // brackets.
   QString WindowCaption(const QString& name) const;
+  // Takes the entry being typed in the focused unit field, as leaving it
+  // would (a command run by its key leaves no field).
+  static void CommitFocusedEntry();
   // Placement in twips.
   // Placement as the settings keep it (twips, 15 to a pixel).
   void setPlacementTwips(int left, int top, int width, int height);

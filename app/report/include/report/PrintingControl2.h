@@ -15,15 +15,25 @@ class ReportPageView;
 // The program's current printer.
 QPrinter& CurrentPrinter();
 
+// The print dialog (or, with printSetup, the print set-up dialog) on the
+// current printer. The page range is first brought inside minPage..maxPage;
+// a confirmed print dialog gives back the range chosen. A printer that cannot
+// print shows the common-dialog error box; any other error shows the
+// function's own error box. True when the user confirmed the dialog; the
+// printer chosen, with its settings, is then the current printer.
+bool CD_ShowPrinter(QWidget* owner, bool printSetup, int& fromPage, int& toPage, int minPage,
+                    int maxPage, bool collate);
+
 // The print dialog for the pages of the shown document (all pages, collated,
 // the current printer's copies); when confirmed, the chosen range is printed
 // with the chosen copies and collation. A failed print raises an error.
 void ShowPrintOptionsWindowAndPrint(QWidget* owner, ReportPageView* handle);
-// The page set-up dialog on the current printer; when confirmed and `handle`
-// is not null the control is given the printer.
+// The print set-up dialog on the current printer (printer, paper,
+// orientation); when confirmed and `handle` is not null the control is given
+// the printer and lays its pages out on the printer's paper.
 void ShowPrintSetupWindow(QWidget* owner, ReportPageView* handle);
-// Hands the current printer to the control; raises 0x80040000 "Error setting
-// printer selection." when the printer cannot be used. The wait cursor shows
+// Hands the current printer and its paper to the control; raises 0x80040000
+// "Error setting printer selection." when the printer cannot be used. The wait cursor shows
 // while it runs and is restored on every path.
 void SetPrintOptions_TER(ReportPageView* handle);
 

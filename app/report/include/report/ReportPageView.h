@@ -34,6 +34,10 @@ public:
 
   // Lays the document out into pages again.
   void Repaginate();
+  // The paper the pages are laid out on, in inches (width, height); an empty
+  // size gives the document's own page. Lays the pages out again.
+  void SetPaperSize(const QSizeF& inches);
+  QSizeF PaperSize() const { return paper_; }
   // Redraws; takes the document's zoom first.
   void Repaint(int flag);
   // Total pages and the page at the top of the view (0-based); false without
@@ -53,7 +57,12 @@ public:
   bool Print(QPrinter& printer, int fromPage, int toPage, int copies, bool collate,
              std::string* error) const;
 
+signals:
+  // Ctrl and the mouse wheel: steps to zoom in (positive) or out.
+  void zoomRequested(int steps);
+
 protected:
+  void wheelEvent(QWheelEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -64,6 +73,8 @@ private:
   std::shared_ptr<reportdoc::ReportDocument> document_;
   std::unique_ptr<reportdoc::ReportPaginator> paginator_;
   int zoom_ = 100;
+  QSizeF paper_;      // inches; empty: the document's own page
+  int wheelZoom_ = 0; // wheel turn towards the next zoom step, in eighths of a degree
 };
 
 } // namespace lnw::report

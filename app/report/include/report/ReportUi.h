@@ -47,14 +47,15 @@ public:
   // The print dialog on `printer` for pages minPage..maxPage; when confirmed
   // the printer holds the choices (printer, range, copies, collation).
   virtual bool ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) = 0;
-  // The page set-up dialog; when confirmed the printer holds the choices.
-  virtual bool ShowPageSetupDialog(QWidget* parent, QPrinter& printer) = 0;
+  // The print set-up dialog (printer, paper, orientation); when confirmed the
+  // printer holds the choices.
+  virtual bool ShowPrintSetupDialog(QWidget* parent, QPrinter& printer) = 0;
   // Opens the program's help at a context; nothing when there is no help.
   virtual void ShowHelpContext(QWidget* parent, int context) = 0;
 };
 
 // The program's dialogs: QMessageBox, QFileDialog, QDesktopServices,
-// QPrintDialog and QPageSetupDialog.
+// QPrintDialog and PrintSetupDialog.
 class QtReportUi : public ReportUi {
 public:
   int MsgBox(const QString& text, int style, const QString& title = {}) override;
@@ -65,7 +66,7 @@ public:
   std::optional<QString> GetSaveFileName(QWidget* parent, const SaveFileRequest& request) override;
   bool OpenDocument(const QString& path) override;
   bool ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) override;
-  bool ShowPageSetupDialog(QWidget* parent, QPrinter& printer) override;
+  bool ShowPrintSetupDialog(QWidget* parent, QPrinter& printer) override;
   void ShowHelpContext(QWidget* parent, int context) override;
 };
 

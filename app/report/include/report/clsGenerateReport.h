@@ -35,6 +35,8 @@ public:
   virtual std::uintptr_t WindowHandle() = 0; // the viewer window
   virtual void SetDocument(std::shared_ptr<reportdoc::ReportDocument> document) = 0;
   virtual void ShowModal() = 0;
+  // The name of the system the report is of; Save As proposes it.
+  virtual void SetSystemName(const QString& name) { (void)name; }
 };
 
 // Everything the report reads: the current-system record, texts by resource

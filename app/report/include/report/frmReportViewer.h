@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -31,6 +32,7 @@ public:
   std::uintptr_t WindowHandle() override;
   void SetDocument(std::shared_ptr<reportdoc::ReportDocument> document) override;
   void ShowModal() override;
+  void SetSystemName(const QString& name) override { m_systemName = name; }
 
   const std::shared_ptr<reportdoc::ReportDocument>& Document() const { return m_obDocument; }
   int HelpContext() const { return m_helpContext; }
@@ -39,6 +41,8 @@ public:
   // The folder the next Save As offers; kept for the whole run.
   static QString SaveFolder();
   static void SetSaveFolder(const QString& folder);
+  // The user's documents folder, or the home folder when there is none.
+  static QString DocumentsFolder();
 
   // Commands (the menu items, toolbar buttons and keys call these).
   void Form_Load();
@@ -83,6 +87,8 @@ protected:
 private:
   ReportUi& ui() const;
   void unload();
+  void applyZoom();
+  void showZoom();
 
   std::shared_ptr<reportdoc::ReportDocument> m_obDocument;
   std::int32_t m_lZoom = 100;
@@ -91,6 +97,9 @@ private:
   QToolBar* m_toolbar1 = nullptr;
   ReportPageView* m_toc1 = nullptr;
   QAction* m_mnuFile_Exit = nullptr;
+  QLabel* m_lblZoom = nullptr; // the zoom level, between the zoom buttons
+  QString m_systemName;
+  bool m_shownOnce = false; // this report has had its first activation
 };
 
 } // namespace lnw::report

@@ -69,6 +69,20 @@ using ProgramLauncher = std::function<bool(const QString& program, const QString
 ProgramLauncher setProgramLauncher(ProgramLauncher launcher);
 bool LaunchProgram(const QString& program, const QStringList& args);
 
+// Runs a program of the desktop with its arguments (no shell between) and
+// waits for it to end, at most timeoutMs milliseconds. Returns its exit
+// status; kProgramNotStarted when it is not on the path or could not be
+// started; kProgramStillRunning when it had not ended in time (it is left
+// running); kProgramCrashed when it ended abnormally. The default runner
+// uses QProcess; tests install their own.
+inline constexpr int kProgramNotStarted = -1;
+inline constexpr int kProgramStillRunning = -2;
+inline constexpr int kProgramCrashed = -3;
+using ProgramRunner =
+    std::function<int(const QString& program, const QStringList& args, int timeoutMs)>;
+ProgramRunner setProgramRunner(ProgramRunner runner);
+int RunProgram(const QString& program, const QStringList& args, int timeoutMs);
+
 // Puts "http://" in front of an address that does not begin with "http" and
 // opens it.
 bool OpenWebAddress(const QString& address);

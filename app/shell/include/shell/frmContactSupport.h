@@ -15,12 +15,21 @@ namespace lnw::shell {
 // The support team's e-mail address.
 inline constexpr const char* kSupportEmail = "software.support@halvern-dextrel.com";
 
-// Opens a new message in the user's mail program (a mailto: address handed
-// to the desktop). True when the mail program took it.
+// How long SendEmail waits for the desktop's mail composer to end.
+inline constexpr int kMailWaitMs = 15000;
+
+// Opens a new message in the user's mail program: the desktop's composer
+// (xdg-email), whose exit status is awaited, or, without it, a mailto:
+// address handed to the desktop. True when the mail program took it; a
+// failure shows the "Send E-Mail" error box and gives false.
 bool SendEmail(const QString& recipient, const QStringList& attachmentPaths,
                const QStringList& attachmentNames, const QString& subject, const QString& text);
 // Description of a mail error number.
 QString MailErrorDescription(int number);
+// The mail error number of a failed composer's exit status.
+int MailErrorFromExitStatus(int status);
+// The "Send E-Mail" error box of a mail error number.
+void ShowMailError(int number);
 // The support e-mail's text around the program summary.
 QString SupportEmailText(const QString& summary);
 

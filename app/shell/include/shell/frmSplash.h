@@ -37,8 +37,12 @@ public:
   void StartSysInfo(bool testOnly);
 
   // The version shown: key LNW50 of section Version of LNW50.ver in the
-  // program folder, or major.minor.
+  // program folder (names in any case, the value as written, e.g.
+  // "5.00, Rev A"), or DefaultVersionText() when the file, section, key or
+  // value is missing.
   static QString ReadVersionText(const QString& programFolder);
+  // The program's own version as built, major "." minor (e.g. "5.0").
+  static QString DefaultVersionText();
 
   // Message `number` of a message file in the program data folder: records
   // of a 16-bit number and a quoted text, one a line. Number 0 gives an empty
@@ -53,6 +57,11 @@ public:
   void cmdContinue_Click();
   void cmdCopyToCB_Click();
   void txtprogInfo_Click();
+  // Selects the whole summary.
+  void SelectProgInfoText();
+
+  // Esc and closing the window press OK.
+  void reject() override;
 
   // Height in twips of the window after load.
   int HeightTwips() const { return height() * 15; }

@@ -22,6 +22,9 @@ public:
   // Lays out the document as it stands; the paginator keeps no reference to
   // it.
   explicit ReportPaginator(const ReportDocument& document);
+  // The same on a page of another size (the paper of a printer): the
+  // document's margins, the given page.
+  ReportPaginator(const ReportDocument& document, const PageSetup& page);
   // Placed items point into the paginator's own copy of the document.
   ReportPaginator(const ReportPaginator&) = delete;
   ReportPaginator& operator=(const ReportPaginator&) = delete;

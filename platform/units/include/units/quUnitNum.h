@@ -129,5 +129,8 @@ private:
   bool m_locked = false;
   QString m_shownText; // what the box showed after the last display
   QString m_warning;
+  // Which limit the warning names, so that the hint does not repeat it.
+  enum WarningLimit { WarningNamesNoLimit, WarningNamesMax, WarningNamesMin };
+  WarningLimit m_warningLimit = WarningNamesNoLimit;
   std::array<QString, 6> m_hints;
 };

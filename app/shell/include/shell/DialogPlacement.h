@@ -1,0 +1,29 @@
+// Placement of the program's small windows: every dialog and message box
+// opens centred on the window it belongs to (its owner, else the program's
+// active window) and wide enough to show its title whole. The start-up splash
+// asks to be centred on the screen instead (kCentreOnScreen). Installed once
+// on the application; the dialogs themselves need nothing.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace lnw::shell {
+
+// A window with this dynamic property set true is centred on its screen.
+inline constexpr const char* kCentreOnScreen = "lnwCentreOnScreen";
+
+// Installs the placement on the application (once; later calls do nothing).
+void InstallDialogPlacement();
+
+// The width a window needs for its title bar to show `title` whole: the text
+// in the title font and room for the window menu and the title-bar buttons.
+int TitleBarWidth(const QString& title);
+
+// Places a top-level dialog as the placement does when it is shown: wide
+// enough for its title, centred on its owner (or `anchor` when it has none),
+// kept on the anchor's screen.
+void PlaceDialog(QWidget* dialog, QWidget* anchor);
+
+} // namespace lnw::shell

@@ -1,0 +1,107 @@
+#include "shell/DialogPlacement.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace lnw::shell {
+namespace {
+
+// The window that a dialog without owner belongs to: the program's active
+// window, else its main window.
+QWidget* anchorOf(QWidget* dialog) {
+  if (QWidget* owner = dialog->parentWidget(); owner != nullptr) return owner->window();
+  QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active != dialog && active->isVisible()) return active;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow*>(w) != nullptr && w->isVisible()) return w;
+  return nullptr;
+}
+
+void fitTitle(QWidget* dialog) {
+  const int needed = TitleBarWidth(dialog->windowTitle());
+  if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+    // A message box sizes itself when shown, from its layout: its row of
+    // buttons, which spans the box, is made as wide as the title needs.
+    auto* buttons = box->findChild<QDialogButtonBox*>();
+    if (buttons == nullptr || box->layout() == nullptr) return;
+    const QMargins m = box->layout()->contentsMargins();
+    buttons->setMinimumWidth(std::max(0, needed - m.left() - m.right()));
+    return;
+  }
+  if (dialog->minimumWidth() < needed && dialog->maximumWidth() >= needed)
+    dialog->setMinimumWidth(needed);
+  if (dialog->width() < needed && dialog->maximumWidth() >= needed)
+    dialog->resize(needed, dialog->height());
+}
+
+class Placement : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (!w->isWindow() || qobject_cast<QDialog*>(w) == nullptr) return false;
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return false;
+    PlaceDialog(w, anchorOf(w));
+    return false;
+  }
+};
+
+} // namespace
+
+int TitleBarWidth(const QString& title) {
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const QFontMetrics fm(font);
+  // The window manager's title font may be a size larger than the program's
+  // (a quarter more room for the text); the window menu's icon on the left,
+  // three buttons on the right and the frame's margins take about ten text
+  // lines' height together.
+  return fm.horizontalAdvance(title) * 5 / 4 + 10 * fm.height();
+}
+
+void PlaceDialog(QWidget* dialog, QWidget* anchor) {
+  fitTitle(dialog);
+  if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+    // Its size is settled by its own layout; centre on what it will be.
+    box->layout()->activate();
+    box->resize(box->layout()->totalSizeHint().expandedTo(box->size()));
+  }
+  const bool onScreen = dialog->property(kCentreOnScreen).toBool() || anchor == nullptr;
+  QScreen* screen = onScreen ? dialog->screen() : anchor->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QPoint centre = onScreen ? area.center() : anchor->frameGeometry().center();
+  QRect r(QPoint(0, 0), dialog->size());
+  r.moveCenter(centre);
+  // Kept on the screen, its top-left corner first.
+  r.moveRight(std::min(r.right(), area.right()));
+  r.moveBottom(std::min(r.bottom(), area.bottom()));
+  r.moveLeft(std::max(r.left(), area.left()));
+  r.moveTop(std::max(r.top(), area.top()));
+  dialog->move(r.topLeft());
+  // A window manager keeps a dialog with an owner over it.
+  if (!onScreen && dialog->parentWidget() == nullptr && dialog->windowHandle() != nullptr &&
+      anchor->windowHandle() != nullptr)
+    dialog->windowHandle()->setTransientParent(anchor->windowHandle());
+}
+
+void InstallDialogPlacement() {
+  static Placement* placement = nullptr;
+  if (placement != nullptr || QCoreApplication::instance() == nullptr) return;
+  placement = new Placement(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(placement);
+}
+
+} // namespace lnw::shell
