@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "Context.h"
+#include "Correlations.h"
 #include "IterationD.h"
 #include "StateRef.h"
 #include "Wrappers.h"
@@ -188,6 +189,15 @@ inline void liquidClamp(StateD& s, double hL, double sL, double vL) {
 
 inline double cpV(double ts) { return CPSV8(ts, ts); }
 inline double cpL(double ts) { return CPLX8(ts); }
+// Liquid specific heat in the loops that look for the saturation temperature
+// of a given negative subcooling, where hL - cp SUB extrapolates the liquid
+// over up to hundreds of degrees. CPLX8 is the difference of two
+// single-precision enthalpies 0.2 F apart: it moves in steps of five units
+// in the last place of hL (2e-5 Btu/lb-F and more), which times such a SUB is
+// a noise of 0.005 to 0.2 Btu/lb in the loop's function, far above its
+// tolerance, so that the loop cannot converge and a valid state is refused.
+// The same difference taken in double precision is smooth.
+inline double cpLSub(double ts) { return DCPLX(ts); }
 inline double vLiq(double t) { return 1.0 / DLX8(t); }
 inline double vGas(double t) { return SVXX8(t, PSATX8(t)); }
 

@@ -256,7 +256,7 @@ void DSR48(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     return;
   }
   solveFor(
-      s.TS, s.H, [sc](double t) { return HLX8(t) - cpL(t) * sc; },
+      s.TS, s.H, [sc](double t) { return HLX8(t) - cpLSub(t) * sc; },
       Loop{-200.0, tcrit, 0.0002, "H     ", sub, "TS     "}, caller, iprt, error, message, &lastTs);
   if (failed(message, s.TS, -200.0, tcrit, istat)) return;
   const double hL = HLX8(lastTs);

@@ -465,12 +465,12 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
     s.TS = s.T <= 0.0 ? (s.T - 200.0) / 2.0 : tsMax / 2.0;
   const double sub = s.SUB, t = s.T;
   double hL = 0.0;
-  auto e = [&](double ts) { return (HLX8(ts) - CPLX8(ts) * sub) - HSVX8(t, ts); };
+  auto e = [&](double ts) { return (HLX8(ts) - cpLSub(ts) * sub) - HSVX8(t, ts); };
   iterate(
       s.TS,
       [&](double ts, double& y, double& yc) {
         hL = HLX8(ts);
-        s.H = hL - CPLX8(ts) * sub;
+        s.H = hL - cpLSub(ts) * sub;
         y = s.H;
         yc = HSVX8(t, ts);
       },

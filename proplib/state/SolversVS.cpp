@@ -24,13 +24,38 @@ double vSph(double t, double sph) { return vAt(t, xSph(t, sph)); }
 double sSph(double t, double sph) { return sAt(t, xSph(t, sph)); }
 
 // Quality of a negative subcooling sub inside the dome at t.
-double xSub(double t, double sub) { return -cpL(t) * sub / (HGX8(t) - HLX8(t)); }
+double xSub(double t, double sub) { return -cpLSub(t) * sub / (HGX8(t) - HLX8(t)); }
 
 // Change over 1 F of the enthalpy along the line of superheat sph.
 double dhAlongSuperheat(double t, double sph) {
   const double a = HGX8(t) + sph * (HSVX8(t + 1.0, t) - HGX8(t));
   const double b = HGX8(t - 1.0) + sph * (HSVX8(t, t - 1.0) - HGX8(t - 1.0));
   return a - b;
+}
+
+// Temperature of the largest enthalpy along the superheat line between t
+// (where it still rises) and tcrit, by bisection on its change over 1 F.
+double maximumAlongSuperheat(double t, double tcrit, double sph) {
+  double lo = t, hi = tcrit;
+  if (dhAlongSuperheat(hi, sph) > 0.0) return hi;
+  for (int k = 0; k < 60 && hi - lo > 1e-4; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (dhAlongSuperheat(mid, sph) > 0.0 ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// Middle of the first bracket above t in which f changes sign, marching to
+// tcrit in 200 steps; t when f keeps its sign.
+template <class F> double firstCrossingAbove(double t, double tcrit, F f) {
+  constexpr int kSteps = 200;
+  const double step = (tcrit - t) / kSteps;
+  const bool positive = f(t) >= 0.0;
+  for (int k = 1; k <= kSteps; ++k) {
+    const double u = t + k * step;
+    if ((f(u) >= 0.0) != positive) return u - 0.5 * step;
+  }
+  return t;
 }
 
 } // namespace
@@ -85,6 +110,13 @@ void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int
             lastMax = t;
           },
           Loop{s.T, tcrit, 0.0002, "DHDT  ", sub, "TMAX  "}, caller, iprt, error, message);
+      if (!messageBlank(message)) {
+        // The search starts at TCRIT - 2, where g is negative; when the
+        // maximum lies far below, its steps can run to TCRIT and stop there,
+        // and the liquid would be missed. g is positive at T: the maximum
+        // lies between T and the first point above where g is negative.
+        tmax = lastMax = maximumAlongSuperheat(s.T, tcrit, sph);
+      }
       if (HGX8(lastMax) + CPSV8(tmax, tmax) * sph > hLT) {
         istat = 9;
         liquid = warm && s.TS > s.T;
@@ -93,9 +125,21 @@ void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   }
   if (liquid) {
     const double t = s.T;
-    solveFor(
-        s.TS, s.H, [sph](double u) { return hSph(u, sph); },
-        Loop{t, tcrit, 0.0002, "H LIQ ", sub, "TS    "}, caller, iprt, error, message, &lastTs);
+    const Loop l{t, tcrit, 0.0002, "H LIQ ", sub, "TS    "};
+    const double h = s.H;
+    auto hs = [sph](double u) { return hSph(u, sph); };
+    solveFor(s.TS, h, hs, l, caller, iprt, error, message, &lastTs);
+    if (!messageBlank(message)) {
+      // From its start the loop can meet the pole of the dew-line cpV below
+      // the critical temperature and never come back. The liquid's TS is the
+      // first above T where the enthalpy on the superheat line reaches H:
+      // solve again from within that bracket.
+      const double start = firstCrossingAbove(t, tcrit, [&](double u) { return hs(u) - h; });
+      if (start > t) {
+        s.TS = start;
+        solveFor(s.TS, h, hs, l, caller, iprt, error, message, &lastTs);
+      }
+    }
     if (failed(message, s.TS, t, tcrit, istat)) return;
     const double hG = HGX8(lastTs), hL = HLX8(s.TS);
     s.P = PSATX8(s.TS);
@@ -165,6 +209,12 @@ void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     l.pertmx = 100.0;
     solveFor(
         s.T, hc, [tcrit](double t) { return HSVX8(t, tcrit); }, l, caller, iprt, error, message);
+    // Near the critical point cpL grows without bound, and hc can lie far
+    // above the vapour enthalpy at 800 F: the closing step would then carry T
+    // thousands of degrees past the loop's range, where the vapour volume
+    // cannot be found and the request would be abandoned. T stays within the
+    // loop's range.
+    s.T = std::clamp(s.T, tcrit, 800.0);
     vc = SVXX8(s.T, pcrit);
   } else {
     const double xc = (hc - hLc) / (hGc - hLc);
@@ -180,7 +230,7 @@ void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         s.P = PSATX8(ts);
         hG = HGX8(ts);
         hL = HLX8(ts);
-        s.H = hL - cpL(ts) * sc;
+        s.H = hL - cpLSub(ts) * sc;
         s.X = (s.H - hL) / (hG - hL);
         y = s.V;
         vapour = !(hG > s.H);
@@ -340,7 +390,7 @@ void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double sph = s.SPH, sc = s.SUB;
   double lastTs = s.TS;
-  auto hSub = [sc](double t) { return HLX8(t) - cpL(t) * sc; };
+  auto hSub = [sc](double t) { return HLX8(t) - cpLSub(t) * sc; };
   if (sph >= 0.0) {
     s.H = solveResidual(
         s.TS, [sph](double t) { return HSVX8(t + sph, t); }, hSub,
@@ -470,7 +520,7 @@ void DSR89(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       [&](double ts, double& y, double& yc, Loop& l) {
         hG = HGX8(ts);
         hL = HLX8(ts);
-        s.H = hL - cpL(ts) * sc;
+        s.H = hL - cpLSub(ts) * sc;
         s.X = (s.H - hL) / (hG - hL);
         y = s.S;
         vapour = !(hG > s.H);

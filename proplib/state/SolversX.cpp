@@ -224,7 +224,7 @@ void DSR58(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     return;
   }
   s.H = solveResidual(
-      s.TS, hx, [sc](double t) { return HLX8(t) - cpL(t) * sc; },
+      s.TS, hx, [sc](double t) { return HLX8(t) - cpLSub(t) * sc; },
       Loop{-200.0, tcrit, 0.0002, x > 1.0 ? "H VAP " : "H 2PH ", sub, "TS    "}, caller, iprt,
       error, message, &lastTs);
   if (x >= 0.0 && x <= 1.0 && x < 0.02) istat = 8;

@@ -4,16 +4,28 @@
 // saturation temperature within the refrigerant's range. The state must come
 // back within 0.02 F, 0.02 % of P, 0.02 Btu/lb and 5e-5 Btu/lb-R.
 //
-// A subcooling is a measured quantity only for a subcooled liquid, a
-// superheat only for a superheated vapour; elsewhere each is an extrapolation
-// over hundreds of degrees, (hL - H) / cpL or (H - hG) / cpV, whose
-// single-precision specific heat carries a noise larger than the solvers'
-// tolerances. Such a given is refused (-909.09) or answered approximately;
-// the pairs that take one are only required to answer finitely.
+// One kind of given cannot name its state that closely. A subcooling is a
+// measured quantity only for a subcooled liquid, a superheat only for a
+// superheated vapour; elsewhere each is an extrapolation, (hL - H) / cpL or
+// (H - hG) / cpV, and the saturation temperature is found where that
+// extrapolation takes the given value. cpL is a difference of two
+// single-precision enthalpies, so the extrapolated subcooling of a fixed
+// state jumps by up to some hundredths of a degree from one saturation
+// temperature to the next; where the extrapolation also hardly changes with
+// the saturation temperature (a superheat inside the dome along a line of
+// constant H can move by less than 0.001 F per F), the same holds for a
+// superheat. Several saturation temperatures then answer to the same given,
+// and no solver can tell which of them the state had. For these pairs, and
+// only where that spread exceeds the tolerances, the saturation temperature
+// must come back within the spread (measured around the state from the
+// library's own answers, see resolution()), and the whole state must be the
+// one its saturation temperature and the other given fix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,11 +36,14 @@ using lnw::fluvap::test::rprop;
 namespace {
 
 const std::array<const char*, 9> kCodes{"T", "TS", "P", "H", "X", "V", "SPH", "SUB", "S"};
-constexpr int kT = 1, kTS = 2, kP = 3, kH = 4, kV = 6, kS = 9;
+constexpr int kT = 1, kTS = 2, kP = 3, kH = 4, kV = 6, kSPH = 7, kSUB = 8, kS = 9;
 
 enum class Region { Vapour, TwoPhase, Liquid };
 
 using State = std::array<float, 9>;
+
+float at(const State& s, int index) { return s[static_cast<std::size_t>(index - 1)]; }
+const char* code(int index) { return kCodes[static_cast<std::size_t>(index - 1)]; }
 
 State stateOf(const std::string& name, const char* g1, const char* g2, float v1, float v2) {
   State s{};
@@ -37,14 +52,14 @@ State stateOf(const std::string& name, const char* g1, const char* g2, float v1,
   return s;
 }
 
-// Pairs that cannot name a state of the region. TS and P are one value
-// everywhere; inside the dome T is that value too. A liquid's H, V and S are
-// those of the saturated liquid at T, so no two of T, H, V and S fix its
-// pressure.
-bool extrapolated(Region r, int i, int j) {
-  const auto either = [i, j](int k) { return i == k || j == k; };
-  constexpr int kSPH = 7, kSUB = 8;
-  return (r != Region::Liquid && either(kSUB)) || (r != Region::Vapour && either(kSPH));
+// The given of pair (i, j) that is an extrapolated subcooling or superheat
+// for a state of region r (0 when neither is). With TS or P as the other
+// given the saturation temperature is given, and the pair is exact.
+int extrapolatedGiven(Region r, int i, int j) {
+  if (i == kTS || i == kP) return 0;
+  if (r != Region::Liquid && (i == kSUB || j == kSUB)) return kSUB;
+  if (r != Region::Vapour && (i == kSPH || j == kSPH)) return kSPH;
+  return 0;
 }
 
 bool names(Region r, int i, int j) {
@@ -55,6 +70,32 @@ bool names(Region r, int i, int j) {
     return !(liquidOnly(i) && liquidOnly(j));
   }
   return true;
+}
+
+// How closely the extrapolated given k names the saturation temperature of
+// the state ref whose other given is g: the value of k that TS with g gives,
+// sampled at 41 saturation temperatures within 0.02 F of the state's, departs
+// from its straight line by at most some noise; that noise over the line's
+// slope is the spread of saturation temperatures that answer to one value.
+double resolution(const std::string& name, const State& ref, int g, int k) {
+  constexpr int kSamples = 41;
+  const float ts = at(ref, kTS);
+  std::vector<double> dt, v;
+  for (int n = 0; n < kSamples; ++n) {
+    const double d = 0.02 * (2.0 * n / (kSamples - 1) - 1.0);
+    dt.push_back(d);
+    v.push_back(
+        rprop(name.c_str(), "TS", code(g), code(k), ts + static_cast<float>(d), at(ref, g)));
+  }
+  const float wide = 0.5f;
+  const double slope = (rprop(name.c_str(), "TS", code(g), code(k), ts + wide, at(ref, g)) -
+                        rprop(name.c_str(), "TS", code(g), code(k), ts - wide, at(ref, g))) /
+                       (2.0 * wide);
+  double noise = 0.0;
+  for (int n = 0; n < kSamples; ++n)
+    noise = std::max(noise, std::fabs(v[static_cast<std::size_t>(n)] - at(ref, k) -
+                                      slope * dt[static_cast<std::size_t>(n)]));
+  return noise / std::fabs(slope);
 }
 
 struct Origin {
@@ -74,6 +115,20 @@ std::vector<Origin> origins() {
       for (Region r : {Region::Vapour, Region::TwoPhase, Region::Liquid})
         v.push_back({n, r});
   return v;
+}
+
+// got within the tolerances of want; the first value out of them, or "".
+std::string departure(const State& got, const State& want) {
+  char b[96] = "";
+  if (std::fabs(at(got, kT) - at(want, kT)) > 0.02f)
+    std::snprintf(b, sizeof b, "T %g, not %g", at(got, kT), at(want, kT));
+  else if (std::fabs(at(got, kP) - at(want, kP)) > 2e-4f * at(want, kP))
+    std::snprintf(b, sizeof b, "P %g, not %g", at(got, kP), at(want, kP));
+  else if (std::fabs(at(got, kH) - at(want, kH)) > 0.02f)
+    std::snprintf(b, sizeof b, "H %g, not %g", at(got, kH), at(want, kH));
+  else if (std::fabs(at(got, kS) - at(want, kS)) > 5e-5f)
+    std::snprintf(b, sizeof b, "S %g, not %g", at(got, kS), at(want, kS));
+  return b;
 }
 
 class RoundTrip : public ::testing::TestWithParam<Origin> {};
@@ -107,28 +162,34 @@ TEST_P(RoundTrip, EveryPairGivesTheSameState) {
   }
   for (float v : ref)
     ASSERT_NE(v, lnw::fluvap::kRpropErrorValue);
-  int checked = 0;
+  int checked = 0, spread = 0;
   for (int i = 1; i <= 9; ++i) {
     for (int j = i + 1; j <= 9; ++j) {
       if (!names(o.region, i, j)) continue;
-      const char* g1 = kCodes[static_cast<std::size_t>(i - 1)];
-      const char* g2 = kCodes[static_cast<std::size_t>(j - 1)];
-      const State got = stateOf(name, g1, g2, ref[static_cast<std::size_t>(i - 1)],
-                                ref[static_cast<std::size_t>(j - 1)]);
-      const std::string pair = std::string(g1) + "+" + g2;
-      if (extrapolated(o.region, i, j)) {
-        for (float v : got)
-          EXPECT_TRUE(std::isfinite(v)) << pair;
+      const State got = stateOf(name, code(i), code(j), at(ref, i), at(ref, j));
+      const std::string pair = std::string(code(i)) + "+" + code(j);
+      ++checked;
+      const std::string off = departure(got, ref);
+      if (off.empty()) continue;
+      const int k = extrapolatedGiven(o.region, i, j);
+      if (k == 0) {
+        ADD_FAILURE() << pair << ": " << off;
         continue;
       }
-      EXPECT_NEAR(got[0], ref[0], 0.02f) << pair << " T";
-      EXPECT_NEAR(got[2], ref[2], 2e-4f * ref[2]) << pair << " P";
-      EXPECT_NEAR(got[3], ref[3], 0.02f) << pair << " H";
-      EXPECT_NEAR(got[8], ref[8], 5e-5f) << pair << " S";
-      ++checked;
+      // The given k names TS only to within its resolution: TS within that
+      // spread, and the state the one that TS and the other given fix.
+      const int g = i == k ? j : i;
+      const double r = resolution(name, ref, g, k);
+      EXPECT_NEAR(at(got, kTS), at(ref, kTS), 0.02 + r) << pair << ": " << off;
+      const State own = stateOf(name, "TS", code(g), at(got, kTS), at(ref, g));
+      const std::string offOwn = departure(got, own);
+      EXPECT_TRUE(offOwn.empty()) << pair << " against its own TS: " << offOwn;
+      ++spread;
     }
   }
   EXPECT_GE(checked, 18);
+  // Most pairs meet the tolerances outright.
+  EXPECT_LE(spread, checked / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(PureRefrigerants, RoundTrip, ::testing::ValuesIn(origins()));

@@ -437,3 +437,97 @@ TEST_F(PureSolvers, SubcooledLiquidFromItsSubcooling) {
     EXPECT_NEAR(s.S, ref.S, 5e-5);
   }
 }
+
+namespace {
+
+// Runs one pair solver of refrigerant n (selected) on a first request.
+StateD solveRef(int n, PureSolver solver, StateD s, int& istat) {
+  istat = 0;
+  solver(s, static_cast<double>(PCRITX(n)), static_cast<double>(TCRITX(n)), kCaller, 0, istat);
+  return s;
+}
+
+} // namespace
+
+// Outside the subcooled liquid the subcooling is (hL - H) / cpL, a hundred or
+// more degrees below zero. The solvers that look for the saturation
+// temperature of such a given, for a superheated vapour and a two-phase state
+// of every refrigerant, find it with no failure status and no abandoned
+// request.
+TEST(PureSolversOfSubcooling, NegativeSubcoolingGivesItsSaturationTemperature) {
+  struct Given {
+    const char* what;
+    PureSolver solver;
+    double StateD::*other;
+  };
+  const Given givens[] = {{"T", DSR18, &StateD::T},     {"H", DSR48, &StateD::H},
+                          {"X", DSR58, &StateD::X},     {"V", DSR68, &StateD::V},
+                          {"SPH", DSR78, &StateD::SPH}, {"S", DSR89, &StateD::S}};
+  int solved = 0;
+  for (int n = 1; n <= kPureCount; ++n) {
+    if (!coefficientsSupplied(n)) continue;
+    select(n);
+    const double ts = std::round(-40.0 + 0.4 * (static_cast<double>(TCRITX(n)) + 40.0));
+    int istat = 0;
+    const StateD vapour = solveRef(n, DSR13, StateD{ts + 20.0, 0, PSATX8(ts)}, istat);
+    ASSERT_EQ(istat, 0);
+    const StateD twoPhase = solveRef(n, DSR25, StateD{0, ts, 0, 0, 0.4}, istat);
+    ASSERT_EQ(istat, 0);
+    for (const StateD& ref : {vapour, twoPhase}) {
+      ASSERT_LT(ref.SUB, -50.0);
+      for (const Given& g : givens) {
+        if (g.solver == DSR18 && ref.X <= 1.0) continue; // T and TS are one inside the dome
+        StateD in{};
+        in.SUB = ref.SUB;
+        in.*g.other = ref.*g.other;
+        const StateD got = solveRef(n, g.solver, in, istat);
+        const std::string what = pureName(n) + " X=" + fixed(ref.X, 3) + " " + g.what;
+        EXPECT_TRUE(istat == 0 || istat == 7) << what << ": ISTAT " << istat;
+        EXPECT_NEAR(got.TS, ref.TS, 0.5) << what;
+        ++solved;
+      }
+    }
+  }
+  EXPECT_EQ(solved, 20 * 11);
+}
+
+// Volume with a negative superheat names a liquid that the search from near
+// the critical temperature can miss: R-152a's liquid at 65 F with 5 F of
+// subcooling (the loop met the pole of the dew-line cpV and ended with ISTAT
+// 2), and R-113's at 138 F, whose enthalpy along the superheat line peaks far
+// below the critical temperature (the search for the peak ran to the critical
+// temperature, and the two-phase state was taken without the status that
+// says two states fit).
+TEST(PureSolversOfSuperheat, VolumeWithNegativeSuperheatFindsTheLiquid) {
+  struct Case {
+    int n;
+    double t, ts;
+  };
+  for (const Case c : {Case{18, 65.0, 70.0}, Case{4, 138.0, 143.0}}) {
+    select(c.n);
+    int istat = 0;
+    const StateD ref = solveRef(c.n, DSR12, StateD{c.t, c.ts}, istat);
+    ASSERT_EQ(istat, 0);
+    StateD in{};
+    in.V = ref.V;
+    in.SPH = ref.SPH;
+    in.TS = c.ts; // the incoming state of a request that named this liquid
+    const StateD got = solveRef(c.n, DSR67, in, istat);
+    EXPECT_TRUE(istat == 0 || istat == 9) << pureName(c.n) << ": ISTAT " << istat;
+    EXPECT_NEAR(got.T, c.t, 0.02) << pureName(c.n);
+    EXPECT_NEAR(got.TS, c.ts, 0.02) << pureName(c.n);
+    EXPECT_NEAR(got.SUB, c.ts - c.t, 0.02) << pureName(c.n);
+  }
+  // R-113 on a first request: both states fit and the rule for a start
+  // value of no origin takes the two-phase one, with status 9.
+  select(4);
+  int istat = 0;
+  const StateD liquid = solveRef(4, DSR12, StateD{138.0, 143.0}, istat);
+  StateD in{};
+  in.V = liquid.V;
+  in.SPH = liquid.SPH;
+  const StateD got = solveRef(4, DSR67, in, istat);
+  EXPECT_EQ(istat, 9);
+  EXPECT_EQ(got.T, got.TS);
+  EXPECT_GE(got.X, 0.0);
+}
