@@ -347,21 +347,29 @@ void frmMain::Form_Activate() {
     if (!g_obPDS) return;
     std::int32_t count = 0;
     std::int32_t r = g_obPDS->StartupProjectQuery(count, QString::fromLatin1(kProgramShortName));
+    bool newTried = false; // a new project that failed fails again
     if (r == lnw::suite::kDone && count > 0) {
       r = g_obPDS->OpenProject(QString(), QString::fromLatin1(kProgramShortName), true);
       if (r == lnw::suite::kCancelled) {
         r = g_obPDS->NewProject();
+        newTried = true;
         g_bResultsStale = kTrue16;
         g_bOpeningProject = kFalse16;
       } else if (r == lnw::suite::kDone) {
         g_bOpeningProject = kTrue16;
       }
     }
-    if (count == 0) r = g_obPDS->NewProject();
-    if (r != lnw::suite::kDone) {
+    if (count == 0) {
       r = g_obPDS->NewProject();
-      if (r == lnw::suite::kFailed) {
-        lnw::ui::MsgBox(res(803) + QStringLiteral("\r\n") + res(306),
+      newTried = true;
+    }
+    if (r != lnw::suite::kDone) {
+      if (!newTried) r = g_obPDS->NewProject();
+      if (r != lnw::suite::kDone) {
+        // Which file, and why.
+        const QString why = g_obPDS->LastError();
+        lnw::ui::MsgBox(res(803) + QStringLiteral("\r\n") +
+                            (why.isEmpty() ? QString() : why + QStringLiteral("\r\n")) + res(306),
                         lnw::ui::kOKOnly | lnw::ui::kExclamation, g_obPDS->ProgramShortName());
         close();
         return;

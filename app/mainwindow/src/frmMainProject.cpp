@@ -66,6 +66,27 @@ bool frmMain::rebuildTree() {
   return InitializeTreeView();
 }
 
+void frmMain::dropUnloadedProject() {
+  if (g_obPDS) g_obPDS->CloseProject();
+  g_sProjectDbPath.clear();
+  {
+    const QSignalBlocker block(tvwMain);
+    tvwMain->clear();
+    m_obProjectNode = nullptr;
+  }
+  m_lSystemId = 0;
+  SSTabMain->hide();
+  setWindowTitle(WindowCaption(QString()));
+  g_bProjectDirty = kFalse16;
+  LoadMRUList();
+}
+
+bool frmMain::selectedSystemId() {
+  m_lSystemId = 0;
+  if (tvwMain->currentItem() != nullptr) GetId(tvwMain->currentItem()->text(0));
+  return m_lSystemId != 0;
+}
+
 QString frmMain::firstSystemName() const {
   return m_obProjectNode != nullptr && m_obProjectNode->childCount() > 0
              ? m_obProjectNode->child(0)->text(0)
@@ -193,18 +214,27 @@ void frmMain::mnuProjectNew_Click() {
       return;
     }
     if (cancelled || failed) return;
+    std::int32_t r = 0;
     {
       Hourglass wait;
-      g_obPDS->NewProject();
+      r = g_obPDS->NewProject();
     }
-    if (!showOpenedProject()) return;
-    m_lSystemId = 1;
-    if (!ReadSysData(firstSystemName())) return;
-    {
-      ComboListControl list(cboRefType);
-      g_obRefrigProp->LoadRefrigerantCombo(list);
+    // The suite has told why; the open project stays as it is.
+    if (r != lnw::suite::kDone) return;
+    const bool loaded = [&] {
+      if (!showOpenedProject()) return false;
+      m_lSystemId = 1;
+      if (!ReadSysData(firstSystemName())) return false;
+      {
+        ComboListControl list(cboRefType);
+        g_obRefrigProp->LoadRefrigerantCombo(list);
+      }
+      return SysDataToControls() && selectedSystemId();
+    }();
+    if (!loaded) {
+      dropUnloadedProject();
+      return;
     }
-    if (!SysDataToControls()) return;
     if (QTreeWidgetItem* first = m_obProjectNode->child(0)) {
       const QSignalBlocker block(tvwMain);
       first->setText(0, m_sDefaultSysName);
@@ -256,6 +286,7 @@ void frmMain::mnuPrj_Click(int index) {
 }
 
 void frmMain::UpdateProjectAfterProjectOpen() {
+  bool loaded = false;
   Trap("frmMain", "UpdateProjectAfterProjectOpen", [&] {
     g_bOpeningProject = kTrue16;
     if (!showOpenedProject()) return;
@@ -267,7 +298,8 @@ void frmMain::UpdateProjectAfterProjectOpen() {
     } else if (!DisplayLineControls(0, false)) {
       return;
     }
-    if (tvwMain->currentItem() != nullptr) GetId(tvwMain->currentItem()->text(0));
+    if (!selectedSystemId()) return;
+    loaded = true;
     txtSysName->setText(txtSysName->text().trimmed());
     if (!txtSysName->text().isEmpty()) {
       if (CheckForDupName(true)) g_bProjectDirty = kFalse16;
@@ -275,10 +307,13 @@ void frmMain::UpdateProjectAfterProjectOpen() {
       SetFocusToSysName();
     }
   });
+  // Never the window of one project on the path of another.
+  if (!loaded) dropUnloadedProject();
 }
 
 void frmMain::mnuProjectSave_Click() {
   Trap("frmMain", "mnuProjectSave_Click", [&] {
+    if (g_obPDS->CurrentProject() == nullptr) return;
     GetId(txtSysName->text());
     if (!SaveSystem()) return;
     bool cancelled = false;
@@ -289,6 +324,7 @@ void frmMain::mnuProjectSave_Click() {
 
 void frmMain::mnuProjectSaveAs_Click() {
   Trap("frmMain", "mnuProjectSaveAs_Click", [&] {
+    if (g_obPDS->CurrentProject() == nullptr) return;
     GetId(txtSysName->text());
     if (!SaveSystem()) return;
     for (;;) {
@@ -323,14 +359,17 @@ void frmMain::mnuProjectDelete_Click() {
       g_obPDS->DeleteProject(t, true);
     }
     if (projectName().toUpper() == before.toUpper()) return;
-    if (!showOpenedProject()) return;
-    if (!ReadSysData(firstSystemName())) return;
-    {
-      ComboListControl list(cboRefType);
-      g_obRefrigProp->LoadRefrigerantCombo(list);
-    }
-    if (!SysDataToControls()) return;
-    if (tvwMain->currentItem() != nullptr) GetId(tvwMain->currentItem()->text(0));
+    const bool loaded = [&] {
+      if (g_obPDS->CurrentProject() == nullptr || !showOpenedProject() ||
+          !ReadSysData(firstSystemName()))
+        return false;
+      {
+        ComboListControl list(cboRefType);
+        g_obRefrigProp->LoadRefrigerantCombo(list);
+      }
+      return SysDataToControls() && selectedSystemId();
+    }();
+    if (!loaded) dropUnloadedProject();
   });
 }
 
@@ -343,6 +382,7 @@ void frmMain::mnuProjectProperties_Click() {
 
 void frmMain::mnuProjectArchive_Click() {
   Trap("frmMain", "mnuProjectArchive_Click", [&] {
+    if (g_obPDS->CurrentProject() == nullptr) return;
     GetId(txtSysName->text());
     if (!SaveSystem()) return;
     bool cancelled = false;
@@ -371,10 +411,17 @@ void frmMain::mnuProjectRetrieve_Click() {
     if (g_obPDS->RetrieveProject(t, true) != lnw::suite::kDone) return;
     g_bOpeningProject = kTrue16;
     if (!SetFilePaths() || !LoadMRUList() || !rebuildTree() || !ReadSysData(firstSystemName()) ||
-        !SysDataToControls() || !SetLimits(this) || !Lost_Focus_Events())
+        !SysDataToControls() || !SetLimits(this) || !Lost_Focus_Events()) {
+      dropUnloadedProject();
       return;
+    }
     refreshHeader();
+    m_lSystemId = 0;
     GetId(txtSysName->text());
+    if (m_lSystemId == 0) {
+      dropUnloadedProject();
+      return;
+    }
     m_bInitializing = false;
     g_bProjectDirty = kFalse16;
     g_bOpeningProject = kFalse16;

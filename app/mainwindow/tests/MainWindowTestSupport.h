@@ -105,6 +105,7 @@ protected:
     o.workRoot = dir.filePath(QStringLiteral("work"));
     o.dataFolder = QCoreApplication::applicationDirPath();
     o.dialogs = dialogs;
+    o.checkProject = lnw::shell::CheckProjectData;
     return o;
   }
 
