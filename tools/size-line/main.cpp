@@ -6,7 +6,8 @@
 //
 // Input that is no number, not finite, or holds a NUL character is refused
 // with a message and exit status 2; so is input that cannot be read (a folder,
-// a file without read permission). A result that is not finite is reported as
+// a file without read permission), a path that is no regular file (a device,
+// a pipe) and input of more than kMaxInputSize bytes. A result that is not finite is reported as
 // the engine's overflow error.
 #include "common/Error.h"
 #include "engine/CInputs.h"
@@ -134,22 +135,30 @@ bool finiteOutputs(const COutputs& out) {
   return finite;
 }
 
-// The whole content of a file ("-" or empty: standard input); nothing when it
-// cannot be read, a folder included.
-std::optional<std::string> readInput(const std::string& path) {
+// More input than any line's fields take: an endless source is cut off here.
+constexpr std::size_t kMaxInputSize = std::size_t{4} * 1024 * 1024;
+
+// The whole content of a regular file, or of standard input ("-" or empty);
+// nothing when it cannot be read, is no regular file (a folder, a device, a
+// pipe, which opening without waiting finds out) or exceeds kMaxInputSize.
+std::optional<std::string> readInput(const std::string& path, std::string& why) {
   const bool stdinput = path.empty() || path == "-";
-  const int fd = stdinput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = stdinput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   std::optional<std::string> text;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode)) {
+  const bool stat = ::fstat(fd, &st) == 0;
+  if (!stat || S_ISDIR(st.st_mode) || (!stdinput && !S_ISREG(st.st_mode))) {
+    why = " (no regular file)";
+  } else if (stdinput || ::fcntl(fd, F_SETFL, 0) == 0) {
     text.emplace();
     char buffer[65536];
     for (;;) {
       const ssize_t n = ::read(fd, buffer, sizeof buffer);
       if (n == 0) break;
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
+      if (n < 0 || text->size() + static_cast<std::size_t>(n) > kMaxInputSize) {
+        if (n > 0) why = " (more than " + std::to_string(kMaxInputSize) + " bytes)";
         text.reset();
         break;
       }
@@ -189,10 +198,12 @@ int main(int argc, char** argv) {
     }
   }
 
-  const std::optional<std::string> content = readInput(path);
+  std::string why;
+  const std::optional<std::string> content = readInput(path, why);
   if (!content) {
     std::cerr << "size-line: cannot read "
-              << (path.empty() || path == "-" ? std::string("standard input") : path) << '\n';
+              << (path.empty() || path == "-" ? std::string("standard input") : path) << why
+              << '\n';
     return 2;
   }
   std::istringstream input(*content);

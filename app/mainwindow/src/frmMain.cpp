@@ -367,21 +367,29 @@ void frmMain::Form_Activate() {
     std::int32_t count = 0;
     std::int32_t r =
         m_session.obPDS->StartupProjectQuery(count, QString::fromLatin1(kProgramShortName));
+    bool newTried = false; // a new project that failed fails again
     if (r == lnw::suite::kDone && count > 0) {
       r = m_session.obPDS->OpenProject(QString(), QString::fromLatin1(kProgramShortName), true);
       if (r == lnw::suite::kCancelled) {
         r = m_session.obPDS->NewProject();
+        newTried = true;
         m_session.bResultsStale = true;
         m_session.bOpeningProject = false;
       } else if (r == lnw::suite::kDone) {
         m_session.bOpeningProject = true;
       }
     }
-    if (count == 0) r = m_session.obPDS->NewProject();
-    if (r != lnw::suite::kDone) {
+    if (count == 0) {
       r = m_session.obPDS->NewProject();
-      if (r == lnw::suite::kFailed) {
-        lnw::ui::MsgBox(res(803) + QStringLiteral("\r\n") + res(306),
+      newTried = true;
+    }
+    if (r != lnw::suite::kDone) {
+      if (!newTried) r = m_session.obPDS->NewProject();
+      if (r != lnw::suite::kDone) {
+        // Which file, and why.
+        const QString why = m_session.obPDS->LastError();
+        lnw::ui::MsgBox(res(803) + QStringLiteral("\r\n") +
+                            (why.isEmpty() ? QString() : why + QStringLiteral("\r\n")) + res(306),
                         lnw::ui::kOKOnly | lnw::ui::kExclamation,
                         m_session.obPDS->ProgramShortName());
         close();

@@ -62,6 +62,27 @@ bool frmMain::rebuildTree() {
   return InitializeTreeView();
 }
 
+void frmMain::dropUnloadedProject() {
+  if (m_session.obPDS) m_session.obPDS->CloseProject();
+  m_session.sProjectDbPath.clear();
+  {
+    const QSignalBlocker block(tvwMain);
+    tvwMain->clear();
+    m_obProjectNode = nullptr;
+  }
+  m_lSystemId = 0;
+  SSTabMain->hide();
+  setWindowTitle(WindowCaption(QString()));
+  m_session.bProjectDirty = false;
+  LoadMRUList();
+}
+
+bool frmMain::selectedSystemId() {
+  m_lSystemId = 0;
+  if (tvwMain->currentItem() != nullptr) GetId(tvwMain->currentItem()->text(0));
+  return m_lSystemId != 0;
+}
+
 QString frmMain::firstSystemName() const {
   return m_obProjectNode != nullptr && m_obProjectNode->childCount() > 0
              ? m_obProjectNode->child(0)->text(0)
@@ -190,18 +211,27 @@ void frmMain::mnuProjectNew_Click() {
       return;
     }
     if (cancelled || failed) return;
+    std::int32_t r = 0;
     {
       Hourglass wait;
-      m_session.obPDS->NewProject();
+      r = m_session.obPDS->NewProject();
     }
-    if (!showOpenedProject()) return;
-    m_lSystemId = 1;
-    if (!ReadSysData(m_session, firstSystemName())) return;
-    {
-      ComboListControl list(cboRefType);
-      m_session.Engine.obRefrigProp->LoadRefrigerantCombo(list);
+    // The suite has told why; the open project stays as it is.
+    if (r != lnw::suite::kDone) return;
+    const bool loaded = [&] {
+      if (!showOpenedProject()) return false;
+      m_lSystemId = 1;
+      if (!ReadSysData(m_session, firstSystemName())) return false;
+      {
+        ComboListControl list(cboRefType);
+        m_session.Engine.obRefrigProp->LoadRefrigerantCombo(list);
+      }
+      return SysDataToControls() && selectedSystemId();
+    }();
+    if (!loaded) {
+      dropUnloadedProject();
+      return;
     }
-    if (!SysDataToControls()) return;
     if (QTreeWidgetItem* first = m_obProjectNode->child(0)) {
       const QSignalBlocker block(tvwMain);
       first->setText(0, m_sDefaultSysName);
@@ -253,6 +283,7 @@ void frmMain::mnuPrj_Click(int index) {
 }
 
 void frmMain::UpdateProjectAfterProjectOpen() {
+  bool loaded = false;
   Trap("frmMain", "UpdateProjectAfterProjectOpen", [&] {
     m_session.bOpeningProject = true;
     if (!showOpenedProject()) return;
@@ -264,7 +295,8 @@ void frmMain::UpdateProjectAfterProjectOpen() {
     } else if (!DisplayLineControls(0, false)) {
       return;
     }
-    if (tvwMain->currentItem() != nullptr) GetId(tvwMain->currentItem()->text(0));
+    if (!selectedSystemId()) return;
+    loaded = true;
     txtSysName->setText(txtSysName->text().trimmed());
     if (!txtSysName->text().isEmpty()) {
       if (CheckForDupName(true)) m_session.bProjectDirty = false;
@@ -272,10 +304,13 @@ void frmMain::UpdateProjectAfterProjectOpen() {
       SetFocusToSysName();
     }
   });
+  // Never the window of one project on the path of another.
+  if (!loaded) dropUnloadedProject();
 }
 
 void frmMain::mnuProjectSave_Click() {
   Trap("frmMain", "mnuProjectSave_Click", [&] {
+    if (m_session.obPDS->CurrentProject() == nullptr) return;
     GetId(txtSysName->text());
     if (!SaveSystem()) return;
     bool cancelled = false;
@@ -286,6 +321,7 @@ void frmMain::mnuProjectSave_Click() {
 
 void frmMain::mnuProjectSaveAs_Click() {
   Trap("frmMain", "mnuProjectSaveAs_Click", [&] {
+    if (m_session.obPDS->CurrentProject() == nullptr) return;
     GetId(txtSysName->text());
     if (!SaveSystem()) return;
     for (;;) {
@@ -320,14 +356,17 @@ void frmMain::mnuProjectDelete_Click() {
       m_session.obPDS->DeleteProject(t, true);
     }
     if (projectName(m_session).toUpper() == before.toUpper()) return;
-    if (!showOpenedProject()) return;
-    if (!ReadSysData(m_session, firstSystemName())) return;
-    {
-      ComboListControl list(cboRefType);
-      m_session.Engine.obRefrigProp->LoadRefrigerantCombo(list);
-    }
-    if (!SysDataToControls()) return;
-    if (tvwMain->currentItem() != nullptr) GetId(tvwMain->currentItem()->text(0));
+    const bool loaded = [&] {
+      if (m_session.obPDS->CurrentProject() == nullptr || !showOpenedProject() ||
+          !ReadSysData(m_session, firstSystemName()))
+        return false;
+      {
+        ComboListControl list(cboRefType);
+        m_session.Engine.obRefrigProp->LoadRefrigerantCombo(list);
+      }
+      return SysDataToControls() && selectedSystemId();
+    }();
+    if (!loaded) dropUnloadedProject();
   });
 }
 
@@ -340,6 +379,7 @@ void frmMain::mnuProjectProperties_Click() {
 
 void frmMain::mnuProjectArchive_Click() {
   Trap("frmMain", "mnuProjectArchive_Click", [&] {
+    if (m_session.obPDS->CurrentProject() == nullptr) return;
     GetId(txtSysName->text());
     if (!SaveSystem()) return;
     bool cancelled = false;
@@ -369,10 +409,17 @@ void frmMain::mnuProjectRetrieve_Click() {
     m_session.bOpeningProject = true;
     if (!SetFilePaths(m_session) || !LoadMRUList() || !rebuildTree() ||
         !ReadSysData(m_session, firstSystemName()) || !SysDataToControls() || !SetLimits(this) ||
-        !Lost_Focus_Events())
+        !Lost_Focus_Events()) {
+      dropUnloadedProject();
       return;
+    }
     refreshHeader();
+    m_lSystemId = 0;
     GetId(txtSysName->text());
+    if (m_lSystemId == 0) {
+      dropUnloadedProject();
+      return;
+    }
     m_bInitializing = false;
     m_session.bProjectDirty = false;
     m_session.bOpeningProject = false;

@@ -22,19 +22,26 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace lnw::shell;
 
 namespace lnw::mainwindow {
 namespace {
 
-// A stored whole number of twips, or the default when the text is none.
+// Far beyond any screen, far below where a placement's sums would overflow.
+constexpr double kMaxTwips = 1 << 24;
+
+// A stored whole number of twips, or the default when the text is none;
+// limited to +-kMaxTwips (the screen then limits it further).
 int twipsSetting(const Session& session, const QString& key, const QString& fallback) {
   QString value;
   session.obPDS->GetSetting(key, value, fallback, QString());
   bool ok = false;
   const double v = value.trimmed().toDouble(&ok);
-  if (!ok || v < -2147483648.0 || v > 2147483647.0) return fallback.toInt();
-  return static_cast<int>(v);
+  if (!ok || !std::isfinite(v)) return fallback.toInt();
+  return static_cast<int>(std::clamp(v, -kMaxTwips, kMaxTwips));
 }
 
 // Keeps a window placement (twips) on the screens of this machine: a window
@@ -202,7 +209,14 @@ bool InitializeProgram(const StartupOptions& options, ProgramState& state) {
   return TrapWith(
       [&] {
         if (session.obPDS) return true;
-        session.obPDS = std::make_unique<lnw::suite::ProjectServices>(options.suite);
+        lnw::suite::SuiteOptions suite = options.suite;
+        // The suite opens, creates and retrieves only projects that the
+        // program can load.
+        if (!suite.checkProject)
+          suite.checkProject = [&session](const QString& db, QString* why) {
+            return CheckProjectData(session, db, why);
+          };
+        session.obPDS = std::make_unique<lnw::suite::ProjectServices>(suite);
         const std::int32_t r = session.obPDS->InitEnvironment(
             session.sAppPath, QString::fromLatin1(kProgramShortName), options.arguments.join(' '));
         if (r == lnw::suite::kCancelled) {

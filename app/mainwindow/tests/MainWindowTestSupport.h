@@ -118,6 +118,9 @@ protected:
     o.workRoot = dir.filePath(QStringLiteral("work"));
     o.dataFolder = QCoreApplication::applicationDirPath();
     o.dialogs = dialogs;
+    o.checkProject = [](const QString& db, QString* why) {
+      return lnw::shell::CheckProjectData(TestSession(), db, why);
+    };
     return o;
   }
 

@@ -234,6 +234,40 @@ TEST_F(ProgramStartTest, CorruptSettingsFallBackToDefaultsAndStayOnScreen) {
   EXPECT_TRUE(boxes.boxes().empty());
 }
 
+TEST_F(ProgramStartTest, HugePlacementSettingsAreKeptOnScreen) {
+  for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+    session.obPDS->SaveSetting(QString::fromLatin1(key), QStringLiteral("2147483647"), QString());
+  session.obPDS.reset();
+  ASSERT_EQ(Main(Options(), state), StartResult::Running);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect g = state.mainWindow->geometry();
+  EXPECT_TRUE(screen.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+  EXPECT_GT(g.width(), 0);
+  EXPECT_GT(g.height(), 0);
+}
+
+TEST_F(MainWindowTest, UnusableDefaultDataEndsTheStartSayingWhichFileAndWhy) {
+  const QString data = dir.filePath(QStringLiteral("data"));
+  QDir().mkpath(data);
+  QFile empty(QDir(data).filePath(QStringLiteral("LNW50.ro")));
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  lnw::suite::SuiteOptions o = SuiteOpts();
+  o.dataFolder = data;
+  session.obPDS = std::make_unique<lnw::suite::ProjectServices>(o);
+  ASSERT_EQ(session.obPDS->InitEnvironment(QCoreApplication::applicationDirPath(),
+                                           QStringLiteral("LNW50"), QString()),
+            -1);
+  Open();
+  EXPECT_EQ(session.obPDS->CurrentProject(), nullptr);
+  EXPECT_EQ(dialogs->errors.size(), 1); // tried once
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  const QString text = boxes.boxes()[0].text;
+  EXPECT_TRUE(text.contains(empty.fileName()) && text.contains(QStringLiteral("is empty")) &&
+              text.contains(session.obResource->GetString(306)))
+      << text.toStdString();
+}
+
 TEST_F(ProgramStartTest, MetricSettingStartsInSIUnits) {
   session.obPDS->SaveSetting(QStringLiteral("Metric"), QStringLiteral("1"),
                              QStringLiteral("XXXYY"));

@@ -235,7 +235,8 @@ bool CResource::OpenResourceDatabase(std::int32_t localeId) {
   if (localeId <= 0) return false;
   const QString path = AddBackslash(lnw::suite::ProgramFilesFolder(m_options.programFolder)) +
                        AddBackslash(QString::number(localeId)) + kResourceFileName;
-  if (!rscFileExists(path)) return false;
+  // Only a regular file: opening a pipe or a device would wait forever.
+  if (!rscFileExists(path) || !QFileInfo(path).isFile()) return false;
   closeDatabase();
   const QString name = newConnectionName();
   QString failure;
@@ -273,6 +274,7 @@ std::int32_t CResource::OpenResources() {
     m_fontName = font;
     m_fontSize = size;
   }
+  const std::int32_t tried = m_localeId;
   if (!OpenResourceDatabase(m_localeId)) {
     if (m_localeId != kDefaultLocale) {
       ui::MsgBox("You are currently trying to run this program using the language:  " +
@@ -292,7 +294,8 @@ std::int32_t CResource::OpenResources() {
       m_fontName = "Arial";
       m_fontSize = 9;
     }
-    if (!OpenResourceDatabase(m_localeId)) {
+    // The database that just failed is not tried again (its error box once).
+    if (m_localeId == tried || !OpenResourceDatabase(m_localeId)) {
       ui::MsgBox("You are currently trying to run this program using the <default> language:  " +
                      m_languageName +
                      "\nThe text for the <default> language could not be found.\n"
@@ -306,13 +309,23 @@ std::int32_t CResource::OpenResources() {
 
   QSqlDatabase db = QSqlDatabase::database(m_connection, false);
   QSqlQuery q(db);
-  if (!q.exec(QStringLiteral("SELECT count(*) FROM ") + kTable) || !q.next()) {
+  // Every column that the look-ups read, and texts that are texts (a row
+  // may have none): a table without them would give "?????" or blank texts
+  // everywhere.
+  if (!q.exec(QStringLiteral("SELECT count(*), count(CASE WHEN typeof(EnglishText) = 'text' "
+                             "THEN 1 END), count(CASE WHEN typeof(EnglishText) NOT IN ('text', "
+                             "'null') THEN 1 END), max(ResourceID IS NULL AND FormName IS NULL AND "
+                             "ControlName IS NULL AND \"Index\" IS NULL AND PropertyName IS NULL "
+                             "AND SIUnits IS NULL AND Disabled IS NULL AND Unit IS NULL) FROM ") +
+              kTable) ||
+      !q.next()) {
     ui::MsgBox(q.lastError().text(), ui::kExclamation, ErrorCaption("OpenResources"));
     // Without its texts every label and message would read "?????".
     noTextsFailure();
     return 0;
   }
   m_rowCount = q.value(0).toInt();
+  if (q.value(1).toInt() == 0 || q.value(2).toInt() != 0) m_rowCount = 0;
   if (m_rowCount <= 0) {
     m_rowCount = 0;
     noTextsFailure();

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lnw {
@@ -440,6 +441,78 @@ TEST_F(ResourceTest, DatabaseWithoutTheTextTableIsFatal) {
   ASSERT_EQ(boxes.boxes().size(), 2u);
   EXPECT_EQ(boxes.boxes()[0].title, "LNW50.CResource.OpenResources");
   EXPECT_TRUE(boxes.boxes()[1].text.contains("holds no texts"));
+}
+
+} // namespace
+} // namespace lnw
+
+namespace lnw {
+namespace {
+
+// Resource databases that open but cannot give the program its texts end the
+// start with the missing-texts error; those that are no file, or damaged,
+// show their error once.
+TEST_F(ResourceTest, UnusableTextsEndTheStart) {
+  struct Case {
+    const char* what;
+    const char* spoil;
+  };
+  for (const Case& c :
+       {Case{"no text column", "ALTER TABLE Translations DROP COLUMN EnglishText"},
+        Case{"no unit column", "ALTER TABLE Translations DROP COLUMN Unit"},
+        Case{"texts of another type", "UPDATE Translations SET EnglishText = x'3130'"},
+        Case{"one text a blob", "UPDATE Translations SET EnglishText = x'3130' WHERE rowid = 1"},
+        Case{"no text at all", "UPDATE Translations SET EnglishText = NULL"}}) {
+    QDir(program).removeRecursively();
+    makeResourceDb(program, 1033, kFixture);
+    const QString name = QUuid::createUuid().toString();
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+      db.setDatabaseName(QDir(program).filePath("1033/Resource.mdb"));
+      ASSERT_TRUE(db.open());
+      QSqlQuery q(db);
+      ASSERT_TRUE(q.exec(c.spoil)) << c.what;
+    }
+    QSqlDatabase::removeDatabase(name);
+    boxes.clear();
+    auto r = open();
+    EXPECT_TRUE(r->FatalFailure()) << c.what;
+    EXPECT_FALSE(r->IsOpen()) << c.what;
+    ASSERT_FALSE(boxes.boxes().empty()) << c.what;
+    EXPECT_TRUE(boxes.boxes().back().text.contains("holds no texts")) << c.what;
+  }
+}
+
+TEST_F(ResourceTest, PipeOrTruncatedDatabaseShowsOneErrorAndEnds) {
+  const QString file = QDir(program).filePath("1033/Resource.mdb");
+  QDir().mkpath(QDir(program).filePath("1033"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+  auto fifo = open(); // a pipe without a writer: no wait
+  EXPECT_TRUE(fifo->FatalFailure());
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_TRUE(boxes.boxes()[0].text.contains("must exit"));
+  fifo.reset();
+
+  QFile::remove(file);
+  QByteArray whole;
+  {
+    QFile f(QDir(binDir()).filePath("1033/Resource.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    whole = f.readAll();
+  }
+  for (const qsizetype size : {qsizetype{100}, whole.size() / 2}) {
+    QFile::remove(file);
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(whole.left(size));
+    }
+    boxes.clear();
+    auto r = open();
+    EXPECT_TRUE(r->FatalFailure()) << size;
+    ASSERT_EQ(boxes.boxes().size(), 2u) << size; // the error, then the end
+    EXPECT_NE(boxes.boxes()[0].text, boxes.boxes()[1].text) << size;
+  }
 }
 
 } // namespace

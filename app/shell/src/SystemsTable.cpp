@@ -158,16 +158,35 @@ bool inDomain(std::string_view column, std::int16_t v) {
   if (column.ends_with("LineUsed") || column == "nCalculateCharge" || column == "nUserModified" ||
       column == "nResultsDirty")
     return v == kTrue16 || v == kFalse16;
-  if (column.ends_with("PipeSizeIdx")) return v >= 0 || v == PIPE_SIZE_NONE;
+  if (column.ends_with("PipeSizeIdx"))
+    return (v >= 0 && v <= kLargestPipeSize) || v == PIPE_SIZE_NONE;
   return v >= 0; // fitting counts
 }
 
-std::optional<DomainFault> firstFault(const std::vector<ColumnRef>& columns) {
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+// Inputs that measure an amount (capacity, length, drop, charge) are never
+// negative.
+bool isAmount(std::string_view column) {
+  return contains(column, "Capacity") || contains(column, "Length") || contains(column, "MaxLPD") ||
+         contains(column, "PDrop") || contains(column, "VerticalDrop") || column == "fMfgCharge";
+}
+
+bool inDomain(std::string_view column, float v, bool input) {
+  if (!std::isfinite(v)) return false;
+  if (!input) return true; // results are recomputed from the inputs
+  if (std::fabs(v) > kLargestInput) return false;
+  return !isAmount(column) || v >= 0.0f;
+}
+
+std::optional<DomainFault> firstFault(const std::vector<ColumnRef>& columns, bool inputs) {
   for (const ColumnRef& c : columns) {
     if (const auto* n = std::get_if<std::int16_t*>(&c.field)) {
       if (!inDomain(c.column, **n)) return DomainFault{c.column, static_cast<double>(**n)};
     } else if (const auto* f = std::get_if<float*>(&c.field)) {
-      if (!std::isfinite(**f)) return DomainFault{c.column, static_cast<double>(**f)};
+      if (!inDomain(c.column, **f, inputs)) return DomainFault{c.column, static_cast<double>(**f)};
     }
   }
   return std::nullopt;
@@ -177,14 +196,13 @@ std::optional<DomainFault> firstFault(const std::vector<ColumnRef>& columns) {
 
 std::optional<DomainFault> SystemDomainFault(const SystemData& record) {
   SystemData d = record; // the column lists point into a record of their own
-  std::vector<ColumnRef> columns = SystemInputColumns(d);
-  const auto results = SystemResultColumns(d);
-  columns.insert(columns.end(), results.begin(), results.end());
+  if (auto fault = firstFault(SystemInputColumns(d), true)) return fault;
+  std::vector<ColumnRef> columns = SystemResultColumns(d);
   columns.push_back({kSuctionVertBSatTempColumn, &d.SuctionRes.fVertBPDTemp});
   columns.push_back({"nUserModified", &d.Flags.nUserModified});
   if (d.Flags.nResultsDirty != -1.0f && d.Flags.nResultsDirty != 0.0f)
     return DomainFault{"nResultsDirty", static_cast<double>(d.Flags.nResultsDirty)};
-  return firstFault(columns);
+  return firstFault(columns, false);
 }
 
 std::optional<DomainFault> PreferencesDomainFault(const ProjectPrefs& p) {

@@ -35,6 +35,7 @@ constexpr std::int32_t kErrNotADatabase = 3343;
 constexpr std::int32_t kErrDatabase = 3000;
 constexpr std::int32_t kErrInvalidNull = 94;
 constexpr std::int32_t kErrObjectNotSet = 91;
+constexpr std::int32_t kErrTypeMismatch = 13;
 
 lnw::Error sqlError(const QSqlError& e) {
   const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
@@ -76,8 +77,20 @@ lnw::Error noCurrentRecord() {
   return lnw::Error(kErrNoCurrentRecord, "DAO.Recordset", "No current record.");
 }
 
-// Reads one column of the current row into a field, with the checks of the
-// field's width.
+// An empty table where the program needs a row.
+lnw::Error emptyTable(const char* table) {
+  return lnw::Error(kErrNoCurrentRecord, "DAO.Recordset",
+                    std::string("No current record: the table ") + table + " holds no row.");
+}
+
+lnw::Error typeMismatch() {
+  return lnw::Error(kErrTypeMismatch, kDefaultErrorSource, "Type mismatch");
+}
+
+// Reads one column of the current row into a field. The stored value must be
+// of the field's kind exactly: text for a text, a number for a number, a
+// whole number for an integer; it is never converted from another kind (a
+// text such as ' 12 ', a blob, 0.6 for an integer).
 void readField(const QSqlQuery& q, const QSqlRecord& rec, const char* column, FieldRef field) {
   const int i = rec.indexOf(QString::fromLatin1(column));
   if (i < 0)
@@ -85,22 +98,28 @@ void readField(const QSqlQuery& q, const QSqlRecord& rec, const char* column, Fi
                      std::string("Item not found in this collection: ") + column);
   const QVariant v = q.value(i);
   if (v.isNull()) throw lnw::Error(kErrInvalidNull, kDefaultErrorSource, "Invalid use of Null");
+  const int type = v.metaType().id();
   if (auto* s = std::get_if<std::string*>(&field)) {
+    if (type != QMetaType::QString) throw typeMismatch();
     **s = v.toString().toStdString();
     return;
   }
-  bool ok = false;
-  const double d = v.toDouble(&ok);
-  if (!ok) throw lnw::Error(13, kDefaultErrorSource, "Type mismatch");
-  if (auto* n = std::get_if<std::int16_t*>(&field))
+  const bool number = type == QMetaType::LongLong || type == QMetaType::Int ||
+                      type == QMetaType::ULongLong || type == QMetaType::UInt ||
+                      type == QMetaType::Double;
+  if (!number) throw typeMismatch();
+  const double d = v.toDouble();
+  if (auto* n = std::get_if<std::int16_t*>(&field)) {
+    if (std::isfinite(d) && d != std::trunc(d)) throw typeMismatch();
     **n = lnw::checked::toInt16(d, kDefaultErrorSource);
-  else
+  } else {
     **std::get_if<float*>(&field) = lnw::checked::toFloat(d, kDefaultErrorSource);
+  }
 }
 
 // A text of the resource database, or the English text where there is none.
-QString text(const Session& s, std::int32_t id, const char* english) {
-  const QString t = s.obResource ? s.obResource->GetString(id) : QString();
+QString text(const lnw::CResource* res, std::int32_t id, const char* english) {
+  const QString t = res != nullptr ? res->GetString(id) : QString();
   return t.isEmpty() || t == QLatin1String(lnw::CResource::kMissingText)
              ? QString::fromUtf8(english)
              : t;
@@ -112,34 +131,50 @@ QString faultText(const DomainFault& f) {
 
 // A record value that the program cannot use: the record is refused before
 // any of it reaches the program, so nothing wrong can be computed or saved.
-lnw::Error systemOutOfDomain(const Session& s, const QString& system, const DomainFault& f) {
+lnw::Error systemOutOfDomain(const lnw::CResource* res, const QString& system,
+                             const DomainFault& f) {
   const QString t = lnw::CResource::ReplaceTopicText(
-      text(s, 844,
+      text(res, 844,
            "The system \"<TOPIC_TEXT>\" cannot be loaded: its field <TOPIC_TEXT2> holds a "
            "value that the program cannot use."),
       system, faultText(f));
   return lnw::Error(kAppErrorBase, kDefaultErrorSource, t.toStdString());
 }
 
-lnw::Error preferencesOutOfDomain(const Session& s, const DomainFault& f) {
+lnw::Error systemNotStorable(const lnw::CResource* res, const QString& system,
+                             const DomainFault& f) {
   const QString t = lnw::CResource::ReplaceTopicText(
-      text(s, 845,
+      text(res, 846,
+           "The system \"<TOPIC_TEXT>\" cannot be saved: its field <TOPIC_TEXT2> holds a "
+           "value that the program cannot use."),
+      system, faultText(f));
+  return lnw::Error(kAppErrorBase, kDefaultErrorSource, t.toStdString());
+}
+
+lnw::Error preferencesOutOfDomain(const lnw::CResource* res, const DomainFault& f) {
+  const QString t = lnw::CResource::ReplaceTopicText(
+      text(res, 845,
            "The project preferences cannot be loaded: the field <TOPIC_TEXT> holds a value "
            "that the program cannot use."),
       faultText(f));
   return lnw::Error(kAppErrorBase, kDefaultErrorSource, t.toStdString());
 }
 
-// readField for a system's row: a failure names the system and the column.
-void readSystemField(const QSqlQuery& q, const QSqlRecord& rec, const char* column, FieldRef field,
-                     const QString& system) {
+// readField whose failure names where the value lies and its column.
+void readNamedField(const QSqlQuery& q, const QSqlRecord& rec, const char* column, FieldRef field,
+                    const std::string& where) {
   try {
     readField(q, rec, column, field);
   } catch (const lnw::Error& e) {
     throw lnw::Error(e.number(), e.source(),
-                     e.description() + " (system \"" + system.toStdString() + "\", field " +
-                         column + ")");
+                     e.description() + " (" + where + ", field " + column + ")");
   }
+}
+
+// readField for a system's row: a failure names the system and the column.
+void readSystemField(const QSqlQuery& q, const QSqlRecord& rec, const char* column, FieldRef field,
+                     const QString& system) {
+  readNamedField(q, rec, column, field, "system \"" + system.toStdString() + "\"");
 }
 
 QVariant fieldValue(const FieldRef& field) {
@@ -197,6 +232,61 @@ SystemData emptyRecord() {
 }
 
 QSqlDatabase db(const DbAccess& a) { return QSqlDatabase::database(a.connectionName(), false); }
+
+// The inputs and results of the current row into d (the sizing method only
+// when readMethod), then the check of their domains.
+void readSystemRow(const lnw::CResource* res, const QSqlQuery& q, SystemData& d,
+                   const QString& system, bool readMethod) {
+  const QSqlRecord rec = q.record();
+  for (const ColumnRef& c : SystemInputColumns(d)) {
+    if (!readMethod && std::string_view(c.column) == "nPipeSizingMethod") continue;
+    readSystemField(q, rec, c.column, c.field, system);
+  }
+  readResults(q, rec, d, system);
+  if (const auto fault = SystemDomainFault(d))
+    throw systemOutOfDomain(res, QString::fromStdString(d.System.sSystemName), *fault);
+}
+
+// The names and ids of every system in name order; an empty table is an
+// error.
+void listSystems(const DbAccess& a, std::vector<QString>& names, std::vector<std::int32_t>& ids) {
+  QSqlQuery q(db(a));
+  q.setForwardOnly(true);
+  exec(q, "SELECT sSystemName, lSystemId FROM Systems ORDER BY sSystemName, lSystemId");
+  const QSqlRecord rec = q.record();
+  while (q.next()) {
+    std::string name;
+    readNamedField(q, rec, "sSystemName", &name, "system list");
+    const QVariant id = q.value(1);
+    if (id.isNull() || id.metaType().id() != QMetaType::LongLong)
+      throw lnw::Error(kErrTypeMismatch, kDefaultErrorSource,
+                       "Type mismatch (system list, field lSystemId)");
+    names.push_back(QString::fromStdString(name));
+    ids.push_back(lnw::checked::toInt32(id.toDouble(), kDefaultErrorSource));
+  }
+  if (names.empty()) throw emptyTable("Systems");
+}
+
+std::vector<ColumnRef> prefColumns(ProjectPrefs& p) {
+  return {{"nDoubleRiserConfig", &p.nDoubleRiserConfig},
+          {"nR22Method", &p.nR22Method},
+          {"nR134aMethod", &p.nR134aMethod},
+          {"nR410aMethod", &p.nR410aMethod},
+          {"nR717Method", &p.nR717Method}};
+}
+
+// The Preferences row into p, then the check of its domains; an empty table
+// is an error.
+void readPreferences(const lnw::CResource* res, const DbAccess& a, ProjectPrefs& p) {
+  QSqlQuery q(db(a));
+  q.setForwardOnly(true);
+  exec(q, "SELECT * FROM Preferences ORDER BY rowid LIMIT 1");
+  if (!q.next()) throw emptyTable("Preferences");
+  const QSqlRecord rec = q.record();
+  for (const ColumnRef& c : prefColumns(p))
+    readNamedField(q, rec, c.column, c.field, "preferences");
+  if (const auto fault = PreferencesDomainFault(p)) throw preferencesOutOfDomain(res, *fault);
+}
 
 } // namespace
 
@@ -281,15 +371,8 @@ bool ReadSysData(Session& s, const QString& systemName) {
         s.SysData = emptyRecord();
         throw systemNotFound(systemName);
       }
-      const QSqlRecord rec = q.record();
-      for (const ColumnRef& c : SystemInputColumns(d)) {
-        if (s.bRefrigChanged && std::string_view(c.column) == "nPipeSizingMethod") continue;
-        readSystemField(q, rec, c.column, c.field, systemName);
-      }
-      readResults(q, rec, d, systemName);
+      readSystemRow(s.obResource.get(), q, d, systemName, !s.bRefrigChanged);
     }
-    if (const auto fault = SystemDomainFault(d))
-      throw systemOutOfDomain(s, QString::fromStdString(d.System.sSystemName), *fault);
     s.SysData = d;
     if (s.SysData.Flags.nResultsDirty == -1.0f) {
       s.bResultsStale = true;
@@ -321,7 +404,8 @@ bool ReadResults(Session& s, const QString& systemName) {
       readResults(q, q.record(), d, systemName);
     }
     if (const auto fault = SystemDomainFault(d))
-      throw systemOutOfDomain(s, QString::fromStdString(d.System.sSystemName), *fault);
+      throw systemOutOfDomain(s.obResource.get(), QString::fromStdString(d.System.sSystemName),
+                              *fault);
     s.SysData = d;
     return true;
   } catch (...) {
@@ -332,6 +416,10 @@ bool ReadResults(Session& s, const QString& systemName) {
 
 bool SaveSysData(Session& s, std::int32_t systemId) {
   try {
+    // What could not be opened again is not stored.
+    if (const auto fault = SystemDomainFault(s.SysData))
+      throw systemNotStorable(s.obResource.get(),
+                              QString::fromStdString(s.SysData.System.sSystemName), *fault);
     DbAccess a(s.sProjectDbPath, DbAccess::ReadWrite);
     a.begin();
     QSqlQuery q(db(a));
@@ -386,16 +474,7 @@ bool GetSystemNames(Session& s) {
     std::vector<std::int32_t> ids;
     {
       DbAccess a(s.sProjectDbPath, DbAccess::Recover);
-      QSqlQuery q(db(a));
-      q.setForwardOnly(true);
-      exec(q, "SELECT sSystemName, lSystemId FROM Systems ORDER BY sSystemName, lSystemId");
-      while (q.next()) {
-        if (q.value(0).isNull() || q.value(1).isNull())
-          throw lnw::Error(kErrInvalidNull, kDefaultErrorSource, "Invalid use of Null");
-        names.push_back(q.value(0).toString());
-        ids.push_back(lnw::checked::toInt32(q.value(1).toDouble(), kDefaultErrorSource));
-      }
-      if (names.empty()) throw noCurrentRecord();
+      listSystems(a, names, ids);
     }
     names.emplace_back();
     ids.push_back(0);
@@ -458,32 +537,13 @@ bool ResetDirtyFlagForAllSystems(Session& s, std::int16_t value) {
   }
 }
 
-namespace {
-
-std::vector<ColumnRef> prefColumns(ProjectPrefs& p) {
-  return {{"nDoubleRiserConfig", &p.nDoubleRiserConfig},
-          {"nR22Method", &p.nR22Method},
-          {"nR134aMethod", &p.nR134aMethod},
-          {"nR410aMethod", &p.nR410aMethod},
-          {"nR717Method", &p.nR717Method}};
-}
-
-} // namespace
-
 bool ReadPrefData(Session& s) {
   try {
     ProjectPrefs p = s.PrefData;
     {
       DbAccess a(s.sProjectDbPath, DbAccess::Recover);
-      QSqlQuery q(db(a));
-      q.setForwardOnly(true);
-      exec(q, "SELECT * FROM Preferences ORDER BY rowid LIMIT 1");
-      if (!q.next()) throw noCurrentRecord();
-      const QSqlRecord rec = q.record();
-      for (const ColumnRef& c : prefColumns(p))
-        readField(q, rec, c.column, c.field);
+      readPreferences(s.obResource.get(), a, p);
     }
-    if (const auto fault = PreferencesDomainFault(p)) throw preferencesOutOfDomain(s, *fault);
     s.PrefData = p;
     return true;
   } catch (...) {
@@ -517,6 +577,34 @@ bool SavePrefData(Session& s) {
     return true;
   } catch (...) {
     ReportError(CurrentError(), kModule, "SavePrefData");
+    return false;
+  }
+}
+
+bool CheckProjectData(const Session& s, const QString& dbPath, QString* why) {
+  try {
+    DbAccess a(dbPath, DbAccess::Recover);
+    ProjectPrefs prefs;
+    readPreferences(s.obResource.get(), a, prefs);
+    std::vector<QString> names;
+    std::vector<std::int32_t> ids;
+    listSystems(a, names, ids);
+    // Every row, also one whose name another row has too.
+    QSqlQuery q(db(a));
+    q.setForwardOnly(true);
+    exec(q, "SELECT * FROM Systems ORDER BY rowid");
+    while (q.next()) {
+      SystemData d = emptyRecord();
+      std::string name;
+      readNamedField(q, q.record(), "sSystemName", &name, "system list");
+      readSystemRow(s.obResource.get(), q, d, QString::fromStdString(name), true);
+    }
+    return true;
+  } catch (...) {
+    const lnw::Error e = CurrentError();
+    if (why != nullptr)
+      *why =
+          QString::fromStdString(e.description()) + " (Error " + QString::number(e.number()) + ")";
     return false;
   }
 }

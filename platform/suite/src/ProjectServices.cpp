@@ -230,13 +230,18 @@ QString ProjectServices::uniqueUntitledName() const {
   return name;
 }
 
-bool ProjectServices::openStored(const QString& name) {
+bool ProjectServices::checkProject(const QString& databasePath, QString* why) const {
+  return !m_opts.checkProject || m_opts.checkProject(databasePath, why);
+}
+
+bool ProjectServices::openStored(const QString& name, QString* error) {
   const QString stored = StoredProjectFolder(name);
   if (!QFileInfo::exists(QDir(stored).filePath(databaseFileName()))) return false;
   int lockFd = -1;
   const QString work = newWorkFolder(lockFd);
-  QString error;
-  if (work.isEmpty() || !copyFolderFiles(stored, work, &error)) {
+  // The copy is checked before the open project is given up.
+  if (work.isEmpty() || !copyFolderFiles(stored, work, error) ||
+      !checkProject(QDir(work).filePath(databaseFileName()), error)) {
     discardWorkFolder(work, lockFd);
     return false;
   }
@@ -293,10 +298,14 @@ std::int32_t ProjectServices::OpenProject(const QString& projectName, const QStr
     removeRecent(name);
     return kFailed;
   }
-  if (!openStored(name)) {
-    m_dialogs->showError(m_shortName, "The project \"" + name + "\" could not be opened.");
+  QString error;
+  if (!openStored(name, &error)) {
+    m_lastError = "The project \"" + name + "\" could not be opened." +
+                  (error.isEmpty() ? QString() : "\n" + error);
+    m_dialogs->showError(m_shortName, m_lastError);
     return kFailed;
   }
+  m_lastError.clear();
   return kDone;
 }
 
@@ -305,11 +314,14 @@ std::int32_t ProjectServices::NewProject() {
   const QString work = newWorkFolder(lockFd);
   QString error;
   if (work.isEmpty() ||
-      !CreateProjectDatabase(QDir(work).filePath(databaseFileName()), defaultDbPath(), &error)) {
+      !CreateProjectDatabase(QDir(work).filePath(databaseFileName()), defaultDbPath(), &error) ||
+      !checkProject(QDir(work).filePath(databaseFileName()), &error)) {
     discardWorkFolder(work, lockFd);
+    m_lastError = error;
     m_dialogs->showError(m_shortName, "A new project could not be created.\n" + error);
     return kFailed;
   }
+  m_lastError.clear();
   closeCurrent();
   auto info = std::make_unique<ProjectInfo>();
   info->m_name = uniqueUntitledName();
@@ -325,7 +337,14 @@ bool ProjectServices::saveTo(const QString& name, bool) {
   // The new project is written and synced beside the old one, then put in
   // its place in one rename.
   const QString staged = store::hiddenSibling(m_projectsRoot, "save");
-  bool ok = store::copyFolderDurably(m_current->m_folder, staged, &error);
+  // Locked while it exists, so that no other program's start takes it for a
+  // leftover.
+  int stagedLock = -1;
+  struct Release {
+    int& fd;
+    ~Release() { store::unlockFolder(fd); }
+  } release{stagedLock};
+  bool ok = store::copyFolderDurably(m_current->m_folder, staged, &error, &stagedLock);
   if (ok) {
     const QString iniPath = QDir(staged).filePath(kProjectFile);
     {
@@ -340,6 +359,12 @@ bool ProjectServices::saveTo(const QString& name, bool) {
     ok = ok && store::syncPath(iniPath) && store::syncPath(staged);
     store::step();
     if (!ok) error = "Cannot write " + iniPath;
+  }
+  // Only a whole project replaces the stored one.
+  if (ok && !store::holdsCopyOf(staged, m_current->m_folder, databaseFileName(),
+                                QString::fromLatin1(kProjectFile))) {
+    ok = false;
+    error = "The copy of the project in " + staged + " is incomplete.";
   }
   if (ok) ok = store::placeFolder(staged, target, &error);
   if (!ok) {
@@ -445,13 +470,25 @@ std::int32_t ProjectServices::ProjectProperties() {
     const QString oldName = m_current->m_name;
     QString error;
     const QString target = StoredProjectFolder(*name);
-    // A project of the new name that the user chose to replace goes first;
-    // the renamed project moves in one rename.
-    const QString replaced = store::hiddenSibling(m_projectsRoot, "trash");
+    // A project of the new name that the user chose to replace is moved away
+    // under a name that the next start puts back while its own name is free,
+    // then the renamed project moves in one rename: a process ended between
+    // the two leaves both projects under their names. The project moved away
+    // is locked meanwhile, so that no other program's start puts it back.
     const bool replacing = QFileInfo::exists(target);
-    if ((replacing && !store::moveFolder(target, replaced, &error)) ||
+    const QString replaced = store::asideName(target);
+    int replacedLock = -1;
+    struct Release {
+      int& fd;
+      ~Release() { store::unlockFolder(fd); }
+    } release{replacedLock};
+    if (replacing) {
+      replacedLock = store::lockFolder(target);
+      if (replacedLock < 0) error = "The project \"" + *name + "\" is in use.";
+    }
+    if ((replacing && (replacedLock < 0 || !store::moveFolder(target, replaced, &error))) ||
         !store::moveFolder(m_current->m_storedFolder, target, &error)) {
-      if (replacing) store::moveFolder(replaced, target, nullptr);
+      if (replacing && QFileInfo::exists(replaced)) store::moveFolder(replaced, target, nullptr);
       m_dialogs->showError(m_shortName, "The project could not be renamed.\n" + error);
       return kFailed;
     }
@@ -525,7 +562,14 @@ std::int32_t ProjectServices::RetrieveProject(QString&, bool) {
                          "The file " + *file + " holds no " + m_shortName + " project.");
     return kFailed;
   }
-  if (!CheckProjectDatabase(db, &error)) {
+  // Locked while it exists, so that no other program's start removes it.
+  const int stagedLock = store::lockFolder(staged);
+  struct Release {
+    int fd;
+    ~Release() { store::unlockFolder(fd); }
+  } release{stagedLock};
+  // Checked as opening it would, before anything is reported or replaced.
+  if (stagedLock < 0 || !CheckProjectDatabase(db, &error) || !checkProject(db, &error)) {
     removeInside(m_projectsRoot, staged);
     m_dialogs->showError(m_shortName, "The file " + *file + " holds no usable " + m_shortName +
                                           " project.\n" + error);
@@ -685,8 +729,19 @@ bool ProjectServices::CreateProjectDatabase(const QString& path, const QString& 
     if (error) *error = why;
     return false;
   };
-  if (!QFileInfo(defaultDb).isFile())
-    return fail("The default data file " + defaultDb + " could not be found.");
+  // Each way the default data can be unusable is told with the file's name.
+  const QFileInfo ro(defaultDb);
+  const QString roName = "The default data file " + defaultDb;
+  if (!ro.exists()) return fail(roName + " could not be found.");
+  if (!ro.isFile()) return fail(roName + " is not a file.");
+  if (ro.size() == 0) return fail(roName + " is empty.");
+  {
+    QFile f(defaultDb);
+    static const char kMagic[] = "SQLite format 3";
+    if (!f.open(QIODevice::ReadOnly)) return fail(roName + " cannot be read: " + f.errorString());
+    if (f.read(sizeof kMagic) != QByteArray(kMagic, sizeof kMagic))
+      return fail(roName + " is damaged: it is no database.");
+  }
   if (QFileInfo::exists(path)) return fail("The file " + path + " already exists.");
   const QString tmp = path + ".new";
   QFile::remove(tmp);
@@ -721,6 +776,7 @@ bool ProjectServices::CreateProjectDatabase(const QString& path, const QString& 
           why = q.lastError().text();
         }
       }
+      if (why.isEmpty() && schema.isEmpty()) why = "It holds no tables Systems and Preferences.";
       for (const QString& sql : schema)
         run(sql);
       run("INSERT INTO main.Systems SELECT * FROM ro.Systems ORDER BY rowid LIMIT 1");
@@ -731,7 +787,7 @@ bool ProjectServices::CreateProjectDatabase(const QString& path, const QString& 
             !q.next())
           why = q.lastError().text();
         else if (q.value(0).toInt() != 1 || q.value(1).toInt() != 1)
-          why = "The default data hold no default system or no preferences.";
+          why = "It holds no default system or no preferences.";
       }
       if (why.isEmpty())
         run("COMMIT");
@@ -743,6 +799,7 @@ bool ProjectServices::CreateProjectDatabase(const QString& path, const QString& 
     }
   }
   QSqlDatabase::removeDatabase(conn);
+  if (!why.isEmpty()) why = roName + " cannot be used: " + why;
   if (why.isEmpty() && !QFile::rename(tmp, path)) why = "Cannot create " + path;
   if (!why.isEmpty()) {
     QFile::remove(tmp);

@@ -109,8 +109,13 @@ bool copyFileDurably(const QString& from, const QString& to, QString* error) {
 // the two renames.
 bool placeByMovingAside(const QString& staged, const QString& target, QString* error) {
   const QString parent = QFileInfo(target).absolutePath();
-  const QString aside = QDir(parent).filePath(
-      ".aside-" + QUuid::createUuid().toString(QUuid::Id128) + "-" + QFileInfo(target).fileName());
+  const QString aside = store::asideName(target);
+  const int held = store::lockFolder(target);
+  if (held < 0) return fail(error, "Cannot replace " + target + ": it is in use.");
+  struct Release {
+    int fd;
+    ~Release() { store::unlockFolder(fd); }
+  } release{held};
   if (::rename(path8(target).constData(), path8(aside).constData()) != 0)
     return fail(error, "Cannot replace " + target + ": " + systemText(errno));
   store::step();
@@ -165,9 +170,14 @@ bool syncFolder(const QString& folder) {
   return ok;
 }
 
-bool copyFolderDurably(const QString& from, const QString& to, QString* error) {
+bool copyFolderDurably(const QString& from, const QString& to, QString* error, int* lockFd) {
+  if (lockFd) *lockFd = -1;
   if (::mkdir(path8(to).constData(), 0700) != 0)
     return fail(error, "Cannot create the folder " + to + ": " + systemText(errno));
+  if (lockFd) {
+    *lockFd = lockFolder(to);
+    if (*lockFd < 0) return fail(error, "Cannot lock the folder " + to);
+  }
   step();
   const auto entries = QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
   for (const QFileInfo& fi : entries) {
@@ -177,6 +187,21 @@ bool copyFolderDurably(const QString& from, const QString& to, QString* error) {
   }
   if (!syncPath(to)) return fail(error, "Cannot write the folder " + to);
   step();
+  return true;
+}
+
+bool holdsCopyOf(const QString& copy, const QString& from, const QString& required,
+                 const QString& rewritten) {
+  for (const QString& name : {required, rewritten}) {
+    const QFileInfo need(QDir(copy).filePath(name));
+    if (need.isSymLink() || !need.isFile()) return false;
+  }
+  const auto files = QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+  for (const QFileInfo& fi : files) {
+    if (fi.fileName() == QLatin1String(kWorkLockFile) || fi.fileName() == rewritten) continue;
+    const QFileInfo c(QDir(copy).filePath(fi.fileName()));
+    if (c.isSymLink() || !c.isFile() || c.size() != fi.size()) return false;
+  }
   return true;
 }
 
@@ -230,6 +255,26 @@ QString hiddenSibling(const QString& parent, const QString& kind) {
   return QDir(parent).filePath("." + kind + "-" + QUuid::createUuid().toString(QUuid::Id128));
 }
 
+QString asideName(const QString& target) {
+  return QDir(QFileInfo(target).absolutePath())
+      .filePath(".aside-" + QUuid::createUuid().toString(QUuid::Id128) + "-" +
+                QFileInfo(target).fileName());
+}
+
+int lockFolder(const QString& folder) {
+  const int fd = ::open(path8(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void unlockFolder(int fd) {
+  if (fd >= 0) ::close(fd);
+}
+
 bool isLeftoverName(const QString& name) { return leftoverPattern().match(name).hasMatch(); }
 
 void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileName) {
@@ -239,6 +284,17 @@ void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileNa
   for (const QFileInfo& fi : entries) {
     const QRegularExpressionMatch m = leftoverPattern().match(fi.fileName());
     if (!m.hasMatch() || (!fi.isDir() && !fi.isSymLink())) continue;
+    // A folder that a running program holds is its operation's, not a
+    // leftover: its lock is kept until the folder is put back or removed.
+    int held = -1;
+    if (!fi.isSymLink()) {
+      held = lockFolder(fi.absoluteFilePath());
+      if (held < 0) continue;
+    }
+    struct Release {
+      int fd;
+      ~Release() { unlockFolder(fd); }
+    } release{held};
     QString home = m.captured(QStringLiteral("aside"));
     if (home.isEmpty()) home = m.captured(QStringLiteral("old"));
     // A project moved aside returns to its name when that name is free.

@@ -26,7 +26,16 @@ bool syncFolder(const QString& folder);
 
 // Creates folder `to` and copies the regular files of `from` into it, each
 // synced, then syncs the folder. The working copy's lock file stays behind.
-bool copyFolderDurably(const QString& from, const QString& to, QString* error);
+// With lockFd, the new folder is locked (lockFolder) as soon as it exists;
+// *lockFd receives the lock, or -1.
+bool copyFolderDurably(const QString& from, const QString& to, QString* error,
+                       int* lockFd = nullptr);
+
+// True when `copy` holds every regular file of `from` as a regular file of
+// the same size (bar the working copy's lock file, and `rewritten`, which the
+// copy holds as a regular file of its own), and the file `required`.
+bool holdsCopyOf(const QString& copy, const QString& from, const QString& required,
+                 const QString& rewritten);
 
 // Puts the finished folder `staged` (a sibling of target) in place of target
 // in one step; the old folder, if any, is removed afterwards.
@@ -39,9 +48,22 @@ bool moveFolder(const QString& from, const QString& to, QString* error);
 // kind is "save", "retrieve", "trash".
 QString hiddenSibling(const QString& parent, const QString& kind);
 
+// A hidden name beside target for the project of that name while it is moved
+// away: the next start puts it back when its name is still free.
+QString asideName(const QString& target);
+
+// Locks a folder for this process (a lock on the folder itself, which moves
+// with it under any name): a staging folder or a project moved away is
+// touched by no other program's start while its operation runs. Held until
+// the descriptor is closed (unlockFolder), at the latest when the process
+// ends. -1 when the folder cannot be opened or another process holds it.
+int lockFolder(const QString& folder);
+void unlockFolder(int fd);
+
 // Finishes or removes what interrupted operations left in the projects root:
 // a project moved aside is put back where its name is free, every staging or
-// trash folder is removed. Nothing else is touched.
+// trash folder is removed. Nothing else is touched, and nothing that a
+// running program holds (lockFolder).
 void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileName);
 
 // True for a folder name that only an interrupted operation leaves.

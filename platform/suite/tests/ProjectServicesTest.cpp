@@ -116,7 +116,7 @@ TEST_F(Suite, SettingsPersistByScope) {
 
 TEST_F(Suite, InitFailsWithoutProgramFolder) {
   ProjectServices p(
-      SuiteOptions{tmp.filePath("s.ini"), tmp.filePath("P"), tmp.filePath("w"), {}, dialogs});
+      SuiteOptions{tmp.filePath("s.ini"), tmp.filePath("P"), tmp.filePath("w"), {}, dialogs, {}});
   EXPECT_EQ(p.InitEnvironment(tmp.filePath("nowhere"), "LNW50", ""), kFailed);
 }
 
@@ -280,7 +280,8 @@ TEST(Archive, RefusesEntriesOutsideTheFolder) {
 TEST(Archive, RetrieveRefusesAnArchiveWithoutProject) {
   QTemporaryDir tmp;
   auto dialogs = std::make_shared<ScriptedSuiteDialogs>();
-  SuiteOptions o{tmp.filePath("s.ini"), tmp.filePath("P"), tmp.filePath("w"), binDir(), dialogs};
+  SuiteOptions o{
+      tmp.filePath("s.ini"), tmp.filePath("P"), tmp.filePath("w"), binDir(), dialogs, {}};
   ProjectServices p(o);
   ASSERT_EQ(p.InitEnvironment(binDir(), "LNW50", ""), kDone);
   writeZip(tmp.filePath("other.zip"), {"readme.txt"});
@@ -306,8 +307,12 @@ TEST_F(Suite, ProjectNamedOnTheCommandLineIsOfferedAtStartUp) {
   ASSERT_EQ(pds->SaveProjectAs(t1, t2), kDone);
   ASSERT_EQ(pds->CloseEnvironment(), kDone);
 
-  SuiteOptions o{tmp.filePath("config/QVF11.ini"), tmp.filePath("Projects"), tmp.filePath("work"),
-                 binDir(), dialogs};
+  SuiteOptions o{tmp.filePath("config/QVF11.ini"),
+                 tmp.filePath("Projects"),
+                 tmp.filePath("work"),
+                 binDir(),
+                 dialogs,
+                 {}};
   ProjectServices p(o);
   ASSERT_EQ(p.InitEnvironment(binDir(), "LNW50", "\"Plant A\""), kDone);
   std::int32_t count = 0;

@@ -64,7 +64,7 @@ protected:
   }
 
   std::unique_ptr<ProjectServices> make() {
-    SuiteOptions o{tmp.filePath("config/QVF11.ini"), projects(), work(), binDir(), dialogs};
+    SuiteOptions o{tmp.filePath("config/QVF11.ini"), projects(), work(), binDir(), dialogs, {}};
     auto p = std::make_unique<ProjectServices>(o);
     EXPECT_EQ(p->InitEnvironment(binDir(), "LNW50", ""), kDone);
     return p;
@@ -148,6 +148,120 @@ TEST_F(Store, SaveEndedAtAnyStepLeavesTheOldOrTheNewProject) {
   EXPECT_GT(oldSeen, 3); // the save was ended before its rename several times
 }
 
+// Pauses the process at one file-system step until the other end of a pipe
+// says to go on; tells it first that the pause has come.
+int g_pauseAt = 0;
+int g_pauseIn = -1;
+int g_pauseOut = -1;
+void pauseAtStep() {
+  if (--g_pauseAt != 0) return;
+  char c = 'p';
+  if (write(g_pauseOut, &c, 1) != 1 || read(g_pauseIn, &c, 1) != 1) _exit(6);
+}
+
+// Another program starts on the same projects folder while a save is at any
+// of its steps: its start-up recovery leaves the save's folder alone, and the
+// save ends with the new project or fails and keeps the old one.
+TEST_F(Store, StartDuringAnotherProgramsSaveLeavesTheSaveWhole) {
+  saveProject("Alpha", 11);
+  double stored = 11;
+  bool finished = false;
+  int paused = 0;
+  for (int at = 1; at <= 200 && !finished; ++at) {
+    const double next = 100 + at;
+    int toParent[2];
+    int toChild[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    ASSERT_EQ(pipe(toChild), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(toParent[0]);
+      close(toChild[1]);
+      auto p = make();
+      if (p->OpenProject("Alpha", "", false) != kDone) _exit(4);
+      scalar(db(*p), QString("UPDATE Systems SET fSystemCapacity = %1").arg(next));
+      g_pauseAt = at;
+      g_pauseIn = toChild[0];
+      g_pauseOut = toParent[1];
+      SetFileStepHook(pauseAtStep);
+      QString t1, t2;
+      const bool saved = p->SaveProject(t1, t2) == kDone;
+      _exit(saved ? (g_pauseAt > 0 ? 7 : 3) : 5);
+    }
+    close(toParent[1]);
+    close(toChild[0]);
+    char c = 0;
+    if (read(toParent[0], &c, 1) == 1) {
+      ++paused;
+      auto other = make(); // the second program's start
+      EXPECT_EQ(other->ProjectNames(), QStringList{"Alpha"}) << "step " << at;
+      other.reset();
+      c = 'c';
+      EXPECT_EQ(write(toChild[1], &c, 1), 1);
+    }
+    close(toParent[0]);
+    close(toChild[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    ASSERT_TRUE(code == 3 || code == 5 || code == 7) << "step " << at << ": exit " << code;
+    finished = code == 7; // saved without reaching step `at`
+
+    auto p = make();
+    ASSERT_EQ(p->ProjectNames(), QStringList{"Alpha"}) << "step " << at;
+    EXPECT_EQ(everything(projects()), QStringList{"Alpha"}) << "step " << at;
+    const double found = openedCapacity(*p, "Alpha");
+    EXPECT_EQ(found, code == 5 ? stored : next) << "step " << at << ": exit " << code;
+    stored = found;
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GT(paused, 5);
+}
+
+// A rename over another project ended at any step: both projects under their
+// own names, or the renamed one under the new name alone.
+TEST_F(Store, RenameOverAnotherProjectEndedAtAnyStepLosesNeither) {
+  bool finished = false;
+  for (int at = 1; at <= 100 && !finished; ++at) {
+    QDir(projects()).removeRecursively();
+    saveProject("Alpha", 1);
+    saveProject("Beta", 2);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto p = make();
+      if (p->OpenProject("Alpha", "", false) != kDone) _exit(4);
+      dialogs->names.push_back(QString("Beta"));
+      dialogs->answers.push_back(SuiteDialogs::Yes); // replace Beta
+      g_stepsLeft = at;
+      SetFileStepHook(endAtStep);
+      _exit(p->ProjectProperties() == kDone ? 3 : 5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    ASSERT_TRUE(code == 0 || code == 3) << "step " << at << ": exit " << code;
+    finished = code == 3;
+
+    auto p = make();
+    const QStringList names = p->ProjectNames();
+    EXPECT_EQ(everything(projects()), names) << "step " << at;
+    if (names.size() == 2) {
+      EXPECT_FALSE(finished) << "step " << at;
+      EXPECT_EQ(names, (QStringList{"Alpha", "Beta"})) << "step " << at;
+      EXPECT_EQ(openedCapacity(*p, "Alpha"), 1.0) << "step " << at;
+      EXPECT_EQ(openedCapacity(*p, "Beta"), 2.0) << "step " << at;
+    } else {
+      EXPECT_EQ(names, QStringList{"Beta"}) << "step " << at;
+      EXPECT_EQ(openedCapacity(*p, "Beta"), 1.0) << "step " << at;
+    }
+  }
+  EXPECT_TRUE(finished);
+}
+
 TEST_F(Store, RenameOverAnotherProjectKeepsOneWholeProject) {
   saveProject("Alpha", 1);
   saveProject("Beta", 2);
@@ -190,7 +304,7 @@ TEST_F(Store, LeftoversAreRecoveredOrRemovedAtStart) {
 
   {
     // Even before a start cleans up, no leftover passes for a project.
-    SuiteOptions o{tmp.filePath("config/QVF11.ini"), root, work(), binDir(), dialogs};
+    SuiteOptions o{tmp.filePath("config/QVF11.ini"), root, work(), binDir(), dialogs, {}};
     ProjectServices p(o);
     for (const QString& n : p.ProjectNames())
       EXPECT_FALSE(n.contains("old-") || n.startsWith('.')) << n.toStdString();

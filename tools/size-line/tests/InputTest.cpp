@@ -127,6 +127,26 @@ TEST_F(SizeLineInput, FolderOrUnreadableInputCannotBeRead) {
   }
 }
 
+// Endless or waiting sources end at once: a device or a pipe named as the
+// input is no regular file, and input beyond the size bound is cut off.
+TEST_F(SizeLineInput, DevicesPipesAndEndlessInputAreRefused) {
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big(5 * 1024 * 1024, '#');
+  for (const std::string& args :
+       {std::string("/dev/zero"), quoted(fifo), std::string("< /dev/zero"),
+        quoted(write("big.in", kLiquid + big + "\n")),
+        std::string("< ").append(quoted(dir / "big.in"))}) {
+    const RunResult r = run(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.err.find("cannot read"), std::string::npos) << args << ": " << r.err;
+  }
+  // Standard input within the bound is read.
+  const RunResult r = run(std::string("< ").append(quoted(write("ok.in", kLiquid))));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("TotalCharge="), std::string::npos);
+}
+
 TEST_F(SizeLineInput, NulInsideALineMakesItABadLine) {
   for (const std::string& line :
        {std::string("ChargeLineLength=30\0junk", 24), std::string("Charge\0LineLength=30", 20),

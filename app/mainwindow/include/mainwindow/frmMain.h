@@ -246,6 +246,12 @@ private:
   // just opened.
   bool showOpenedProject();
   QString firstSystemName() const;
+  // After a project that the suite opened could not be loaded into the
+  // window: the project is closed and the window holds none, so that no
+  // command writes the window's system into another project.
+  void dropUnloadedProject();
+  // Learns the store id of the selected system; false when it has none.
+  bool selectedSystemId();
 
   // A text of the resource database.
   QString res(std::int32_t id) const;

@@ -39,10 +39,19 @@ struct DomainFault {
   double value = 0;
 };
 
+// The largest pipe size of the engine's lists (12 in steel), thousandths of
+// an inch.
+inline constexpr std::int16_t kLargestPipeSize = 12000;
+// The largest magnitude of an input number: far beyond every entry limit,
+// far below what single precision and the engine's arithmetic can hold.
+inline constexpr float kLargestInput = 1.0e6f;
+
 // The first value of a system record that lies outside its field's domain:
 // refrigerant code (0, 1, 3, 4), sizing method and pipe material (0, 1),
-// flags (-1, 0), fitting counts (0 or more), pipe sizes (0 or more, or
-// PIPE_SIZE_NONE), every number finite. Nothing when all are inside.
+// flags (-1, 0), fitting counts (0 or more), pipe sizes (0 to
+// kLargestPipeSize, or PIPE_SIZE_NONE), every number finite; input numbers
+// at most kLargestInput in magnitude, capacities, lengths, drops and charges
+// not negative. Nothing when all are inside.
 std::optional<DomainFault> SystemDomainFault(const SystemData& d);
 // The same for the preferences: sizing methods (0, 1) and the double riser
 // arrangement (0 to 2).

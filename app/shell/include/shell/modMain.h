@@ -49,6 +49,12 @@ bool ReadPrefData(Session& s);
 // PrefData into the Preferences row; an empty table gets the row.
 bool SavePrefData(Session& s);
 
+// Checks a project database as opening the project reads it: its
+// preferences, its list of systems and every system's row, each value of its
+// field's kind and domain. Shows nothing; false with why (the message the
+// opening would show) when the project could not be opened.
+bool CheckProjectData(const Session& s, const QString& dbPath, QString* why);
+
 // Opens a database file for one access. Exposed for the program's other
 // database users (deleting a system). The connection closes when the
 // returned object goes out of scope.

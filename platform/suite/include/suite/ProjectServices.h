@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,6 +40,11 @@ struct SuiteOptions {
   QString workRoot;                      // working copies; default <cache>/LNW50/work
   QString dataFolder;                    // program data folder; default ProgramFilesFolder
   std::shared_ptr<SuiteDialogs> dialogs; // default: Qt dialogs
+  // The program's check of a project database: true when the program can
+  // open it, else false with the reason. A project that fails it is never
+  // opened, retrieved or created, so that the open project stays as it was.
+  // Empty: the suite's own check of the file only.
+  std::function<bool(const QString& databasePath, QString* why)> checkProject;
 };
 
 class ProjectInfo {
@@ -134,6 +140,12 @@ public:
   std::int32_t RetrieveProject(QString& text, bool ask);
   // Asks about an unsaved project; -2 when the user cancels the exit.
   std::int32_t CloseEnvironment();
+  // Why the last project operation failed, as far as it told (the text of
+  // its error box); empty after a success.
+  QString LastError() const { return m_lastError; }
+  // Closes the open project without saving or asking: afterwards no project
+  // is open.
+  void CloseProject() { closeCurrent(); }
 
   // Names of the saved projects of this program, sorted.
   QStringList ProjectNames() const;
@@ -168,7 +180,8 @@ public:
 private:
   QString databaseFileName() const;
   QString defaultDbPath() const;
-  bool openStored(const QString& name);
+  bool openStored(const QString& name, QString* error = nullptr);
+  bool checkProject(const QString& databasePath, QString* why) const;
   bool saveTo(const QString& name, bool overwrite);
   void closeCurrent();
   void touchRecent(const QString& name);
@@ -194,6 +207,7 @@ private:
   RecentList m_recent;
   bool m_dirty = false;
   bool m_initialised = false;
+  QString m_lastError;
 };
 
 // Test seam: called after every file-system step of saving and placing a
