@@ -46,7 +46,7 @@ public:
   }
 };
 
-void BM_RecalculateSystem(benchmark::State& state) {
+void BM_RecalculateSystem(benchmark::State& state, Session& session) {
   QTemporaryDir dir;
   lnw::suite::SuiteOptions o;
   o.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
@@ -54,43 +54,47 @@ void BM_RecalculateSystem(benchmark::State& state) {
   o.workRoot = dir.filePath(QStringLiteral("work"));
   o.dataFolder = QCoreApplication::applicationDirPath();
   o.dialogs = std::make_shared<NoDialogs>();
-  g_obPDS = std::make_unique<lnw::suite::ProjectServices>(o);
-  g_obPDS->InitEnvironment(QCoreApplication::applicationDirPath(), QStringLiteral("LNW50"),
-                           QString());
+  session.obPDS = std::make_unique<lnw::suite::ProjectServices>(o);
+  session.obPDS->InitEnvironment(QCoreApplication::applicationDirPath(), QStringLiteral("LNW50"),
+                                 QString());
   lnw::ui::ScopedMessageRecorder boxes;
-  frmMain window;
+  frmMain window(session);
   window.Form_Load();
   window.Form_Activate();
   window.tabs()->setCurrentIndex(3);
   for (auto _ : state) {
-    g_bResultsStale = kTrue16;
+    session.bResultsStale = true;
     benchmark::DoNotOptimize(window.CalcResults());
   }
-  if (g_bCalcError != 0 || !boxes.boxes().empty()) state.SkipWithError("calculation failed");
-  g_obPDS.reset();
+  if (session.bCalcError || !boxes.boxes().empty()) state.SkipWithError("calculation failed");
+  session.obPDS.reset();
 }
-BENCHMARK(BM_RecalculateSystem)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  g_sAppPath = QCoreApplication::applicationDirPath();
-  g_obUnitConversion = std::make_shared<UnitConversion>();
+  ProgramState program;
+  Session& session = program.session;
+  session.sAppPath = QCoreApplication::applicationDirPath();
+  session.obUnitConversion = std::make_shared<UnitConversion>();
   lnw::ResourceOptions ro;
-  ro.programFolder = g_sAppPath;
-  const QString bin = g_sAppPath;
+  ro.programFolder = session.sAppPath;
+  const QString bin = session.sAppPath;
   ro.suiteValue = [bin](const QString&) { return bin; };
-  ro.unitConversion = g_obUnitConversion;
-  g_obResource = std::make_unique<lnw::CResource>(ro);
-  g_sPSMFit = g_obResource->GetString(835);
-  g_sPSMAshrae = g_obResource->GetString(836);
-  g_sTitleText = g_obResource->GetString(812);
-  CreateEngineObjects();
+  ro.unitConversion = session.obUnitConversion;
+  session.obResource = std::make_unique<lnw::CResource>(ro);
+  session.sPSMFit = session.obResource->GetString(835);
+  session.sPSMAshrae = session.obResource->GetString(836);
+  session.sTitleText = session.obResource->GetString(812);
+  CreateEngineObjects(session.Engine);
+  benchmark::RegisterBenchmark("BM_RecalculateSystem", [&session](benchmark::State& s) {
+    BM_RecalculateSystem(s, session);
+  })->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  ReleaseProgramObjects();
+  ReleaseProgramObjects(program);
   return 0;
 }

@@ -1,7 +1,5 @@
 #include "mainwindow/SizingPresenter.h"
 
-#include "ResourceText.h"
-
 #include "common/Error.h"
 #include "mainwindow/modEngine.h"
 #include "resources/MessageBox.h"
@@ -18,8 +16,6 @@ namespace lnw::mainwindow {
 namespace {
 
 const char* const kSrc = "frmMain";
-
-using detail::res;
 
 std::int16_t sizeFromEngine(float size) {
   return lnw::checked::toInt16(static_cast<double>(size) * 1000.0, kSrc);
@@ -131,27 +127,6 @@ const char* const kSizeLists[kSizeListCount] = {"cboResSucAllSec", "cboResSucVer
                                                 "cboResDisAllSec", "cboResDisVerA", "cboResDisVerB",
                                                 "cboResLiqAllSec"};
 
-engine::CInputs& inputsOf(Line line) {
-  return *(line == Line::Suction     ? g_obSucInputs
-           : line == Line::Discharge ? g_obDisInputs
-                                     : g_obLiqInputs);
-}
-engine::COutputs& outputsOf(Line line) {
-  return *(line == Line::Suction     ? g_obSucOutputs
-           : line == Line::Discharge ? g_obDisOutputs
-                                     : g_obLiqOutputs);
-}
-std::shared_ptr<engine::CInputs> inputsPtr(Line line) {
-  return line == Line::Suction     ? g_obSucInputs
-         : line == Line::Discharge ? g_obDisInputs
-                                   : g_obLiqInputs;
-}
-std::shared_ptr<engine::COutputs> outputsPtr(Line line) {
-  return line == Line::Suction     ? g_obSucOutputs
-         : line == Line::Discharge ? g_obDisOutputs
-                                   : g_obLiqOutputs;
-}
-
 float outputSize(const engine::COutputs& o, Section s) {
   return s == Section::Horizontal ? o.HorizontalPipeSize()
          : s == Section::RiserA   ? o.VerticalAPipeSize()
@@ -185,6 +160,10 @@ void setFittings(engine::CInputs& in, SystemData& d, Line line) {
 }
 
 } // namespace
+
+SizingMethod MethodOfText(const QString& text) {
+  return text == QStringLiteral("ASHRAE") ? SizingMethod::Ashrae : SizingMethod::Fit;
+}
 
 bool MethodOf(std::int16_t refrigerant, SizingMethod& method) {
   const engine::RefrigerantInfo* r = engine::FindRefrigerant(refrigerant);
@@ -295,23 +274,213 @@ void ReportTrappedError(const char* module, const QString& procedure) {
   ReportError(CurrentError(), QString::fromLatin1(module), procedure);
 }
 
-std::int32_t ReportCalcError(const char* module, const char* procedure, const QString& stepText) {
-  const lnw::Error e = CurrentError();
-  ShowQuenErrorMessage(e, QString::fromLatin1(module), QString::fromLatin1(procedure), stepText);
-  return e.number();
+// ---------------------------------------------------------------------------
+
+// ---------------------------------------------------------------------------
+// The session's engine
+
+engine::CInputs& SessionEngine::Inputs(Line line) {
+  return *(line == Line::Suction     ? m_objects.obSucInputs
+           : line == Line::Discharge ? m_objects.obDisInputs
+                                     : m_objects.obLiqInputs);
+}
+
+engine::COutputs& SessionEngine::Outputs(Line line) {
+  return *(line == Line::Suction     ? m_objects.obSucOutputs
+           : line == Line::Discharge ? m_objects.obDisOutputs
+                                     : m_objects.obLiqOutputs);
+}
+
+void SessionEngine::Bind(Line line) {
+  m_objects.obPipeSizing->clsInputs(line == Line::Suction     ? m_objects.obSucInputs
+                                    : line == Line::Discharge ? m_objects.obDisInputs
+                                                              : m_objects.obLiqInputs);
+  m_objects.obPipeSizing->clsOutputs(line == Line::Suction     ? m_objects.obSucOutputs
+                                     : line == Line::Discharge ? m_objects.obDisOutputs
+                                                               : m_objects.obLiqOutputs);
+}
+
+void SessionEngine::CalcPipeSizes() { m_objects.obPipeSizing->CalcPipeSizes(); }
+
+bool SessionEngine::ValidatePipeOD(std::int16_t size, engine::ePipeOrientation orientation) {
+  return m_objects.obPipeSizing->ValidatePipeOD(size, orientation);
+}
+
+void SessionEngine::ReCalcPDrop() { m_objects.obPipeSizing->ReCalcPDrop(); }
+
+void SessionEngine::LoadPipeSizes(engine::ListControl& list, std::int16_t refrigerant,
+                                  SizingMethod method) {
+  // The list holds the sizes of the system shown: its refrigerant and its
+  // sizing method, not those of the record the engine was given last.
+  auto scratch = std::make_shared<engine::CInputs>();
+  scratch->RefrigerantType(refrigerant);
+  scratch->SizingMethod(static_cast<std::int16_t>(method));
+  engine::CPipeSizing& sizing = *m_objects.obPipeSizing;
+  const auto previous = sizing.clsInputs();
+  sizing.clsInputs(scratch);
+  try {
+    std::int16_t code = refrigerant;
+    sizing.LoadPipeSizeCombo(list, code);
+  } catch (...) {
+    sizing.clsInputs(previous);
+    throw;
+  }
+  sizing.clsInputs(previous);
 }
 
 // ---------------------------------------------------------------------------
+// The presenter
 
-SizingPresenter::SizingPresenter() = default;
+SizingPresenter::SizingPresenter(shell::Session& session, SizingView& view, SizingEngine& engine)
+    : m_session(session), m_view(view), m_engine(engine) {}
+
+void SizingPresenter::InputChanged(bool initializing) {
+  if (initializing || m_loading) return;
+  m_session.bProjectDirty = true;
+  m_session.bResultsStale = true;
+  m_session.SysData.Flags.nUserModified = kFalse16;
+}
+
+bool SizingPresenter::NeedsCalculation(bool initializing) const {
+  return !initializing && m_session.bResultsStale;
+}
+
+void SizingPresenter::CalculationStarted() { m_session.bCalcError = false; }
+
+void SizingPresenter::CalculationFinished(bool succeeded) {
+  SystemData& d = m_session.SysData;
+  if (succeeded) {
+    m_session.bResultsStale = false;
+    m_session.bCalcError = false;
+    d.Flags.nUserModified = kFalse16;
+    d.Flags.nResultsDirty = 0.0f;
+  } else {
+    m_session.bResultsStale = true;
+    d.Flags.nResultsDirty = -1.0f;
+  }
+}
+
+const std::array<Entry, 8>& SizingPresenter::LimitSources() {
+  static constexpr std::array<Entry, 8> sources = {
+      Entry::DiscLineLen, Entry::LiqLineLen, Entry::LiqRiserLen,   Entry::LiqVerDropLen,
+      Entry::SatCondTemp, Entry::SatSucTemp, Entry::SucTotLineLen, Entry::SysCap};
+  return sources;
+}
+
+bool SizingPresenter::EntryLeft(Entry e) {
+  bool systemValue = false;
+  const QString procedure = EntryName(e) + QStringLiteral("_LostFocus");
+  TrapWith(
+      [&] {
+        auto v = [this](Entry x) { return m_view.ShownValue(x); };
+        auto setMax = [this](Entry x, double max) { m_view.SetEntryMax(x, max); };
+        switch (e) {
+        case Entry::SysCap:
+          setMax(Entry::MinSysCap, v(Entry::SysCap));
+          systemValue = true;
+          break;
+        case Entry::MinSysCap:
+          systemValue = true;
+          break;
+        case Entry::SatSucTemp:
+          setMax(Entry::SucSatSucTemp, v(Entry::SatSucTemp));
+          setMax(Entry::DiscSST, v(Entry::SatSucTemp));
+          systemValue = true;
+          break;
+        case Entry::SatCondTemp:
+          setMax(Entry::SucLiqTemp, v(Entry::SatCondTemp));
+          setMax(Entry::DiscSCT, v(Entry::SatCondTemp));
+          systemValue = true;
+          break;
+        case Entry::SucTotLineLen:
+          setMax(Entry::SucVerRisLen, v(Entry::SucTotLineLen));
+          break;
+        case Entry::DiscLineLen:
+          setMax(Entry::DiscRiserLen, v(Entry::DiscLineLen));
+          break;
+        case Entry::LiqLineLen:
+          setMax(Entry::LiqRiserLen, v(Entry::LiqLineLen) - v(Entry::LiqVerDropLen));
+          setMax(Entry::LiqVerDropLen, v(Entry::LiqLineLen) - v(Entry::LiqRiserLen));
+          break;
+        case Entry::LiqRiserLen:
+          setMax(Entry::LiqVerDropLen, v(Entry::LiqLineLen) - v(Entry::LiqRiserLen));
+          break;
+        case Entry::LiqVerDropLen:
+          setMax(Entry::LiqRiserLen, v(Entry::LiqLineLen) - v(Entry::LiqVerDropLen));
+          break;
+        default:
+          break;
+        }
+      },
+      [&] { m_view.ReportError(CurrentError(), QString::fromLatin1(kModule), procedure); });
+  return systemValue;
+}
+
+QString SizingPresenter::MethodText(std::int16_t refrigerant) const {
+  SizingMethod method{};
+  if (!MethodOf(refrigerant, method)) return {};
+  return method == SizingMethod::Ashrae ? m_session.sPSMAshrae : m_session.sPSMFit;
+}
+
+void SizingPresenter::MarkLimits() {
+  const SystemData& d = m_session.SysData;
+  // Suction and discharge: the totals against the line's limit, the minimum
+  // capacity for oil entrainment against the system's.
+  for (Line line : {Line::Suction, Line::Discharge}) {
+    const bool suc = line == Line::Suction;
+    const SysDataLineRes& r = suc ? d.SuctionRes : d.DischargeRes;
+    const float maxLPD = suc ? d.Suction.fMaxLPD : d.Discharge.fMaxLPD;
+    m_view.MarkResult(suc ? Result::SucPresFTot : Result::DisPresFTot, maxLPD,
+                      r.fTotalPDTemp > maxLPD);
+    m_view.MarkResult(suc ? Result::SucMinCap : Result::DisMinCap, d.System.fMinSystemCapacity,
+                      r.fMinOECap > d.System.fMinSystemCapacity);
+  }
+  m_view.MarkResult(Result::LiqPresFTot, d.Liquid.fLiquidMaxLPD,
+                    d.LiquidRes.fLiquidTotalPDTemp > d.Liquid.fLiquidMaxLPD);
+}
+
+SizingPresenter::FocusTarget
+SizingPresenter::TabFocus(int tab, const std::function<bool(SizeList)>& listShown) {
+  FocusTarget target;
+  switch (tab) {
+  case 0:
+  case 1:
+  case 2:
+    target.kind = FocusTarget::EntryField;
+    target.entry = tab == 0   ? Entry::SucMaxPresDrop
+                   : tab == 1 ? Entry::DiscMaxPresDrop
+                              : Entry::LiqMaxPD;
+    break;
+  case 3:
+    target.kind = FocusTarget::SystemName;
+    for (SizeList l : {SizeList::SucAllSec, SizeList::DisAllSec, SizeList::LiqAllSec}) {
+      if (listShown(l)) {
+        target.kind = FocusTarget::SizeListField;
+        target.list = l;
+        break;
+      }
+    }
+    break;
+  default:
+    break;
+  }
+  return target;
+}
+
+SizingPresenter::Inputs SizingPresenter::currentInputs() const {
+  const SystemData& d = m_session.SysData;
+  return {d.System, d.Suction, d.Discharge, d.Liquid, m_session.PrefData};
+}
+
+QString SizingPresenter::res(std::int32_t id) const { return m_session.Text(id); }
 
 bool SizingPresenter::SysDataToCalcObject(Line line) {
-  return Trap(kSrc, "SysDataToCalcObject", [&] {
-    SystemData& d = SysData;
+  return trap("SysDataToCalcObject", [&] {
+    SystemData& d = m_session.SysData;
     const SysDataSystem& s = d.System;
-    engine::CInputs& in = inputsOf(line);
+    engine::CInputs& in = m_engine.Inputs(line);
     if (line != Line::Suction) in.LineType(static_cast<std::int16_t>(index(line)));
-    in.DoubleRiserType(PrefData.nDoubleRiserConfig);
+    in.DoubleRiserType(m_session.PrefData.nDoubleRiserConfig);
     in.RefrigerantType(s.nRefrigTypeIndex);
     in.SizingMethod(s.nPipeSizingMethod);
     in.PipeMaterial(s.nPipeMaterialIndex);
@@ -359,11 +528,12 @@ bool SizingPresenter::SysDataToCalcObject(Line line) {
 }
 
 bool SizingPresenter::SysDataToOutputObjects() {
-  return Trap(kSrc, "SysDataToOutputObjects", [&] {
-    if (SysData.Flags.nResultsDirty != 0.0f) return;
+  return trap("SysDataToOutputObjects", [&] {
+    if (m_session.SysData.Flags.nResultsDirty != 0.0f) return;
     for (Line line : {Line::Suction, Line::Discharge}) {
-      const SysDataLineRes& r = line == Line::Suction ? SysData.SuctionRes : SysData.DischargeRes;
-      engine::COutputs& o = outputsOf(line);
+      const SysDataLineRes& r =
+          line == Line::Suction ? m_session.SysData.SuctionRes : m_session.SysData.DischargeRes;
+      engine::COutputs& o = m_engine.Outputs(line);
       o.HorizontalPipeSize(sizeToEngine(r.nHorizPipeSizeIdx));
       o.VerticalAPipeSize(sizeToEngine(r.nVertAPipeSizeIdx));
       o.VerticalBPipeSize(sizeToEngine(r.nVertBPipeSizeIdx));
@@ -377,8 +547,8 @@ bool SizingPresenter::SysDataToOutputObjects() {
       o.TotalPDropAsTemp(r.fTotalPDTemp);
       o.TotalPDropAsPressure(r.fTotalPDPress);
     }
-    const SysDataLiquidRes& l = SysData.LiquidRes;
-    engine::COutputs& o = outputsOf(Line::Liquid);
+    const SysDataLiquidRes& l = m_session.SysData.LiquidRes;
+    engine::COutputs& o = m_engine.Outputs(Line::Liquid);
     o.HorizontalPipeSize(sizeToEngine(l.nLiquidHorizPipeSizeIdx));
     o.HorizontalPDropAsTemp(l.fLiquidHorizPDTemp);
     o.HorizontalPDropAsPressure(l.fLiquidHorizPDPress);
@@ -389,10 +559,11 @@ bool SizingPresenter::SysDataToOutputObjects() {
 }
 
 bool SizingPresenter::CalcObjectToSysData(Line line) {
-  return Trap(kSrc, "CalcObjectToSysData", [&] {
-    const engine::COutputs& o = outputsOf(line);
+  return trap("CalcObjectToSysData", [&] {
+    const engine::COutputs& o = m_engine.Outputs(line);
     if (line != Line::Liquid) {
-      SysDataLineRes& r = line == Line::Suction ? SysData.SuctionRes : SysData.DischargeRes;
+      SysDataLineRes& r =
+          line == Line::Suction ? m_session.SysData.SuctionRes : m_session.SysData.DischargeRes;
       r.nHorizPipeSizeIdx = sizeFromEngine(o.HorizontalPipeSize());
       r.nVertAPipeSizeIdx = sizeFromEngine(o.VerticalAPipeSize());
       r.nVertBPipeSizeIdx = sizeFromEngine(o.VerticalBPipeSize());
@@ -406,7 +577,7 @@ bool SizingPresenter::CalcObjectToSysData(Line line) {
       r.fTotalPDTemp = o.TotalPDropAsTemp();
       r.fTotalPDPress = o.TotalPDropAsPressure();
     } else {
-      SysDataLiquidRes& l = SysData.LiquidRes;
+      SysDataLiquidRes& l = m_session.SysData.LiquidRes;
       l.nLiquidHorizPipeSizeIdx = sizeFromEngine(o.HorizontalPipeSize());
       l.fLiquidHorizPDTemp = o.HorizontalPDropAsTemp();
       l.fLiquidHorizPDPress = o.HorizontalPDropAsPressure();
@@ -417,9 +588,34 @@ bool SizingPresenter::CalcObjectToSysData(Line line) {
   });
 }
 
+bool SizingPresenter::RestoreEngineRecords() {
+  for (Line line : kLines) {
+    m_engine.Inputs(line).Clear();
+    if (!SysDataToCalcObject(line)) return false;
+  }
+  return SysDataToOutputObjects();
+}
+
+bool SizingPresenter::RunCalcStep(const char* procedure, const std::function<bool()>& body) {
+  return trapCalcStep(procedure, body,
+                      [&](std::int32_t number) { ClearResultsAfterError(number); });
+}
+
 bool SizingPresenter::SizeLines() {
-  for (Line line : kLines)
-    if (!SizeLine(line)) return false;
+  // The error of these inputs is on screen already: it is not shown again
+  // (each focus change would bring the box back) until an input changes.
+  const Inputs inputs = currentInputs();
+  if (m_failedInputs && *m_failedInputs == inputs) {
+    m_session.bCalcError = true;
+    return false;
+  }
+  m_failedInputs.reset();
+  for (Line line : kLines) {
+    if (!SizeLine(line)) {
+      if (m_session.bCalcError) m_failedInputs = inputs;
+      return false;
+    }
+  }
   return true;
 }
 
@@ -428,23 +624,22 @@ bool SizingPresenter::SizeLine(Line line) {
                                        "CalculateLiquidLineResults"};
   static const std::int32_t steps[3] = {342, 343, 344};
   const int i = index(line);
-  return TrapCalcStep(
-      kSrc, procs[i], m_calcStepText,
+  return trapCalcStep(
+      procs[i],
       [&] {
-        engine::CInputs& in = inputsOf(line);
-        engine::COutputs& out = outputsOf(line);
+        engine::CInputs& in = m_engine.Inputs(line);
+        engine::COutputs& out = m_engine.Outputs(line);
         in.Clear();
         if (!SysDataToCalcObject(line)) return false;
         out.Clear();
-        g_obPipeSizing->clsInputs(inputsPtr(line));
-        g_obPipeSizing->clsOutputs(outputsPtr(line));
-        const SysDataSystem& s = SysData.System;
+        m_engine.Bind(line);
+        const SysDataSystem& s = m_session.SysData.System;
         const std::int16_t used = line == Line::Suction     ? s.nSuctionLineUsed
                                   : line == Line::Discharge ? s.nDischargeLineUsed
                                                             : s.nLiquidLineUsed;
         if (in.TotalLineLength() > 0 && used == kTrue16) {
           m_calcStepText = res(steps[i]);
-          g_obPipeSizing->CalcPipeSizes();
+          m_engine.CalcPipeSizes();
         }
         return CalcObjectToSysData(line);
       },
@@ -455,39 +650,25 @@ bool SizingPresenter::ClearResultsAfterError(std::int32_t number) {
   bool wiped = false;
   if (number >= QUEN_ERR_THRESHOLD) {
     for (Line line : kLines)
-      outputsOf(line).Clear();
+      m_engine.Outputs(line).Clear();
     wiped = CalcObjectToSysData(Line::Suction) && CalcObjectToSysData(Line::Discharge) &&
             CalcObjectToSysData(Line::Liquid);
-    if (wiped && m_resultsWiped) m_resultsWiped();
+    if (wiped) m_view.ShowWipedResults();
   }
-  g_bCalcError = kTrue16;
+  m_session.bCalcError = true;
   return wiped;
 }
 
 void SizingPresenter::FillSizeList(engine::ListControl& list, std::int16_t refrigerant,
                                    SizingMethod method) {
-  // The list holds the sizes of the system shown: its refrigerant and its
-  // sizing method, not those of the record the engine was given last.
-  auto scratch = std::make_shared<engine::CInputs>();
-  scratch->RefrigerantType(refrigerant);
-  scratch->SizingMethod(static_cast<std::int16_t>(method));
-  const auto previous = g_obPipeSizing->clsInputs();
-  g_obPipeSizing->clsInputs(scratch);
-  try {
-    std::int16_t code = refrigerant;
-    g_obPipeSizing->LoadPipeSizeCombo(list, code);
-  } catch (...) {
-    g_obPipeSizing->clsInputs(previous);
-    throw;
-  }
-  g_obPipeSizing->clsInputs(previous);
+  m_engine.LoadPipeSizes(list, refrigerant, method);
 }
 
 PickOutcome SizingPresenter::PickSize(SizeList list, std::int16_t picked, bool riserBShown,
                                       bool listShown, bool byUser) {
   const Line line = LineOf(list);
   const Section section = SectionOf(list);
-  engine::COutputs& out = outputsOf(line);
+  engine::COutputs& out = m_engine.Outputs(line);
   std::int16_t other = 0;
   if (section != Section::Horizontal)
     other = lnw::checked::toInt16(
@@ -501,44 +682,44 @@ PickOutcome SizingPresenter::PickSize(SizeList list, std::int16_t picked, bool r
   else if (line != Line::Liquid && section == Section::RiserB)
     refuse = picked < other && (line == Line::Suction || listShown);
   if (refuse) {
-    MsgBoxWithHelp(res(line == Line::Suction ? 317 : 318), lnw::ui::kExclamation, QString(),
-                   line == Line::Suction ? help::kSuctionRiserOrder : help::kDischargeRiserOrder);
+    m_view.ShowMessage(res(line == Line::Suction ? 317 : 318), lnw::ui::kExclamation, QString(),
+                       line == Line::Suction ? help::kSuctionRiserOrder
+                                             : help::kDischargeRiserOrder);
     return PickOutcome::Refused;
   }
   setOutputSize(out, section, sizeToEngine(picked));
   const PickOutcome outcome = Rerate(line, picked, section);
   // Only a size that took effect counts as chosen by the user.
-  if (outcome == PickOutcome::Rated && byUser) SysData.Flags.nUserModified = kTrue16;
+  if (outcome == PickOutcome::Rated && byUser) m_session.SysData.Flags.nUserModified = kTrue16;
   return outcome;
 }
 
 void SizingPresenter::ClearPickedSize(SizeList list) {
-  setOutputSize(outputsOf(LineOf(list)), SectionOf(list), -1.0f);
+  setOutputSize(m_engine.Outputs(LineOf(list)), SectionOf(list), -1.0f);
 }
 
 PickOutcome SizingPresenter::Rerate(Line line, std::int16_t size, Section section) {
   m_reRating = true;
   PickOutcome outcome = PickOutcome::Failed;
-  TrapCalcStep(
-      kSrc, "ReCalcResults", m_calcStepText,
+  trapCalcStep(
+      "ReCalcResults",
       [&] {
-        g_obPipeSizing->clsInputs(inputsPtr(line));
-        g_obPipeSizing->clsOutputs(outputsPtr(line));
+        m_engine.Bind(line);
         const auto orientation =
             section == Section::Horizontal ? engine::HORIZONTAL_PIPE : engine::VERTICAL_PIPE;
-        if (!g_obPipeSizing->ValidatePipeOD(size, orientation)) {
-          MsgBoxWithHelp(res(338), lnw::ui::kExclamation, QString(), help::kSizeNotAvailable);
+        if (!m_engine.ValidatePipeOD(size, orientation)) {
+          m_view.ShowMessage(res(338), lnw::ui::kExclamation, QString(), help::kSizeNotAvailable);
           outcome = PickOutcome::Invalid;
           return;
         }
         if (line == Line::Suction) m_calcStepText = res(339);
         if (line == Line::Discharge) m_calcStepText = res(340);
-        g_obPipeSizing->ReCalcPDrop();
+        m_engine.ReCalcPDrop();
         outcome = CalcObjectToSysData(line) ? PickOutcome::Rated : PickOutcome::Failed;
       },
       [&](std::int32_t number) {
         ClearResultsAfterError(number);
-        g_bResultsStale = kTrue16;
+        m_session.bResultsStale = true;
         m_reRating = false;
       });
   return outcome;

@@ -2,8 +2,6 @@
 // of the first activation, the close sequence and the small commands.
 #include "mainwindow/frmMain.h"
 
-#include "ResourceText.h"
-
 #include "mainwindow/frmPreferences.h"
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
@@ -51,17 +49,6 @@ using namespace lnw::shell;
 namespace lnw::mainwindow {
 namespace {
 
-std::function<bool(frmMain&)>& preferencesHook() {
-  static std::function<bool(frmMain&)> h;
-  return h;
-}
-std::function<bool(frmMain&)>& reportHook() {
-  static std::function<bool(frmMain&)> h;
-  return h;
-}
-
-using detail::res;
-
 // The six web pages of the Help menu, stored without a scheme.
 const char* const kWebPages[6] = {
     "www.vantrel-software.com/support",   "www.halvern-dextrel.com/software/downloads",
@@ -71,13 +58,45 @@ const char* const kWebPages[6] = {
 } // namespace
 
 void frmMain::setPreferencesDialog(std::function<bool(frmMain&)> dialog) {
-  preferencesHook() = std::move(dialog);
+  m_preferencesDialog = std::move(dialog);
 }
 void frmMain::setReportCommand(std::function<bool(frmMain&)> report) {
-  reportHook() = std::move(report);
+  m_reportCommand = std::move(report);
 }
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+QString frmMain::res(std::int32_t id) const { return m_session.Text(id); }
+
+void frmMain::ShowMessage(const QString& text, int icon, const QString& title,
+                          std::int32_t helpContext) {
+  if (helpContext != 0)
+    MsgBoxWithHelp(text, icon, title, helpContext);
+  else
+    lnw::ui::MsgBox(text, lnw::ui::kOKOnly | icon, title);
+}
+
+void frmMain::ReportError(const lnw::Error& error, const QString& module,
+                          const QString& procedure) {
+  lnw::shell::ReportError(error, module, procedure);
+}
+
+void frmMain::ShowEngineError(const lnw::Error& error, const QString& module,
+                              const QString& procedure, const QString& stepText) {
+  ShowQuenErrorMessage(m_session, error, module, procedure, stepText);
+}
+
+double frmMain::ShownValue(Entry e) const { return entry(e)->Value(); }
+
+void frmMain::SetEntryMax(Entry e, double max) { entry(e)->setMax(max); }
+
+void frmMain::MarkResult(Result r, double limit, bool overLimit) {
+  quUnitNum* field = m_result[static_cast<std::size_t>(r)];
+  field->setMax(limit);
+  SetTextBoxBackColor(field, overLimit ? kLimitColor : ButtonFaceColor());
+}
+
+frmMain::frmMain(lnw::shell::Session& session, QWidget* parent)
+    : QMainWindow(parent), m_session(session), m_engine(session.Engine),
+      m_presenter(session, *this, m_engine) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("LNW50"));
   buildMenus();
@@ -122,7 +141,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
   alignCaptions();
   resize(800, 600);
-  m_presenter.setResultsWiped([this] { showWipedResults(); });
   connectSignals();
   connectSystemCommands();
 
@@ -293,7 +311,8 @@ QGroupBox* frmMain::fra(const QString& name) const { return findChild<QGroupBox*
 
 QString frmMain::WindowCaption(const QString& name) const {
   // Before a project is open there is no name to show in brackets.
-  const QString title = QString::fromLatin1(kProgramTitle) + QStringLiteral(" - ") + g_sTitleText;
+  const QString title =
+      QString::fromLatin1(kProgramTitle) + QStringLiteral(" - ") + m_session.sTitleText;
   return name.isEmpty() ? title : title + QStringLiteral(" - [") + name + ']';
 }
 
@@ -314,7 +333,7 @@ int frmMain::HeightTwips() const { return TwipsFromPixels(geometry().height()); 
 
 void frmMain::Form_Load() {
   Trap("frmMain", "Form_Load", [&] {
-    if (g_obResource) LoadResStrings(*g_obResource, this);
+    if (m_session.obResource) LoadResStrings(*m_session.obResource, this);
     alignCaptions();
     m_saveConfigData = kTrue16;
     m_sDefaultSysName = res(307);
@@ -344,45 +363,48 @@ void frmMain::Form_Activate() {
   }
   const QScopedValueRollback initializing(m_bInitializing, true);
   Trap("frmMain", "Form_Activate", [&] {
-    if (!g_obPDS) return;
+    if (!m_session.obPDS) return;
     std::int32_t count = 0;
-    std::int32_t r = g_obPDS->StartupProjectQuery(count, QString::fromLatin1(kProgramShortName));
+    std::int32_t r =
+        m_session.obPDS->StartupProjectQuery(count, QString::fromLatin1(kProgramShortName));
     bool newTried = false; // a new project that failed fails again
     if (r == lnw::suite::kDone && count > 0) {
-      r = g_obPDS->OpenProject(QString(), QString::fromLatin1(kProgramShortName), true);
+      r = m_session.obPDS->OpenProject(QString(), QString::fromLatin1(kProgramShortName), true);
       if (r == lnw::suite::kCancelled) {
-        r = g_obPDS->NewProject();
+        r = m_session.obPDS->NewProject();
         newTried = true;
-        g_bResultsStale = kTrue16;
-        g_bOpeningProject = kFalse16;
+        m_session.bResultsStale = true;
+        m_session.bOpeningProject = false;
       } else if (r == lnw::suite::kDone) {
-        g_bOpeningProject = kTrue16;
+        m_session.bOpeningProject = true;
       }
     }
     if (count == 0) {
-      r = g_obPDS->NewProject();
+      r = m_session.obPDS->NewProject();
       newTried = true;
     }
     if (r != lnw::suite::kDone) {
-      if (!newTried) r = g_obPDS->NewProject();
+      if (!newTried) r = m_session.obPDS->NewProject();
       if (r != lnw::suite::kDone) {
         // Which file, and why.
-        const QString why = g_obPDS->LastError();
+        const QString why = m_session.obPDS->LastError();
         lnw::ui::MsgBox(res(803) + QStringLiteral("\r\n") +
                             (why.isEmpty() ? QString() : why + QStringLiteral("\r\n")) + res(306),
-                        lnw::ui::kOKOnly | lnw::ui::kExclamation, g_obPDS->ProgramShortName());
+                        lnw::ui::kOKOnly | lnw::ui::kExclamation,
+                        m_session.obPDS->ProgramShortName());
         close();
         return;
       }
     }
-    if (!SetFilePaths()) return;
+    if (!SetFilePaths(m_session)) return;
     if (!InitializeTreeView()) return;
-    const QString projectName =
-        g_obPDS->CurrentProject() ? g_obPDS->CurrentProject()->ProjectName() : QString();
+    const QString projectName = m_session.obPDS->CurrentProject()
+                                    ? m_session.obPDS->CurrentProject()->ProjectName()
+                                    : QString();
     m_obProjectNode->setText(0, projectName);
     setWindowTitle(WindowCaption(projectName));
     if (!LoadMRUList()) return;
-    LoadErrorMessages();
+    LoadErrorMessages(m_session);
     fraWorkingPane->show();
     SSTabMain->show();
     SSTabMain->setCurrentIndex(0);
@@ -391,16 +413,16 @@ void frmMain::Form_Activate() {
     if (!SetProjectData()) return;
     {
       ComboListControl list(cboRefType);
-      g_obRefrigProp->LoadRefrigerantCombo(list);
+      m_session.Engine.obRefrigProp->LoadRefrigerantCombo(list);
     }
-    if (!FetchUnitConversions(this)) return;
+    if (!FetchUnitConversions(m_session, this)) return;
     if (!SysDataToControls()) return;
     GetId(txtSysName->text());
     chkLine_Click(0);
     chkLine_Click(1);
     chkLine_Click(2);
     if (!SetLimits(this)) return;
-    if (g_bOpeningProject == kFalse16 && !SetDefault(this)) return;
+    if (m_session.bOpeningProject == kFalse16 && !SetDefault(this)) return;
     if (!Lost_Focus_Events()) return;
     txtSysName->setText(txtSysName->text().trimmed());
     if (txtSysName->text().isEmpty()) {
@@ -412,8 +434,8 @@ void frmMain::Form_Activate() {
       SSTabMain->setTabText(i, res(804 + i));
     SelectSysNameText();
     m_bInitializing = false;
-    g_bOpeningProject = kFalse16;
-    g_bProjectDirty = kFalse16;
+    m_session.bOpeningProject = false;
+    m_session.bProjectDirty = false;
     m_startupDone = true;
     Lost_Focus_Events();
   });
@@ -437,15 +459,15 @@ void frmMain::closeEvent(QCloseEvent* e) {
 
 bool frmMain::Form_QueryUnload() {
   return Trap("frmMain", "Form_QueryUnload", [&] {
-    if (!g_obPDS) return false;
-    g_obPDS->setProjectDirty(g_bProjectDirty != 0);
-    auto* project = g_obPDS->CurrentProject();
+    if (!m_session.obPDS) return false;
+    m_session.obPDS->setProjectDirty(m_session.bProjectDirty != 0);
+    auto* project = m_session.obPDS->CurrentProject();
     if (project == nullptr) {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible()) w->close();
       return false;
     }
-    if (g_obPDS->ProjectDirty() || project->ProjectModified()) {
+    if (m_session.obPDS->ProjectDirty() || project->ProjectModified()) {
       const QString crlf = QStringLiteral("\r\n");
       const int answer = lnw::ui::MsgBox(res(327) + crlf + crlf + res(328) + ' ' +
                                              project->ProjectName() + crlf + crlf,
@@ -468,13 +490,17 @@ bool frmMain::Form_QueryUnload() {
     CheckAndSaveProject(true, false, false, cancelled, failed);
     if (cancelled || failed) return true;
     if (m_saveConfigData != 0 && !isMinimized() && !isMaximized()) {
-      g_obPDS->SaveSetting(QStringLiteral("MainLeft"), QString::number(LeftTwips()), QString());
-      g_obPDS->SaveSetting(QStringLiteral("MainTop"), QString::number(TopTwips()), QString());
-      g_obPDS->SaveSetting(QStringLiteral("MainWidth"), QString::number(WidthTwips()), QString());
-      g_obPDS->SaveSetting(QStringLiteral("MainHeight"), QString::number(HeightTwips()), QString());
+      m_session.obPDS->SaveSetting(QStringLiteral("MainLeft"), QString::number(LeftTwips()),
+                                   QString());
+      m_session.obPDS->SaveSetting(QStringLiteral("MainTop"), QString::number(TopTwips()),
+                                   QString());
+      m_session.obPDS->SaveSetting(QStringLiteral("MainWidth"), QString::number(WidthTwips()),
+                                   QString());
+      m_session.obPDS->SaveSetting(QStringLiteral("MainHeight"), QString::number(HeightTwips()),
+                                   QString());
     }
-    if (g_obPDS->CloseEnvironment() == lnw::suite::kCancelled) return true;
-    g_obPDS.reset();
+    if (m_session.obPDS->CloseEnvironment() == lnw::suite::kCancelled) return true;
+    m_session.obPDS.reset();
     return false;
   });
 }
@@ -491,16 +517,16 @@ void frmMain::mnuViewPref_Click() {
     if (!CheckForDupName(true)) return;
     GetId(txtSysName->text());
     bool changed = false;
-    if (preferencesHook()) {
-      changed = preferencesHook()(*this);
+    if (m_preferencesDialog) {
+      changed = m_preferencesDialog(*this);
     } else {
-      frmPreferences dialog(this, this);
+      frmPreferences dialog(m_session, this, this);
       dialog.Form_Load();
       dialog.exec();
       changed = dialog.NeedToResetDirtyFlag();
     }
     if (changed) {
-      ResetDirtyFlagForAllSystems(kTrue16);
+      ResetDirtyFlagForAllSystems(m_session, kTrue16);
       UpdateDirtyFlag();
       if (SSTabMain->currentIndex() == 3) CalcResults();
     }
@@ -509,12 +535,12 @@ void frmMain::mnuViewPref_Click() {
 
 void frmMain::mnuRepLineSizing_Click() {
   Trap("frmMain", "mnuRepLineSizing_Click", [&] {
-    if (g_bResultsStale != 0) {
+    if (m_session.bResultsStale != 0) {
       if (!CalcResults()) return;
     } else if (!ControlsToSysData()) {
       return; // the record also takes what changed without touching the results (the name)
     }
-    if (reportHook()) reportHook()(*this);
+    if (m_reportCommand) m_reportCommand(*this);
   });
 }
 
@@ -522,8 +548,8 @@ void frmMain::mnuHelpContents_Click() { ShowHtmlHelp(help::kContents); }
 
 void frmMain::mnuHelpContactHalvern_Click() {
   Trap("frmMain", "mnuHelpContactHalvern_Click", [&] {
-    frmContactSupport support(this);
-    support.setPDS(g_obPDS.get());
+    frmContactSupport support(this, &m_session);
+    support.setPDS(m_session.obPDS.get());
     support.exec();
   });
 }
@@ -533,8 +559,9 @@ void frmMain::mnuHelpAbout_Click() {
     frmSplash about(this, this);
     about.SetStartupMode(false);
     about.setProgramVersion(QString::fromLatin1(kProgramVersion));
-    about.setProgramInfo(g_obProgramController ? g_obProgramController->Info().TextInfo()
-                                               : QString());
+    about.setProgramInfo(m_session.obProgramController
+                             ? m_session.obProgramController->Info().TextInfo()
+                             : QString());
     about.Form_Load();
     about.exec();
   });

@@ -350,7 +350,7 @@ void frmMain::buildLineTab(Line line, QWidget* page) {
     m_riserLabel[static_cast<std::size_t>(l)] = riserLabel;
     put(sizing, riserField);
 
-    QGroupBox* mlc = frame(QStringLiteral("fra%1MinLoadCond").arg(pre), "Minimum Load Conditions");
+    QGroupBox* mlc = frame(QStringLiteral("fra%1MinLoadCond").arg(pre), kMinLoadConditionsCaption);
     if (suc) {
       put(mlc, addEntry(mlc, Entry::SucSatSucTemp, "Sat. Suction Temp", UNIT_TEMPERATURE, F1, F1));
       quUnitNum* sh =

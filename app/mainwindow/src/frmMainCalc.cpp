@@ -2,8 +2,6 @@
 // overrides.
 #include "mainwindow/frmMain.h"
 
-#include "ResourceText.h"
-
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
@@ -23,21 +21,15 @@
 using namespace lnw::shell;
 
 namespace lnw::mainwindow {
-namespace {
-
-using detail::res;
-
-} // namespace
+namespace {} // namespace
 
 // ---------------------------------------------------------------------------
 // Calculation driver
 
 void frmMain::fillResultList(QComboBox* list) {
-  const SizingMethod method = txtPipeSizingMethod->text() == QStringLiteral("ASHRAE")
-                                  ? SizingMethod::Ashrae
-                                  : SizingMethod::Fit;
   ComboListControl control(list);
-  m_presenter.FillSizeList(control, g_nCurRefrigType, method);
+  m_presenter.FillSizeList(control, m_session.nCurRefrigType,
+                           MethodOfText(txtPipeSizingMethod->text()));
 }
 
 void frmMain::fillResultLists() {
@@ -48,10 +40,10 @@ void frmMain::fillResultLists() {
 bool frmMain::CalcResults() {
   bool result = false;
   const bool ran = Trap("frmMain", "CalcResults", [&] {
-    g_bCalcError = kFalse16;
-    if (m_bInitializing || g_bResultsStale == 0) {
+    m_presenter.CalculationStarted();
+    if (!m_presenter.NeedsCalculation(m_bInitializing)) {
       result = true;
-    } else if (!ValidateUnitNums(this) || !ControlsToSysData()) {
+    } else if (!ValidateUnitNums(m_session, this) || !ControlsToSysData()) {
       result = false;
     } else if (!m_presenter.SizeLines()) {
       result = false;
@@ -61,9 +53,9 @@ bool frmMain::CalcResults() {
         result = true;
         for (Line line : kLines) {
           if (layoutLine(index(line))) {
-            SysData.Flags.nResultsDirty = 0.0f;
+            m_session.SysData.Flags.nResultsDirty = 0.0f;
           } else {
-            SysData.Flags.nResultsDirty = -1.0f;
+            m_session.SysData.Flags.nResultsDirty = -1.0f;
             result = false;
             break;
           }
@@ -72,14 +64,8 @@ bool frmMain::CalcResults() {
     }
   });
   if (!ran) result = false;
-  if (result) {
-    g_bResultsStale = kFalse16;
-    g_bCalcError = kFalse16;
-    SysData.Flags.nUserModified = kFalse16;
-    SysData.Flags.nResultsDirty = 0.0f;
-  } else {
-    g_bResultsStale = kTrue16;
-    SysData.Flags.nResultsDirty = -1.0f;
+  m_presenter.CalculationFinished(result);
+  if (!result) {
     // No results stand behind a message: the tab shows the results of the
     // system shown or none.
     showNoResults();
@@ -116,39 +102,29 @@ void frmMain::showWipedResults() {
     ComboListControl(list).Clear();
   fillResultLists();
   if (AssignResultsToControls()) {
-    g_bResultsStale = kTrue16;
+    m_session.bResultsStale = true;
     m_presenter.ReRating() = false;
   }
 }
 
 bool frmMain::AssignSavedResults() {
-  if (SysData.Flags.nResultsDirty != 0.0f) {
+  if (m_session.SysData.Flags.nResultsDirty != 0.0f) {
     // The record has no current results: none are shown until they are
     // calculated.
     showNoResults();
     return true;
   }
-  return TrapCalcStep(
-      "frmMain", "AssignSavedResults", m_presenter.CalcStepText(),
-      [&] {
-        bool shown = false;
-        {
-          const QScopedValueRollback loading(m_presenter.Loading(), true);
-          fillResultLists();
-          for (Line line : kLines) {
-            engine::CInputs& in = *(line == Line::Suction     ? g_obSucInputs
-                                    : line == Line::Discharge ? g_obDisInputs
-                                                              : g_obLiqInputs);
-            in.Clear();
-            if (!m_presenter.SysDataToCalcObject(line)) return false;
-          }
-          if (!m_presenter.SysDataToOutputObjects()) return false;
-          shown = AssignResultsToControls();
-        }
-        if (!shown) return false;
-        return SucControlsOnResTab() && DisControlsOnResTab() && LiqControlsOnResTab();
-      },
-      [&](std::int32_t number) { ResetResultsAfterCalcError(number); });
+  return m_presenter.RunCalcStep("AssignSavedResults", [&] {
+    bool shown = false;
+    {
+      const QScopedValueRollback loading(m_presenter.Loading(), true);
+      fillResultLists();
+      if (!m_presenter.RestoreEngineRecords()) return false;
+      shown = AssignResultsToControls();
+    }
+    if (!shown) return false;
+    return SucControlsOnResTab() && DisControlsOnResTab() && LiqControlsOnResTab();
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -175,34 +151,16 @@ bool frmMain::selectStored(QComboBox* list, std::int16_t stored) {
 
 bool frmMain::AssignResultsToControls() {
   return Trap("frmMain", "AssignResultsToControls", [&] {
-    const bool select = !m_presenter.ReRating() || g_bCalcError != 0;
+    const bool select = !m_presenter.ReRating() || m_session.bCalcError != 0;
     if (select)
       for (int l = 0; l < kSizeListCount; ++l)
-        selectStored(m_sizeList[l], StoredSize(SysData, static_cast<SizeList>(l)));
+        selectStored(m_sizeList[l], StoredSize(m_session.SysData, static_cast<SizeList>(l)));
     // The riser-B drops are never shown and keep what they hold.
     for (int r = 0; r < kResultCount; ++r)
       if (!IsRiserBDrop(static_cast<Result>(r)))
-        m_result[r]->setValue(ResultRef(SysData, static_cast<Result>(r)));
+        m_result[r]->setValue(ResultRef(m_session.SysData, static_cast<Result>(r)));
+    m_presenter.MarkLimits();
     auto field = [this](Result r) { return m_result[static_cast<int>(r)]; };
-    auto colour = [](quUnitNum* f, bool red) {
-      SetTextBoxBackColor(f, red ? kLimitColor : ButtonFaceColor());
-    };
-    // Suction and discharge: the totals against the line's limit, the
-    // minimum capacity for oil entrainment against the system's.
-    for (Line line : {Line::Suction, Line::Discharge}) {
-      const bool suc = line == Line::Suction;
-      const SysDataLineRes& r = suc ? SysData.SuctionRes : SysData.DischargeRes;
-      const float maxLPD = suc ? SysData.Suction.fMaxLPD : SysData.Discharge.fMaxLPD;
-      quUnitNum* total = field(suc ? Result::SucPresFTot : Result::DisPresFTot);
-      total->setMax(maxLPD);
-      quUnitNum* minCap = field(suc ? Result::SucMinCap : Result::DisMinCap);
-      minCap->setMax(SysData.System.fMinSystemCapacity);
-      colour(total, r.fTotalPDTemp > maxLPD);
-      colour(minCap, minCap->Value() > static_cast<double>(SysData.System.fMinSystemCapacity));
-    }
-    field(Result::LiqPresFTot)->setMax(SysData.Liquid.fLiquidMaxLPD);
-    colour(field(Result::LiqPresFTot),
-           SysData.LiquidRes.fLiquidTotalPDTemp > SysData.Liquid.fLiquidMaxLPD);
     for (Result r :
          {Result::SucPresFH, Result::SucPresPsiH, Result::SucPresFV1, Result::SucPresPsiV1,
           Result::SucPresPsiTot, Result::DisPresFH, Result::DisPresPsiH, Result::DisPresFV1,
@@ -229,7 +187,7 @@ const std::int32_t kLayoutTexts[2][8] = {{352, 345, 346, 347, 348, 349, 350, 351
 } // namespace
 
 bool frmMain::riserLineLayout(int line) {
-  if (g_bCalcError != 0) return false;
+  if (m_session.bCalcError != 0) return false;
   return Trap("frmMain", line == 0 ? "SucControlsOnResTab" : "DisControlsOnResTab", [&] {
     const std::int32_t* ids = kLayoutTexts[line];
     const Line l = line == 0 ? Line::Suction : Line::Discharge;
@@ -237,11 +195,11 @@ bool frmMain::riserLineLayout(int line) {
     const int base = line == 0 ? 0 : 9; // first result field of the line
     auto list = [&](Section s) { return m_sizeList[static_cast<std::size_t>(ListOf(l, s))]; };
     auto result = [&](int offset) { return m_result[static_cast<std::size_t>(base + offset)]; };
-    const RiserLayout layout =
-        LayoutOf(m_lineBox[static_cast<std::size_t>(line)]->checkState() == Qt::Checked,
-                 entry(line == 0 ? Entry::SucTotLineLen : Entry::DiscLineLen)->Value(),
-                 entry(line == 0 ? Entry::SucVerRisLen : Entry::DiscRiserLen)->Value(),
-                 g_nCurRefrigType, StoredSize(SysData, ListOf(l, Section::RiserB)));
+    const RiserLayout layout = LayoutOf(
+        m_lineBox[static_cast<std::size_t>(line)]->checkState() == Qt::Checked,
+        entry(line == 0 ? Entry::SucTotLineLen : Entry::DiscLineLen)->Value(),
+        entry(line == 0 ? Entry::SucVerRisLen : Entry::DiscRiserLen)->Value(),
+        m_session.nCurRefrigType, StoredSize(m_session.SysData, ListOf(l, Section::RiserB)));
     const bool shown = layout != RiserLayout::NotUsed && layout != RiserLayout::NoLength;
     const bool risers = layout == RiserLayout::SingleRiser || layout == RiserLayout::DoubleRiser;
     for (QWidget* w :
@@ -289,7 +247,7 @@ bool frmMain::SucControlsOnResTab() { return riserLineLayout(0); }
 bool frmMain::DisControlsOnResTab() { return riserLineLayout(1); }
 
 bool frmMain::LiqControlsOnResTab() {
-  if (g_bCalcError != 0) return false;
+  if (m_session.bCalcError != 0) return false;
   return Trap("frmMain", "LiqControlsOnResTab", [&] {
     bool visible = false;
     if (m_lineBox[2]->checkState() != Qt::Checked) {
@@ -332,7 +290,7 @@ void frmMain::ResultListClick(int index) {
         !m_sizeList[static_cast<int>(ListOf(line, Section::RiserB))]->isHidden();
     const PickOutcome outcome =
         m_presenter.PickSize(which, picked, riserBShown, !list->isHidden(), !m_revertingPick);
-    const std::int16_t stored = StoredSize(SysData, which);
+    const std::int16_t stored = StoredSize(m_session.SysData, which);
     // Brings back the size in effect; the list's own handler rates it again,
     // which is no pick of the user's.
     auto revert = [&](std::int16_t size) {
@@ -353,7 +311,7 @@ void frmMain::ResultListClick(int index) {
     case PickOutcome::Failed:
       break;
     }
-    if (g_bCalcError == 0 && stored > 0) {
+    if (m_session.bCalcError == 0 && stored > 0) {
       revert(stored);
     } else if (stored == PIPE_SIZE_NONE) {
       ComboListControl(list).Clear();

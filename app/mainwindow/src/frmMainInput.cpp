@@ -2,8 +2,6 @@
 // change notification of the entry fields.
 #include "mainwindow/frmMain.h"
 
-#include "ResourceText.h"
-
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
 #include "shell/ErrorHandler.h"
@@ -33,11 +31,7 @@ using namespace lnw::shell;
 
 namespace lnw::mainwindow {
 
-namespace {
-
-using detail::res;
-
-} // namespace
+namespace {} // namespace
 
 void frmMain::connectSignals() {
   // A change of the selection, by the user or by code, is a click of the
@@ -154,13 +148,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
 
 const std::vector<quUnitNum*>& frmMain::entryFields() const { return m_entryFields; }
 
-quUnitNum* frmMain::entryNamed(const char* name) const {
-  const QString n = QString::fromLatin1(name);
-  for (int e = 0; e < kEntryCount; ++e)
-    if (EntryName(static_cast<Entry>(e)) == n) return m_entry[static_cast<std::size_t>(e)];
-  lnw::raise(lnw::kErrInvalidCall, "frmMain");
-}
-
 void frmMain::refreshRefrigerantList(std::int16_t code) {
   // The list offers the engine's refrigerants; a stored system with another
   // refrigerant the engine knows gets an entry of its own, so that it is
@@ -171,35 +158,36 @@ void frmMain::refreshRefrigerantList(std::int16_t code) {
     if (data != 0 && data != 1 && data != 3 && data != code) extra = true;
   }
   const bool has = cboRefType->findData(static_cast<int>(code)) >= 0;
-  const bool known =
-      g_obRefrigProp != nullptr && !g_obRefrigProp->GetRefrigerantString(code).empty();
+  const bool known = m_session.Engine.obRefrigProp != nullptr &&
+                     !m_session.Engine.obRefrigProp->GetRefrigerantString(code).empty();
   if (!extra && (has || !known)) return;
   const QVariant previous = cboRefType->currentData();
   const QSignalBlocker block(cboRefType);
   ComboListControl list(cboRefType);
-  g_obRefrigProp->LoadRefrigerantCombo(list);
+  m_session.Engine.obRefrigProp->LoadRefrigerantCombo(list);
   if (known && cboRefType->findData(static_cast<int>(code)) < 0)
-    cboRefType->addItem(QString::fromStdString(g_obRefrigProp->GetRefrigerantString(code)),
-                        static_cast<int>(code));
+    cboRefType->addItem(
+        QString::fromStdString(m_session.Engine.obRefrigProp->GetRefrigerantString(code)),
+        static_cast<int>(code));
   cboRefType->setCurrentIndex(previous.isValid() ? cboRefType->findData(previous) : -1);
 }
 
 bool frmMain::recalcIfResultsTab() {
-  if (SSTabMain->currentIndex() == 3 && g_bResultsStale != 0) CalcResults();
+  if (SSTabMain->currentIndex() == 3 && m_session.bResultsStale != 0) CalcResults();
   return true;
 }
 
 void frmMain::cboRefType_Click() {
   Trap("frmMain", "cboRefType_Click", [&] {
     UpdateDirtyFlag();
-    g_nCurRefrigType = static_cast<std::int16_t>(cboRefType->currentData().toInt());
-    if (mainwindow::PipeMaterial material{}; MaterialOf(g_nCurRefrigType, material))
+    m_session.nCurRefrigType = static_cast<std::int16_t>(cboRefType->currentData().toInt());
+    if (mainwindow::PipeMaterial material{}; MaterialOf(m_session.nCurRefrigType, material))
       m_nPipeMaterial = static_cast<std::int16_t>(material);
-    if (g_bOpeningProject == 0 && !m_bInitializing &&
-        SysData.System.nRefrigTypeIndex != g_nCurRefrigType) {
-      g_bRefrigChanged = kTrue16;
-      if (!ControlsToSysData() || !ReadDefaultSysData() || !SysDataToControls()) return;
-      g_bRefrigChanged = kFalse16;
+    if (m_session.bOpeningProject == 0 && !m_bInitializing &&
+        m_session.SysData.System.nRefrigTypeIndex != m_session.nCurRefrigType) {
+      m_session.bRefrigChanged = true;
+      if (!ControlsToSysData() || !ReadDefaultSysData(m_session) || !SysDataToControls()) return;
+      m_session.bRefrigChanged = false;
     }
     if (!HideOrShowVerCtrls() || !SetPipeSizingMethod() || !SetLimits(this) || !SetDefault(this) ||
         !Lost_Focus_Events())
@@ -210,11 +198,7 @@ void frmMain::cboRefType_Click() {
 
 bool frmMain::SetPipeSizingMethod() {
   return Trap("frmMain", "SetPipeSizingMethod", [&] {
-    if (mainwindow::SizingMethod method{}; MethodOf(g_nCurRefrigType, method))
-      txtPipeSizingMethod->setText(method == mainwindow::SizingMethod::Ashrae ? g_sPSMAshrae
-                                                                              : g_sPSMFit);
-    else
-      txtPipeSizingMethod->clear();
+    txtPipeSizingMethod->setText(m_presenter.MethodText(m_session.nCurRefrigType));
     return true;
   });
 }
@@ -244,9 +228,10 @@ void frmMain::chkLine_KeyPress(int line, int key) {
 void frmMain::chkCalcCharge_Click() {
   Trap("frmMain", "chkCalcCharge_click", [&] {
     UpdateDirtyFlag();
-    const bool checked = chkCalcCharge->checkState() == Qt::Checked;
-    entry(Entry::ManufacCharge)->setLocked(!checked);
-    entry(Entry::MfgChargeLen)->setLocked(!checked);
+    const bool locked =
+        SizingPresenter::ChargeEntriesLocked(chkCalcCharge->checkState() == Qt::Checked);
+    for (Entry e : SizingPresenter::kChargeEntries)
+      entry(e)->setLocked(locked);
   });
 }
 
@@ -261,7 +246,7 @@ bool frmMain::DisplayLineControls(std::int16_t line, bool visible) {
 
 bool frmMain::HideOrShowVerCtrls() {
   return Trap("frmMain", "HideOrShowVerCtrls", [&] {
-    const bool flag = HasRisers(g_nCurRefrigType);
+    const bool flag = HasRisers(m_session.nCurRefrigType);
     for (Line line : {Line::Suction, Line::Discharge}) {
       const auto l = static_cast<std::size_t>(index(line));
       if (m_lineBox[l]->checkState() != Qt::Checked) continue;
@@ -309,7 +294,7 @@ void frmMain::SSTabMain_Click() {
       if (!m_resultsTabEntered) {
         if (!CalcResults()) return;
         m_resultsTabEntered = true;
-      } else if (g_bResultsStale != 0) {
+      } else if (m_session.bResultsStale != 0) {
         if (!CalcResults()) return;
       }
     }
@@ -346,71 +331,37 @@ void frmMain::SSTabMain_GotFocus() {
 void frmMain::SSTabMain_KeyDown(int key) {
   if (key != 9) return;
   Trap("frmMain", "SSTabMain_KeyDown", [&] {
-    switch (SSTabMain->currentIndex()) {
-    case 0:
-      entry(Entry::SucMaxPresDrop)->setFocus();
+    const auto target = SizingPresenter::TabFocus(SSTabMain->currentIndex(), [this](SizeList l) {
+      return !m_sizeList[static_cast<std::size_t>(l)]->isHidden();
+    });
+    switch (target.kind) {
+    case SizingPresenter::FocusTarget::EntryField:
+      entry(target.entry)->setFocus();
       break;
-    case 1:
-      entry(Entry::DiscMaxPresDrop)->setFocus();
+    case SizingPresenter::FocusTarget::SizeListField:
+      m_sizeList[static_cast<std::size_t>(target.list)]->setFocus();
       break;
-    case 2:
-      entry(Entry::LiqMaxPD)->setFocus();
-      break;
-    case 3: {
-      for (SizeList l : {SizeList::SucAllSec, SizeList::DisAllSec, SizeList::LiqAllSec}) {
-        QComboBox* c = m_sizeList[static_cast<std::size_t>(l)];
-        if (!c->isHidden()) {
-          c->setFocus();
-          return;
-        }
-      }
+    case SizingPresenter::FocusTarget::SystemName:
       txtSysName->setFocus();
       break;
-    }
-    default:
+    case SizingPresenter::FocusTarget::Nowhere:
       break;
     }
   });
 }
 
 void frmMain::FieldLostFocus(const QString& name) {
-  TrapWith(
-      [&] {
-        auto value = [this](const char* n) { return entryNamed(n)->Value(); };
-        auto setMax = [this](const char* n, double v) { entryNamed(n)->setMax(v); };
-        if (name == QStringLiteral("uncSysCap")) {
-          setMax("uncMinSysCap", value("uncSysCap"));
-          recalcIfResultsTab();
-        } else if (name == QStringLiteral("uncMinSysCap")) {
-          recalcIfResultsTab();
-        } else if (name == QStringLiteral("uncSatSucTemp")) {
-          setMax("uncSucSatSucTemp", value("uncSatSucTemp"));
-          setMax("uncDiscSST", value("uncSatSucTemp"));
-          recalcIfResultsTab();
-        } else if (name == QStringLiteral("uncSatCondTemp")) {
-          setMax("uncSucLiqTemp", value("uncSatCondTemp"));
-          setMax("uncDiscSCT", value("uncSatCondTemp"));
-          recalcIfResultsTab();
-        } else if (name == QStringLiteral("uncSucTotLineLen")) {
-          setMax("uncSucVerRisLen", value("uncSucTotLineLen"));
-        } else if (name == QStringLiteral("uncDiscLineLen")) {
-          setMax("uncDiscRiserLen", value("uncDiscLineLen"));
-        } else if (name == QStringLiteral("uncLiqLineLen")) {
-          setMax("uncLiqRiserLen", value("uncLiqLineLen") - value("uncLiqVerDropLen"));
-          setMax("uncLiqVerDropLen", value("uncLiqLineLen") - value("uncLiqRiserLen"));
-        } else if (name == QStringLiteral("uncLiqRiserLen")) {
-          setMax("uncLiqVerDropLen", value("uncLiqLineLen") - value("uncLiqRiserLen"));
-        } else if (name == QStringLiteral("uncLiqVerDropLen")) {
-          setMax("uncLiqRiserLen", value("uncLiqLineLen") - value("uncLiqVerDropLen"));
-        }
-      },
-      [&] { ReportTrappedError("frmMain", name + QStringLiteral("_LostFocus")); });
+  for (int i = 0; i < kEntryCount; ++i) {
+    const auto e = static_cast<Entry>(i);
+    if (EntryName(e) != name) continue;
+    if (m_presenter.EntryLeft(e)) recalcIfResultsTab();
+    return;
+  }
 }
 
 bool frmMain::Lost_Focus_Events() {
-  for (const char* n : {"uncDiscLineLen", "uncLiqLineLen", "uncLiqRiserLen", "uncLiqVerDropLen",
-                        "uncSatCondTemp", "uncSatSucTemp", "uncSucTotLineLen", "uncSysCap"})
-    FieldLostFocus(QString::fromLatin1(n));
+  for (Entry e : SizingPresenter::LimitSources())
+    FieldLostFocus(EntryName(e));
   return true;
 }
 

@@ -35,22 +35,20 @@ void boxOut(QCheckBox* c, std::int16_t v) {
 bool frmMain::ControlsToSysData() {
   if (m_presenter.Loading()) return true;
   const bool taken = Trap(kSrc, "ControlsToSysData", [&] {
-    SysDataSystem& s = SysData.System;
+    SysDataSystem& s = m_session.SysData.System;
     s.sSystemName = txtSysName->text().toStdString();
-    s.nRefrigTypeIndex = g_nCurRefrigType;
-    s.nPipeSizingMethod = txtPipeSizingMethod->text() == QStringLiteral("ASHRAE")
-                              ? static_cast<std::int16_t>(SizingMethod::Ashrae)
-                              : static_cast<std::int16_t>(SizingMethod::Fit);
+    s.nRefrigTypeIndex = m_session.nCurRefrigType;
+    s.nPipeSizingMethod = static_cast<std::int16_t>(MethodOfText(txtPipeSizingMethod->text()));
     s.nPipeMaterialIndex = m_nPipeMaterial;
     s.nSuctionLineUsed = boxIn(m_lineBox[0]);
     s.nDischargeLineUsed = boxIn(m_lineBox[1]);
     s.nLiquidLineUsed = boxIn(m_lineBox[2]);
     s.nCalculateCharge = boxIn(chkCalcCharge);
     for (int e = 0; e < kEntryCount; ++e)
-      SetEntryValue(SysData, static_cast<Entry>(e), m_entry[e]->Value());
+      SetEntryValue(m_session.SysData, static_cast<Entry>(e), m_entry[e]->Value());
     for (Line line : kLines)
       for (int f = 0; f < kFittingCount; ++f)
-        FittingRef(SysData, line, static_cast<Fitting>(f)) =
+        FittingRef(m_session.SysData, line, static_cast<Fitting>(f)) =
             lnw::checked::toInt16(m_fitting[index(line)][f]->Value(), kSrc);
   });
   return taken && ResToSysData();
@@ -61,11 +59,11 @@ bool frmMain::ResToSysData() {
     for (int l = 0; l < kSizeListCount; ++l) {
       QComboBox* c = m_sizeList[l];
       if (!c->isHidden() && c->currentIndex() != -1)
-        StoredSize(SysData, static_cast<SizeList>(l)) =
+        StoredSize(m_session.SysData, static_cast<SizeList>(l)) =
             lnw::checked::toInt16(c->currentData().toDouble(), kSrc);
     }
     for (int r = 0; r < kResultCount; ++r)
-      ResultRef(SysData, static_cast<Result>(r)) =
+      ResultRef(m_session.SysData, static_cast<Result>(r)) =
           lnw::checked::toFloat(m_result[r]->Value(), kSrc);
   });
 }
@@ -73,7 +71,7 @@ bool frmMain::ResToSysData() {
 bool frmMain::SysDataToControls() {
   const bool loaded = Trap(kSrc, "SysDataToControls", [&] {
     const QScopedValueRollback loading(m_presenter.Loading(), true);
-    const SysDataSystem& s = SysData.System;
+    const SysDataSystem& s = m_session.SysData.System;
     txtSysName->setText(QString::fromStdString(s.sSystemName));
     refreshRefrigerantList(s.nRefrigTypeIndex);
     SelectComboByItemData(cboRefType, s.nRefrigTypeIndex, false);
@@ -83,10 +81,11 @@ bool frmMain::SysDataToControls() {
     boxOut(m_lineBox[2], s.nLiquidLineUsed);
     boxOut(chkCalcCharge, s.nCalculateCharge);
     for (int e = 0; e < kEntryCount; ++e)
-      m_entry[e]->setValue(EntryValue(SysData, static_cast<Entry>(e)));
+      m_entry[e]->setValue(EntryValue(m_session.SysData, static_cast<Entry>(e)));
     for (Line line : kLines)
       for (int f = 0; f < kFittingCount; ++f)
-        m_fitting[index(line)][f]->setValue(FittingRef(SysData, line, static_cast<Fitting>(f)));
+        m_fitting[index(line)][f]->setValue(
+            FittingRef(m_session.SysData, line, static_cast<Fitting>(f)));
   });
   if (!loaded) return false;
   SelectFirstValidInputTab();

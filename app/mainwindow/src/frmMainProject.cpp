@@ -2,8 +2,6 @@
 // recent-project entries of the Project menu.
 #include "mainwindow/frmMain.h"
 
-#include "ResourceText.h"
-
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
@@ -25,28 +23,26 @@ namespace lnw::mainwindow {
 
 namespace {
 
-using detail::res;
-
 // The hourglass for the time of a suite call.
 struct Hourglass {
   Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
   ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-QString projectName() {
-  return g_obPDS && g_obPDS->CurrentProject() ? g_obPDS->CurrentProject()->ProjectName()
+QString projectName(const Session& s) {
+  return s.obPDS && s.obPDS->CurrentProject() ? s.obPDS->CurrentProject()->ProjectName()
                                               : QString();
 }
 
 } // namespace
 
 void frmMain::refreshHeader() {
-  if (m_obProjectNode != nullptr) m_obProjectNode->setText(0, projectName());
-  setWindowTitle(WindowCaption(projectName()));
+  if (m_obProjectNode != nullptr) m_obProjectNode->setText(0, projectName(m_session));
+  setWindowTitle(WindowCaption(projectName(m_session)));
 }
 
 bool frmMain::showOpenedProject() {
-  if (!SetFilePaths() || !LoadMRUList() || !rebuildTree()) return false;
+  if (!SetFilePaths(m_session) || !LoadMRUList() || !rebuildTree()) return false;
   {
     const QSignalBlocker block(tvwMain);
     tvwMain->setCurrentItem(m_obProjectNode->child(0));
@@ -67,8 +63,8 @@ bool frmMain::rebuildTree() {
 }
 
 void frmMain::dropUnloadedProject() {
-  if (g_obPDS) g_obPDS->CloseProject();
-  g_sProjectDbPath.clear();
+  if (m_session.obPDS) m_session.obPDS->CloseProject();
+  m_session.sProjectDbPath.clear();
   {
     const QSignalBlocker block(tvwMain);
     tvwMain->clear();
@@ -77,7 +73,7 @@ void frmMain::dropUnloadedProject() {
   m_lSystemId = 0;
   SSTabMain->hide();
   setWindowTitle(WindowCaption(QString()));
-  g_bProjectDirty = kFalse16;
+  m_session.bProjectDirty = false;
   LoadMRUList();
 }
 
@@ -98,11 +94,11 @@ void frmMain::CheckAndSaveProject(bool onlyIfModified, bool ask, bool beforeArch
   cancelled = false;
   failed = false;
   const bool done = Trap("frmMain", "CheckAndSaveProject", [&] {
-    if (!g_obPDS || g_obPDS->CurrentProject() == nullptr) return;
-    auto* project = g_obPDS->CurrentProject();
-    g_obPDS->setProjectDirty(g_bProjectDirty != 0);
+    if (!m_session.obPDS || m_session.obPDS->CurrentProject() == nullptr) return;
+    auto* project = m_session.obPDS->CurrentProject();
+    m_session.obPDS->setProjectDirty(m_session.bProjectDirty != 0);
     if (onlyIfModified) {
-      if (!g_obPDS->ProjectDirty() && !project->ProjectModified()) return;
+      if (!m_session.obPDS->ProjectDirty() && !project->ProjectModified()) return;
       if (ask) {
         const QString crlf = QStringLiteral("\r\n");
         if (!beforeArchive) {
@@ -110,9 +106,9 @@ void frmMain::CheckAndSaveProject(bool onlyIfModified, bool ask, bool beforeArch
                                             project->ProjectName() + crlf + crlf,
                                         lnw::ui::kYesNoCancel | lnw::ui::kInformation, res(329));
           if (a == lnw::ui::kAnswerNo) {
-            g_obPDS->setProjectDirty(false);
+            m_session.obPDS->setProjectDirty(false);
             project->setProjectModified(false);
-            g_bProjectDirty = kFalse16;
+            m_session.bProjectDirty = false;
             return;
           }
           if (a != lnw::ui::kAnswerYes) {
@@ -151,22 +147,23 @@ void frmMain::CheckAndSaveProject(bool onlyIfModified, bool ask, bool beforeArch
       {
         Hourglass wait;
         QString t1, t2;
-        r = g_obPDS->SaveProject(t1, t2);
+        r = m_session.obPDS->SaveProject(t1, t2);
       }
       if (r == lnw::suite::kDone) {
         if (ask) lnw::ui::MsgBox(res(330), lnw::ui::kOKOnly | lnw::ui::kInformation, res(331));
-        if (!LoadMRUList() || !SetFilePaths()) return;
+        if (!LoadMRUList() || !SetFilePaths(m_session)) return;
         refreshHeader();
-        g_obPDS->setProjectDirty(false);
-        if (g_obPDS->CurrentProject() != nullptr)
-          g_obPDS->CurrentProject()->setProjectModified(false);
-        g_bProjectDirty = kFalse16;
+        m_session.obPDS->setProjectDirty(false);
+        if (m_session.obPDS->CurrentProject() != nullptr)
+          m_session.obPDS->CurrentProject()->setProjectModified(false);
+        m_session.bProjectDirty = false;
         return;
       }
       if (r == lnw::suite::kCancelled) return;
-      const int a = lnw::ui::MsgBox(
-          res(332) + QStringLiteral("\r\n\r\n") + res(333) + ' ' + projectName(),
-          lnw::ui::kRetryCancel | lnw::ui::kCritical, g_obPDS->ProgramShortName() + ' ' + res(334));
+      const int a = lnw::ui::MsgBox(res(332) + QStringLiteral("\r\n\r\n") + res(333) + ' ' +
+                                        projectName(m_session),
+                                    lnw::ui::kRetryCancel | lnw::ui::kCritical,
+                                    m_session.obPDS->ProgramShortName() + ' ' + res(334));
       if (a != lnw::ui::kAnswerRetry) {
         failed = true;
         return;
@@ -181,17 +178,17 @@ void frmMain::CheckAndSaveProject(bool onlyIfModified, bool ask, bool beforeArch
 
 bool frmMain::LoadMRUList() {
   return Trap("frmMain", "LoadMRUList", [&] {
-    if (!g_obPDS || g_obPDS->RecentProjectList().Count() == 0) {
+    if (!m_session.obPDS || m_session.obPDS->RecentProjectList().Count() == 0) {
       for (auto* a : mnuPrj)
         a->setVisible(false);
       mnuProjectSeperator3->setVisible(false);
       return true;
     }
-    const auto& recent = g_obPDS->RecentProjectList();
+    const auto& recent = m_session.obPDS->RecentProjectList();
     int j = 0;
     for (std::int32_t i = 1; i <= recent.Count() && j <= 4; ++i) {
       const auto& entry = recent.Item(i);
-      if (entry.ProgramShortName != g_obPDS->ProgramShortName()) continue;
+      if (entry.ProgramShortName != m_session.obPDS->ProgramShortName()) continue;
       mnuProjectSeperator3->setVisible(true);
       mnuPrj[j]->setText(QStringLiteral("&%1-%2").arg(j + 1).arg(entry.ProjectName));
       mnuPrj[j]->setEnabled(true);
@@ -217,17 +214,17 @@ void frmMain::mnuProjectNew_Click() {
     std::int32_t r = 0;
     {
       Hourglass wait;
-      r = g_obPDS->NewProject();
+      r = m_session.obPDS->NewProject();
     }
     // The suite has told why; the open project stays as it is.
     if (r != lnw::suite::kDone) return;
     const bool loaded = [&] {
       if (!showOpenedProject()) return false;
       m_lSystemId = 1;
-      if (!ReadSysData(firstSystemName())) return false;
+      if (!ReadSysData(m_session, firstSystemName())) return false;
       {
         ComboListControl list(cboRefType);
-        g_obRefrigProp->LoadRefrigerantCombo(list);
+        m_session.Engine.obRefrigProp->LoadRefrigerantCombo(list);
       }
       return SysDataToControls() && selectedSystemId();
     }();
@@ -241,7 +238,7 @@ void frmMain::mnuProjectNew_Click() {
     }
     txtSysName->setText(m_sDefaultSysName);
     SelectSysNameText();
-    g_bProjectDirty = kFalse16;
+    m_session.bProjectDirty = false;
     m_presenter.ReRating() = false;
   });
 }
@@ -257,16 +254,16 @@ void frmMain::mnuProjectOpen_Click() {
       std::int32_t r = 0;
       {
         Hourglass wait;
-        r = g_obPDS->OpenProject(QString(), QString::fromLatin1(kProgramShortName), false);
+        r = m_session.obPDS->OpenProject(QString(), QString::fromLatin1(kProgramShortName), false);
       }
       if (r == lnw::suite::kDone) UpdateProjectAfterProjectOpen();
     }
   });
-  g_bOpeningProject = kFalse16;
+  m_session.bOpeningProject = false;
 }
 
 void frmMain::mnuPrj_Click(int index) {
-  g_bOpeningProject = kTrue16;
+  m_session.bOpeningProject = true;
   Trap("frmMain", "mnuPrj_Click", [&] {
     bool cancelled = false;
     bool failed = false;
@@ -277,21 +274,21 @@ void frmMain::mnuPrj_Click(int index) {
       const QString name = mnuPrj[index]->text().mid(3);
       {
         Hourglass wait;
-        g_obPDS->OpenProject(name, QString(), false);
+        m_session.obPDS->OpenProject(name, QString(), false);
       }
       UpdateProjectAfterProjectOpen();
     }
   });
-  g_bOpeningProject = kFalse16;
+  m_session.bOpeningProject = false;
 }
 
 void frmMain::UpdateProjectAfterProjectOpen() {
   bool loaded = false;
   Trap("frmMain", "UpdateProjectAfterProjectOpen", [&] {
-    g_bOpeningProject = kTrue16;
+    m_session.bOpeningProject = true;
     if (!showOpenedProject()) return;
-    if (!ReadPrefData() || !ReadSysData(firstSystemName()) || !SysDataToControls() ||
-        !SetLimits(this) || !Lost_Focus_Events())
+    if (!ReadPrefData(m_session) || !ReadSysData(m_session, firstSystemName()) ||
+        !SysDataToControls() || !SetLimits(this) || !Lost_Focus_Events())
       return;
     if (m_lineBox[0]->checkState() == Qt::Checked) {
       if (!DisplayLineControls(0, true) || !HideOrShowVerCtrls()) return;
@@ -302,7 +299,7 @@ void frmMain::UpdateProjectAfterProjectOpen() {
     loaded = true;
     txtSysName->setText(txtSysName->text().trimmed());
     if (!txtSysName->text().isEmpty()) {
-      if (CheckForDupName(true)) g_bProjectDirty = kFalse16;
+      if (CheckForDupName(true)) m_session.bProjectDirty = false;
     } else {
       SetFocusToSysName();
     }
@@ -313,7 +310,7 @@ void frmMain::UpdateProjectAfterProjectOpen() {
 
 void frmMain::mnuProjectSave_Click() {
   Trap("frmMain", "mnuProjectSave_Click", [&] {
-    if (g_obPDS->CurrentProject() == nullptr) return;
+    if (m_session.obPDS->CurrentProject() == nullptr) return;
     GetId(txtSysName->text());
     if (!SaveSystem()) return;
     bool cancelled = false;
@@ -324,7 +321,7 @@ void frmMain::mnuProjectSave_Click() {
 
 void frmMain::mnuProjectSaveAs_Click() {
   Trap("frmMain", "mnuProjectSaveAs_Click", [&] {
-    if (g_obPDS->CurrentProject() == nullptr) return;
+    if (m_session.obPDS->CurrentProject() == nullptr) return;
     GetId(txtSysName->text());
     if (!SaveSystem()) return;
     for (;;) {
@@ -332,19 +329,19 @@ void frmMain::mnuProjectSaveAs_Click() {
       {
         Hourglass wait;
         QString t1, t2;
-        r = g_obPDS->SaveProjectAs(t1, t2);
+        r = m_session.obPDS->SaveProjectAs(t1, t2);
       }
-      if (!SetFilePaths() || !LoadMRUList()) return;
+      if (!SetFilePaths(m_session) || !LoadMRUList()) return;
       refreshHeader();
       if (r == lnw::suite::kDone) {
         SSTabMain->setCurrentIndex(0);
-        g_obPDS->setProjectDirty(false);
-        g_bProjectDirty = kFalse16;
+        m_session.obPDS->setProjectDirty(false);
+        m_session.bProjectDirty = false;
         return;
       }
       if (r != lnw::suite::kFailed) return;
       if (lnw::ui::MsgBox(res(309), lnw::ui::kRetryCancel | lnw::ui::kCritical,
-                          g_obPDS->ProgramShortName()) != lnw::ui::kAnswerRetry)
+                          m_session.obPDS->ProgramShortName()) != lnw::ui::kAnswerRetry)
         return;
     }
   });
@@ -352,20 +349,20 @@ void frmMain::mnuProjectSaveAs_Click() {
 
 void frmMain::mnuProjectDelete_Click() {
   Trap("frmMain", "mnuProjectDelete_Click", [&] {
-    const QString before = projectName();
+    const QString before = projectName(m_session);
     {
       Hourglass wait;
       QString t;
-      g_obPDS->DeleteProject(t, true);
+      m_session.obPDS->DeleteProject(t, true);
     }
-    if (projectName().toUpper() == before.toUpper()) return;
+    if (projectName(m_session).toUpper() == before.toUpper()) return;
     const bool loaded = [&] {
-      if (g_obPDS->CurrentProject() == nullptr || !showOpenedProject() ||
-          !ReadSysData(firstSystemName()))
+      if (m_session.obPDS->CurrentProject() == nullptr || !showOpenedProject() ||
+          !ReadSysData(m_session, firstSystemName()))
         return false;
       {
         ComboListControl list(cboRefType);
-        g_obRefrigProp->LoadRefrigerantCombo(list);
+        m_session.Engine.obRefrigProp->LoadRefrigerantCombo(list);
       }
       return SysDataToControls() && selectedSystemId();
     }();
@@ -375,14 +372,14 @@ void frmMain::mnuProjectDelete_Click() {
 
 void frmMain::mnuProjectProperties_Click() {
   Trap("frmMain", "mnuProjectProperties_Click", [&] {
-    g_obPDS->ProjectProperties();
+    m_session.obPDS->ProjectProperties();
     refreshHeader();
   });
 }
 
 void frmMain::mnuProjectArchive_Click() {
   Trap("frmMain", "mnuProjectArchive_Click", [&] {
-    if (g_obPDS->CurrentProject() == nullptr) return;
+    if (m_session.obPDS->CurrentProject() == nullptr) return;
     GetId(txtSysName->text());
     if (!SaveSystem()) return;
     bool cancelled = false;
@@ -390,16 +387,16 @@ void frmMain::mnuProjectArchive_Click() {
     CheckAndSaveProject(true, true, true, cancelled, failed);
     if (cancelled || failed) return;
     QString t;
-    const std::int32_t r = g_obPDS->ArchiveProject(t);
-    if (!SetFilePaths() || !LoadMRUList()) return;
+    const std::int32_t r = m_session.obPDS->ArchiveProject(t);
+    if (!SetFilePaths(m_session) || !LoadMRUList()) return;
     refreshHeader();
-    if (r == lnw::suite::kDone) g_bProjectDirty = kFalse16;
+    if (r == lnw::suite::kDone) m_session.bProjectDirty = false;
   });
 }
 
 void frmMain::mnuProjectRetrieve_Click() {
   Trap("frmMain", "mnuProjectRetrieve_Click", [&] {
-    auto* project = g_obPDS->CurrentProject();
+    auto* project = m_session.obPDS->CurrentProject();
     if (project != nullptr && !project->ArchiveInfo().trimmed().isEmpty()) {
       const QString gap = QStringLiteral("  ");
       if (lnw::ui::MsgBox(res(310) + gap + res(311) + gap + res(312) + gap + res(313) + gap +
@@ -408,10 +405,11 @@ void frmMain::mnuProjectRetrieve_Click() {
         return;
     }
     QString t;
-    if (g_obPDS->RetrieveProject(t, true) != lnw::suite::kDone) return;
-    g_bOpeningProject = kTrue16;
-    if (!SetFilePaths() || !LoadMRUList() || !rebuildTree() || !ReadSysData(firstSystemName()) ||
-        !SysDataToControls() || !SetLimits(this) || !Lost_Focus_Events()) {
+    if (m_session.obPDS->RetrieveProject(t, true) != lnw::suite::kDone) return;
+    m_session.bOpeningProject = true;
+    if (!SetFilePaths(m_session) || !LoadMRUList() || !rebuildTree() ||
+        !ReadSysData(m_session, firstSystemName()) || !SysDataToControls() || !SetLimits(this) ||
+        !Lost_Focus_Events()) {
       dropUnloadedProject();
       return;
     }
@@ -423,8 +421,8 @@ void frmMain::mnuProjectRetrieve_Click() {
       return;
     }
     m_bInitializing = false;
-    g_bProjectDirty = kFalse16;
-    g_bOpeningProject = kFalse16;
+    m_session.bProjectDirty = false;
+    m_session.bOpeningProject = false;
   });
 }
 

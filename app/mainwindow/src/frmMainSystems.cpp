@@ -1,8 +1,6 @@
 // Main window: adding, duplicating and deleting systems.
 #include "mainwindow/frmMain.h"
 
-#include "ResourceText.h"
-
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
 #include "shell/ErrorHandler.h"
@@ -19,8 +17,6 @@ using namespace lnw::shell;
 namespace lnw::mainwindow {
 
 namespace {
-
-using detail::res;
 
 // A number of a name suffix, read as a 16-bit integer.
 std::int16_t suffixNumber(const QString& text) {
@@ -83,7 +79,7 @@ bool frmMain::AddSystem() {
       sortSystemNodes();
       tvwMain->setCurrentItem(node);
     }
-    if (!ReadDefaultSysData() || !SetPipeSizingMethod()) return false;
+    if (!ReadDefaultSysData(m_session) || !SetPipeSizingMethod()) return false;
     txtSysName->setText(name);
     SSTabMain->setCurrentIndex(0);
     if (!SysDataToControls() || !Lost_Focus_Events()) return false;
@@ -128,7 +124,7 @@ bool frmMain::DupSystem() {
       const QSignalBlocker block(tvwMain);
       node->setText(0, name);
     }
-    if (!source.isEmpty() && !ReadSysData(source)) return false;
+    if (!source.isEmpty() && !ReadSysData(m_session, source)) return false;
     if (!SysDataToControls() || !Lost_Focus_Events()) return false;
     {
       const QSignalBlocker block(tvwMain);
@@ -156,12 +152,12 @@ bool frmMain::DeleteSystem() {
           lnw::ui::kAnswerYes)
         return false;
       UpdateDirtyFlag();
-      if (!GetSystemNames()) return false;
+      if (!GetSystemNames(m_session)) return false;
       bool found = false;
-      for (std::size_t i = 0; i + 1 < g_sSystemNames.size(); ++i) {
-        if (g_sSystemNames[i] != name) continue;
+      for (std::size_t i = 0; i + 1 < m_session.sSystemNames.size(); ++i) {
+        if (m_session.sSystemNames[i] != name) continue;
         found = true;
-        if (!DeleteSystemRow(g_sProjectDbPath, g_nSystemIds[i]))
+        if (!DeleteSystemRow(m_session.sProjectDbPath, m_session.nSystemIds[i]))
           lnw::ui::MsgBox(res(364), lnw::ui::kOKOnly, QString());
         break;
       }
@@ -175,16 +171,17 @@ bool frmMain::DeleteSystem() {
           const QSignalBlocker block(tvwMain);
           tvwMain->setCurrentItem(m_obProjectNode);
         }
-        if (!ReadDefaultSysData() || !SysDataToControls() || !Lost_Focus_Events() || !AddSystem())
+        if (!ReadDefaultSysData(m_session) || !SysDataToControls() || !Lost_Focus_Events() ||
+            !AddSystem())
           return false;
-        txtSysName->setText(QString::fromStdString(SysData.System.sSystemName));
+        txtSysName->setText(QString::fromStdString(m_session.SysData.System.sSystemName));
       } else {
         QTreeWidgetItem* first = m_obProjectNode->child(0);
         {
           const QSignalBlocker block(tvwMain);
           tvwMain->setCurrentItem(first);
         }
-        if (!ReadSysData(first->text(0)) || !SysDataToControls() || !Lost_Focus_Events())
+        if (!ReadSysData(m_session, first->text(0)) || !SysDataToControls() || !Lost_Focus_Events())
           return false;
       }
     }

@@ -2,8 +2,6 @@
 // storing the current system and marking changes.
 #include "mainwindow/frmMain.h"
 
-#include "ResourceText.h"
-
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
@@ -23,8 +21,6 @@ namespace lnw::mainwindow {
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
-
-using detail::res;
 
 QString keyOf(const QTreeWidgetItem* node) {
   return node != nullptr ? node->data(0, kKeyRole).toString() : QString();
@@ -66,14 +62,14 @@ bool frmMain::InitializeTreeView() {
     tvwMain->show();
     m_obProjectNode = new QTreeWidgetItem(tvwMain);
     m_obProjectNode->setData(0, kKeyRole, QStringLiteral("p"));
-    m_obProjectNode->setText(0, g_obPDS && g_obPDS->CurrentProject()
-                                    ? g_obPDS->CurrentProject()->ProjectName()
+    m_obProjectNode->setText(0, m_session.obPDS && m_session.obPDS->CurrentProject()
+                                    ? m_session.obPDS->CurrentProject()->ProjectName()
                                     : QString());
     m_obProjectNode->setExpanded(true);
-    if (!GetSystemNames()) return false;
-    for (std::size_t i = 0; i < g_nSystemIds.size(); ++i) {
-      if (g_nSystemIds[i] < 1) break;
-      addSystemNode(g_sSystemNames[i]);
+    if (!GetSystemNames(m_session)) return false;
+    for (std::size_t i = 0; i < m_session.nSystemIds.size(); ++i) {
+      if (m_session.nSystemIds[i] < 1) break;
+      addSystemNode(m_session.sSystemNames[i]);
     }
     m_obProjectNode->setExpanded(true);
     if (QTreeWidgetItem* first = firstSystemNode()) tvwMain->setCurrentItem(first);
@@ -82,11 +78,14 @@ bool frmMain::InitializeTreeView() {
 }
 
 bool frmMain::SetProjectData() {
-  return ReadPrefData() && GetSystemNames() && ReadSysData(g_sSystemNames.at(0));
+  return ReadPrefData(m_session) && GetSystemNames(m_session) &&
+         ReadSysData(m_session, m_session.sSystemNames.at(0));
 }
 
 bool frmMain::LoadSystem(const QString& name) {
-  if (!ReadSysData(name)) return false;
+  // A system loaded shows its own errors, even one shown before.
+  m_presenter.ForgetShownError();
+  if (!ReadSysData(m_session, name)) return false;
   if (!SysDataToControls()) return false;
   if (!SetLimits(this)) return false;
   if (!Lost_Focus_Events()) return false;
@@ -99,7 +98,7 @@ void frmMain::tvwMain_NodeClick() {
   QTreeWidgetItem* node = tvwMain->currentItem();
   if (node == nullptr || node->text(0) == txtSysName->text()) return;
   Trap("frmMain", "tvwMain_NodeClick", [&] {
-    g_bOpeningProject = kTrue16;
+    m_session.bOpeningProject = true;
     QString name = node->text(0);
     if (isProjectNode(node)) {
       QTreeWidgetItem* first = firstSystemNode();
@@ -107,11 +106,11 @@ void frmMain::tvwMain_NodeClick() {
     }
     LoadSystem(name);
   });
-  g_bOpeningProject = kFalse16;
+  m_session.bOpeningProject = false;
 }
 
 void frmMain::tvwMain_MouseDown(bool rightButton, const QPoint& pos) {
-  g_bOpeningProject = kTrue16;
+  m_session.bOpeningProject = true;
   Trap("frmMain", "tvwMain_MouseDown", [&] {
     txtSysName->setText(txtSysName->text().trimmed());
     if (!txtSysName->text().isEmpty() && CheckForDupName(false)) {
@@ -126,7 +125,7 @@ void frmMain::tvwMain_MouseDown(bool rightButton, const QPoint& pos) {
         showPopUp(isProjectNode(selected), tvwMain->viewport()->mapToGlobal(pos));
     }
   });
-  g_bOpeningProject = kFalse16;
+  m_session.bOpeningProject = false;
 }
 
 void frmMain::showPopUp(bool projectNode, const QPoint& globalPos) {
@@ -149,14 +148,14 @@ bool frmMain::tvwMain_KeyDown(int key) {
     } else if (isSystemNode(node)) {
       const int index = m_obProjectNode->indexOfChild(node);
       if (key == 38) {
-        g_bOpeningProject = kTrue16;
+        m_session.bOpeningProject = true;
         m_bSwitchingSystem = true;
         if (SaveSystem()) {
           QTreeWidgetItem* previous = index > 0 ? m_obProjectNode->child(index - 1) : node;
           LoadSystem(previous->text(0));
         }
       } else if (key == 40) {
-        g_bOpeningProject = kTrue16;
+        m_session.bOpeningProject = true;
         if (node->text(0) == lastSystemNode()->text(0)) {
           consumed = true;
         } else {
@@ -173,7 +172,7 @@ bool frmMain::tvwMain_KeyDown(int key) {
     }
   });
   m_bSwitchingSystem = false;
-  g_bOpeningProject = kFalse16;
+  m_session.bOpeningProject = false;
   return consumed;
 }
 
@@ -192,11 +191,11 @@ bool frmMain::SaveSystem() {
     }
     if (!CheckForDupName(false)) return false;
     if (!ControlsToSysData()) return false;
-    if (!InvalidDataInSystem() || g_bResultsStale != 0) {
-      SysData.Flags.nResultsDirty = -1.0f;
-      g_bResultsStale = kTrue16;
+    if (!InvalidDataInSystem() || m_session.bResultsStale != 0) {
+      m_session.SysData.Flags.nResultsDirty = -1.0f;
+      m_session.bResultsStale = true;
     }
-    if (!SaveSysData(m_lSystemId)) return false;
+    if (!SaveSysData(m_session, m_lSystemId)) return false;
     // A new system has its row now: later stores update that row instead of
     // adding another.
     if (m_lSystemId == 0) GetId(txtSysName->text());
@@ -226,10 +225,10 @@ bool frmMain::CheckForDupName(bool showMessage) {
 
 void frmMain::GetId(const QString& name) {
   Trap("frmMain", "GetId", [&] {
-    if (!GetSystemNames()) return;
-    for (std::size_t i = 0; i + 1 < g_sSystemNames.size(); ++i) {
-      if (g_sSystemNames[i] == name) {
-        m_lSystemId = g_nSystemIds[i];
+    if (!GetSystemNames(m_session)) return;
+    for (std::size_t i = 0; i + 1 < m_session.sSystemNames.size(); ++i) {
+      if (m_session.sSystemNames[i] == name) {
+        m_lSystemId = m_session.nSystemIds[i];
         return;
       }
     }
@@ -237,12 +236,7 @@ void frmMain::GetId(const QString& name) {
 }
 
 void frmMain::UpdateDirtyFlag() {
-  Trap("frmMain", "UpdateDirtyFlag", [&] {
-    if (m_bInitializing || m_presenter.Loading()) return;
-    g_bProjectDirty = kTrue16;
-    g_bResultsStale = kTrue16;
-    SysData.Flags.nUserModified = kFalse16;
-  });
+  Trap("frmMain", "UpdateDirtyFlag", [&] { m_presenter.InputChanged(m_bInitializing); });
 }
 
 void frmMain::SetFocusToSysName() {
@@ -261,7 +255,7 @@ void frmMain::SelectSysNameText() {
 
 void frmMain::txtSysName_Change() {
   Trap("frmMain", "txtSysName_Change", [&] {
-    if (!m_bInitializing || !m_presenter.Loading()) g_bProjectDirty = kTrue16;
+    if (!m_bInitializing || !m_presenter.Loading()) m_session.bProjectDirty = true;
     if (m_bSwitchingSystem) return;
     QTreeWidgetItem* node = tvwMain->currentItem();
     if (node != nullptr && !keyOf(node).contains('p')) {

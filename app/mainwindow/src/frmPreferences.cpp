@@ -148,8 +148,8 @@ void DoubleRiserPicture::paintEvent(QPaintEvent*) {
   }
 }
 
-frmPreferences::frmPreferences(QWidget* mainWindow, QWidget* parent)
-    : QDialog(parent), m_mainWindow(mainWindow) {
+frmPreferences::frmPreferences(lnw::shell::Session& session, QWidget* mainWindow, QWidget* parent)
+    : QDialog(parent), m_session(session), m_mainWindow(mainWindow) {
   setObjectName(QStringLiteral("frmPreferences"));
   setWindowTitle(QStringLiteral("Preferences"));
   auto* outer = new QVBoxLayout(this);
@@ -246,10 +246,10 @@ QRadioButton* frmPreferences::option(const char* name) const {
 void frmPreferences::Form_Load() {
   Trap("frmPreferences", "Form_Load", [&] {
     m_needReset = false;
-    if (g_obResource) {
-      LoadResStrings(*g_obResource, this);
-      SSTabPref->setTabText(0, g_obResource->GetString(837));
-      SSTabPref->setTabText(1, g_obResource->GetString(838));
+    if (m_session.obResource) {
+      LoadResStrings(*m_session.obResource, this);
+      SSTabPref->setTabText(0, m_session.obResource->GetString(837));
+      SSTabPref->setTabText(1, m_session.obResource->GetString(838));
     }
     SSTabPref->setCurrentIndex(0);
     SSTabPref_Click();
@@ -268,7 +268,7 @@ void frmPreferences::SSTabPref_Click() {
 
 void frmPreferences::PrefDataToControls() {
   Trap("frmPreferences", "PrefDataToControls", [&] {
-    if (g_obUnitConversion && g_obUnitConversion->UnitSystem() == 0)
+    if (m_session.obUnitConversion && m_session.obUnitConversion->UnitSystem() == 0)
       option("optEnglish")->setChecked(true);
     else
       option("optSIMetric")->setChecked(true);
@@ -284,30 +284,30 @@ void frmPreferences::PrefDataToControls() {
         option(handbook)->setChecked(true);
       }
     };
-    pair(PrefData.nR22Method, "optHalvernR22", "optASHRAER22");
-    pair(PrefData.nR134aMethod, "optHalvernR134a", "optASHRAER134a");
-    pair(PrefData.nR410aMethod, "optHalvernR410a", "optASHRAER410a");
-    pair(PrefData.nR717Method, nullptr, "optASHRAER717");
+    pair(m_session.PrefData.nR22Method, "optHalvernR22", "optASHRAER22");
+    pair(m_session.PrefData.nR134aMethod, "optHalvernR134a", "optASHRAER134a");
+    pair(m_session.PrefData.nR410aMethod, "optHalvernR410a", "optASHRAER410a");
+    pair(m_session.PrefData.nR717Method, nullptr, "optASHRAER717");
     const char* risers[3] = {"optMethodA", "optMethodBUBend", "optMethodB2Ells"};
-    if (PrefData.nDoubleRiserConfig >= 0 && PrefData.nDoubleRiserConfig <= 2)
-      option(risers[PrefData.nDoubleRiserConfig])->setChecked(true);
+    if (m_session.PrefData.nDoubleRiserConfig >= 0 && m_session.PrefData.nDoubleRiserConfig <= 2)
+      option(risers[m_session.PrefData.nDoubleRiserConfig])->setChecked(true);
   });
 }
 
 void frmPreferences::ControlsToPrefData() {
   Trap("frmPreferences", "ControlsToPrefData", [&] {
-    if (option("optEnglish")->isChecked()) g_obUnitConversion->setUnitSystem(0);
-    if (option("optSIMetric")->isChecked()) g_obUnitConversion->setUnitSystem(1);
-    if (g_obPDS)
-      g_obPDS->SaveSetting(QStringLiteral("Metric"),
-                           g_obUnitConversion->UnitSystem() != 0 ? QStringLiteral("1")
-                                                                 : QStringLiteral("0"),
-                           QStringLiteral("XXXYY"));
+    if (option("optEnglish")->isChecked()) m_session.obUnitConversion->setUnitSystem(0);
+    if (option("optSIMetric")->isChecked()) m_session.obUnitConversion->setUnitSystem(1);
+    if (m_session.obPDS)
+      m_session.obPDS->SaveSetting(
+          QStringLiteral("Metric"),
+          m_session.obUnitConversion->UnitSystem() != 0 ? QStringLiteral("1") : QStringLiteral("0"),
+          QStringLiteral("XXXYY"));
     bool changed = false;
     for (const auto& o : kOptions) {
       if (!option(o.option)->isChecked()) continue;
-      if (PrefData.*(o.field) != o.value) changed = true;
-      PrefData.*(o.field) = o.value;
+      if (m_session.PrefData.*(o.field) != o.value) changed = true;
+      m_session.PrefData.*(o.field) = o.value;
     }
     m_needReset = changed;
   });
@@ -317,7 +317,7 @@ bool frmPreferences::cmdOK_Click() {
   return Trap("frmPreferences", "cmdOK_Click", [&] {
     ControlsToPrefData();
     if (m_mainWindow != nullptr) RefreshUnitControls(m_mainWindow);
-    if (!SavePrefData()) return false;
+    if (!SavePrefData(m_session)) return false;
     if (m_mainWindow != nullptr && !SetLimits(m_mainWindow)) return false;
     m_closingByButton = true;
     accept();

@@ -18,26 +18,25 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("LNW50"));
   lnw::shell::InstallDialogPlacement();
-  lnw::mainwindow::frmMain::setReportCommand([](lnw::mainwindow::frmMain&) {
-    return lnw::report::ShowLineSizingReport(*lnw::mainwindow::g_obPipeSizing,
-                                             *lnw::mainwindow::g_obRefrigProp);
-  });
   lnw::mainwindow::StartupOptions options;
   options.arguments = QApplication::arguments().mid(1);
+  options.reportCommand = [](lnw::mainwindow::frmMain& window) {
+    return lnw::report::ShowLineSizingReport(window.session());
+  };
   lnw::mainwindow::ProgramState state;
   switch (lnw::mainwindow::Main(options, state)) {
   case lnw::mainwindow::StartResult::SecondInstance:
-    lnw::mainwindow::ReleaseProgramObjects();
+    lnw::mainwindow::ReleaseProgramObjects(state);
     return 0;
   case lnw::mainwindow::StartResult::Failed:
     lnw::mainwindow::ShutdownProgram(state);
-    lnw::mainwindow::ReleaseProgramObjects();
+    lnw::mainwindow::ReleaseProgramObjects(state);
     return 1;
   case lnw::mainwindow::StartResult::Running:
     break;
   }
   const int rc = QApplication::exec();
   lnw::mainwindow::ShutdownProgram(state);
-  lnw::mainwindow::ReleaseProgramObjects();
+  lnw::mainwindow::ReleaseProgramObjects(state);
   return rc;
 }

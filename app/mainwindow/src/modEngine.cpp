@@ -12,21 +12,7 @@
 
 namespace lnw::mainwindow {
 
-std::shared_ptr<engine::CInputs> g_obSucInputs;
-std::shared_ptr<engine::COutputs> g_obSucOutputs;
-std::shared_ptr<engine::CInputs> g_obDisInputs;
-std::shared_ptr<engine::COutputs> g_obDisOutputs;
-std::shared_ptr<engine::CInputs> g_obLiqInputs;
-std::shared_ptr<engine::COutputs> g_obLiqOutputs;
-std::unique_ptr<engine::CPipeSizing> g_obPipeSizing;
-std::unique_ptr<engine::CRefrigProp> g_obRefrigProp;
-
 namespace {
-
-EngineCreator& creator() {
-  static EngineCreator c;
-  return c;
-}
 
 // The limit indexes of the six fields, in the order both walks visit them.
 constexpr std::int16_t kLimitIndexes[6] = {engine::LIMIT_SST,     engine::LIMIT_SCT,
@@ -35,41 +21,35 @@ constexpr std::int16_t kLimitIndexes[6] = {engine::LIMIT_SST,     engine::LIMIT_
 
 } // namespace
 
-EngineCreator setEngineCreator(EngineCreator c) {
-  EngineCreator old = std::move(creator());
-  creator() = std::move(c);
-  return old;
-}
-
-void CreateEngineObjects() {
-  if (creator()) {
-    creator()();
+void CreateEngineObjects(shell::EngineObjects& e, const EngineCreator& creator) {
+  if (creator) {
+    creator(e);
     return;
   }
-  g_obSucInputs = std::make_shared<engine::CInputs>();
-  g_obSucOutputs = std::make_shared<engine::COutputs>();
-  g_obDisInputs = std::make_shared<engine::CInputs>();
-  g_obDisOutputs = std::make_shared<engine::COutputs>();
-  g_obLiqInputs = std::make_shared<engine::CInputs>();
-  g_obLiqOutputs = std::make_shared<engine::COutputs>();
-  g_obPipeSizing = std::make_unique<engine::CPipeSizing>();
-  g_obRefrigProp = std::make_unique<engine::CRefrigProp>();
+  e.obSucInputs = std::make_shared<engine::CInputs>();
+  e.obSucOutputs = std::make_shared<engine::COutputs>();
+  e.obDisInputs = std::make_shared<engine::CInputs>();
+  e.obDisOutputs = std::make_shared<engine::COutputs>();
+  e.obLiqInputs = std::make_shared<engine::CInputs>();
+  e.obLiqOutputs = std::make_shared<engine::COutputs>();
+  e.obPipeSizing = std::make_shared<engine::CPipeSizing>();
+  e.obRefrigProp = std::make_shared<engine::CRefrigProp>();
 }
 
-void ReleaseEngineObjects() {
-  g_obPipeSizing.reset();
-  g_obRefrigProp.reset();
-  g_obSucInputs.reset();
-  g_obSucOutputs.reset();
-  g_obDisInputs.reset();
-  g_obDisOutputs.reset();
-  g_obLiqInputs.reset();
-  g_obLiqOutputs.reset();
+void ReleaseEngineObjects(shell::EngineObjects& e) {
+  e.obPipeSizing.reset();
+  e.obRefrigProp.reset();
+  e.obSucInputs.reset();
+  e.obSucOutputs.reset();
+  e.obDisInputs.reset();
+  e.obDisOutputs.reset();
+  e.obLiqInputs.reset();
+  e.obLiqOutputs.reset();
 }
 
-bool EngineObjectsCreated() {
-  return g_obSucInputs && g_obSucOutputs && g_obDisInputs && g_obDisOutputs && g_obLiqInputs &&
-         g_obLiqOutputs && g_obPipeSizing && g_obRefrigProp;
+bool EngineObjectsCreated(const shell::EngineObjects& e) {
+  return e.obSucInputs && e.obSucOutputs && e.obDisInputs && e.obDisOutputs && e.obLiqInputs &&
+         e.obLiqOutputs && e.obPipeSizing && e.obRefrigProp;
 }
 
 void ComboListControl::Clear() {
@@ -99,41 +79,46 @@ std::int32_t ComboListControl::ItemData(int index) const {
   return m_combo->itemData(index).toInt();
 }
 
-bool AssignLimits(quUnitNum* field, std::int16_t limitField) {
+bool AssignLimits(const shell::Session& session, quUnitNum* field, std::int16_t limitField) {
   return Trap("modMain", "AssignLimits", [&] {
-    if (!g_obRefrigProp) lnw::raise(91, shell::kDefaultErrorSource, "Object variable not set");
-    field->setMax(g_obRefrigProp->RefrigMinMax(shell::g_nCurRefrigType, limitField)->Max());
-    field->setMin(g_obRefrigProp->RefrigMinMax(shell::g_nCurRefrigType, limitField)->Min());
+    if (!session.Engine.obRefrigProp)
+      lnw::raise(91, shell::kDefaultErrorSource, "Object variable not set");
+    field->setMax(
+        session.Engine.obRefrigProp->RefrigMinMax(session.nCurRefrigType, limitField)->Max());
+    field->setMin(
+        session.Engine.obRefrigProp->RefrigMinMax(session.nCurRefrigType, limitField)->Min());
   });
 }
 
-bool AssignDefault(quUnitNum* field, std::int16_t limitField) {
+bool AssignDefault(const shell::Session& session, quUnitNum* field, std::int16_t limitField) {
   return Trap("modMain", "AssignDefault", [&] {
-    if (!g_obRefrigProp) lnw::raise(91, shell::kDefaultErrorSource, "Object variable not set");
-    field->setValue(g_obRefrigProp->RefrigMinMax(shell::g_nCurRefrigType, limitField)->Default());
+    if (!session.Engine.obRefrigProp)
+      lnw::raise(91, shell::kDefaultErrorSource, "Object variable not set");
+    field->setValue(
+        session.Engine.obRefrigProp->RefrigMinMax(session.nCurRefrigType, limitField)->Default());
   });
 }
 
-bool SetLimits(const LimitFields& fields) {
+bool SetLimits(const shell::Session& session, const LimitFields& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i)
-    if (fields[i] == nullptr || !AssignLimits(fields[i], kLimitIndexes[i])) return false;
+    if (fields[i] == nullptr || !AssignLimits(session, fields[i], kLimitIndexes[i])) return false;
   return true;
 }
 
-bool SetDefault(const LimitFields& fields) {
+bool SetDefault(const shell::Session& session, const LimitFields& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i)
-    if (fields[i] == nullptr || !AssignDefault(fields[i], kLimitIndexes[i])) return false;
+    if (fields[i] == nullptr || !AssignDefault(session, fields[i], kLimitIndexes[i])) return false;
   return true;
 }
 
 bool SetLimits(QWidget* mainWindow) {
   auto* w = qobject_cast<frmMain*>(mainWindow);
-  return w != nullptr && SetLimits(w->LimitFieldControls());
+  return w != nullptr && SetLimits(w->session(), w->LimitFieldControls());
 }
 
 bool SetDefault(QWidget* mainWindow) {
   auto* w = qobject_cast<frmMain*>(mainWindow);
-  return w != nullptr && SetDefault(w->LimitFieldControls());
+  return w != nullptr && SetDefault(w->session(), w->LimitFieldControls());
 }
 
 } // namespace lnw::mainwindow

@@ -2,7 +2,6 @@
 
 #include "mainwindow/frmMain.h"
 
-#include "ResourceText.h"
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
@@ -31,16 +30,14 @@ using namespace lnw::shell;
 namespace lnw::mainwindow {
 namespace {
 
-using detail::res;
-
 // Far beyond any screen, far below where a placement's sums would overflow.
 constexpr double kMaxTwips = 1 << 24;
 
 // A stored whole number of twips, or the default when the text is none;
 // limited to +-kMaxTwips (the screen then limits it further).
-int twipsSetting(const QString& key, const QString& fallback) {
+int twipsSetting(const Session& session, const QString& key, const QString& fallback) {
   QString value;
-  g_obPDS->GetSetting(key, value, fallback, QString());
+  session.obPDS->GetSetting(key, value, fallback, QString());
   bool ok = false;
   const double v = value.trimmed().toDouble(&ok);
   if (!ok || !std::isfinite(v)) return fallback.toInt();
@@ -133,18 +130,19 @@ namespace {
 
 // The start itself; Main traps what it raises.
 StartResult startProgram(const StartupOptions& options, ProgramState& state) {
-  g_sAppPath = options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                               : options.programFolder;
-  g_obUnitConversion = std::make_shared<UnitConversion>();
+  Session& session = state.session;
+  session.sAppPath = options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                     : options.programFolder;
+  session.obUnitConversion = std::make_shared<UnitConversion>();
   lnw::ResourceOptions ro;
-  ro.programFolder = g_sAppPath;
+  ro.programFolder = session.sAppPath;
   const QString settingsFile = options.suite.settingsFile;
   ro.suiteValue = [settingsFile](const QString& name) {
     return lnw::suite::SuiteValue(name, settingsFile);
   };
-  ro.unitConversion = g_obUnitConversion;
-  g_obResource = std::make_unique<lnw::CResource>(ro);
-  if (g_obResource->FatalFailure()) return StartResult::Failed;
+  ro.unitConversion = session.obUnitConversion;
+  session.obResource = std::make_unique<lnw::CResource>(ro);
+  if (session.obResource->FatalFailure()) return StartResult::Failed;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 
   if (options.singleInstance) {
@@ -156,12 +154,12 @@ StartResult startProgram(const StartupOptions& options, ProgramState& state) {
       return StartResult::SecondInstance;
     }
   }
-  g_sPSMFit = g_obResource->GetString(835);
-  g_sPSMAshrae = g_obResource->GetString(836);
-  SetHelpFolder(lnw::suite::ProgramFilesFolder(g_sAppPath) + QStringLiteral("/help"));
-  g_sTitleText = g_obResource->GetString(812);
+  session.sPSMFit = session.obResource->GetString(835);
+  session.sPSMAshrae = session.obResource->GetString(836);
+  session.sTitleText = session.obResource->GetString(812);
 
-  state.mainWindow = std::make_unique<frmMain>();
+  state.mainWindow = std::make_unique<frmMain>(session);
+  if (options.reportCommand) state.mainWindow->setReportCommand(options.reportCommand);
   state.mainWindow->Form_Load();
   if (state.instance) {
     frmMain* w = state.mainWindow.get();
@@ -179,7 +177,7 @@ StartResult startProgram(const StartupOptions& options, ProgramState& state) {
   state.mainWindow->show();
   // The program cannot size anything without its engine: it says so and
   // ends.
-  if (!TrapWith([] { CreateEngineObjects(); },
+  if (!TrapWith([&] { CreateEngineObjects(session.Engine, options.engineCreator); },
                 [&] {
                   QGuiApplication::restoreOverrideCursor();
                   ReportTrappedError("modMain", "Main");
@@ -207,38 +205,43 @@ StartResult Main(const StartupOptions& options, ProgramState& state) {
 }
 
 bool InitializeProgram(const StartupOptions& options, ProgramState& state) {
+  Session& session = state.session;
   return TrapWith(
       [&] {
-        if (g_obPDS) return true;
+        if (session.obPDS) return true;
         lnw::suite::SuiteOptions suite = options.suite;
         // The suite opens, creates and retrieves only projects that the
         // program can load.
-        if (!suite.checkProject) suite.checkProject = CheckProjectData;
-        g_obPDS = std::make_unique<lnw::suite::ProjectServices>(suite);
-        const std::int32_t r = g_obPDS->InitEnvironment(
-            g_sAppPath, QString::fromLatin1(kProgramShortName), options.arguments.join(' '));
+        if (!suite.checkProject)
+          suite.checkProject = [&session](const QString& db, QString* why) {
+            return CheckProjectData(session, db, why);
+          };
+        session.obPDS = std::make_unique<lnw::suite::ProjectServices>(suite);
+        const std::int32_t r = session.obPDS->InitEnvironment(
+            session.sAppPath, QString::fromLatin1(kProgramShortName), options.arguments.join(' '));
         if (r == lnw::suite::kCancelled) {
           state.mainWindow->setSaveConfigData(kFalse16);
           return false;
         }
         if (r == lnw::suite::kFailed) {
-          lnw::ui::MsgBox(res(825) + QStringLiteral("\r\n") + res(826) + res(827),
-                          lnw::ui::kOKOnly | lnw::ui::kCritical,
-                          QString::fromLatin1(kProgramTitle));
+          lnw::ui::MsgBox(
+              session.Text(825) + QStringLiteral("\r\n") + session.Text(826) + session.Text(827),
+              lnw::ui::kOKOnly | lnw::ui::kCritical, QString::fromLatin1(kProgramTitle));
           state.mainWindow->setSaveConfigData(kFalse16);
           return false;
         }
-        g_obProgramController = std::make_unique<ProgramController>();
-        g_obProgramController->CollectProgramInfo(g_obPDS.get(),
-                                                  QString::fromLatin1(kProductTitle));
+        session.obProgramController = std::make_unique<ProgramController>();
+        session.obProgramController->CollectProgramInfo(session.obPDS.get(),
+                                                        QString::fromLatin1(kProductTitle));
 
         state.splash = std::make_unique<frmSplash>(state.mainWindow.get());
+        state.splash->setSession(&session);
         state.splash->SetStartupMode(true);
         state.splash->setProgramVersion(QString::fromLatin1(kProgramVersion));
-        state.splash->setProgramInfo(g_obProgramController->Info().TextInfo());
+        state.splash->setProgramInfo(session.obProgramController->Info().TextInfo());
         state.splash->ShowSplashForm();
         if (auto* l = state.splash->findChild<QLabel*>(QStringLiteral("lblInitializing")))
-          l->setText(res(831));
+          l->setText(session.Text(831));
         if (auto* ok = state.splash->findChild<QPushButton*>(QStringLiteral("cmdContinue"))) {
           ok->setEnabled(true);
           ok->setFocus();
@@ -247,19 +250,20 @@ bool InitializeProgram(const StartupOptions& options, ProgramState& state) {
         // Placement: a stored value that is no number counts as missing, and the
         // window is kept on the screen.
         const QRect placement =
-            keepOnScreen(QRect(twipsSetting(QStringLiteral("MainLeft"), "0"),
-                               twipsSetting(QStringLiteral("MainTop"), "0"),
-                               twipsSetting(QStringLiteral("MainWidth"), "12000"),
-                               twipsSetting(QStringLiteral("MainHeight"), "9000")));
+            keepOnScreen(QRect(twipsSetting(session, QStringLiteral("MainLeft"), "0"),
+                               twipsSetting(session, QStringLiteral("MainTop"), "0"),
+                               twipsSetting(session, QStringLiteral("MainWidth"), "12000"),
+                               twipsSetting(session, QStringLiteral("MainHeight"), "9000")));
         state.mainWindow->setPlacementTwips(placement.x(), placement.y(), placement.width(),
                                             placement.height());
 
         QString metric;
-        g_obPDS->GetSetting(QStringLiteral("Metric"), metric, QStringLiteral("0"),
-                            QStringLiteral("XXXYY"));
+        session.obPDS->GetSetting(QStringLiteral("Metric"), metric, QStringLiteral("0"),
+                                  QStringLiteral("XXXYY"));
         bool ok = false;
         const int system = metric.trimmed().toInt(&ok);
-        g_obUnitConversion->setUnitSystem(ok && system == 1 ? UNIT_SYSTEM_SI : UNIT_SYSTEM_ENGLISH);
+        session.obUnitConversion->setUnitSystem(ok && system == 1 ? UNIT_SYSTEM_SI
+                                                                  : UNIT_SYSTEM_ENGLISH);
         return true;
       },
       [&] {
@@ -272,16 +276,17 @@ void ShutdownProgram(ProgramState& state) {
   state.splash.reset();
   state.mainWindow.reset();
   state.instance.reset();
-  g_obPDS.reset();
-  g_obProgramController.reset();
+  state.session.obPDS.reset();
+  state.session.obProgramController.reset();
 }
 
-void ReleaseProgramObjects() {
+void ReleaseProgramObjects(ProgramState& state) {
+  Session& session = state.session;
   // Before the application object ends: the texts keep a database connection.
-  ReleaseEngineObjects();
-  g_obResource.reset();
-  g_obPDS.reset();
-  g_obProgramController.reset();
+  ReleaseEngineObjects(session.Engine);
+  session.obResource.reset();
+  session.obPDS.reset();
+  session.obProgramController.reset();
 }
 
 } // namespace lnw::mainwindow

@@ -11,16 +11,16 @@ using namespace lnw::shell;
 TEST_F(MainWindowTest, ResultsTabSizesEveryLineInUseAndShowsSizesAndDrops) {
   frmMain& w = Open();
   ShowResults();
-  ASSERT_EQ(g_bCalcError, 0);
-  EXPECT_EQ(g_bResultsStale, 0);
-  EXPECT_EQ(SysData.Flags.nResultsDirty, 0.0f);
+  ASSERT_FALSE(session.bCalcError);
+  EXPECT_FALSE(session.bResultsStale);
+  EXPECT_EQ(session.SysData.Flags.nResultsDirty, 0.0f);
   // Each list shows the size the engine chose.
   const struct {
     const char* list;
     std::int16_t size;
-  } shown[] = {{"cboResSucAllSec", SysData.SuctionRes.nHorizPipeSizeIdx},
-               {"cboResDisAllSec", SysData.DischargeRes.nHorizPipeSizeIdx},
-               {"cboResLiqAllSec", SysData.LiquidRes.nLiquidHorizPipeSizeIdx}};
+  } shown[] = {{"cboResSucAllSec", session.SysData.SuctionRes.nHorizPipeSizeIdx},
+               {"cboResDisAllSec", session.SysData.DischargeRes.nHorizPipeSizeIdx},
+               {"cboResLiqAllSec", session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx}};
   for (const auto& s : shown) {
     ASSERT_GT(s.size, 0) << s.list;
     EXPECT_EQ(cbo(s.list)->currentData().toInt(), s.size) << s.list;
@@ -29,18 +29,19 @@ TEST_F(MainWindowTest, ResultsTabSizesEveryLineInUseAndShowsSizesAndDrops) {
   // Fields show the record's results; drops are positive and the totals add
   // the horizontal and riser drops.
   EXPECT_FLOAT_EQ(static_cast<float>(unc("uncRSucPresFTot")->Value()),
-                  SysData.SuctionRes.fTotalPDTemp);
-  EXPECT_GT(SysData.SuctionRes.fHorizPDTemp, 0.0f);
-  EXPECT_GT(SysData.SuctionRes.fTotalPDPress, 0.0f);
-  EXPECT_GT(SysData.LiquidRes.fLiquidRequiredSubCooling, 0.0f);
+                  session.SysData.SuctionRes.fTotalPDTemp);
+  EXPECT_GT(session.SysData.SuctionRes.fHorizPDTemp, 0.0f);
+  EXPECT_GT(session.SysData.SuctionRes.fTotalPDPress, 0.0f);
+  EXPECT_GT(session.SysData.LiquidRes.fLiquidRequiredSubCooling, 0.0f);
   EXPECT_FLOAT_EQ(static_cast<float>(unc("uncRSubCool")->Value()),
-                  SysData.LiquidRes.fLiquidRequiredSubCooling);
-  EXPECT_NEAR(SysData.SuctionRes.fTotalPDTemp,
-              SysData.SuctionRes.fHorizPDTemp + SysData.SuctionRes.fVertAPDTemp, 1e-4);
-  EXPECT_EQ(unc("uncRSucPresFTot")->Max(), static_cast<double>(SysData.Suction.fMaxLPD));
+                  session.SysData.LiquidRes.fLiquidRequiredSubCooling);
+  EXPECT_NEAR(session.SysData.SuctionRes.fTotalPDTemp,
+              session.SysData.SuctionRes.fHorizPDTemp + session.SysData.SuctionRes.fVertAPDTemp,
+              1e-4);
+  EXPECT_EQ(unc("uncRSucPresFTot")->Max(), static_cast<double>(session.SysData.Suction.fMaxLPD));
   EXPECT_TRUE(unc("uncRSucPresFH")->TextBox()->toolTip().isEmpty());
   // The selections of the computed sizes rate them once more.
-  EXPECT_EQ(w.CalcStepText(), g_obResource->GetString(340));
+  EXPECT_EQ(w.CalcStepText(), session.obResource->GetString(340));
   EXPECT_TRUE(helpBoxes.empty());
 }
 
@@ -49,15 +50,15 @@ TEST_F(MainWindowTest, UnusedOrEmptyLinesAreNotSized) {
   chk("chkDischarge")->setCheckState(Qt::Unchecked);
   Enter("uncLiqLineLen", 0.0);
   ShowResults();
-  ASSERT_EQ(g_bCalcError, 0);
-  EXPECT_GT(SysData.SuctionRes.nHorizPipeSizeIdx, 0);
-  EXPECT_EQ(SysData.DischargeRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_EQ(SysData.DischargeRes.fTotalPDTemp, 0.0f);
-  EXPECT_EQ(SysData.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_EQ(w.lbl(QStringLiteral("lblResDisNA"))->text(), g_obResource->GetString(360));
+  ASSERT_FALSE(session.bCalcError);
+  EXPECT_GT(session.SysData.SuctionRes.nHorizPipeSizeIdx, 0);
+  EXPECT_EQ(session.SysData.DischargeRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_EQ(session.SysData.DischargeRes.fTotalPDTemp, 0.0f);
+  EXPECT_EQ(session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_EQ(w.lbl(QStringLiteral("lblResDisNA"))->text(), session.obResource->GetString(360));
   EXPECT_FALSE(w.lbl(QStringLiteral("lblResDisNA"))->isHidden());
   EXPECT_TRUE(cbo("cboResDisAllSec")->isHidden());
-  EXPECT_EQ(w.lbl(QStringLiteral("lblResLiqNA"))->text(), g_obResource->GetString(361));
+  EXPECT_EQ(w.lbl(QStringLiteral("lblResLiqNA"))->text(), session.obResource->GetString(361));
 }
 
 TEST_F(MainWindowTest, TotalOverItsLimitIsRedAndEqualIsNot) {
@@ -69,13 +70,13 @@ TEST_F(MainWindowTest, TotalOverItsLimitIsRedAndEqualIsNot) {
     bool redTotal;
     bool redMinCap;
   };
-  const float limit = SysData.Suction.fMaxLPD;
-  const float minSys = SysData.System.fMinSystemCapacity;
+  const float limit = session.SysData.Suction.fMaxLPD;
+  const float minSys = session.SysData.System.fMinSystemCapacity;
   for (const Case& c :
        {Case{limit, minSys, false, false}, Case{limit + 0.01f, minSys + 0.01f, true, true},
         Case{limit - 0.01f, minSys - 0.01f, false, false}}) {
-    SysData.SuctionRes.fTotalPDTemp = c.total;
-    SysData.SuctionRes.fMinOECap = c.minCap;
+    session.SysData.SuctionRes.fTotalPDTemp = c.total;
+    session.SysData.SuctionRes.fMinOECap = c.minCap;
     ASSERT_TRUE(w.AssignResultsToControls());
     EXPECT_EQ(TextBoxBackColor(unc("uncRSucPresFTot")) == kLimitColor, c.redTotal) << c.total;
     EXPECT_EQ(TextBoxBackColor(unc("uncRSucMinCap")) == kLimitColor, c.redMinCap) << c.minCap;
@@ -99,15 +100,15 @@ TEST_F(MainWindowTest, RiserLayoutsMoveTheTotalsRow) {
 
   // Single riser: the default system's 20 ft suction riser.
   ShowResults();
-  ASSERT_EQ(g_bCalcError, 0);
-  ASSERT_LT(SysData.SuctionRes.nVertBPipeSizeIdx, 0);
+  ASSERT_FALSE(session.bCalcError);
+  ASSERT_LT(session.SysData.SuctionRes.nVertBPipeSizeIdx, 0);
   EXPECT_FALSE(cbo("cboResSucVerA")->isHidden());
   EXPECT_TRUE(cbo("cboResSucVerB")->isHidden());
   EXPECT_FALSE(unc("uncRSucMinCap")->isHidden());
   // The totals take the row of riser B.
   EXPECT_EQ(w.ResultsRow(totals), rowB);
   EXPECT_EQ(w.ResultsRow(totalF), rowB);
-  EXPECT_EQ(w.lbl(QStringLiteral("lblResSucH"))->text(), g_obResource->GetString(347));
+  EXPECT_EQ(w.lbl(QStringLiteral("lblResSucH"))->text(), session.obResource->GetString(347));
 
   // No riser.
   Enter("uncSucVerRisLen", 0.0);
@@ -117,25 +118,25 @@ TEST_F(MainWindowTest, RiserLayoutsMoveTheTotalsRow) {
   // The totals take the row of riser A.
   EXPECT_EQ(w.ResultsRow(totals), rowA);
   EXPECT_EQ(w.ResultsRow(totalPsi), rowA);
-  EXPECT_EQ(w.lbl(QStringLiteral("lblResSucH"))->text(), g_obResource->GetString(346));
+  EXPECT_EQ(w.lbl(QStringLiteral("lblResSucH"))->text(), session.obResource->GetString(346));
 
   // Double riser: a long riser with a small minimum capacity.
   Enter("uncSucVerRisLen", 90.0);
   Enter("uncMinSysCap", 1.0);
   ASSERT_TRUE(w.CalcResults());
-  ASSERT_GE(SysData.SuctionRes.nVertBPipeSizeIdx, 0);
+  ASSERT_GE(session.SysData.SuctionRes.nVertBPipeSizeIdx, 0);
   EXPECT_FALSE(cbo("cboResSucVerB")->isHidden());
   EXPECT_TRUE(unc("uncRSucPresFV2")->isHidden());
   // The totals have a row of their own below riser B.
   EXPECT_EQ(w.ResultsRow(totals), rowB + 1);
   EXPECT_EQ(w.ResultsRow(totalF), rowB + 1);
-  EXPECT_EQ(w.lbl(QStringLiteral("lblResSucV2"))->text(), g_obResource->GetString(351));
+  EXPECT_EQ(w.lbl(QStringLiteral("lblResSucV2"))->text(), session.obResource->GetString(351));
 }
 
 TEST_F(MainWindowTest, EngineErrorShowsItsMessageAndWipesTheResults) {
   frmMain& w = Open();
   ShowResults();
-  ASSERT_GT(SysData.SuctionRes.nHorizPipeSizeIdx, 0);
+  ASSERT_GT(session.SysData.SuctionRes.nHorizPipeSizeIdx, 0);
   Enter("uncSysCap", 100.0);
   Enter("uncMinSysCap", 1.0);
   Enter("uncDiscLineLen", 1000.0);
@@ -143,48 +144,57 @@ TEST_F(MainWindowTest, EngineErrorShowsItsMessageAndWipesTheResults) {
   Enter("uncDiscMaxPresDrop", 0.2);
   EXPECT_FALSE(w.CalcResults());
   ASSERT_EQ(helpBoxes.size(), 1u);
-  EXPECT_EQ(helpBoxes[0].title, g_obResource->GetString(343));
+  EXPECT_EQ(helpBoxes[0].title, session.obResource->GetString(343));
   EXPECT_EQ(helpBoxes[0].helpContext, 6200);
-  EXPECT_TRUE(helpBoxes[0].text.startsWith(g_obResource->GetString(450)));
-  EXPECT_EQ(g_bCalcError, -1);
-  EXPECT_EQ(g_bResultsStale, -1);
-  EXPECT_EQ(SysData.Flags.nResultsDirty, -1.0f);
+  EXPECT_TRUE(helpBoxes[0].text.startsWith(session.obResource->GetString(450)));
+  EXPECT_TRUE(session.bCalcError);
+  EXPECT_TRUE(session.bResultsStale);
+  EXPECT_EQ(session.SysData.Flags.nResultsDirty, -1.0f);
   // The suction line sized a moment before is wiped too.
-  EXPECT_EQ(SysData.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_EQ(SysData.DischargeRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_EQ(session.SysData.DischargeRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
   EXPECT_EQ(unc("uncRSucPresFTot")->Value(), 0.0);
   EXPECT_EQ(cbo("cboResSucAllSec")->currentIndex(), -1);
   EXPECT_GT(cbo("cboResSucAllSec")->count(), 0);
+  // Leaving fields that did not change brings no box back; a change does.
+  for (const char* field : {"uncSysCap", "uncMinSysCap", "uncSatSucTemp", "uncSatCondTemp"})
+    w.FieldLostFocus(QString::fromLatin1(field));
+  EXPECT_FALSE(w.CalcResults());
+  EXPECT_EQ(helpBoxes.size(), 1u);
+  EXPECT_TRUE(session.bResultsStale);
+  Enter("uncDiscMaxPresDrop", 0.25);
+  EXPECT_FALSE(w.CalcResults());
+  EXPECT_EQ(helpBoxes.size(), 2u);
 }
 
 TEST_F(MainWindowTest, OverridingASizeRatesItAndARefusedSizeBringsBackThePrevious) {
   frmMain& w = Open();
   ShowResults();
   QComboBox* horizontal = cbo("cboResSucAllSec");
-  const std::int16_t chosen = SysData.SuctionRes.nHorizPipeSizeIdx;
-  const float drop = SysData.SuctionRes.fHorizPDTemp;
+  const std::int16_t chosen = session.SysData.SuctionRes.nHorizPipeSizeIdx;
+  const float drop = session.SysData.SuctionRes.fHorizPDTemp;
   const int larger = horizontal->currentIndex() + 1;
   ASSERT_LT(larger, horizontal->count());
   horizontal->setCurrentIndex(larger);
-  EXPECT_EQ(SysData.SuctionRes.nHorizPipeSizeIdx, horizontal->itemData(larger).toInt());
-  EXPECT_GT(SysData.SuctionRes.nHorizPipeSizeIdx, chosen);
-  EXPECT_LT(SysData.SuctionRes.fHorizPDTemp, drop);
+  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, horizontal->itemData(larger).toInt());
+  EXPECT_GT(session.SysData.SuctionRes.nHorizPipeSizeIdx, chosen);
+  EXPECT_LT(session.SysData.SuctionRes.fHorizPDTemp, drop);
   EXPECT_FLOAT_EQ(static_cast<float>(unc("uncRSucPresFH")->Value()),
-                  SysData.SuctionRes.fHorizPDTemp);
-  EXPECT_EQ(SysData.Flags.nUserModified, -1);
+                  session.SysData.SuctionRes.fHorizPDTemp);
+  EXPECT_EQ(session.SysData.Flags.nUserModified, -1);
   EXPECT_FALSE(w.ReRating());
-  EXPECT_EQ(g_bResultsStale, 0); // a rated result counts as current
+  EXPECT_FALSE(session.bResultsStale); // a rated result counts as current
 
   // The smallest size is refused for the riser: the stored size comes back.
   QComboBox* riser = cbo("cboResSucVerA");
-  const std::int16_t riserSize = SysData.SuctionRes.nVertAPipeSizeIdx;
+  const std::int16_t riserSize = session.SysData.SuctionRes.nVertAPipeSizeIdx;
   helpBoxes.clear();
   riser->setCurrentIndex(0);
   ASSERT_EQ(helpBoxes.size(), 1u);
-  EXPECT_EQ(helpBoxes[0].text, g_obResource->GetString(338));
+  EXPECT_EQ(helpBoxes[0].text, session.obResource->GetString(338));
   EXPECT_EQ(helpBoxes[0].helpContext, 6120);
   EXPECT_EQ(riser->currentData().toInt(), riserSize);
-  EXPECT_EQ(SysData.SuctionRes.nVertAPipeSizeIdx, riserSize);
+  EXPECT_EQ(session.SysData.SuctionRes.nVertAPipeSizeIdx, riserSize);
 }
 
 TEST_F(MainWindowTest, DoubleRiserRefusesARiserAOverRiserB) {
@@ -192,46 +202,46 @@ TEST_F(MainWindowTest, DoubleRiserRefusesARiserAOverRiserB) {
   Enter("uncSucVerRisLen", 90.0);
   Enter("uncMinSysCap", 1.0);
   ShowResults();
-  ASSERT_GE(SysData.SuctionRes.nVertBPipeSizeIdx, 0);
-  const std::int16_t riserA = SysData.SuctionRes.nVertAPipeSizeIdx;
-  const std::int16_t riserB = SysData.SuctionRes.nVertBPipeSizeIdx;
+  ASSERT_GE(session.SysData.SuctionRes.nVertBPipeSizeIdx, 0);
+  const std::int16_t riserA = session.SysData.SuctionRes.nVertAPipeSizeIdx;
+  const std::int16_t riserB = session.SysData.SuctionRes.nVertBPipeSizeIdx;
   QComboBox* a = cbo("cboResSucVerA");
   const int over = w.GetPipeIndex(a, riserB) + 1;
   ASSERT_LT(over, a->count());
-  SysData.Flags.nUserModified = 0;
+  session.SysData.Flags.nUserModified = 0;
   a->setCurrentIndex(over);
   ASSERT_FALSE(helpBoxes.empty());
-  EXPECT_EQ(helpBoxes.back().text, g_obResource->GetString(317));
+  EXPECT_EQ(helpBoxes.back().text, session.obResource->GetString(317));
   EXPECT_EQ(helpBoxes.back().helpContext, 6100);
   EXPECT_EQ(a->currentData().toInt(), riserA);
-  EXPECT_EQ(SysData.SuctionRes.nVertAPipeSizeIdx, riserA);
+  EXPECT_EQ(session.SysData.SuctionRes.nVertAPipeSizeIdx, riserA);
   // The sizes in effect are the calculated ones: the report makes no note.
-  EXPECT_EQ(SysData.Flags.nUserModified, 0);
+  EXPECT_EQ(session.SysData.Flags.nUserModified, 0);
 }
 
 TEST_F(MainWindowTest, ARefusedRiserSizeLeavesNoNoteOfAUserChoice) {
   Open();
   ShowResults();
-  ASSERT_EQ(SysData.Flags.nUserModified, 0);
+  ASSERT_EQ(session.SysData.Flags.nUserModified, 0);
   QComboBox* riser = cbo("cboResSucVerA");
-  const std::int16_t riserSize = SysData.SuctionRes.nVertAPipeSizeIdx;
+  const std::int16_t riserSize = session.SysData.SuctionRes.nVertAPipeSizeIdx;
   riser->setCurrentIndex(0);
   ASSERT_EQ(helpBoxes.size(), 1u);
   EXPECT_EQ(helpBoxes[0].helpContext, 6120);
   EXPECT_EQ(riser->currentData().toInt(), riserSize);
-  EXPECT_EQ(SysData.Flags.nUserModified, 0);
+  EXPECT_EQ(session.SysData.Flags.nUserModified, 0);
 }
 
 TEST_F(MainWindowTest, StoredResultsAreShownWithoutCalculating) {
   frmMain& w = Open();
   ShowResults();
-  const SystemData calculated = SysData;
+  const SystemData calculated = session.SysData;
   ASSERT_TRUE(w.SaveSystem());
-  g_obSucOutputs->Clear();
-  ASSERT_TRUE(w.LoadSystem(QString::fromStdString(SysData.System.sSystemName)));
-  EXPECT_EQ(SysData.SuctionRes, calculated.SuctionRes);
+  session.Engine.obSucOutputs->Clear();
+  ASSERT_TRUE(w.LoadSystem(QString::fromStdString(session.SysData.System.sSystemName)));
+  EXPECT_EQ(session.SysData.SuctionRes, calculated.SuctionRes);
   EXPECT_EQ(cbo("cboResSucAllSec")->currentData().toInt(), calculated.SuctionRes.nHorizPipeSizeIdx);
-  EXPECT_FLOAT_EQ(g_obSucOutputs->HorizontalPipeSize(),
+  EXPECT_FLOAT_EQ(session.Engine.obSucOutputs->HorizontalPipeSize(),
                   static_cast<float>(calculated.SuctionRes.nHorizPipeSizeIdx / 1000.0));
 }
 
@@ -239,13 +249,13 @@ TEST_F(MainWindowTest, ValidationFailureStopsTheCalculationBeforeTheRecord) {
   frmMain& w = Open();
   w.tabs()->setCurrentIndex(1);
   unc("uncDiscGSH")->setValue(200.0); // over its limit of 90
-  const SystemData before = SysData;
+  const SystemData before = session.SysData;
   EXPECT_FALSE(w.CalcResults());
   ASSERT_FALSE(boxes.boxes().empty());
-  EXPECT_EQ(boxes.boxes().back().text, g_obResource->GetString(814));
+  EXPECT_EQ(boxes.boxes().back().text, session.obResource->GetString(814));
   EXPECT_EQ(w.tabs()->currentIndex(), 1);
-  EXPECT_EQ(SysData.System, before.System);
-  EXPECT_EQ(g_bResultsStale, -1);
+  EXPECT_EQ(session.SysData.System, before.System);
+  EXPECT_TRUE(session.bResultsStale);
 }
 
 } // namespace
@@ -257,24 +267,24 @@ namespace {
 TEST_F(MainWindowTest, ReportCommandRecalculatesOnlyStaleResults) {
   frmMain& w = Open();
   int reports = 0;
-  frmMain::setReportCommand([&reports](frmMain&) {
+  w.setReportCommand([&reports](frmMain&) {
     ++reports;
     return true;
   });
   Enter("uncSysCap", 12.0);
   w.mnuRepLineSizing_Click();
   EXPECT_EQ(reports, 1);
-  EXPECT_EQ(lnw::shell::g_bResultsStale, 0);
-  EXPECT_EQ(lnw::shell::SysData.System.fSystemCapacity, 12.0f);
+  EXPECT_FALSE(session.bResultsStale);
+  EXPECT_EQ(session.SysData.System.fSystemCapacity, 12.0f);
   w.sysNameBox()->setText(QStringLiteral("Renamed"));
   w.mnuRepLineSizing_Click();
   EXPECT_EQ(reports, 2);
-  EXPECT_EQ(lnw::shell::SysData.System.sSystemName, "Renamed");
+  EXPECT_EQ(session.SysData.System.sSystemName, "Renamed");
   // Invalid entries: no report.
   unc("uncSysCap")->setValue(0.0);
   w.mnuRepLineSizing_Click();
   EXPECT_EQ(reports, 2);
-  frmMain::setReportCommand({});
+  w.setReportCommand({});
 }
 
 } // namespace
@@ -287,9 +297,9 @@ TEST_F(MainWindowTest, ANewProjectShowsNoResultsOfTheProjectBefore) {
   frmMain& w = Open();
   Enter("uncSysCap", 21.0);
   ShowResults();
-  ASSERT_EQ(lnw::shell::g_bCalcError, 0);
+  ASSERT_FALSE(session.bCalcError);
   ASSERT_FALSE(cbo("cboResSucAllSec")->isHidden());
-  const float before = lnw::shell::SysData.SuctionRes.fTotalPDTemp;
+  const float before = session.SysData.SuctionRes.fTotalPDTemp;
   boxes.queueAnswer(lnw::ui::kAnswerNo);
   w.mnuProjectNew_Click();
   // The new project's system has no results yet: none are shown.
@@ -301,7 +311,7 @@ TEST_F(MainWindowTest, ANewProjectShowsNoResultsOfTheProjectBefore) {
   boxes.clear();
   ShowResults();
   ASSERT_FALSE(boxes.boxes().empty());
-  EXPECT_EQ(boxes.boxes().back().text, lnw::shell::g_obResource->GetString(814));
+  EXPECT_EQ(boxes.boxes().back().text, session.obResource->GetString(814));
   for (const char* name : {"cboResSucAllSec", "cboResDisAllSec", "cboResLiqAllSec"})
     EXPECT_TRUE(cbo(name)->isHidden()) << name;
   EXPECT_TRUE(unc("uncRSucPresFTot")->isHidden());
@@ -309,7 +319,7 @@ TEST_F(MainWindowTest, ANewProjectShowsNoResultsOfTheProjectBefore) {
   Enter("uncSysCap", 10.0);
   ASSERT_TRUE(w.CalcResults());
   EXPECT_FALSE(cbo("cboResSucAllSec")->isHidden());
-  EXPECT_NE(lnw::shell::SysData.SuctionRes.fTotalPDTemp, before);
+  EXPECT_NE(session.SysData.SuctionRes.fTotalPDTemp, before);
 }
 
 TEST_F(MainWindowTest, AFailedCheckPutsTheFocusOnTheEntryAtFault) {
@@ -319,6 +329,38 @@ TEST_F(MainWindowTest, AFailedCheckPutsTheFocusOnTheEntryAtFault) {
   EXPECT_FALSE(w.CalcResults());
   EXPECT_EQ(w.focusWidget(), unc("uncSysCap")->TextBox());
   EXPECT_EQ(w.tabs()->currentIndex(), 0);
+}
+
+} // namespace
+} // namespace lnw::mainwindow::testing
+
+namespace lnw::mainwindow::testing {
+namespace {
+
+// R-22 at 150 tons, 40/105 F with a 12.5-ton minimum has no larger pipe
+// size for its suction riser: the box comes once, and tabbing through the
+// fields that did not change does not bring it back.
+TEST_F(MainWindowTest, ASizingErrorIsShownOnceUntilAnInputChanges) {
+  frmMain& w = Open();
+  SelectComboByItemData(cbo("cboRefType"), engine::REFRIG_R22);
+  Enter("uncSysCap", 150.0);
+  Enter("uncSatSucTemp", 40.0);
+  Enter("uncSatCondTemp", 105.0);
+  Enter("uncMinSysCap", 12.5);
+  helpBoxes.clear();
+  ShowResults();
+  ASSERT_TRUE(session.bCalcError);
+  ASSERT_EQ(helpBoxes.size(), 1u);
+  const QString text = helpBoxes[0].text;
+  EXPECT_TRUE(text.contains(QStringLiteral("no larger pipe size"), Qt::CaseInsensitive))
+      << text.toStdString();
+  for (int round = 0; round < 2; ++round)
+    for (const char* field : {"uncSysCap", "uncSatSucTemp", "uncSatCondTemp", "uncMinSysCap"})
+      w.FieldLostFocus(QString::fromLatin1(field));
+  EXPECT_EQ(helpBoxes.size(), 1u);
+  Enter("uncMinSysCap", 12.0);
+  ASSERT_EQ(helpBoxes.size(), 2u);
+  EXPECT_EQ(helpBoxes[1].text, text);
 }
 
 } // namespace

@@ -18,17 +18,17 @@ TEST_F(MainWindowTest, ChangingTheRefrigerantLoadsItsDefaultsAndLimits) {
   frmMain& w = Open();
   Enter("uncSucTotLineLen", 77.0);
   Enter("uncSatSucTemp", 20.0);
-  g_bProjectDirty = 0;
+  session.bProjectDirty = false;
   pickRefrigerant(cbo("cboRefType"), 1); // R-134a
-  EXPECT_EQ(g_nCurRefrigType, 1);
+  EXPECT_EQ(session.nCurRefrigType, 1);
   EXPECT_EQ(w.PipeMaterial(), 0);
   EXPECT_EQ(unc("uncSucTotLineLen")->Value(), 100.0); // the default system's
   EXPECT_EQ(unc("uncSatSucTemp")->Value(), 40.0);
   EXPECT_EQ(unc("uncSatSucTemp")->Min(), 0.0);
   EXPECT_EQ(unc("uncSatCondTemp")->Max(), 130.0);
-  EXPECT_EQ(g_bProjectDirty, -1);
-  EXPECT_EQ(g_bRefrigChanged, 0);
-  EXPECT_EQ(SysData.System.nRefrigTypeIndex, 1);
+  EXPECT_TRUE(session.bProjectDirty);
+  EXPECT_FALSE(session.bRefrigChanged);
+  EXPECT_EQ(session.SysData.System.nRefrigTypeIndex, 1);
 }
 
 TEST_F(MainWindowTest, R717HidesWhatItDoesNotUseAndTheOthersBringItBack) {
@@ -50,10 +50,10 @@ TEST_F(MainWindowTest, R717HidesWhatItDoesNotUseAndTheOthersBringItBack) {
   EXPECT_EQ(unc("uncSatCondTemp")->Value(), 90.0);
   EXPECT_EQ(unc("uncDiscSCT")->Min(), 0.0);
   ShowResults();
-  EXPECT_EQ(g_bCalcError, 0) << (helpBoxes.empty() ? std::string()
-                                                   : helpBoxes[0].title.toStdString() +
-                                                         helpBoxes[0].text.toStdString());
-  EXPECT_GT(SysData.SuctionRes.nHorizPipeSizeIdx, 0);
+  EXPECT_FALSE(session.bCalcError)
+      << (helpBoxes.empty() ? std::string()
+                            : helpBoxes[0].title.toStdString() + helpBoxes[0].text.toStdString());
+  EXPECT_GT(session.SysData.SuctionRes.nHorizPipeSizeIdx, 0);
 
   w.tabs()->setCurrentIndex(0);
   pickRefrigerant(cbo("cboRefType"), 0);
@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, UncheckingALineShowsItsNoteAndHidesItsFrames) {
   chk("chkDischarge")->setCheckState(Qt::Unchecked);
   QLabel* note = w.lbl(QStringLiteral("lblNA"));
   EXPECT_FALSE(note->isHidden());
-  EXPECT_EQ(note->text(), g_obResource->GetString(336));
+  EXPECT_EQ(note->text(), session.obResource->GetString(336));
   EXPECT_TRUE(w.fra(QStringLiteral("fraDiscLineSizing"))->isHidden());
   w.chkLine_KeyPress(1, 13);
   EXPECT_EQ(chk("chkDischarge")->checkState(), Qt::Checked);
@@ -125,13 +125,13 @@ TEST_F(MainWindowTest, EveryEntryFieldMarksTheProjectModifiedAndTheResultsStale)
     quUnitNum* f = w.unc(name);
     ASSERT_NE(f, nullptr) << name.toStdString();
     ShowResults();
-    ASSERT_EQ(g_bResultsStale, 0) << name.toStdString();
-    g_bProjectDirty = 0;
-    SysData.Flags.nUserModified = -1;
+    ASSERT_FALSE(session.bResultsStale) << name.toStdString();
+    session.bProjectDirty = false;
+    session.SysData.Flags.nUserModified = -1;
     f->setValue(f->Value() + 1.0);
-    EXPECT_EQ(g_bProjectDirty, -1) << name.toStdString();
-    EXPECT_EQ(g_bResultsStale, -1) << name.toStdString();
-    EXPECT_EQ(SysData.Flags.nUserModified, 0) << name.toStdString();
+    EXPECT_TRUE(session.bProjectDirty) << name.toStdString();
+    EXPECT_TRUE(session.bResultsStale) << name.toStdString();
+    EXPECT_EQ(session.SysData.Flags.nUserModified, 0) << name.toStdString();
     f->setValue(f->Value() - 1.0);
     w.tabs()->setCurrentIndex(0);
   }
@@ -140,9 +140,9 @@ TEST_F(MainWindowTest, EveryEntryFieldMarksTheProjectModifiedAndTheResultsStale)
 TEST_F(MainWindowTest, MovingBetweenSystemsStoresTheOneLeft) {
   frmMain& w = Open();
   ASSERT_TRUE(w.SaveSystem());
-  SysData.System.sSystemName = "System 2";
-  SysData.System.fSystemCapacity = 33.0f;
-  ASSERT_TRUE(SaveSysData(0));
+  session.SysData.System.sSystemName = "System 2";
+  session.SysData.System.fSystemCapacity = 33.0f;
+  ASSERT_TRUE(SaveSysData(session, 0));
   ASSERT_TRUE(w.InitializeTreeView());
   ASSERT_TRUE(w.LoadSystem(QStringLiteral("System 1")));
   ASSERT_EQ(w.ProjectNode()->childCount(), 2);
@@ -159,16 +159,16 @@ TEST_F(MainWindowTest, MovingBetweenSystemsStoresTheOneLeft) {
   Enter("uncSysCap", 55.0);
   EXPECT_FALSE(w.tvwMain_KeyDown(38)); // Up: stores System 2, loads System 1
   EXPECT_EQ(unc("uncSysCap")->Value(), 44.0);
-  ASSERT_TRUE(ReadSysData(QStringLiteral("System 2")));
-  EXPECT_EQ(SysData.System.fSystemCapacity, 55.0f);
+  ASSERT_TRUE(ReadSysData(session, QStringLiteral("System 2")));
+  EXPECT_EQ(session.SysData.System.fSystemCapacity, 55.0f);
   EXPECT_TRUE(w.tvwMain_KeyDown(37)); // Left on a system does nothing
 }
 
 TEST_F(MainWindowTest, DuplicateNamesAreRefusedWhateverTheirCase) {
   frmMain& w = Open();
   ASSERT_TRUE(w.SaveSystem());
-  SysData.System.sSystemName = "Chiller";
-  ASSERT_TRUE(SaveSysData(0));
+  session.SysData.System.sSystemName = "Chiller";
+  ASSERT_TRUE(SaveSysData(session, 0));
   ASSERT_TRUE(w.InitializeTreeView());
   ASSERT_TRUE(w.LoadSystem(QStringLiteral("System 1")));
   w.tree()->setCurrentItem(w.ProjectNode()->child(1)); // "System 1" sorts after "Chiller"
@@ -176,26 +176,27 @@ TEST_F(MainWindowTest, DuplicateNamesAreRefusedWhateverTheirCase) {
   w.sysNameBox()->setText(QStringLiteral("  chiller "));
   EXPECT_FALSE(w.CheckForDupName(true));
   ASSERT_FALSE(boxes.boxes().empty());
-  EXPECT_EQ(boxes.boxes().back().text, g_obResource->GetString(316));
+  EXPECT_EQ(boxes.boxes().back().text, session.obResource->GetString(316));
   EXPECT_FALSE(w.SaveSystem());
 }
 
 TEST_F(MainWindowTest, AStoredR410aSystemKeepsItsOwnRefrigerant) {
   frmMain& w = Open();
   ASSERT_TRUE(w.SaveSystem());
-  SysData.System.sSystemName = "Blend";
-  SysData.System.nRefrigTypeIndex = 4;
-  SysData.System.nPipeSizingMethod = 0;
-  ASSERT_TRUE(SaveSysData(0));
+  session.SysData.System.sSystemName = "Blend";
+  session.SysData.System.nRefrigTypeIndex = 4;
+  session.SysData.System.nPipeSizingMethod = 0;
+  ASSERT_TRUE(SaveSysData(session, 0));
   ASSERT_TRUE(w.InitializeTreeView());
   ASSERT_TRUE(w.LoadSystem(QStringLiteral("Blend")));
   EXPECT_EQ(cbo("cboRefType")->currentText(), QStringLiteral("R-410a"));
-  EXPECT_EQ(g_nCurRefrigType, 4);
-  EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("txtPipeSizingMethod"))->text(), g_sPSMFit);
+  EXPECT_EQ(session.nCurRefrigType, 4);
+  EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("txtPipeSizingMethod"))->text(),
+            session.sPSMFit);
   ShowResults();
-  ASSERT_EQ(g_bCalcError, 0);
-  EXPECT_EQ(SysData.System.nPipeSizingMethod, 0);
-  const std::int16_t size = SysData.SuctionRes.nHorizPipeSizeIdx;
+  ASSERT_FALSE(session.bCalcError);
+  EXPECT_EQ(session.SysData.System.nPipeSizingMethod, 0);
+  const std::int16_t size = session.SysData.SuctionRes.nHorizPipeSizeIdx;
   ASSERT_GT(size, 0);
   w.GetId(QStringLiteral("Blend"));
   ASSERT_TRUE(w.SaveSystem());
@@ -204,22 +205,22 @@ TEST_F(MainWindowTest, AStoredR410aSystemKeepsItsOwnRefrigerant) {
   w.tabs()->setCurrentIndex(0);
   ASSERT_TRUE(w.LoadSystem(QStringLiteral("System 1")));
   EXPECT_EQ(cbo("cboRefType")->count(), 3);
-  g_bResultsStale = -1;
+  session.bResultsStale = true;
   ShowResults();
-  ASSERT_EQ(g_bCalcError, 0);
+  ASSERT_FALSE(session.bCalcError);
 
   // The stored R-410a results come back in the R-410a fitted-curve list.
   w.tabs()->setCurrentIndex(0);
   ASSERT_TRUE(w.LoadSystem(QStringLiteral("Blend")));
-  EXPECT_EQ(SysData.System.nRefrigTypeIndex, 4);
+  EXPECT_EQ(session.SysData.System.nRefrigTypeIndex, 4);
   QComboBox expected;
   auto inputs = std::make_shared<engine::CInputs>();
   inputs->RefrigerantType(4);
   inputs->SizingMethod(0);
-  g_obPipeSizing->clsInputs(inputs);
+  session.Engine.obPipeSizing->clsInputs(inputs);
   ComboListControl control(&expected);
   std::int16_t code = 4;
-  g_obPipeSizing->LoadPipeSizeCombo(control, code);
+  session.Engine.obPipeSizing->LoadPipeSizeCombo(control, code);
   QComboBox* list = cbo("cboResSucAllSec");
   ASSERT_EQ(list->count(), expected.count());
   for (int i = 0; i < list->count(); ++i)

@@ -170,7 +170,7 @@ TEST_F(Layout, SmallDialogsShowTheirTitlesWholeCentredOnTheWindow) {
   ASSERT_EQ(seen.size(), 5u);
   // The program's own small windows, shown as they are shown.
   {
-    frmPreferences preferences(&w, &w);
+    frmPreferences preferences(session, &w, &w);
     frmContactSupport support(&w);
     for (QDialog* d : std::initializer_list<QDialog*>{&preferences, &support}) {
       d->show();
@@ -188,10 +188,10 @@ TEST_F(Layout, SmallDialogsShowTheirTitlesWholeCentredOnTheWindow) {
 }
 
 TEST_F(MainWindowTest, TheCaptionNamesAProjectOnlyOnceOneIsOpen) {
-  window = std::make_unique<frmMain>();
+  window = std::make_unique<frmMain>(session);
   window->Form_Load();
   const QString loaded = window->windowTitle();
-  EXPECT_EQ(loaded, QStringLiteral("LNW50 - ") + g_sTitleText);
+  EXPECT_EQ(loaded, QStringLiteral("LNW50 - ") + session.sTitleText);
   EXPECT_FALSE(loaded.contains(u'[')) << loaded.toStdString();
   window->Form_Activate();
   const QString open = window->windowTitle();
@@ -240,10 +240,10 @@ TEST_F(MainWindowTest, StandardCommandsCarryTheDesktopsKeysAndCtrlSSaves) {
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Alpha"));
   EXPECT_EQ(capacity->Value(), 12.5);
   const QString name = w.sysNameBox()->text();
-  SysData.System.fSystemCapacity = 0.0f;
-  ASSERT_TRUE(ReadSysData(name));
-  EXPECT_EQ(SysData.System.fSystemCapacity, 12.5f);
-  EXPECT_EQ(g_bProjectDirty, 0);
+  session.SysData.System.fSystemCapacity = 0.0f;
+  ASSERT_TRUE(ReadSysData(session, name));
+  EXPECT_EQ(session.SysData.System.fSystemCapacity, 12.5f);
+  EXPECT_FALSE(session.bProjectDirty);
 }
 
 } // namespace

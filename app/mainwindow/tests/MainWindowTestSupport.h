@@ -6,6 +6,7 @@
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
+#include "shell/ProgramInfo.h"
 #include "shell/ShellUtils.h"
 #include "shell/UnitHelpers.h"
 #include "shell/modMain.h"
@@ -27,25 +28,43 @@
 
 namespace lnw::mainwindow::testing {
 
-// Program-wide objects shared by every test of the run: texts, unit
-// conversion and the engine.
+// The session the tests of this program share: its texts, unit conversion
+// and engine are made once for the run (the resource database is slow to
+// open); each test resets the state it uses.
+inline lnw::shell::Session& TestSession() {
+  static lnw::shell::Session session;
+  return session;
+}
+
+// Releases what the shared session holds before the application object ends
+// (the texts keep a database connection).
+inline void ReleaseTestSession() {
+  lnw::shell::Session& session = TestSession();
+  ReleaseEngineObjects(session.Engine);
+  session.obPDS.reset();
+  session.obProgramController.reset();
+  session.obPrinter.reset();
+  session.obResource.reset();
+}
+
+// The shared session's texts, unit conversion and engine.
 inline void EnsureProgramObjects() {
   using namespace lnw::shell;
-  if (!g_obResource) {
-    g_sAppPath = QCoreApplication::applicationDirPath();
-    g_obUnitConversion = std::make_shared<UnitConversion>();
+  Session& session = TestSession();
+  if (!session.obResource) {
+    session.sAppPath = QCoreApplication::applicationDirPath();
+    session.obUnitConversion = std::make_shared<UnitConversion>();
     lnw::ResourceOptions ro;
-    ro.programFolder = g_sAppPath;
-    const QString bin = g_sAppPath;
+    ro.programFolder = session.sAppPath;
+    const QString bin = session.sAppPath;
     ro.suiteValue = [bin](const QString&) { return bin; };
-    ro.unitConversion = g_obUnitConversion;
-    g_obResource = std::make_unique<lnw::CResource>(ro);
-    g_sPSMFit = g_obResource->GetString(835);
-    g_sPSMAshrae = g_obResource->GetString(836);
-    g_sTitleText = g_obResource->GetString(812);
-    SetHelpFolder(g_sAppPath + QStringLiteral("/help"));
+    ro.unitConversion = session.obUnitConversion;
+    session.obResource = std::make_unique<lnw::CResource>(ro);
+    session.sPSMFit = session.obResource->GetString(835);
+    session.sPSMAshrae = session.obResource->GetString(836);
+    session.sTitleText = session.obResource->GetString(812);
   }
-  if (!EngineObjectsCreated()) CreateEngineObjects();
+  if (!EngineObjectsCreated(session.Engine)) CreateEngineObjects(session.Engine);
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -78,7 +97,7 @@ protected:
 
   void TearDown() override {
     window.reset();
-    lnw::shell::g_obPDS.reset();
+    session.obPDS.reset();
     lnw::shell::setHelpBoxHandler(std::move(previousHelp));
     lnw::shell::setOpenUrlHandler(std::move(previousUrl));
     lnw::shell::setProgramLauncher(std::move(previousLauncher));
@@ -87,15 +106,9 @@ protected:
 
   static void ResetGlobals() {
     using namespace lnw::shell;
-    g_bProjectDirty = 0;
-    g_bResultsStale = 0;
-    g_bCalcError = 0;
-    g_bOpeningProject = 0;
-    g_bRefrigChanged = 0;
-    g_nCurRefrigType = 0;
-    SysData = SystemData{};
-    PrefData = ProjectPrefs{};
-    g_obUnitConversion->setUnitSystem(UNIT_SYSTEM_ENGLISH);
+    Session& session = TestSession();
+    session.ResetState();
+    session.obUnitConversion->setUnitSystem(UNIT_SYSTEM_ENGLISH);
   }
 
   lnw::suite::SuiteOptions SuiteOpts() const {
@@ -105,20 +118,22 @@ protected:
     o.workRoot = dir.filePath(QStringLiteral("work"));
     o.dataFolder = QCoreApplication::applicationDirPath();
     o.dialogs = dialogs;
-    o.checkProject = lnw::shell::CheckProjectData;
+    o.checkProject = [](const QString& db, QString* why) {
+      return lnw::shell::CheckProjectData(TestSession(), db, why);
+    };
     return o;
   }
 
   void NewSuite() {
-    lnw::shell::g_obPDS = std::make_unique<lnw::suite::ProjectServices>(SuiteOpts());
-    ASSERT_EQ(lnw::shell::g_obPDS->InitEnvironment(QCoreApplication::applicationDirPath(),
-                                                   QStringLiteral("LNW50"), QString()),
+    session.obPDS = std::make_unique<lnw::suite::ProjectServices>(SuiteOpts());
+    ASSERT_EQ(session.obPDS->InitEnvironment(QCoreApplication::applicationDirPath(),
+                                             QStringLiteral("LNW50"), QString()),
               -1);
   }
 
   // A loaded and activated main window.
   frmMain& Open() {
-    window = std::make_unique<frmMain>();
+    window = std::make_unique<frmMain>(session);
     window->Form_Load();
     window->Form_Activate();
     return *window;
@@ -149,6 +164,7 @@ protected:
   bool launcherStarts = false;
   lnw::shell::ProgramRunner previousRunner;
   int runnerStatus = lnw::shell::kProgramNotStarted; // what a program run and awaited gives
+  lnw::shell::Session& session = TestSession();
   std::unique_ptr<frmMain> window;
 };
 

@@ -7,6 +7,11 @@
 #include "mainwindow/SizingPresenter.h"
 
 #include <QDir>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <array>
+#include <tuple>
 
 namespace lnw::mainwindow::testing {
 namespace {
@@ -29,20 +34,319 @@ public:
   std::vector<std::pair<std::string, std::int32_t>> items;
 };
 
+// A view that records what the presenter asks of it.
+class FakeView : public SizingView {
+public:
+  struct Message {
+    QString text;
+    std::int32_t help;
+  };
+  void ShowMessage(const QString& text, int, const QString&, std::int32_t help) override {
+    messages.push_back({text, help});
+  }
+  void ReportError(const lnw::Error& e, const QString&, const QString& procedure) override {
+    errors.push_back({QString::fromStdString(e.description()), 0});
+    errorProcedures.push_back(procedure);
+  }
+  void ShowEngineError(const lnw::Error& e, const QString&, const QString&,
+                       const QString&) override {
+    engineErrors.push_back(e.number());
+  }
+  double ShownValue(Entry e) const override { return values[static_cast<std::size_t>(e)]; }
+  void SetEntryMax(Entry e, double max) override { maxima.emplace_back(e, max); }
+  void MarkResult(Result r, double limit, bool over) override { marks.push_back({r, limit, over}); }
+  void ShowWipedResults() override { ++wiped; }
+
+  std::array<double, kEntryCount> values{};
+  std::vector<Message> messages;
+  std::vector<Message> errors;
+  std::vector<QString> errorProcedures;
+  std::vector<std::int32_t> engineErrors;
+  std::vector<std::pair<Entry, double>> maxima;
+  struct Mark {
+    Result result;
+    double limit;
+    bool over;
+  };
+  std::vector<Mark> marks;
+  int wiped = 0;
+};
+
+// An engine without property data: each sizing gives the line a fixed size
+// and drop, or raises the error it is told to.
+class FakeEngine : public SizingEngine {
+public:
+  engine::CInputs& Inputs(Line line) override { return inputs[static_cast<std::size_t>(line)]; }
+  engine::COutputs& Outputs(Line line) override { return outputs[static_cast<std::size_t>(line)]; }
+  void Bind(Line line) override { bound = line; }
+  void CalcPipeSizes() override {
+    ++sizings;
+    if (failWith != 0) throw lnw::Error(failWith, "Lindor.CalcPipeSizes", "No larger pipe size");
+    engine::COutputs& o = Outputs(bound);
+    o.HorizontalPipeSize(1.125f);
+    o.HorizontalPDropAsTemp(0.5f);
+    o.TotalPDropAsTemp(0.5f + 0.001f * Inputs(bound).TotalLineLength());
+  }
+  bool ValidatePipeOD(std::int16_t size, engine::ePipeOrientation) override { return size > 100; }
+  void ReCalcPDrop() override { Outputs(bound).TotalPDropAsTemp(0.25f); }
+  void LoadPipeSizes(engine::ListControl& list, std::int16_t, SizingMethod) override {
+    list.Clear();
+    for (std::int32_t size : {875, 1125, 1375}) {
+      list.AddItem(std::to_string(size));
+      list.ItemData(list.NewIndex(), size);
+    }
+  }
+
+  std::array<engine::CInputs, 3> inputs;
+  std::array<engine::COutputs, 3> outputs;
+  Line bound = Line::Suction;
+  std::int32_t failWith = 0;
+  int sizings = 0;
+};
+
+// The presenter with fakes alone: no resource database, no default data, no
+// window, no property data.
+class FakePresenterTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SystemData& d = session.SysData;
+    d.System.nRefrigTypeIndex = engine::REFRIG_R22;
+    d.System.nSuctionLineUsed = kTrue16;
+    d.System.nDischargeLineUsed = kTrue16;
+    d.System.nLiquidLineUsed = kTrue16;
+    d.System.fSystemCapacity = 150.0f;
+    d.System.fMinSystemCapacity = 12.5f;
+    d.Suction.fLineLength = 100.0f;
+    d.Discharge.fLineLength = 100.0f;
+    d.Liquid.fLiquidLineLength = 100.0f;
+  }
+  lnw::shell::Session session;
+  FakeView view;
+  FakeEngine engine;
+  SizingPresenter presenter{session, view, engine};
+};
+
+TEST_F(FakePresenterTest, SizesTheLinesInUseWithAFakeEngine) {
+  ASSERT_TRUE(presenter.SizeLines());
+  EXPECT_EQ(engine.sizings, 3);
+  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, 1125);
+  EXPECT_EQ(session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx, 1125);
+  EXPECT_FLOAT_EQ(session.SysData.DischargeRes.fTotalPDTemp, 0.6f);
+  EXPECT_FALSE(session.bCalcError);
+  EXPECT_TRUE(view.engineErrors.empty());
+  // A line not in use is not sized.
+  session.SysData.System.nLiquidLineUsed = kFalse16;
+  engine.sizings = 0;
+  ASSERT_TRUE(presenter.SizeLines());
+  EXPECT_EQ(engine.sizings, 2);
+  EXPECT_EQ(session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
+}
+
+TEST_F(FakePresenterTest, AnErrorIsShownOnceForTheSameInputs) {
+  engine.failWith = 32766;
+  EXPECT_FALSE(presenter.SizeLines());
+  ASSERT_EQ(view.engineErrors.size(), 1u);
+  EXPECT_EQ(view.engineErrors[0], 32766);
+  EXPECT_EQ(view.wiped, 1);
+  EXPECT_TRUE(session.bCalcError);
+  // Leaving fields that did not change asks again: no box, no engine call.
+  const int sizings = engine.sizings;
+  for (int i = 0; i < 3; ++i) {
+    session.bCalcError = false;
+    EXPECT_FALSE(presenter.SizeLines());
+    EXPECT_TRUE(session.bCalcError);
+  }
+  EXPECT_EQ(view.engineErrors.size(), 1u);
+  EXPECT_EQ(engine.sizings, sizings);
+  // A changed input is sized again and its error shown again.
+  session.SysData.System.fMinSystemCapacity = 10.0f;
+  EXPECT_FALSE(presenter.SizeLines());
+  EXPECT_EQ(view.engineErrors.size(), 2u);
+  // So is a changed preference.
+  session.PrefData.nDoubleRiserConfig = 1;
+  EXPECT_FALSE(presenter.SizeLines());
+  EXPECT_EQ(view.engineErrors.size(), 3u);
+  // A loaded system shows its error anew; inputs that size clear the memory.
+  presenter.ForgetShownError();
+  EXPECT_FALSE(presenter.SizeLines());
+  EXPECT_EQ(view.engineErrors.size(), 4u);
+  engine.failWith = 0;
+  session.SysData.System.fSystemCapacity = 140.0f;
+  EXPECT_TRUE(presenter.SizeLines());
+  engine.failWith = 32766;
+  EXPECT_FALSE(presenter.SizeLines());
+  EXPECT_EQ(view.engineErrors.size(), 5u);
+}
+
+TEST_F(FakePresenterTest, EnteredValuesSetTheLimitsThatFollowThem) {
+  auto set = [this](Entry e, double v) { view.values[static_cast<std::size_t>(e)] = v; };
+  set(Entry::SysCap, 150.0);
+  set(Entry::SatSucTemp, 40.0);
+  set(Entry::SatCondTemp, 105.0);
+  set(Entry::SucTotLineLen, 80.0);
+  set(Entry::DiscLineLen, 60.0);
+  set(Entry::LiqLineLen, 100.0);
+  set(Entry::LiqRiserLen, 30.0);
+  set(Entry::LiqVerDropLen, 20.0);
+  using Max = std::vector<std::pair<Entry, double>>;
+  const struct {
+    Entry left;
+    bool systemValue;
+    Max maxima;
+  } cases[] = {
+      {Entry::SysCap, true, {{Entry::MinSysCap, 150.0}}},
+      {Entry::MinSysCap, true, {}},
+      {Entry::SatSucTemp, true, {{Entry::SucSatSucTemp, 40.0}, {Entry::DiscSST, 40.0}}},
+      {Entry::SatCondTemp, true, {{Entry::SucLiqTemp, 105.0}, {Entry::DiscSCT, 105.0}}},
+      {Entry::SucTotLineLen, false, {{Entry::SucVerRisLen, 80.0}}},
+      {Entry::DiscLineLen, false, {{Entry::DiscRiserLen, 60.0}}},
+      {Entry::LiqLineLen, false, {{Entry::LiqRiserLen, 80.0}, {Entry::LiqVerDropLen, 70.0}}},
+      {Entry::LiqRiserLen, false, {{Entry::LiqVerDropLen, 70.0}}},
+      {Entry::LiqVerDropLen, false, {{Entry::LiqRiserLen, 80.0}}},
+      {Entry::SucPressDrop, false, {}},
+  };
+  for (const auto& c : cases) {
+    view.maxima.clear();
+    EXPECT_EQ(presenter.EntryLeft(c.left), c.systemValue) << EntryName(c.left).toStdString();
+    EXPECT_EQ(view.maxima, c.maxima) << EntryName(c.left).toStdString();
+  }
+  EXPECT_TRUE(view.errors.empty());
+  // Every entry others follow is among the sources applied on a load.
+  const auto& sources = SizingPresenter::LimitSources();
+  for (const auto& c : cases) {
+    if (c.maxima.empty()) continue;
+    EXPECT_NE(std::find(sources.begin(), sources.end(), c.left), sources.end());
+  }
+}
+
+TEST_F(FakePresenterTest, ResultsOverTheirLimitsAreMarked) {
+  SystemData& d = session.SysData;
+  d.Suction.fMaxLPD = 2.0f;
+  d.Discharge.fMaxLPD = 1.0f;
+  d.Liquid.fLiquidMaxLPD = 1.0f;
+  d.SuctionRes.fTotalPDTemp = 2.0f;   // at the limit: not over
+  d.DischargeRes.fTotalPDTemp = 1.5f; // over
+  d.SuctionRes.fMinOECap = 13.0f;     // over the system's 12.5
+  d.DischargeRes.fMinOECap = 12.5f;
+  d.LiquidRes.fLiquidTotalPDTemp = 0.5f;
+  presenter.MarkLimits();
+  ASSERT_EQ(view.marks.size(), 5u);
+  const std::vector<std::tuple<Result, double, bool>> expected = {
+      {Result::SucPresFTot, 2.0, false},
+      {Result::SucMinCap, 12.5, true},
+      {Result::DisPresFTot, 1.0, true},
+      {Result::DisMinCap, 12.5, false},
+      {Result::LiqPresFTot, 1.0, false}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(view.marks[i].result, std::get<0>(expected[i])) << i;
+    EXPECT_DOUBLE_EQ(view.marks[i].limit, std::get<1>(expected[i])) << i;
+    EXPECT_EQ(view.marks[i].over, std::get<2>(expected[i])) << i;
+  }
+}
+
+TEST_F(FakePresenterTest, ChangesAndCalculationsMoveTheRecordsState) {
+  session.SysData.Flags.nUserModified = kTrue16;
+  presenter.InputChanged(true); // initialising: nothing changes
+  EXPECT_FALSE(session.bProjectDirty);
+  {
+    const QScopedValueRollback loading(presenter.Loading(), true);
+    presenter.InputChanged(false);
+    EXPECT_FALSE(session.bResultsStale);
+  }
+  presenter.InputChanged(false);
+  EXPECT_TRUE(session.bProjectDirty);
+  EXPECT_TRUE(session.bResultsStale);
+  EXPECT_EQ(session.SysData.Flags.nUserModified, kFalse16);
+  EXPECT_TRUE(presenter.NeedsCalculation(false));
+  EXPECT_FALSE(presenter.NeedsCalculation(true));
+  presenter.CalculationFinished(false);
+  EXPECT_TRUE(session.bResultsStale);
+  EXPECT_EQ(session.SysData.Flags.nResultsDirty, -1.0f);
+  session.bCalcError = true;
+  presenter.CalculationStarted();
+  EXPECT_FALSE(session.bCalcError);
+  presenter.CalculationFinished(true);
+  EXPECT_FALSE(session.bResultsStale);
+  EXPECT_EQ(session.SysData.Flags.nResultsDirty, 0.0f);
+  EXPECT_FALSE(presenter.NeedsCalculation(false));
+}
+
+TEST(PresenterRules, FocusAndLockedEntries) {
+  using Target = SizingPresenter::FocusTarget;
+  const auto none = [](SizeList) { return false; };
+  const auto fromDischarge = [](SizeList l) { return l != SizeList::SucAllSec; };
+  const struct {
+    int tab;
+    bool someShown;
+    Target::Kind kind;
+    Entry entry;
+    SizeList list;
+  } cases[] = {
+      {0, false, Target::EntryField, Entry::SucMaxPresDrop, SizeList::SucAllSec},
+      {1, false, Target::EntryField, Entry::DiscMaxPresDrop, SizeList::SucAllSec},
+      {2, false, Target::EntryField, Entry::LiqMaxPD, SizeList::SucAllSec},
+      {3, true, Target::SizeListField, Entry::SysCap, SizeList::DisAllSec},
+      {3, false, Target::SystemName, Entry::SysCap, SizeList::SucAllSec},
+      {4, false, Target::Nowhere, Entry::SysCap, SizeList::SucAllSec},
+  };
+  for (const auto& c : cases) {
+    const Target t = c.someShown ? SizingPresenter::TabFocus(c.tab, fromDischarge)
+                                 : SizingPresenter::TabFocus(c.tab, none);
+    EXPECT_EQ(t.kind, c.kind) << c.tab;
+    if (t.kind == Target::EntryField) {
+      EXPECT_EQ(t.entry, c.entry) << c.tab;
+    }
+    if (t.kind == Target::SizeListField) {
+      EXPECT_EQ(t.list, c.list) << c.tab;
+    }
+  }
+  EXPECT_TRUE(SizingPresenter::ChargeEntriesLocked(false));
+  EXPECT_FALSE(SizingPresenter::ChargeEntriesLocked(true));
+}
+
+TEST_F(FakePresenterTest, MethodTextAndMessagesComeFromThePresenter) {
+  session.sPSMAshrae = QStringLiteral("ASHRAE");
+  session.sPSMFit = QStringLiteral("Fitted");
+  EXPECT_EQ(presenter.MethodText(engine::REFRIG_R22), QStringLiteral("ASHRAE"));
+  EXPECT_EQ(presenter.MethodText(engine::REFRIG_R410A), QStringLiteral("Fitted"));
+  EXPECT_TRUE(presenter.MethodText(2).isEmpty());
+  EXPECT_EQ(MethodOfText(QStringLiteral("ASHRAE")), SizingMethod::Ashrae);
+  EXPECT_EQ(MethodOfText(QStringLiteral("Fitted")), SizingMethod::Fit);
+  // A refused riser size and a size the engine does not offer are messages
+  // the view shows, with their help topics.
+  ASSERT_TRUE(presenter.SizeLines());
+  engine.Outputs(Line::Suction).VerticalBPipeSize(0.875f);
+  EXPECT_EQ(presenter.PickSize(SizeList::SucVerA, 1125, true, true, true), PickOutcome::Refused);
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(view.messages[0].help, help::kSuctionRiserOrder);
+  EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, 50, false, true, true), PickOutcome::Invalid);
+  ASSERT_EQ(view.messages.size(), 2u);
+  EXPECT_EQ(view.messages[1].help, help::kSizeNotAvailable);
+  EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, 1375, false, true, true), PickOutcome::Rated);
+  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, 1375);
+  EXPECT_FLOAT_EQ(session.SysData.SuctionRes.fTotalPDTemp, 0.25f);
+  EXPECT_EQ(session.SysData.Flags.nUserModified, kTrue16);
+  VectorList list;
+  presenter.FillSizeList(list, engine::REFRIG_R22, SizingMethod::Ashrae);
+  EXPECT_EQ(list.ListCount(), 3);
+}
+
 class PresenterTest : public MainWindowTest {
 protected:
   void SetUp() override {
     EnsureProgramObjects();
     ResetGlobals();
-    g_sDefaultDbPath = QDir(QCoreApplication::applicationDirPath()).filePath("LNW50.ro");
-    ASSERT_TRUE(ReadDefaultSysData());
-    SysData.System.nSuctionLineUsed = kTrue16;
-    SysData.System.nDischargeLineUsed = kTrue16;
-    SysData.System.nLiquidLineUsed = kTrue16;
-    g_nCurRefrigType = SysData.System.nRefrigTypeIndex;
+    session.sDefaultDbPath = QDir(QCoreApplication::applicationDirPath()).filePath("LNW50.ro");
+    ASSERT_TRUE(ReadDefaultSysData(session));
+    session.SysData.System.nSuctionLineUsed = kTrue16;
+    session.SysData.System.nDischargeLineUsed = kTrue16;
+    session.SysData.System.nLiquidLineUsed = kTrue16;
+    session.nCurRefrigType = session.SysData.System.nRefrigTypeIndex;
   }
   void TearDown() override {}
-  SizingPresenter presenter;
+  FakeView view;
+  SessionEngine engine{session.Engine};
+  SizingPresenter presenter{session, view, engine};
 };
 
 TEST(PresenterTables, NamesAreTheControlNames) {
@@ -130,27 +434,28 @@ TEST(PresenterTables, TrapReportsAndGivesFalse) {
 
 TEST_F(PresenterTest, SizesTheDefaultSystemWithoutAWindow) {
   ASSERT_TRUE(presenter.SizeLines());
-  EXPECT_EQ(g_bCalcError, 0);
-  EXPECT_GT(SysData.SuctionRes.nHorizPipeSizeIdx, 0);
-  EXPECT_GT(SysData.DischargeRes.nHorizPipeSizeIdx, 0);
-  EXPECT_GT(SysData.LiquidRes.nLiquidHorizPipeSizeIdx, 0);
-  EXPECT_GT(SysData.SuctionRes.fTotalPDTemp, 0.0f);
-  EXPECT_EQ(presenter.CalcStepText(), g_obResource->GetString(344));
+  EXPECT_FALSE(session.bCalcError);
+  EXPECT_GT(session.SysData.SuctionRes.nHorizPipeSizeIdx, 0);
+  EXPECT_GT(session.SysData.DischargeRes.nHorizPipeSizeIdx, 0);
+  EXPECT_GT(session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx, 0);
+  EXPECT_GT(session.SysData.SuctionRes.fTotalPDTemp, 0.0f);
+  EXPECT_EQ(presenter.CalcStepText(), session.obResource->GetString(344));
   // The engine's record holds the record's inputs.
-  EXPECT_EQ(g_obSucInputs->RefrigerantType(), SysData.System.nRefrigTypeIndex);
-  EXPECT_FLOAT_EQ(g_obSucInputs->TotalLineLength(), SysData.Suction.fLineLength);
+  EXPECT_EQ(session.Engine.obSucInputs->RefrigerantType(), session.SysData.System.nRefrigTypeIndex);
+  EXPECT_FLOAT_EQ(session.Engine.obSucInputs->TotalLineLength(),
+                  session.SysData.Suction.fLineLength);
 }
 
 TEST_F(PresenterTest, LineNotInUseGetsNoSize) {
-  SysData.System.nDischargeLineUsed = kFalse16;
+  session.SysData.System.nDischargeLineUsed = kFalse16;
   ASSERT_TRUE(presenter.SizeLines());
-  EXPECT_EQ(SysData.DischargeRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_GT(SysData.SuctionRes.nHorizPipeSizeIdx, 0);
+  EXPECT_EQ(session.SysData.DischargeRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_GT(session.SysData.SuctionRes.nHorizPipeSizeIdx, 0);
 }
 
 TEST_F(PresenterTest, SizeListHoldsTheRecordsRefrigerantSizes) {
   VectorList list;
-  presenter.FillSizeList(list, SysData.System.nRefrigTypeIndex, SizingMethod::Ashrae);
+  presenter.FillSizeList(list, session.SysData.System.nRefrigTypeIndex, SizingMethod::Ashrae);
   ASSERT_GT(list.ListCount(), 5);
   for (int i = 1; i < list.ListCount(); ++i)
     EXPECT_GT(list.ItemData(i), list.ItemData(i - 1));
@@ -159,32 +464,32 @@ TEST_F(PresenterTest, SizeListHoldsTheRecordsRefrigerantSizes) {
 TEST_F(PresenterTest, PickedSizeIsRatedAndMarkedOnlyWhenItTakesEffect) {
   ASSERT_TRUE(presenter.SizeLines());
   VectorList list;
-  presenter.FillSizeList(list, SysData.System.nRefrigTypeIndex, SizingMethod::Ashrae);
-  const std::int16_t chosen = SysData.SuctionRes.nHorizPipeSizeIdx;
+  presenter.FillSizeList(list, session.SysData.System.nRefrigTypeIndex, SizingMethod::Ashrae);
+  const std::int16_t chosen = session.SysData.SuctionRes.nHorizPipeSizeIdx;
   std::int16_t larger = 0;
   for (const auto& item : list.items)
     if (item.second > chosen && larger == 0) larger = static_cast<std::int16_t>(item.second);
   ASSERT_GT(larger, 0);
-  const float drop = SysData.SuctionRes.fHorizPDTemp;
-  SysData.Flags.nUserModified = kFalse16;
+  const float drop = session.SysData.SuctionRes.fHorizPDTemp;
+  session.SysData.Flags.nUserModified = kFalse16;
   // The window bringing back a size is no choice of the user's.
   EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, larger, false, true, false),
             PickOutcome::Rated);
-  EXPECT_EQ(SysData.Flags.nUserModified, kFalse16);
-  EXPECT_EQ(SysData.SuctionRes.nHorizPipeSizeIdx, larger);
-  EXPECT_LT(SysData.SuctionRes.fHorizPDTemp, drop);
+  EXPECT_EQ(session.SysData.Flags.nUserModified, kFalse16);
+  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, larger);
+  EXPECT_LT(session.SysData.SuctionRes.fHorizPDTemp, drop);
   EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, larger, false, true, true), PickOutcome::Rated);
-  EXPECT_EQ(SysData.Flags.nUserModified, kTrue16);
+  EXPECT_EQ(session.SysData.Flags.nUserModified, kTrue16);
 
   // A riser A over a shown riser B is refused, and nothing is marked.
-  SysData.Flags.nUserModified = kFalse16;
-  const SysDataLineRes before = SysData.SuctionRes;
+  session.SysData.Flags.nUserModified = kFalse16;
+  const SysDataLineRes before = session.SysData.SuctionRes;
   EXPECT_EQ(presenter.PickSize(SizeList::SucVerA, 30000, true, true, true), PickOutcome::Refused);
-  EXPECT_EQ(SysData.SuctionRes, before);
-  EXPECT_EQ(SysData.Flags.nUserModified, kFalse16);
+  EXPECT_EQ(session.SysData.SuctionRes, before);
+  EXPECT_EQ(session.SysData.Flags.nUserModified, kFalse16);
   // A size the engine does not offer for a riser is refused too.
   EXPECT_EQ(presenter.PickSize(SizeList::SucVerA, 1, false, true, true), PickOutcome::Invalid);
-  EXPECT_EQ(SysData.Flags.nUserModified, kFalse16);
+  EXPECT_EQ(session.SysData.Flags.nUserModified, kFalse16);
 }
 
 } // namespace

@@ -21,16 +21,16 @@ TEST_F(MainWindowTest, SaveAsPropertiesArchiveDeleteAndRetrieve) {
   dialogs->names.push_back(QStringLiteral("Beta"));
   w.mnuProjectSaveAs_Click();
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Beta"));
-  EXPECT_EQ(g_bProjectDirty, 0);
-  EXPECT_TRUE(g_obPDS->ProjectNames().contains(QStringLiteral("Alpha")));
-  EXPECT_TRUE(g_obPDS->ProjectNames().contains(QStringLiteral("Beta")));
+  EXPECT_FALSE(session.bProjectDirty);
+  EXPECT_TRUE(session.obPDS->ProjectNames().contains(QStringLiteral("Alpha")));
+  EXPECT_TRUE(session.obPDS->ProjectNames().contains(QStringLiteral("Beta")));
 
   // Properties renames the open project.
   dialogs->names.push_back(QStringLiteral("Gamma"));
   w.mnuProjectProperties_Click();
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Gamma"));
-  EXPECT_TRUE(g_obPDS->ProjectNames().contains(QStringLiteral("Gamma")));
-  EXPECT_FALSE(g_obPDS->ProjectNames().contains(QStringLiteral("Beta")));
+  EXPECT_TRUE(session.obPDS->ProjectNames().contains(QStringLiteral("Gamma")));
+  EXPECT_FALSE(session.obPDS->ProjectNames().contains(QStringLiteral("Beta")));
 
   // Archive writes the open project to the chosen file.
   const QString zip = dir.filePath(QStringLiteral("gamma.zip"));
@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, SaveAsPropertiesArchiveDeleteAndRetrieve) {
   dialogs->choices.push_back(QStringLiteral("Alpha"));
   dialogs->answers.push_back(lnw::suite::SuiteDialogs::Yes);
   w.mnuProjectDelete_Click();
-  EXPECT_FALSE(g_obPDS->ProjectNames().contains(QStringLiteral("Alpha")));
+  EXPECT_FALSE(session.obPDS->ProjectNames().contains(QStringLiteral("Alpha")));
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Gamma"));
 
   // Retrieve over the archived project (confirmed, then replacing the stored
@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, SaveAsPropertiesArchiveDeleteAndRetrieve) {
   w.mnuProjectRetrieve_Click();
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Gamma"));
   EXPECT_EQ(unc("uncSysCap")->Value(), 21.0);
-  EXPECT_EQ(g_bProjectDirty, 0);
+  EXPECT_FALSE(session.bProjectDirty);
   EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
 }
 

@@ -73,7 +73,7 @@ protected:
 
 TEST_F(ProjectIsolationTest, FailedOpenKeepsThePreviousProjectWhole) {
   frmMain& w = GoodAndBrokenAlpha();
-  const QString goodPath = g_sProjectDbPath;
+  const QString goodPath = session.sProjectDbPath;
   dialogs->choices.push_back(QStringLiteral("Alpha"));
   w.mnuProjectOpen_Click();
   ASSERT_EQ(dialogs->errors.size(), 1);
@@ -81,10 +81,10 @@ TEST_F(ProjectIsolationTest, FailedOpenKeepsThePreviousProjectWhole) {
               dialogs->errors[0].contains(QStringLiteral("nRefrigTypeIndex (value 99)")))
       << dialogs->errors[0].toStdString();
   // Path, record and window all still Good's.
-  EXPECT_EQ(g_obPDS->CurrentProject()->ProjectName(), QStringLiteral("Good"));
-  EXPECT_EQ(g_sProjectDbPath, goodPath);
+  EXPECT_EQ(session.obPDS->CurrentProject()->ProjectName(), QStringLiteral("Good"));
+  EXPECT_EQ(session.sProjectDbPath, goodPath);
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Good"));
-  EXPECT_EQ(SysData.System.sSystemName, "GoodSys");
+  EXPECT_EQ(session.SysData.System.sSystemName, "GoodSys");
 
   Enter("uncSysCap", 44.0);
   w.mnuProjectSave_Click();
@@ -99,8 +99,8 @@ TEST_F(ProjectIsolationTest, FailedOpenKeepsThePreviousProjectWhole) {
       entry = i;
   ASSERT_GE(entry, 0);
   w.mnuPrj_Click(entry);
-  EXPECT_EQ(g_obPDS->CurrentProject()->ProjectName(), QStringLiteral("Good"));
-  EXPECT_EQ(g_sProjectDbPath, goodPath);
+  EXPECT_EQ(session.obPDS->CurrentProject()->ProjectName(), QStringLiteral("Good"));
+  EXPECT_EQ(session.sProjectDbPath, goodPath);
   EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("GoodSys"));
   EXPECT_EQ(unc("uncSysCap")->Value(), 44.0);
   w.mnuProjectSave_Click();
@@ -113,15 +113,15 @@ TEST_F(ProjectIsolationTest, ProjectTheWindowCannotLoadIsClosed) {
   frmMain& w = GoodAndBrokenAlpha();
   lnw::suite::SuiteOptions o = SuiteOpts();
   o.checkProject = {};
-  g_obPDS = std::make_unique<lnw::suite::ProjectServices>(o);
-  ASSERT_EQ(g_obPDS->InitEnvironment(QCoreApplication::applicationDirPath(),
-                                     QStringLiteral("LNW50"), QString()),
+  session.obPDS = std::make_unique<lnw::suite::ProjectServices>(o);
+  ASSERT_EQ(session.obPDS->InitEnvironment(QCoreApplication::applicationDirPath(),
+                                           QStringLiteral("LNW50"), QString()),
             -1);
   dialogs->choices.push_back(QStringLiteral("Alpha"));
   w.mnuProjectOpen_Click();
   EXPECT_FALSE(boxes.boxes().empty()); // the load's error box
-  EXPECT_EQ(g_obPDS->CurrentProject(), nullptr);
-  EXPECT_TRUE(g_sProjectDbPath.isEmpty());
+  EXPECT_EQ(session.obPDS->CurrentProject(), nullptr);
+  EXPECT_TRUE(session.sProjectDbPath.isEmpty());
   Enter("uncSysCap", 44.0);
   w.mnuProjectSave_Click();
   w.mnuProjectSaveAs_Click();

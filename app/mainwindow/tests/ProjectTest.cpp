@@ -16,9 +16,9 @@ TEST_F(MainWindowTest, SaveNewAndRecentProjectEntries) {
   Enter("uncSysCap", 21.0);
   dialogs->names.push_back(QStringLiteral("Alpha"));
   w.mnuProjectSave_Click();
-  ASSERT_EQ(g_bProjectDirty, 0);
+  ASSERT_FALSE(session.bProjectDirty);
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Alpha"));
-  EXPECT_EQ(boxes.boxes().back().text, g_obResource->GetString(330));
+  EXPECT_EQ(boxes.boxes().back().text, session.obResource->GetString(330));
   auto* first = w.findChild<QAction*>(QStringLiteral("mnuPrj_0"));
   EXPECT_TRUE(first->isVisible());
   EXPECT_EQ(first->text(), QStringLiteral("&1-Alpha"));
@@ -29,14 +29,14 @@ TEST_F(MainWindowTest, SaveNewAndRecentProjectEntries) {
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_NE(w.ProjectNode()->text(0), QStringLiteral("Alpha"));
   EXPECT_EQ(unc("uncSysCap")->Value(), 10.0);
-  EXPECT_EQ(w.sysNameBox()->text(), g_obResource->GetString(307));
+  EXPECT_EQ(w.sysNameBox()->text(), session.obResource->GetString(307));
 
   // The recent entry opens the saved project again.
   w.mnuPrj_Click(0);
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Alpha"));
   EXPECT_EQ(unc("uncSysCap")->Value(), 21.0);
-  EXPECT_EQ(g_bOpeningProject, 0);
-  EXPECT_EQ(g_bProjectDirty, 0);
+  EXPECT_FALSE(session.bOpeningProject);
+  EXPECT_FALSE(session.bProjectDirty);
 }
 
 TEST_F(MainWindowTest, NewProjectAnswerNoDropsTheChanges) {
@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, NewProjectAnswerNoDropsTheChanges) {
   Enter("uncSysCap", 21.0);
   boxes.queueAnswer(lnw::ui::kAnswerNo);
   w.mnuProjectNew_Click();
-  EXPECT_EQ(g_bProjectDirty, 0);
+  EXPECT_FALSE(session.bProjectDirty);
   EXPECT_EQ(unc("uncSysCap")->Value(), 10.0);
 }
 
@@ -52,16 +52,16 @@ TEST_F(MainWindowTest, SwitchingProjectsWhileTheStoreFailsKeepsTheProject) {
   frmMain& w = Open();
   const QString before = w.ProjectNode()->text(0);
   Enter("uncSysCap", 21.0);
-  ASSERT_TRUE(QFile::remove(g_sProjectDbPath));
+  ASSERT_TRUE(QFile::remove(session.sProjectDbPath));
   boxes.queueAnswer(lnw::ui::kAnswerYes);
   w.mnuProjectNew_Click();
   EXPECT_EQ(w.ProjectNode()->text(0), before);
-  EXPECT_EQ(g_bProjectDirty, -1);
+  EXPECT_TRUE(session.bProjectDirty);
   EXPECT_EQ(unc("uncSysCap")->Value(), 21.0);
   boxes.queueAnswer(lnw::ui::kAnswerYes);
   w.mnuProjectOpen_Click();
   EXPECT_EQ(w.ProjectNode()->text(0), before);
-  EXPECT_EQ(g_bProjectDirty, -1);
+  EXPECT_TRUE(session.bProjectDirty);
 }
 
 TEST_F(MainWindowTest, CancelOfTheSaveQuestionKeepsTheProject) {
@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, CancelOfTheSaveQuestionKeepsTheProject) {
   w.mnuProjectOpen_Click();
   EXPECT_EQ(w.ProjectNode()->text(0), before);
   EXPECT_EQ(unc("uncSysCap")->Value(), 21.0);
-  EXPECT_EQ(g_bOpeningProject, 0);
+  EXPECT_FALSE(session.bOpeningProject);
 }
 
 } // namespace

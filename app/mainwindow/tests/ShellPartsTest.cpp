@@ -29,7 +29,7 @@ using namespace lnw::shell;
 const char* const kHelpSentence = "  Please click Help button for details.";
 
 TEST_F(MainWindowTest, EngineErrorsShowTheirMessageAndHelpTopic) {
-  LoadErrorMessages();
+  LoadErrorMessages(session);
   struct Case {
     std::int32_t number;
     std::int32_t resource;
@@ -38,17 +38,17 @@ TEST_F(MainWindowTest, EngineErrorsShowTheirMessageAndHelpTopic) {
   for (const Case& c : {Case{32767, 450, 6200}, Case{32753, 453, 6230}, Case{32764, 454, 6000},
                         Case{32762, 456, 6320}, Case{32754, 464, 6000}}) {
     helpBoxes.clear();
-    ShowQuenErrorMessage(lnw::Error(c.number, "Lindor.CalcPipeSizes"), "frmMain", "CalcSucResults",
-                         QStringLiteral("Sizing Suction Line"));
+    ShowQuenErrorMessage(session, lnw::Error(c.number, "Lindor.CalcPipeSizes"), "frmMain",
+                         "CalcSucResults", QStringLiteral("Sizing Suction Line"));
     ASSERT_EQ(helpBoxes.size(), 1u) << c.number;
     EXPECT_EQ(helpBoxes[0].text,
-              g_obResource->GetString(c.resource) + QString::fromLatin1(kHelpSentence));
+              session.obResource->GetString(c.resource) + QString::fromLatin1(kHelpSentence));
     EXPECT_EQ(helpBoxes[0].helpContext, c.context);
     EXPECT_EQ(helpBoxes[0].title, QStringLiteral("Sizing Suction Line"));
     EXPECT_EQ(helpBoxes[0].icon, lnw::ui::kInformation);
   }
   // Below the engine range: the standard kind, titled with the program.
-  ShowQuenErrorMessage(lnw::Error(3024, "DAO", "File not found"), "frmMain", "CalcResults",
+  ShowQuenErrorMessage(session, lnw::Error(3024, "DAO", "File not found"), "frmMain", "CalcResults",
                        QStringLiteral("ignored"));
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("LNW50"));
@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, LimitsAndDefaultsFollowTheRefrigerant) {
   };
   for (const Case& c : {Case{0, -40, 40, 80, 140, 105}, Case{4, -40, 50, 80, 150, 105},
                         Case{3, -40, 40, 70, 100, 90}}) {
-    g_nCurRefrigType = c.code;
+    session.nCurRefrigType = c.code;
     ASSERT_TRUE(SetLimits(&w));
     ASSERT_TRUE(SetDefault(&w));
     EXPECT_EQ(unc("uncSatSucTemp")->Min(), c.sstMin);
@@ -80,40 +80,40 @@ TEST_F(MainWindowTest, LimitsAndDefaultsFollowTheRefrigerant) {
   EXPECT_EQ(unc("uncDiscSCT")->Max(), 0.0); // no minimum-load limits
   EXPECT_EQ(unc("uncSucLiqTemp")->Value(), 0.0);
   // Code 2 is no refrigerant: the first field reports 32763 and nothing changes.
-  g_nCurRefrigType = 2;
+  session.nCurRefrigType = 2;
   const double max = unc("uncSatSucTemp")->Max();
   EXPECT_FALSE(SetLimits(&w));
   EXPECT_EQ(unc("uncSatSucTemp")->Max(), max);
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("32763")));
   EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("AssignLimits")));
-  g_nCurRefrigType = 0;
-  EXPECT_TRUE(GetPSMString(5).isEmpty());
-  EXPECT_TRUE(GetPMString(-1).isEmpty());
-  EXPECT_EQ(GetPMString(1), g_obResource->GetString(466));
-  EXPECT_EQ(GetPSMString(1), QStringLiteral("ASHRAE"));
+  session.nCurRefrigType = 0;
+  EXPECT_TRUE(GetPSMString(session, 5).isEmpty());
+  EXPECT_TRUE(GetPMString(session, -1).isEmpty());
+  EXPECT_EQ(GetPMString(session, 1), session.obResource->GetString(466));
+  EXPECT_EQ(GetPSMString(session, 1), QStringLiteral("ASHRAE"));
 }
 
 TEST_F(MainWindowTest, EntryChecksSkipUnusedLinesAndStopAtTheFirstFailure) {
   frmMain& w = Open();
   chk("chkDischarge")->setCheckState(Qt::Unchecked);
   unc("uncDiscLineLen")->setValue(5000.0); // over its limit, but the line is not used
-  EXPECT_TRUE(ValidateUnitNums(&w));
+  EXPECT_TRUE(ValidateUnitNums(session, &w));
   unc("uncHGlobeValves_1")->setValue(500.0); // a fitting count is always checked
   w.tabs()->setCurrentIndex(2);
-  EXPECT_FALSE(ValidateUnitNums(&w));
+  EXPECT_FALSE(ValidateUnitNums(session, &w));
   ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].text, g_obResource->GetString(814));
+  EXPECT_EQ(boxes.boxes()[0].text, session.obResource->GetString(814));
   EXPECT_EQ(w.tabs()->currentIndex(), 0);
   unc("uncHGlobeValves_1")->setValue(0.0);
   // R-717 skips the minimum-load and riser fields of lines in use.
-  g_nCurRefrigType = 3;
+  session.nCurRefrigType = 3;
   unc("uncSucSatSucTemp")->setValue(500.0);
   unc("uncSucVerRisLen")->setValue(5000.0);
-  EXPECT_TRUE(ValidateUnitNums(&w));
+  EXPECT_TRUE(ValidateUnitNums(session, &w));
   unc("uncLiqRiserLen")->setValue(5000.0);
-  EXPECT_FALSE(ValidateUnitNums(&w));
-  g_nCurRefrigType = 0;
+  EXPECT_FALSE(ValidateUnitNums(session, &w));
+  session.nCurRefrigType = 0;
 }
 
 TEST(ListHelpers, SelectComboByItemData) {
@@ -302,8 +302,8 @@ TEST_F(MainWindowTest, FormListsFromTheResourceDatabaseKeepTheirEntryNumbers) {
   form.setObjectName(QStringLiteral("frmMain"));
   auto* list = new QComboBox(&form);
   list->setObjectName(QStringLiteral("cboRefType"));
-  g_obResource->setCurrentForm(QStringLiteral("frmMain"));
-  ASSERT_TRUE(LoadComboBox(*g_obResource, list, 0, 32768));
+  session.obResource->setCurrentForm(QStringLiteral("frmMain"));
+  ASSERT_TRUE(LoadComboBox(*session.obResource, list, 0, 32768));
   ASSERT_EQ(list->count(), 3);
   EXPECT_EQ(list->itemText(2), QStringLiteral("R-717"));
   EXPECT_EQ(list->itemData(2).toInt(), 3);
@@ -327,11 +327,10 @@ namespace lnw::mainwindow::testing {
 namespace {
 
 TEST_F(MainWindowTest, SupportLinkOpensAMailWithTheProgramSummary) {
-  lnw::shell::g_obProgramController = std::make_unique<lnw::shell::ProgramController>();
-  lnw::shell::g_obProgramController->CollectProgramInfo(lnw::shell::g_obPDS.get(),
-                                                        QStringLiteral("Kelvaro"));
-  lnw::shell::frmContactSupport support;
-  support.setPDS(lnw::shell::g_obPDS.get());
+  session.obProgramController = std::make_unique<lnw::shell::ProgramController>();
+  session.obProgramController->CollectProgramInfo(session.obPDS.get(), QStringLiteral("Kelvaro"));
+  lnw::shell::frmContactSupport support(nullptr, &session);
+  support.setPDS(session.obPDS.get());
   support.lblEmailLink_Click();
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0].scheme(), QStringLiteral("mailto"));
@@ -341,15 +340,15 @@ TEST_F(MainWindowTest, SupportLinkOpensAMailWithTheProgramSummary) {
   const QString body = q.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
   EXPECT_TRUE(
       body.startsWith(QStringLiteral("<PLEASE ENTER A DETAILED MESSAGE HERE>\r\n\r\n\r\n")));
-  EXPECT_TRUE(body.contains(lnw::shell::g_obProgramController->Info().TextInfo()));
+  EXPECT_TRUE(body.contains(session.obProgramController->Info().TextInfo()));
   EXPECT_TRUE(body.endsWith(QStringLiteral("< SYSTEM INFORMATION >") + QString(30, '-')));
   EXPECT_EQ(lnw::shell::MailErrorDescription(7), QStringLiteral("Unknown error code."));
   EXPECT_EQ(lnw::shell::MailErrorDescription(26), QStringLiteral("Not supported."));
-  lnw::shell::g_obProgramController.reset();
+  session.obProgramController.reset();
 }
 
 TEST_F(MainWindowTest, SupportWindowShowsItsTextsWhole) {
-  lnw::shell::frmContactSupport support;
+  lnw::shell::frmContactSupport support(nullptr, &session);
   auto fits = [&support](const char* name) {
     auto* w = support.findChild<QWidget*>(QString::fromLatin1(name));
     if (w == nullptr) return false;

@@ -28,11 +28,11 @@ TEST_F(MainWindowTest, StartsWithoutProjectOnNewProjectAndSizesFirstSystem) {
   EXPECT_EQ(w.ProjectNode()->childCount(), 1);
   EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("System 1"));
   EXPECT_EQ(cbo("cboRefType")->currentData().toInt(), 0);
-  EXPECT_EQ(w.tabs()->tabText(3), g_obResource->GetString(807));
+  EXPECT_EQ(w.tabs()->tabText(3), session.obResource->GetString(807));
   // A new project takes the refrigerant's default temperatures.
   EXPECT_EQ(unc("uncSatSucTemp")->Value(), 40.0);
   EXPECT_EQ(unc("uncSatCondTemp")->Value(), 105.0);
-  EXPECT_EQ(g_bProjectDirty, 0);
+  EXPECT_FALSE(session.bProjectDirty);
   EXPECT_GT(w.SystemId(), 0);
   EXPECT_TRUE(boxes.boxes().empty());
 }
@@ -63,10 +63,10 @@ bool CloseWith(frmMain& w, int answer, lnw::ui::ScopedMessageRecorder& boxes) {
 TEST_F(MainWindowTest, OpensTheSavedProjectWithItsOwnValues) {
   Open();
   Enter("uncSysCap", 25.0);
-  EXPECT_EQ(g_bProjectDirty, -1);
+  EXPECT_TRUE(session.bProjectDirty);
   dialogs->names.push_back(QStringLiteral("Alpha"));
   EXPECT_FALSE(CloseWith(*window, lnw::ui::kAnswerYes, boxes));
-  EXPECT_FALSE(g_obPDS); // released after the environment closed
+  EXPECT_FALSE(session.obPDS); // released after the environment closed
   window.reset();
 
   ResetGlobals();
@@ -76,8 +76,8 @@ TEST_F(MainWindowTest, OpensTheSavedProjectWithItsOwnValues) {
   ASSERT_TRUE(w.StartupDone());
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Alpha"));
   EXPECT_EQ(unc("uncSysCap")->Value(), 25.0);
-  EXPECT_EQ(g_bOpeningProject, 0);
-  EXPECT_EQ(g_bProjectDirty, 0);
+  EXPECT_FALSE(session.bOpeningProject);
+  EXPECT_FALSE(session.bProjectDirty);
 }
 
 TEST_F(MainWindowTest, ClosePromptCancelKeepsTheWindowOpen) {
@@ -85,20 +85,20 @@ TEST_F(MainWindowTest, ClosePromptCancelKeepsTheWindowOpen) {
   Enter("uncSysCap", 30.0);
   EXPECT_TRUE(CloseWith(*window, lnw::ui::kAnswerCancel, boxes));
   ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].title, g_obResource->GetString(329));
-  EXPECT_TRUE(g_obPDS);
-  EXPECT_EQ(g_bProjectDirty, -1);
+  EXPECT_EQ(boxes.boxes()[0].title, session.obResource->GetString(329));
+  EXPECT_TRUE(session.obPDS);
+  EXPECT_TRUE(session.bProjectDirty);
 }
 
 TEST_F(MainWindowTest, ClosePromptNoClosesWithoutSaving) {
   Open();
   Enter("uncSysCap", 30.0);
   EXPECT_FALSE(CloseWith(*window, lnw::ui::kAnswerNo, boxes));
-  EXPECT_TRUE(g_obPDS); // the environment is neither closed nor released
+  EXPECT_TRUE(session.obPDS); // the environment is neither closed nor released
   QString left;
-  g_obPDS->GetSetting(QStringLiteral("MainLeft"), left, QStringLiteral("none"), QString());
+  session.obPDS->GetSetting(QStringLiteral("MainLeft"), left, QStringLiteral("none"), QString());
   EXPECT_EQ(left, QStringLiteral("none"));
-  EXPECT_TRUE(g_obPDS->ProjectNames().isEmpty());
+  EXPECT_TRUE(session.obPDS->ProjectNames().isEmpty());
 }
 
 TEST_F(MainWindowTest, ClosePromptYesSavesAndWritesThePlacement) {
@@ -107,11 +107,11 @@ TEST_F(MainWindowTest, ClosePromptYesSavesAndWritesThePlacement) {
   Enter("uncSysCap", 30.0);
   dialogs->names.push_back(QStringLiteral("Beta"));
   EXPECT_FALSE(CloseWith(*window, lnw::ui::kAnswerYes, boxes));
-  EXPECT_FALSE(g_obPDS);
+  EXPECT_FALSE(session.obPDS);
   NewSuite();
-  EXPECT_EQ(g_obPDS->ProjectNames(), QStringList{QStringLiteral("Beta")});
+  EXPECT_EQ(session.obPDS->ProjectNames(), QStringList{QStringLiteral("Beta")});
   QString width;
-  g_obPDS->GetSetting(QStringLiteral("MainWidth"), width, QString(), QString());
+  session.obPDS->GetSetting(QStringLiteral("MainWidth"), width, QString(), QString());
   EXPECT_EQ(width, QStringLiteral("12000"));
 }
 
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, CloseWithoutChangesAsksNothing) {
   Open();
   EXPECT_FALSE(window->Form_QueryUnload());
   EXPECT_TRUE(boxes.boxes().empty());
-  EXPECT_FALSE(g_obPDS);
+  EXPECT_FALSE(session.obPDS);
 }
 
 TEST_F(MainWindowTest, FailedProjectSaveKeepsTheWindowOpenAndTheProjectUnsaved) {
@@ -127,17 +127,17 @@ TEST_F(MainWindowTest, FailedProjectSaveKeepsTheWindowOpenAndTheProjectUnsaved) 
   Enter("uncSysCap", 30.0);
   // Yes, but the user cancels the name of the new project.
   EXPECT_TRUE(CloseWith(*window, lnw::ui::kAnswerYes, boxes));
-  EXPECT_TRUE(g_obPDS);
-  EXPECT_EQ(g_bProjectDirty, -1);
+  EXPECT_TRUE(session.obPDS);
+  EXPECT_TRUE(session.bProjectDirty);
 }
 
 TEST_F(MainWindowTest, FailedSystemStoreKeepsTheWindowOpen) {
   Open();
   Enter("uncSysCap", 30.0);
-  ASSERT_TRUE(QFile::remove(g_sProjectDbPath));
+  ASSERT_TRUE(QFile::remove(session.sProjectDbPath));
   EXPECT_TRUE(CloseWith(*window, lnw::ui::kAnswerYes, boxes));
-  EXPECT_TRUE(g_obPDS);
-  EXPECT_EQ(g_bProjectDirty, -1);
+  EXPECT_TRUE(session.obPDS);
+  EXPECT_TRUE(session.bProjectDirty);
   ASSERT_GE(boxes.boxes().size(), 2u); // the question, then the store's error box
   EXPECT_EQ(boxes.boxes()[1].title, QStringLiteral("LNW50"));
 }
@@ -145,11 +145,11 @@ TEST_F(MainWindowTest, FailedSystemStoreKeepsTheWindowOpen) {
 TEST_F(MainWindowTest, EmptyFirstSystemNameStopsStartUpUntilTheNextActivation) {
   frmMain& first = Open();
   ASSERT_TRUE(first.SaveSystem());
-  SysData.System.sSystemName.clear(); // sorts before "System 1"
-  ASSERT_TRUE(SaveSysData(0));
+  session.SysData.System.sSystemName.clear(); // sorts before "System 1"
+  ASSERT_TRUE(SaveSysData(session, 0));
   dialogs->names.push_back(QStringLiteral("Nameless"));
   first.mnuProjectSave_Click();
-  ASSERT_EQ(g_obPDS->ProjectNames(), QStringList{QStringLiteral("Nameless")});
+  ASSERT_EQ(session.obPDS->ProjectNames(), QStringList{QStringLiteral("Nameless")});
   window.reset();
 
   ResetGlobals();
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, EmptyFirstSystemNameStopsStartUpUntilTheNextActivation) {
   EXPECT_FALSE(w.StartupDone());
   EXPECT_FALSE(w.Initializing());
   ASSERT_FALSE(boxes.boxes().empty());
-  EXPECT_EQ(boxes.boxes().back().text, g_obResource->GetString(321));
+  EXPECT_EQ(boxes.boxes().back().text, session.obResource->GetString(321));
   // The next activation runs the whole start-up again.
   dialogs->choices.push_back(QStringLiteral("Nameless"));
   boxes.clear();
@@ -195,24 +195,23 @@ protected:
   }
   void TearDown() override {
     ShutdownProgram(state);
-    setEngineCreator({});
     MainWindowTest::TearDown();
   }
   ProgramState state;
 };
 
 TEST_F(ProgramStartTest, StartsAtTheSplashWithDefaultPlacementAndEnglishUnits) {
-  g_obPDS.reset();
+  session.obPDS.reset();
   // As in a real start, the window loads before the engine objects exist.
-  ReleaseEngineObjects();
+  EXPECT_FALSE(EngineObjectsCreated(state.session.Engine));
   ASSERT_EQ(Main(Options(), state), StartResult::Running);
   EXPECT_TRUE(boxes.boxes().empty());
-  EXPECT_TRUE(EngineObjectsCreated());
+  EXPECT_TRUE(EngineObjectsCreated(state.session.Engine));
   ASSERT_TRUE(state.mainWindow);
   EXPECT_FALSE(state.mainWindow->isEnabled());
   EXPECT_TRUE(state.splash->isVisible());
   EXPECT_EQ(state.mainWindow->LeftTwips(), 0);
-  EXPECT_EQ(g_obUnitConversion->UnitSystem(), 0);
+  EXPECT_EQ(state.session.obUnitConversion->UnitSystem(), 0);
   // OK on the splash enables the main window.
   state.splash->findChild<QPushButton*>(QStringLiteral("cmdContinue"))->click();
   EXPECT_TRUE(state.mainWindow->isEnabled());
@@ -221,23 +220,24 @@ TEST_F(ProgramStartTest, StartsAtTheSplashWithDefaultPlacementAndEnglishUnits) {
 }
 
 TEST_F(ProgramStartTest, CorruptSettingsFallBackToDefaultsAndStayOnScreen) {
-  g_obPDS->SaveSetting(QStringLiteral("MainWidth"), QStringLiteral("wide"), QString());
-  g_obPDS->SaveSetting(QStringLiteral("MainLeft"), QStringLiteral("-90000"), QString());
-  g_obPDS->SaveSetting(QStringLiteral("MainTop"), QStringLiteral("900000"), QString());
-  g_obPDS->SaveSetting(QStringLiteral("Metric"), QStringLiteral("metric"), QStringLiteral("XXXYY"));
-  g_obPDS.reset();
+  session.obPDS->SaveSetting(QStringLiteral("MainWidth"), QStringLiteral("wide"), QString());
+  session.obPDS->SaveSetting(QStringLiteral("MainLeft"), QStringLiteral("-90000"), QString());
+  session.obPDS->SaveSetting(QStringLiteral("MainTop"), QStringLiteral("900000"), QString());
+  session.obPDS->SaveSetting(QStringLiteral("Metric"), QStringLiteral("metric"),
+                             QStringLiteral("XXXYY"));
+  session.obPDS.reset();
   ASSERT_EQ(Main(Options(), state), StartResult::Running);
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const QRect g = state.mainWindow->geometry();
   EXPECT_TRUE(screen.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
-  EXPECT_EQ(g_obUnitConversion->UnitSystem(), 0);
+  EXPECT_EQ(state.session.obUnitConversion->UnitSystem(), 0);
   EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(ProgramStartTest, HugePlacementSettingsAreKeptOnScreen) {
   for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
-    g_obPDS->SaveSetting(QString::fromLatin1(key), QStringLiteral("2147483647"), QString());
-  g_obPDS.reset();
+    session.obPDS->SaveSetting(QString::fromLatin1(key), QStringLiteral("2147483647"), QString());
+  session.obPDS.reset();
   ASSERT_EQ(Main(Options(), state), StartResult::Running);
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const QRect g = state.mainWindow->geometry();
@@ -254,39 +254,43 @@ TEST_F(MainWindowTest, UnusableDefaultDataEndsTheStartSayingWhichFileAndWhy) {
   empty.close();
   lnw::suite::SuiteOptions o = SuiteOpts();
   o.dataFolder = data;
-  g_obPDS = std::make_unique<lnw::suite::ProjectServices>(o);
-  ASSERT_EQ(g_obPDS->InitEnvironment(QCoreApplication::applicationDirPath(),
-                                     QStringLiteral("LNW50"), QString()),
+  session.obPDS = std::make_unique<lnw::suite::ProjectServices>(o);
+  ASSERT_EQ(session.obPDS->InitEnvironment(QCoreApplication::applicationDirPath(),
+                                           QStringLiteral("LNW50"), QString()),
             -1);
   Open();
-  EXPECT_EQ(g_obPDS->CurrentProject(), nullptr);
+  EXPECT_EQ(session.obPDS->CurrentProject(), nullptr);
   EXPECT_EQ(dialogs->errors.size(), 1); // tried once
   ASSERT_EQ(boxes.boxes().size(), 1u);
   const QString text = boxes.boxes()[0].text;
   EXPECT_TRUE(text.contains(empty.fileName()) && text.contains(QStringLiteral("is empty")) &&
-              text.contains(g_obResource->GetString(306)))
+              text.contains(session.obResource->GetString(306)))
       << text.toStdString();
 }
 
 TEST_F(ProgramStartTest, MetricSettingStartsInSIUnits) {
-  g_obPDS->SaveSetting(QStringLiteral("Metric"), QStringLiteral("1"), QStringLiteral("XXXYY"));
-  g_obPDS.reset();
+  session.obPDS->SaveSetting(QStringLiteral("Metric"), QStringLiteral("1"),
+                             QStringLiteral("XXXYY"));
+  session.obPDS.reset();
   ASSERT_EQ(Main(Options(), state), StartResult::Running);
-  EXPECT_EQ(g_obUnitConversion->UnitSystem(), 1);
-  g_obUnitConversion->setUnitSystem(0);
+  EXPECT_EQ(state.session.obUnitConversion->UnitSystem(), 1);
+  state.session.obUnitConversion->setUnitSystem(0);
 }
 
 TEST_F(ProgramStartTest, FailureToCreateTheEngineEndsTheProgramWithAMessage) {
-  g_obPDS.reset();
-  setEngineCreator([] { throw lnw::Error(429, "LNW50", "ActiveX component can't create object"); });
-  EXPECT_EQ(Main(Options(), state), StartResult::Failed);
+  session.obPDS.reset();
+  StartupOptions o = Options();
+  o.engineCreator = [](lnw::shell::EngineObjects&) {
+    throw lnw::Error(429, "LNW50", "ActiveX component can't create object");
+  };
+  EXPECT_EQ(Main(o, state), StartResult::Failed);
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("429")));
   EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("Main")));
 }
 
 TEST_F(ProgramStartTest, SecondStartShowsNoWindow) {
-  g_obPDS.reset();
+  session.obPDS.reset();
   SingleInstance first(Options().instanceName);
   ASSERT_TRUE(first.becomePrimary());
   EXPECT_EQ(Main(Options(), state), StartResult::SecondInstance);

@@ -18,18 +18,18 @@ QStringList nodeNames(frmMain& w) {
 
 TEST_F(MainWindowTest, AddingSystemsNumbersTheDefaultName) {
   frmMain& w = Open();
-  const QString d = g_obResource->GetString(307);
+  const QString d = session.obResource->GetString(307);
   ASSERT_TRUE(w.AddSystem()); // "System 1" holds the default name "System"
   ASSERT_TRUE(w.AddSystem());
   EXPECT_EQ(nodeNames(w), (QStringList{d + " 1", d + "(1)", d + "(2)"}));
-  ASSERT_TRUE(GetSystemNames());
-  EXPECT_EQ(g_sSystemNames.size(), 4u);
+  ASSERT_TRUE(GetSystemNames(session));
+  EXPECT_EQ(session.sSystemNames.size(), 4u);
   EXPECT_EQ(w.sysNameBox()->text(), d + "(2)");
   EXPECT_GT(w.SystemId(), 0);
   // A second store of the new system updates its row.
   ASSERT_TRUE(w.SaveSystem());
-  ASSERT_TRUE(GetSystemNames());
-  EXPECT_EQ(g_sSystemNames.size(), 4u);
+  ASSERT_TRUE(GetSystemNames(session));
+  EXPECT_EQ(session.sSystemNames.size(), 4u);
 }
 
 TEST_F(MainWindowTest, DuplicatingCopiesTheSystemUnderANumberedName) {
@@ -41,8 +41,8 @@ TEST_F(MainWindowTest, DuplicatingCopiesTheSystemUnderANumberedName) {
   EXPECT_EQ(unc("uncSysCap")->Value(), 17.0);
   ASSERT_TRUE(w.DupSystem());
   EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("System 1(2)"));
-  ASSERT_TRUE(ReadSysData(QStringLiteral("System 1(2)")));
-  EXPECT_EQ(SysData.System.fSystemCapacity, 17.0f);
+  ASSERT_TRUE(ReadSysData(session, QStringLiteral("System 1(2)")));
+  EXPECT_EQ(session.SysData.System.fSystemCapacity, 17.0f);
 }
 
 TEST_F(MainWindowTest, LeavingTheNameBoxReportsABadNameOnce) {
@@ -60,7 +60,7 @@ TEST_F(MainWindowTest, LeavingTheNameBoxReportsABadNameOnce) {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(w.sysNameBox(), &out);
     ASSERT_EQ(boxes.boxes().size(), 1u) << c.typed.toStdString();
-    EXPECT_EQ(boxes.boxes()[0].text, g_obResource->GetString(c.message));
+    EXPECT_EQ(boxes.boxes()[0].text, session.obResource->GetString(c.message));
   }
 }
 
@@ -77,9 +77,9 @@ TEST_F(MainWindowTest, DeletingAsksAndTheLastSystemIsReplaced) {
   boxes.queueAnswer(lnw::ui::kAnswerYes);
   ASSERT_TRUE(w.DeleteSystem());
   ASSERT_EQ(w.ProjectNode()->childCount(), 1);
-  EXPECT_EQ(w.sysNameBox()->text(), g_obResource->GetString(307));
-  ASSERT_TRUE(GetSystemNames());
-  EXPECT_EQ(g_sSystemNames.size(), 2u);
+  EXPECT_EQ(w.sysNameBox()->text(), session.obResource->GetString(307));
+  ASSERT_TRUE(GetSystemNames(session));
+  EXPECT_EQ(session.sSystemNames.size(), 2u);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Test entry point: the windows need an application object (offscreen).
-#include "mainwindow/modStartup.h"
+#include "MainWindowTestSupport.h"
 
 #include <QApplication>
 
@@ -10,6 +10,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();
-  lnw::mainwindow::ReleaseProgramObjects();
+  lnw::mainwindow::testing::ReleaseTestSession();
   return rc;
 }

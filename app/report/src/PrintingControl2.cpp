@@ -2,6 +2,7 @@
 
 #include "report/ReportPageView.h"
 #include "report/ReportUi.h"
+#include "shell/Session.h"
 
 #include <QCoreApplication>
 #include <QPageLayout>
@@ -9,6 +10,7 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
+#include <memory>
 
 #include <string>
 
@@ -17,13 +19,6 @@ namespace lnw::report {
 namespace {
 
 constexpr const char* kModule = "PrintingControl2";
-QPrinter* g_printer = nullptr;
-
-void releasePrinter() {
-  delete g_printer;
-  g_printer = nullptr;
-}
-
 } // namespace
 
 void ClampPageRange(int& fromPage, int& toPage, int minPage, int maxPage) {
@@ -140,36 +135,33 @@ QString CommDlgErrorDescription(int code) {
   }
 }
 
-bool ReportCommDlgError(int code, bool showMessage, const QString& functionName) {
+bool ReportCommDlgError(ReportUi& ui, int code, bool showMessage, const QString& functionName) {
   if (code == 0) return false;
   if (showMessage) {
     const QChar cr = QChar('\r');
-    CurrentReportUi().MsgBox(
-        QStringLiteral("COMDLG32.DLL encountered the following error while calling the '") +
-            functionName + QStringLiteral("' function:") + cr + cr +
-            QStringLiteral("Error Number = ") + QString::number(code) + cr +
-            QStringLiteral("Error Description = ") + CommDlgErrorDescription(code),
-        lnw::ui::kOKOnly | lnw::ui::kExclamation, QStringLiteral("  Common Dialog Error"));
+    ui.MsgBox(QStringLiteral("COMDLG32.DLL encountered the following error while calling the '") +
+                  functionName + QStringLiteral("' function:") + cr + cr +
+                  QStringLiteral("Error Number = ") + QString::number(code) + cr +
+                  QStringLiteral("Error Description = ") + CommDlgErrorDescription(code),
+              lnw::ui::kOKOnly | lnw::ui::kExclamation, QStringLiteral("  Common Dialog Error"));
   }
   return true;
 }
 
-QPrinter& CurrentPrinter() {
-  if (!g_printer) {
-    g_printer = new QPrinter(QPrinter::HighResolution);
-    g_printer->setCollateCopies(true);
-    // The printer lives as long as the application object.
-    qAddPostRoutine(releasePrinter);
+QPrinter& CurrentPrinter(lnw::shell::Session& session) {
+  if (!session.obPrinter) {
+    session.obPrinter = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    session.obPrinter->setCollateCopies(true);
   }
-  return *g_printer;
+  return *session.obPrinter;
 }
 
-bool CD_ShowPrinter(QWidget* owner, bool printSetup, int& fromPage, int& toPage, int minPage,
-                    int maxPage, bool collate) {
+bool CD_ShowPrinter(lnw::shell::Session& session, QWidget* owner, bool printSetup, int& fromPage,
+                    int& toPage, int minPage, int maxPage, bool collate) {
   try {
     // The page range comes inside the allowed pages before the dialog.
     if (!printSetup) ClampPageRange(fromPage, toPage, minPage, maxPage);
-    QPrinter& printer = CurrentPrinter();
+    QPrinter& printer = CurrentPrinter(session);
     if (!printSetup) {
       printer.setPrintRange(QPrinter::AllPages);
       printer.setFromTo(fromPage, toPage);
@@ -179,10 +171,10 @@ bool CD_ShowPrinter(QWidget* owner, bool printSetup, int& fromPage, int& toPage,
     // the printer and the settings chosen there current for the rest of the
     // run; a cancelled one changes nothing.
     const bool confirmed =
-        printSetup ? CurrentReportUi().ShowPrintSetupDialog(owner, printer)
-                   : CurrentReportUi().ShowPrintDialog(owner, printer, minPage, maxPage);
-    if (ReportCommDlgError(confirmed ? PrinterErrorCode(printer) : 0, true,
-                           QStringLiteral("DLG_PrintDialog")) ||
+        printSetup ? CurrentReportUi(session).ShowPrintSetupDialog(owner, printer)
+                   : CurrentReportUi(session).ShowPrintDialog(owner, printer, minPage, maxPage);
+    if (ReportCommDlgError(CurrentReportUi(session), confirmed ? PrinterErrorCode(printer) : 0,
+                           true, QStringLiteral("DLG_PrintDialog")) ||
         !confirmed)
       return false;
     if (!printSetup && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -194,7 +186,7 @@ bool CD_ShowPrinter(QWidget* owner, bool printSetup, int& fromPage, int& toPage,
     const Error e = CurrentError();
     const QChar cr = QChar('\r');
     const QString description = QString::fromStdString(e.description());
-    CurrentReportUi().MsgBox(
+    CurrentReportUi(session).MsgBox(
         QString::fromStdString(e.source()) +
             QStringLiteral(" encountered the following error in the "
                            "CD_ShowPrinter function:") +
@@ -205,10 +197,10 @@ bool CD_ShowPrinter(QWidget* owner, bool printSetup, int& fromPage, int& toPage,
   }
 }
 
-void SetPrintOptions_TER(ReportPageView* handle) {
+void SetPrintOptions_TER(lnw::shell::Session& session, ReportPageView* handle) {
   try {
     WaitCursor wait;
-    QPrinter& printer = CurrentPrinter();
+    QPrinter& printer = CurrentPrinter(session);
     if (!printer.isValid()) RaiseReportError("Error setting printer selection.");
     // The pages are laid out on the printer's paper, turned as it is.
     if (handle) handle->SetPaperSize(printer.pageLayout().fullRect(QPageLayout::Inch).size());
@@ -217,15 +209,16 @@ void SetPrintOptions_TER(ReportPageView* handle) {
   }
 }
 
-void ShowPrintOptionsWindowAndPrint(QWidget* owner, ReportPageView* handle) {
+void ShowPrintOptionsWindowAndPrint(lnw::shell::Session& session, QWidget* owner,
+                                    ReportPageView* handle) {
   try {
     const int pages = handle ? handle->PageCount() : 0;
     if (pages < 1) RaiseReportError("The report has no pages to print.");
     int from = 1, to = pages;
-    if (!CD_ShowPrinter(owner, false, from, to, 1, pages, true)) return;
-    SetPrintOptions_TER(handle);
+    if (!CD_ShowPrinter(session, owner, false, from, to, 1, pages, true)) return;
+    SetPrintOptions_TER(session, handle);
 
-    QPrinter& printer = CurrentPrinter();
+    QPrinter& printer = CurrentPrinter(session);
     // The range never goes beyond the document (laid out on the paper now).
     ClampPageRange(from, to, 1, handle->PageCount());
     const int copies = printer.copyCount();
@@ -239,10 +232,11 @@ void ShowPrintOptionsWindowAndPrint(QWidget* owner, ReportPageView* handle) {
   }
 }
 
-void ShowPrintSetupWindow(QWidget* owner, ReportPageView* handle) {
+void ShowPrintSetupWindow(lnw::shell::Session& session, QWidget* owner, ReportPageView* handle) {
   try {
     int from = 0, to = 0;
-    if (CD_ShowPrinter(owner, true, from, to, 0, 0, false) && handle) SetPrintOptions_TER(handle);
+    if (CD_ShowPrinter(session, owner, true, from, to, 0, 0, false) && handle)
+      SetPrintOptions_TER(session, handle);
   } catch (...) {
     RethrowWithTrace(kModule, "ShowPrintSetupWindow");
   }

@@ -6,7 +6,7 @@
 #include "engine/RefrigerantCatalogue.h"
 #include "report/frmReportViewer.h"
 #include "resources/CResource.h"
-#include "shell/modMain.h"
+#include "shell/Session.h"
 #include "suite/ProjectServices.h"
 #include "units/UnitConversion.h"
 
@@ -38,34 +38,34 @@ std::string EngineReportLabels::GetRefrigerantString(std::int16_t nRefrigType) {
   return refrigProp_.GetRefrigerantString(nRefrigType);
 }
 
-ReportContext ProgramReportContext(ReportEngine* engine, ReportViewerHost* viewer) {
+ReportContext ProgramReportContext(const shell::Session& session, ReportEngine* engine,
+                                   ReportViewerHost* viewer) {
   ReportContext c;
-  c.sysData = &shell::SysData;
-  c.getString = [](std::int32_t id) {
-    return shell::g_obResource ? shell::g_obResource->GetString(id)
-                               : QString::fromLatin1(CResource::kMissingText);
-  };
-  c.unitConversion = shell::g_obUnitConversion.get();
+  c.sysData = &session.SysData;
+  c.getString = [&session](std::int32_t id) { return session.Text(id); };
+  c.unitConversion = session.obUnitConversion.get();
   c.engine = engine;
-  if (shell::g_obPDS) {
-    c.companyName = shell::g_obPDS->CompanyName();
-    if (const suite::ProjectInfo* project = shell::g_obPDS->CurrentProject()) {
+  if (session.obPDS) {
+    c.companyName = session.obPDS->CompanyName();
+    if (const suite::ProjectInfo* project = session.obPDS->CurrentProject()) {
       c.projectName = project->ProjectName();
       c.projectFolder = project->ProjectFolder();
     }
   }
-  c.titleText = shell::g_sTitleText;
-  c.psmFit = shell::g_sPSMFit;
-  c.psmAshrae = shell::g_sPSMAshrae;
+  c.titleText = session.sTitleText;
+  c.psmFit = session.sPSMFit;
+  c.psmAshrae = session.sPSMAshrae;
+  c.ui = session.obReportUi;
   c.viewer = viewer;
   return c;
 }
 
-bool ShowLineSizingReport(engine::CPipeSizing& sizing, const engine::CRefrigProp& refrigProp) {
-  EngineReportLabels labels(sizing, refrigProp, shell::SysData.System.nRefrigTypeIndex,
-                            shell::SysData.System.nPipeSizingMethod);
-  frmReportViewer viewer;
-  clsGenerateReport report(ProgramReportContext(&labels, &viewer));
+bool ShowLineSizingReport(shell::Session& session) {
+  EngineReportLabels labels(*session.Engine.obPipeSizing, *session.Engine.obRefrigProp,
+                            session.SysData.System.nRefrigTypeIndex,
+                            session.SysData.System.nPipeSizingMethod);
+  frmReportViewer viewer(session);
+  clsGenerateReport report(ProgramReportContext(session, &labels, &viewer));
   return report.GenerateReport();
 }
 

@@ -1,5 +1,7 @@
 #include "report/ReportUi.h"
 
+#include "shell/Session.h"
+
 #include "report/PrintSetupDialog.h"
 
 #include "resources/MessageBox.h"
@@ -22,21 +24,14 @@
 
 namespace lnw::report {
 
-namespace {
-
-ReportUi* g_installed = nullptr;
-
-} // namespace
-
-ReportUi& CurrentReportUi() {
-  static QtReportUi qtUi;
-  return g_installed ? *g_installed : qtUi;
+ReportUi& DesktopReportUi() {
+  // Stateless: every box and dialog is made anew on each call.
+  static QtReportUi desktop;
+  return desktop;
 }
 
-ReportUi* SetReportUi(ReportUi* ui) {
-  ReportUi* previous = g_installed;
-  g_installed = ui;
-  return previous;
+ReportUi& CurrentReportUi(const lnw::shell::Session& session) {
+  return session.obReportUi != nullptr ? *session.obReportUi : DesktopReportUi();
 }
 
 Error CurrentError() {

@@ -100,7 +100,7 @@ QString clsGenerateReport::res(std::int32_t id) const {
   return m_ctx.getString ? m_ctx.getString(id) : QStringLiteral("?????");
 }
 
-ReportUi& clsGenerateReport::ui() const { return m_ctx.ui ? *m_ctx.ui : CurrentReportUi(); }
+ReportUi& clsGenerateReport::ui() const { return m_ctx.ui ? *m_ctx.ui : DesktopReportUi(); }
 
 void clsGenerateReport::reportError(const char* procedure) {
   ui().ReportError(CurrentError(), QString::fromLatin1(kModule), QString::fromLatin1(procedure));
@@ -141,12 +141,21 @@ bool clsGenerateReport::GenerateReport() {
     m_obReportDoc->SetDefaultFontSize(8);
     m_obReportDoc->SetMargins(0.5, 1.0, 0.5, 0.5, 0.5, 0.5);
 
-    if (!SetHeaderFooter(m_ctx.companyName, m_ctx.projectName)) {
+    // The command's one trap: a failure while writing the header or the
+    // body ends the report with the box of its own (843, 467), once.
+    const auto step = [](auto&& write) {
+      try {
+        return write();
+      } catch (...) {
+        return false;
+      }
+    };
+    if (!step([&] { return SetHeaderFooter(m_ctx.companyName, m_ctx.projectName); })) {
       ui().MsgBox(res(843), lnw::ui::kOKOnly);
       m_obReportDoc->EndContent(true, 0);
       viewer->SetDocument(nullptr);
       wait.Restore();
-    } else if (!GenSection()) {
+    } else if (!step([&] { return GenSection(); })) {
       ui().MsgBox(res(467), lnw::ui::kOKOnly);
       m_obReportDoc->EndContent(true, 0);
       viewer->SetDocument(nullptr);
@@ -207,8 +216,7 @@ bool clsGenerateReport::SetHeaderFooter(const QString& company, const QString& p
     d.HeaderFooterOption(true);
     return true;
   } catch (...) {
-    reportError("SetHeaderFooter");
-    return false;
+    RethrowWithTrace(kModule, "SetHeaderFooter");
   }
 }
 
@@ -227,8 +235,7 @@ bool clsGenerateReport::GenSection() {
     }
     return true;
   } catch (...) {
-    reportError("GenSection");
-    return false;
+    RethrowWithTrace(kModule, "GenSection");
   }
 }
 
@@ -262,8 +269,7 @@ bool clsGenerateReport::GenNotes(const QString& note) {
     t.WriteTo(*m_obReportDoc);
     return true;
   } catch (...) {
-    reportError("GenNotes");
-    return false;
+    RethrowWithTrace(kModule, "GenNotes");
   }
 }
 
@@ -283,8 +289,7 @@ QString clsGenerateReport::GetText(double value, std::int32_t unitCode, const QS
     return number + QLatin1Char(' ') +
            QString::fromStdString(UnitConversion::UnitLabel(unitCode, m_nUnitSystem));
   } catch (...) {
-    reportError("GetText");
-    return QString();
+    RethrowWithTrace(kModule, "GetText");
   }
 }
 
@@ -299,8 +304,7 @@ QString clsGenerateReport::GetSysContString() {
     if (flag(m_sys.System.nLiquidLineUsed)) add(538, 537);
     return s.isEmpty() ? res(539) : s;
   } catch (...) {
-    reportError("GetSysContString");
-    return QString();
+    RethrowWithTrace(kModule, "GetSysContString");
   }
 }
 
@@ -358,8 +362,7 @@ bool clsGenerateReport::GenSystemsInput() {
     m_obReportDoc->InsertBreak(1);
     return true;
   } catch (...) {
-    reportError("GenSystemsInput");
-    return false;
+    RethrowWithTrace(kModule, "GenSystemsInput");
   }
 }
 
@@ -456,8 +459,7 @@ bool clsGenerateReport::GenLineInputs() {
     m_obReportDoc->InsertBreak(1);
     return true;
   } catch (...) {
-    reportError("GenLineInputs");
-    return false;
+    RethrowWithTrace(kModule, "GenLineInputs");
   }
 }
 
@@ -478,8 +480,7 @@ bool clsGenerateReport::GenSuctionLine(ReportTable& t) {
                m_nCell, [this](const Entry& x) { return value(x.value, x.unit, x.format); });
     return true;
   } catch (...) {
-    reportError("GenSuctionLine");
-    return false;
+    RethrowWithTrace(kModule, "GenSuctionLine");
   }
 }
 
@@ -500,8 +501,7 @@ bool clsGenerateReport::GenDischargeLine(ReportTable& t) {
                m_nCell, [this](const Entry& x) { return value(x.value, x.unit, x.format); });
     return true;
   } catch (...) {
-    reportError("GenDischargeLine");
-    return false;
+    RethrowWithTrace(kModule, "GenDischargeLine");
   }
 }
 
@@ -522,8 +522,7 @@ bool clsGenerateReport::GenLiquidLine(ReportTable& t) {
                [this](const Entry& x) { return value(x.value, x.unit, x.format); });
     return true;
   } catch (...) {
-    reportError("GenLiquidLine");
-    return false;
+    RethrowWithTrace(kModule, "GenLiquidLine");
   }
 }
 
@@ -613,8 +612,7 @@ bool clsGenerateReport::GenResultsSection() {
     t.WriteTo(*m_obReportDoc);
     return true;
   } catch (...) {
-    reportError("GenResultsSection");
-    return false;
+    RethrowWithTrace(kModule, "GenResultsSection");
   }
 }
 
@@ -649,8 +647,7 @@ bool clsGenerateReport::ReArrangeResults(ReportTable& t) {
       hideRows(t, 14, 17);
     return true;
   } catch (...) {
-    reportError("ReArrangeResults");
-    return false;
+    RethrowWithTrace(kModule, "ReArrangeResults");
   }
 }
 
@@ -694,8 +691,7 @@ bool clsGenerateReport::genLineResults(ReportTable& t, int first,
         [this](double v, std::int32_t unit) { return value(v, unit, "0.00"); });
     return true;
   } catch (...) {
-    reportError(procedure);
-    return false;
+    RethrowWithTrace(kModule, procedure);
   }
 }
 
@@ -719,8 +715,7 @@ bool clsGenerateReport::GenLiquidResults(ReportTable& t) {
     setRow(t, 17, value(r.fLiquidRequiredSubCooling, UNIT_TEMPERATURE_DIFF, "0.00"), "", "");
     return true;
   } catch (...) {
-    reportError("GenLiquidResults");
-    return false;
+    RethrowWithTrace(kModule, "GenLiquidResults");
   }
 }
 

@@ -3,6 +3,7 @@
 #include "report/PrintingControl2.h"
 #include "report/ReportPageView.h"
 #include "report/ReportUi.h"
+#include "shell/Session.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -27,16 +28,14 @@ namespace lnw::report {
 namespace {
 
 constexpr const char* kModule = "frmReportViewer";
-QString g_saveFolder; // the folder of the last Save As, for the whole run
 
 // Runs an event handler's work; an error shows the unexpected-error window
 // and the viewer stays open.
-template <class F> void handler(const char* name, F&& f) {
+template <class F> void handler(ReportUi& ui, const char* name, F&& f) {
   try {
     f();
   } catch (...) {
-    CurrentReportUi().DisplayError(CurrentError(), QString::fromLatin1(kModule),
-                                   QString::fromLatin1(name));
+    ui.DisplayError(CurrentError(), QString::fromLatin1(kModule), QString::fromLatin1(name));
   }
 }
 
@@ -80,16 +79,17 @@ QString fileNameOf(const QString& name) {
 
 } // namespace
 
-QString frmReportViewer::SaveFolder() { return g_saveFolder; }
+QString frmReportViewer::SaveFolder() const { return m_session.sSaveFolder; }
 
 QString frmReportViewer::DocumentsFolder() {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
   return QDir::homePath();
 }
-void frmReportViewer::SetSaveFolder(const QString& folder) { g_saveFolder = folder; }
+void frmReportViewer::SetSaveFolder(const QString& folder) { m_session.sSaveFolder = folder; }
 
-frmReportViewer::frmReportViewer(QWidget* parent) : QDialog(parent) {
+frmReportViewer::frmReportViewer(lnw::shell::Session& session, QWidget* parent)
+    : QDialog(parent), m_session(session) {
   setObjectName(QStringLiteral("frmReportViewer"));
   setWindowTitle(QStringLiteral("Reports Viewer"));
   setWindowFlags((windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) &
@@ -195,7 +195,7 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QDialog(parent) {
 frmReportViewer::~frmReportViewer() = default;
 
 void frmReportViewer::Form_Load() {
-  handler("Form_Load", [this] {
+  handler(ui(), "Form_Load", [this] {
     resize(1024, 768);
     setFont(QFont(QStringLiteral("Times New Roman"), 10));
     m_helpContext = kReportHelpContext;
@@ -226,7 +226,7 @@ void frmReportViewer::ShowModal() {
 }
 
 void frmReportViewer::Form_Activate() {
-  handler("Form_Activate", [this] {
+  handler(ui(), "Form_Activate", [this] {
     m_mnuFile_Exit->setEnabled(true);
     // The first page when the report is shown; a dialog of the viewer
     // closing (print, save) leaves the view where the user had it.
@@ -243,7 +243,7 @@ bool frmReportViewer::event(QEvent* e) {
 
 bool frmReportViewer::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
   bool handled = false;
-  handler("Form_KeyDown", [&] {
+  handler(ui(), "Form_KeyDown", [&] {
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     switch (key) {
     case Qt::Key_F5:
@@ -324,7 +324,7 @@ void frmReportViewer::applyZoom() {
 }
 
 void frmReportViewer::Toolbar1_ButtonClick(const QString& key) {
-  handler("Toolbar1_ButtonClick", [&] {
+  handler(ui(), "Toolbar1_ButtonClick", [&] {
     if (key == QLatin1String("cmdSaveAs"))
       mnuFile_SaveAs_Click();
     else if (key == QLatin1String("cmdPrint"))
@@ -376,9 +376,9 @@ void frmReportViewer::SaveDocumentToRTF(const QString& path) {
 }
 
 void frmReportViewer::mnuFile_SaveAs_Click() {
-  handler("mnuFile_SaveAs_Click", [this] {
+  handler(ui(), "mnuFile_SaveAs_Click", [this] {
     if (!m_obDocument) return;
-    if (g_saveFolder.isEmpty()) g_saveFolder = DocumentsFolder();
+    if (m_session.sSaveFolder.isEmpty()) m_session.sSaveFolder = DocumentsFolder();
     SaveFileRequest request;
     request.title = QStringLiteral("Save Report");
     request.filter = QStringLiteral("Report Files (*.rtf *.RTF);;All Files (*)");
@@ -388,7 +388,8 @@ void frmReportViewer::mnuFile_SaveAs_Click() {
       request.fileName = QString::fromStdString(m_obDocument->FileInfo().FileName());
     // The last folder used while it exists, else the documents folder (or
     // the home folder where there is none).
-    request.folder = QFileInfo(g_saveFolder).isDir() ? g_saveFolder : DocumentsFolder();
+    request.folder =
+        QFileInfo(m_session.sSaveFolder).isDir() ? m_session.sSaveFolder : DocumentsFolder();
     const std::optional<QString> chosen = ui().GetSaveFileName(this, request);
     if (!chosen || chosen->isEmpty()) return;
     // The overwrite question is asked for the name the file is written under.
@@ -401,14 +402,14 @@ void frmReportViewer::mnuFile_SaveAs_Click() {
       return;
     SaveDocumentToRTF(target);
     const auto slash = chosen->lastIndexOf(QLatin1Char('/'));
-    if (slash > 0) g_saveFolder = chosen->left(slash);
+    if (slash > 0) m_session.sSaveFolder = chosen->left(slash);
   });
 }
 
-QString frmReportViewer::ExportFolder() {
-  static std::unique_ptr<QTemporaryDir> dir;
+QString frmReportViewer::ExportFolder() const {
+  std::shared_ptr<QTemporaryDir>& dir = m_session.obExportFolder;
   if (!dir || !dir->isValid())
-    dir = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath("LNW50-XXXXXX"));
+    dir = std::make_shared<QTemporaryDir>(QDir(QDir::tempPath()).filePath("LNW50-XXXXXX"));
   return dir->isValid() ? dir->path() : QString();
 }
 
@@ -435,15 +436,17 @@ QString frmReportViewer::ExportToWordProcessor() {
 }
 
 void frmReportViewer::mnuView_InWordProc_Click() {
-  handler("mnuView_InWordProc_Click", [this] { ExportToWordProcessor(); });
+  handler(ui(), "mnuView_InWordProc_Click", [this] { ExportToWordProcessor(); });
 }
 
 void frmReportViewer::mnuFile_Print_Click() {
-  handler("mnuFile_Print_Click", [this] { ShowPrintOptionsWindowAndPrint(this, m_toc1); });
+  handler(ui(), "mnuFile_Print_Click",
+          [this] { ShowPrintOptionsWindowAndPrint(m_session, this, m_toc1); });
 }
 
 void frmReportViewer::mnuFile_PrintSetup_Click() {
-  handler("mnuFile_PrintSetup_Click", [this] { ShowPrintSetupWindow(this, m_toc1); });
+  handler(ui(), "mnuFile_PrintSetup_Click",
+          [this] { ShowPrintSetupWindow(m_session, this, m_toc1); });
 }
 
 void frmReportViewer::mnuHelpHowTo_Click() {
@@ -470,6 +473,6 @@ void frmReportViewer::done(int r) {
   QDialog::done(r);
 }
 
-ReportUi& frmReportViewer::ui() const { return CurrentReportUi(); }
+ReportUi& frmReportViewer::ui() const { return CurrentReportUi(m_session); }
 
 } // namespace lnw::report

@@ -400,7 +400,9 @@ TEST_F(ReportBuilder, FailuresAreReportedAndTheViewerIsNotShown) {
     EXPECT_TRUE(ui.reported.empty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
-  // The engine fails to label a size: the standard error box, then text 467.
+  // The engine fails to label a size deep in a table: the command traps it
+  // once and shows one box, the report's own text 467, and no error box
+  // besides.
   {
     engine_.fail = true;
     Built& b = build(SizedSystem());
@@ -408,12 +410,25 @@ TEST_F(ReportBuilder, FailuresAreReportedAndTheViewerIsNotShown) {
     EXPECT_FALSE(b.result);
     EXPECT_EQ(b.viewer.shown, 0);
     EXPECT_EQ(b.viewer.document, nullptr);
-    ASSERT_EQ(b.ui.reported.size(), 1u);
-    EXPECT_EQ(b.ui.reported[0].number, 32760);
-    EXPECT_EQ(b.ui.reported[0].module, "clsGenerateReport");
-    EXPECT_EQ(b.ui.reported[0].method, "GenSuctionResults");
+    EXPECT_TRUE(b.ui.reported.empty());
+    EXPECT_TRUE(b.ui.displayed.empty());
     ASSERT_EQ(b.ui.boxes.size(), 1u);
     EXPECT_EQ(b.ui.boxes[0].text, "T467");
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
+  // The header cannot be written: one box, text 843.
+  {
+    const SystemData d = SizedSystem();
+    ScriptedUi ui;
+    FakeViewer viewer;
+    ReportContext c = MakeContext(d, engine_, units_, viewer, ui);
+    c.clock = []() -> QDateTime { throw lnw::Error(5, "LNW", "No clock"); };
+    clsGenerateReport report(c);
+    EXPECT_FALSE(report.GenerateReport());
+    EXPECT_EQ(viewer.shown, 0);
+    EXPECT_TRUE(ui.reported.empty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "T843");
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
 }

@@ -5,6 +5,8 @@
 #include "engine/CRefrigProp.h"
 #include "shell/modMain.h"
 
+#include "shell/Session.h"
+
 #include <gtest/gtest.h>
 
 using namespace lnw::report;
@@ -33,15 +35,15 @@ TEST(EngineReportLabels, LabelFromTheSystemsOwnListAndKeepTheEnginesBinding) {
   EXPECT_EQ(labels.GetRefrigerantString(2), "");
 }
 
-TEST(ProgramReportContext, TakesTheProgramsRecordsAndTexts) {
-  lnw::shell::g_sTitleText = "Line sizing";
-  lnw::shell::g_sPSMAshrae = "ASHRAE";
-  const ReportContext c = ProgramReportContext(nullptr, nullptr);
-  EXPECT_EQ(c.sysData, &lnw::shell::SysData);
+TEST(ProgramReportContext, TakesTheSessionsRecordsAndTexts) {
+  lnw::shell::Session session;
+  session.sTitleText = "Line sizing";
+  session.sPSMAshrae = "ASHRAE";
+  const ReportContext c = ProgramReportContext(session, nullptr, nullptr);
+  EXPECT_EQ(c.sysData, &session.SysData);
   EXPECT_EQ(c.titleText, "Line sizing");
   EXPECT_EQ(c.psmAshrae, "ASHRAE");
   ASSERT_TRUE(c.getString);
-  if (!lnw::shell::g_obResource) {
-    EXPECT_EQ(c.getString(840), "?????");
-  }
+  // A session without texts gives the missing-text mark.
+  EXPECT_EQ(c.getString(840), "?????");
 }

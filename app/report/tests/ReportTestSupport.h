@@ -3,6 +3,8 @@
 // user interface, and a sized system.
 #pragma once
 
+#include "shell/Session.h"
+
 #include "report/ReportEngine.h"
 #include "report/ReportUi.h"
 #include "report/clsGenerateReport.h"
@@ -131,15 +133,19 @@ public:
   void ShowHelpContext(QWidget*, int) override {}
 };
 
-// Installs a scripted interface for the life of the object.
+// Gives the session a scripted interface for the life of the object.
 class ScopedUi {
 public:
-  explicit ScopedUi(ReportUi* ui) : previous_(SetReportUi(ui)) {}
-  ~ScopedUi() { SetReportUi(previous_); }
+  ScopedUi(lnw::shell::Session& session, ReportUi* ui)
+      : session_(session), previous_(session.obReportUi) {
+    session.obReportUi = ui;
+  }
+  ~ScopedUi() { session_.obReportUi = previous_; }
   ScopedUi(const ScopedUi&) = delete;
   ScopedUi& operator=(const ScopedUi&) = delete;
 
 private:
+  lnw::shell::Session& session_;
   ReportUi* previous_;
 };
 

@@ -29,6 +29,8 @@
 #include <QToolBar>
 #include <QWheelEvent>
 
+#include "shell/Session.h"
+
 #include <gtest/gtest.h>
 
 using namespace lnw::report;
@@ -42,13 +44,13 @@ class Viewer : public ::testing::Test {
 protected:
   void SetUp() override {
     sys_ = SizedSystem();
-    viewer_ = std::make_unique<frmReportViewer>();
+    viewer_ = std::make_unique<frmReportViewer>(session_);
     clsGenerateReport report(MakeContext(sys_, engine_, units_, fake_, buildUi_));
     ASSERT_TRUE(report.GenerateReport());
     doc_ = fake_.shownDocument;
     viewer_->SetDocument(doc_);
     viewer_->SetSystemName(fake_.systemName);
-    frmReportViewer::SetSaveFolder(QString());
+    viewer_->SetSaveFolder(QString());
   }
 
   static QByteArray read(const QString& path) {
@@ -73,8 +75,9 @@ protected:
   FakeViewer fake_;
   ScriptedUi buildUi_;
   ScriptedUi ui_;
-  ScopedUi scoped_{&ui_};
   std::shared_ptr<ReportDocument> doc_;
+  lnw::shell::Session session_;
+  ScopedUi scoped_{session_, &ui_};
   std::unique_ptr<frmReportViewer> viewer_;
   QTemporaryDir dir_;
 };
@@ -113,7 +116,7 @@ TEST_F(Viewer, ZoomStepsBetween50And175) {
   }
   EXPECT_EQ(seen, (std::vector<int>{150, 125, 100, 75, 50, 50, 50}));
   EXPECT_NEAR(viewer_->Toc1()->Scale() * 175 / 50, scale175, 1e-9);
-  frmReportViewer next;
+  frmReportViewer next(session_);
   EXPECT_EQ(next.Zoom(), 100);
 }
 
@@ -171,7 +174,7 @@ TEST_F(Viewer, SaveAsWritesRtfAndAsksBeforeReplacingTheFinalName) {
   EXPECT_TRUE(ui_.displayed.empty());
   const auto scan = lnw::reportdoc::test::ScanRtf(read(saved).toStdString());
   EXPECT_TRUE(scan.balanced);
-  EXPECT_EQ(frmReportViewer::SaveFolder(), dir_.path());
+  EXPECT_EQ(viewer_->SaveFolder(), dir_.path());
   EXPECT_EQ(doc_->FileInfo().FileName(), "Untitled");
   EXPECT_EQ(doc_->FileInfo().Folder(), "/tmp");
 
@@ -191,7 +194,7 @@ TEST_F(Viewer, SaveAsWritesRtfAndAsksBeforeReplacingTheFinalName) {
   EXPECT_GT(QFileInfo(saved).size(), 1000);
 
   // A folder removed in the meantime is not offered: the documents folder is.
-  frmReportViewer::SetSaveFolder(dir_.filePath("removed"));
+  viewer_->SetSaveFolder(dir_.filePath("removed"));
   ui_.saveNames.push_back(std::nullopt);
   viewer_->mnuFile_SaveAs_Click();
   EXPECT_EQ(ui_.saveRequests.back().folder, frmReportViewer::DocumentsFolder());
@@ -217,7 +220,7 @@ TEST_F(Viewer, AFailedSaveIsReported) {
   EXPECT_EQ(ui_.displayed[0].number, kAppError);
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("missing/Line.rtf")));
   EXPECT_EQ(doc_->FileInfo().FileName(), "Untitled");
-  EXPECT_TRUE(frmReportViewer::SaveFolder() !=
+  EXPECT_TRUE(viewer_->SaveFolder() !=
               dir_.filePath("missing")); // the folder of a failed save is not kept
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -229,7 +232,7 @@ TEST_F(Viewer, ExportWritesAPrivateReadOnlyFileAndOpensIt) {
   const QFileInfo info(path);
   EXPECT_TRUE(info.fileName().startsWith("VYM"));
   EXPECT_TRUE(info.fileName().endsWith(".rtf"));
-  EXPECT_EQ(info.absolutePath(), frmReportViewer::ExportFolder());
+  EXPECT_EQ(info.absolutePath(), viewer_->ExportFolder());
   EXPECT_EQ(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
             QFile::Permissions());
   EXPECT_EQ(QFileInfo(info.absolutePath()).permissions() &
@@ -292,7 +295,7 @@ TEST_F(Viewer, PrintsTheChosenRangeOnTheCurrentPrinter) {
   ASSERT_EQ(ui_.displayed.size(), 1u);
   EXPECT_EQ(ui_.displayed[0].method, "mnuFile_Print_Click");
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  CurrentPrinter().setOutputFileName(QString());
+  CurrentPrinter(session_).setOutputFileName(QString());
 }
 
 TEST_F(Viewer, PrintSetupChoosesThePrinterAndHandsItsPaperToTheView) {
@@ -305,8 +308,8 @@ TEST_F(Viewer, PrintSetupChoosesThePrinterAndHandsItsPaperToTheView) {
   };
   viewer_->mnuFile_PrintSetup_Click();
   EXPECT_TRUE(ui_.displayed.empty());
-  EXPECT_EQ(CurrentPrinter().pageLayout().orientation(), QPageLayout::Landscape);
-  EXPECT_EQ(CurrentPrinter().pageLayout().pageSize().id(), QPageSize::A4);
+  EXPECT_EQ(CurrentPrinter(session_).pageLayout().orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(CurrentPrinter(session_).pageLayout().pageSize().id(), QPageSize::A4);
   // The pages are laid out on A4 turned sideways.
   EXPECT_NEAR(view->PaperSize().width(), 297.0 / 25.4, 0.01);
   EXPECT_NEAR(view->PaperSize().height(), 210.0 / 25.4, 0.01);
@@ -315,7 +318,7 @@ TEST_F(Viewer, PrintSetupChoosesThePrinterAndHandsItsPaperToTheView) {
   // Cancel changes neither the printer nor the view.
   ui_.printSetup = [](QPrinter&) { return false; };
   viewer_->mnuFile_PrintSetup_Click();
-  EXPECT_EQ(CurrentPrinter().pageLayout().pageSize().id(), QPageSize::A4);
+  EXPECT_EQ(CurrentPrinter(session_).pageLayout().pageSize().id(), QPageSize::A4);
   EXPECT_NEAR(view->PaperSize().width(), 297.0 / 25.4, 0.01);
 
   // Back to Letter upright: the pages are Letter again.
@@ -381,7 +384,7 @@ TEST_F(Viewer, APrintDialogThatFailsShowsTheFunctionsOwnBox) {
     throw lnw::Error(5, "LNW.PrintDialog", "Invalid procedure call or argument");
   };
   int from = 0, to = 9;
-  EXPECT_FALSE(CD_ShowPrinter(viewer_.get(), false, from, to, 1, 2, true));
+  EXPECT_FALSE(CD_ShowPrinter(session_, viewer_.get(), false, from, to, 1, 2, true));
   // The range was brought inside the pages first and stays so.
   EXPECT_EQ(from, 1);
   EXPECT_EQ(to, 2);
@@ -505,8 +508,9 @@ TEST(ViewerShown, TheReportShowsModallyUntilTheViewerIsClosed) {
   FakeEngine engine;
   UnitConversion units;
   ScriptedUi ui;
-  ScopedUi scoped(&ui);
-  frmReportViewer viewer;
+  lnw::shell::Session session;
+  ScopedUi scoped(session, &ui);
+  frmReportViewer viewer(session);
   bool visible = false, maximized = false;
   int pages = 0;
   QTimer::singleShot(0, &viewer, [&] {
@@ -547,11 +551,10 @@ TEST(PrintDialog, PageRangeIsClampedToTheDocument) {
 
 TEST(PrintDialog, ErrorCodesGiveTheirTextsAndABoxWhenAsked) {
   test::ScriptedUi ui;
-  test::ScopedUi scoped(&ui);
-  EXPECT_FALSE(ReportCommDlgError(0, true, QStringLiteral("DLG_PrintDialog")));
-  EXPECT_TRUE(ReportCommDlgError(4103, false, QStringLiteral("DLG_PrintDialog")));
+  EXPECT_FALSE(ReportCommDlgError(ui, 0, true, QStringLiteral("DLG_PrintDialog")));
+  EXPECT_TRUE(ReportCommDlgError(ui, 4103, false, QStringLiteral("DLG_PrintDialog")));
   EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_TRUE(ReportCommDlgError(4104, true, QStringLiteral("DLG_PrintDialog")));
+  EXPECT_TRUE(ReportCommDlgError(ui, 4104, true, QStringLiteral("DLG_PrintDialog")));
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text,
             QStringLiteral("COMDLG32.DLL encountered the following error while calling the "

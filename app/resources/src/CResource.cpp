@@ -31,6 +31,8 @@ const char* const kResourceFileName = "Resource.mdb";
 const char* const kTable = "Translations";
 
 QString newConnectionName() {
+  // Once per process, for Qt: its database connections are registered by
+  // name for the whole process, so every name must be new.
   static std::atomic<int> counter{0};
   return QStringLiteral("lnw_resource_%1").arg(++counter);
 }
@@ -113,6 +115,8 @@ std::set<CResource*>& liveInstances() {
   static std::set<CResource*>* s = new std::set<CResource*>;
   return *s;
 }
+// Once per process, for Qt: the exit handler that closes the connections
+// before Qt's SQL data goes away is registered once.
 bool g_exitHandlerRegistered = false;
 
 void closeAllAtExit() {

@@ -98,6 +98,7 @@ void PlaceDialog(QWidget* dialog, QWidget* anchor) {
 }
 
 void InstallDialogPlacement() {
+  // Once per process, for Qt: one event filter on the application object.
   static Placement* placement = nullptr;
   if (placement != nullptr || QCoreApplication::instance() == nullptr) return;
   placement = new Placement(QCoreApplication::instance());

@@ -223,8 +223,7 @@ bool LoadComboBox(lnw::CResource& res, QComboBox* list, std::int32_t first, std:
     const QString format =
         res.LookupTranslation(listName, QStringLiteral("DROPDOWNFORMAT"), QStringLiteral("0"))
             .toUpper();
-    const UnitConversion* cnv =
-        g_obUnitConversion ? g_obUnitConversion.get() : res.unitConversion().get();
+    const UnitConversion* cnv = res.unitConversion().get();
     const std::int32_t system = cnv != nullptr ? cnv->UnitSystem() : 0;
     // Filling a list selects nothing and runs none of its handlers: the form
     // chooses an entry itself once the objects its handlers use exist.

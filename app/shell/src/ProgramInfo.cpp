@@ -7,8 +7,6 @@
 
 namespace lnw::shell {
 
-std::unique_ptr<ProgramController> g_obProgramController;
-
 #ifndef LNW_VERSION_MAJOR
 #define LNW_VERSION_MAJOR 5
 #endif

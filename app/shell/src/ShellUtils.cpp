@@ -21,11 +21,6 @@
 namespace lnw::shell {
 namespace {
 
-QString& helpFolder() {
-  static QString folder;
-  return folder;
-}
-
 OpenUrlHandler& urlHandler() {
   static OpenUrlHandler h;
   return h;
@@ -58,10 +53,7 @@ bool FileExists(const QString& path) {
   return QFileInfo::exists(path);
 }
 
-void SetHelpFolder(const QString& folder) { helpFolder() = folder; }
-
 QString HelpFolder() {
-  if (!helpFolder().isEmpty()) return helpFolder();
   return lnw::suite::ProgramFilesFolder(QCoreApplication::applicationDirPath()) +
          QStringLiteral("/help");
 }

@@ -4,6 +4,7 @@
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
 #include "shell/ErrorHandler.h"
+#include "shell/Session.h"
 #include "shell/modMain.h"
 #include "units/quUnitNum.h"
 
@@ -51,10 +52,10 @@ bool HasButtonFaceBackground(const quUnitNum* field) {
   return TextBoxBackColor(field) == ButtonFaceColor();
 }
 
-bool FetchUnitConversions(QWidget* form) {
+bool FetchUnitConversions(const Session& s, QWidget* form) {
   try {
     for (quUnitNum* field : form->findChildren<quUnitNum*>()) {
-      field->setUnitCnv(g_obUnitConversion);
+      field->setUnitCnv(s.obUnitConversion);
       field->Refresh();
     }
     return true;
@@ -69,7 +70,7 @@ void RefreshUnitControls(QWidget* form) {
     field->Refresh();
 }
 
-bool ValidateUnitNums(QWidget* form) {
+bool ValidateUnitNums(const Session& s, QWidget* form) {
   try {
     for (quUnitNum* field : form->findChildren<quUnitNum*>()) {
       const QString name = field->objectName();
@@ -77,15 +78,15 @@ bool ValidateUnitNums(QWidget* form) {
       if (nameHas(name, "uncsuc") && unchecked(form, "chkSuction")) continue;
       if (nameHas(name, "uncdis") && unchecked(form, "chkDischarge")) continue;
       if (nameHas(name, "uncliq") && unchecked(form, "chkLiquid")) continue;
-      if (!lnw::engine::SizedWithRisers(g_nCurRefrigType)) {
+      if (!lnw::engine::SizedWithRisers(s.nCurRefrigType)) {
         auto* frame = qobject_cast<QGroupBox*>(field->parentWidget());
-        if ((frame != nullptr && frame->title() == QStringLiteral("Minimum Load Conditions")) ||
+        if ((frame != nullptr && frame->title() == QLatin1String(kMinLoadConditionsCaption)) ||
             nameHas(name, "uncSucVerRisLen") || nameHas(name, "uncDiscRiserLen"))
           continue;
       }
       if (field->Validate()) continue;
 
-      lnw::ui::MsgBox(g_obResource ? g_obResource->GetString(814) : QString(), lnw::ui::kOKOnly,
+      lnw::ui::MsgBox(s.obResource ? s.obResource->GetString(814) : QString(), lnw::ui::kOKOnly,
                       QString::fromLatin1(kProgramTitle));
       auto* tab = form->findChild<QTabWidget*>(QStringLiteral("SSTabMain"));
       int page = 0;
@@ -120,21 +121,21 @@ bool SelectComboByItemData(QComboBox* combo, std::int32_t value, bool /*flag*/) 
   return false;
 }
 
-QString GetPSMString(std::int16_t code) {
+QString GetPSMString(const Session& s, std::int16_t code) {
   switch (code) {
   case 0:
-    return g_sPSMFit;
+    return s.sPSMFit;
   case 1:
-    return g_sPSMAshrae;
+    return s.sPSMAshrae;
   default:
     return {};
   }
 }
 
-QString GetPMString(std::int16_t code) {
+QString GetPMString(const Session& s, std::int16_t code) {
   try {
-    if (code == 0) return g_obResource ? g_obResource->GetString(465) : QString();
-    if (code == 1) return g_obResource ? g_obResource->GetString(466) : QString();
+    if (code == 0) return s.obResource ? s.obResource->GetString(465) : QString();
+    if (code == 1) return s.obResource ? s.obResource->GetString(466) : QString();
     return {};
   } catch (...) {
     ReportError(CurrentError(), QStringLiteral("modMain"), QStringLiteral("GetPMString"));

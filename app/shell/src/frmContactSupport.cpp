@@ -171,7 +171,8 @@ bool SendEmail(const QString& recipient, const QStringList& attachmentPaths,
 // The caption takes the room up to the link, and the address is shown whole:
 // where the face is wider than the design font, the link's type steps down
 // until the address fits its place.
-frmContactSupport::frmContactSupport(QWidget* parent) : QDialog(parent) {
+frmContactSupport::frmContactSupport(QWidget* parent, const Session* session)
+    : QDialog(parent), m_session(session) {
   setObjectName(QStringLiteral("frmContactSupport"));
   setWindowTitle(QStringLiteral("Contact Software Support"));
   auto* outer = new QVBoxLayout(this);
@@ -224,7 +225,7 @@ frmContactSupport::frmContactSupport(QWidget* parent) : QDialog(parent) {
   connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   buttons->addWidget(ok);
   outer->addLayout(buttons);
-  if (g_obResource) LoadResStrings(*g_obResource, this);
+  if (m_session != nullptr && m_session->obResource) LoadResStrings(*m_session->obResource, this);
   // The link in the language's font, underlined, and shown whole.
   QFont font = link->font();
   font.setUnderline(true);
@@ -245,8 +246,9 @@ frmContactSupport::frmContactSupport(QWidget* parent) : QDialog(parent) {
 
 void frmContactSupport::lblEmailLink_Click() {
   try {
-    const QString summary =
-        g_obProgramController ? g_obProgramController->Info().TextInfo() : QString();
+    const QString summary = m_session != nullptr && m_session->obProgramController
+                                ? m_session->obProgramController->Info().TextInfo()
+                                : QString();
     const QString shortName =
         m_pds != nullptr ? m_pds->ProgramShortName() : QString::fromLatin1(kProgramShortName);
     const QString subject = shortName + QStringLiteral(" Customer Support Request");

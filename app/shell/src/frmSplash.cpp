@@ -185,10 +185,11 @@ QString frmSplash::ReadVersionText(const QString& programFolder) {
   return DefaultVersionText();
 }
 
-QString frmSplash::GetStringFromMessageFile(std::int32_t number, const QString& fileName) {
+QString frmSplash::GetStringFromMessageFile(std::int32_t number, const QString& fileName) const {
   if (number == 0) return {};
-  return GetStringFromMessageFile(number, fileName,
-                                  g_obPDS ? g_obPDS->ProgramDataFolder() : QString());
+  return GetStringFromMessageFile(
+      number, fileName,
+      m_session != nullptr && m_session->obPDS ? m_session->obPDS->ProgramDataFolder() : QString());
 }
 
 QString frmSplash::GetStringFromMessageFile(std::int32_t number, const QString& fileName,
@@ -236,8 +237,9 @@ QString frmSplash::GetStringFromMessageFile(std::int32_t number, const QString& 
 void frmSplash::Form_Load() {
   try {
     resize(width(), 6960 / kTwips);
-    const QString folder =
-        g_sAppPath.isEmpty() ? QCoreApplication::applicationDirPath() : g_sAppPath;
+    const QString folder = m_session == nullptr || m_session->sAppPath.isEmpty()
+                               ? QCoreApplication::applicationDirPath()
+                               : m_session->sAppPath;
     lblProgramVer->setText(QStringLiteral("Version ") + ReadVersionText(folder));
     StartSysInfo(true);
     if (m_startupMode) return;

@@ -2,6 +2,7 @@
 
 #include "resources/CResource.h"
 #include "shell/ErrorHandler.h"
+#include "shell/Session.h"
 #include "shell/SystemsTable.h"
 #include "suite/ProjectServices.h"
 #include "units/UnitConversion.h"
@@ -18,27 +19,6 @@
 #include <cmath>
 
 namespace lnw::shell {
-
-SystemData SysData;
-ProjectPrefs PrefData;
-
-QString g_sAppPath;
-std::unique_ptr<lnw::CResource> g_obResource;
-std::shared_ptr<UnitConversion> g_obUnitConversion;
-std::unique_ptr<lnw::suite::ProjectServices> g_obPDS;
-QString g_sPSMFit;
-QString g_sPSMAshrae;
-QString g_sTitleText;
-QString g_sProjectDbPath;
-QString g_sDefaultDbPath;
-std::vector<QString> g_sSystemNames{QString()};
-std::vector<std::int32_t> g_nSystemIds{0};
-std::int16_t g_nCurRefrigType = 0;
-std::int16_t g_bProjectDirty = 0;
-std::int16_t g_bResultsStale = 0;
-std::int16_t g_bCalcError = 0;
-std::int16_t g_bOpeningProject = 0;
-std::int16_t g_bRefrigChanged = 0;
 
 namespace {
 
@@ -138,8 +118,8 @@ void readField(const QSqlQuery& q, const QSqlRecord& rec, const char* column, Fi
 }
 
 // A text of the resource database, or the English text where there is none.
-QString text(std::int32_t id, const char* english) {
-  const QString t = g_obResource ? g_obResource->GetString(id) : QString();
+QString text(const lnw::CResource* res, std::int32_t id, const char* english) {
+  const QString t = res != nullptr ? res->GetString(id) : QString();
   return t.isEmpty() || t == QLatin1String(lnw::CResource::kMissingText)
              ? QString::fromUtf8(english)
              : t;
@@ -151,26 +131,31 @@ QString faultText(const DomainFault& f) {
 
 // A record value that the program cannot use: the record is refused before
 // any of it reaches the program, so nothing wrong can be computed or saved.
-lnw::Error systemOutOfDomain(const QString& system, const DomainFault& f) {
+lnw::Error systemOutOfDomain(const lnw::CResource* res, const QString& system,
+                             const DomainFault& f) {
   const QString t = lnw::CResource::ReplaceTopicText(
-      text(844, "The system \"<TOPIC_TEXT>\" cannot be loaded: its field <TOPIC_TEXT2> holds a "
-                "value that the program cannot use."),
+      text(res, 844,
+           "The system \"<TOPIC_TEXT>\" cannot be loaded: its field <TOPIC_TEXT2> holds a "
+           "value that the program cannot use."),
       system, faultText(f));
   return lnw::Error(kAppErrorBase, kDefaultErrorSource, t.toStdString());
 }
 
-lnw::Error systemNotStorable(const QString& system, const DomainFault& f) {
+lnw::Error systemNotStorable(const lnw::CResource* res, const QString& system,
+                             const DomainFault& f) {
   const QString t = lnw::CResource::ReplaceTopicText(
-      text(846, "The system \"<TOPIC_TEXT>\" cannot be saved: its field <TOPIC_TEXT2> holds a "
-                "value that the program cannot use."),
+      text(res, 846,
+           "The system \"<TOPIC_TEXT>\" cannot be saved: its field <TOPIC_TEXT2> holds a "
+           "value that the program cannot use."),
       system, faultText(f));
   return lnw::Error(kAppErrorBase, kDefaultErrorSource, t.toStdString());
 }
 
-lnw::Error preferencesOutOfDomain(const DomainFault& f) {
+lnw::Error preferencesOutOfDomain(const lnw::CResource* res, const DomainFault& f) {
   const QString t = lnw::CResource::ReplaceTopicText(
-      text(845, "The project preferences cannot be loaded: the field <TOPIC_TEXT> holds a value "
-                "that the program cannot use."),
+      text(res, 845,
+           "The project preferences cannot be loaded: the field <TOPIC_TEXT> holds a value "
+           "that the program cannot use."),
       faultText(f));
   return lnw::Error(kAppErrorBase, kDefaultErrorSource, t.toStdString());
 }
@@ -250,7 +235,8 @@ QSqlDatabase db(const DbAccess& a) { return QSqlDatabase::database(a.connectionN
 
 // The inputs and results of the current row into d (the sizing method only
 // when readMethod), then the check of their domains.
-void readSystemRow(const QSqlQuery& q, SystemData& d, const QString& system, bool readMethod) {
+void readSystemRow(const lnw::CResource* res, const QSqlQuery& q, SystemData& d,
+                   const QString& system, bool readMethod) {
   const QSqlRecord rec = q.record();
   for (const ColumnRef& c : SystemInputColumns(d)) {
     if (!readMethod && std::string_view(c.column) == "nPipeSizingMethod") continue;
@@ -258,7 +244,7 @@ void readSystemRow(const QSqlQuery& q, SystemData& d, const QString& system, boo
   }
   readResults(q, rec, d, system);
   if (const auto fault = SystemDomainFault(d))
-    throw systemOutOfDomain(QString::fromStdString(d.System.sSystemName), *fault);
+    throw systemOutOfDomain(res, QString::fromStdString(d.System.sSystemName), *fault);
 }
 
 // The names and ids of every system in name order; an empty table is an
@@ -291,7 +277,7 @@ std::vector<ColumnRef> prefColumns(ProjectPrefs& p) {
 
 // The Preferences row into p, then the check of its domains; an empty table
 // is an error.
-void readPreferences(const DbAccess& a, ProjectPrefs& p) {
+void readPreferences(const lnw::CResource* res, const DbAccess& a, ProjectPrefs& p) {
   QSqlQuery q(db(a));
   q.setForwardOnly(true);
   exec(q, "SELECT * FROM Preferences ORDER BY rowid LIMIT 1");
@@ -299,7 +285,7 @@ void readPreferences(const DbAccess& a, ProjectPrefs& p) {
   const QSqlRecord rec = q.record();
   for (const ColumnRef& c : prefColumns(p))
     readNamedField(q, rec, c.column, c.field, "preferences");
-  if (const auto fault = PreferencesDomainFault(p)) throw preferencesOutOfDomain(*fault);
+  if (const auto fault = PreferencesDomainFault(p)) throw preferencesOutOfDomain(res, *fault);
 }
 
 } // namespace
@@ -357,16 +343,16 @@ void DbAccess::commit() {
   m_inTransaction = false;
 }
 
-bool SetFilePaths() {
+bool SetFilePaths(Session& s) {
   try {
-    if (!g_obPDS || g_obPDS->CurrentProject() == nullptr)
+    if (!s.obPDS || s.obPDS->CurrentProject() == nullptr)
       throw lnw::Error(kErrObjectNotSet, kDefaultErrorSource,
                        "Object variable or With block variable not set");
-    const QString folder = g_obPDS->CurrentProject()->ProjectFolder();
-    const QString shortName = g_obPDS->ProgramShortName();
-    const QString dataFolder = g_obPDS->ProgramDataFolder();
-    g_sProjectDbPath = folder + "/" + shortName + ".MDB";
-    g_sDefaultDbPath = dataFolder + "/" + shortName + ".ro";
+    const QString folder = s.obPDS->CurrentProject()->ProjectFolder();
+    const QString shortName = s.obPDS->ProgramShortName();
+    const QString dataFolder = s.obPDS->ProgramDataFolder();
+    s.sProjectDbPath = folder + "/" + shortName + ".MDB";
+    s.sDefaultDbPath = dataFolder + "/" + shortName + ".ro";
     return true;
   } catch (...) {
     ReportError(CurrentError(), kModule, "SetFilePaths");
@@ -374,25 +360,25 @@ bool SetFilePaths() {
   }
 }
 
-bool ReadSysData(const QString& systemName) {
+bool ReadSysData(Session& s, const QString& systemName) {
   try {
-    SystemData d = SysData;
+    SystemData d = s.SysData;
     {
-      DbAccess a(g_sProjectDbPath, DbAccess::Recover);
+      DbAccess a(s.sProjectDbPath, DbAccess::Recover);
       QSqlQuery q(db(a));
       if (!selectByName(q, systemName)) {
         // Another system's values must not pass for this one's.
-        SysData = emptyRecord();
+        s.SysData = emptyRecord();
         throw systemNotFound(systemName);
       }
-      readSystemRow(q, d, systemName, !g_bRefrigChanged);
+      readSystemRow(s.obResource.get(), q, d, systemName, !s.bRefrigChanged);
     }
-    SysData = d;
-    if (SysData.Flags.nResultsDirty == -1.0f) {
-      g_bResultsStale = kTrue16;
+    s.SysData = d;
+    if (s.SysData.Flags.nResultsDirty == -1.0f) {
+      s.bResultsStale = true;
     } else {
-      g_bResultsStale = kFalse16;
-      g_bCalcError = kFalse16;
+      s.bResultsStale = false;
+      s.bCalcError = false;
     }
     return true;
   } catch (...) {
@@ -401,25 +387,26 @@ bool ReadSysData(const QString& systemName) {
   }
 }
 
-bool ReadResults(const QString& systemName) {
+bool ReadResults(Session& s, const QString& systemName) {
   try {
-    SystemData d = SysData;
+    SystemData d = s.SysData;
     {
-      DbAccess a(g_sProjectDbPath, DbAccess::Recover);
+      DbAccess a(s.sProjectDbPath, DbAccess::Recover);
       QSqlQuery q(db(a));
       if (!selectByName(q, systemName)) {
         const SystemData empty = emptyRecord();
-        SysData.SuctionRes = empty.SuctionRes;
-        SysData.DischargeRes = empty.DischargeRes;
-        SysData.LiquidRes = empty.LiquidRes;
-        SysData.Flags = empty.Flags;
+        s.SysData.SuctionRes = empty.SuctionRes;
+        s.SysData.DischargeRes = empty.DischargeRes;
+        s.SysData.LiquidRes = empty.LiquidRes;
+        s.SysData.Flags = empty.Flags;
         throw systemNotFound(systemName);
       }
       readResults(q, q.record(), d, systemName);
     }
     if (const auto fault = SystemDomainFault(d))
-      throw systemOutOfDomain(QString::fromStdString(d.System.sSystemName), *fault);
-    SysData = d;
+      throw systemOutOfDomain(s.obResource.get(), QString::fromStdString(d.System.sSystemName),
+                              *fault);
+    s.SysData = d;
     return true;
   } catch (...) {
     ReportError(CurrentError(), kModule, "ReadResults");
@@ -427,12 +414,13 @@ bool ReadResults(const QString& systemName) {
   }
 }
 
-bool SaveSysData(std::int32_t systemId) {
+bool SaveSysData(Session& s, std::int32_t systemId) {
   try {
     // What could not be opened again is not stored.
-    if (const auto fault = SystemDomainFault(SysData))
-      throw systemNotStorable(QString::fromStdString(SysData.System.sSystemName), *fault);
-    DbAccess a(g_sProjectDbPath, DbAccess::ReadWrite);
+    if (const auto fault = SystemDomainFault(s.SysData))
+      throw systemNotStorable(s.obResource.get(),
+                              QString::fromStdString(s.SysData.System.sSystemName), *fault);
+    DbAccess a(s.sProjectDbPath, DbAccess::ReadWrite);
     a.begin();
     QSqlQuery q(db(a));
     prepare(q, "SELECT lSystemId FROM Systems WHERE lSystemId = ?");
@@ -441,7 +429,7 @@ bool SaveSysData(std::int32_t systemId) {
     const bool exists = q.next();
     q.finish();
 
-    SystemData d = SysData;
+    SystemData d = s.SysData;
     std::vector<ColumnRef> cols = SystemInputColumns(d);
     if (d.Flags.nResultsDirty == 0.0f) {
       const auto res = SystemResultColumns(d);
@@ -480,18 +468,18 @@ bool SaveSysData(std::int32_t systemId) {
   }
 }
 
-bool GetSystemNames() {
+bool GetSystemNames(Session& s) {
   try {
     std::vector<QString> names;
     std::vector<std::int32_t> ids;
     {
-      DbAccess a(g_sProjectDbPath, DbAccess::Recover);
+      DbAccess a(s.sProjectDbPath, DbAccess::Recover);
       listSystems(a, names, ids);
     }
     names.emplace_back();
     ids.push_back(0);
-    g_sSystemNames = std::move(names);
-    g_nSystemIds = std::move(ids);
+    s.sSystemNames = std::move(names);
+    s.nSystemIds = std::move(ids);
     return true;
   } catch (...) {
     ReportError(CurrentError(), kModule, "GetSystemNames");
@@ -499,17 +487,17 @@ bool GetSystemNames() {
   }
 }
 
-bool ReadDefaultSysData() {
+bool ReadDefaultSysData(Session& s) {
   try {
-    SystemData d = SysData;
+    SystemData d = s.SysData;
     {
-      DbAccess a(g_sDefaultDbPath, DbAccess::ReadOnly);
+      DbAccess a(s.sDefaultDbPath, DbAccess::ReadOnly);
       QSqlQuery q(db(a));
       q.setForwardOnly(true);
       exec(q, "SELECT * FROM Systems ORDER BY rowid LIMIT 1");
       if (!q.next()) throw noCurrentRecord();
       const QSqlRecord rec = q.record();
-      if (!g_bRefrigChanged) {
+      if (!s.bRefrigChanged) {
         readField(q, rec, "nRefrigTypeIndex", &d.System.nRefrigTypeIndex);
         readField(q, rec, "nPipeMaterialIndex", &d.System.nPipeMaterialIndex);
       }
@@ -521,7 +509,7 @@ bool ReadDefaultSysData() {
       readField(q, rec, "nResultsDirty", &dirty);
       d.Flags.nResultsDirty = static_cast<float>(dirty);
     }
-    SysData = d;
+    s.SysData = d;
     return true;
   } catch (...) {
     ReportError(CurrentError(), kModule, "ReadDefaultSysData");
@@ -529,9 +517,9 @@ bool ReadDefaultSysData() {
   }
 }
 
-bool ResetDirtyFlagForAllSystems(std::int16_t value) {
+bool ResetDirtyFlagForAllSystems(Session& s, std::int16_t value) {
   try {
-    DbAccess a(g_sProjectDbPath, DbAccess::ReadWrite);
+    DbAccess a(s.sProjectDbPath, DbAccess::ReadWrite);
     a.begin();
     QSqlQuery q(db(a));
     exec(q, "SELECT count(*) FROM Systems");
@@ -549,14 +537,14 @@ bool ResetDirtyFlagForAllSystems(std::int16_t value) {
   }
 }
 
-bool ReadPrefData() {
+bool ReadPrefData(Session& s) {
   try {
-    ProjectPrefs p = PrefData;
+    ProjectPrefs p = s.PrefData;
     {
-      DbAccess a(g_sProjectDbPath, DbAccess::Recover);
-      readPreferences(a, p);
+      DbAccess a(s.sProjectDbPath, DbAccess::Recover);
+      readPreferences(s.obResource.get(), a, p);
     }
-    PrefData = p;
+    s.PrefData = p;
     return true;
   } catch (...) {
     ReportError(CurrentError(), kModule, "ReadPrefData");
@@ -564,9 +552,9 @@ bool ReadPrefData() {
   }
 }
 
-bool SavePrefData() {
+bool SavePrefData(Session& s) {
   try {
-    DbAccess a(g_sProjectDbPath, DbAccess::ReadWrite);
+    DbAccess a(s.sProjectDbPath, DbAccess::ReadWrite);
     a.begin();
     QSqlQuery q(db(a));
     exec(q, "SELECT rowid FROM Preferences ORDER BY rowid LIMIT 1");
@@ -574,7 +562,7 @@ bool SavePrefData() {
     if (!q.next()) return true;
     const qint64 rowid = q.value(0).toLongLong();
     q.finish();
-    ProjectPrefs p = PrefData;
+    ProjectPrefs p = s.PrefData;
     const auto cols = prefColumns(p);
     QStringList names;
     for (const ColumnRef& c : cols)
@@ -593,11 +581,11 @@ bool SavePrefData() {
   }
 }
 
-bool CheckProjectData(const QString& dbPath, QString* why) {
+bool CheckProjectData(const Session& s, const QString& dbPath, QString* why) {
   try {
     DbAccess a(dbPath, DbAccess::Recover);
     ProjectPrefs prefs;
-    readPreferences(a, prefs);
+    readPreferences(s.obResource.get(), a, prefs);
     std::vector<QString> names;
     std::vector<std::int32_t> ids;
     listSystems(a, names, ids);
@@ -609,7 +597,7 @@ bool CheckProjectData(const QString& dbPath, QString* why) {
       SystemData d = emptyRecord();
       std::string name;
       readNamedField(q, q.record(), "sSystemName", &name, "system list");
-      readSystemRow(q, d, QString::fromStdString(name), true);
+      readSystemRow(s.obResource.get(), q, d, QString::fromStdString(name), true);
     }
     return true;
   } catch (...) {

@@ -8,8 +8,6 @@
 
 namespace lnw::shell {
 
-std::array<QString, kQuenMessageCount> g_sQuenErrMsgs;
-
 namespace {
 
 const char* const kHelpSentence = "Please click Help button for details.";
@@ -24,17 +22,16 @@ int indexOfResource(std::int32_t id) {
 
 } // namespace
 
-void LoadErrorMessages() {
+void LoadErrorMessages(Session& s) {
   try {
-    g_sQuenErrMsgs.fill(QString());
+    s.sQuenErrMsgs.fill(QString());
     for (std::int32_t id = 450; id <= 464; ++id) {
-      const QString text = g_obResource ? g_obResource->GetString(id)
-                                        : QString::fromLatin1(lnw::CResource::kMissingText);
-      g_sQuenErrMsgs[static_cast<std::size_t>(indexOfResource(id))] =
+      const QString text = s.Text(id);
+      s.sQuenErrMsgs[static_cast<std::size_t>(indexOfResource(id))] =
           text + QStringLiteral("  ") + QString::fromLatin1(kHelpSentence);
     }
   } catch (...) {
-    ShowQuenErrorMessage(CurrentError(), QStringLiteral("ModQuenErrMsgs"),
+    ShowQuenErrorMessage(s, CurrentError(), QStringLiteral("ModQuenErrMsgs"),
                          QStringLiteral("LoadErrorMessages"), QString());
   }
 }
@@ -70,7 +67,7 @@ QString QuenStandardErrorText(const lnw::Error& error, const QString& moduleName
          moduleName + crlf + QStringLiteral("Method Name: ") + methodName + crlf;
 }
 
-void ShowQuenErrorMessage(const lnw::Error& error, const QString& moduleName,
+void ShowQuenErrorMessage(const Session& s, const lnw::Error& error, const QString& moduleName,
                           const QString& methodName, const QString& title) {
   if (error.number() < QUEN_ERR_THRESHOLD) {
     lnw::ui::MsgBox(QuenStandardErrorText(error, moduleName, methodName),
@@ -83,7 +80,7 @@ void ShowQuenErrorMessage(const lnw::Error& error, const QString& moduleName,
   QString text;
   std::int32_t context = 6000;
   if (index >= 0 && index < kQuenMessageCount) {
-    text = g_sQuenErrMsgs[static_cast<std::size_t>(index)];
+    text = s.sQuenErrMsgs[static_cast<std::size_t>(index)];
     context = QuenHelpContext(index);
   }
   MsgBoxWithHelp(text, lnw::ui::kInformation, title, context);

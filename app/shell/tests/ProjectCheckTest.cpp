@@ -86,13 +86,13 @@ TEST_F(ProjectDbTest, ValuesNotExactlyOfTheirFieldAreRefusedNamingSystemAndField
       run(projectDb, asText(projectDb, prefs ? "Preferences" : "Systems", c.textColumn));
     run(projectDb, {c.update});
     boxes.clear();
-    SysData = SystemData{};
-    PrefData = ProjectPrefs{};
-    EXPECT_FALSE(prefs ? ReadPrefData() : ReadSysData("System 1")) << c.update;
+    session.SysData = SystemData{};
+    session.PrefData = ProjectPrefs{};
+    EXPECT_FALSE(prefs ? ReadPrefData(session) : ReadSysData(session, "System 1")) << c.update;
     EXPECT_TRUE(lastBox().contains(c.message)) << c.update << ": " << lastBox().toStdString();
-    EXPECT_EQ(SysData, SystemData{}) << c.update;
+    EXPECT_EQ(session.SysData, SystemData{}) << c.update;
     QString why;
-    EXPECT_FALSE(CheckProjectData(projectDb, &why)) << c.update;
+    EXPECT_FALSE(CheckProjectData(session, projectDb, &why)) << c.update;
     EXPECT_TRUE(why.contains(c.message)) << c.update << ": " << why.toStdString();
   }
   // Whole numbers stored as REAL and the values of every domain's edge are
@@ -102,19 +102,19 @@ TEST_F(ProjectDbTest, ValuesNotExactlyOfTheirFieldAreRefusedNamingSystemAndField
   run(projectDb, {"UPDATE Systems SET nSuctionGV = 2.0, nResultsDirty = 0, "
                   "nSuctionHorizPipeSizeIdx = 12000, nDischargeHorizPipeSizeIdx = -1000, "
                   "fSuctionLineLength = 0"});
-  EXPECT_TRUE(ReadSysData("System 1")) << lastBox().toStdString();
-  EXPECT_EQ(SysData.Suction.nGV, 2);
+  EXPECT_TRUE(ReadSysData(session, "System 1")) << lastBox().toStdString();
+  EXPECT_EQ(session.SysData.Suction.nGV, 2);
   QString why;
-  EXPECT_TRUE(CheckProjectData(projectDb, &why)) << why.toStdString();
+  EXPECT_TRUE(CheckProjectData(session, projectDb, &why)) << why.toStdString();
 }
 
 TEST_F(ProjectDbTest, RecordsThatCouldNotBeOpenedAgainAreNotSaved) {
-  ASSERT_TRUE(ReadSysData("System 1"));
-  SysData.Suction.fLineLength = -5.0f;
-  EXPECT_FALSE(SaveSysData(0));
+  ASSERT_TRUE(ReadSysData(session, "System 1"));
+  session.SysData.Suction.fLineLength = -5.0f;
+  EXPECT_FALSE(SaveSysData(session, 0));
   EXPECT_TRUE(lastBox().contains("fSuctionLineLength (value -5)")) << lastBox().toStdString();
-  ASSERT_TRUE(GetSystemNames());
-  EXPECT_EQ(g_sSystemNames.size(), 2u); // no row added
+  ASSERT_TRUE(GetSystemNames(session));
+  EXPECT_EQ(session.sSystemNames.size(), 2u); // no row added
 }
 
 // Retrieve refuses, before anything is replaced, every archive whose project
@@ -122,12 +122,13 @@ TEST_F(ProjectDbTest, RecordsThatCouldNotBeOpenedAgainAreNotSaved) {
 TEST_F(ProjectDbTest, RetrieveChecksTheProjectAsOpeningWould) {
   const QString ro = QDir(binDir()).filePath("LNW50.ro");
   auto dialogs = std::make_shared<lnw::suite::ScriptedSuiteDialogs>();
-  lnw::suite::SuiteOptions o{tmp.filePath("settings.ini"),
-                             tmp.filePath("projects"),
-                             tmp.filePath("work"),
-                             binDir(),
-                             dialogs,
-                             CheckProjectData};
+  lnw::suite::SuiteOptions o{
+      tmp.filePath("settings.ini"),
+      tmp.filePath("projects"),
+      tmp.filePath("work"),
+      binDir(),
+      dialogs,
+      [this](const QString& db, QString* why) { return CheckProjectData(session, db, why); }};
   lnw::suite::ProjectServices pds(o);
   ASSERT_EQ(pds.InitEnvironment(binDir(), "LNW50", ""), lnw::suite::kDone);
   ASSERT_EQ(pds.NewProject(), lnw::suite::kDone);

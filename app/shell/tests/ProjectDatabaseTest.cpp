@@ -85,83 +85,83 @@ TEST_F(ProjectDbTest, SchemaHoldsEveryColumnOfTheRecord) {
 TEST_F(ProjectDbTest, SystemRoundTripsFieldByField) {
   const std::string name = "O'Brien \"Quoted\" K\xc3\xa4ltesatz \xc3\x9c-1";
   const SystemData written = distinctRecord(name);
-  SysData = written;
-  ASSERT_TRUE(SaveSysData(0));
-  ASSERT_TRUE(GetSystemNames());
-  ASSERT_EQ(g_sSystemNames.size(), 3u); // default system, ours, end entry
+  session.SysData = written;
+  ASSERT_TRUE(SaveSysData(session, 0));
+  ASSERT_TRUE(GetSystemNames(session));
+  ASSERT_EQ(session.sSystemNames.size(), 3u); // default system, ours, end entry
   std::int32_t id = 0;
-  for (std::size_t i = 0; i + 1 < g_sSystemNames.size(); ++i)
-    if (g_sSystemNames[i] == QString::fromStdString(name)) id = g_nSystemIds[i];
+  for (std::size_t i = 0; i + 1 < session.sSystemNames.size(); ++i)
+    if (session.sSystemNames[i] == QString::fromStdString(name)) id = session.nSystemIds[i];
   EXPECT_GT(id, 0);
 
-  SysData = SystemData{};
-  g_bResultsStale = -1;
-  g_bCalcError = -1;
-  ASSERT_TRUE(ReadSysData(QString::fromStdString(name)));
-  EXPECT_EQ(SysData, written);
-  EXPECT_EQ(g_bResultsStale, 0);
-  EXPECT_EQ(g_bCalcError, 0);
+  session.SysData = SystemData{};
+  session.bResultsStale = true;
+  session.bCalcError = true;
+  ASSERT_TRUE(ReadSysData(session, QString::fromStdString(name)));
+  EXPECT_EQ(session.SysData, written);
+  EXPECT_FALSE(session.bResultsStale);
+  EXPECT_FALSE(session.bCalcError);
   EXPECT_TRUE(boxes.boxes().empty());
 
   // Names match without regard to letter case (ASCII letters).
-  SysData = SystemData{};
-  ASSERT_TRUE(ReadSysData("o'brien \"QUOTED\" K\xc3\xa4ltesatz \xc3\x9c-1"));
-  EXPECT_EQ(SysData.System.sSystemName, name);
+  session.SysData = SystemData{};
+  ASSERT_TRUE(ReadSysData(session, "o'brien \"QUOTED\" K\xc3\xa4ltesatz \xc3\x9c-1"));
+  EXPECT_EQ(session.SysData.System.sSystemName, name);
 
   // Saving again under its id edits the row and keeps the id.
-  SysData.System.fSystemCapacity = 42.5f;
-  ASSERT_TRUE(SaveSysData(id));
-  ASSERT_TRUE(GetSystemNames());
-  EXPECT_EQ(g_sSystemNames.size(), 3u);
-  SysData = SystemData{};
-  ASSERT_TRUE(ReadSysData(QString::fromStdString(name)));
-  EXPECT_FLOAT_EQ(SysData.System.fSystemCapacity, 42.5f);
+  session.SysData.System.fSystemCapacity = 42.5f;
+  ASSERT_TRUE(SaveSysData(session, id));
+  ASSERT_TRUE(GetSystemNames(session));
+  EXPECT_EQ(session.sSystemNames.size(), 3u);
+  session.SysData = SystemData{};
+  ASSERT_TRUE(ReadSysData(session, QString::fromStdString(name)));
+  EXPECT_FLOAT_EQ(session.SysData.System.fSystemCapacity, 42.5f);
 }
 
 TEST_F(ProjectDbTest, StaleResultsAreNotWrittenAndMarkTheSystemStale) {
-  SysData = distinctRecord("Stale");
-  SysData.Flags.nResultsDirty = -1.0f;
-  ASSERT_TRUE(SaveSysData(0));
-  SysData = SystemData{};
-  ASSERT_TRUE(ReadSysData("Stale"));
-  EXPECT_EQ(g_bResultsStale, -1);
-  EXPECT_EQ(SysData.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE); // table default
-  EXPECT_EQ(SysData.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_FLOAT_EQ(SysData.SuctionRes.fTotalPDTemp, 0.0f);
-  EXPECT_FLOAT_EQ(SysData.Flags.nResultsDirty, -1.0f);
-  EXPECT_EQ(SysData.Flags.nUserModified, -1);
-  EXPECT_EQ(SysData.System.sSystemName, "Stale");
+  session.SysData = distinctRecord("Stale");
+  session.SysData.Flags.nResultsDirty = -1.0f;
+  ASSERT_TRUE(SaveSysData(session, 0));
+  session.SysData = SystemData{};
+  ASSERT_TRUE(ReadSysData(session, "Stale"));
+  EXPECT_TRUE(session.bResultsStale);
+  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE); // table default
+  EXPECT_EQ(session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_FLOAT_EQ(session.SysData.SuctionRes.fTotalPDTemp, 0.0f);
+  EXPECT_FLOAT_EQ(session.SysData.Flags.nResultsDirty, -1.0f);
+  EXPECT_EQ(session.SysData.Flags.nUserModified, -1);
+  EXPECT_EQ(session.SysData.System.sSystemName, "Stale");
 }
 
 TEST_F(ProjectDbTest, UnknownNameFailsAndKeepsNoOtherSystemsValues) {
-  SysData = distinctRecord("Other");
-  g_bResultsStale = 0;
-  EXPECT_FALSE(ReadSysData("No such system"));
+  session.SysData = distinctRecord("Other");
+  session.bResultsStale = false;
+  EXPECT_FALSE(ReadSysData(session, "No such system"));
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_TRUE(lastBox().contains("Number: 3021"));
   EXPECT_TRUE(lastBox().contains("Method Name: ReadSysData"));
-  EXPECT_EQ(SysData.System, SysDataSystem{});
-  EXPECT_EQ(SysData.Suction, SysDataLine{});
-  EXPECT_EQ(SysData.Liquid, SysDataLiquid{});
-  EXPECT_EQ(SysData.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_EQ(SysData.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_FLOAT_EQ(SysData.SuctionRes.fTotalPDTemp, 0.0f);
-  EXPECT_FLOAT_EQ(SysData.Flags.nResultsDirty, -1.0f);
-  EXPECT_EQ(g_bResultsStale, 0); // the flags change only on success
+  EXPECT_EQ(session.SysData.System, SysDataSystem{});
+  EXPECT_EQ(session.SysData.Suction, SysDataLine{});
+  EXPECT_EQ(session.SysData.Liquid, SysDataLiquid{});
+  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_EQ(session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_FLOAT_EQ(session.SysData.SuctionRes.fTotalPDTemp, 0.0f);
+  EXPECT_FLOAT_EQ(session.SysData.Flags.nResultsDirty, -1.0f);
+  EXPECT_FALSE(session.bResultsStale); // the flags change only on success
 
-  SysData = distinctRecord("Other");
-  const SysDataSystem inputs = SysData.System;
-  EXPECT_FALSE(ReadResults("No such system"));
-  EXPECT_EQ(SysData.System, inputs);
-  EXPECT_EQ(SysData.DischargeRes.nVertBPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_FLOAT_EQ(SysData.DischargeRes.fMinOECap, 0.0f);
+  session.SysData = distinctRecord("Other");
+  const SysDataSystem inputs = session.SysData.System;
+  EXPECT_FALSE(ReadResults(session, "No such system"));
+  EXPECT_EQ(session.SysData.System, inputs);
+  EXPECT_EQ(session.SysData.DischargeRes.nVertBPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_FLOAT_EQ(session.SysData.DischargeRes.fMinOECap, 0.0f);
 }
 
 TEST_F(ProjectDbTest, DefaultSystemComesFromTheDefaultData) {
-  SysData.System.sSystemName = "Mine";
-  SysData.System.nPipeSizingMethod = 0;
-  ASSERT_TRUE(ReadDefaultSysData());
-  const SysDataSystem& s = SysData.System;
+  session.SysData.System.sSystemName = "Mine";
+  session.SysData.System.nPipeSizingMethod = 0;
+  ASSERT_TRUE(ReadDefaultSysData(session));
+  const SysDataSystem& s = session.SysData.System;
   EXPECT_EQ(s.sSystemName, "Mine");   // never read
   EXPECT_EQ(s.nPipeSizingMethod, 0);  // never read
   EXPECT_EQ(s.nRefrigTypeIndex, 0);
@@ -174,106 +174,106 @@ TEST_F(ProjectDbTest, DefaultSystemComesFromTheDefaultData) {
   EXPECT_GE(s.fSystemCapacity, 1.0f);
   EXPECT_LE(s.fMinSystemCapacity, s.fSystemCapacity);
   // Minimum-load conditions within the R-22 limits.
-  EXPECT_FLOAT_EQ(SysData.Suction.fMinSST, 30.0f);
-  EXPECT_FLOAT_EQ(SysData.Suction.fMinSHorSCT, 15.0f);
-  EXPECT_FLOAT_EQ(SysData.Suction.fLiqTempOrGSH, 90.0f);
-  EXPECT_FLOAT_EQ(SysData.Discharge.fMinSHorSCT, 105.0f);
-  EXPECT_FLOAT_EQ(SysData.Discharge.fLiqTempOrGSH, 30.0f);
-  EXPECT_LE(SysData.Suction.fRiserLength, SysData.Suction.fLineLength);
-  EXPECT_FLOAT_EQ(SysData.Flags.nResultsDirty, -1.0f);
+  EXPECT_FLOAT_EQ(session.SysData.Suction.fMinSST, 30.0f);
+  EXPECT_FLOAT_EQ(session.SysData.Suction.fMinSHorSCT, 15.0f);
+  EXPECT_FLOAT_EQ(session.SysData.Suction.fLiqTempOrGSH, 90.0f);
+  EXPECT_FLOAT_EQ(session.SysData.Discharge.fMinSHorSCT, 105.0f);
+  EXPECT_FLOAT_EQ(session.SysData.Discharge.fLiqTempOrGSH, 30.0f);
+  EXPECT_LE(session.SysData.Suction.fRiserLength, session.SysData.Suction.fLineLength);
+  EXPECT_FLOAT_EQ(session.SysData.Flags.nResultsDirty, -1.0f);
 
   // While the refrigerant changes, the record keeps its refrigerant and material.
-  SysData.System.nRefrigTypeIndex = 3;
-  SysData.System.nPipeMaterialIndex = 1;
-  g_bRefrigChanged = -1;
-  ASSERT_TRUE(ReadDefaultSysData());
-  EXPECT_EQ(SysData.System.nRefrigTypeIndex, 3);
-  EXPECT_EQ(SysData.System.nPipeMaterialIndex, 1);
+  session.SysData.System.nRefrigTypeIndex = 3;
+  session.SysData.System.nPipeMaterialIndex = 1;
+  session.bRefrigChanged = true;
+  ASSERT_TRUE(ReadDefaultSysData(session));
+  EXPECT_EQ(session.SysData.System.nRefrigTypeIndex, 3);
+  EXPECT_EQ(session.SysData.System.nPipeMaterialIndex, 1);
 }
 
 TEST_F(ProjectDbTest, RefrigerantChangeKeepsTheSizingMethodOnRead) {
-  SysData = distinctRecord("Method");
-  SysData.System.nPipeSizingMethod = 1;
-  ASSERT_TRUE(SaveSysData(0));
-  SysData.System.nPipeSizingMethod = 0;
-  g_bRefrigChanged = -1;
-  ASSERT_TRUE(ReadSysData("Method"));
-  EXPECT_EQ(SysData.System.nPipeSizingMethod, 0);
+  session.SysData = distinctRecord("Method");
+  session.SysData.System.nPipeSizingMethod = 1;
+  ASSERT_TRUE(SaveSysData(session, 0));
+  session.SysData.System.nPipeSizingMethod = 0;
+  session.bRefrigChanged = true;
+  ASSERT_TRUE(ReadSysData(session, "Method"));
+  EXPECT_EQ(session.SysData.System.nPipeSizingMethod, 0);
 }
 
 TEST_F(ProjectDbTest, PreferencesRoundTripAndEmptyTableStaysEmpty) {
-  ASSERT_TRUE(ReadPrefData());
-  EXPECT_EQ(PrefData, (ProjectPrefs{1, 1, 0, 1, 0}));
-  PrefData = ProjectPrefs{0, 1, 0, 1, 2};
-  ASSERT_TRUE(SavePrefData());
-  PrefData = ProjectPrefs{};
-  ASSERT_TRUE(ReadPrefData());
-  EXPECT_EQ(PrefData, (ProjectPrefs{0, 1, 0, 1, 2}));
+  ASSERT_TRUE(ReadPrefData(session));
+  EXPECT_EQ(session.PrefData, (ProjectPrefs{1, 1, 0, 1, 0}));
+  session.PrefData = ProjectPrefs{0, 1, 0, 1, 2};
+  ASSERT_TRUE(SavePrefData(session));
+  session.PrefData = ProjectPrefs{};
+  ASSERT_TRUE(ReadPrefData(session));
+  EXPECT_EQ(session.PrefData, (ProjectPrefs{0, 1, 0, 1, 2}));
 
   sql(projectDb, "DELETE FROM Preferences");
-  PrefData = ProjectPrefs{1, 0, 1, 1, 1};
-  EXPECT_FALSE(ReadPrefData()); // an empty table is an error
-  EXPECT_EQ(PrefData, (ProjectPrefs{1, 0, 1, 1, 1}));
-  EXPECT_TRUE(SavePrefData()); // writes nothing
+  session.PrefData = ProjectPrefs{1, 0, 1, 1, 1};
+  EXPECT_FALSE(ReadPrefData(session)); // an empty table is an error
+  EXPECT_EQ(session.PrefData, (ProjectPrefs{1, 0, 1, 1, 1}));
+  EXPECT_TRUE(SavePrefData(session)); // writes nothing
   EXPECT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_FALSE(ReadPrefData()); // the table is still empty
+  EXPECT_FALSE(ReadPrefData(session)); // the table is still empty
   EXPECT_EQ(boxes.boxes().size(), 2u);
 }
 
 TEST_F(ProjectDbTest, ListsSystemsInNameOrderWithThirtyTwoBitIds) {
   sql(projectDb, "INSERT INTO Systems (lSystemId, sSystemName) VALUES (100000, 'beta')");
   sql(projectDb, "INSERT INTO Systems (sSystemName) VALUES ('Alpha')");
-  ASSERT_TRUE(GetSystemNames());
-  ASSERT_EQ(g_sSystemNames.size(), 4u);
-  EXPECT_EQ(g_sSystemNames[0], "Alpha");
-  EXPECT_EQ(g_sSystemNames[1], "beta");
-  EXPECT_EQ(g_nSystemIds[1], 100000);
-  EXPECT_EQ(g_sSystemNames[2], "System 1");
-  EXPECT_EQ(g_sSystemNames[3], "");
-  EXPECT_EQ(g_nSystemIds[3], 0);
+  ASSERT_TRUE(GetSystemNames(session));
+  ASSERT_EQ(session.sSystemNames.size(), 4u);
+  EXPECT_EQ(session.sSystemNames[0], "Alpha");
+  EXPECT_EQ(session.sSystemNames[1], "beta");
+  EXPECT_EQ(session.nSystemIds[1], 100000);
+  EXPECT_EQ(session.sSystemNames[2], "System 1");
+  EXPECT_EQ(session.sSystemNames[3], "");
+  EXPECT_EQ(session.nSystemIds[3], 0);
   for (std::size_t i = 0; i < 3; ++i)
-    EXPECT_GT(g_nSystemIds[i], 0);
+    EXPECT_GT(session.nSystemIds[i], 0);
 
   EXPECT_TRUE(DeleteSystemRow(projectDb, 100000));
   EXPECT_FALSE(DeleteSystemRow(projectDb, 100000));
 }
 
 TEST_F(ProjectDbTest, ResetDirtyFlagMarksEveryRow) {
-  SysData = distinctRecord("Current");
-  ASSERT_TRUE(SaveSysData(0));
-  ASSERT_TRUE(ResetDirtyFlagForAllSystems(-1));
-  ASSERT_TRUE(ReadSysData("Current"));
-  EXPECT_EQ(g_bResultsStale, -1);
-  EXPECT_EQ(SysData.SuctionRes, distinctRecord("Current").SuctionRes); // results kept
+  session.SysData = distinctRecord("Current");
+  ASSERT_TRUE(SaveSysData(session, 0));
+  ASSERT_TRUE(ResetDirtyFlagForAllSystems(session, -1));
+  ASSERT_TRUE(ReadSysData(session, "Current"));
+  EXPECT_TRUE(session.bResultsStale);
+  EXPECT_EQ(session.SysData.SuctionRes, distinctRecord("Current").SuctionRes); // results kept
 
   sql(projectDb, "DELETE FROM Systems");
-  EXPECT_FALSE(ResetDirtyFlagForAllSystems(-1));
-  EXPECT_FALSE(GetSystemNames());
+  EXPECT_FALSE(ResetDirtyFlagForAllSystems(session, -1));
+  EXPECT_FALSE(GetSystemNames(session));
   EXPECT_TRUE(lastBox().contains("Number: 3021"));
-  SysData = distinctRecord("Added");
-  EXPECT_TRUE(SaveSysData(7)); // no row of that id: a new row
-  ASSERT_TRUE(GetSystemNames());
-  EXPECT_EQ(g_sSystemNames.size(), 2u);
+  session.SysData = distinctRecord("Added");
+  EXPECT_TRUE(SaveSysData(session, 7)); // no row of that id: a new row
+  ASSERT_TRUE(GetSystemNames(session));
+  EXPECT_EQ(session.sSystemNames.size(), 2u);
 }
 
 TEST_F(ProjectDbTest, MissingDatabaseIsReportedAndNotCreated) {
-  g_sProjectDbPath = tmp.filePath("missing/LNW50.MDB");
-  SysData = distinctRecord("Kept");
-  const SystemData before = SysData;
-  EXPECT_FALSE(ReadSysData("Kept"));
-  EXPECT_FALSE(SaveSysData(0));
-  EXPECT_FALSE(SavePrefData());
-  EXPECT_EQ(SysData, before);
-  EXPECT_FALSE(QFile::exists(g_sProjectDbPath));
+  session.sProjectDbPath = tmp.filePath("missing/LNW50.MDB");
+  session.SysData = distinctRecord("Kept");
+  const SystemData before = session.SysData;
+  EXPECT_FALSE(ReadSysData(session, "Kept"));
+  EXPECT_FALSE(SaveSysData(session, 0));
+  EXPECT_FALSE(SavePrefData(session));
+  EXPECT_EQ(session.SysData, before);
+  EXPECT_FALSE(QFile::exists(session.sProjectDbPath));
   ASSERT_EQ(boxes.boxes().size(), 3u);
   EXPECT_TRUE(boxes.boxes()[0].text.contains("Number: 3024"));
   EXPECT_TRUE(boxes.boxes()[1].text.contains("Method Name: SaveSysData"));
   EXPECT_EQ(boxes.boxes()[0].title, "LNW50");
   EXPECT_EQ(boxes.boxes()[0].icon, lnw::ui::kCritical);
 
-  g_sDefaultDbPath = tmp.filePath("missing.ro");
-  EXPECT_FALSE(ReadDefaultSysData());
-  EXPECT_EQ(SysData, before);
+  session.sDefaultDbPath = tmp.filePath("missing.ro");
+  EXPECT_FALSE(ReadDefaultSysData(session));
+  EXPECT_EQ(session.SysData, before);
 }
 
 TEST_F(ProjectDbTest, CorruptedDatabaseIsReportedAndLeftUntouched) {
@@ -282,13 +282,13 @@ TEST_F(ProjectDbTest, CorruptedDatabaseIsReportedAndLeftUntouched) {
   f.write(QByteArray(4096, '\x5a'));
   f.close();
   const QByteArray bytes = fileBytes(projectDb);
-  SysData = distinctRecord("Kept");
-  const SystemData before = SysData;
-  EXPECT_FALSE(ReadSysData("Kept"));
-  EXPECT_FALSE(SaveSysData(0));
-  EXPECT_FALSE(SavePrefData());
-  EXPECT_FALSE(GetSystemNames());
-  EXPECT_EQ(SysData, before);
+  session.SysData = distinctRecord("Kept");
+  const SystemData before = session.SysData;
+  EXPECT_FALSE(ReadSysData(session, "Kept"));
+  EXPECT_FALSE(SaveSysData(session, 0));
+  EXPECT_FALSE(SavePrefData(session));
+  EXPECT_FALSE(GetSystemNames(session));
+  EXPECT_EQ(session.SysData, before);
   EXPECT_EQ(fileBytes(projectDb), bytes);
   EXPECT_TRUE(boxes.boxes()[0].text.contains("Number: 3343"));
 }
@@ -296,42 +296,42 @@ TEST_F(ProjectDbTest, CorruptedDatabaseIsReportedAndLeftUntouched) {
 TEST_F(ProjectDbTest, FailedSaveLeavesTheRowAsItWas) {
   // A table without one of the program's columns: the save fails as a whole.
   sql(projectDb, "ALTER TABLE Systems DROP COLUMN nLiquidSG");
-  SysData = distinctRecord("System 1");
-  ASSERT_TRUE(GetSystemNames());
-  const std::int32_t id = g_nSystemIds[0];
-  EXPECT_FALSE(SaveSysData(id));
+  session.SysData = distinctRecord("System 1");
+  ASSERT_TRUE(GetSystemNames(session));
+  const std::int32_t id = session.nSystemIds[0];
+  EXPECT_FALSE(SaveSysData(session, id));
   EXPECT_TRUE(lastBox().contains("Number: 3265")) << lastBox().toStdString();
-  g_sDefaultDbPath = QDir(binDir()).filePath("LNW50.ro");
-  SysData = SystemData{};
-  EXPECT_FALSE(ReadSysData("System 1")); // the column is missing for reading as well
-  EXPECT_EQ(SysData, SystemData{});
+  session.sDefaultDbPath = QDir(binDir()).filePath("LNW50.ro");
+  session.SysData = SystemData{};
+  EXPECT_FALSE(ReadSysData(session, "System 1")); // the column is missing for reading as well
+  EXPECT_EQ(session.SysData, SystemData{});
 }
 
 TEST_F(ProjectDbTest, OldDatabasesWithoutTheExtraColumnStillWork) {
   sql(projectDb, "ALTER TABLE Systems DROP COLUMN fSuctionVertBPDSatTemp");
-  SysData = distinctRecord("Old");
-  ASSERT_TRUE(SaveSysData(0));
-  SystemData expected = SysData;
-  SysData = SystemData{};
-  ASSERT_TRUE(ReadSysData("Old"));
+  session.SysData = distinctRecord("Old");
+  ASSERT_TRUE(SaveSysData(session, 0));
+  SystemData expected = session.SysData;
+  session.SysData = SystemData{};
+  ASSERT_TRUE(ReadSysData(session, "Old"));
   expected.SuctionRes.fVertBPDTemp = 0.0f; // the field's old value stays
-  EXPECT_EQ(SysData, expected);
+  EXPECT_EQ(session.SysData, expected);
 }
 
 TEST_F(ProjectDbTest, OutOfRangeAndNullValuesFailTheRead) {
   sql(projectDb, "UPDATE Systems SET fSystemSST = 1e300");
-  SysData = SystemData{};
-  EXPECT_FALSE(ReadSysData("System 1"));
+  session.SysData = SystemData{};
+  EXPECT_FALSE(ReadSysData(session, "System 1"));
   EXPECT_TRUE(lastBox().contains("Number: 6"));
-  EXPECT_EQ(SysData, SystemData{});
+  EXPECT_EQ(session.SysData, SystemData{});
 }
 
 TEST(SetFilePaths, NeedsAnOpenProject) {
   lnw::ui::ScopedMessageRecorder boxes;
-  g_obPDS.reset();
-  g_sProjectDbPath = "before";
-  EXPECT_FALSE(SetFilePaths());
-  EXPECT_EQ(g_sProjectDbPath, "before");
+  Session session;
+  session.sProjectDbPath = "before";
+  EXPECT_FALSE(SetFilePaths(session));
+  EXPECT_EQ(session.sProjectDbPath, "before");
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_TRUE(boxes.boxes()[0].text.contains("Method Name: SetFilePaths"));
 }
@@ -343,12 +343,12 @@ namespace lnw::shell::test {
 namespace {
 
 TEST_F(ProjectDbTest, EmptyNameIsStoredAsText) {
-  SysData = SystemData{};
-  SysData.Flags.nResultsDirty = -1.0f;
-  ASSERT_TRUE(SaveSysData(0));
-  ASSERT_TRUE(ReadSysData(""));
-  EXPECT_EQ(SysData.System.sSystemName, "");
-  EXPECT_TRUE(ReadSysData(QString())); // a null name is the empty name
+  session.SysData = SystemData{};
+  session.SysData.Flags.nResultsDirty = -1.0f;
+  ASSERT_TRUE(SaveSysData(session, 0));
+  ASSERT_TRUE(ReadSysData(session, ""));
+  EXPECT_EQ(session.SysData.System.sSystemName, "");
+  EXPECT_TRUE(ReadSysData(session, QString())); // a null name is the empty name
 }
 
 } // namespace
@@ -390,11 +390,11 @@ TEST_F(ProjectDbTest, CrashDuringAWriteLeavesTheLastCommittedState) {
   }
   QSqlDatabase::removeDatabase(conn);
 
-  g_sProjectDbPath = QDir(crashed).filePath("LNW50.MDB");
-  ASSERT_TRUE(GetSystemNames());
-  EXPECT_EQ(g_sSystemNames.size(), 402u);
-  ASSERT_TRUE(ReadSysData("System 1"));
-  EXPECT_FLOAT_EQ(SysData.System.fSystemCapacity, 10.0f);
+  session.sProjectDbPath = QDir(crashed).filePath("LNW50.MDB");
+  ASSERT_TRUE(GetSystemNames(session));
+  EXPECT_EQ(session.sSystemNames.size(), 402u);
+  ASSERT_TRUE(ReadSysData(session, "System 1"));
+  EXPECT_FLOAT_EQ(session.SysData.System.fSystemCapacity, 10.0f);
   EXPECT_FALSE(QFile::exists(QDir(crashed).filePath("LNW50.MDB-journal")));
 }
 
@@ -426,10 +426,10 @@ TEST_F(ProjectDbTest, ValuesOutsideTheirDomainAreRefused) {
     SetUp();
     sql(projectDb, QString("UPDATE Systems SET %1 = %2").arg(column, value));
     const QByteArray before = fileBytes(projectDb);
-    SysData = SystemData{};
-    SysData.System.sSystemName = "kept";
-    EXPECT_FALSE(ReadSysData("System 1")) << column;
-    EXPECT_EQ(SysData.System.sSystemName, "kept") << column;
+    session.SysData = SystemData{};
+    session.SysData.System.sSystemName = "kept";
+    EXPECT_FALSE(ReadSysData(session, "System 1")) << column;
+    EXPECT_EQ(session.SysData.System.sSystemName, "kept") << column;
     EXPECT_TRUE(lastBox().contains("\"System 1\"")) << lastBox().toStdString();
     EXPECT_TRUE(lastBox().contains(QString("%1 (value %2)").arg(column, value)))
         << lastBox().toStdString();
@@ -440,13 +440,13 @@ TEST_F(ProjectDbTest, ValuesOutsideTheirDomainAreRefused) {
   SetUp();
   sql(projectDb, "UPDATE Systems SET nRefrigTypeIndex = 3, nPipeSizingMethod = 0, "
                  "nLiquidHorizPipeSizeIdx = -1000, nSuctionHorizPipeSizeIdx = 0");
-  EXPECT_TRUE(ReadSysData("System 1")) << lastBox().toStdString();
-  EXPECT_EQ(SysData.System.nRefrigTypeIndex, 3);
+  EXPECT_TRUE(ReadSysData(session, "System 1")) << lastBox().toStdString();
+  EXPECT_EQ(session.SysData.System.nRefrigTypeIndex, 3);
 }
 
 TEST_F(ProjectDbTest, ValuesThatNoFieldHoldsNameTheSystemAndField) {
   sql(projectDb, "UPDATE Systems SET fSuctionLineLength = 1e300");
-  EXPECT_FALSE(ReadSysData("System 1"));
+  EXPECT_FALSE(ReadSysData(session, "System 1"));
   EXPECT_TRUE(lastBox().contains("Number: 6"));
   EXPECT_TRUE(lastBox().contains("system \"System 1\", field fSuctionLineLength"))
       << lastBox().toStdString();
@@ -458,9 +458,9 @@ TEST_F(ProjectDbTest, PreferencesOutsideTheirDomainAreRefused) {
     QFile::remove(projectDb);
     SetUp();
     sql(projectDb, QString("UPDATE Preferences SET %1 = %2").arg(column, value));
-    PrefData.nDoubleRiserConfig = 1;
-    EXPECT_FALSE(ReadPrefData()) << column;
-    EXPECT_EQ(PrefData, ProjectPrefs{.nDoubleRiserConfig = 1});
+    session.PrefData.nDoubleRiserConfig = 1;
+    EXPECT_FALSE(ReadPrefData(session)) << column;
+    EXPECT_EQ(session.PrefData, ProjectPrefs{.nDoubleRiserConfig = 1});
     EXPECT_TRUE(lastBox().contains(QString("%1 (value %2)").arg(column, value)))
         << lastBox().toStdString();
   }

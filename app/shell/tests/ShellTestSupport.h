@@ -39,13 +39,13 @@ protected:
     ASSERT_TRUE(lnw::suite::ProjectServices::CreateProjectDatabase(
         projectDb, QDir(binDir()).filePath("LNW50.ro"), &error))
         << error.toStdString();
-    g_sProjectDbPath = projectDb;
-    g_sDefaultDbPath = QDir(binDir()).filePath("LNW50.ro");
-    SysData = SystemData{};
-    PrefData = ProjectPrefs{};
-    g_bRefrigChanged = 0;
-    g_bResultsStale = 0;
-    g_bCalcError = 0;
+    session.sProjectDbPath = projectDb;
+    session.sDefaultDbPath = QDir(binDir()).filePath("LNW50.ro");
+    session.SysData = SystemData{};
+    session.PrefData = ProjectPrefs{};
+    session.bRefrigChanged = false;
+    session.bResultsStale = false;
+    session.bCalcError = false;
   }
 
   // The number of the error in the last standard error box, or 0.
@@ -54,6 +54,7 @@ protected:
   QTemporaryDir tmp;
   QString projectDb;
   lnw::ui::ScopedMessageRecorder boxes;
+  Session session;
 };
 
 } // namespace lnw::shell::test

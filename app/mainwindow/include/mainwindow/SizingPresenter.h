@@ -6,16 +6,21 @@
 // out; everything here can be driven without a window.
 #pragma once
 
+#include "common/Error.h"
+#include "engine/CInputs.h"
+#include "engine/COutputs.h"
 #include "engine/EngineTypes.h"
 #include "engine/ListControl.h"
 #include "engine/RefrigerantCatalogue.h"
-#include "shell/modDataDef.h"
+#include "shell/ErrorHandler.h"
+#include "shell/Session.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 namespace lnw::mainwindow {
@@ -42,6 +47,10 @@ enum class SizingMethod : std::int16_t {
 
 // Pipe material codes of the record: copper, steel.
 enum class PipeMaterial : std::int16_t { Copper = engine::PIPE_COPPER, Steel = engine::PIPE_STEEL };
+
+// The sizing method a method entry's text names: "ASHRAE" is the handbook
+// method, any other text the fitted-curve method.
+SizingMethod MethodOfText(const QString& text);
 
 // The sizing method and the pipe material that follow a refrigerant, from the
 // engine's refrigerant catalogue. A code the program does not size has no
@@ -209,16 +218,6 @@ template <class Body> bool Trap(const char* module, const char* procedure, Body&
   return TrapWith(body, [&] { ReportTrappedError(module, procedure); });
 }
 
-// Runs body as a step of a calculation; an error it raises is reported in
-// the calculation's error box with the step under way (read when the error
-// comes), then its number goes to onError, and gives false.
-std::int32_t ReportCalcError(const char* module, const char* procedure, const QString& stepText);
-template <class Body, class OnError>
-bool TrapCalcStep(const char* module, const char* procedure, const QString& stepText, Body&& body,
-                  OnError&& onError) {
-  return TrapWith(body, [&] { onError(ReportCalcError(module, procedure, stepText)); });
-}
-
 // ---- The presenter ----
 
 // Outcome of a size the user picks on the results tab.
@@ -229,11 +228,116 @@ enum class PickOutcome {
   Failed,  // the engine failed while rating (its message was shown)
 };
 
+// What the presenter asks of the window: the boxes it shows, the values of
+// the entries and what to draw. The window implements it; tests fake it.
+class SizingView {
+public:
+  virtual ~SizingView() = default;
+  // A message box; helpContext 0 has no Help button.
+  virtual void ShowMessage(const QString& text, int icon, const QString& title,
+                           std::int32_t helpContext) = 0;
+  // The standard error box of an error trapped in a procedure.
+  virtual void ReportError(const lnw::Error& error, const QString& module,
+                           const QString& procedure) = 0;
+  // The calculation's error box of an engine error, titled with the step.
+  virtual void ShowEngineError(const lnw::Error& error, const QString& module,
+                               const QString& procedure, const QString& stepText) = 0;
+  // The value an entry shows, and its upper limit.
+  virtual double ShownValue(Entry e) const = 0;
+  virtual void SetEntryMax(Entry e, double max) = 0;
+  // A result drawn against its limit: red over it, plain otherwise.
+  virtual void MarkResult(Result r, double limit, bool overLimit) = 0;
+  // An engine error has wiped the results: the results tab shows them empty.
+  virtual void ShowWipedResults() = 0;
+};
+
+// The engine as the presenter uses it: one input and one output record per
+// line, bound to the sizing class for a calculation.
+class SizingEngine {
+public:
+  virtual ~SizingEngine() = default;
+  virtual engine::CInputs& Inputs(Line line) = 0;
+  virtual engine::COutputs& Outputs(Line line) = 0;
+  // Binds the line's records to the sizing class.
+  virtual void Bind(Line line) = 0;
+  virtual void CalcPipeSizes() = 0;
+  virtual bool ValidatePipeOD(std::int16_t size, engine::ePipeOrientation orientation) = 0;
+  virtual void ReCalcPDrop() = 0;
+  // The sizes of a refrigerant and method, the engine's binding unchanged.
+  virtual void LoadPipeSizes(engine::ListControl& list, std::int16_t refrigerant,
+                             SizingMethod method) = 0;
+};
+
+// The session's engine objects as a SizingEngine (read when used: they are
+// made after the window).
+class SessionEngine : public SizingEngine {
+public:
+  explicit SessionEngine(shell::EngineObjects& objects) : m_objects(objects) {}
+  engine::CInputs& Inputs(Line line) override;
+  engine::COutputs& Outputs(Line line) override;
+  void Bind(Line line) override;
+  void CalcPipeSizes() override;
+  bool ValidatePipeOD(std::int16_t size, engine::ePipeOrientation orientation) override;
+  void ReCalcPDrop() override;
+  void LoadPipeSizes(engine::ListControl& list, std::int16_t refrigerant,
+                     SizingMethod method) override;
+
+private:
+  shell::EngineObjects& m_objects;
+};
+
 class SizingPresenter {
 public:
-  // Works on the program's current-system record and preferences and the
-  // engine objects of modEngine.
-  SizingPresenter();
+  // Works on the session's current-system record, preferences and flags,
+  // through the view and the engine given.
+  SizingPresenter(shell::Session& session, SizingView& view, SizingEngine& engine);
+
+  // ---- State of the record shown ----
+
+  // An entry changed (not while the window is initialising or loading the
+  // record): the project is modified, the results are out of date and no
+  // longer the user's.
+  void InputChanged(bool initializing);
+  // Results are due: out of date, and the window is not initialising.
+  bool NeedsCalculation(bool initializing) const;
+  // A calculation starts: no error yet.
+  void CalculationStarted();
+  // A calculation ended: with results in effect, or without (out of date).
+  void CalculationFinished(bool succeeded);
+  // A system or project was loaded: an error shown before is news again.
+  void ForgetShownError() { m_failedInputs.reset(); }
+
+  // ---- Rules of the entries ----
+
+  // An entry was left: the upper limits that follow its value are set; true
+  // when a calculation may be due (the system's values).
+  bool EntryLeft(Entry e);
+  // The entries whose limits others follow, in the order they are applied.
+  static const std::array<Entry, 8>& LimitSources();
+  // The name of the sizing method that follows a refrigerant (empty for a
+  // refrigerant the program does not size).
+  QString MethodText(std::int16_t refrigerant) const;
+  // The results against their limits (line drop, minimum capacity).
+  void MarkLimits();
+  // The entries of the charge are open only while the charge is calculated.
+  static constexpr std::array<Entry, 2> kChargeEntries = {Entry::ManufacCharge,
+                                                          Entry::MfgChargeLen};
+  static bool ChargeEntriesLocked(bool calculateCharge) { return !calculateCharge; }
+  // Where Tab on the tab bar sends the focus: the first entry of a line's
+  // tab; on the results tab the first size list shown, else the name.
+  struct FocusTarget {
+    enum Kind { Nowhere, EntryField, SizeListField, SystemName } kind = Nowhere;
+    Entry entry = Entry::SysCap;
+    SizeList list = SizeList::SucAllSec;
+  };
+  static FocusTarget TabFocus(int tab, const std::function<bool(SizeList)>& listShown);
+
+  // The engine's records of every line again from the record (saved
+  // results shown without a calculation).
+  bool RestoreEngineRecords();
+  // Runs body as a step of a calculation (its engine errors shown, the
+  // results wiped after one).
+  bool RunCalcStep(const char* procedure, const std::function<bool()>& body);
 
   // Record <-> engine records of one line.
   bool SysDataToCalcObject(Line line);
@@ -273,15 +377,49 @@ public:
   bool Loading() const { return m_loading; }
   bool& ReRating() { return m_reRating; }
   bool ReRating() const { return m_reRating; }
-  // Called when an engine error has wiped the results, so that the view
-  // shows the empty results.
-  void setResultsWiped(std::function<void()> f) { m_resultsWiped = std::move(f); }
 
 private:
+  QString res(std::int32_t id) const;
+
+  // Runs body; an error is reported through the view under the procedure.
+  template <class Body> bool trap(const char* procedure, Body&& body) {
+    return TrapWith(body, [&] {
+      m_view.ReportError(shell::CurrentError(), QString::fromLatin1(kModule),
+                         QString::fromLatin1(procedure));
+    });
+  }
+  // Runs body as a step of a calculation; an engine error shows the
+  // calculation's box with the step under way, then its number goes to
+  // onError.
+  template <class Body, class OnError>
+  bool trapCalcStep(const char* procedure, Body&& body, OnError&& onError) {
+    return TrapWith(body, [&] {
+      const lnw::Error e = shell::CurrentError();
+      m_view.ShowEngineError(e, QString::fromLatin1(kModule), QString::fromLatin1(procedure),
+                             m_calcStepText);
+      onError(e.number());
+    });
+  }
+  // The inputs a calculation reads: an error of the same inputs is not shown
+  // twice.
+  struct Inputs {
+    shell::SysDataSystem System;
+    shell::SysDataLine Suction;
+    shell::SysDataLine Discharge;
+    shell::SysDataLiquid Liquid;
+    shell::ProjectPrefs Prefs;
+    bool operator==(const Inputs&) const = default;
+  };
+  Inputs currentInputs() const;
+
+  static constexpr const char* kModule = "frmMain";
+  shell::Session& m_session;
+  SizingView& m_view;
+  SizingEngine& m_engine;
+  std::optional<Inputs> m_failedInputs;
   QString m_calcStepText;
   bool m_loading = false;
   bool m_reRating = false;
-  std::function<void()> m_resultsWiped;
 };
 
 } // namespace lnw::mainwindow

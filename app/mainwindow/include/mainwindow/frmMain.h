@@ -35,16 +35,18 @@ class quUnitNum;
 
 namespace lnw::mainwindow {
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, private SizingView {
   Q_OBJECT
 public:
-  explicit frmMain(QWidget* parent = nullptr);
+  // The window works on the session's record, flags, services and engine.
+  explicit frmMain(lnw::shell::Session& session, QWidget* parent = nullptr);
   ~frmMain() override;
 
   // Hooks of commands built elsewhere. The preferences dialog returns true
   // when a project preference changed; the report shows the current system.
-  static void setPreferencesDialog(std::function<bool(frmMain&)> dialog);
-  static void setReportCommand(std::function<bool(frmMain&)> report);
+  void setPreferencesDialog(std::function<bool(frmMain&)> dialog);
+  void setReportCommand(std::function<bool(frmMain&)> report);
+  lnw::shell::Session& session() const { return m_session; }
 
   // ---- Window shell ----
   std::int16_t SaveConfigData() const { return m_saveConfigData; }
@@ -214,7 +216,6 @@ private:
   void placeNotInUseNote();
   // Every entry field of the input pane and line tabs (results excluded).
   const std::vector<quUnitNum*>& entryFields() const;
-  quUnitNum* entryNamed(const char* name) const;
   void connectSignals();
   void connectSystemCommands();
   void fillResultList(QComboBox* list);
@@ -252,8 +253,27 @@ private:
   // Learns the store id of the selected system; false when it has none.
   bool selectedSystemId();
 
+  // A text of the resource database.
+  QString res(std::int32_t id) const;
+
+  // What the presenter asks of the window.
+  void ShowMessage(const QString& text, int icon, const QString& title,
+                   std::int32_t helpContext) override;
+  void ReportError(const lnw::Error& error, const QString& module,
+                   const QString& procedure) override;
+  void ShowEngineError(const lnw::Error& error, const QString& module, const QString& procedure,
+                       const QString& stepText) override;
+  double ShownValue(Entry e) const override;
+  void SetEntryMax(Entry e, double max) override;
+  void MarkResult(Result r, double limit, bool overLimit) override;
+  void ShowWipedResults() override { showWipedResults(); }
+
   // Form state.
+  lnw::shell::Session& m_session;
+  std::function<bool(frmMain&)> m_preferencesDialog;
+  std::function<bool(frmMain&)> m_reportCommand;
   std::int16_t m_saveConfigData = 0;
+  SessionEngine m_engine;
   SizingPresenter m_presenter;
   bool m_bInitializing = false;
   bool m_bSwitchingSystem = false;

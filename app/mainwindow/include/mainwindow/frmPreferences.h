@@ -9,6 +9,10 @@ class QRadioButton;
 class QTabWidget;
 class QGroupBox;
 
+namespace lnw::shell {
+struct Session;
+}
+
 namespace lnw::mainwindow {
 
 // The picture beside the double-riser options: the three arrangements
@@ -35,7 +39,7 @@ class frmPreferences : public QDialog {
 public:
   // mainWindow: the window whose unit fields are refreshed and whose limits
   // are set again on OK.
-  explicit frmPreferences(QWidget* mainWindow, QWidget* parent = nullptr);
+  frmPreferences(lnw::shell::Session& session, QWidget* mainWindow, QWidget* parent = nullptr);
 
   // True when the last OK changed a project preference.
   bool NeedToResetDirtyFlag() const { return m_needReset; }
@@ -56,6 +60,7 @@ protected:
 private:
   QRadioButton* option(const char* name) const;
 
+  lnw::shell::Session& m_session;
   QWidget* m_mainWindow;
   bool m_needReset = false;
   bool m_closingByButton = false;

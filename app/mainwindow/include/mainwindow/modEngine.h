@@ -1,6 +1,6 @@
-// The engine objects of the program (one input and output record per line
-// type, the sizing class and the refrigerant-property class), created at
-// start-up and kept for the run; the adapter through which the engine fills a
+// Making and releasing the engine objects of the session (one input and output
+// record per line type, the sizing class and the refrigerant-property class);
+// the adapter through which the engine fills a
 // combo box; and the refrigerant limits and defaults of the main window's
 // temperature fields.
 #pragma once
@@ -10,6 +10,7 @@
 #include "engine/CPipeSizing.h"
 #include "engine/CRefrigProp.h"
 #include "engine/ListControl.h"
+#include "shell/Session.h"
 
 #include <array>
 #include <cstdint>
@@ -22,25 +23,14 @@ class quUnitNum;
 
 namespace lnw::mainwindow {
 
-extern std::shared_ptr<engine::CInputs> g_obSucInputs;
-extern std::shared_ptr<engine::COutputs> g_obSucOutputs;
-extern std::shared_ptr<engine::CInputs> g_obDisInputs;
-extern std::shared_ptr<engine::COutputs> g_obDisOutputs;
-extern std::shared_ptr<engine::CInputs> g_obLiqInputs;
-extern std::shared_ptr<engine::COutputs> g_obLiqOutputs;
-extern std::unique_ptr<engine::CPipeSizing> g_obPipeSizing;
-extern std::unique_ptr<engine::CRefrigProp> g_obRefrigProp;
-
-// Creates the engine objects in start-up order (suction, discharge and liquid
-// records, then the sizing and the property class). Raises on failure; the
-// objects made before stay.
-void CreateEngineObjects();
-bool EngineObjectsCreated();
-void ReleaseEngineObjects();
-// For tests: a creator that runs instead of the constructors (an empty one
-// restores them).
-using EngineCreator = std::function<void()>;
-EngineCreator setEngineCreator(EngineCreator creator);
+// Makes the engine objects of the session in start-up order (suction,
+// discharge and liquid records, then the sizing and the property class).
+// Raises on failure; the objects made before stay. A creator given (tests)
+// runs instead of the constructors.
+using EngineCreator = std::function<void(shell::EngineObjects&)>;
+void CreateEngineObjects(shell::EngineObjects& engine, const EngineCreator& creator = {});
+bool EngineObjectsCreated(const shell::EngineObjects& engine);
+void ReleaseEngineObjects(shell::EngineObjects& engine);
 
 // The engine's view of a QComboBox. The engine's fill leaves the list without
 // a selection and raises no change of selection.
@@ -61,13 +51,13 @@ private:
 
 // Limits and defaults of the six temperature fields of the main window from
 // the engine's limits of the current refrigerant.
-bool AssignLimits(quUnitNum* field, std::int16_t limitField);
-bool AssignDefault(quUnitNum* field, std::int16_t limitField);
+bool AssignLimits(const shell::Session& session, quUnitNum* field, std::int16_t limitField);
+bool AssignDefault(const shell::Session& session, quUnitNum* field, std::int16_t limitField);
 // The six fields in the order of kLimitEntries.
 using LimitFields = std::array<quUnitNum*, 6>;
-bool SetLimits(const LimitFields& fields);
-bool SetDefault(const LimitFields& fields);
-// The main window's six fields.
+bool SetLimits(const shell::Session& session, const LimitFields& fields);
+bool SetDefault(const shell::Session& session, const LimitFields& fields);
+// The main window's six fields, with the window's session.
 bool SetLimits(QWidget* mainWindow);
 bool SetDefault(QWidget* mainWindow);
 

@@ -3,12 +3,15 @@
 // placement and unit system from the settings, and the engine objects.
 #pragma once
 
+#include "mainwindow/modEngine.h"
+#include "shell/Session.h"
 #include "suite/ProjectServices.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QLocalServer;
@@ -33,6 +36,10 @@ struct StartupOptions {
   lnw::suite::SuiteOptions suite;
   // The command line handed to the suite.
   QStringList arguments;
+  // The line sizing report of the main window.
+  std::function<bool(frmMain&)> reportCommand;
+  // Tests: runs instead of the engine's constructors.
+  EngineCreator engineCreator;
 };
 
 // Lets one instance run: the first start listens for later starts and raises
@@ -61,6 +68,8 @@ struct ProgramState {
   ~ProgramState();
   ProgramState(const ProgramState&) = delete;
   ProgramState& operator=(const ProgramState&) = delete;
+  // What the program shares; made first, so it outlives the windows.
+  lnw::shell::Session session;
   std::unique_ptr<SingleInstance> instance;
   std::unique_ptr<frmMain> mainWindow;
   std::unique_ptr<lnw::shell::frmSplash> splash;
@@ -77,6 +86,6 @@ bool InitializeProgram(const StartupOptions& options, ProgramState& state);
 // Releases the program-wide objects (end of the run, tests).
 void ShutdownProgram(ProgramState& state);
 // Releases the program-wide objects of the run: engine, texts, suite.
-void ReleaseProgramObjects();
+void ReleaseProgramObjects(ProgramState& state);
 
 } // namespace lnw::mainwindow

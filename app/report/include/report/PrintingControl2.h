@@ -8,12 +8,17 @@
 class QPrinter;
 class QWidget;
 
+namespace lnw::shell {
+struct Session;
+}
+
 namespace lnw::report {
 
 class ReportPageView;
+class ReportUi;
 
-// The program's current printer.
-QPrinter& CurrentPrinter();
+// The program's current printer, kept by the session (made on first use).
+QPrinter& CurrentPrinter(lnw::shell::Session& session);
 
 // The print dialog (or, with printSetup, the print set-up dialog) on the
 // current printer. The page range is first brought inside minPage..maxPage;
@@ -21,21 +26,22 @@ QPrinter& CurrentPrinter();
 // print shows the common-dialog error box; any other error shows the
 // function's own error box. True when the user confirmed the dialog; the
 // printer chosen, with its settings, is then the current printer.
-bool CD_ShowPrinter(QWidget* owner, bool printSetup, int& fromPage, int& toPage, int minPage,
-                    int maxPage, bool collate);
+bool CD_ShowPrinter(lnw::shell::Session& session, QWidget* owner, bool printSetup, int& fromPage,
+                    int& toPage, int minPage, int maxPage, bool collate);
 
 // The print dialog for the pages of the shown document (all pages, collated,
 // the current printer's copies); when confirmed, the chosen range is printed
 // with the chosen copies and collation. A failed print raises an error.
-void ShowPrintOptionsWindowAndPrint(QWidget* owner, ReportPageView* handle);
+void ShowPrintOptionsWindowAndPrint(lnw::shell::Session& session, QWidget* owner,
+                                    ReportPageView* handle);
 // The print set-up dialog on the current printer (printer, paper,
 // orientation); when confirmed and `handle` is not null the control is given
 // the printer and lays its pages out on the printer's paper.
-void ShowPrintSetupWindow(QWidget* owner, ReportPageView* handle);
+void ShowPrintSetupWindow(lnw::shell::Session& session, QWidget* owner, ReportPageView* handle);
 // Hands the current printer and its paper to the control; raises 0x80040000
 // "Error setting printer selection." when the printer cannot be used. The wait cursor shows
 // while it runs and is restored on every path.
-void SetPrintOptions_TER(ReportPageView* handle);
+void SetPrintOptions_TER(lnw::shell::Session& session, ReportPageView* handle);
 
 // Brings a page range inside minPage..maxPage: a to page above the max
 // becomes the max and a from page below the min the min; a from page beyond
@@ -51,6 +57,6 @@ int PrinterErrorCode(const QPrinter& printer);
 QString CommDlgErrorDescription(int code);
 // True when code is an error (not 0); with showMessage, the error box names
 // the dialog function, the number and the description.
-bool ReportCommDlgError(int code, bool showMessage, const QString& functionName);
+bool ReportCommDlgError(ReportUi& ui, int code, bool showMessage, const QString& functionName);
 
 } // namespace lnw::report

@@ -13,6 +13,10 @@ class CPipeSizing;
 class CRefrigProp;
 } // namespace lnw::engine
 
+namespace lnw::shell {
+struct Session;
+}
+
 namespace lnw::report {
 
 // Labels from the engine for the current system's refrigerant and sizing
@@ -35,13 +39,15 @@ private:
   std::int16_t method_;
 };
 
-// A context on the program's globals: SysData, the texts of g_obResource,
-// g_obUnitConversion, the current project and company of g_obPDS, the
-// program text and the sizing methods' names.
-ReportContext ProgramReportContext(ReportEngine* engine, ReportViewerHost* viewer);
+// A context on the session: its record, texts, unit conversion, the current
+// project and company of its project services, the program text and the
+// sizing methods' names.
+ReportContext ProgramReportContext(const shell::Session& session, ReportEngine* engine,
+                                   ReportViewerHost* viewer);
 
-// Builds the report of the current system and shows it in a new viewer
-// window (modal, without owner); true when the viewer was shown.
-bool ShowLineSizingReport(engine::CPipeSizing& sizing, const engine::CRefrigProp& refrigProp);
+// Builds the report of the session's current system with its engine and
+// shows it in a new viewer window (modal, without owner); true when the
+// viewer was shown.
+bool ShowLineSizingReport(shell::Session& session);
 
 } // namespace lnw::report

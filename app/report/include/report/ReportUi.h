@@ -16,6 +16,10 @@
 class QPrinter;
 class QWidget;
 
+namespace lnw::shell {
+struct Session;
+}
+
 namespace lnw::report {
 
 struct SaveFileRequest {
@@ -70,10 +74,10 @@ public:
   void ShowHelpContext(QWidget* parent, int context) override;
 };
 
-// The interface the report uses unless one is installed; SetReportUi(nullptr)
-// goes back to QtReportUi. Returns the one replaced.
-ReportUi& CurrentReportUi();
-ReportUi* SetReportUi(ReportUi* ui);
+// The desktop's boxes and dialogs (the interface holds no state).
+ReportUi& DesktopReportUi();
+// The interface the session gives the report, or the desktop's.
+ReportUi& CurrentReportUi(const lnw::shell::Session& session);
 
 // Turns the exception being handled into an error of the program: an
 // lnw::Error as it is, anything else as error 0x80040000 with its text.

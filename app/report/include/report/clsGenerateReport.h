@@ -55,7 +55,7 @@ struct ReportContext {
   QString psmAshrae;
   std::function<QDateTime()> clock; // empty: the system clock
   QLocale locale = QLocale::system();
-  ReportUi* ui = nullptr; // empty: CurrentReportUi()
+  ReportUi* ui = nullptr; // empty: DesktopReportUi()
   ReportViewerHost* viewer = nullptr;
 };
 
@@ -67,7 +67,10 @@ public:
   explicit clsGenerateReport(ReportContext context);
 
   // Builds the report and shows it in the viewer; true when the viewer was
-  // shown. A failure has been reported to the user.
+  // shown. The procedures below pass their errors on (their names in the
+  // error's source); this command traps them once and reports a failure with
+  // one box: text 843 for the header, 467 for the body, the standard error
+  // box for anything else.
   bool GenerateReport();
 
   // The document of the last GenerateReport (kept for tests and the

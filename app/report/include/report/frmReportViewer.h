@@ -15,6 +15,10 @@ class QMenu;
 class QMenuBar;
 class QToolBar;
 
+namespace lnw::shell {
+struct Session;
+}
+
 namespace lnw::report {
 
 class ReportPageView;
@@ -23,7 +27,8 @@ class ReportUi;
 class frmReportViewer : public QDialog, public ReportViewerHost {
   Q_OBJECT
 public:
-  explicit frmReportViewer(QWidget* parent = nullptr);
+  // The session keeps the printer and the folder of the last Save As.
+  explicit frmReportViewer(lnw::shell::Session& session, QWidget* parent = nullptr);
   ~frmReportViewer() override;
 
   // ReportViewerHost
@@ -39,8 +44,8 @@ public:
   std::int32_t Zoom() const { return m_lZoom; }
   ReportPageView* Toc1() const { return m_toc1; }
   // The folder the next Save As offers; kept for the whole run.
-  static QString SaveFolder();
-  static void SetSaveFolder(const QString& folder);
+  QString SaveFolder() const;
+  void SetSaveFolder(const QString& folder);
   // The user's documents folder, or the home folder when there is none.
   static QString DocumentsFolder();
 
@@ -75,7 +80,7 @@ public:
   // in lower case, does not contain "rtf".
   static QString RtfFilePath(const QString& path);
   // The private folder of exported reports; empty when it cannot be made.
-  static QString ExportFolder();
+  QString ExportFolder() const;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,6 +95,7 @@ private:
   void applyZoom();
   void showZoom();
 
+  lnw::shell::Session& m_session;
   std::shared_ptr<reportdoc::ReportDocument> m_obDocument;
   std::int32_t m_lZoom = 100;
   int m_helpContext = kReportHelpContext;

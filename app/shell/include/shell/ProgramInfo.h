@@ -57,6 +57,4 @@ private:
   std::unique_ptr<OSVersion> m_os;
 };
 
-extern std::unique_ptr<ProgramController> g_obProgramController;
-
 } // namespace lnw::shell

@@ -23,8 +23,7 @@ constexpr int TwipsFromPixels(int pixels) { return pixels * kTwipsPerPixel; }
 // true when any entry of its folder matches. False for an empty path.
 bool FileExists(const QString& path);
 
-// Folder of the help pages: <program folder>/help unless set.
-void SetHelpFolder(const QString& folder);
+// Folder of the help pages: "help" in the program's files folder.
 QString HelpFolder();
 // Page of a help context number: <help folder>/<context>.html.
 QString HelpPagePath(std::int32_t context);

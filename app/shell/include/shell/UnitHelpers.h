@@ -15,6 +15,12 @@ class quUnitNum;
 
 namespace lnw::shell {
 
+struct Session;
+
+// Caption of the minimum-load frames of the suction and discharge tabs; the
+// check of the entries knows those frames by it.
+inline constexpr const char* kMinLoadConditionsCaption = "Minimum Load Conditions";
+
 // Colour of a result over its limit (pure red).
 inline const QColor kLimitColor = QColor(255, 0, 0);
 // The system button-face colour.
@@ -26,21 +32,21 @@ void SetTextBoxBackColor(quUnitNum* field, const QColor& color);
 QColor TextBoxBackColor(const quUnitNum* field);
 bool HasButtonFaceBackground(const quUnitNum* field);
 
-// Hands g_obUnitConversion to every unit-entry field of the form and
+// Hands the session's unit conversion to every unit-entry field of the form and
 // redisplays it.
-bool FetchUnitConversions(QWidget* form);
+bool FetchUnitConversions(const Session& s, QWidget* form);
 // Redisplays every unit-entry field of the form.
 void RefreshUnitControls(QWidget* form);
 // Checks the fields of the main window that are in use; at the first failure
 // shows message 814, selects the field's tab, focuses it and returns false.
-bool ValidateUnitNums(QWidget* form);
+bool ValidateUnitNums(const Session& s, QWidget* form);
 // Selects the first item whose item data equals value, as the user would
 // (the list's change handling runs also when that item is already
 // selected). False when no item matches.
 bool SelectComboByItemData(QComboBox* combo, std::int32_t value, bool flag = false);
 
 // Display texts of the sizing-method and pipe-material codes.
-QString GetPSMString(std::int16_t code);
-QString GetPMString(std::int16_t code);
+QString GetPSMString(const Session& s, std::int16_t code);
+QString GetPMString(const Session& s, std::int16_t code);
 
 } // namespace lnw::shell

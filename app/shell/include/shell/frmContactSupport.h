@@ -12,6 +12,8 @@ class ProjectServices;
 
 namespace lnw::shell {
 
+struct Session;
+
 // The support team's e-mail address.
 inline constexpr const char* kSupportEmail = "software.support@halvern-dextrel.com";
 
@@ -36,13 +38,14 @@ QString SupportEmailText(const QString& summary);
 class frmContactSupport : public QDialog {
   Q_OBJECT
 public:
-  explicit frmContactSupport(QWidget* parent = nullptr);
+  explicit frmContactSupport(QWidget* parent = nullptr, const Session* session = nullptr);
   void setPDS(lnw::suite::ProjectServices* pds) { m_pds = pds; }
   void lblEmailLink_Click();
   void cmdOK_Click();
 
 private:
   lnw::suite::ProjectServices* m_pds = nullptr;
+  const Session* m_session = nullptr;
 };
 
 } // namespace lnw::shell

@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace lnw::shell {
 
+struct Session;
+
 class frmSplash : public QDialog {
   Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
   bool StartupMode() const { return m_startupMode; }
   void setProgramVersion(const QString& v) { m_programVersion = v; }
   void setProgramInfo(const QString& info) { m_programInfo = info; }
+  // The program folder and data folder come from the session.
+  void setSession(const Session* session) { m_session = session; }
 
   // Loads the window for its mode (height, version line, summary).
   void Form_Load();
@@ -48,7 +52,7 @@ public:
   // of a 16-bit number and a quoted text, one a line. Number 0 gives an empty
   // text; a number without a record gives "Message Code: " and the number.
   // An unreadable file or record shows a warning box and gives an empty text.
-  static QString GetStringFromMessageFile(std::int32_t number, const QString& fileName);
+  QString GetStringFromMessageFile(std::int32_t number, const QString& fileName) const;
   // The same in a given folder.
   static QString GetStringFromMessageFile(std::int32_t number, const QString& fileName,
                                           const QString& dataFolder);
@@ -68,6 +72,7 @@ public:
 
 private:
   QWidget* m_mainWindow;
+  const Session* m_session = nullptr;
   bool m_startupMode = true;
   QString m_programVersion;
   QString m_programInfo;

@@ -142,8 +142,4 @@ struct ProjectPrefs {
   bool operator==(const ProjectPrefs&) const = default;
 };
 
-// The one current-system record and preferences record of the program.
-extern SystemData SysData;
-extern ProjectPrefs PrefData;
-
 } // namespace lnw::shell

@@ -1,7 +1,6 @@
-// Program-wide state of the desktop program and the procedures that move rows
-// between the project (or default-data) database and the records of
-// modDataDef. Every procedure traps its errors, reports them with the standard
-// error box and returns false; true means it ran to its end.
+// The procedures that move rows between the project (or default-data)
+// database and the records of the session (Session.h). Every procedure traps its errors, reports
+// them with the standard error box and returns false; true means it ran to its end.
 #pragma once
 
 #include <QString>
@@ -10,15 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/modDataDef.h"
-
-class UnitConversion;
-namespace lnw {
-class CResource;
-}
-namespace lnw::suite {
-class ProjectServices;
-}
+#include "shell/Session.h"
 
 namespace lnw::shell {
 
@@ -28,62 +19,41 @@ inline constexpr const char* kProgramShortName = "LNW50";
 inline constexpr const char* kProductTitle = "Kelvaro";
 inline constexpr const char* kProgramVersion = "5.00";
 
-// Module state (flags: -1 true, 0 false).
-extern QString g_sAppPath;
-extern std::unique_ptr<lnw::CResource> g_obResource;
-extern std::shared_ptr<UnitConversion> g_obUnitConversion;
-extern std::unique_ptr<lnw::suite::ProjectServices> g_obPDS;
-extern QString g_sPSMFit;    // resource text 835
-extern QString g_sPSMAshrae; // resource text 836
-extern QString g_sTitleText; // resource text 812
-extern QString g_sProjectDbPath;
-extern QString g_sDefaultDbPath;
-// The project's systems in name order; the last entry is an empty name with
-// the id 0. Ids are the database's 32-bit row ids.
-extern std::vector<QString> g_sSystemNames;
-extern std::vector<std::int32_t> g_nSystemIds;
-extern std::int16_t g_nCurRefrigType;
-extern std::int16_t g_bProjectDirty;
-extern std::int16_t g_bResultsStale;
-extern std::int16_t g_bCalcError;
-extern std::int16_t g_bOpeningProject;
-extern std::int16_t g_bRefrigChanged;
-
 // Both database paths from the suite's current project and data folder.
 // False (after the error box) when there is no current project; both paths
 // then keep their values.
-bool SetFilePaths();
+bool SetFilePaths(Session& s);
 
 // The named system's inputs and results into SysData. A name that no row has
 // is a failure: the error box is shown and SysData is emptied (no inputs, no
 // pipe sizes, results out of date), so that no other system's values pass for
 // this one's. Any other failure leaves SysData as it was: a read is all or
 // nothing.
-bool ReadSysData(const QString& systemName);
+bool ReadSysData(Session& s, const QString& systemName);
 // The named system's results, nResultsDirty and nUserModified into SysData;
 // for a name that no row has, those parts are emptied and the result is false.
-bool ReadResults(const QString& systemName);
+bool ReadResults(Session& s, const QString& systemName);
 // SysData into the row of that id, or into a new row when none has it. The
 // inputs are always written, the results only while nResultsDirty is 0.
 // Written in one transaction.
-bool SaveSysData(std::int32_t systemId);
-// Fills g_sSystemNames and g_nSystemIds. An empty table is an error.
-bool GetSystemNames();
+bool SaveSysData(Session& s, std::int32_t systemId);
+// Fills sSystemNames and nSystemIds. An empty table is an error.
+bool GetSystemNames(Session& s);
 // The default system's inputs from the default-data database into SysData
-// (refrigerant and pipe material only while g_bRefrigChanged is false).
-bool ReadDefaultSysData();
+// (refrigerant and pipe material only while bRefrigChanged is false).
+bool ReadDefaultSysData(Session& s);
 // Writes value into nResultsDirty of every row, in one transaction.
-bool ResetDirtyFlagForAllSystems(std::int16_t value);
+bool ResetDirtyFlagForAllSystems(Session& s, std::int16_t value);
 // The Preferences row into PrefData. An empty table is an error.
-bool ReadPrefData();
+bool ReadPrefData(Session& s);
 // PrefData into the Preferences row; an empty table gets the row.
-bool SavePrefData();
+bool SavePrefData(Session& s);
 
 // Checks a project database as opening the project reads it: its
 // preferences, its list of systems and every system's row, each value of its
 // field's kind and domain. Shows nothing; false with why (the message the
 // opening would show) when the project could not be opened.
-bool CheckProjectData(const QString& dbPath, QString* why);
+bool CheckProjectData(const Session& s, const QString& dbPath, QString* why);
 
 // Opens a database file for one access. Exposed for the program's other
 // database users (deleting a system). The connection closes when the

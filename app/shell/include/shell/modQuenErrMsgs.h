@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Error.h"
+#include "shell/Session.h"
 
 #include <QString>
 
@@ -12,13 +13,9 @@
 namespace lnw::shell {
 
 inline constexpr std::int32_t QUEN_ERR_THRESHOLD = 32752;
-inline constexpr int kQuenMessageCount = 15;
 
-// The 15 engine messages, index 32767 - number.
-extern std::array<QString, kQuenMessageCount> g_sQuenErrMsgs;
-
-// Fills g_sQuenErrMsgs from the resource texts 450 to 464.
-void LoadErrorMessages();
+// Fills the session's sQuenErrMsgs from the resource texts 450 to 464.
+void LoadErrorMessages(Session& s);
 
 // Help context of an engine message index (6000 for the indexes without a
 // topic of their own).
@@ -31,7 +28,7 @@ QString QuenStandardErrorText(const lnw::Error& error, const QString& moduleName
 // Shows the box for the error being handled: engine numbers an information
 // box with its message, the title and a Help button; other numbers the
 // standard-kind box titled "LNW50".
-void ShowQuenErrorMessage(const lnw::Error& error, const QString& moduleName,
+void ShowQuenErrorMessage(const Session& s, const lnw::Error& error, const QString& moduleName,
                           const QString& methodName, const QString& title);
 
 } // namespace lnw::shell

@@ -1,0 +1,110 @@
+// What the program shares for one run: the current system's record and the
+// project's preferences, the state flags of the main window, the texts, unit
+// conversion and project services, the engine objects, and the printer and
+// folder the report remembers. One session is made at start-up and handed to
+// the windows, the presenter and the report; a test builds its own.
+#pragma once
+
+#include "shell/modDataDef.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+class QTemporaryDir;
+class UnitConversion;
+namespace lnw {
+class CResource;
+}
+namespace lnw::engine {
+class CInputs;
+class COutputs;
+class CPipeSizing;
+class CRefrigProp;
+} // namespace lnw::engine
+namespace lnw::suite {
+class ProjectServices;
+}
+namespace lnw::report {
+class ReportUi;
+}
+
+namespace lnw::shell {
+
+class ProgramController;
+
+inline constexpr int kQuenMessageCount = 15;
+
+// The engine's records and classes, made at start-up in this order and kept
+// for the run.
+struct EngineObjects {
+  std::shared_ptr<engine::CInputs> obSucInputs;
+  std::shared_ptr<engine::COutputs> obSucOutputs;
+  std::shared_ptr<engine::CInputs> obDisInputs;
+  std::shared_ptr<engine::COutputs> obDisOutputs;
+  std::shared_ptr<engine::CInputs> obLiqInputs;
+  std::shared_ptr<engine::COutputs> obLiqOutputs;
+  std::shared_ptr<engine::CPipeSizing> obPipeSizing;
+  std::shared_ptr<engine::CRefrigProp> obRefrigProp;
+};
+
+struct Session {
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The record of the system shown and the project's preferences.
+  SystemData SysData;
+  ProjectPrefs PrefData;
+
+  // Program folder, texts, unit conversion, project services, summary.
+  QString sAppPath;
+  std::unique_ptr<lnw::CResource> obResource;
+  std::shared_ptr<UnitConversion> obUnitConversion;
+  std::unique_ptr<lnw::suite::ProjectServices> obPDS;
+  std::unique_ptr<ProgramController> obProgramController;
+  QString sPSMFit;    // resource text 835
+  QString sPSMAshrae; // resource text 836
+  QString sTitleText; // resource text 812
+  // The engine's 15 messages, index 32767 - number.
+  std::array<QString, kQuenMessageCount> sQuenErrMsgs;
+
+  // The open project's databases.
+  QString sProjectDbPath;
+  QString sDefaultDbPath;
+  // The project's systems in name order; the last entry is an empty name
+  // with the id 0. Ids are the database's 32-bit row ids.
+  std::vector<QString> sSystemNames{QString()};
+  std::vector<std::int32_t> nSystemIds{0};
+
+  // State of the main window.
+  std::int16_t nCurRefrigType = 0;
+  bool bProjectDirty = false;
+  bool bResultsStale = false;
+  bool bCalcError = false;
+  bool bOpeningProject = false;
+  bool bRefrigChanged = false;
+
+  EngineObjects Engine;
+
+  // The report's printer (made on first use), the folder of its last Save
+  // As, and the private folder of the reports handed to the word processor
+  // (removed at the end of the run), all kept for the run.
+  std::shared_ptr<QPrinter> obPrinter;
+  QString sSaveFolder;
+  std::shared_ptr<QTemporaryDir> obExportFolder;
+  // The report's boxes and dialogs; none: the desktop's (tests script them).
+  report::ReportUi* obReportUi = nullptr;
+
+  // A text of the resource database; the missing-text mark without one.
+  QString Text(std::int32_t id) const;
+  // The state flags and the record as a fresh run has them (services kept).
+  void ResetState();
+};
+
+} // namespace lnw::shell
