@@ -341,6 +341,25 @@ void SizingPresenter::InputChanged(bool initializing) {
   m_session.SysData.Flags.nUserModified = kFalse16;
 }
 
+void SizingPresenter::SystemNameChanged(bool initializing) {
+  if (!initializing || !m_loading) m_session.bProjectDirty = true;
+}
+
+void SizingPresenter::SystemNameMissing() { m_view.ShowMessage(res(321), 0, QString(), 0); }
+
+bool SizingPresenter::CheckSystemName(const QString& name, const QStringList& otherNames,
+                                      NameCheck check) {
+  const QString wanted = name.trimmed().toUpper();
+  for (const QString& other : otherNames) {
+    if (other.trimmed().toUpper() != wanted) continue;
+    if (check != NameCheck::Silent)
+      m_view.ShowMessage(res(316), lnw::ui::kInformation,
+                         res(check == NameCheck::Storing ? 811 : 809), 0);
+    return false;
+  }
+  return true;
+}
+
 bool SizingPresenter::NeedsCalculation(bool initializing) const {
   return !initializing && m_session.bResultsStale;
 }

@@ -183,8 +183,7 @@ void frmMain::cboRefType_Click() {
     m_session.nCurRefrigType = static_cast<std::int16_t>(cboRefType->currentData().toInt());
     if (mainwindow::PipeMaterial material{}; MaterialOf(m_session.nCurRefrigType, material))
       m_nPipeMaterial = static_cast<std::int16_t>(material);
-    if (m_session.bOpeningProject == 0 && !m_bInitializing &&
-        m_session.SysData.System.nRefrigTypeIndex != m_session.nCurRefrigType) {
+    if (m_presenter.RefrigerantBringsDefaults(m_bInitializing)) {
       m_session.bRefrigChanged = true;
       if (!ControlsToSysData() || !ReadDefaultSysData(m_session) || !SysDataToControls()) return;
       m_session.bRefrigChanged = false;

@@ -16,6 +16,7 @@
 #include "shell/Session.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -306,6 +307,59 @@ public:
   void CalculationFinished(bool succeeded);
   // A system or project was loaded: an error shown before is news again.
   void ForgetShownError() { m_failedInputs.reset(); }
+
+  // ---- Rules of the project commands ----
+
+  // A project or system is being loaded into the controls: their changes do
+  // not modify the project.
+  void ProjectOpening() { m_session.bOpeningProject = true; }
+  // The loading is over (done or given up).
+  void ProjectOpeningDone() { m_session.bOpeningProject = false; }
+  // The project as stored matches the controls: saved, just loaded, or its
+  // changes discarded.
+  void ProjectSaved() { m_session.bProjectDirty = false; }
+  // Whether a project or system is being loaded into the controls.
+  bool IsProjectOpening() const { return m_session.bOpeningProject; }
+  // Whether the project has changes not stored (handed to the suite before it
+  // decides whether to save).
+  bool ProjectDirty() const { return m_session.bProjectDirty; }
+  // A refrigerant the user picks (not one loaded, not while the window
+  // initialises) that differs from the record's brings the refrigerant's
+  // default values.
+  bool RefrigerantBringsDefaults(bool initializing) const {
+    return !m_session.bOpeningProject && !initializing &&
+           m_session.SysData.System.nRefrigTypeIndex != m_session.nCurRefrigType;
+  }
+  // A project freshly loaded: clean, and no longer loading.
+  void ProjectLoaded() {
+    ProjectSaved();
+    ProjectOpeningDone();
+  }
+  // The system's name was edited (not while the window initialises and loads
+  // the record): the project is modified.
+  void SystemNameChanged(bool initializing);
+  // Whether a project command goes on to save: always, unless it saves only
+  // a modified project and neither the suite (suiteDirty, after the
+  // session's flag was handed to it) nor the project says it is modified.
+  static bool ShouldSave(bool onlyIfModified, bool suiteDirty, bool projectModified) {
+    return !onlyIfModified || suiteDirty || projectModified;
+  }
+  // Whether the user is asked before the save: a command that saves only a
+  // modified project and asks.
+  static bool ShouldAskToSave(bool onlyIfModified, bool ask) { return onlyIfModified && ask; }
+
+  // ---- Rules of the system's name ----
+
+  // Where a name is checked, which decides the caption of the duplicate's
+  // box: storing the system, leaving the name field, or silently.
+  enum class NameCheck { Silent, Storing, Leaving };
+  // A system needs a name: the box that says so (the window then sends the
+  // focus to the name).
+  void SystemNameMissing();
+  // A name is free when no other system of the project has it (trimmed, any
+  // case). A name taken shows its box (unless Silent) and gives false; the
+  // window then selects the name.
+  bool CheckSystemName(const QString& name, const QStringList& otherNames, NameCheck check);
 
   // ---- Rules of the entries ----
 
