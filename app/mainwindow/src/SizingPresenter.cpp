@@ -360,6 +360,12 @@ bool SizingPresenter::CheckSystemName(const QString& name, const QStringList& ot
   return true;
 }
 
+void SizingPresenter::SystemStoring(bool entriesValid) {
+  if (entriesValid && !m_session.bResultsStale) return;
+  m_session.SysData.Flags.nResultsDirty = -1.0f;
+  m_session.bResultsStale = true;
+}
+
 bool SizingPresenter::NeedsCalculation(bool initializing) const {
   return !initializing && m_session.bResultsStale;
 }

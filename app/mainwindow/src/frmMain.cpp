@@ -535,7 +535,7 @@ void frmMain::mnuViewPref_Click() {
 
 void frmMain::mnuRepLineSizing_Click() {
   Trap("frmMain", "mnuRepLineSizing_Click", [&] {
-    if (m_session.bResultsStale != 0) {
+    if (m_presenter.ResultsStale()) {
       if (!CalcResults()) return;
     } else if (!ControlsToSysData()) {
       return; // the record also takes what changed without touching the results (the name)

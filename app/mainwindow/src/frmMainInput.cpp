@@ -173,7 +173,7 @@ void frmMain::refreshRefrigerantList(std::int16_t code) {
 }
 
 bool frmMain::recalcIfResultsTab() {
-  if (SSTabMain->currentIndex() == 3 && m_session.bResultsStale != 0) CalcResults();
+  if (SSTabMain->currentIndex() == 3 && m_presenter.ResultsStale()) CalcResults();
   return true;
 }
 
@@ -293,7 +293,7 @@ void frmMain::SSTabMain_Click() {
       if (!m_resultsTabEntered) {
         if (!CalcResults()) return;
         m_resultsTabEntered = true;
-      } else if (m_session.bResultsStale != 0) {
+      } else if (m_presenter.ResultsStale()) {
         if (!CalcResults()) return;
       }
     }

@@ -191,10 +191,7 @@ bool frmMain::SaveSystem() {
     }
     if (!CheckForDupName(false)) return false;
     if (!ControlsToSysData()) return false;
-    if (!InvalidDataInSystem() || m_session.bResultsStale != 0) {
-      m_session.SysData.Flags.nResultsDirty = -1.0f;
-      m_session.bResultsStale = true;
-    }
+    m_presenter.SystemStoring(InvalidDataInSystem());
     if (!SaveSysData(m_session, m_lSystemId)) return false;
     // A new system has its row now: later stores update that row instead of
     // adding another.

@@ -542,6 +542,27 @@ TEST_F(FakePresenterTest, EditingTheNameModifiesTheProjectUnlessLoadingAtStartUp
   }
 }
 
+TEST_F(FakePresenterTest, StoringASystemKeepsOnlyValidCurrentResults) {
+  const struct {
+    bool valid;
+    bool stale;
+    bool staleAfter;
+    float dirtyAfter;
+  } cases[] = {
+      {true, false, false, 0.0f},
+      {false, false, true, -1.0f},
+      {true, true, true, -1.0f},
+      {false, true, true, -1.0f},
+  };
+  for (const auto& c : cases) {
+    session.bResultsStale = c.stale;
+    session.SysData.Flags.nResultsDirty = 0.0f;
+    presenter.SystemStoring(c.valid);
+    EXPECT_EQ(presenter.ResultsStale(), c.staleAfter) << c.valid << c.stale;
+    EXPECT_EQ(session.SysData.Flags.nResultsDirty, c.dirtyAfter) << c.valid << c.stale;
+  }
+}
+
 TEST_F(FakePresenterTest, OnlyARefrigerantTheUserPicksBringsDefaults) {
   session.SysData.System.nRefrigTypeIndex = engine::REFRIG_R22;
   session.nCurRefrigType = engine::REFRIG_R22;

@@ -301,6 +301,11 @@ public:
   void InputChanged(bool initializing);
   // Results are due: out of date, and the window is not initialising.
   bool NeedsCalculation(bool initializing) const;
+  // The results are out of date (a calculation is due when they are asked for).
+  bool ResultsStale() const { return m_session.bResultsStale; }
+  // The system is being stored: with an entry that does not validate, or
+  // results already out of date, the stored results are out of date.
+  void SystemStoring(bool entriesValid);
   // A calculation starts: no error yet.
   void CalculationStarted();
   // A calculation ended: with results in effect, or without (out of date).
