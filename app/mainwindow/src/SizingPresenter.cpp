@@ -345,6 +345,19 @@ void SizingPresenter::SystemNameChanged(bool initializing) {
   if (!initializing || !m_loading) m_session.bProjectDirty = true;
 }
 
+SizingPresenter::Question SizingPresenter::SaveChangesQuestion(const QString& projectName) const {
+  const QString crlf = QStringLiteral("\r\n");
+  return {res(327) + crlf + crlf + res(328) + ' ' + projectName + crlf + crlf,
+          lnw::ui::kYesNoCancel | lnw::ui::kInformation, res(329)};
+}
+
+SizingPresenter::Question
+SizingPresenter::SaveBeforeArchiveQuestion(const QString& projectName) const {
+  const QString crlf = QStringLiteral("\r\n");
+  return {res(323) + crlf + crlf + res(324) + ' ' + projectName + crlf + crlf + res(325),
+          lnw::ui::kOKCancel | lnw::ui::kInformation, res(326)};
+}
+
 void SizingPresenter::SystemNameMissing() { m_view.ShowMessage(res(321), 0, QString(), 0); }
 
 bool SizingPresenter::CheckSystemName(const QString& name, const QStringList& otherNames,

@@ -468,10 +468,8 @@ bool frmMain::Form_QueryUnload() {
     }
     if (SizingPresenter::ShouldSave(true, m_session.obPDS->ProjectDirty(),
                                     project->ProjectModified())) {
-      const QString crlf = QStringLiteral("\r\n");
-      const int answer = lnw::ui::MsgBox(res(327) + crlf + crlf + res(328) + ' ' +
-                                             project->ProjectName() + crlf + crlf,
-                                         lnw::ui::kYesNoCancel | lnw::ui::kInformation, res(329));
+      const auto q = m_presenter.SaveChangesQuestion(project->ProjectName());
+      const int answer = lnw::ui::MsgBox(q.text, q.buttons, q.caption);
       if (answer == lnw::ui::kAnswerNo) return false;
       if (answer != lnw::ui::kAnswerYes) return true;
       txtSysName->setText(txtSysName->text().trimmed());

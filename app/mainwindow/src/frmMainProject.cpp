@@ -101,11 +101,9 @@ void frmMain::CheckAndSaveProject(bool onlyIfModified, bool ask, bool beforeArch
                                      project->ProjectModified()))
       return;
     if (SizingPresenter::ShouldAskToSave(onlyIfModified, ask)) {
-      const QString crlf = QStringLiteral("\r\n");
       if (!beforeArchive) {
-        const int a = lnw::ui::MsgBox(res(327) + crlf + crlf + res(328) + ' ' +
-                                          project->ProjectName() + crlf + crlf,
-                                      lnw::ui::kYesNoCancel | lnw::ui::kInformation, res(329));
+        const auto q = m_presenter.SaveChangesQuestion(project->ProjectName());
+        const int a = lnw::ui::MsgBox(q.text, q.buttons, q.caption);
         if (a == lnw::ui::kAnswerNo) {
           m_session.obPDS->setProjectDirty(false);
           project->setProjectModified(false);
@@ -133,9 +131,8 @@ void frmMain::CheckAndSaveProject(bool onlyIfModified, bool ask, bool beforeArch
           return;
         }
       } else {
-        const int a = lnw::ui::MsgBox(res(323) + crlf + crlf + res(324) + ' ' +
-                                          project->ProjectName() + crlf + crlf + res(325),
-                                      lnw::ui::kOKCancel | lnw::ui::kInformation, res(326));
+        const auto q = m_presenter.SaveBeforeArchiveQuestion(project->ProjectName());
+        const int a = lnw::ui::MsgBox(q.text, q.buttons, q.caption);
         if (a != lnw::ui::kAnswerOK) {
           cancelled = true;
           return;

@@ -598,6 +598,18 @@ TEST(PresenterRules, WhenAProjectCommandSavesAndAsks) {
   EXPECT_FALSE(SizingPresenter::ShouldAskToSave(false, false));
 }
 
+TEST_F(FakePresenterTest, TheSaveQuestionsNameTheProject) {
+  const auto save = presenter.SaveChangesQuestion(QStringLiteral("Plant 7"));
+  EXPECT_EQ(save.buttons, lnw::ui::kYesNoCancel | lnw::ui::kInformation);
+  EXPECT_TRUE(save.text.contains(QStringLiteral(" Plant 7\r\n\r\n"))) << save.text.toStdString();
+  EXPECT_FALSE(save.caption.isEmpty());
+  const auto archive = presenter.SaveBeforeArchiveQuestion(QStringLiteral("Plant 7"));
+  EXPECT_EQ(archive.buttons, lnw::ui::kOKCancel | lnw::ui::kInformation);
+  EXPECT_TRUE(archive.text.contains(QStringLiteral(" Plant 7\r\n\r\n")))
+      << archive.text.toStdString();
+  EXPECT_FALSE(archive.caption.isEmpty());
+}
+
 TEST_F(FakePresenterTest, SystemNameChecksChooseTheirBoxes) {
   using Check = SizingPresenter::NameCheck;
   const QStringList others = {QStringLiteral("Rack A "), QStringLiteral("rack b")};

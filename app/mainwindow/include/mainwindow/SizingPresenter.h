@@ -353,6 +353,18 @@ public:
   // modified project and asks.
   static bool ShouldAskToSave(bool onlyIfModified, bool ask) { return onlyIfModified && ask; }
 
+  // A box that asks: its text, buttons and icon, caption.
+  struct Question {
+    QString text;
+    int buttons = 0;
+    QString caption;
+  };
+  // Whether to save the changes of the project before it is replaced or the
+  // program ends (Yes, No, Cancel).
+  Question SaveChangesQuestion(const QString& projectName) const;
+  // That the project is saved before it is archived (OK, Cancel).
+  Question SaveBeforeArchiveQuestion(const QString& projectName) const;
+
   // ---- Rules of the system's name ----
 
   // Where a name is checked, which decides the caption of the duplicate's
