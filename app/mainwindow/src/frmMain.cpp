@@ -69,7 +69,7 @@ QString frmMain::res(std::int32_t id) const { return m_session.Text(id); }
 void frmMain::ShowMessage(const QString& text, int icon, const QString& title,
                           std::int32_t helpContext) {
   if (helpContext != 0)
-    MsgBoxWithHelp(text, icon, title, helpContext);
+    MsgBoxWithHelp(m_session.Desktop, text, icon, title, helpContext);
   else
     lnw::ui::MsgBox(text, lnw::ui::kOKOnly | icon, title);
 }
@@ -542,7 +542,7 @@ void frmMain::mnuRepLineSizing_Click() {
   });
 }
 
-void frmMain::mnuHelpContents_Click() { ShowHtmlHelp(help::kContents); }
+void frmMain::mnuHelpContents_Click() { ShowHtmlHelp(m_session.Desktop, help::kContents); }
 
 void frmMain::mnuHelpContactHalvern_Click() {
   Trap("frmMain", "mnuHelpContactHalvern_Click", [&] {
@@ -566,7 +566,8 @@ void frmMain::mnuHelpAbout_Click() {
 }
 
 void frmMain::OpenHelpPage(int which) {
-  if (which >= 0 && which < 6) OpenWebAddress(QString::fromLatin1(kWebPages[which]));
+  if (which >= 0 && which < 6)
+    OpenWebAddress(m_session.Desktop, QString::fromLatin1(kWebPages[which]));
 }
 
 void frmMain::tlbMain_ButtonClick(int index) {
@@ -594,7 +595,7 @@ void frmMain::tlbMain_ButtonClick(int index) {
       mnuRepLineSizing_Click();
       break;
     case 12:
-      ShowHtmlHelp(help::kContents);
+      ShowHtmlHelp(m_session.Desktop, help::kContents);
       break;
     default:
       break; // separators

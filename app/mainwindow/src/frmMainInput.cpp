@@ -68,7 +68,8 @@ void frmMain::connectSignals() {
   connect(help, &QShortcut::activated, this, [this] {
     QWidget* focus = QApplication::focusWidget();
     const QVariant context = SSTabMain->property("HelpContextID");
-    ShowHtmlHelp(focus != nullptr && SSTabMain->isAncestorOf(focus) && context.isValid()
+    ShowHtmlHelp(m_session.Desktop,
+                 focus != nullptr && SSTabMain->isAncestorOf(focus) && context.isValid()
                      ? context.toInt()
                      : help::kContents);
   });

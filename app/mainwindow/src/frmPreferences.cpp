@@ -333,8 +333,8 @@ void frmPreferences::cmdCancel_Click() {
 
 void frmPreferences::cmdHelp_Click() {
   Trap("frmPreferences", "cmdHelp_Click", [&] {
-    ShowHtmlHelp(SSTabPref->currentIndex() == 0 ? help::kPreferencesGeneral
-                                                : help::kPreferencesProject);
+    ShowHtmlHelp(m_session.Desktop, SSTabPref->currentIndex() == 0 ? help::kPreferencesGeneral
+                                                                   : help::kPreferencesProject);
   });
 }
 

@@ -74,23 +74,21 @@ protected:
     ASSERT_TRUE(dir.isValid());
     dialogs = std::make_shared<lnw::suite::ScriptedSuiteDialogs>();
     helpBoxes.clear();
-    previousHelp = lnw::shell::setHelpBoxHandler(
-        [this](const lnw::shell::HelpBoxRequest& r) { helpBoxes.push_back(r); });
+    lnw::shell::DesktopServices& desktop = session.Desktop;
+    desktop.helpBox = [this](const lnw::shell::HelpBoxRequest& r) { helpBoxes.push_back(r); };
     // No desktop program is started: a launch is recorded and fails.
-    previousLauncher =
-        lnw::shell::setProgramLauncher([this](const QString& program, const QStringList& args) {
-          launches.push_back({program, args});
-          return launcherStarts;
-        });
-    previousRunner =
-        lnw::shell::setProgramRunner([this](const QString& program, const QStringList& args, int) {
-          launches.push_back({program, args});
-          return runnerStatus;
-        });
-    previousUrl = lnw::shell::setOpenUrlHandler([this](const QUrl& u) {
+    desktop.launcher = [this](const QString& program, const QStringList& args) {
+      launches.push_back({program, args});
+      return launcherStarts;
+    };
+    desktop.runner = [this](const QString& program, const QStringList& args, int) {
+      launches.push_back({program, args});
+      return runnerStatus;
+    };
+    desktop.openUrl = [this](const QUrl& u) {
       urls.push_back(u);
       return true;
-    });
+    };
     ResetGlobals();
     NewSuite();
   }
@@ -98,10 +96,8 @@ protected:
   void TearDown() override {
     window.reset();
     session.obPDS.reset();
-    lnw::shell::setHelpBoxHandler(std::move(previousHelp));
-    lnw::shell::setOpenUrlHandler(std::move(previousUrl));
-    lnw::shell::setProgramLauncher(std::move(previousLauncher));
-    lnw::shell::setProgramRunner(std::move(previousRunner));
+    // The shared session goes back to the desktop's own services.
+    session.Desktop = lnw::shell::DesktopServices{};
   }
 
   static void ResetGlobals() {
@@ -157,12 +153,8 @@ protected:
   lnw::ui::ScopedMessageRecorder boxes{lnw::ui::kAnswerOK};
   std::vector<lnw::shell::HelpBoxRequest> helpBoxes;
   std::vector<QUrl> urls;
-  lnw::shell::HelpBoxHandler previousHelp;
-  lnw::shell::OpenUrlHandler previousUrl;
-  lnw::shell::ProgramLauncher previousLauncher;
   std::vector<std::pair<QString, QStringList>> launches;
   bool launcherStarts = false;
-  lnw::shell::ProgramRunner previousRunner;
   int runnerStatus = lnw::shell::kProgramNotStarted; // what a program run and awaited gives
   lnw::shell::Session& session = TestSession();
   std::unique_ptr<frmMain> window;

@@ -289,11 +289,11 @@ TEST(FileUtilities, ExistenceAndTemporaryFiles) {
 }
 
 TEST_F(MainWindowTest, HelpOfAMissingPageShowsNothing) {
-  EXPECT_TRUE(ShowHtmlHelp(6100));
+  EXPECT_TRUE(ShowHtmlHelp(session.Desktop, 6100));
   ASSERT_EQ(urls.size(), 1u);
-  EXPECT_TRUE(ShowHtmlHelp(9999));
+  EXPECT_TRUE(ShowHtmlHelp(session.Desktop, 9999));
   EXPECT_EQ(urls.size(), 1u);
-  ShowHelpContext(9999);
+  ShowHelpContext(session.Desktop, 9999);
   EXPECT_EQ(urls.size(), 1u);
 }
 
@@ -364,8 +364,8 @@ TEST_F(MainWindowTest, SupportWindowShowsItsTextsWhole) {
 }
 
 TEST_F(MainWindowTest, WebAddressesGetASchemeOnlyWhenTheyLackOne) {
-  lnw::shell::OpenWebAddress(QStringLiteral("www.example.com"));
-  lnw::shell::OpenWebAddress(QStringLiteral("HTTPS://example.com/a"));
+  lnw::shell::OpenWebAddress(session.Desktop, QStringLiteral("www.example.com"));
+  lnw::shell::OpenWebAddress(session.Desktop, QStringLiteral("HTTPS://example.com/a"));
   ASSERT_EQ(urls.size(), 2u);
   EXPECT_EQ(urls[0].toString(), QStringLiteral("http://www.example.com"));
   EXPECT_EQ(urls[1].scheme(), QStringLiteral("https"));
@@ -387,18 +387,18 @@ TEST_F(MainWindowTest, EveryHelpContextOfTheProgramHasAPage) {
     EXPECT_TRUE(QFileInfo(page).isFile()) << page.toStdString();
   }
   // The report viewer's topic opens its page.
-  lnw::shell::ShowHelpContext(lnw::shell::help::kReportViewer);
+  lnw::shell::ShowHelpContext(session.Desktop, lnw::shell::help::kReportViewer);
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_TRUE(urls[0].toLocalFile().endsWith(QStringLiteral("/10355.html")));
 }
 
 TEST_F(MainWindowTest, HelpSaysSoWhenNoBrowserOpensThePage) {
-  lnw::shell::setOpenUrlHandler([](const QUrl&) { return false; });
-  EXPECT_TRUE(lnw::shell::ShowHtmlHelp(lnw::shell::help::kContents));
+  session.Desktop.openUrl = [](const QUrl&) { return false; };
+  EXPECT_TRUE(lnw::shell::ShowHtmlHelp(session.Desktop, lnw::shell::help::kContents));
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_TRUE(boxes.boxes()[0].text.startsWith(QStringLiteral("No web browser")));
   EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("1000.html")));
-  lnw::shell::ShowHelpContext(lnw::shell::help::kReportViewer);
+  lnw::shell::ShowHelpContext(session.Desktop, lnw::shell::help::kReportViewer);
   EXPECT_EQ(boxes.boxes().size(), 2u);
 }
 
@@ -411,7 +411,7 @@ namespace {
 TEST_F(MainWindowTest, SupportMailGoesToTheDesktopComposerWithAddressSubjectBodyAndAttachment) {
   runnerStatus = 0;
   const QString body = QStringLiteral("line 1\r\nline 2");
-  EXPECT_TRUE(lnw::shell::SendEmail(QString::fromLatin1(lnw::shell::kSupportEmail),
+  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop, QString::fromLatin1(lnw::shell::kSupportEmail),
                                     {QStringLiteral("/tmp/archive.zip")}, {QStringLiteral("a")},
                                     QStringLiteral("LNW50 Customer Support Request"), body));
   ASSERT_EQ(launches.size(), 1u);
@@ -426,13 +426,13 @@ TEST_F(MainWindowTest, SupportMailGoesToTheDesktopComposerWithAddressSubjectBody
   EXPECT_TRUE(boxes.boxes().empty());
   // A composer still showing its window when the wait ends took the message.
   runnerStatus = lnw::shell::kProgramStillRunning;
-  EXPECT_TRUE(lnw::shell::SendEmail(QStringLiteral("a@b.example"), {QString()}, {QString()},
-                                    QStringLiteral("S"), body));
+  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop, QStringLiteral("a@b.example"), {QString()},
+                                    {QString()}, QStringLiteral("S"), body));
   EXPECT_TRUE(boxes.boxes().empty());
   // Without the composer the mailto: address carries the same message.
   runnerStatus = lnw::shell::kProgramNotStarted;
-  EXPECT_TRUE(lnw::shell::SendEmail(QStringLiteral("a@b.example"), {QString()}, {QString()},
-                                    QStringLiteral("S"), body));
+  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop, QStringLiteral("a@b.example"), {QString()},
+                                    {QString()}, QStringLiteral("S"), body));
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0].path(), QStringLiteral("a@b.example"));
   EXPECT_FALSE(QUrlQuery(urls[0]).hasQueryItem(QStringLiteral("attach")));
@@ -455,8 +455,8 @@ TEST_F(MainWindowTest, SupportMailThatFailsShowsTheSendEMailBox) {
   for (const auto& c : cases) {
     boxes.clear();
     runnerStatus = c.status;
-    EXPECT_FALSE(lnw::shell::SendEmail(QStringLiteral("a@b.example"), {QString()}, {QString()},
-                                       QStringLiteral("S"), body));
+    EXPECT_FALSE(lnw::shell::SendEmail(session.Desktop, QStringLiteral("a@b.example"), {QString()},
+                                       {QString()}, QStringLiteral("S"), body));
     ASSERT_EQ(boxes.boxes().size(), 1u) << c.status;
     const auto& box = boxes.boxes()[0];
     EXPECT_EQ(box.title, QStringLiteral("Send E-Mail"));
@@ -470,9 +470,9 @@ TEST_F(MainWindowTest, SupportMailThatFailsShowsTheSendEMailBox) {
   // Neither the composer nor the desktop takes the message.
   boxes.clear();
   runnerStatus = lnw::shell::kProgramNotStarted;
-  lnw::shell::setOpenUrlHandler([](const QUrl&) { return false; });
-  EXPECT_FALSE(lnw::shell::SendEmail(QStringLiteral("a@b.example"), {QString()}, {QString()},
-                                     QStringLiteral("S"), body));
+  session.Desktop.openUrl = [](const QUrl&) { return false; };
+  EXPECT_FALSE(lnw::shell::SendEmail(session.Desktop, QStringLiteral("a@b.example"), {QString()},
+                                     {QString()}, QStringLiteral("S"), body));
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Send E-Mail"));
 }

@@ -158,6 +158,8 @@ QPrinter& CurrentPrinter(lnw::shell::Session& session) {
 
 bool CD_ShowPrinter(lnw::shell::Session& session, QWidget* owner, bool printSetup, int& fromPage,
                     int& toPage, int minPage, int maxPage, bool collate) {
+  QtReportUi desktop(session.Desktop);
+  ReportUi& ui = CurrentReportUi(session, desktop);
   try {
     // The page range comes inside the allowed pages before the dialog.
     if (!printSetup) ClampPageRange(fromPage, toPage, minPage, maxPage);
@@ -170,11 +172,10 @@ bool CD_ShowPrinter(lnw::shell::Session& session, QWidget* owner, bool printSetu
     // The dialog works on the current printer: a confirmed dialog leaves
     // the printer and the settings chosen there current for the rest of the
     // run; a cancelled one changes nothing.
-    const bool confirmed =
-        printSetup ? CurrentReportUi(session).ShowPrintSetupDialog(owner, printer)
-                   : CurrentReportUi(session).ShowPrintDialog(owner, printer, minPage, maxPage);
-    if (ReportCommDlgError(CurrentReportUi(session), confirmed ? PrinterErrorCode(printer) : 0,
-                           true, QStringLiteral("DLG_PrintDialog")) ||
+    const bool confirmed = printSetup ? ui.ShowPrintSetupDialog(owner, printer)
+                                      : ui.ShowPrintDialog(owner, printer, minPage, maxPage);
+    if (ReportCommDlgError(ui, confirmed ? PrinterErrorCode(printer) : 0, true,
+                           QStringLiteral("DLG_PrintDialog")) ||
         !confirmed)
       return false;
     if (!printSetup && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -186,13 +187,13 @@ bool CD_ShowPrinter(lnw::shell::Session& session, QWidget* owner, bool printSetu
     const Error e = CurrentError();
     const QChar cr = QChar('\r');
     const QString description = QString::fromStdString(e.description());
-    CurrentReportUi(session).MsgBox(
-        QString::fromStdString(e.source()) +
-            QStringLiteral(" encountered the following error in the "
-                           "CD_ShowPrinter function:") +
-            cr + cr + QStringLiteral("Error Number = ") + QString::number(e.number()) + cr +
-            QStringLiteral("Error Description = ") + description,
-        lnw::ui::kOKOnly | lnw::ui::kExclamation, QStringLiteral("  Error  -  ") + description);
+    ui.MsgBox(QString::fromStdString(e.source()) +
+                  QStringLiteral(" encountered the following error in the "
+                                 "CD_ShowPrinter function:") +
+                  cr + cr + QStringLiteral("Error Number = ") + QString::number(e.number()) + cr +
+                  QStringLiteral("Error Description = ") + description,
+              lnw::ui::kOKOnly | lnw::ui::kExclamation,
+              QStringLiteral("  Error  -  ") + description);
     return false;
   }
 }

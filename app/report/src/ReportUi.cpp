@@ -24,14 +24,8 @@
 
 namespace lnw::report {
 
-ReportUi& DesktopReportUi() {
-  // Stateless: every box and dialog is made anew on each call.
-  static QtReportUi desktop;
-  return desktop;
-}
-
-ReportUi& CurrentReportUi(const lnw::shell::Session& session) {
-  return session.obReportUi != nullptr ? *session.obReportUi : DesktopReportUi();
+ReportUi& CurrentReportUi(const lnw::shell::Session& session, ReportUi& desktop) {
+  return session.obReportUi != nullptr ? *session.obReportUi : desktop;
 }
 
 Error CurrentError() {
@@ -86,7 +80,7 @@ void QtReportUi::ReportError(const Error& error, const QString& moduleName,
 
 void QtReportUi::DisplayError(const Error& error, const QString& moduleName,
                               const QString& methodName) {
-  shell::DisplayError(error, moduleName, methodName);
+  shell::DisplayError(m_desktop, error, moduleName, methodName);
 }
 
 std::optional<QString> QtReportUi::GetSaveFileName(QWidget* parent,
@@ -100,7 +94,7 @@ std::optional<QString> QtReportUi::GetSaveFileName(QWidget* parent,
 }
 
 bool QtReportUi::OpenDocument(const QString& path) {
-  return shell::OpenUrl(QUrl::fromLocalFile(path));
+  return shell::OpenUrl(m_desktop, QUrl::fromLocalFile(path));
 }
 
 bool QtReportUi::ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) {
@@ -118,6 +112,8 @@ bool QtReportUi::ShowPrintSetupDialog(QWidget* parent, QPrinter& printer) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-void QtReportUi::ShowHelpContext(QWidget*, int context) { shell::ShowHelpContext(context); }
+void QtReportUi::ShowHelpContext(QWidget*, int context) {
+  shell::ShowHelpContext(m_desktop, context);
+}
 
 } // namespace lnw::report

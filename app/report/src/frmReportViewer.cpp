@@ -89,7 +89,8 @@ QString frmReportViewer::DocumentsFolder() {
 void frmReportViewer::SetSaveFolder(const QString& folder) { m_session.sSaveFolder = folder; }
 
 frmReportViewer::frmReportViewer(lnw::shell::Session& session, QWidget* parent)
-    : QDialog(parent), m_session(session) {
+    : QDialog(parent), m_session(session),
+      m_desktopUi(std::make_unique<QtReportUi>(session.Desktop)) {
   setObjectName(QStringLiteral("frmReportViewer"));
   setWindowTitle(QStringLiteral("Reports Viewer"));
   setWindowFlags((windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) &
@@ -473,6 +474,6 @@ void frmReportViewer::done(int r) {
   QDialog::done(r);
 }
 
-ReportUi& frmReportViewer::ui() const { return CurrentReportUi(m_session); }
+ReportUi& frmReportViewer::ui() const { return CurrentReportUi(m_session, *m_desktopUi); }
 
 } // namespace lnw::report

@@ -107,21 +107,26 @@ using namespace resource_util;
 
 namespace {
 
-// The program keeps its CResource for the whole run, as a global object that
-// is destroyed after the database library's own global data. The open
-// connections are therefore closed by an exit handler registered after the
-// library's first connection, which runs before that data goes away.
+// A CResource may live until the end of the run, past Qt's own SQL data. Its
+// open connection is therefore closed by an exit handler registered after
+// the first connection, which runs before that data goes away.
+//
+// Once per process, for Qt: the resources alive, whose connections the exit
+// handler closes (never destroyed, so that the handler finds it at exit).
 std::set<CResource*>& liveInstances() {
   static std::set<CResource*>* s = new std::set<CResource*>;
   return *s;
 }
-// Once per process, for Qt: the exit handler that closes the connections
-// before Qt's SQL data goes away is registered once.
-bool g_exitHandlerRegistered = false;
 
 void closeAllAtExit() {
   for (CResource* r : liveInstances())
     r->CloseAtExit();
+}
+
+// Once per process, for Qt: the exit handler is registered on the first call.
+void registerExitHandler() {
+  static const bool registered = std::atexit(closeAllAtExit) == 0;
+  (void)registered;
 }
 
 } // namespace
@@ -134,10 +139,7 @@ CResource::CResource(ResourceOptions options) : m_options(std::move(options)) {
   m_unitCnv = m_options.unitConversion;
   liveInstances().insert(this);
   OpenResources();
-  if (!g_exitHandlerRegistered && !m_connection.isEmpty()) {
-    g_exitHandlerRegistered = true;
-    std::atexit(closeAllAtExit);
-  }
+  if (!m_connection.isEmpty()) registerExitHandler();
 }
 
 CResource::~CResource() {

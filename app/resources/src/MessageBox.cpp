@@ -86,6 +86,9 @@ int showQtBox(const MessageRequest& r) {
   }
 }
 
+// The one handler of the process, not yet the session's: the boxes of the
+// text database and of every module below the windows go through it, and
+// tests replace it for the run of a test.
 MessageHandler& handler() {
   static MessageHandler h;
   return h;

@@ -13,23 +13,6 @@ namespace {
 
 const char* const kCrLf = "\r\n";
 
-struct SavedError {
-  bool saved = false;
-  std::int32_t number = 0;
-  std::string source;
-  std::string description;
-};
-
-SavedError& saved() {
-  static SavedError s;
-  return s;
-}
-
-ErrorWindowHandler& windowHandler() {
-  static ErrorWindowHandler h;
-  return h;
-}
-
 } // namespace
 
 lnw::Error CurrentError() {
@@ -72,24 +55,30 @@ std::string BuildErrorSource(const lnw::Error& current, const std::string& progr
 
 void RaiseError(const lnw::Error& current, const std::string& program, const std::string& module,
                 const std::string& method) {
-  if (saved().saved) RaiseSavedError(program, module, method);
   throw lnw::Error(current.number(), BuildErrorSource(current, program, module, method),
                    current.description());
 }
 
-void RaiseSavedError(const std::string& program, const std::string& module,
-                     const std::string& method) {
-  SavedError s = saved();
+void RaiseError(DesktopServices& desktop, const lnw::Error& current, const std::string& program,
+                const std::string& module, const std::string& method) {
+  if (desktop.savedError.saved) RaiseSavedError(desktop, program, module, method);
+  throw lnw::Error(current.number(), BuildErrorSource(current, program, module, method),
+                   current.description());
+}
+
+void RaiseSavedError(DesktopServices& desktop, const std::string& program,
+                     const std::string& module, const std::string& method) {
+  const SavedError s = desktop.savedError;
   const lnw::Error asSaved(s.number, s.source, s.description);
-  saved() = SavedError{false, kAppErrorBase, {}, {}};
+  desktop.savedError = SavedError{false, kAppErrorBase, {}, {}};
   throw lnw::Error(s.number, BuildErrorSource(asSaved, program, module, method), s.description);
 }
 
-void SaveError(const lnw::Error& current) {
-  saved() = SavedError{true, current.number(), current.source(), current.description()};
+void SaveError(DesktopServices& desktop, const lnw::Error& current) {
+  desktop.savedError = SavedError{true, current.number(), current.source(), current.description()};
 }
 
-bool ErrorSaved() { return saved().saved; }
+bool ErrorSaved(const DesktopServices& desktop) { return desktop.savedError.saved; }
 
 void RaiseAppError(const std::string& description) {
   throw lnw::Error(kAppErrorBase, kDefaultErrorSource, description);
@@ -99,18 +88,13 @@ void RaiseAppErrorNumber(std::int32_t n, const std::string& description) {
   throw lnw::Error(n | kAppErrorBase, kDefaultErrorSource, description);
 }
 
-ErrorWindowHandler setErrorWindowHandler(ErrorWindowHandler handler) {
-  ErrorWindowHandler old = std::move(windowHandler());
-  windowHandler() = std::move(handler);
-  return old;
-}
-
-void DisplayError(const lnw::Error& error, const QString& moduleName, const QString& methodName) {
+void DisplayError(const DesktopServices& desktop, const lnw::Error& error,
+                  const QString& moduleName, const QString& methodName) {
   const QString source =
       moduleName + "." + methodName + kCrLf + QString::fromStdString(error.source());
   const QString description = QString::fromStdString(error.description());
-  if (windowHandler()) {
-    windowHandler()(error.number(), description, source);
+  if (desktop.errorWindow) {
+    desktop.errorWindow(error.number(), description, source);
     return;
   }
   try {

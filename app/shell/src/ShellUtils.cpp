@@ -21,16 +21,6 @@
 namespace lnw::shell {
 namespace {
 
-OpenUrlHandler& urlHandler() {
-  static OpenUrlHandler h;
-  return h;
-}
-
-HelpBoxHandler& helpBoxHandler() {
-  static HelpBoxHandler h;
-  return h;
-}
-
 bool messageHandlerInstalled() {
   auto current = lnw::ui::setMessageHandler({});
   const bool installed = static_cast<bool>(current);
@@ -62,14 +52,8 @@ QString HelpPagePath(std::int32_t context) {
   return HelpFolder() + '/' + QString::number(context) + QStringLiteral(".html");
 }
 
-OpenUrlHandler setOpenUrlHandler(OpenUrlHandler handler) {
-  OpenUrlHandler old = std::move(urlHandler());
-  urlHandler() = std::move(handler);
-  return old;
-}
-
-bool OpenUrl(const QUrl& url) {
-  if (urlHandler()) return urlHandler()(url);
+bool OpenUrl(const DesktopServices& desktop, const QUrl& url) {
+  if (desktop.openUrl) return desktop.openUrl(url);
   return QDesktopServices::openUrl(url);
 }
 
@@ -90,8 +74,8 @@ std::vector<std::int32_t> HelpContexts() {
 namespace {
 
 // Opens a help page; tells the user when the desktop has no program for it.
-void openHelpPage(const QString& page) {
-  if (OpenUrl(QUrl::fromLocalFile(page))) return;
+void openHelpPage(const DesktopServices& desktop, const QString& page) {
+  if (OpenUrl(desktop, QUrl::fromLocalFile(page))) return;
   lnw::ui::MsgBox(QStringLiteral("No web browser could be started to show the help page.") +
                       QStringLiteral("\r\n\r\n") +
                       QStringLiteral("The page is %1.").arg(QDir::toNativeSeparators(page)),
@@ -100,10 +84,10 @@ void openHelpPage(const QString& page) {
 
 } // namespace
 
-bool ShowHtmlHelp(std::int32_t context) {
+bool ShowHtmlHelp(const DesktopServices& desktop, std::int32_t context) {
   try {
     const QString page = HelpPagePath(context);
-    if (QFileInfo(page).isFile()) openHelpPage(page);
+    if (QFileInfo(page).isFile()) openHelpPage(desktop, page);
     return true;
   } catch (...) {
     ReportError(CurrentError(), QStringLiteral("modMain"), QStringLiteral("ShowHtmlHelp"));
@@ -111,45 +95,21 @@ bool ShowHtmlHelp(std::int32_t context) {
   }
 }
 
-void ShowHelpContext(std::int32_t context) {
+void ShowHelpContext(const DesktopServices& desktop, std::int32_t context) {
   const QFileInfo page(HelpPagePath(context));
-  if (page.isFile() && !page.isHidden()) openHelpPage(page.filePath());
+  if (page.isFile() && !page.isHidden()) openHelpPage(desktop, page.filePath());
 }
 
-namespace {
-ProgramLauncher& launcher() {
-  static ProgramLauncher l;
-  return l;
-}
-} // namespace
-
-ProgramLauncher setProgramLauncher(ProgramLauncher l) {
-  ProgramLauncher old = std::move(launcher());
-  launcher() = std::move(l);
-  return old;
-}
-
-bool LaunchProgram(const QString& program, const QStringList& args) {
-  if (launcher()) return launcher()(program, args);
+bool LaunchProgram(const DesktopServices& desktop, const QString& program,
+                   const QStringList& args) {
+  if (desktop.launcher) return desktop.launcher(program, args);
   const QString path = QStandardPaths::findExecutable(program);
   return !path.isEmpty() && QProcess::startDetached(path, args);
 }
 
-namespace {
-ProgramRunner& runner() {
-  static ProgramRunner r;
-  return r;
-}
-} // namespace
-
-ProgramRunner setProgramRunner(ProgramRunner r) {
-  ProgramRunner old = std::move(runner());
-  runner() = std::move(r);
-  return old;
-}
-
-int RunProgram(const QString& program, const QStringList& args, int timeoutMs) {
-  if (runner()) return runner()(program, args, timeoutMs);
+int RunProgram(const DesktopServices& desktop, const QString& program, const QStringList& args,
+               int timeoutMs) {
+  if (desktop.runner) return desktop.runner(program, args, timeoutMs);
   const QString path = QStandardPaths::findExecutable(program);
   if (path.isEmpty()) return kProgramNotStarted;
   // The process object outlives a program that is still running and goes
@@ -174,11 +134,11 @@ int RunProgram(const QString& program, const QStringList& args, int timeoutMs) {
   return status;
 }
 
-bool OpenWebAddress(const QString& address) {
+bool OpenWebAddress(const DesktopServices& desktop, const QString& address) {
   QString a = address;
   if (!a.startsWith(QStringLiteral("http"), Qt::CaseInsensitive))
     a.prepend(QStringLiteral("http://"));
-  return OpenUrl(QUrl(a));
+  return OpenUrl(desktop, QUrl(a));
 }
 
 QString CreateTempFile() {
@@ -197,16 +157,11 @@ QString CreateTempFile() {
   }
 }
 
-HelpBoxHandler setHelpBoxHandler(HelpBoxHandler handler) {
-  HelpBoxHandler old = std::move(helpBoxHandler());
-  helpBoxHandler() = std::move(handler);
-  return old;
-}
-
-void MsgBoxWithHelp(const QString& text, int icon, const QString& title, std::int32_t helpContext) {
+void MsgBoxWithHelp(const DesktopServices& desktop, const QString& text, int icon,
+                    const QString& title, std::int32_t helpContext) {
   HelpBoxRequest r{text, icon, title, helpContext};
-  if (helpBoxHandler()) {
-    helpBoxHandler()(r);
+  if (desktop.helpBox) {
+    desktop.helpBox(r);
     return;
   }
   if (messageHandlerInstalled() ||
@@ -237,7 +192,8 @@ void MsgBoxWithHelp(const QString& text, int icon, const QString& title, std::in
   QPushButton* help = box.addButton(QMessageBox::Help);
   // The Help button opens the page and keeps the box open.
   help->disconnect();
-  QObject::connect(help, &QPushButton::clicked, &box, [helpContext] { ShowHtmlHelp(helpContext); });
+  QObject::connect(help, &QPushButton::clicked, &box,
+                   [&desktop, helpContext] { ShowHtmlHelp(desktop, helpContext); });
   box.exec();
 }
 

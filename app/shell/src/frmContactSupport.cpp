@@ -133,8 +133,9 @@ void ShowMailError(int number) {
       lnw::ui::kOKOnly | lnw::ui::kExclamation, QStringLiteral("Send E-Mail"));
 }
 
-bool SendEmail(const QString& recipient, const QStringList& attachmentPaths,
-               const QStringList& attachmentNames, const QString& subject, const QString& text) {
+bool SendEmail(const DesktopServices& desktop, const QString& recipient,
+               const QStringList& attachmentPaths, const QStringList& attachmentNames,
+               const QString& subject, const QString& text) {
   try {
     (void)attachmentNames;
     const QString attachment = attachmentPaths.isEmpty() ? QString() : attachmentPaths.front();
@@ -147,7 +148,7 @@ bool SendEmail(const QString& recipient, const QStringList& attachmentPaths,
                         QStringLiteral("--body"), body};
     if (!attachment.isEmpty()) args << QStringLiteral("--attach") << attachment;
     args << recipient;
-    const int status = RunProgram(QStringLiteral("xdg-email"), args, kMailWaitMs);
+    const int status = RunProgram(desktop, QStringLiteral("xdg-email"), args, kMailWaitMs);
     if (status == 0 || status == kProgramStillRunning) return true;
     if (status != kProgramNotStarted) {
       ShowMailError(MailErrorFromExitStatus(status));
@@ -160,7 +161,7 @@ bool SendEmail(const QString& recipient, const QStringList& attachmentPaths,
     query.addQueryItem(QStringLiteral("body"), text);
     if (!attachment.isEmpty()) query.addQueryItem(QStringLiteral("attach"), attachment);
     url.setQuery(query);
-    if (OpenUrl(url)) return true;
+    if (OpenUrl(desktop, url)) return true;
     ShowMailError(2);
     return false;
   } catch (...) {
@@ -245,6 +246,9 @@ frmContactSupport::frmContactSupport(QWidget* parent, const Session* session)
 }
 
 void frmContactSupport::lblEmailLink_Click() {
+  // Without a session the desktop's own programs and windows serve.
+  const DesktopServices none;
+  const DesktopServices& desktop = m_session != nullptr ? m_session->Desktop : none;
   try {
     const QString summary = m_session != nullptr && m_session->obProgramController
                                 ? m_session->obProgramController->Info().TextInfo()
@@ -253,10 +257,10 @@ void frmContactSupport::lblEmailLink_Click() {
         m_pds != nullptr ? m_pds->ProgramShortName() : QString::fromLatin1(kProgramShortName);
     const QString subject = shortName + QStringLiteral(" Customer Support Request");
     close();
-    SendEmail(QString::fromLatin1(kSupportEmail), {QString()}, {QString()}, subject,
+    SendEmail(desktop, QString::fromLatin1(kSupportEmail), {QString()}, {QString()}, subject,
               SupportEmailText(summary));
   } catch (...) {
-    DisplayError(CurrentError(), QStringLiteral("frmContactSupport"),
+    DisplayError(desktop, CurrentError(), QStringLiteral("frmContactSupport"),
                  QStringLiteral("lblEmailLink_Click"));
   }
 }

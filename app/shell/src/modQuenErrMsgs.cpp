@@ -83,7 +83,7 @@ void ShowQuenErrorMessage(const Session& s, const lnw::Error& error, const QStri
     text = s.sQuenErrMsgs[static_cast<std::size_t>(index)];
     context = QuenHelpContext(index);
   }
-  MsgBoxWithHelp(text, lnw::ui::kInformation, title, context);
+  MsgBoxWithHelp(s.Desktop, text, lnw::ui::kInformation, title, context);
 }
 
 } // namespace lnw::shell

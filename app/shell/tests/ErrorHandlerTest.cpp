@@ -15,18 +15,16 @@ struct ShownWindow {
   QString source;
 };
 
+// Services whose error window records what it would show.
 class ErrorWindowRecorder {
 public:
   ErrorWindowRecorder() {
-    m_previous = setErrorWindowHandler([this](std::int32_t n, const QString& d, const QString& s) {
+    desktop.errorWindow = [this](std::int32_t n, const QString& d, const QString& s) {
       shown.push_back({n, d, s});
-    });
+    };
   }
-  ~ErrorWindowRecorder() { setErrorWindowHandler(std::move(m_previous)); }
+  DesktopServices desktop;
   std::vector<ShownWindow> shown;
-
-private:
-  ErrorWindowHandler m_previous;
 };
 
 TEST(ReportError, ShowsTheStandardBox) {
@@ -62,7 +60,7 @@ TEST(RaiseError, PrependsOneTraceLinePerLevel) {
       RaiseError(CurrentError(), "LNW", "TempFiles10", "CreateTempFile");
     }
   } catch (...) {
-    DisplayError(CurrentError(), "frmContactSupport", "lblEmailLink_Click");
+    DisplayError(windows.desktop, CurrentError(), "frmContactSupport", "lblEmailLink_Click");
   }
   ASSERT_EQ(windows.shown.size(), 1u);
   EXPECT_EQ(windows.shown[0].number, kAppErrorBase);
@@ -74,20 +72,22 @@ TEST(RaiseError, PrependsOneTraceLinePerLevel) {
 }
 
 TEST(RaiseError, SavedErrorIsRaisedOnce) {
+  DesktopServices desktop;
   const lnw::Error saved(11, "Inner", "Division by zero");
-  SaveError(saved);
-  EXPECT_TRUE(ErrorSaved());
+  SaveError(desktop, saved);
+  EXPECT_TRUE(ErrorSaved(desktop));
   try {
-    RaiseError(lnw::Error(5, "Other", "Cleanup failed"), "LNW", "frmReportViewer", "MoveToReport");
+    RaiseError(desktop, lnw::Error(5, "Other", "Cleanup failed"), "LNW", "frmReportViewer",
+               "MoveToReport");
     FAIL();
   } catch (const lnw::Error& e) {
     EXPECT_EQ(e.number(), 11);
     EXPECT_EQ(e.description(), "Division by zero");
     EXPECT_EQ(e.source(), "LNW.frmReportViewer.MoveToReport\r\nInner");
   }
-  EXPECT_FALSE(ErrorSaved());
+  EXPECT_FALSE(ErrorSaved(desktop));
   try {
-    RaiseError(lnw::Error(5, "Other", "Own"), "LNW", "M", "P");
+    RaiseError(desktop, lnw::Error(5, "Other", "Own"), "LNW", "M", "P");
     FAIL();
   } catch (const lnw::Error& e) {
     EXPECT_EQ(e.number(), 5);

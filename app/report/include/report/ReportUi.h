@@ -6,6 +6,7 @@
 
 #include "common/Error.h"
 #include "resources/MessageBox.h"
+#include "shell/DesktopServices.h"
 
 #include <QString>
 
@@ -62,6 +63,9 @@ public:
 // QPrintDialog and PrintSetupDialog.
 class QtReportUi : public ReportUi {
 public:
+  // The pages and the error window go through the session's handlers.
+  explicit QtReportUi(const shell::DesktopServices& desktop) : m_desktop(desktop) {}
+
   int MsgBox(const QString& text, int style, const QString& title = {}) override;
   void ReportError(const Error& error, const QString& moduleName,
                    const QString& methodName) override;
@@ -72,12 +76,13 @@ public:
   bool ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) override;
   bool ShowPrintSetupDialog(QWidget* parent, QPrinter& printer) override;
   void ShowHelpContext(QWidget* parent, int context) override;
+
+private:
+  const shell::DesktopServices& m_desktop;
 };
 
-// The desktop's boxes and dialogs (the interface holds no state).
-ReportUi& DesktopReportUi();
 // The interface the session gives the report, or the desktop's.
-ReportUi& CurrentReportUi(const lnw::shell::Session& session);
+ReportUi& CurrentReportUi(const lnw::shell::Session& session, ReportUi& desktop);
 
 // Turns the exception being handled into an error of the program: an
 // lnw::Error as it is, anything else as error 0x80040000 with its text.

@@ -5,6 +5,7 @@
 // viewer.
 #pragma once
 
+#include "report/ReportUi.h"
 #include "reportdoc/ReportDocument.h"
 #include "shell/ShellUtils.h"
 #include "shell/modDataDef.h"
@@ -55,7 +56,8 @@ struct ReportContext {
   QString psmAshrae;
   std::function<QDateTime()> clock; // empty: the system clock
   QLocale locale = QLocale::system();
-  ReportUi* ui = nullptr; // empty: DesktopReportUi()
+  ReportUi* ui = nullptr; // empty: the desktop's, through the handlers below
+  const shell::DesktopServices* desktop = nullptr; // empty: the desktop's own
   ReportViewerHost* viewer = nullptr;
 };
 
@@ -111,6 +113,8 @@ private:
   std::string pipeSize(std::int16_t size);
 
   ReportContext m_ctx;
+  shell::DesktopServices m_noDesktop;
+  mutable QtReportUi m_desktopUi{m_ctx.desktop != nullptr ? *m_ctx.desktop : m_noDesktop};
   const shell::SystemData& m_sys;
   QString m_sNotApplicable;
   QString m_sReportTitle;

@@ -96,6 +96,8 @@ private:
   void showZoom();
 
   lnw::shell::Session& m_session;
+  // The desktop's boxes and dialogs when the session gives none.
+  std::unique_ptr<ReportUi> m_desktopUi;
   std::shared_ptr<reportdoc::ReportDocument> m_obDocument;
   std::int32_t m_lZoom = 100;
   int m_helpContext = kReportHelpContext;

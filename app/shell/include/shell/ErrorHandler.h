@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/Error.h"
+#include "shell/DesktopServices.h"
 
 namespace lnw::shell {
 
@@ -36,27 +37,25 @@ void ReportError(const lnw::Error& error, const QString& moduleName, const QStri
 // "program.module.method", CR LF, then the error's source.
 std::string BuildErrorSource(const lnw::Error& current, const std::string& program,
                              const std::string& module, const std::string& method);
-// Raises the current error again with one more trace line, or the saved error
-// when one waits.
+// Raises the current error again with one more trace line.
 [[noreturn]] void RaiseError(const lnw::Error& current, const std::string& program,
                              const std::string& module, const std::string& method);
-[[noreturn]] void RaiseSavedError(const std::string& program, const std::string& module,
-                                  const std::string& method);
-// Keeps the error so that clean-up work cannot lose it; the next RaiseError
-// raises it.
-void SaveError(const lnw::Error& current);
-bool ErrorSaved();
+// The same, but the error the session saved when one waits.
+[[noreturn]] void RaiseError(DesktopServices& desktop, const lnw::Error& current,
+                             const std::string& program, const std::string& module,
+                             const std::string& method);
+[[noreturn]] void RaiseSavedError(DesktopServices& desktop, const std::string& program,
+                                  const std::string& module, const std::string& method);
+// Keeps the error in the session so that clean-up work cannot lose it; the
+// next RaiseError of the session raises it.
+void SaveError(DesktopServices& desktop, const lnw::Error& current);
+bool ErrorSaved(const DesktopServices& desktop);
 [[noreturn]] void RaiseAppError(const std::string& description);
 [[noreturn]] void RaiseAppErrorNumber(std::int32_t n, const std::string& description);
 
-// The "Unexpected Error" window for an error of the trace convention.
-void DisplayError(const lnw::Error& error, const QString& moduleName, const QString& methodName);
-
-// Replaces the window (for tests); an empty handler restores it. The handler
-// receives number, description and the source shown (module.method CR LF
-// source).
-using ErrorWindowHandler =
-    std::function<void(std::int32_t number, const QString& description, const QString& source)>;
-ErrorWindowHandler setErrorWindowHandler(ErrorWindowHandler handler);
+// The "Unexpected Error" window for an error of the trace convention; the
+// session's error window handler replaces it (for tests).
+void DisplayError(const DesktopServices& desktop, const lnw::Error& error,
+                  const QString& moduleName, const QString& methodName);
 
 } // namespace lnw::shell

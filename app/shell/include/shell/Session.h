@@ -5,6 +5,7 @@
 // the windows, the presenter and the report; a test builds its own.
 #pragma once
 
+#include "shell/DesktopServices.h"
 #include "shell/modDataDef.h"
 
 #include <QString>
@@ -100,6 +101,10 @@ struct Session {
   std::shared_ptr<QTemporaryDir> obExportFolder;
   // The report's boxes and dialogs; none: the desktop's (tests script them).
   report::ReportUi* obReportUi = nullptr;
+
+  // The pages, programs, Help boxes and error window of the desktop (a test
+  // sets its own handlers), and the error kept by SaveError.
+  DesktopServices Desktop;
 
   // A text of the resource database; the missing-text mark without one.
   QString Text(std::int32_t id) const;

@@ -1,8 +1,11 @@
 // Small utilities of the program shell: file existence, the program's help
 // pages opened by context number, web addresses, temporary files and message
-// boxes with a Help button. Opening a page or an address goes through one
-// replaceable handler, so that windows can be tested without a browser.
+// boxes with a Help button. Opening a page or an address, starting a program
+// and the Help box go through the session's desktop services, so that windows
+// can be tested without a browser.
 #pragma once
+
+#include "shell/DesktopServices.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,10 +32,8 @@ QString HelpFolder();
 QString HelpPagePath(std::int32_t context);
 
 // Opens a URL (a page, a document, a web address). True when it was handed to
-// the system. The default handler uses QDesktopServices.
-using OpenUrlHandler = std::function<bool(const QUrl&)>;
-OpenUrlHandler setOpenUrlHandler(OpenUrlHandler handler);
-bool OpenUrl(const QUrl& url);
+// the system. Without a handler of the session QDesktopServices opens it.
+bool OpenUrl(const DesktopServices& desktop, const QUrl& url);
 
 // The help context numbers of the program's windows and messages; each has
 // a page in the help folder.
@@ -57,34 +58,30 @@ std::vector<std::int32_t> HelpContexts();
 // Opens the help page of the context; true when the request was made (also
 // when the page is missing: then nothing is shown). When the desktop opens
 // no browser for the page, a message says so and names the page.
-bool ShowHtmlHelp(std::int32_t context);
+bool ShowHtmlHelp(const DesktopServices& desktop, std::int32_t context);
 // Opens the help page of the context only when it exists as a normal file.
-void ShowHelpContext(std::int32_t context);
+void ShowHelpContext(const DesktopServices& desktop, std::int32_t context);
 
 // Starts a program of the desktop with its arguments (no shell between);
-// true when it was started. The default handler starts it detached when it
-// is on the path.
-using ProgramLauncher = std::function<bool(const QString& program, const QStringList& args)>;
-ProgramLauncher setProgramLauncher(ProgramLauncher launcher);
-bool LaunchProgram(const QString& program, const QStringList& args);
+// true when it was started. Without a launcher of the session it is started
+// detached when it is on the path.
+bool LaunchProgram(const DesktopServices& desktop, const QString& program, const QStringList& args);
 
 // Runs a program of the desktop with its arguments (no shell between) and
 // waits for it to end, at most timeoutMs milliseconds. Returns its exit
 // status; kProgramNotStarted when it is not on the path or could not be
 // started; kProgramStillRunning when it had not ended in time (it is left
-// running); kProgramCrashed when it ended abnormally. The default runner
-// uses QProcess; tests install their own.
+// running); kProgramCrashed when it ended abnormally. Without a runner of
+// the session QProcess runs it; tests set their own.
 inline constexpr int kProgramNotStarted = -1;
 inline constexpr int kProgramStillRunning = -2;
 inline constexpr int kProgramCrashed = -3;
-using ProgramRunner =
-    std::function<int(const QString& program, const QStringList& args, int timeoutMs)>;
-ProgramRunner setProgramRunner(ProgramRunner runner);
-int RunProgram(const QString& program, const QStringList& args, int timeoutMs);
+int RunProgram(const DesktopServices& desktop, const QString& program, const QStringList& args,
+               int timeoutMs);
 
 // Puts "http://" in front of an address that does not begin with "http" and
 // opens it.
-bool OpenWebAddress(const QString& address);
+bool OpenWebAddress(const DesktopServices& desktop, const QString& address);
 
 // Creates an empty file with a unique name ("VYM" prefix, ".TMP") in the
 // system's temporary folder and returns its path. Raises the program error
@@ -93,16 +90,9 @@ QString CreateTempFile();
 
 // A message box with an OK and a Help button: the Help button opens the help
 // page of the context and leaves the box open. Goes through the message box
-// handler of the program (tests record it there) unless a help box handler is
-// installed.
-struct HelpBoxRequest {
-  QString text;
-  int icon = 0;
-  QString title;
-  std::int32_t helpContext = 0;
-};
-using HelpBoxHandler = std::function<void(const HelpBoxRequest&)>;
-HelpBoxHandler setHelpBoxHandler(HelpBoxHandler handler);
-void MsgBoxWithHelp(const QString& text, int icon, const QString& title, std::int32_t helpContext);
+// handler of the program (tests record it there) unless the session has a
+// help box handler.
+void MsgBoxWithHelp(const DesktopServices& desktop, const QString& text, int icon,
+                    const QString& title, std::int32_t helpContext);
 
 } // namespace lnw::shell

@@ -2,6 +2,8 @@
 // a support e-mail carrying the program summary in the user's mail program.
 #pragma once
 
+#include "shell/DesktopServices.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -24,8 +26,9 @@ inline constexpr int kMailWaitMs = 15000;
 // (xdg-email), whose exit status is awaited, or, without it, a mailto:
 // address handed to the desktop. True when the mail program took it; a
 // failure shows the "Send E-Mail" error box and gives false.
-bool SendEmail(const QString& recipient, const QStringList& attachmentPaths,
-               const QStringList& attachmentNames, const QString& subject, const QString& text);
+bool SendEmail(const DesktopServices& desktop, const QString& recipient,
+               const QStringList& attachmentPaths, const QStringList& attachmentNames,
+               const QString& subject, const QString& text);
 // Description of a mail error number.
 QString MailErrorDescription(int number);
 // The mail error number of a failed composer's exit status.
