@@ -341,6 +341,44 @@ void SizingPresenter::InputChanged(bool initializing) {
   m_session.SysData.Flags.nUserModified = kFalse16;
 }
 
+void SizingPresenter::SystemNameChanged(bool initializing) {
+  if (!initializing || !m_loading) m_session.bProjectDirty = true;
+}
+
+SizingPresenter::Question SizingPresenter::SaveChangesQuestion(const QString& projectName) const {
+  const QString crlf = QStringLiteral("\r\n");
+  return {res(327) + crlf + crlf + res(328) + ' ' + projectName + crlf + crlf,
+          lnw::ui::kYesNoCancel | lnw::ui::kInformation, res(329)};
+}
+
+SizingPresenter::Question
+SizingPresenter::SaveBeforeArchiveQuestion(const QString& projectName) const {
+  const QString crlf = QStringLiteral("\r\n");
+  return {res(323) + crlf + crlf + res(324) + ' ' + projectName + crlf + crlf + res(325),
+          lnw::ui::kOKCancel | lnw::ui::kInformation, res(326)};
+}
+
+void SizingPresenter::SystemNameMissing() { m_view.ShowMessage(res(321), 0, QString(), 0); }
+
+bool SizingPresenter::CheckSystemName(const QString& name, const QStringList& otherNames,
+                                      NameCheck check) {
+  const QString wanted = name.trimmed().toUpper();
+  for (const QString& other : otherNames) {
+    if (other.trimmed().toUpper() != wanted) continue;
+    if (check != NameCheck::Silent)
+      m_view.ShowMessage(res(316), lnw::ui::kInformation,
+                         res(check == NameCheck::Storing ? 811 : 809), 0);
+    return false;
+  }
+  return true;
+}
+
+void SizingPresenter::SystemStoring(bool entriesValid) {
+  if (entriesValid && !m_session.bResultsStale) return;
+  m_session.SysData.Flags.nResultsDirty = -1.0f;
+  m_session.bResultsStale = true;
+}
+
 bool SizingPresenter::NeedsCalculation(bool initializing) const {
   return !initializing && m_session.bResultsStale;
 }

@@ -374,9 +374,9 @@ void frmMain::Form_Activate() {
         r = m_session.obPDS->NewProject();
         newTried = true;
         m_session.bResultsStale = true;
-        m_session.bOpeningProject = false;
+        m_presenter.ProjectOpeningDone();
       } else if (r == lnw::suite::kDone) {
-        m_session.bOpeningProject = true;
+        m_presenter.ProjectOpening();
       }
     }
     if (count == 0) {
@@ -422,7 +422,7 @@ void frmMain::Form_Activate() {
     chkLine_Click(1);
     chkLine_Click(2);
     if (!SetLimits(this)) return;
-    if (m_session.bOpeningProject == kFalse16 && !SetDefault(this)) return;
+    if (!m_presenter.IsProjectOpening() && !SetDefault(this)) return;
     if (!Lost_Focus_Events()) return;
     txtSysName->setText(txtSysName->text().trimmed());
     if (txtSysName->text().isEmpty()) {
@@ -434,8 +434,7 @@ void frmMain::Form_Activate() {
       SSTabMain->setTabText(i, res(804 + i));
     SelectSysNameText();
     m_bInitializing = false;
-    m_session.bOpeningProject = false;
-    m_session.bProjectDirty = false;
+    m_presenter.ProjectLoaded();
     m_startupDone = true;
     Lost_Focus_Events();
   });
@@ -460,18 +459,17 @@ void frmMain::closeEvent(QCloseEvent* e) {
 bool frmMain::Form_QueryUnload() {
   return Trap("frmMain", "Form_QueryUnload", [&] {
     if (!m_session.obPDS) return false;
-    m_session.obPDS->setProjectDirty(m_session.bProjectDirty != 0);
+    m_session.obPDS->setProjectDirty(m_presenter.ProjectDirty());
     auto* project = m_session.obPDS->CurrentProject();
     if (project == nullptr) {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible()) w->close();
       return false;
     }
-    if (m_session.obPDS->ProjectDirty() || project->ProjectModified()) {
-      const QString crlf = QStringLiteral("\r\n");
-      const int answer = lnw::ui::MsgBox(res(327) + crlf + crlf + res(328) + ' ' +
-                                             project->ProjectName() + crlf + crlf,
-                                         lnw::ui::kYesNoCancel | lnw::ui::kInformation, res(329));
+    if (SizingPresenter::ShouldSave(true, m_session.obPDS->ProjectDirty(),
+                                    project->ProjectModified())) {
+      const auto q = m_presenter.SaveChangesQuestion(project->ProjectName());
+      const int answer = lnw::ui::MsgBox(q.text, q.buttons, q.caption);
       if (answer == lnw::ui::kAnswerNo) return false;
       if (answer != lnw::ui::kAnswerYes) return true;
       txtSysName->setText(txtSysName->text().trimmed());
@@ -535,7 +533,7 @@ void frmMain::mnuViewPref_Click() {
 
 void frmMain::mnuRepLineSizing_Click() {
   Trap("frmMain", "mnuRepLineSizing_Click", [&] {
-    if (m_session.bResultsStale != 0) {
+    if (m_presenter.ResultsStale()) {
       if (!CalcResults()) return;
     } else if (!ControlsToSysData()) {
       return; // the record also takes what changed without touching the results (the name)

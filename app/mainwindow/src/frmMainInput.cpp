@@ -174,7 +174,7 @@ void frmMain::refreshRefrigerantList(std::int16_t code) {
 }
 
 bool frmMain::recalcIfResultsTab() {
-  if (SSTabMain->currentIndex() == 3 && m_session.bResultsStale != 0) CalcResults();
+  if (SSTabMain->currentIndex() == 3 && m_presenter.ResultsStale()) CalcResults();
   return true;
 }
 
@@ -184,8 +184,7 @@ void frmMain::cboRefType_Click() {
     m_session.nCurRefrigType = static_cast<std::int16_t>(cboRefType->currentData().toInt());
     if (mainwindow::PipeMaterial material{}; MaterialOf(m_session.nCurRefrigType, material))
       m_nPipeMaterial = static_cast<std::int16_t>(material);
-    if (m_session.bOpeningProject == 0 && !m_bInitializing &&
-        m_session.SysData.System.nRefrigTypeIndex != m_session.nCurRefrigType) {
+    if (m_presenter.RefrigerantBringsDefaults(m_bInitializing)) {
       m_session.bRefrigChanged = true;
       if (!ControlsToSysData() || !ReadDefaultSysData(m_session) || !SysDataToControls()) return;
       m_session.bRefrigChanged = false;
@@ -295,7 +294,7 @@ void frmMain::SSTabMain_Click() {
       if (!m_resultsTabEntered) {
         if (!CalcResults()) return;
         m_resultsTabEntered = true;
-      } else if (m_session.bResultsStale != 0) {
+      } else if (m_presenter.ResultsStale()) {
         if (!CalcResults()) return;
       }
     }

@@ -73,7 +73,7 @@ void frmMain::dropUnloadedProject() {
   m_lSystemId = 0;
   SSTabMain->hide();
   setWindowTitle(WindowCaption(QString()));
-  m_session.bProjectDirty = false;
+  m_presenter.ProjectSaved();
   LoadMRUList();
 }
 
@@ -96,49 +96,46 @@ void frmMain::CheckAndSaveProject(bool onlyIfModified, bool ask, bool beforeArch
   const bool done = Trap("frmMain", "CheckAndSaveProject", [&] {
     if (!m_session.obPDS || m_session.obPDS->CurrentProject() == nullptr) return;
     auto* project = m_session.obPDS->CurrentProject();
-    m_session.obPDS->setProjectDirty(m_session.bProjectDirty != 0);
-    if (onlyIfModified) {
-      if (!m_session.obPDS->ProjectDirty() && !project->ProjectModified()) return;
-      if (ask) {
-        const QString crlf = QStringLiteral("\r\n");
-        if (!beforeArchive) {
-          const int a = lnw::ui::MsgBox(res(327) + crlf + crlf + res(328) + ' ' +
-                                            project->ProjectName() + crlf + crlf,
-                                        lnw::ui::kYesNoCancel | lnw::ui::kInformation, res(329));
-          if (a == lnw::ui::kAnswerNo) {
-            m_session.obPDS->setProjectDirty(false);
-            project->setProjectModified(false);
-            m_session.bProjectDirty = false;
-            return;
-          }
-          if (a != lnw::ui::kAnswerYes) {
-            cancelled = true;
-            return;
-          }
-          txtSysName->setText(txtSysName->text().trimmed());
-          if (txtSysName->text().isEmpty()) {
-            m_bBadSystemName = true;
-            SetFocusToSysName();
-            return;
-          }
-          if (!CheckForDupName(true)) {
-            m_bBadSystemName = true;
-            return;
-          }
-          // A system that cannot be stored stops the command: replacing the
-          // project now would lose its changes without a word.
-          if (!SaveSystem()) {
-            failed = true;
-            return;
-          }
-        } else {
-          const int a = lnw::ui::MsgBox(res(323) + crlf + crlf + res(324) + ' ' +
-                                            project->ProjectName() + crlf + crlf + res(325),
-                                        lnw::ui::kOKCancel | lnw::ui::kInformation, res(326));
-          if (a != lnw::ui::kAnswerOK) {
-            cancelled = true;
-            return;
-          }
+    m_session.obPDS->setProjectDirty(m_presenter.ProjectDirty());
+    if (!SizingPresenter::ShouldSave(onlyIfModified, m_session.obPDS->ProjectDirty(),
+                                     project->ProjectModified()))
+      return;
+    if (SizingPresenter::ShouldAskToSave(onlyIfModified, ask)) {
+      if (!beforeArchive) {
+        const auto q = m_presenter.SaveChangesQuestion(project->ProjectName());
+        const int a = lnw::ui::MsgBox(q.text, q.buttons, q.caption);
+        if (a == lnw::ui::kAnswerNo) {
+          m_session.obPDS->setProjectDirty(false);
+          project->setProjectModified(false);
+          m_presenter.ProjectSaved();
+          return;
+        }
+        if (a != lnw::ui::kAnswerYes) {
+          cancelled = true;
+          return;
+        }
+        txtSysName->setText(txtSysName->text().trimmed());
+        if (txtSysName->text().isEmpty()) {
+          m_bBadSystemName = true;
+          SetFocusToSysName();
+          return;
+        }
+        if (!CheckForDupName(true)) {
+          m_bBadSystemName = true;
+          return;
+        }
+        // A system that cannot be stored stops the command: replacing the
+        // project now would lose its changes without a word.
+        if (!SaveSystem()) {
+          failed = true;
+          return;
+        }
+      } else {
+        const auto q = m_presenter.SaveBeforeArchiveQuestion(project->ProjectName());
+        const int a = lnw::ui::MsgBox(q.text, q.buttons, q.caption);
+        if (a != lnw::ui::kAnswerOK) {
+          cancelled = true;
+          return;
         }
       }
     }
@@ -156,7 +153,7 @@ void frmMain::CheckAndSaveProject(bool onlyIfModified, bool ask, bool beforeArch
         m_session.obPDS->setProjectDirty(false);
         if (m_session.obPDS->CurrentProject() != nullptr)
           m_session.obPDS->CurrentProject()->setProjectModified(false);
-        m_session.bProjectDirty = false;
+        m_presenter.ProjectSaved();
         return;
       }
       if (r == lnw::suite::kCancelled) return;
@@ -238,7 +235,7 @@ void frmMain::mnuProjectNew_Click() {
     }
     txtSysName->setText(m_sDefaultSysName);
     SelectSysNameText();
-    m_session.bProjectDirty = false;
+    m_presenter.ProjectSaved();
     m_presenter.ReRating() = false;
   });
 }
@@ -259,11 +256,11 @@ void frmMain::mnuProjectOpen_Click() {
       if (r == lnw::suite::kDone) UpdateProjectAfterProjectOpen();
     }
   });
-  m_session.bOpeningProject = false;
+  m_presenter.ProjectOpeningDone();
 }
 
 void frmMain::mnuPrj_Click(int index) {
-  m_session.bOpeningProject = true;
+  m_presenter.ProjectOpening();
   Trap("frmMain", "mnuPrj_Click", [&] {
     bool cancelled = false;
     bool failed = false;
@@ -279,13 +276,13 @@ void frmMain::mnuPrj_Click(int index) {
       UpdateProjectAfterProjectOpen();
     }
   });
-  m_session.bOpeningProject = false;
+  m_presenter.ProjectOpeningDone();
 }
 
 void frmMain::UpdateProjectAfterProjectOpen() {
   bool loaded = false;
   Trap("frmMain", "UpdateProjectAfterProjectOpen", [&] {
-    m_session.bOpeningProject = true;
+    m_presenter.ProjectOpening();
     if (!showOpenedProject()) return;
     if (!ReadPrefData(m_session) || !ReadSysData(m_session, firstSystemName()) ||
         !SysDataToControls() || !SetLimits(this) || !Lost_Focus_Events())
@@ -299,7 +296,7 @@ void frmMain::UpdateProjectAfterProjectOpen() {
     loaded = true;
     txtSysName->setText(txtSysName->text().trimmed());
     if (!txtSysName->text().isEmpty()) {
-      if (CheckForDupName(true)) m_session.bProjectDirty = false;
+      if (CheckForDupName(true)) m_presenter.ProjectSaved();
     } else {
       SetFocusToSysName();
     }
@@ -336,7 +333,7 @@ void frmMain::mnuProjectSaveAs_Click() {
       if (r == lnw::suite::kDone) {
         SSTabMain->setCurrentIndex(0);
         m_session.obPDS->setProjectDirty(false);
-        m_session.bProjectDirty = false;
+        m_presenter.ProjectSaved();
         return;
       }
       if (r != lnw::suite::kFailed) return;
@@ -390,7 +387,7 @@ void frmMain::mnuProjectArchive_Click() {
     const std::int32_t r = m_session.obPDS->ArchiveProject(t);
     if (!SetFilePaths(m_session) || !LoadMRUList()) return;
     refreshHeader();
-    if (r == lnw::suite::kDone) m_session.bProjectDirty = false;
+    if (r == lnw::suite::kDone) m_presenter.ProjectSaved();
   });
 }
 
@@ -406,7 +403,7 @@ void frmMain::mnuProjectRetrieve_Click() {
     }
     QString t;
     if (m_session.obPDS->RetrieveProject(t, true) != lnw::suite::kDone) return;
-    m_session.bOpeningProject = true;
+    m_presenter.ProjectOpening();
     if (!SetFilePaths(m_session) || !LoadMRUList() || !rebuildTree() ||
         !ReadSysData(m_session, firstSystemName()) || !SysDataToControls() || !SetLimits(this) ||
         !Lost_Focus_Events()) {
@@ -421,8 +418,7 @@ void frmMain::mnuProjectRetrieve_Click() {
       return;
     }
     m_bInitializing = false;
-    m_session.bProjectDirty = false;
-    m_session.bOpeningProject = false;
+    m_presenter.ProjectLoaded();
   });
 }
 

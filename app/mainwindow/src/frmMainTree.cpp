@@ -98,7 +98,7 @@ void frmMain::tvwMain_NodeClick() {
   QTreeWidgetItem* node = tvwMain->currentItem();
   if (node == nullptr || node->text(0) == txtSysName->text()) return;
   Trap("frmMain", "tvwMain_NodeClick", [&] {
-    m_session.bOpeningProject = true;
+    m_presenter.ProjectOpening();
     QString name = node->text(0);
     if (isProjectNode(node)) {
       QTreeWidgetItem* first = firstSystemNode();
@@ -106,11 +106,11 @@ void frmMain::tvwMain_NodeClick() {
     }
     LoadSystem(name);
   });
-  m_session.bOpeningProject = false;
+  m_presenter.ProjectOpeningDone();
 }
 
 void frmMain::tvwMain_MouseDown(bool rightButton, const QPoint& pos) {
-  m_session.bOpeningProject = true;
+  m_presenter.ProjectOpening();
   Trap("frmMain", "tvwMain_MouseDown", [&] {
     txtSysName->setText(txtSysName->text().trimmed());
     if (!txtSysName->text().isEmpty() && CheckForDupName(false)) {
@@ -125,7 +125,7 @@ void frmMain::tvwMain_MouseDown(bool rightButton, const QPoint& pos) {
         showPopUp(isProjectNode(selected), tvwMain->viewport()->mapToGlobal(pos));
     }
   });
-  m_session.bOpeningProject = false;
+  m_presenter.ProjectOpeningDone();
 }
 
 void frmMain::showPopUp(bool projectNode, const QPoint& globalPos) {
@@ -148,14 +148,14 @@ bool frmMain::tvwMain_KeyDown(int key) {
     } else if (isSystemNode(node)) {
       const int index = m_obProjectNode->indexOfChild(node);
       if (key == 38) {
-        m_session.bOpeningProject = true;
+        m_presenter.ProjectOpening();
         m_bSwitchingSystem = true;
         if (SaveSystem()) {
           QTreeWidgetItem* previous = index > 0 ? m_obProjectNode->child(index - 1) : node;
           LoadSystem(previous->text(0));
         }
       } else if (key == 40) {
-        m_session.bOpeningProject = true;
+        m_presenter.ProjectOpening();
         if (node->text(0) == lastSystemNode()->text(0)) {
           consumed = true;
         } else {
@@ -172,7 +172,7 @@ bool frmMain::tvwMain_KeyDown(int key) {
     }
   });
   m_bSwitchingSystem = false;
-  m_session.bOpeningProject = false;
+  m_presenter.ProjectOpeningDone();
   return consumed;
 }
 
@@ -191,10 +191,7 @@ bool frmMain::SaveSystem() {
     }
     if (!CheckForDupName(false)) return false;
     if (!ControlsToSysData()) return false;
-    if (!InvalidDataInSystem() || m_session.bResultsStale != 0) {
-      m_session.SysData.Flags.nResultsDirty = -1.0f;
-      m_session.bResultsStale = true;
-    }
+    m_presenter.SystemStoring(InvalidDataInSystem());
     if (!SaveSysData(m_session, m_lSystemId)) return false;
     // A new system has its row now: later stores update that row instead of
     // adding another.
@@ -203,23 +200,28 @@ bool frmMain::SaveSystem() {
   });
 }
 
+QStringList frmMain::otherSystemNames() const {
+  QStringList names;
+  if (m_obProjectNode == nullptr) return names;
+  const QTreeWidgetItem* selected = tvwMain->currentItem();
+  for (int i = 0; i < m_obProjectNode->childCount(); ++i) {
+    const QTreeWidgetItem* node = m_obProjectNode->child(i);
+    if (node != selected) names << node->text(0);
+  }
+  return names;
+}
+
 bool frmMain::CheckForDupName(bool showMessage) {
   return Trap("frmMain", "CheckForDupName", [&] {
     if (m_obProjectNode == nullptr) return true;
     const QTreeWidgetItem* selected = tvwMain->currentItem();
     if (selected == m_obProjectNode) return true;
-    const QString name = txtSysName->text().trimmed().toUpper();
-    for (int i = 0; i < m_obProjectNode->childCount(); ++i) {
-      const QTreeWidgetItem* node = m_obProjectNode->child(i);
-      if (node == selected) continue;
-      if (node->text(0).trimmed().toUpper() == name) {
-        if (showMessage)
-          lnw::ui::MsgBox(res(316), lnw::ui::kOKOnly | lnw::ui::kInformation, res(811));
-        SelectSysNameText();
-        return false;
-      }
-    }
-    return true;
+    if (m_presenter.CheckSystemName(txtSysName->text(), otherSystemNames(),
+                                    showMessage ? SizingPresenter::NameCheck::Storing
+                                                : SizingPresenter::NameCheck::Silent))
+      return true;
+    SelectSysNameText();
+    return false;
   });
 }
 
@@ -242,7 +244,7 @@ void frmMain::UpdateDirtyFlag() {
 void frmMain::SetFocusToSysName() {
   Trap("frmMain", "SetFocusToSysName", [&] {
     if (SSTabMain->currentIndex() == 3) SSTabMain->setCurrentIndex(0);
-    lnw::ui::MsgBox(res(321), lnw::ui::kOKOnly, QString());
+    m_presenter.SystemNameMissing();
     txtSysName->setFocus();
   });
 }
@@ -255,7 +257,7 @@ void frmMain::SelectSysNameText() {
 
 void frmMain::txtSysName_Change() {
   Trap("frmMain", "txtSysName_Change", [&] {
-    if (!m_bInitializing || !m_presenter.Loading()) m_session.bProjectDirty = true;
+    m_presenter.SystemNameChanged(m_bInitializing);
     if (m_bSwitchingSystem) return;
     QTreeWidgetItem* node = tvwMain->currentItem();
     if (node != nullptr && !keyOf(node).contains('p')) {
@@ -299,16 +301,9 @@ void frmMain::txtSysName_LostFocus() {
         }
         QTreeWidgetItem* selected = tvwMain->currentItem();
         if (!keyOf(selected).contains('s')) return;
-        const QString name = txtSysName->text().trimmed().toUpper();
-        for (int i = 0; i < m_obProjectNode->childCount(); ++i) {
-          QTreeWidgetItem* node = m_obProjectNode->child(i);
-          if (node == selected) continue;
-          if (node->text(0).trimmed().toUpper() == name) {
-            lnw::ui::MsgBox(res(316), lnw::ui::kOKOnly | lnw::ui::kInformation, res(809));
-            SelectSysNameText();
-            return;
-          }
-        }
+        if (!m_presenter.CheckSystemName(txtSysName->text(), otherSystemNames(),
+                                         SizingPresenter::NameCheck::Leaving))
+          SelectSysNameText();
       },
       [] {});
 }

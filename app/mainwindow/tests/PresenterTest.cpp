@@ -40,12 +40,15 @@ public:
   struct Message {
     QString text;
     std::int32_t help;
+    int icon;
+    QString title;
   };
-  void ShowMessage(const QString& text, int, const QString&, std::int32_t help) override {
-    messages.push_back({text, help});
+  void ShowMessage(const QString& text, int icon, const QString& title,
+                   std::int32_t help) override {
+    messages.push_back({text, help, icon, title});
   }
   void ReportError(const lnw::Error& e, const QString&, const QString& procedure) override {
-    errors.push_back({QString::fromStdString(e.description()), 0});
+    errors.push_back({QString::fromStdString(e.description()), 0, 0, QString()});
     errorProcedures.push_back(procedure);
   }
   void ShowEngineError(const lnw::Error& e, const QString&, const QString&,
@@ -490,6 +493,154 @@ TEST_F(PresenterTest, PickedSizeIsRatedAndMarkedOnlyWhenItTakesEffect) {
   // A size the engine does not offer for a riser is refused too.
   EXPECT_EQ(presenter.PickSize(SizeList::SucVerA, 1, false, true, true), PickOutcome::Invalid);
   EXPECT_EQ(session.SysData.Flags.nUserModified, kFalse16);
+}
+
+} // namespace
+} // namespace lnw::mainwindow::testing
+
+namespace lnw::mainwindow::testing {
+namespace {
+
+// The flags a project command moves, in the order the window calls them.
+TEST_F(FakePresenterTest, ProjectCommandsMoveTheProjectFlags) {
+  presenter.ProjectOpening();
+  EXPECT_TRUE(session.bOpeningProject);
+  presenter.InputChanged(false);
+  EXPECT_TRUE(session.bProjectDirty);
+  // A project loaded is clean and no longer loading.
+  presenter.ProjectLoaded();
+  EXPECT_FALSE(session.bOpeningProject);
+  EXPECT_FALSE(session.bProjectDirty);
+  // Given up half way: still loading until the command says it is over,
+  // and the dirty flag untouched.
+  session.bProjectDirty = true;
+  presenter.ProjectOpening();
+  presenter.ProjectOpeningDone();
+  EXPECT_FALSE(session.bOpeningProject);
+  EXPECT_TRUE(session.bProjectDirty);
+  presenter.ProjectSaved();
+  EXPECT_FALSE(session.bProjectDirty);
+  EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(FakePresenterTest, EditingTheNameModifiesTheProjectUnlessLoadingAtStartUp) {
+  const struct {
+    bool initializing;
+    bool loading;
+    bool dirty;
+  } cases[] = {
+      {false, false, true},
+      {false, true, true},
+      {true, false, true},
+      {true, true, false},
+  };
+  for (const auto& c : cases) {
+    session.bProjectDirty = false;
+    const QScopedValueRollback loading(presenter.Loading(), c.loading);
+    presenter.SystemNameChanged(c.initializing);
+    EXPECT_EQ(session.bProjectDirty, c.dirty) << c.initializing << c.loading;
+  }
+}
+
+TEST_F(FakePresenterTest, StoringASystemKeepsOnlyValidCurrentResults) {
+  const struct {
+    bool valid;
+    bool stale;
+    bool staleAfter;
+    float dirtyAfter;
+  } cases[] = {
+      {true, false, false, 0.0f},
+      {false, false, true, -1.0f},
+      {true, true, true, -1.0f},
+      {false, true, true, -1.0f},
+  };
+  for (const auto& c : cases) {
+    session.bResultsStale = c.stale;
+    session.SysData.Flags.nResultsDirty = 0.0f;
+    presenter.SystemStoring(c.valid);
+    EXPECT_EQ(presenter.ResultsStale(), c.staleAfter) << c.valid << c.stale;
+    EXPECT_EQ(session.SysData.Flags.nResultsDirty, c.dirtyAfter) << c.valid << c.stale;
+  }
+}
+
+TEST_F(FakePresenterTest, OnlyARefrigerantTheUserPicksBringsDefaults) {
+  session.SysData.System.nRefrigTypeIndex = engine::REFRIG_R22;
+  session.nCurRefrigType = engine::REFRIG_R22;
+  EXPECT_FALSE(presenter.RefrigerantBringsDefaults(false)); // the same refrigerant
+  session.nCurRefrigType = engine::REFRIG_R410A;
+  EXPECT_TRUE(presenter.RefrigerantBringsDefaults(false));
+  EXPECT_FALSE(presenter.RefrigerantBringsDefaults(true)); // initialising
+  presenter.ProjectOpening();
+  EXPECT_TRUE(presenter.IsProjectOpening());
+  EXPECT_FALSE(presenter.RefrigerantBringsDefaults(false)); // loaded with the record
+  presenter.ProjectOpeningDone();
+  EXPECT_FALSE(presenter.IsProjectOpening());
+  EXPECT_TRUE(presenter.RefrigerantBringsDefaults(false));
+}
+
+TEST(PresenterRules, WhenAProjectCommandSavesAndAsks) {
+  const struct {
+    bool onlyIfModified;
+    bool suiteDirty;
+    bool modified;
+    bool save;
+  } saves[] = {
+      {false, false, false, true}, {true, false, false, false}, {true, true, false, true},
+      {true, false, true, true},   {true, true, true, true},
+  };
+  for (const auto& c : saves)
+    EXPECT_EQ(SizingPresenter::ShouldSave(c.onlyIfModified, c.suiteDirty, c.modified), c.save)
+        << c.onlyIfModified << c.suiteDirty << c.modified;
+  EXPECT_TRUE(SizingPresenter::ShouldAskToSave(true, true));
+  EXPECT_FALSE(SizingPresenter::ShouldAskToSave(true, false));
+  // Saving every time (Save) never asks whether to save.
+  EXPECT_FALSE(SizingPresenter::ShouldAskToSave(false, true));
+  EXPECT_FALSE(SizingPresenter::ShouldAskToSave(false, false));
+}
+
+TEST_F(FakePresenterTest, TheSaveQuestionsNameTheProject) {
+  const auto save = presenter.SaveChangesQuestion(QStringLiteral("Plant 7"));
+  EXPECT_EQ(save.buttons, lnw::ui::kYesNoCancel | lnw::ui::kInformation);
+  EXPECT_TRUE(save.text.contains(QStringLiteral(" Plant 7\r\n\r\n"))) << save.text.toStdString();
+  EXPECT_FALSE(save.caption.isEmpty());
+  const auto archive = presenter.SaveBeforeArchiveQuestion(QStringLiteral("Plant 7"));
+  EXPECT_EQ(archive.buttons, lnw::ui::kOKCancel | lnw::ui::kInformation);
+  EXPECT_TRUE(archive.text.contains(QStringLiteral(" Plant 7\r\n\r\n")))
+      << archive.text.toStdString();
+  EXPECT_FALSE(archive.caption.isEmpty());
+}
+
+TEST_F(FakePresenterTest, SystemNameChecksChooseTheirBoxes) {
+  using Check = SizingPresenter::NameCheck;
+  const QStringList others = {QStringLiteral("Rack A "), QStringLiteral("rack b")};
+  const struct {
+    const char* name;
+    Check check;
+    bool free;
+    bool box;
+  } cases[] = {
+      {"Rack C", Check::Storing, true, false},  {" RACK A", Check::Storing, false, true},
+      {"Rack B", Check::Leaving, false, true},  {"rack a", Check::Silent, false, false},
+      {"Rack AB", Check::Leaving, true, false}, {"", Check::Storing, true, false},
+  };
+  for (const auto& c : cases) {
+    view.messages.clear();
+    EXPECT_EQ(presenter.CheckSystemName(QString::fromLatin1(c.name), others, c.check), c.free)
+        << c.name;
+    ASSERT_EQ(view.messages.size(), c.box ? 1u : 0u) << c.name;
+    if (c.box) {
+      EXPECT_EQ(view.messages[0].icon, lnw::ui::kInformation) << c.name;
+      EXPECT_EQ(view.messages[0].help, 0) << c.name;
+      EXPECT_FALSE(view.messages[0].title.isEmpty()) << c.name;
+    }
+  }
+  // No name: the box that asks for one, plain and without a caption.
+  view.messages.clear();
+  presenter.SystemNameMissing();
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(view.messages[0].icon, 0);
+  EXPECT_TRUE(view.messages[0].title.isEmpty());
+  EXPECT_EQ(view.messages[0].help, 0);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "shell/Session.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -300,12 +301,82 @@ public:
   void InputChanged(bool initializing);
   // Results are due: out of date, and the window is not initialising.
   bool NeedsCalculation(bool initializing) const;
+  // The results are out of date (a calculation is due when they are asked for).
+  bool ResultsStale() const { return m_session.bResultsStale; }
+  // The system is being stored: with an entry that does not validate, or
+  // results already out of date, the stored results are out of date.
+  void SystemStoring(bool entriesValid);
   // A calculation starts: no error yet.
   void CalculationStarted();
   // A calculation ended: with results in effect, or without (out of date).
   void CalculationFinished(bool succeeded);
   // A system or project was loaded: an error shown before is news again.
   void ForgetShownError() { m_failedInputs.reset(); }
+
+  // ---- Rules of the project commands ----
+
+  // A project or system is being loaded into the controls: their changes do
+  // not modify the project.
+  void ProjectOpening() { m_session.bOpeningProject = true; }
+  // The loading is over (done or given up).
+  void ProjectOpeningDone() { m_session.bOpeningProject = false; }
+  // The project as stored matches the controls: saved, just loaded, or its
+  // changes discarded.
+  void ProjectSaved() { m_session.bProjectDirty = false; }
+  // Whether a project or system is being loaded into the controls.
+  bool IsProjectOpening() const { return m_session.bOpeningProject; }
+  // Whether the project has changes not stored (handed to the suite before it
+  // decides whether to save).
+  bool ProjectDirty() const { return m_session.bProjectDirty; }
+  // A refrigerant the user picks (not one loaded, not while the window
+  // initialises) that differs from the record's brings the refrigerant's
+  // default values.
+  bool RefrigerantBringsDefaults(bool initializing) const {
+    return !m_session.bOpeningProject && !initializing &&
+           m_session.SysData.System.nRefrigTypeIndex != m_session.nCurRefrigType;
+  }
+  // A project freshly loaded: clean, and no longer loading.
+  void ProjectLoaded() {
+    ProjectSaved();
+    ProjectOpeningDone();
+  }
+  // The system's name was edited (not while the window initialises and loads
+  // the record): the project is modified.
+  void SystemNameChanged(bool initializing);
+  // Whether a project command goes on to save: always, unless it saves only
+  // a modified project and neither the suite (suiteDirty, after the
+  // session's flag was handed to it) nor the project says it is modified.
+  static bool ShouldSave(bool onlyIfModified, bool suiteDirty, bool projectModified) {
+    return !onlyIfModified || suiteDirty || projectModified;
+  }
+  // Whether the user is asked before the save: a command that saves only a
+  // modified project and asks.
+  static bool ShouldAskToSave(bool onlyIfModified, bool ask) { return onlyIfModified && ask; }
+
+  // A box that asks: its text, buttons and icon, caption.
+  struct Question {
+    QString text;
+    int buttons = 0;
+    QString caption;
+  };
+  // Whether to save the changes of the project before it is replaced or the
+  // program ends (Yes, No, Cancel).
+  Question SaveChangesQuestion(const QString& projectName) const;
+  // That the project is saved before it is archived (OK, Cancel).
+  Question SaveBeforeArchiveQuestion(const QString& projectName) const;
+
+  // ---- Rules of the system's name ----
+
+  // Where a name is checked, which decides the caption of the duplicate's
+  // box: storing the system, leaving the name field, or silently.
+  enum class NameCheck { Silent, Storing, Leaving };
+  // A system needs a name: the box that says so (the window then sends the
+  // focus to the name).
+  void SystemNameMissing();
+  // A name is free when no other system of the project has it (trimmed, any
+  // case). A name taken shows its box (unless Silent) and gives false; the
+  // window then selects the name.
+  bool CheckSystemName(const QString& name, const QStringList& otherNames, NameCheck check);
 
   // ---- Rules of the entries ----
 

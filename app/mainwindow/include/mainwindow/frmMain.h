@@ -142,6 +142,8 @@ public:
   bool SetProjectData();
   bool SaveSystem();
   bool CheckForDupName(bool showMessage);
+  // The names of the project's systems but the one selected.
+  QStringList otherSystemNames() const;
   void GetId(const QString& name);
   void UpdateDirtyFlag();
   void SetFocusToSysName();
