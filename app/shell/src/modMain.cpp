@@ -129,26 +129,30 @@ QString faultText(const DomainFault& f) {
   return QString::fromStdString(f.column) + " (value " + QString::number(f.value) + ")";
 }
 
-// A record value that the program cannot use: the record is refused before
-// any of it reaches the program, so nothing wrong can be computed or saved.
+// A system's value that the program cannot use, in the message `id` (whose
+// fallback is `fallback`) naming the system and the field: the record is
+// refused before any of it reaches the program or the database, so nothing
+// wrong can be computed or saved.
+lnw::Error systemFieldFault(const lnw::CResource* res, std::int32_t id, const char* fallback,
+                            const QString& system, const DomainFault& f) {
+  const QString t = lnw::CResource::ReplaceTopicText(text(res, id, fallback), system, faultText(f));
+  return lnw::Error(kAppErrorBase, kDefaultErrorSource, t.toStdString());
+}
+
 lnw::Error systemOutOfDomain(const lnw::CResource* res, const QString& system,
                              const DomainFault& f) {
-  const QString t = lnw::CResource::ReplaceTopicText(
-      text(res, 844,
-           "The system \"<TOPIC_TEXT>\" cannot be loaded: its field <TOPIC_TEXT2> holds a "
-           "value that the program cannot use."),
-      system, faultText(f));
-  return lnw::Error(kAppErrorBase, kDefaultErrorSource, t.toStdString());
+  return systemFieldFault(res, 844,
+                          "The system \"<TOPIC_TEXT>\" cannot be loaded: its field <TOPIC_TEXT2> "
+                          "holds a value that the program cannot use.",
+                          system, f);
 }
 
 lnw::Error systemNotStorable(const lnw::CResource* res, const QString& system,
                              const DomainFault& f) {
-  const QString t = lnw::CResource::ReplaceTopicText(
-      text(res, 846,
-           "The system \"<TOPIC_TEXT>\" cannot be saved: its field <TOPIC_TEXT2> holds a "
-           "value that the program cannot use."),
-      system, faultText(f));
-  return lnw::Error(kAppErrorBase, kDefaultErrorSource, t.toStdString());
+  return systemFieldFault(res, 846,
+                          "The system \"<TOPIC_TEXT>\" cannot be saved: its field <TOPIC_TEXT2> "
+                          "holds a value that the program cannot use.",
+                          system, f);
 }
 
 lnw::Error preferencesOutOfDomain(const lnw::CResource* res, const DomainFault& f) {
