@@ -1,6 +1,7 @@
 // A project that cannot be loaded never leaves the window on a mix of two
 // projects: the next Save writes no system of one project into another.
 #include "MainWindowTestSupport.h"
+#include "SqlTestSupport.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,20 +16,7 @@ namespace {
 
 using namespace lnw::shell;
 
-QVariant scalar(const QString& path, const QString& sql) {
-  const QString name = QUuid::createUuid().toString();
-  QVariant v;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(path);
-    if (db.open()) {
-      QSqlQuery q(db);
-      if (q.exec(sql) && q.next()) v = q.value(0);
-    }
-  }
-  QSqlDatabase::removeDatabase(name);
-  return v;
-}
+using lnw::suite::test::scalar;
 
 class ProjectIsolationTest : public MainWindowTest {
 protected:

@@ -1,4 +1,5 @@
 #include "suite/ProjectServices.h"
+#include "SqlTestSupport.h"
 
 #include "common/Error.h"
 
@@ -27,21 +28,7 @@ QString binDir() {
   return QFileInfo(QString::fromLocal8Bit(buf, n > 0 ? static_cast<int>(n) : 0)).absolutePath();
 }
 
-// Runs a query on a database file and gives the first value.
-QVariant scalar(const QString& path, const QString& sql) {
-  const QString name = QUuid::createUuid().toString();
-  QVariant v;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-    db.setDatabaseName(path);
-    if (db.open()) {
-      QSqlQuery q(db);
-      if (q.exec(sql) && q.next()) v = q.value(0);
-    }
-  }
-  QSqlDatabase::removeDatabase(name);
-  return v;
-}
+using lnw::suite::test::scalar;
 
 class Suite : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The project store under stress: saves ended at every file-system step,
 // leftovers of interrupted operations, working copies of ended processes, and
 // archives that are no project.
+#include "SqlTestSupport.h"
 #include "suite/ProjectServices.h"
 
 #include <QDateTime>
@@ -34,20 +35,7 @@ QString binDir() {
   return QFileInfo(QString::fromLocal8Bit(buf, n > 0 ? static_cast<int>(n) : 0)).absolutePath();
 }
 
-QVariant scalar(const QString& path, const QString& sql) {
-  const QString name = QUuid::createUuid().toString();
-  QVariant v;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-    db.setDatabaseName(path);
-    if (db.open()) {
-      QSqlQuery q(db);
-      if (q.exec(sql) && q.next()) v = q.value(0);
-    }
-  }
-  QSqlDatabase::removeDatabase(name);
-  return v;
-}
+using lnw::suite::test::scalar;
 
 QStringList everything(const QString& folder) {
   return QDir(folder).entryList(
