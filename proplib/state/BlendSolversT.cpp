@@ -318,7 +318,9 @@ void SRMX18(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
       istat = 1;
       return;
     }
-    subd = -1e20f;
+    // Above the critical temperature only a vapour has a subcooling: every
+    // SUB the check above lets through is the vapour's, TS up to TCRIT.
+    subd = 1e20f;
     tsmax = tcrit;
   }
   if (sub < subd) {

@@ -164,10 +164,12 @@ void SRMX68(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     }
     if (v < vc) istat = 7;
   }
-  // Step down from a start on the wrong side of the givens.
+  // Step down from a start on the wrong side of the givens: a volume above
+  // the dew line's, or a subcooling that the vapour does not reach below
+  // 600 F (both come within reach at lower saturation temperatures).
   for (;;) {
     const bool dome = SUB2MX(s.TS, 1.0f) < sc;
-    if (!(dome ? VOLVMX(s.TS, 1.0f) < v : SUBVMX(s.TS, kHighestT) < sc)) break;
+    if (!(dome ? VOLVMX(s.TS, 1.0f) < v : SUBVMX(s.TS, kHighestT) > sc)) break;
     s.TS -= 40.0f;
     if (s.TS <= kLowestT) {
       istat = 1;
