@@ -22,9 +22,7 @@
 //   volume; no state of the set is there.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -37,20 +35,16 @@
 namespace lnw::fluvap {
 namespace {
 
+using test::departure;
 using test::rprop;
-
-const std::array<const char*, 9> kCodes{"T", "TS", "P", "H", "X", "V", "SPH", "SUB", "S"};
+using State = test::StateValues;
 constexpr int kT = 1, kTS = 2, kP = 3, kH = 4, kX = 5, kV = 6, kSPH = 7, kSUB = 8, kS = 9;
-using State = std::array<float, 9>;
 
 float at(const State& s, int index) { return s[static_cast<std::size_t>(index - 1)]; }
-const char* code(int index) { return kCodes[static_cast<std::size_t>(index - 1)]; }
+const char* code(int index) { return test::kStateCodes[static_cast<std::size_t>(index - 1)]; }
 
 State stateOf(const char* g1, const char* g2, float v1, float v2) {
-  State s{};
-  for (std::size_t k = 0; k < kCodes.size(); ++k)
-    s[k] = rprop("R407C", g1, g2, kCodes[k], v1, v2);
-  return s;
+  return test::stateOf("R407C", g1, g2, v1, v2);
 }
 
 bool real(const State& s) {
@@ -80,20 +74,6 @@ bool names(Region r, int i, int j) {
     return !(liquidOnly(i) && liquidOnly(j)) && !(i == kT && j == kSPH);
   }
   return true;
-}
-
-// got within the tolerances of want; the first value out of them, or "".
-std::string departure(const State& got, const State& want) {
-  char b[96] = "";
-  if (std::fabs(at(got, kT) - at(want, kT)) > 0.02f)
-    std::snprintf(b, sizeof b, "T %g, not %g", at(got, kT), at(want, kT));
-  else if (std::fabs(at(got, kP) - at(want, kP)) > 2e-4f * at(want, kP))
-    std::snprintf(b, sizeof b, "P %g, not %g", at(got, kP), at(want, kP));
-  else if (std::fabs(at(got, kH) - at(want, kH)) > 0.02f)
-    std::snprintf(b, sizeof b, "H %g, not %g", at(got, kH), at(want, kH));
-  else if (std::fabs(at(got, kS) - at(want, kS)) > 5e-5f)
-    std::snprintf(b, sizeof b, "S %g, not %g", at(got, kS), at(want, kS));
-  return b;
 }
 
 class ShippedBlend : public ::testing::Test {
@@ -139,8 +119,9 @@ TEST_P(BlendRoundTrip, EveryPairGivesTheSameState) {
       const std::string off = departure(got, ref);
       EXPECT_TRUE(off.empty()) << code(i) << "+" << code(j) << ": " << off;
     }
-  // 35 pairs name a vapour, 34 a two-phase state, 28 a liquid.
-  EXPECT_GE(checked, o.region == Region::Liquid ? 28 : 34);
+  // 35 pairs name a vapour, 34 a two-phase state, 28 a liquid; each answers.
+  const int pairs[] = {35, 34, 28};
+  EXPECT_EQ(checked, pairs[static_cast<int>(o.region)]);
   EXPECT_EQ(answered, checked);
 }
 
