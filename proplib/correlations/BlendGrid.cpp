@@ -215,25 +215,29 @@ float STMX(float p, float x) {
     c.stmxNstep += 1;
     pt = upper;
   }
-  // Regula falsi between the two nodes that bracket p.
+  // From the two nodes that bracket p, each pass takes the temperature at p
+  // of the line through the two points held. A point above p takes the
+  // place of the lower end, one below p that of the upper end, so that the
+  // line runs through the latest point and, once both lie on one side of p,
+  // extrapolates to it: on the tables' pressure lines within three passes.
   float tl = c.stmxTcur - b.satdt, pl = c.stmxPprev;
   float tu = c.stmxTcur, pu = pt;
-  float tn = tu;
-  for (int k = 0; k < kStmxMaxPasses; ++k) {
-    if (!(pu != pl)) break;
-    tn = tl + (p - pl) / ((pu - pl) / (tu - tl));
+  for (int k = 0; k < kStmxMaxPasses && pu != pl; ++k) {
+    const float tn = tl + (p - pl) / ((pu - pl) / (tu - tl));
     const float pn = PSATMX(tn, x);
+    if (!std::isfinite(tn) || !std::isfinite(pn)) break;
     if (std::fabs(pn - p) / p <= 1.0E-5f) return tn;
     if (pn - p > 0.0f) {
-      tu = tn;
-      pu = pn;
-    } else {
       tl = tn;
       pl = pn;
+    } else {
+      tu = tn;
+      pu = pn;
     }
   }
-  if (!std::isfinite(tn)) runStop("IN STMX NO SOLUTION");
-  return tn;
+  // No line left (two equal pressures), a point beyond the finite numbers or
+  // no end in the passes allowed: no saturation temperature is answered.
+  runStop("IN STMX NO SOLUTION");
 }
 
 void TCRITMX(float& tc) { tc = pure() ? TCRITX(ctx().mxNref) : tables().tcmx; }

@@ -192,6 +192,15 @@ inline void vapourForms(StateF& s, unsigned keep, bool xOneAtZero = true) {
   put(s, keep, kSUB, SUBVMX(s.TS, s.T));
 }
 
+// The superheat of a liquid of enthalpy h at saturation temperature ts: the
+// distance of h below the enthalpy of the bubble point's vapour over that
+// vapour's specific heat. The tables' superheat inside the dome takes the
+// same value for the bubble-point liquid. And the enthalpy of a superheat.
+inline float liquidSph(float ts, float h) { return (h - HVMX(ts, 0.0f)) / CPVMX(ts, 0.0f); }
+inline float liquidSphEnthalpy(float ts, float sph) {
+  return HVMX(ts, 0.0f) + CPVMX(ts, 0.0f) * sph;
+}
+
 // X and SPH of a subcooled liquid from H at saturation temperature TS.
 inline void liquidXSph(StateF& s, unsigned keep) {
   if (s.TS - s.T == 0.0f) {
@@ -201,7 +210,7 @@ inline void liquidXSph(StateF& s, unsigned keep) {
   }
   const float hL0 = HLMX(s.TS, 0.0f), hV0 = HVMX(s.TS, 0.0f);
   put(s, keep, kX, std::min((s.H - hL0) / (hV0 - hL0), 0.0f));
-  put(s, keep, kSPH, (s.H - hV0) / CPVMX(s.TS, 0.0f));
+  put(s, keep, kSPH, liquidSph(s.TS, s.H));
 }
 
 // Subcooled liquid at T with saturation temperature TS.

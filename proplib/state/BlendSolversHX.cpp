@@ -131,7 +131,7 @@ void SRMX45(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   if (failed(r2, s.T, kLowestT, s.TS, istat)) return;
   s.P = PSATMX(s.TS, 0.0f);
   s.SUB = s.TS - s.T;
-  s.SPH = (h - HVMX(s.TS, 0.0f)) / CPVMX(s.TS, 0.0f);
+  s.SPH = liquidSph(s.TS, h);
   s.S = SLMX(s.T, 0.0f);
   s.V = 1.0f / DLMX(s.T, 0.0f);
 }
@@ -329,7 +329,7 @@ void SRMX56(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;
   s.P = PSATMX(s.TS, 0.0f);
   s.SUB = s.TS - s.T;
-  s.SPH = (s.H - HVMX(s.TS, 0.0f)) / CPVMX(s.TS, 0.0f);
+  s.SPH = liquidSph(s.TS, s.H);
   s.S = SLMX(s.T, 0.0f);
   s.H = HLMX(s.T, 0.0f);
 }
@@ -352,7 +352,7 @@ void SRMX57(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     return;
   }
   const auto target = [x](float ts) { return hx0(ts, x); };
-  const auto f = [sph](float ts) { return CPVMX(ts, 0.0f) * sph + HVMX(ts, 0.0f); };
+  const auto f = [sph](float ts) { return liquidSphEnthalpy(ts, sph); };
   const Result r = iterate(
       s.TS,
       [&](float ts, float& y, float& c) {
@@ -418,7 +418,7 @@ void SRMX58(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   s.H = HLMX(s.T, 0.0f);
   s.S = SLMX(s.T, 0.0f);
   s.V = 1.0f / DLMX(s.T, 0.0f);
-  s.SPH = (s.H - HVMX(s.TS, 0.0f)) / CPVMX(s.TS, 0.0f);
+  s.SPH = liquidSph(s.TS, s.H);
 }
 
 void SRMX59(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
@@ -446,7 +446,7 @@ void SRMX59(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
   if (failed(outer, s.T, kLowestT, s.TS, istat)) return;
   s.P = PSATMX(s.TS, 0.0f);
   s.SUB = s.TS - s.T;
-  s.SPH = (s.H - HVMX(s.TS, 0.0f)) / CPVMX(s.TS, 0.0f);
+  s.SPH = liquidSph(s.TS, s.H);
   s.H = HLMX(s.T, 0.0f);
   s.V = 1.0f / DLMX(s.T, 0.0f);
 }

@@ -194,13 +194,12 @@ void SRMX15(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     l.icntnu = 1;
     const Result r = iterateTo(s.TS, h, yc, l, caller, "STATE IDX=15", iprt);
     s.TS = std::max(closingStep(s.TS, r.error, yc, s.TS - kStep >= t), t);
-    const float hv = HVMX(s.TS, 0.0f);
     if (failed(r, s.TS, t, tcrit, istat)) return;
     s.P = PSATMX(s.TS, 0.0f);
     s.S = SLMX(t, 0.0f);
     s.V = 1.0f / DLMX(t, 0.0f);
     s.SUB = s.TS - t;
-    s.SPH = (s.H - hv) / CPVMX(s.TS, 0.0f);
+    s.SPH = liquidSph(s.TS, s.H);
     return;
   }
   float tsmax = t;
@@ -258,7 +257,7 @@ void SRMX17(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
         (ats > 0.001f && std::fabs(t - ts0) < 0.001f) ||
         ((ts0 - t <= 0.001f || ats <= 0.001f) && (p0 - pb <= 0.002f || p0 <= 0.01f || p0 >= pcrit));
     if (!twoPhase) {
-      if (CPVMX(tcrit, 0.0f) * sph + HVMX(tcrit, 0.0f) <= HLMX(t, 0.0f)) {
+      if (liquidSphEnthalpy(tcrit, sph) <= HLMX(t, 0.0f)) {
         if (ts0 < tcrit && ats > 0.001f && ts0 > t)
           s.TS = ts0;
         else if (pb < p0 && p0 < pcrit)
@@ -319,7 +318,9 @@ void SRMX18(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
       istat = 1;
       return;
     }
-    subd = -1e20f;
+    // Above the critical temperature only a vapour has a subcooling: every
+    // SUB the check above lets through is the vapour's, TS up to TCRIT.
+    subd = 1e20f;
     tsmax = tcrit;
   }
   if (sub < subd) {

@@ -130,7 +130,7 @@ void SRMX25(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
     if (failed(r, s.T, kLowestT, ts, istat)) return;
     s.P = PSATMX(ts, 0.0f);
     s.SUB = ts - s.T;
-    s.SPH = (s.H - HVMX(ts, 0.0f)) / CPVMX(ts, 0.0f);
+    s.SPH = liquidSph(ts, s.H);
     s.S = SLMX(s.T, 0.0f);
     s.V = 1.0f / DLMX(s.T, 0.0f);
   } else {
@@ -157,7 +157,7 @@ void SRMX27(StateF& s, float, float tcrit, const std::string& caller, int iprt, 
     s.T = ts + sph;
     vapourForms(s, keep);
   } else if (sph < SPH2MX(ts, 0.0f)) {
-    s.H = CPVMX(ts, 0.0f) * sph + HVMX(ts, 0.0f);
+    s.H = liquidSphEnthalpy(ts, sph);
     const Result r = liquidTLoop(s, s.H, hl0, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
     if (failed(r, s.T, kLowestT, ts, istat)) return;
     s.P = PSATMX(ts, 0.0f);
@@ -354,7 +354,7 @@ void SRMX35(StateF& s, float pcrit, float, const std::string& caller, int iprt, 
     const Result r = liquidTLoop(s, s.H, hl0, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
     if (failed(r, s.T, kLowestT, s.TS, istat)) return;
     s.SUB = s.TS - s.T;
-    s.SPH = (s.H - HVMX(s.TS, 0.0f)) / CPVMX(s.TS, 0.0f);
+    s.SPH = liquidSph(s.TS, s.H);
     s.S = SLMX(s.T, 0.0f);
     s.V = 1.0f / DLMX(s.T, 0.0f);
   }
@@ -380,7 +380,7 @@ void SRMX37(StateF& s, float pcrit, float, const std::string& caller, int iprt, 
     twoPhase = sph >= SPH2MX(s.TS, 0.0f);
   }
   if (!twoPhase) {
-    s.H = HVMX(s.TS, 0.0f) + CPVMX(s.TS, 0.0f) * sph;
+    s.H = liquidSphEnthalpy(s.TS, sph);
     const Result r = liquidTLoop(s, s.H, hl0, 5.0e-5f, "H LIQ ", 0, true, caller, sub, iprt);
     if (failed(r, s.T, kLowestT, s.TS, istat)) return;
     s.H = HLMX(s.T, 0.0f);

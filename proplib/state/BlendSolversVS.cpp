@@ -24,8 +24,6 @@ void domeFinish(StateF& s, unsigned keep) {
   twoPhaseForms(s, keep);
 }
 
-float hsph(float t, float sph) { return HVMX(t, 0.0f) + CPVMX(t, 0.0f) * sph; }
-
 } // namespace
 
 void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat) {
@@ -64,13 +62,17 @@ void SRMX67(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     if (SPH2MX(t, 0.0f) <= sph) {
       s.TS = start < t ? t : start;
       liquid = true;
-    } else if (hsph(start + 0.05f, sph) - hsph(start - 0.05f, sph) > 0.0f) {
+    } else if (liquidSphEnthalpy(start + 0.05f, sph) - liquidSphEnthalpy(start - 0.05f, sph) >
+               0.0f) {
       float tmax = tcrit - 2.0f;
       iterateTo(
           tmax, 0.0f,
-          [&](float tm) { return (hsph(tm + 0.05f, sph) - hsph(tm - 0.05f, sph)) * 10.0f; },
+          [&](float tm) {
+            return (liquidSphEnthalpy(tm + 0.05f, sph) - liquidSphEnthalpy(tm - 0.05f, sph)) *
+                   10.0f;
+          },
           tLoop("TMAX  ", t, tcrit, 2.0e-4f, "DHDT  "), caller, sub, iprt);
-      if (hsph(tmax, sph) > s.H) {
+      if (liquidSphEnthalpy(tmax, sph) > s.H) {
         istat = 9;
         if (known && start > t) {
           s.TS = start;
@@ -162,10 +164,12 @@ void SRMX68(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     }
     if (v < vc) istat = 7;
   }
-  // Step down from a start on the wrong side of the givens.
+  // Step down from a start on the wrong side of the givens: a volume above
+  // the dew line's, or a subcooling that the vapour does not reach below
+  // 600 F (both come within reach at lower saturation temperatures).
   for (;;) {
     const bool dome = SUB2MX(s.TS, 1.0f) < sc;
-    if (!(dome ? VOLVMX(s.TS, 1.0f) < v : SUBVMX(s.TS, kHighestT) < sc)) break;
+    if (!(dome ? VOLVMX(s.TS, 1.0f) < v : SUBVMX(s.TS, kHighestT) > sc)) break;
     s.TS -= 40.0f;
     if (s.TS <= kLowestT) {
       istat = 1;
@@ -341,7 +345,7 @@ void SRMX78(StateF& s, float pcrit, float tcrit, const std::string& caller, int 
     return;
   }
   const auto target = [sc](float ts) { return HLMX(ts - sc, 0.0f); };
-  const auto f = [sph](float ts) { return hsph(ts, sph); };
+  const auto f = [sph](float ts) { return liquidSphEnthalpy(ts, sph); };
   const Result r = iterate(
       s.TS,
       [&](float ts, float& y, float& c) {

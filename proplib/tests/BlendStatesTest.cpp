@@ -27,15 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::rprop;
 
-const std::array<const char*, 9> kCodes{"T", "TS", "P", "H", "X", "V", "SPH", "SUB", "S"};
-using State = std::array<float, 9>;
-
-State stateOf(const char* name, const char* g1, const char* g2, float v1, float v2) {
-  State s{};
-  for (std::size_t k = 0; k < kCodes.size(); ++k)
-    s[k] = rprop(name, g1, g2, kCodes[k], v1, v2);
-  return s;
-}
+using State = test::StateValues;
+using test::stateOf;
+constexpr const auto& kCodes = test::kStateCodes;
 
 // R-22 written as the blend "ZR22" once for the whole suite.
 class ZeroGlide : public ::testing::Test {

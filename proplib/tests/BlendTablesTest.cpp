@@ -246,6 +246,60 @@ TEST(BlendTables, SaturationTemperatureSearch) {
   EXPECT_THROW(STMX(PSATMX(-170.0f, 0.0f) * 0.5f, 0.0f), RunStop);
 }
 
+// Between the two nodes that bracket the pressure the search draws the line
+// through the two points it holds; a point above the pressure replaces the
+// lower end, one below it the upper end, until within 1e-5 of the pressure.
+// On the shipped R-407C, 225 pressures on the bubble line, the dew line and
+// X = 0.5 give exactly that point. Replacing the end on the point's own side
+// instead (the pressure kept between the ends) stops elsewhere for most of
+// them (224), up to 0.0011 F away.
+TEST(BlendTables, SaturationSearchLineThroughTheLatestPoints) {
+  ::setenv(kTablesVariable, FLUVAP_SOURCE_TABLES, 1);
+  clearBlendCache();
+  resetContext();
+  ASSERT_EQ(load("R407C"), "MIX ");
+  const float first = ctx().mxBlend->satt1, step = ctx().mxBlend->satdt;
+  const auto search = [&](float p, float x, bool bracketed) {
+    float tl = first;
+    while (PSATMX(tl + step, x) < p)
+      tl += step;
+    float tu = tl + step, pl = PSATMX(tl, x), pu = PSATMX(tu, x);
+    for (int pass = 0; pass < 20; ++pass) {
+      const float t = tl + (p - pl) / ((pu - pl) / (tu - tl));
+      const float pt = PSATMX(t, x);
+      if (std::fabs(pt - p) / p <= 1.0E-5f) return t;
+      if ((pt - p > 0.0f) != bracketed) {
+        tl = t;
+        pl = pt;
+      } else {
+        tu = t;
+        pu = pt;
+      }
+    }
+    return NAN;
+  };
+  int checked = 0, apart = 0;
+  double farthest = 0.0;
+  for (float x : {0.0f, 0.5f, 1.0f}) {
+    const float low = PSATMX(first, x), high = PSATMX(180.0f, x);
+    for (int k = 0; k < 75; ++k) {
+      const float p = low * std::pow(high / low, (k + 0.5f) / 75.0f);
+      const float want = search(p, x, false);
+      ASSERT_TRUE(std::isfinite(want)) << p;
+      EXPECT_EQ(STMX(p, x), want) << p << " psia, X " << x;
+      const float other = search(p, x, true);
+      if (other != want) ++apart;
+      farthest = std::max(farthest, std::fabs(double(other) - want));
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 225);
+  EXPECT_GT(apart, 200);
+  EXPECT_NEAR(farthest, 0.0011, 0.0002);
+  ::unsetenv(kTablesVariable);
+  clearBlendCache();
+}
+
 TEST(BlendTables, SaturationSearchBelowTheTableReportsOnBothChannels) {
   TablesFolder folder;
   PolySource src = standardPoly();

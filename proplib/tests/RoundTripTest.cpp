@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,21 +34,16 @@ using lnw::fluvap::test::rprop;
 
 namespace {
 
-const std::array<const char*, 9> kCodes{"T", "TS", "P", "H", "X", "V", "SPH", "SUB", "S"};
+using lnw::fluvap::test::departure;
+using lnw::fluvap::test::stateOf;
+using State = lnw::fluvap::test::StateValues;
 constexpr int kT = 1, kTS = 2, kP = 3, kH = 4, kV = 6, kSPH = 7, kSUB = 8, kS = 9;
 
 enum class Region { Vapour, TwoPhase, Liquid };
 
-using State = std::array<float, 9>;
-
 float at(const State& s, int index) { return s[static_cast<std::size_t>(index - 1)]; }
-const char* code(int index) { return kCodes[static_cast<std::size_t>(index - 1)]; }
-
-State stateOf(const std::string& name, const char* g1, const char* g2, float v1, float v2) {
-  State s{};
-  for (std::size_t k = 0; k < kCodes.size(); ++k)
-    s[k] = rprop(name.c_str(), g1, g2, kCodes[k], v1, v2);
-  return s;
+const char* code(int index) {
+  return lnw::fluvap::test::kStateCodes[static_cast<std::size_t>(index - 1)];
 }
 
 // The given of pair (i, j) that is an extrapolated subcooling or superheat
@@ -115,20 +109,6 @@ std::vector<Origin> origins() {
       for (Region r : {Region::Vapour, Region::TwoPhase, Region::Liquid})
         v.push_back({n, r});
   return v;
-}
-
-// got within the tolerances of want; the first value out of them, or "".
-std::string departure(const State& got, const State& want) {
-  char b[96] = "";
-  if (std::fabs(at(got, kT) - at(want, kT)) > 0.02f)
-    std::snprintf(b, sizeof b, "T %g, not %g", at(got, kT), at(want, kT));
-  else if (std::fabs(at(got, kP) - at(want, kP)) > 2e-4f * at(want, kP))
-    std::snprintf(b, sizeof b, "P %g, not %g", at(got, kP), at(want, kP));
-  else if (std::fabs(at(got, kH) - at(want, kH)) > 0.02f)
-    std::snprintf(b, sizeof b, "H %g, not %g", at(got, kH), at(want, kH));
-  else if (std::fabs(at(got, kS) - at(want, kS)) > 5e-5f)
-    std::snprintf(b, sizeof b, "S %g, not %g", at(got, kS), at(want, kS));
-  return b;
 }
 
 class RoundTrip : public ::testing::TestWithParam<Origin> {};

@@ -1,6 +1,8 @@
 // Helpers shared by the property library's tests.
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +33,35 @@ inline float rprop(const char* name, const char* g1, const char* g2, const char*
   Rprop(n.data(), a.data(), b.data(), w.data(), static_cast<int>(n.size()),
         static_cast<int>(a.size()), static_cast<int>(b.size()), static_cast<int>(w.size()), pval);
   return pval[2];
+}
+
+// Rprop's nine state values T, TS, P, H, X, V, SPH, SUB, S by their codes.
+inline constexpr std::array<const char*, 9> kStateCodes{"T", "TS",  "P",   "H", "X",
+                                                        "V", "SPH", "SUB", "S"};
+using StateValues = std::array<float, 9>;
+
+// The state one pair of givens fixes: every value of it asked in turn.
+inline StateValues stateOf(const std::string& name, const char* g1, const char* g2, float v1,
+                           float v2) {
+  StateValues s{};
+  for (std::size_t k = 0; k < kStateCodes.size(); ++k)
+    s[k] = rprop(name.c_str(), g1, g2, kStateCodes[k], v1, v2);
+  return s;
+}
+
+// got within the round trips' tolerances of want (0.02 F, 0.02 % of P,
+// 0.02 Btu/lb, 5e-5 Btu/lb-R); the first value out of them, or "".
+inline std::string departure(const StateValues& got, const StateValues& want) {
+  const auto off = [&](std::size_t k, const char* code, float tolerance) {
+    if (!(std::fabs(got[k] - want[k]) > tolerance)) return std::string();
+    char b[96];
+    std::snprintf(b, sizeof b, "%s %g, not %g", code, got[k], want[k]);
+    return std::string(b);
+  };
+  for (const std::string& o :
+       {off(0, "T", 0.02f), off(2, "P", 2e-4f * want[2]), off(3, "H", 0.02f), off(8, "S", 5e-5f)})
+    if (!o.empty()) return o;
+  return "";
 }
 
 // Resets the library and selects refrigerant n as the loader does.

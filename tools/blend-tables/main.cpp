@@ -286,6 +286,14 @@ public:
     const auto& tl = transport_.liquid(t);
     const auto& tv = transport_.vapour(t);
     SatNode n;
+    // Inside the dome: the subcooling is the enthalpy below the bubble-point
+    // liquid over that liquid's specific heat (the superheat grid's
+    // subcooling meets it at the dew point); the superheat is the enthalpy
+    // below the node's own vapour over that vapour's specific heat,
+    // -(1 - x) (hV - hL) / cpV, 0 at the dew point. At x = 0 that vapour is
+    // the bubble point's incipient vapour, whose HV and CPV measure a
+    // subcooled liquid's superheat (H - hV) / cpV, so the two meet at the
+    // bubble line.
     n.thermo = {p * kPsiaPerKpa,
                 l.rho,
                 1.0 / v.rho,
@@ -294,7 +302,7 @@ public:
                 l.s,
                 v.s,
                 (e.bubbleLiquid.h - h) / e.bubbleLiquid.cp,
-                (h - e.dewVapour.h) / e.dewVapour.cp};
+                (h - v.h) / v.cp};
     n.transport = {l.cp,
                    tl.visc * 1e-6 * kLbmFtHrPerPaS,
                    tl.cond * kBtuHrFtFPerWmK,
