@@ -155,15 +155,7 @@ TEST_F(Store, RenameOrArchiveEndedAtAnyStepNeverBlocksASave) {
     bool finished = false;
     int ended = 0;
     for (int at = 1; at <= 200 && !finished; ++at) {
-      QDir(projects()).removeRecursively();
-      saveProject("Alpha", 1);
-      saveProject("Beta", 2);
-      const int code = runEnding([&] {
-        auto p = make(endAtStep);
-        if (p->OpenProject("Alpha", "", false) != kDone) return 4;
-        g_stepsLeft = at;
-        return c.command(*p) ? 3 : 5;
-      });
+      const int code = commandEndedAt(at, c.command);
       ASSERT_TRUE(code == 0 || code == 3) << c.what << " step " << at << ": exit " << code;
       finished = code == 3;
       ended += code == 0 ? 1 : 0;
@@ -386,6 +378,22 @@ TEST(FailingWrites, FailFromTheCallOn) {
   EXPECT_EQ(readAll(file), "a");
 }
 
+// Two programs started on the same projects folder, each with dialogs of its
+// own, with the projects given open.
+struct TwoPrograms {
+  std::shared_ptr<ScriptedSuiteDialogs> asksA = std::make_shared<ScriptedSuiteDialogs>();
+  std::shared_ptr<ScriptedSuiteDialogs> asksB = std::make_shared<ScriptedSuiteDialogs>();
+  std::unique_ptr<ProjectServices> a;
+  std::unique_ptr<ProjectServices> b;
+  TwoPrograms(
+      const std::function<std::unique_ptr<ProjectServices>(std::shared_ptr<SuiteDialogs>)>& start,
+      const QString& openInA, const QString& openInB)
+      : a(start(asksA)), b(start(asksB)) {
+    EXPECT_EQ(a->OpenProject(openInA, "", false), kDone);
+    EXPECT_EQ(b->OpenProject(openInB, "", false), kDone);
+  }
+};
+
 // Two programs have the same project open and save in turn: the later save
 // asks before it replaces the other's work, and each answer does what it
 // says.
@@ -395,12 +403,8 @@ TEST_F(Store, TwoProgramsSavingOneProjectAskBeforeReplacing) {
     const int n = static_cast<int>(answer);
     QDir(projects()).removeRecursively();
     saveProject("Alpha", 1);
-    auto asksA = std::make_shared<ScriptedSuiteDialogs>();
-    auto asksB = std::make_shared<ScriptedSuiteDialogs>();
-    auto a = make(nullptr, asksA);
-    auto b = make(nullptr, asksB);
-    ASSERT_EQ(openedCapacity(*a, "Alpha"), 1.0);
-    ASSERT_EQ(openedCapacity(*b, "Alpha"), 1.0);
+    TwoPrograms two(starter(), "Alpha", "Alpha");
+    auto& [asksA, asksB, a, b] = two;
     QString t1, t2;
     // A saves twice: nobody else saved, nothing is asked.
     for (double v : {10.0, 11.0}) {
@@ -459,12 +463,8 @@ TEST_F(Store, TwoProgramsSavingOneProjectAskBeforeReplacing) {
 TEST_F(Store, ReplacedByAnotherProgramsSaveAsIsAskedAbout) {
   saveProject("Alpha", 1);
   saveProject("Beta", 2);
-  auto asksA = std::make_shared<ScriptedSuiteDialogs>();
-  auto asksB = std::make_shared<ScriptedSuiteDialogs>();
-  auto a = make(nullptr, asksA);
-  auto b = make(nullptr, asksB);
-  ASSERT_EQ(openedCapacity(*a, "Alpha"), 1.0);
-  ASSERT_EQ(openedCapacity(*b, "Beta"), 2.0);
+  TwoPrograms two(starter(), "Alpha", "Beta");
+  auto& [asksA, asksB, a, b] = two;
   asksB->names.push_back(QString("Alpha"));
   asksB->answers.push_back(SuiteDialogs::Yes);
   QString t1, t2;

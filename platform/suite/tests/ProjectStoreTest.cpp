@@ -104,16 +104,10 @@ TEST_F(Store, StartDuringAnotherProgramsSaveLeavesTheSaveWhole) {
 TEST_F(Store, RenameOverAnotherProjectEndedAtAnyStepLosesNeither) {
   bool finished = false;
   for (int at = 1; at <= 100 && !finished; ++at) {
-    QDir(projects()).removeRecursively();
-    saveProject("Alpha", 1);
-    saveProject("Beta", 2);
-    const int code = runEnding([&] {
-      auto p = make(endAtStep);
-      if (p->OpenProject("Alpha", "", false) != kDone) return 4;
+    const int code = commandEndedAt(at, [this](ProjectServices& p) {
       dialogs->names.push_back(QString("Beta"));
       dialogs->answers.push_back(SuiteDialogs::Yes); // replace Beta
-      g_stepsLeft = at;
-      return p->ProjectProperties() == kDone ? 3 : 5;
+      return p.ProjectProperties() == kDone;
     });
     ASSERT_TRUE(code == 0 || code == 3) << "step " << at << ": exit " << code;
     finished = code == 3;

@@ -60,6 +60,10 @@ protected:
     EXPECT_EQ(p->InitEnvironment(binDir(), "LNW50", ""), kDone);
     return p;
   }
+  // make() as a function of the dialogs alone.
+  std::function<std::unique_ptr<ProjectServices>(std::shared_ptr<SuiteDialogs>)> starter() {
+    return [this](std::shared_ptr<SuiteDialogs> asks) { return make(nullptr, std::move(asks)); };
+  }
   QString projects() const { return tmp.filePath("Projects"); }
   QString work() const { return tmp.filePath("work"); }
   static QString db(ProjectServices& p) {
@@ -96,6 +100,12 @@ protected:
     return v.isValid() ? v.toDouble() : -1;
   }
 
+  // Alpha (capacity 1) and Beta (2) saved anew; then a child process opens
+  // Alpha and runs command with its file steps counted from there, ending at
+  // step `at` (exit code 0). The child's exit code: 3 when command succeeded,
+  // 5 when it failed.
+  int commandEndedAt(int at, const std::function<bool(ProjectServices&)>& command);
+
   QTemporaryDir tmp;
   std::shared_ptr<ScriptedSuiteDialogs> dialogs;
 };
@@ -128,6 +138,18 @@ inline int runEnding(const std::function<int()>& child) {
   int status = 0;
   if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+inline int Store::commandEndedAt(int at, const std::function<bool(ProjectServices&)>& command) {
+  QDir(projects()).removeRecursively();
+  saveProject("Alpha", 1);
+  saveProject("Beta", 2);
+  return runEnding([&] {
+    auto p = make(endAtStep);
+    if (p->OpenProject("Alpha", "", false) != kDone) return 4;
+    g_stepsLeft = at;
+    return command(*p) ? 3 : 5;
+  });
 }
 
 struct PausedRun {
