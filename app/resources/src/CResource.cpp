@@ -328,6 +328,16 @@ std::int32_t CResource::OpenResources() {
   }
   m_rowCount = q.value(0).toInt();
   if (q.value(1).toInt() == 0 || q.value(2).toInt() != 0) m_rowCount = 0;
+  // The texts read at start are looked up as GetString looks them up; a
+  // database with other ids only would give "?????" for them.
+  for (const std::int32_t id : m_options.startupTextIds) {
+    if (m_rowCount <= 0) break;
+    q.prepare(QStringLiteral("SELECT typeof(EnglishText) FROM Translations WHERE ResourceID = ? "
+                             "ORDER BY rowid LIMIT 1"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next() || q.value(0).toString() != QLatin1String("text")) m_rowCount = 0;
+  }
+  q.finish();
   if (m_rowCount <= 0) {
     m_rowCount = 0;
     noTextsFailure();

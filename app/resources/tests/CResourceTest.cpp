@@ -116,12 +116,16 @@ protected:
       return name == "BinPath" ? "  " + config + "  " : QString();
     };
     o.unitConversion = std::move(cnv);
+    o.startupTextIds = startupTextIds;
     return std::make_unique<CResource>(o);
   }
 
   QTemporaryDir tmp;
   QString program;
   QString config;
+  // The small databases of these tests hold texts of their own; the texts the
+  // program starts with are asked of the built database and its spoilt copies.
+  std::vector<std::int32_t> startupTextIds;
   lnw::ui::ScopedMessageRecorder boxes;
 };
 
@@ -512,6 +516,70 @@ TEST_F(ResourceTest, PipeOrTruncatedDatabaseShowsOneErrorAndEnds) {
     EXPECT_TRUE(r->FatalFailure()) << size;
     ASSERT_EQ(boxes.boxes().size(), 2u) << size; // the error, then the end
     EXPECT_NE(boxes.boxes()[0].text, boxes.boxes()[1].text) << size;
+  }
+}
+
+} // namespace
+} // namespace lnw
+
+namespace lnw {
+namespace {
+
+// Copies of the built database whose texts are there but not under the ids
+// the program reads at start: the start ends with the missing-texts error,
+// as for a database without texts, instead of a window titled "?????".
+TEST_F(ResourceTest, DatabaseWithoutTheStartupTextsEndsTheStart) {
+  startupTextIds = ResourceOptions{}.startupTextIds;
+  const QString built = QDir(binDir()).filePath("1033/Resource.mdb");
+  const QString copy = QDir(program).filePath("1033/Resource.mdb");
+  const QString columns = "FormName, ControlName, \"Index\", PropertyName, SIUnits, "
+                          "EnglishText, Disabled, Unit";
+  struct Case {
+    const char* what;
+    QStringList spoil;
+  };
+  const std::vector<Case> cases = {
+      {"as built", {}},
+      {"ids stored as text",
+       {"CREATE TABLE T (ResourceID, " + columns + ")",
+        "INSERT INTO T SELECT CAST(ResourceID AS TEXT), " + columns + " FROM Translations",
+        "DROP TABLE Translations", "ALTER TABLE T RENAME TO Translations"}},
+      {"ids shifted by 100000", {"UPDATE Translations SET ResourceID = ResourceID + 100000"}},
+      {"ids 300 to 899 deleted", {"DELETE FROM Translations WHERE ResourceID BETWEEN 300 AND 899"}},
+      {"title text empty", {"UPDATE Translations SET EnglishText = NULL WHERE ResourceID = 812"}},
+  };
+  for (const Case& c : cases) {
+    QDir(program).removeRecursively();
+    QDir().mkpath(QDir(program).filePath("1033"));
+    ASSERT_TRUE(QFile::copy(built, copy));
+    QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString name = QUuid::createUuid().toString();
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+      db.setDatabaseName(copy);
+      ASSERT_TRUE(db.open());
+      QSqlQuery q(db);
+      for (const QString& sql : c.spoil) {
+        ASSERT_TRUE(q.exec(sql)) << c.what << ": " << sql.toStdString();
+      }
+      ASSERT_TRUE(q.exec("SELECT count(*) FROM Translations WHERE EnglishText IS NOT NULL"));
+      ASSERT_TRUE(q.next());
+      EXPECT_GT(q.value(0).toInt(), 100) << c.what; // texts enough, only not those
+    }
+    QSqlDatabase::removeDatabase(name);
+    boxes.clear();
+    auto r = open();
+    if (c.spoil.isEmpty()) {
+      EXPECT_FALSE(r->FatalFailure());
+      EXPECT_NE(r->GetString(812), "?????");
+      EXPECT_TRUE(boxes.boxes().empty());
+      continue;
+    }
+    EXPECT_TRUE(r->FatalFailure()) << c.what;
+    EXPECT_FALSE(r->IsOpen()) << c.what;
+    ASSERT_EQ(boxes.boxes().size(), 1u) << c.what;
+    EXPECT_TRUE(boxes.boxes()[0].text.contains("holds no texts")) << c.what;
+    EXPECT_TRUE(boxes.boxes()[0].text.contains("must exit")) << c.what;
   }
 }
 

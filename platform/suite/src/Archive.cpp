@@ -1,13 +1,18 @@
 // Project archives: zip files written and read with libzip.
+#include "ServicesInternal.h"
 #include "suite/ProjectServices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace lnw::suite {
@@ -30,6 +35,8 @@ bool setError(QString* error, const QString& why) {
   return false;
 }
 
+QString systemText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+
 // An entry name is usable when it is relative, uses "/" only and has no empty,
 // "." or ".." component.
 bool safeEntryName(const QString& name) {
@@ -43,33 +50,97 @@ bool safeEntryName(const QString& name) {
   return true;
 }
 
-} // namespace
-
-bool ProjectServices::WriteArchive(const QString& folder, const QString& zipPath, QString* error) {
-  int err = 0;
-  std::unique_ptr<zip_t, ZipCloser> z(
-      zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err));
-  if (!z) return setError(error, "Cannot create the archive " + zipPath);
-  const auto files = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+// Adds the files to the open archive, each under its own name.
+bool addFiles(zip_t* z, const QFileInfoList& files, QString* error) {
   for (const QFileInfo& fi : files) {
     zip_source_t* src =
-        zip_source_file(z.get(), QFile::encodeName(fi.absoluteFilePath()).constData(), 0, -1);
+        zip_source_file(z, QFile::encodeName(fi.absoluteFilePath()).constData(), 0, -1);
     if (!src) return setError(error, "Cannot read " + fi.fileName());
-    if (zip_file_add(z.get(), fi.fileName().toUtf8().constData(), src,
+    if (zip_file_add(z, fi.fileName().toUtf8().constData(), src,
                      ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
       zip_source_free(src);
       return setError(error, "Cannot add " + fi.fileName() + " to the archive");
     }
   }
+  return true;
+}
+
+bool closeArchive(std::unique_ptr<zip_t, ZipCloser>& z, QString* error) {
   // zip_close writes a temporary file and renames it over the target.
   if (zip_close(z.get()) != 0) return setError(error, QString::fromUtf8(zip_strerror(z.get())));
   z.release();
   return true;
 }
 
-bool ProjectServices::ExtractArchive(const QString& zipPath, const QString& folder,
-                                     QString* error) {
-  if (QFileInfo::exists(folder)) return setError(error, "The folder " + folder + " exists");
+// Unpacks entry i into the new file target: every write, the sync and the
+// close checked.
+bool extractEntry(zip_t* z, zip_uint64_t i, zip_uint64_t size, const QString& name,
+                  const QString& target, const store::FileSteps& steps, QString* error) {
+  const int out = ::open(QFile::encodeName(target).constData(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  store::step(steps);
+  if (out < 0) return setError(error, "Cannot create " + target + ": " + systemText(errno));
+  zip_file_t* zf = zip_fopen_index(z, i, 0);
+  if (!zf) {
+    ::close(out);
+    return setError(error, "Cannot read " + name + " from the archive");
+  }
+  char buffer[65536];
+  zip_uint64_t written = 0;
+  bool damaged = false;
+  int e = 0;
+  for (;;) {
+    const zip_int64_t n = zip_fread(zf, buffer, sizeof buffer);
+    if (n == 0) break;
+    written += n > 0 ? static_cast<zip_uint64_t>(n) : 0;
+    if (n < 0 || written > size) {
+      damaged = true;
+      break;
+    }
+    e = store::writeAll(out, buffer, static_cast<std::size_t>(n));
+    if (e != 0) break;
+  }
+  zip_fclose(zf);
+  store::step(steps);
+  if (e == 0 && !damaged && ::fsync(out) != 0) e = errno;
+  store::step(steps);
+  if (::close(out) != 0 && e == 0) e = errno;
+  store::step(steps);
+  if (e != 0) return setError(error, "Cannot write " + target + ": " + systemText(e));
+  if (damaged || written != size)
+    return setError(error, "The archive entry " + name + " is damaged");
+  return true;
+}
+
+} // namespace
+
+namespace detail {
+
+bool writeProjectArchive(const QString& folder, const store::ProjectFiles& files,
+                         const QByteArray& description, const QString& zipPath, QString* error) {
+  int err = 0;
+  std::unique_ptr<zip_t, ZipCloser> z(
+      zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err));
+  if (!z) return setError(error, "Cannot create the archive " + zipPath);
+  QFileInfoList present;
+  for (const QString& name : files.all()) {
+    const QFileInfo fi(QDir(folder).filePath(name));
+    if (name != files.description && fi.isFile() && !fi.isSymLink()) present << fi;
+  }
+  if (!addFiles(z.get(), present, error)) return false;
+  zip_source_t* src = zip_source_buffer(z.get(), description.constData(),
+                                        static_cast<zip_uint64_t>(description.size()), 0);
+  if (!src || zip_file_add(z.get(), files.description.toUtf8().constData(), src,
+                           ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+    if (src) zip_source_free(src);
+    return setError(error, "Cannot add " + files.description + " to the archive");
+  }
+  return closeArchive(z, error);
+}
+
+bool extractArchiveInto(const QString& zipPath, const QString& folder,
+                        const store::ProjectFiles* only, const store::FileSteps& steps,
+                        QString* error) {
   int err = 0;
   std::unique_ptr<zip_t, ZipCloser> z(
       zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
@@ -103,58 +174,58 @@ bool ProjectServices::ExtractArchive(const QString& zipPath, const QString& fold
                                      st.size / st.comp_size > kMaxRatio))
       return setError(error, "The archive entry \"" + name +
                                  "\" is compressed far more than a project can be");
+    const QString top = name.section('/', 0, 0);
+    if (only && only->contains(top) && name != top)
+      return setError(error, "The archive entry \"" + top + "\" is not a file.");
   }
 
-  if (!QDir().mkpath(folder)) return setError(error, "Cannot create " + folder);
   const QString root = QDir(folder).canonicalPath();
-  auto fail = [&](const QString& why) {
-    QDir(folder).removeRecursively();
-    return setError(error, why);
-  };
+  if (root.isEmpty()) return setError(error, "Cannot find " + folder);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
     zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st);
     const QString name = QString::fromUtf8(st.name);
+    // A project takes its own files only; the rest of the archive stays in it.
+    if (only && !only->contains(name)) continue;
     const QString target = QDir::cleanPath(root + '/' + name);
-    if (!target.startsWith(root + '/')) return fail("The archive entry lies outside its folder");
+    if (!target.startsWith(root + '/'))
+      return setError(error, "The archive entry lies outside its folder");
     if (name.endsWith('/')) {
-      if (!QDir().mkpath(target)) return fail("Cannot create " + target);
+      if (!QDir().mkpath(target)) return setError(error, "Cannot create " + target);
       continue;
     }
     const QString parent = QFileInfo(target).path();
-    if (!QDir().mkpath(parent)) return fail("Cannot create " + parent);
+    if (!QDir().mkpath(parent)) return setError(error, "Cannot create " + parent);
     const QString realParent = QDir(parent).canonicalPath();
     if (realParent != root && !realParent.startsWith(root + '/'))
-      return fail("The archive entry lies outside its folder");
-    zip_file_t* zf = zip_fopen_index(z.get(), static_cast<zip_uint64_t>(i), 0);
-    if (!zf) return fail("Cannot read " + name + " from the archive");
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-      zip_fclose(zf);
-      return fail("Cannot write " + target);
-    }
-    char buffer[65536];
-    zip_uint64_t written = 0;
-    bool ok = true;
-    for (;;) {
-      const zip_int64_t n = zip_fread(zf, buffer, sizeof buffer);
-      if (n < 0) {
-        ok = false;
-        break;
-      }
-      if (n == 0) break;
-      written += static_cast<zip_uint64_t>(n);
-      if (written > st.size || out.write(buffer, n) != n) {
-        ok = false;
-        break;
-      }
-    }
-    zip_fclose(zf);
-    out.close();
-    if (!ok || written != st.size) return fail("The archive entry " + name + " is damaged");
+      return setError(error, "The archive entry lies outside its folder");
+    if (!extractEntry(z.get(), static_cast<zip_uint64_t>(i), st.size, name, target, steps, error))
+      return false;
   }
   return true;
+}
+
+} // namespace detail
+
+bool ProjectServices::WriteArchive(const QString& folder, const QString& zipPath, QString* error) {
+  int err = 0;
+  std::unique_ptr<zip_t, ZipCloser> z(
+      zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err));
+  if (!z) return setError(error, "Cannot create the archive " + zipPath);
+  if (!addFiles(z.get(), QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name),
+                error))
+    return false;
+  return closeArchive(z, error);
+}
+
+bool ProjectServices::ExtractArchive(const QString& zipPath, const QString& folder,
+                                     QString* error) {
+  if (QFileInfo::exists(folder)) return setError(error, "The folder " + folder + " exists");
+  if (!QDir().mkpath(folder)) return setError(error, "Cannot create " + folder);
+  if (detail::extractArchiveInto(zipPath, folder, nullptr, {}, error)) return true;
+  QDir(folder).removeRecursively();
+  return false;
 }
 
 } // namespace lnw::suite

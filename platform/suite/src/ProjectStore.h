@@ -1,48 +1,84 @@
-// File-system steps of the project store: durable copies, atomic placing of
-// a finished project folder, the leftovers of interrupted operations, and the
-// locks of the working copies.
+// File-system steps of the project store: durable copies of a project's
+// files, atomic placing of a finished project folder, the leftovers of
+// interrupted operations, the lock of the projects folder and the working
+// copies.
 //
 // A project folder under the projects root is only ever replaced whole: the
 // new folder is written and synced under a hidden name beside it, then
 // exchanged with the old one in one rename, so that the project's name holds
-// the old or the new project at every instant.
+// the old or the new project at every instant. A project folder holds only
+// the project's own files (ProjectFiles): the program writes nothing else
+// there, and nothing else is copied into or out of it.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <functional>
 
 namespace lnw::suite::store {
 
-// The lock file of a working copy; it never leaves the working copy.
-inline constexpr const char* kWorkLockFile = ".lock";
+// Called after every file-system step; tests end or pause the process there.
+using FileSteps = std::function<void()>;
+inline void step(const FileSteps& steps) {
+  if (steps) steps();
+}
 
-// Called after every file-system step (tests end the process there).
-void step();
+// The file names of a project: its database, the database's rollback journal
+// and write-ahead log (present only while the database is written), and its
+// description file.
+struct ProjectFiles {
+  QString database;                    // <short name>.MDB
+  QString description = "Project.ini"; // written by the program alone
+  QStringList all() const {
+    return {database, database + "-journal", database + "-wal", description};
+  }
+  bool contains(const QString& name) const { return all().contains(name); }
+};
 
-// fsync of a file or folder.
+// Writes all of data to fd, again after a short write; errno of the failure
+// (ENOSPC for a write that writes nothing), or 0.
+int writeAll(int fd, const char* data, std::size_t size);
+
+// fsync of a file or folder; errno tells why it failed.
 bool syncPath(const QString& path);
 
-// fsync of every regular file of a folder, then of the folder.
-bool syncFolder(const QString& folder);
+// Writes a whole file (created or truncated), checking every write, then
+// syncs and closes it; a failure of any of them is the result.
+bool writeFileDurably(const QString& path, const QByteArray& data, const FileSteps& steps,
+                      QString* error);
 
-// Creates folder `to` and copies the regular files of `from` into it, each
-// synced, then syncs the folder. The working copy's lock file stays behind.
-// With lockFd, the new folder is locked (lockFolder) as soon as it exists;
-// *lockFd receives the lock, or -1.
-bool copyFolderDurably(const QString& from, const QString& to, QString* error,
-                       int* lockFd = nullptr);
+// Copies the project files that `from` holds into the existing folder `to`,
+// each synced (sync) and then the folder. The files of `from` are opened
+// relative to one handle of the folder, so that the copy comes whole from
+// one project even while another program exchanges the folder's name.
+bool copyProjectFiles(const QString& from, const QString& to, const ProjectFiles& files, bool sync,
+                      const FileSteps& steps, QString* error);
 
-// True when `copy` holds every regular file of `from` as a regular file of
-// the same size (bar the working copy's lock file, and `rewritten`, which the
-// copy holds as a regular file of its own), and the file `required`.
-bool holdsCopyOf(const QString& copy, const QString& from, const QString& required,
-                 const QString& rewritten);
+// True when `copy` holds every project file of `from` as a regular file of
+// the same size (bar the description, which the copy holds as a regular
+// file of its own), and the database and the description.
+bool holdsCopyOf(const QString& copy, const QString& from, const ProjectFiles& files);
+
+// Keeps what else the folder `from` holds beside the project's files (a
+// user's notes, say) in the staged folder `to` that is to replace it: files
+// by a second link (no copy; the original stays until `from` is removed),
+// folders rebuilt the same way, links as links. The lock file a settings
+// library may have left beside the description is the program's own and
+// does not go along. False (with the reason) when something could not be
+// kept.
+bool carryOver(const QString& from, const QString& to, const ProjectFiles& files,
+               const FileSteps& steps, QString* error);
 
 // Puts the finished folder `staged` (a sibling of target) in place of target
 // in one step; the old folder, if any, is removed afterwards.
-bool placeFolder(const QString& staged, const QString& target, QString* error);
+bool placeFolder(const QString& staged, const QString& target, const FileSteps& steps,
+                 QString* error);
 
 // Renames a folder to a name that must not exist yet, and syncs the parent.
-bool moveFolder(const QString& from, const QString& to, QString* error);
+bool moveFolder(const QString& from, const QString& to, const FileSteps& steps, QString* error);
 
 // A hidden name beside target for a folder being built, or one being removed:
 // kind is "save", "retrieve", "trash".
@@ -60,21 +96,61 @@ QString asideName(const QString& target);
 int lockFolder(const QString& folder);
 void unlockFolder(int fd);
 
+// Creates a new hidden folder of that kind under parent, locked from its
+// creation on: no other program's start can remove it before its lock is
+// taken. Its path, or empty (with the reason) and fd -1.
+QString makeLockedFolder(const QString& parent, const QString& kind, int& fd,
+                         const FileSteps& steps, QString* error);
+
+// Removes a folder (a link: the link), then a step.
+void removeTree(const QString& path, const FileSteps& steps);
+
+// The lock of the projects folder, held by one program while it compares what
+// a project name holds with what it expects and replaces, moves or removes
+// it: two programs never replace a project at the same time, and a project
+// changed by another program is seen before it is replaced. Held briefly,
+// never while a question is open; a wait for it is bounded.
+class ProjectsLock {
+public:
+  ProjectsLock() = default;
+  ~ProjectsLock() { release(); }
+  ProjectsLock(const ProjectsLock&) = delete;
+  ProjectsLock& operator=(const ProjectsLock&) = delete;
+  bool acquire(const QString& projectsRoot, QString* error);
+  void release();
+  bool held() const { return m_fd >= 0; }
+
+private:
+  int m_fd = -1;
+};
+
 // Finishes or removes what interrupted operations left in the projects root:
 // a project moved aside is put back where its name is free, every staging or
 // trash folder is removed. Nothing else is touched, and nothing that a
 // running program holds (lockFolder).
-void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileName);
+void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileName,
+                      const FileSteps& steps);
 
 // True for a folder name that only an interrupted operation leaves.
 bool isLeftoverName(const QString& name);
 
-// Locks a working copy for this process: the lock file in the folder is held
-// until the returned descriptor is closed (at the latest when the process
-// ends). -1 when the lock cannot be taken.
+// The marker of a working copy: written and locked by the program when it
+// makes the copy, held while its project is open. A folder is taken for a
+// working copy only when it holds this file with the program's own first
+// line; it never leaves the working copy.
+inline constexpr const char* kWorkMarkerFile = ".lnw50-working-copy";
+
+// Marks a new working copy as the program's own and locks it for this
+// process: the marker is held until the returned descriptor is closed (at
+// the latest when the process ends). -1 when it cannot be written or taken.
 int lockWorkFolder(const QString& folder);
 void unlockWorkFolder(int fd);
-// Removes the working copies under workRoot that no running process holds.
-void removeStaleWorkFolders(const QString& workRoot);
+
+// Removes the working copies under workRoot that the program made (their
+// marker) and that no running process holds. Nothing else is touched: no
+// folder without the marker, no link, and no folder for which `isProject`
+// is true (a project the program lists).
+void removeStaleWorkFolders(const QString& workRoot,
+                            const std::function<bool(const QString& folder)>& isProject);
 
 } // namespace lnw::suite::store

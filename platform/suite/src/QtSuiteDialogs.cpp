@@ -1,10 +1,33 @@
 #include "suite/SuiteDialogs.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace lnw::suite {
+
+SuiteDialogs::Answer SuiteDialogs::askYesNo(const QString& title, const QString& text, Answer) {
+  return askYesNoCancel(title, text) == Yes ? Yes : No;
+}
+
+SuiteDialogs::ChangedChoice SuiteDialogs::askReplaceChanged(const QString& title,
+                                                            const QString& text) {
+  switch (askYesNoCancel(title, text + "\n\nYes replaces it with this project; No saves this "
+                                       "project under another name.")) {
+  case Yes:
+    return ChangedChoice::Replace;
+  case No:
+    return ChangedChoice::OtherName;
+  default:
+    return ChangedChoice::Cancel;
+  }
+}
 
 std::optional<QString> QtSuiteDialogs::askProjectName(const QString& title, const QString& prompt,
                                                       const QString& initial) {
@@ -17,12 +40,40 @@ std::optional<QString> QtSuiteDialogs::askProjectName(const QString& title, cons
 
 std::optional<QString> QtSuiteDialogs::chooseProject(const QString& title, const QStringList& names,
                                                      const QString& preselected) {
-  bool ok = false;
-  const int current = std::max(0, static_cast<int>(names.indexOf(preselected)));
-  const QString name =
-      QInputDialog::getItem(nullptr, title, QObject::tr("Project:"), names, current, false, &ok);
-  if (!ok) return std::nullopt;
-  return name;
+  // A list in which OK takes the selected project only: with nothing
+  // preselected, Enter picks nothing until the user has chosen one.
+  QDialog dialog;
+  dialog.setWindowTitle(title);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* label = new QLabel(QObject::tr("Project:"), &dialog);
+  auto* list = new QListWidget(&dialog);
+  list->setObjectName(QStringLiteral("projects"));
+  list->addItems(names);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  label->setBuddy(list);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  layout->addWidget(label);
+  layout->addWidget(list);
+  layout->addWidget(buttons);
+  const int at = preselected.isEmpty() ? -1 : static_cast<int>(names.indexOf(preselected));
+  if (at >= 0) {
+    list->setCurrentRow(at);
+  } else {
+    list->setCurrentRow(-1);
+    list->clearSelection();
+  }
+  ok->setEnabled(!list->selectedItems().isEmpty());
+  QObject::connect(list, &QListWidget::itemSelectionChanged, ok,
+                   [list, ok] { ok->setEnabled(!list->selectedItems().isEmpty()); });
+  QObject::connect(list, &QListWidget::itemActivated, &dialog, [&dialog, list] {
+    if (!list->selectedItems().isEmpty()) dialog.accept();
+  });
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  list->setFocus();
+  if (dialog.exec() != QDialog::Accepted || list->selectedItems().isEmpty()) return std::nullopt;
+  return list->selectedItems().front()->text();
 }
 
 SuiteDialogs::Answer QtSuiteDialogs::askYesNoCancel(const QString& title, const QString& text) {
@@ -35,6 +86,28 @@ SuiteDialogs::Answer QtSuiteDialogs::askYesNoCancel(const QString& title, const 
   default:
     return Cancel;
   }
+}
+
+SuiteDialogs::Answer QtSuiteDialogs::askYesNo(const QString& title, const QString& text,
+                                              Answer defaultAnswer) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
+  box.setDefaultButton(defaultAnswer == Yes ? QMessageBox::Yes : QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes ? Yes : No;
+}
+
+SuiteDialogs::ChangedChoice QtSuiteDialogs::askReplaceChanged(const QString& title,
+                                                              const QString& text) {
+  QMessageBox box(QMessageBox::Warning, title, text);
+  QPushButton* replace = box.addButton(QObject::tr("&Replace"), QMessageBox::DestructiveRole);
+  QPushButton* other = box.addButton(QObject::tr("Save &As..."), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == replace) return ChangedChoice::Replace;
+  if (box.clickedButton() == other) return ChangedChoice::OtherName;
+  return ChangedChoice::Cancel;
 }
 
 bool QtSuiteDialogs::askOkCancel(const QString& title, const QString& text) {

@@ -1,26 +1,15 @@
 // The project store under stress: saves ended at every file-system step,
 // leftovers of interrupted operations, working copies of ended processes, and
 // archives that are no project.
-#include "SqlTestSupport.h"
-#include "suite/ProjectServices.h"
+#include "StoreTestSupport.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <QVariant>
-
-#include <gtest/gtest.h>
-#include <zip.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
@@ -29,65 +18,7 @@
 namespace lnw::suite {
 namespace {
 
-QString binDir() {
-  char buf[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return QFileInfo(QString::fromLocal8Bit(buf, n > 0 ? static_cast<int>(n) : 0)).absolutePath();
-}
-
-using lnw::suite::test::scalar;
-
-QStringList everything(const QString& folder) {
-  return QDir(folder).entryList(
-      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QString hex32() { return QUuid::createUuid().toString(QUuid::Id128); }
-
-class Store : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ASSERT_TRUE(tmp.isValid());
-    dialogs = std::make_shared<ScriptedSuiteDialogs>();
-  }
-
-  std::unique_ptr<ProjectServices> make() {
-    SuiteOptions o{tmp.filePath("config/QVF11.ini"), projects(), work(), binDir(), dialogs, {}};
-    auto p = std::make_unique<ProjectServices>(o);
-    EXPECT_EQ(p->InitEnvironment(binDir(), "LNW50", ""), kDone);
-    return p;
-  }
-  QString projects() const { return tmp.filePath("Projects"); }
-  QString work() const { return tmp.filePath("work"); }
-  QString db(ProjectServices& p) const {
-    return QDir(p.CurrentProject()->ProjectFolder()).filePath("LNW50.MDB");
-  }
-
-  // A saved project of that name whose system capacity is the given value.
-  void saveProject(const QString& name, double capacity) {
-    auto p = make();
-    ASSERT_EQ(p->NewProject(), kDone);
-    scalar(db(*p), QString("UPDATE Systems SET fSystemCapacity = %1").arg(capacity));
-    dialogs->names.push_back(name);
-    QString t1, t2;
-    ASSERT_EQ(p->SaveProjectAs(t1, t2), kDone);
-    ASSERT_EQ(p->CloseEnvironment(), kDone);
-  }
-
-  // The capacity of a stored project as the program opens it.
-  double openedCapacity(ProjectServices& p, const QString& name) {
-    if (p.OpenProject(name, "", false) != kDone) return -1;
-    return scalar(db(p), "SELECT fSystemCapacity FROM Systems").toDouble();
-  }
-
-  QTemporaryDir tmp;
-  std::shared_ptr<ScriptedSuiteDialogs> dialogs;
-};
-
-int g_stepsLeft = 0;
-void endAtStep() {
-  if (--g_stepsLeft == 0) _exit(0);
-}
+using namespace lnw::suite::test;
 
 TEST_F(Store, SaveEndedAtAnyStepLeavesTheOldOrTheNewProject) {
   saveProject("Alpha", 11);
@@ -96,23 +27,15 @@ TEST_F(Store, SaveEndedAtAnyStepLeavesTheOldOrTheNewProject) {
   int oldSeen = 0;
   for (int at = 1; at <= 200 && !finished; ++at) {
     const double next = 100 + at;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // The child opens the project, changes it and saves, ending at step `at`.
-      auto p = make();
-      if (p->OpenProject("Alpha", "", false) != kDone) _exit(4);
-      scalar(db(*p), QString("UPDATE Systems SET fSystemCapacity = %1").arg(next));
+    // The child opens the project, changes it and saves, ending at step `at`.
+    const int code = runEnding([&] {
+      auto p = make(endAtStep);
+      if (p->OpenProject("Alpha", "", false) != kDone) return 4;
+      setCapacity(*p, next);
       g_stepsLeft = at;
-      SetFileStepHook(endAtStep);
       QString t1, t2;
-      const bool saved = p->SaveProject(t1, t2) == kDone;
-      _exit(saved ? 3 : 5);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    const int code = WEXITSTATUS(status);
+      return p->SaveProject(t1, t2) == kDone ? 3 : 5;
+    });
     ASSERT_TRUE(code == 0 || code == 3) << "step " << at << ": exit " << code;
     finished = code == 3;
 
@@ -136,17 +59,6 @@ TEST_F(Store, SaveEndedAtAnyStepLeavesTheOldOrTheNewProject) {
   EXPECT_GT(oldSeen, 3); // the save was ended before its rename several times
 }
 
-// Pauses the process at one file-system step until the other end of a pipe
-// says to go on; tells it first that the pause has come.
-int g_pauseAt = 0;
-int g_pauseIn = -1;
-int g_pauseOut = -1;
-void pauseAtStep() {
-  if (--g_pauseAt != 0) return;
-  char c = 'p';
-  if (write(g_pauseOut, &c, 1) != 1 || read(g_pauseIn, &c, 1) != 1) _exit(6);
-}
-
 // Another program starts on the same projects folder while a save is at any
 // of its steps: its start-up recovery leaves the save's folder alone, and the
 // save ends with the new project or fails and keeps the old one.
@@ -157,43 +69,22 @@ TEST_F(Store, StartDuringAnotherProgramsSaveLeavesTheSaveWhole) {
   int paused = 0;
   for (int at = 1; at <= 200 && !finished; ++at) {
     const double next = 100 + at;
-    int toParent[2];
-    int toChild[2];
-    ASSERT_EQ(pipe(toParent), 0);
-    ASSERT_EQ(pipe(toChild), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(toParent[0]);
-      close(toChild[1]);
-      auto p = make();
-      if (p->OpenProject("Alpha", "", false) != kDone) _exit(4);
-      scalar(db(*p), QString("UPDATE Systems SET fSystemCapacity = %1").arg(next));
-      g_pauseAt = at;
-      g_pauseIn = toChild[0];
-      g_pauseOut = toParent[1];
-      SetFileStepHook(pauseAtStep);
-      QString t1, t2;
-      const bool saved = p->SaveProject(t1, t2) == kDone;
-      _exit(saved ? (g_pauseAt > 0 ? 7 : 3) : 5);
-    }
-    close(toParent[1]);
-    close(toChild[0]);
-    char c = 0;
-    if (read(toParent[0], &c, 1) == 1) {
-      ++paused;
-      auto other = make(); // the second program's start
-      EXPECT_EQ(other->ProjectNames(), QStringList{"Alpha"}) << "step " << at;
-      other.reset();
-      c = 'c';
-      EXPECT_EQ(write(toChild[1], &c, 1), 1);
-    }
-    close(toParent[0]);
-    close(toChild[1]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    const int code = WEXITSTATUS(status);
+    const PausedRun run = runPaused(
+        [&] {
+          auto p = make(pauseAtStep);
+          if (p->OpenProject("Alpha", "", false) != kDone) return 4;
+          setCapacity(*p, next);
+          g_pauseAt = at;
+          QString t1, t2;
+          const bool saved = p->SaveProject(t1, t2) == kDone;
+          return saved ? (g_pauseAt > 0 ? 7 : 3) : 5;
+        },
+        [&] {
+          auto other = make(); // the second program's start
+          EXPECT_EQ(other->ProjectNames(), QStringList{"Alpha"}) << "step " << at;
+        });
+    paused += run.paused ? 1 : 0;
+    const int code = run.code;
     ASSERT_TRUE(code == 3 || code == 5 || code == 7) << "step " << at << ": exit " << code;
     finished = code == 7; // saved without reaching step `at`
 
@@ -213,24 +104,11 @@ TEST_F(Store, StartDuringAnotherProgramsSaveLeavesTheSaveWhole) {
 TEST_F(Store, RenameOverAnotherProjectEndedAtAnyStepLosesNeither) {
   bool finished = false;
   for (int at = 1; at <= 100 && !finished; ++at) {
-    QDir(projects()).removeRecursively();
-    saveProject("Alpha", 1);
-    saveProject("Beta", 2);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      auto p = make();
-      if (p->OpenProject("Alpha", "", false) != kDone) _exit(4);
+    const int code = commandEndedAt(at, [this](ProjectServices& p) {
       dialogs->names.push_back(QString("Beta"));
       dialogs->answers.push_back(SuiteDialogs::Yes); // replace Beta
-      g_stepsLeft = at;
-      SetFileStepHook(endAtStep);
-      _exit(p->ProjectProperties() == kDone ? 3 : 5);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    const int code = WEXITSTATUS(status);
+      return p.ProjectProperties() == kDone;
+    });
     ASSERT_TRUE(code == 0 || code == 3) << "step " << at << ": exit " << code;
     finished = code == 3;
 
@@ -316,26 +194,31 @@ TEST_F(Store, WorkingCopiesLiveAsLongAsTheirProject) {
   EXPECT_FALSE(QFileInfo::exists(held));
   const QString open = a->CurrentProject()->ProjectFolder();
 
-  // Working copies of ended processes: one with a lock nobody holds, one of an
-  // older version without a lock file that has not changed for an hour.
+  // A working copy of an ended process (its marker, which nobody holds), and
+  // folders that are not the program's: an old one without any lock, and one
+  // with a lock file of another kind.
   const QString stale = QDir(work()).filePath("project-stale1");
-  QDir().mkpath(stale);
-  QFile lock(QDir(stale).filePath(".lock"));
-  ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-  lock.close();
+  makeWorkCopyOfEndedProcess(stale);
   const QString oldCopy = QDir(work()).filePath("project-old123");
   QDir().mkpath(oldCopy);
+  const QString locked = QDir(work()).filePath("project-locked1");
+  QDir().mkpath(locked);
+  QFile lock(QDir(locked).filePath(".lock"));
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+  lock.close();
   const QString recent = QDir(work()).filePath("project-new123");
   QDir().mkpath(recent);
   const timespec hourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(oldCopy).constData(), hourAgo, 0), 0);
+  for (const QString& f : {stale, oldCopy, locked})
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(f).constData(), hourAgo, 0), 0);
   const QString other = QDir(work()).filePath("other");
   QDir().mkpath(other);
 
   auto b = make(); // a second start: the open project of `a` stays
   EXPECT_TRUE(QFileInfo::exists(QDir(open).filePath("LNW50.MDB")));
   EXPECT_FALSE(QFileInfo::exists(stale));
-  EXPECT_FALSE(QFileInfo::exists(oldCopy));
+  EXPECT_TRUE(QFileInfo::exists(oldCopy));
+  EXPECT_TRUE(QFileInfo::exists(locked));
   EXPECT_TRUE(QFileInfo::exists(recent));
   EXPECT_TRUE(QFileInfo::exists(other));
 
@@ -345,24 +228,6 @@ TEST_F(Store, WorkingCopiesLiveAsLongAsTheirProject) {
   const QString bWork = b->CurrentProject()->ProjectFolder();
   b.reset(); // ending without CloseEnvironment removes it as well
   EXPECT_FALSE(QFileInfo::exists(bWork));
-}
-
-// Writes a zip with the given entries (name, content); a name ending in "/"
-// is a folder.
-void writeZip(const QString& path, const std::vector<std::pair<std::string, QByteArray>>& entries) {
-  int err = 0;
-  zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  ASSERT_NE(z, nullptr);
-  for (const auto& [name, data] : entries) {
-    if (name.back() == '/') {
-      ASSERT_GE(zip_dir_add(z, name.c_str(), ZIP_FL_ENC_UTF_8), 0);
-      continue;
-    }
-    zip_source_t* s =
-        zip_source_buffer(z, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
-    ASSERT_GE(zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0) << name;
-  }
-  ASSERT_EQ(zip_close(z), 0);
 }
 
 void put16(QByteArray& b, int v) {

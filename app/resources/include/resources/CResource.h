@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class UnitConversion;
 
@@ -31,6 +32,10 @@ struct ResourceOptions {
   std::shared_ptr<UnitConversion> unitConversion;
   // Executable name used in box titles.
   QString programName = QStringLiteral("LNW50");
+  // Resource ids whose texts the program reads as it starts (its title and
+  // the two sizing methods' names): a database without a text for each of
+  // them cannot start the program, as one without texts at all.
+  std::vector<std::int32_t> startupTextIds{812, 835, 836};
 };
 
 class CResource {
@@ -48,8 +53,8 @@ public:
   // True when the resource database and its Translations table are open.
   bool IsOpen() const;
   // True when not even the default language's database opened, or the
-  // database opened holds no texts: the program cannot go on (the box saying
-  // so has been shown).
+  // database opened holds no texts or not those the program starts with: the
+  // program cannot go on (the box saying so has been shown).
   bool FatalFailure() const { return m_fatal; }
   // Rows of Translations found when opening (0 when nothing opened).
   std::int32_t RowCount() const { return m_rowCount; }

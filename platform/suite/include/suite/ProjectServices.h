@@ -4,11 +4,18 @@
 // open project is worked on in a working copy; Save copies it back. Archive
 // and Retrieve write and read zip files.
 //
-// A project folder is replaced whole and atomically (Save, Retrieve): its
-// name holds the old or the new project at every instant, and what an
-// interrupted operation leaves is recovered or removed at the next start. A
-// working copy is locked by its process, removed when its project closes, and
-// removed at start when no running process holds it.
+// A project folder is replaced whole and atomically (Save, Save As, Rename,
+// Retrieve, the archive note of Archive): its name holds the old or the new
+// project at every instant, and what an interrupted operation leaves is
+// recovered or removed at the next start. A project folder holds the
+// project's files only: its database and the description file Project.ini,
+// both written by the suite. A working copy carries the suite's marker, is
+// locked by its process, removed when its project closes, and removed at start
+// when no running process holds it; a start removes nothing else.
+//
+// Several programs may share a projects folder. A stored project that another
+// program saved since this one opened or last saved it is replaced only when
+// the user says so.
 //
 // Results of the project operations: -1 done, -2 cancelled by the user, 0
 // failure.
@@ -31,6 +38,11 @@ inline constexpr std::int32_t kDone = -1;
 inline constexpr std::int32_t kCancelled = -2;
 inline constexpr std::int32_t kFailed = 0;
 
+struct ProjectDescription;
+namespace store {
+class ProjectsLock;
+}
+
 // Where the suite keeps its files. Empty members take their defaults; the
 // environment variables LNW50_SETTINGS_FILE, LNW50_PROJECTS_ROOT,
 // LNW50_WORK_ROOT and LNW50_DATA_DIR override the defaults.
@@ -45,6 +57,10 @@ struct SuiteOptions {
   // opened, retrieved or created, so that the open project stays as it was.
   // Empty: the suite's own check of the file only.
   std::function<bool(const QString& databasePath, QString* why)> checkProject;
+  // Called after every file-system step of saving, placing, retrieving and
+  // removing a project, so that a test can end or pause the process at any
+  // of them. Empty: none.
+  std::function<void()> fileStepHook = nullptr;
 };
 
 class ProjectInfo {
@@ -68,6 +84,9 @@ private:
   QString m_folder;
   QString m_archiveInfo;
   QString m_storedFolder; // folder under the projects root; empty until first saved
+  // What the stored project was when this program opened or last wrote it
+  // (ProjectServices::storedIdentity).
+  QString m_storedIdentity;
   bool m_modified = false;
   int m_lockFd = -1; // lock of the working copy
 };
@@ -178,22 +197,73 @@ public:
   static bool CheckProjectDatabase(const QString& path, QString* error = nullptr);
 
 private:
+  // A name the user chose for a project to be written, and what it held when
+  // the user agreed to replace it (nullopt: nothing was there).
+  struct NamedTarget {
+    QString name;
+    std::optional<QString> replaces;
+  };
+  // How placing a staged project under a name ended.
+  enum class Placed { Done, Failed, Cancelled, OtherName };
+
   QString databaseFileName() const;
   QString defaultDbPath() const;
-  bool openStored(const QString& name, QString* error = nullptr);
   bool checkProject(const QString& databasePath, QString* why) const;
-  bool saveTo(const QString& name, bool overwrite);
+  void fileStep() const;
+  // What the stored project of that name is now: its generation, or for a
+  // project without one the identity of its folder; nullopt when the name
+  // holds no folder.
+  std::optional<QString> storedIdentity(const QString& name) const;
+  // A working copy of the project files of `from`: its folder and lock, or
+  // false with the reason.
+  bool makeWorkCopy(const QString& from, QString& work, int& lockFd, QString* error);
+  void removeStaged(const QString& staged, int& lockFd) const;
+  // Opens the stored project of that name as the current project.
+  bool openStored(const QString& name, QString* error = nullptr);
+  // Makes the working copy `work` the open project.
+  void adoptWorkCopy(const QString& name, const QString& work, int lockFd,
+                     const QString& storedFolder, const QString& identity,
+                     const QString& archiveInfo);
+  // Copies the project files of `from` into a new staging folder beside the
+  // projects, with a new description; the folder, locked, or empty.
+  QString stageProject(const QString& from, const ProjectDescription& description, int& lockFd,
+                       QString* error);
+  // True when the name holds a project folder of this program.
+  bool holdsProject(const QString& name) const;
+  // Takes the projects lock when the name holds what `expected` says (or
+  // nothing any more; expected then tells what it holds). Else asks, with the
+  // lock released, whether to replace what it holds now, to use another name
+  // (OtherName) or to cancel. Done: the lock is held.
+  Placed lockName(store::ProjectsLock& lock, const QString& name, std::optional<QString>& expected,
+                  const QString& title, QString* error);
+  // Puts the staged project in place of what the name holds, as lockName
+  // allows.
+  Placed placeProject(const QString& staged, const QString& name, std::optional<QString> expected,
+                      const QString& title, QString* error);
+  // Puts the staged project in place of the stored folder target, keeping
+  // what else target holds beside the project's files.
+  bool replaceStored(const QString& staged, const QString& target, QString* error);
+  // Writes the open project to the stored project `target.name`.
+  Placed saveTo(const NamedTarget& target, const QString& generation, QString* error);
+  std::int32_t saveUnderNewName();
   void closeCurrent();
   void touchRecent(const QString& name);
   void removeRecent(const QString& name);
   void loadRecent();
   void storeRecent();
-  // A new, locked working copy: its folder, or empty with lockFd -1.
-  QString newWorkFolder(int& lockFd);
+  // A new, locked working copy: its folder, or empty (with the reason) and
+  // lockFd -1.
+  QString newWorkFolder(int& lockFd, QString* error = nullptr);
   void discardWorkFolder(const QString& folder, int lockFd);
   QString uniqueUntitledName() const;
-  int askYesNoCancel(const QString& text);
-  std::optional<QString> askNewName(const QString& title, const QString& initial);
+  // A project name from the user; a name that holds a project is taken only
+  // when the user agrees to replace it. With ownNameFree, the open project's
+  // own name is taken without a question (it is replaced by itself).
+  std::optional<NamedTarget> askNewName(const QString& title, const QString& initial,
+                                        bool ownNameFree);
+  // Writes the archive note into the stored project of the open project,
+  // when it is still the one this program wrote.
+  void noteArchived(const QString& info);
 
   SuiteOptions m_opts;
   std::shared_ptr<SuiteDialogs> m_dialogs;
@@ -209,10 +279,6 @@ private:
   bool m_initialised = false;
   QString m_lastError;
 };
-
-// Test seam: called after every file-system step of saving and placing a
-// project, so that a test can end the process at any of them. nullptr: none.
-void SetFileStepHook(void (*hook)());
 
 // The suite's own settings (the shared section), readable before any
 // ProjectServices exists: "BinPath" is the folder of the language

@@ -18,10 +18,21 @@ public:
   // A project name typed by the user; nullopt when cancelled.
   virtual std::optional<QString> askProjectName(const QString& title, const QString& prompt,
                                                 const QString& initial) = 0;
-  // One of the names; nullopt when cancelled.
+  // One of the names; nullopt when cancelled. An empty preselected selects
+  // none: the user has to pick one.
   virtual std::optional<QString> chooseProject(const QString& title, const QStringList& names,
                                                const QString& preselected) = 0;
   virtual Answer askYesNoCancel(const QString& title, const QString& text) = 0;
+  // A question with the buttons Yes and No; defaultAnswer is the button that
+  // Enter presses (No for a question whose Yes cannot be undone). Closing the
+  // box answers No. By default asked as askYesNoCancel, Cancel meaning No.
+  virtual Answer askYesNo(const QString& title, const QString& text, Answer defaultAnswer);
+  // What to do with a stored project that another program saved since this
+  // one opened or last saved it: replace it with this one, save this one
+  // under another name, or cancel (the default). By default asked as
+  // askYesNoCancel, Yes replacing and No choosing another name.
+  enum class ChangedChoice { Replace, OtherName, Cancel };
+  virtual ChangedChoice askReplaceChanged(const QString& title, const QString& text);
   virtual bool askOkCancel(const QString& title, const QString& text) = 0;
   virtual void showError(const QString& title, const QString& text) = 0;
   // File names for archives; nullopt when cancelled.
@@ -37,6 +48,8 @@ public:
   std::optional<QString> chooseProject(const QString& title, const QStringList& names,
                                        const QString& preselected) override;
   Answer askYesNoCancel(const QString& title, const QString& text) override;
+  Answer askYesNo(const QString& title, const QString& text, Answer defaultAnswer) override;
+  ChangedChoice askReplaceChanged(const QString& title, const QString& text) override;
   bool askOkCancel(const QString& title, const QString& text) override;
   void showError(const QString& title, const QString& text) override;
   std::optional<QString> chooseSaveFile(const QString& title, const QString& suggested) override;
@@ -44,23 +57,28 @@ public:
 };
 
 // Answers from queues filled by a test; an empty queue cancels (or answers
-// Cancel / false). Every shown error is kept.
+// Cancel / No / false). Every shown error and question is kept, with the
+// preselection of each project list and the default of each Yes/No question.
 class ScriptedSuiteDialogs : public SuiteDialogs {
 public:
   std::deque<std::optional<QString>> names;   // askProjectName
   std::deque<std::optional<QString>> choices; // chooseProject
-  std::deque<Answer> answers;                 // askYesNoCancel
+  std::deque<Answer> answers;                 // askYesNoCancel, askYesNo
+  std::deque<ChangedChoice> changed;          // askReplaceChanged
   std::deque<bool> okCancel;                  // askOkCancel
   std::deque<std::optional<QString>> files;   // chooseSaveFile, chooseOpenFile
   QStringList errors;
   QStringList questions;
-  QStringList offered; // the path each file dialog was opened with
+  QStringList offered;         // the path each file dialog was opened with
+  QStringList preselections;   // the preselected name of each project list
+  std::deque<Answer> defaults; // the default button of each askYesNo
 
   std::optional<QString> askProjectName(const QString&, const QString&, const QString&) override {
     return pop(names);
   }
   std::optional<QString> chooseProject(const QString&, const QStringList&,
-                                       const QString&) override {
+                                       const QString& preselected) override {
+    preselections << preselected;
     return pop(choices);
   }
   Answer askYesNoCancel(const QString&, const QString& text) override {
@@ -69,6 +87,17 @@ public:
     const Answer a = answers.front();
     answers.pop_front();
     return a;
+  }
+  Answer askYesNo(const QString& title, const QString& text, Answer defaultAnswer) override {
+    defaults.push_back(defaultAnswer);
+    return askYesNoCancel(title, text) == Yes ? Yes : No;
+  }
+  ChangedChoice askReplaceChanged(const QString&, const QString& text) override {
+    questions << text;
+    if (changed.empty()) return ChangedChoice::Cancel;
+    const ChangedChoice c = changed.front();
+    changed.pop_front();
+    return c;
   }
   bool askOkCancel(const QString&, const QString& text) override {
     questions << text;

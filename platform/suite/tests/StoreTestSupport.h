@@ -1,0 +1,226 @@
+// What the project-store tests share: a projects folder of their own,
+// programs started on it, saved projects of a known content, and child
+// processes ended or paused at a file-system step.
+#pragma once
+
+#include "SqlTestSupport.h"
+#include "suite/ProjectServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lnw::suite::test {
+
+inline QString binDir() {
+  // The test program lies in the build's output folder beside LNW50.ro.
+  char buf[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return QFileInfo(QString::fromLocal8Bit(buf, n > 0 ? static_cast<int>(n) : 0)).absolutePath();
+}
+
+// Every name in a folder, hidden ones included, sorted.
+inline QStringList everything(const QString& folder) {
+  return QDir(folder).entryList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+inline QString hex32() { return QUuid::createUuid().toString(QUuid::Id128); }
+
+// The files a stored project may hold.
+inline const QStringList kProjectFileNames{"LNW50.MDB", "Project.ini"};
+
+class Store : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp.isValid());
+    dialogs = std::make_shared<ScriptedSuiteDialogs>();
+  }
+
+  // A program started on the test's folders; hook is its file-step hook.
+  std::unique_ptr<ProjectServices> make(std::function<void()> hook = nullptr,
+                                        std::shared_ptr<SuiteDialogs> asks = nullptr) {
+    SuiteOptions o{
+        tmp.filePath("config/QVF11.ini"), projects(), work(), binDir(), asks ? asks : dialogs, {}};
+    o.fileStepHook = std::move(hook);
+    auto p = std::make_unique<ProjectServices>(o);
+    EXPECT_EQ(p->InitEnvironment(binDir(), "LNW50", ""), kDone);
+    return p;
+  }
+  // make() as a function of the dialogs alone.
+  std::function<std::unique_ptr<ProjectServices>(std::shared_ptr<SuiteDialogs>)> starter() {
+    return [this](std::shared_ptr<SuiteDialogs> asks) { return make(nullptr, std::move(asks)); };
+  }
+  QString projects() const { return tmp.filePath("Projects"); }
+  QString work() const { return tmp.filePath("work"); }
+  static QString db(ProjectServices& p) {
+    return QDir(p.CurrentProject()->ProjectFolder()).filePath("LNW50.MDB");
+  }
+  static void setCapacity(ProjectServices& p, double capacity) {
+    scalar(db(p), QString("UPDATE Systems SET fSystemCapacity = %1").arg(capacity));
+  }
+  static double capacity(ProjectServices& p) {
+    return scalar(db(p), "SELECT fSystemCapacity FROM Systems").toDouble();
+  }
+
+  // A saved project of that name whose system capacity is the given value.
+  void saveProject(const QString& name, double value) {
+    auto p = make();
+    ASSERT_EQ(p->NewProject(), kDone);
+    setCapacity(*p, value);
+    dialogs->names.push_back(name);
+    QString t1, t2;
+    ASSERT_EQ(p->SaveProjectAs(t1, t2), kDone);
+    ASSERT_EQ(p->CloseEnvironment(), kDone);
+  }
+
+  // The capacity of a stored project as the program opens it.
+  static double openedCapacity(ProjectServices& p, const QString& name) {
+    if (p.OpenProject(name, "", false) != kDone) return -1;
+    return capacity(p);
+  }
+
+  // The capacity stored in a project folder, read directly.
+  double storedCapacity(const QString& name) const {
+    const QVariant v = scalar(QDir(projects()).filePath(name + "/LNW50.MDB"),
+                              "SELECT fSystemCapacity FROM Systems");
+    return v.isValid() ? v.toDouble() : -1;
+  }
+
+  // Alpha (capacity 1) and Beta (2) saved anew; then a child process opens
+  // Alpha and runs command with its file steps counted from there, ending at
+  // step `at` (exit code 0). The child's exit code: 3 when command succeeded,
+  // 5 when it failed.
+  int commandEndedAt(int at, const std::function<bool(ProjectServices&)>& command);
+
+  QTemporaryDir tmp;
+  std::shared_ptr<ScriptedSuiteDialogs> dialogs;
+};
+
+// Child processes that end or pause at a file-system step: the step hook
+// counts only once armed (steps before, such as opening, do not count).
+inline int g_stepsLeft = 0;
+inline void endAtStep() {
+  if (g_stepsLeft > 0 && --g_stepsLeft == 0) _exit(0);
+}
+
+inline int g_pauseAt = 0;
+inline int g_pauseIn = -1;
+inline int g_pauseOut = -1;
+// Tells the parent that the pause has come, then waits for its word.
+inline void pauseAtStep() {
+  if (g_pauseAt <= 0 || --g_pauseAt != 0) return;
+  char c = 'p';
+  if (write(g_pauseOut, &c, 1) != 1 || read(g_pauseIn, &c, 1) != 1) _exit(6);
+}
+
+// Runs child in a child process, which sets g_stepsLeft where its steps are
+// to count (ending with exit code 0 at the last); the child's exit code.
+inline int runEnding(const std::function<int()>& child) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    g_stepsLeft = 0;
+    _exit(child());
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+inline int Store::commandEndedAt(int at, const std::function<bool(ProjectServices&)>& command) {
+  QDir(projects()).removeRecursively();
+  saveProject("Alpha", 1);
+  saveProject("Beta", 2);
+  return runEnding([&] {
+    auto p = make(endAtStep);
+    if (p->OpenProject("Alpha", "", false) != kDone) return 4;
+    g_stepsLeft = at;
+    return command(*p) ? 3 : 5;
+  });
+}
+
+struct PausedRun {
+  int code = -1;       // the child's exit code
+  bool paused = false; // whether step `at` was reached
+};
+
+// Runs child in a child process, which sets g_pauseAt where its steps are to
+// count; at the last it pauses while whilePaused runs here.
+inline PausedRun runPaused(const std::function<int()>& child,
+                           const std::function<void()>& whilePaused) {
+  int toParent[2];
+  int toChild[2];
+  PausedRun run;
+  if (pipe(toParent) != 0 || pipe(toChild) != 0) return run;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(toParent[0]);
+    close(toChild[1]);
+    g_pauseAt = 0;
+    g_pauseIn = toChild[0];
+    g_pauseOut = toParent[1];
+    _exit(child());
+  }
+  close(toParent[1]);
+  close(toChild[0]);
+  char c = 0;
+  if (pid > 0 && read(toParent[0], &c, 1) == 1) {
+    run.paused = true;
+    whilePaused();
+    c = 'c';
+    if (write(toChild[1], &c, 1) != 1) run.paused = false;
+  }
+  close(toParent[0]);
+  close(toChild[1]);
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    run.code = WEXITSTATUS(status);
+  return run;
+}
+
+// What a program that ended without closing its project leaves in the work
+// folder: a working copy with the program's marker, which nobody holds.
+inline void makeWorkCopyOfEndedProcess(const QString& folder) {
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile marker(QDir(folder).filePath(".lnw50-working-copy"));
+  ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+  marker.write("LNW50 working copy\n999999\n");
+  marker.close();
+  QFile database(QDir(folder).filePath("LNW50.MDB"));
+  ASSERT_TRUE(database.open(QIODevice::WriteOnly));
+  database.write("not opened");
+}
+
+// Writes a zip with the given entries (name, content); a name ending in "/"
+// is a folder.
+inline void writeZip(const QString& path,
+                     const std::vector<std::pair<std::string, QByteArray>>& entries) {
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  ASSERT_NE(z, nullptr);
+  for (const auto& [name, data] : entries) {
+    if (name.back() == '/') {
+      ASSERT_GE(zip_dir_add(z, name.c_str(), ZIP_FL_ENC_UTF_8), 0);
+      continue;
+    }
+    zip_source_t* s =
+        zip_source_buffer(z, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
+    ASSERT_GE(zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0) << name;
+  }
+  ASSERT_EQ(zip_close(z), 0);
+}
+
+} // namespace lnw::suite::test
