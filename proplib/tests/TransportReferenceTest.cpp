@@ -62,7 +62,10 @@ struct Reference {
   std::array<std::array<double, 2>, 3> points; // T (F), value
 };
 
-void PrintTo(const Reference& r, std::ostream* os) { *os << r.source << " " << r.number; }
+void PrintTo(const Reference& r, std::ostream* os) {
+  const char* const names[] = {"VISLX", "VISVX", "CLX", "CSGX", "VISLX2", "VISVX2"};
+  *os << names[static_cast<int>(r.routine)] << " " << r.source;
+}
 
 // The first, middle and last reference point of each fitted span, as the
 // files give them (viscosity lb/ft-hr, conductivity Btu/hr-ft-F).
@@ -178,7 +181,7 @@ TEST_P(FittedRow, FollowsTheReferenceData) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ReferenceFiles, FittedRow, ::testing::ValuesIn(kReferences));
+INSTANTIATE_TEST_SUITE_P(Rows, FittedRow, ::testing::ValuesIn(kReferences));
 
 // Every fitted span has its three reference points above.
 TEST(FittedRows, EverySpanIsChecked) {
