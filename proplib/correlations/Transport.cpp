@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "Catalogue.h"
 #include "Context.h"
@@ -27,7 +29,6 @@ int currentRefrigerant() {
 double coef(int k) { return static_cast<double>(ctx().coef[static_cast<std::size_t>(k - 1)]); }
 
 constexpr float kCpToLbmFtHrMix = 2.4193549f;
-constexpr float kWmkToBtu = 0.577789f;
 
 // Temperature conversions in single precision unless R says otherwise.
 template <typename R = float> R absR(std::type_identity_t<R> t) { return t + R(459.67); }
@@ -53,19 +54,26 @@ using transport::RootConductivityRow;
 using transport::RootLinearViscosityRow;
 using transport::RootViscosityRow;
 
+// A table of rows indexed by refrigerant number from (number, row) pairs;
+// numbers not named have no row.
+template <std::size_t N, typename Row>
+constexpr std::array<const Row*, N>
+byNumber(std::initializer_list<std::pair<int, const Row*>> rows) {
+  std::array<const Row*, N> table{};
+  for (const auto& [n, row] : rows)
+    table[static_cast<std::size_t>(n)] = row;
+  return table;
+}
+
 // Liquid viscosity of the coefficient-row refrigerants 1 to 9.
 constexpr LiquidViscosityRow kLiquidViscosityR22{
     311.777679, -3.39554, 532.855, 0.0, {-1.65108, 0.0124147, -2.09286e-05, 0.0}};
-constexpr std::array<const LiquidViscosityRow*, 10> kLiquidViscosityRows{nullptr,
-                                                                         &transport::kVislxR11,
-                                                                         &transport::kVislxR12,
-                                                                         &kLiquidViscosityR22,
-                                                                         nullptr,
-                                                                         nullptr,
-                                                                         &transport::kVislxR500,
-                                                                         nullptr,
-                                                                         nullptr,
-                                                                         &transport::kVislxR13};
+constexpr auto kLiquidViscosityRows =
+    byNumber<10, LiquidViscosityRow>({{1, &transport::kVislxR11},
+                                      {2, &transport::kVislxR12},
+                                      {3, &kLiquidViscosityR22},
+                                      {6, &transport::kVislxR500},
+                                      {9, &transport::kVislxR13}});
 
 // Liquid viscosity of R32, R142B and R152A: ln mu = (a TK + b) TK + c/TK + d.
 constexpr QuadraticLogViscosityRow kLiquidViscosityR32{-6.46967383e-05, 0.0398342982, 1268.28003,
@@ -81,21 +89,14 @@ constexpr RootViscosityRow kVapourViscosityR22{{0.0, -7605.74, 239.551, 0.61943}
 constexpr RootViscosityRow kVapourViscosityR290{{181795832.0, -2240499.87, 9451.255, -11.26882}};
 constexpr RootViscosityRow kVapourViscosityR717{
     {24160355.5, -322892.126, 1603.89024, -0.903538546}};
-constexpr std::array<const RootViscosityRow*, 15> kVapourViscosityRows{nullptr,
-                                                                       &transport::kVisvxR11,
-                                                                       &transport::kVisvxR12,
-                                                                       &kVapourViscosityR22,
-                                                                       nullptr,
-                                                                       nullptr,
-                                                                       nullptr,
-                                                                       nullptr,
-                                                                       nullptr,
-                                                                       &transport::kVisvxR13,
-                                                                       &kVapourViscosityR290,
-                                                                       &kVapourViscosityR717,
-                                                                       nullptr,
-                                                                       nullptr,
-                                                                       &transport::kVisvxR123};
+constexpr auto kVapourViscosityRows =
+    byNumber<15, RootViscosityRow>({{1, &transport::kVisvxR11},
+                                    {2, &transport::kVisvxR12},
+                                    {3, &kVapourViscosityR22},
+                                    {9, &transport::kVisvxR13},
+                                    {10, &kVapourViscosityR290},
+                                    {11, &kVapourViscosityR717},
+                                    {14, &transport::kVisvxR123}});
 
 // Linear in T (F): a T + b.
 struct LinearRow {
@@ -111,17 +112,12 @@ constexpr std::array<LinearRow, 3> kVapourViscosityLinear{{
 // Liquid conductivity of the coefficient-row refrigerants 1 to 9.
 constexpr LiquidConductivityRow kLiquidConductivityR22{59.4968872, -0.000495, 0.1001, 0.0177,
                                                        0.0023116,  205.0,     0.55};
-constexpr std::array<const LiquidConductivityRow*, 10> kLiquidConductivityRows{
-    nullptr,
-    &transport::kClxR11,
-    &transport::kClxR12,
-    &kLiquidConductivityR22,
-    nullptr,
-    nullptr,
-    &transport::kClxR500,
-    nullptr,
-    nullptr,
-    &transport::kClxR13};
+constexpr auto kLiquidConductivityRows =
+    byNumber<10, LiquidConductivityRow>({{1, &transport::kClxR11},
+                                         {2, &transport::kClxR12},
+                                         {3, &kLiquidConductivityR22},
+                                         {6, &transport::kClxR500},
+                                         {9, &transport::kClxR13}});
 
 // Liquid conductivity linear in T (F) of 8 and 14 to 18.
 constexpr std::array<LinearRow, 6> kLiquidConductivityLinear{{
@@ -133,66 +129,36 @@ constexpr std::array<LinearRow, 6> kLiquidConductivityLinear{{
     {-0.000159, 0.07242},     // 18 R152A
 }};
 
-// Vapour conductivity, polynomial form.
+// Vapour conductivity, polynomial and square-root forms.
 constexpr CubicConductivityRow kVapourConductivityR22{{-0.007, 6.0e-05, 0.0, 0.0}};
 // R32: fitted to the saturated-vapour conductivity of the project's
 // REFPROP-compatible library from -40 to 120 F (within 1.4 %).
 constexpr CubicConductivityRow kVapourConductivityR32{
     {-0.304804068, 0.00364040172, -1.43614769e-05, 1.93324674e-08}};
-constexpr std::array<const CubicConductivityRow*, 19> kVapourConductivityCubic{
-    nullptr,
-    &transport::kCsgxR11,
-    nullptr,
-    &kVapourConductivityR22,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    &kVapourConductivityR32,
-    &transport::kCsgxR142B,
-    &transport::kCsgxR152A};
-// Vapour conductivity, square-root form.
-constexpr std::array<const RootConductivityRow*, 10> kVapourConductivityRoot{
-    nullptr, nullptr, &transport::kCsgxR12, nullptr, nullptr, nullptr, &transport::kCsgxR500,
-    nullptr, nullptr, &transport::kCsgxR13};
+constexpr auto kVapourConductivityCubic =
+    byNumber<19, CubicConductivityRow>({{1, &transport::kCsgxR11},
+                                        {3, &kVapourConductivityR22},
+                                        {16, &kVapourConductivityR32},
+                                        {17, &transport::kCsgxR142B},
+                                        {18, &transport::kCsgxR152A}});
+constexpr auto kVapourConductivityRoot = byNumber<10, RootConductivityRow>(
+    {{2, &transport::kCsgxR12}, {6, &transport::kCsgxR500}, {9, &transport::kCsgxR13}});
 
-// Variants: two-constant liquid and vapour viscosities of 1 to 9 (VISVX2:
-// and of 14).
-constexpr std::array<const AndradeViscosityRow*, 10> kVariantLiquidViscosity{
-    nullptr,
-    &transport::kVislx2R11,
-    &transport::kVislx2R12,
-    &transport::kVislx2R22,
-    nullptr,
-    nullptr,
-    &transport::kVislx2R500,
-    nullptr,
-    nullptr,
-    &transport::kVislx2R13};
-constexpr std::array<const RootLinearViscosityRow*, 15> kVariantVapourViscosity{
-    nullptr,
-    &transport::kVisvx2R11,
-    &transport::kVisvx2R12,
-    &transport::kVisvx2R22,
-    nullptr,
-    nullptr,
-    &transport::kVisvx2R500,
-    nullptr,
-    nullptr,
-    &transport::kVisvx2R13,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    &transport::kVisvx2R123};
+// Variants: two-constant liquid viscosity of 1 to 9 and vapour viscosity of
+// 1 to 9 and 14.
+constexpr auto kVariantLiquidViscosity =
+    byNumber<10, AndradeViscosityRow>({{1, &transport::kVislx2R11},
+                                       {2, &transport::kVislx2R12},
+                                       {3, &transport::kVislx2R22},
+                                       {6, &transport::kVislx2R500},
+                                       {9, &transport::kVislx2R13}});
+constexpr auto kVariantVapourViscosity =
+    byNumber<15, RootLinearViscosityRow>({{1, &transport::kVisvx2R11},
+                                          {2, &transport::kVisvx2R12},
+                                          {3, &transport::kVisvx2R22},
+                                          {6, &transport::kVisvx2R500},
+                                          {9, &transport::kVisvx2R13},
+                                          {14, &transport::kVisvx2R123}});
 
 // The row of refrigerant n in a table indexed by number, or nullptr.
 template <typename Row, std::size_t N>

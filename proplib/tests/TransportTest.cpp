@@ -99,6 +99,21 @@ TEST(Transport, R245cHasNoData) {
   }
 }
 
+// The vapour conductivity keeps its temperature variable's reciprocal from
+// the call before when the variable is 0 (R12's square-root form in TR at
+// -459.67 F): the form then gives 0 rather than no data.
+TEST(Transport, VapourConductivityKeepsTheReciprocalOfItsVariable) {
+  select(2);
+  ASSERT_GT(CSGX(32.0f), 0.0f);
+  EXPECT_EQ(ctx().csgxX, 32.0f + 459.67f);
+  EXPECT_EQ(CSGX(-459.67f), 0.0f);
+  EXPECT_EQ(ctx().csgxX, 0.0f);
+  EXPECT_EQ(ctx().csgxXi, 1.0f / (32.0f + 459.67f));
+  ASSERT_GT(DCSGX(32.0), 0.0);
+  EXPECT_EQ(DCSGX(-459.67), 0.0);
+  EXPECT_EQ(ctx().dcsgxXi, 1.0 / (32.0 + 459.67));
+}
+
 TEST(Transport, R290LiquidViscositySwitchesAbove80F) {
   select(10);
   auto form = [](float t, float a, float b, float c) {
