@@ -145,6 +145,11 @@ struct Context {
   float wegXold = 0.0f, wegYold = 0.0f;
   double dwegXold = 0.0, dwegYold = 0.0;
 
+  // Temperature variable of the vapour-conductivity forms and its reciprocal
+  // (kept when the variable is 0), single and double precision.
+  float csgxX = 0.0f, csgxXi = 0.0f;
+  double dcsgxX = 0.0, dcsgxXi = 0.0;
+
   // Result of the last integer text field read from a non-blank text.
   int ifieldLast = 0;
 

@@ -98,21 +98,23 @@ double DVISVX(double t);
 // DSIGX.
 double DSIGX(double t);
 // Vapour thermal conductivity in double precision, Btu/hr-ft-F: as CSGX, with
-// kNoData for refrigerants 5, 12 and 13 and for a value that is not finite.
+// kNoData for refrigerants 12 and 13 and for a value that is not finite.
 double DCSGX(double t);
 // Liquid thermal conductivity in double precision, Btu/hr-ft-F: as CLX, with
-// kNoData for refrigerants 5, 6 and 10 and for a value that is not finite.
+// the same constants; kNoData for a value that is not finite.
 double DCLX(double t);
 
-// Liquid viscosity in double precision, lbm/ft-hr: as VISLX, with kNoData
-// for refrigerants 2, 3, 5, 6, 7, 9 and 10, whose double-precision constant
-// sets are not held.
+// Liquid viscosity in double precision, lbm/ft-hr: as VISLX, with the same
+// constants; kNoData for a value that is not finite.
 double DVISLX(double t);
 
 // Variants of the transport routines: VISLX2 and CLX2 as VISLX and CLX for
-// refrigerants 10 to 21, VISVX2 as VISVX for 10 to 13 and 15 to 21; the
-// others give kNoData. Their double-precision twins follow the double
-// routines (DVISVX2 gives kNoData for R245C, as VISVX2 does).
+// refrigerants 10 to 21, VISVX2 as VISVX for 10 to 13 and 15 to 21. VISLX2
+// of 1 to 9 is exp(a/(T + 459.69) + b), VISVX2 of 1 to 9 and 14 is
+// b + a sqrt(T + 459.69) (14 times 1.0665597), each from a row of its own;
+// without a row, and CLX2 of 1 to 9 always, they give kNoData. Their
+// double-precision twins follow the double routines (DVISVX2 gives kNoData
+// for R245C, as VISVX2 does).
 float VISLX2(float t);
 float VISVX2(float t);
 float CLX2(float t);

@@ -4,13 +4,17 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "Catalogue.h"
 #include "Context.h"
 #include "Correlations.h"
 #include "Diagnostics.h"
+#include "TransportFittedRows.h"
+#include "TransportForms.h"
 
 namespace lnw::fluvap {
 
@@ -25,7 +29,6 @@ int currentRefrigerant() {
 double coef(int k) { return static_cast<double>(ctx().coef[static_cast<std::size_t>(k - 1)]); }
 
 constexpr float kCpToLbmFtHrMix = 2.4193549f;
-constexpr float kWmkToBtu = 0.577789f;
 
 // Temperature conversions in single precision unless R says otherwise.
 template <typename R = float> R absR(std::type_identity_t<R> t) { return t + R(459.67); }
@@ -38,69 +41,83 @@ template <typename R = float> R celsius(std::type_identity_t<R> t) {
 //
 // Held as the decimals of the correlations: the single-precision routines
 // take their single-precision values, the double-precision twins the
-// decimals themselves.
+// decimals themselves. The rows of R11, R12, R500, R13, R123, R142B and
+// R152A that no publication gives are fitted to reference data
+// (TransportFittedRows.h); R113, R114, R502 and R13B1 have none.
 
-// Liquid viscosity of the coefficient-row refrigerants (TK from T + 459.69):
-// ln mu = a + b/TK + c/TK^2 up to TB (K), mu = p0 + p1 TK + p2 TK^2 + p3 TK^3
-// above; mu in cP.
-struct LiquidViscosityRow {
-  double tb, a, b, c;
-  double p[4];
-};
+using transport::AndradeViscosityRow;
+using transport::CubicConductivityRow;
+using transport::LiquidConductivityRow;
+using transport::LiquidViscosityRow;
+using transport::QuadraticLogViscosityRow;
+using transport::RootConductivityRow;
+using transport::RootLinearViscosityRow;
+using transport::RootViscosityRow;
+
+// A table of rows indexed by refrigerant number from (number, row) pairs;
+// numbers not named have no row.
+template <std::size_t N, typename Row>
+constexpr std::array<const Row*, N>
+byNumber(std::initializer_list<std::pair<int, const Row*>> rows) {
+  std::array<const Row*, N> table{};
+  for (const auto& [n, row] : rows)
+    table[static_cast<std::size_t>(n)] = row;
+  return table;
+}
+
+// Liquid viscosity of the coefficient-row refrigerants 1 to 9.
 constexpr LiquidViscosityRow kLiquidViscosityR22{
     311.777679, -3.39554, 532.855, 0.0, {-1.65108, 0.0124147, -2.09286e-05, 0.0}};
-constexpr std::array<const LiquidViscosityRow*, 10> kLiquidViscosityRows{
-    nullptr, nullptr, nullptr, &kLiquidViscosityR22, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr};
+constexpr auto kLiquidViscosityRows =
+    byNumber<10, LiquidViscosityRow>({{1, &transport::kVislxR11},
+                                      {2, &transport::kVislxR12},
+                                      {3, &kLiquidViscosityR22},
+                                      {6, &transport::kVislxR500},
+                                      {9, &transport::kVislxR13}});
 
-// Vapour viscosity, square-root form: D = ((c1/TK + c2)/TK + c3)/TK + c4,
-// mu = sqrt(TK)/D x 0.00241909 (TK from T + 459.67).
-struct VapourViscosityRow {
-  double c[4];
-};
-constexpr VapourViscosityRow kVapourViscosityR22{{0.0, -7605.74, 239.551, 0.61943}};
+// Liquid viscosity of R32, R142B and R152A: ln mu = (a TK + b) TK + c/TK + d.
+constexpr QuadraticLogViscosityRow kLiquidViscosityR32{-6.46967383e-05, 0.0398342982, 1268.28003,
+                                                       -12.3406801};
+constexpr std::array<const QuadraticLogViscosityRow*, 3> kLiquidViscosityQuadraticLog{
+    &kLiquidViscosityR32, &transport::kVislxR142B, &transport::kVislxR152A};
+
+// Vapour viscosity, square-root form.
+constexpr RootViscosityRow kVapourViscosityR22{{0.0, -7605.74, 239.551, 0.61943}};
 // R290 and R717: fitted to the saturated-vapour viscosity of the project's
 // REFPROP-compatible library (data/fluids) from -60 to 140 F (within 0.6 %
 // and 0.2 %).
-constexpr VapourViscosityRow kVapourViscosityR290{{181795832.0, -2240499.87, 9451.255, -11.26882}};
-constexpr VapourViscosityRow kVapourViscosityR717{
+constexpr RootViscosityRow kVapourViscosityR290{{181795832.0, -2240499.87, 9451.255, -11.26882}};
+constexpr RootViscosityRow kVapourViscosityR717{
     {24160355.5, -322892.126, 1603.89024, -0.903538546}};
-constexpr std::array<const VapourViscosityRow*, 15> kVapourViscosityRows{nullptr,
-                                                                         nullptr,
-                                                                         nullptr,
-                                                                         &kVapourViscosityR22,
-                                                                         nullptr,
-                                                                         nullptr,
-                                                                         nullptr,
-                                                                         nullptr,
-                                                                         nullptr,
-                                                                         nullptr,
-                                                                         &kVapourViscosityR290,
-                                                                         &kVapourViscosityR717,
-                                                                         nullptr,
-                                                                         nullptr,
-                                                                         nullptr};
+constexpr auto kVapourViscosityRows =
+    byNumber<15, RootViscosityRow>({{1, &transport::kVisvxR11},
+                                    {2, &transport::kVisvxR12},
+                                    {3, &kVapourViscosityR22},
+                                    {9, &transport::kVisvxR13},
+                                    {10, &kVapourViscosityR290},
+                                    {11, &kVapourViscosityR717},
+                                    {14, &transport::kVisvxR123}});
 
-// Vapour viscosity, linear in T (F): mu = a T + b.
+// Linear in T (F): a T + b.
 struct LinearRow {
   double a, b;
 };
+// Vapour viscosity of R32, R142B and R152A.
 constexpr std::array<LinearRow, 3> kVapourViscosityLinear{{
     {6.86839994e-05, 0.0295269992}, // 16 R32
     {5.1691899e-05, 0.0237460006},  // 17 R142B
     {5.49662982e-05, 0.0236220006}, // 18 R152A
 }};
 
-// Liquid conductivity of the coefficient-row refrigerants: for T <= TB (F),
-// k = ((T - 32) 5/9 a + b)/1.73073; above, k = c + d |T - TC|^e.
-struct LiquidConductivityRow {
-  double tb, a, b, c, d, tc, e;
-};
+// Liquid conductivity of the coefficient-row refrigerants 1 to 9.
 constexpr LiquidConductivityRow kLiquidConductivityR22{59.4968872, -0.000495, 0.1001, 0.0177,
                                                        0.0023116,  205.0,     0.55};
-constexpr std::array<const LiquidConductivityRow*, 10> kLiquidConductivityRows{
-    nullptr, nullptr, nullptr, &kLiquidConductivityR22, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr};
+constexpr auto kLiquidConductivityRows =
+    byNumber<10, LiquidConductivityRow>({{1, &transport::kClxR11},
+                                         {2, &transport::kClxR12},
+                                         {3, &kLiquidConductivityR22},
+                                         {6, &transport::kClxR500},
+                                         {9, &transport::kClxR13}});
 
 // Liquid conductivity linear in T (F) of 8 and 14 to 18.
 constexpr std::array<LinearRow, 6> kLiquidConductivityLinear{{
@@ -112,15 +129,42 @@ constexpr std::array<LinearRow, 6> kLiquidConductivityLinear{{
     {-0.000159, 0.07242},     // 18 R152A
 }};
 
-// Vapour conductivity, polynomial in X = TK: d0 + d1 X + d2 X^2 + d3 X^3 (W/m-K).
-struct CubicRow {
-  double d[4];
-};
-constexpr CubicRow kVapourConductivityR22{{-0.007, 6.0e-05, 0.0, 0.0}};
+// Vapour conductivity, polynomial and square-root forms.
+constexpr CubicConductivityRow kVapourConductivityR22{{-0.007, 6.0e-05, 0.0, 0.0}};
 // R32: fitted to the saturated-vapour conductivity of the project's
 // REFPROP-compatible library from -40 to 120 F (within 1.4 %).
-constexpr CubicRow kVapourConductivityR32{
+constexpr CubicConductivityRow kVapourConductivityR32{
     {-0.304804068, 0.00364040172, -1.43614769e-05, 1.93324674e-08}};
+constexpr auto kVapourConductivityCubic =
+    byNumber<19, CubicConductivityRow>({{1, &transport::kCsgxR11},
+                                        {3, &kVapourConductivityR22},
+                                        {16, &kVapourConductivityR32},
+                                        {17, &transport::kCsgxR142B},
+                                        {18, &transport::kCsgxR152A}});
+constexpr auto kVapourConductivityRoot = byNumber<10, RootConductivityRow>(
+    {{2, &transport::kCsgxR12}, {6, &transport::kCsgxR500}, {9, &transport::kCsgxR13}});
+
+// Variants: two-constant liquid viscosity of 1 to 9 and vapour viscosity of
+// 1 to 9 and 14.
+constexpr auto kVariantLiquidViscosity =
+    byNumber<10, AndradeViscosityRow>({{1, &transport::kVislx2R11},
+                                       {2, &transport::kVislx2R12},
+                                       {3, &transport::kVislx2R22},
+                                       {6, &transport::kVislx2R500},
+                                       {9, &transport::kVislx2R13}});
+constexpr auto kVariantVapourViscosity =
+    byNumber<15, RootLinearViscosityRow>({{1, &transport::kVisvx2R11},
+                                          {2, &transport::kVisvx2R12},
+                                          {3, &transport::kVisvx2R22},
+                                          {6, &transport::kVisvx2R500},
+                                          {9, &transport::kVisvx2R13},
+                                          {14, &transport::kVisvx2R123}});
+
+// The row of refrigerant n in a table indexed by number, or nullptr.
+template <typename Row, std::size_t N>
+const Row* rowOf(const std::array<const Row*, N>& table, int n) {
+  return n >= 0 && static_cast<std::size_t>(n) < N ? table[static_cast<std::size_t>(n)] : nullptr;
+}
 
 // Surface tension (dyne/cm), linear s = a - b T of 1 to 9 and quadratic
 // s = c0 + c1 T + c2 T^2 of 10, 11, 17, 18.
@@ -217,14 +261,10 @@ double mixViscosity(double wa, double la, double wb, double lb, double c) {
 }
 
 // Liquid viscosity in the precision R (the single-precision form rounds the
-// components muA and muB before their logarithms). The double-precision form
-// has no data for refrigerants 2, 3, 5, 6, 7, 9 and 10, whose own constant
-// sets are not held.
+// components muA and muB before their logarithms). Both precisions take the
+// same constants.
 template <typename R> R vislxValue(R t) {
   const int n = currentOf<R>();
-  if (!std::is_same_v<R, float> &&
-      (n == 2 || n == 3 || n == 5 || n == 6 || n == 7 || n == 9 || n == 10))
-    return kNoData;
   switch (n) {
   case 21:
   case 19: {
@@ -259,26 +299,18 @@ template <typename R> R vislxValue(R t) {
     const R tr = absR<R>(t);
     return std::exp(R(145.20139) / tr - R(0.006941582) * tr + R(1.8219782)) * R(2.41909);
   }
-  case 16: {
-    const R tk = kelvin<R>(t);
-    return std::exp((R(-6.46967383e-05) * tk + R(0.0398342982)) * tk + R(1268.28003) / tk -
-                    R(12.3406801)) *
-           R(2.41909);
-  }
+  case 14:
+    return transport::r123LiquidViscosity<R>(transport::kVislxR123, t);
+  case 16:
+  case 17:
+  case 18:
+    return transport::quadraticLogViscosity<R>(
+        *kLiquidViscosityQuadraticLog[static_cast<std::size_t>(n - 16)], t);
   default:
     break;
   }
-  if (n < 1 || n > 9 || kLiquidViscosityRows[static_cast<std::size_t>(n)] == nullptr)
-    return kNoData;
-  const LiquidViscosityRow& r = *kLiquidViscosityRows[static_cast<std::size_t>(n)];
-  const R tk = (t + R(459.69)) / R(1.8);
-  const bool exponential = n == 8 || (n == 1 || n == 7 ? tk < R(r.tb) : tk <= R(r.tb));
-  if ((n == 1 || n == 7) && !exponential) return kNoData;
-  if (n == 6 && tk > R(r.tb)) return kNoData;
-  const R mu = exponential && n != 6
-                   ? std::exp(R(r.a) + R(r.b) / tk + R(r.c) / (tk * tk))
-                   : R(r.p[0]) + R(r.p[1]) * tk + R(r.p[2]) * tk * tk + R(r.p[3]) * tk * tk * tk;
-  return mu * R(2.41909);
+  const LiquidViscosityRow* r = n <= 9 ? rowOf(kLiquidViscosityRows, n) : nullptr;
+  return r ? transport::liquidViscosity<R>(*r, n, t) : R(kNoData);
 }
 
 // A double-precision value that is not a finite number is no data.
@@ -320,12 +352,9 @@ template <typename R> R visvxValue(R t, R none) {
   default:
     break;
   }
-  if (n < 1 || n > 14 || kVapourViscosityRows[static_cast<std::size_t>(n)] == nullptr)
-    return kNoData;
-  const VapourViscosityRow& r = *kVapourViscosityRows[static_cast<std::size_t>(n)];
-  const R d = ((R(r.c[0]) / tk + R(r.c[1])) / tk + R(r.c[2])) / tk + R(r.c[3]);
-  const R mu = std::sqrt(tk) / d * R(0.00241909);
-  return n == 14 ? mu * R(1.0665597) : mu;
+  if (n == 6) return transport::quadraticViscosity<R>(transport::kVisvxR500, t);
+  const RootViscosityRow* r = rowOf(kVapourViscosityRows, n);
+  return r ? transport::rootViscosity<R>(*r, n, t) : R(kNoData);
 }
 
 } // namespace
@@ -339,11 +368,10 @@ double DVISVX(double t) {
 
 namespace {
 
-// Liquid thermal conductivity in the precision R. The double-precision form
-// has no data for refrigerants 5, 6 and 10, whose constants differ.
+// Liquid thermal conductivity in the precision R; both precisions take the
+// same constants.
 template <typename R> R clxValue(R t) {
   const int n = currentOf<R>();
-  if (!std::is_same_v<R, float> && (n == 5 || n == 6 || n == 10)) return kNoData;
   switch (n) {
   case 21:
     return R(0.5) * kA<R>(t) + R(0.5) * kB<R>(t) - R(0.18) * (kA<R>(t) - kB<R>(t));
@@ -380,11 +408,8 @@ template <typename R> R clxValue(R t) {
   default:
     break;
   }
-  if (n < 1 || n > 9 || kLiquidConductivityRows[static_cast<std::size_t>(n)] == nullptr)
-    return kNoData;
-  const LiquidConductivityRow& r = *kLiquidConductivityRows[static_cast<std::size_t>(n)];
-  if (t <= R(r.tb)) return ((t - R(32)) * R(5) / R(9) * R(r.a) + R(r.b)) / R(1.73073);
-  return R(r.c) + R(r.d) * std::pow(std::fabs(t - R(r.tc)), R(r.e));
+  const LiquidConductivityRow* r = n <= 9 ? rowOf(kLiquidConductivityRows, n) : nullptr;
+  return r ? transport::liquidConductivity<R>(*r, t) : R(kNoData);
 }
 
 } // namespace
@@ -398,6 +423,15 @@ double DCLX(double t) {
 
 namespace {
 
+// The temperature variable X of the vapour-conductivity forms and its
+// reciprocal, kept between calls in each precision.
+template <typename R> std::pair<R&, R&> conductivityStatics() {
+  if constexpr (std::is_same_v<R, float>)
+    return {ctx().csgxX, ctx().csgxXi};
+  else
+    return {ctx().dcsgxX, ctx().dcsgxXi};
+}
+
 // Vapour thermal conductivity in the precision R. The double-precision form
 // has no data for R245C and none for refrigerant 12 either.
 template <typename R> R csgxValue(R t) {
@@ -405,6 +439,11 @@ template <typename R> R csgxValue(R t) {
   const int n = currentOf<R>();
   const R tk = kelvin<R>(t);
   if (!single && (n == 12 || n == 13)) return kNoData;
+  if (n != 12 && n != 13) {
+    auto [x, xi] = conductivityStatics<R>();
+    x = transport::conductivityVariable<R>(n, t);
+    if (x != R(0)) xi = R(1) / x;
+  }
   switch (n) {
   case 13:
     return kNoVapourConductivityData;
@@ -430,15 +469,15 @@ template <typename R> R csgxValue(R t) {
     return R(2.7961e-05) * t + R(0.0038648);
   case 15:
     return R(2.8874e-05) * t + R(0.0059015);
-  case 3:
-  case 16: {
-    const CubicRow& r = n == 3 ? kVapourConductivityR22 : kVapourConductivityR32;
-    return (R(r.d[0]) + R(r.d[1]) * tk + R(r.d[2]) * tk * tk + R(r.d[3]) * tk * tk * tk) *
-           R(0.577789);
-  }
   default:
-    return kNoData;
+    break;
   }
+  const auto [x, xi] = conductivityStatics<R>();
+  if (const CubicConductivityRow* r = rowOf(kVapourConductivityCubic, n))
+    return transport::cubicConductivity<R>(*r, x);
+  if (const RootConductivityRow* r = rowOf(kVapourConductivityRoot, n))
+    return transport::rootConductivity<R>(*r, x, xi);
+  return kNoData;
 }
 
 } // namespace
@@ -606,9 +645,10 @@ double DSONX(double t, double v) {
 
 // ---- Variants that no routine of the library calls ----
 //
-// They follow the main routines for the refrigerants whose forms those carry;
-// their own table forms (VISLX2 and CLX2 of 1 to 9, VISVX2 of 1 to 9 and 14)
-// are not held: those give no data.
+// They follow the main routines for the refrigerants whose forms those carry.
+// VISLX2 of 1 to 9 and VISVX2 of 1 to 9 and 14 have two-constant forms of
+// their own; where a refrigerant has no such row, and for CLX2 of 1 to 9
+// (whose own forms are not held), they give no data.
 
 namespace {
 
@@ -616,22 +656,39 @@ bool variantOwnTable(int n, bool visvx) {
   return (n >= 1 && n <= 9) || (visvx && n == 14) || (!visvx && (n < 1 || n > 21));
 }
 
+// VISLX2 and VISVX2 of the refrigerants with forms of their own.
+template <typename R> R variantLiquidViscosity(int n, R t) {
+  const AndradeViscosityRow* r = rowOf(kVariantLiquidViscosity, n);
+  return r ? transport::andradeViscosity<R>(*r, t) : R(kNoData);
+}
+template <typename R> R variantVapourViscosity(int n, R t) {
+  const RootLinearViscosityRow* r = rowOf(kVariantVapourViscosity, n);
+  return r ? transport::rootLinearViscosity<R>(*r, n, t) : R(kNoData);
+}
+
 } // namespace
 
-float VISLX2(float t) { return variantOwnTable(currentOf<float>(), false) ? kNoData : VISLX(t); }
+float VISLX2(float t) {
+  const int n = currentOf<float>();
+  return variantOwnTable(n, false) ? finiteOrNoData(variantLiquidViscosity(n, t)) : VISLX(t);
+}
 
-float VISVX2(float t) { return variantOwnTable(currentOf<float>(), true) ? kNoData : VISVX(t); }
+float VISVX2(float t) {
+  const int n = currentOf<float>();
+  return variantOwnTable(n, true) ? finiteOrNoData(variantVapourViscosity(n, t)) : VISVX(t);
+}
 
 float CLX2(float t) { return variantOwnTable(currentOf<float>(), false) ? kNoData : CLX(t); }
 
 double DVISLX2(double t) {
-  return variantOwnTable(currentOf<double>(), false) ? kNoData : DVISLX(t);
+  const int n = currentOf<double>();
+  return variantOwnTable(n, false) ? finiteOrNoDataD(variantLiquidViscosity(n, t)) : DVISLX(t);
 }
 
 double DVISVX2(double t) {
-  return variantOwnTable(currentOf<double>(), true)
-             ? kNoData
-             : finiteOrNoDataD(visvxValue(t, double{kNoData}));
+  const int n = currentOf<double>();
+  return variantOwnTable(n, true) ? finiteOrNoDataD(variantVapourViscosity(n, t))
+                                  : finiteOrNoDataD(visvxValue(t, double{kNoData}));
 }
 
 double DCLX2(double t) { return variantOwnTable(currentOf<double>(), false) ? kNoData : DCLX(t); }

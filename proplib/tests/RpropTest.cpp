@@ -114,7 +114,7 @@ TEST(Rprop, Sentinels) {
       {"R410A", "TS", "P", "H", kRpropErrorValue},
       {"R410A", "Q", "T", "P", kRpropErrorValue},      // unknown given
       {"R410A", "TS", "H", "CP", kRpropUnknownWanted}, // unknown wanted code
-      {"R12", "TS", "H", "KV", kRpropErrorValue},      // no conductivity data for R12
+      {"R113", "TS", "H", "KV", kRpropErrorValue},     // no conductivity data for R113
       {"R410A", "H", "S", "T", kRpropErrorValue},      // no state of this entropy
       {"R410A", "TS", "H", "P", 116.2588f},
   };

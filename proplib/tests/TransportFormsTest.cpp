@@ -11,6 +11,7 @@
 
 #include "Correlations.h"
 #include "TestSupport.h"
+#include "TransportFittedRows.h"
 
 using namespace lnw::fluvap;
 using lnw::fluvap::test::fixed;
@@ -113,15 +114,12 @@ std::vector<Form> forms() {
       [](double t) { return 0.0382745 * sD(t) + 0.603616 * sC(t) + 0.357807 * sB(t); });
 
   // R22 (its coefficient-table rows).
-  add(
-      3, Prop::VISLX,
-      [](double t) {
-        const double k = (t + 459.69) / 1.8;
-        const double mu = k <= 311.777679 ? std::exp(-3.39554 + 532.855 / k)
-                                          : -1.65108 + 0.0124147 * k - 2.09286e-05 * k * k;
-        return mu * 2.41909;
-      },
-      false);
+  add(3, Prop::VISLX, [](double t) {
+    const double k = (t + 459.69) / 1.8;
+    const double mu = k <= 311.777679 ? std::exp(-3.39554 + 532.855 / k)
+                                      : -1.65108 + 0.0124147 * k - 2.09286e-05 * k * k;
+    return mu * 2.41909;
+  });
   add(3, Prop::VISVX, [](double t) {
     const double k = tk(t);
     const double d = ((0.0 / k - 7605.74) / k + 239.551) / k + 0.61943;
@@ -150,25 +148,19 @@ std::vector<Form> forms() {
   }
 
   // R290 and R717.
-  add(
-      10, Prop::VISLX,
-      [](double t) {
-        const double k = (t + 459.69) / 1.8;
-        return t <= 80.0 ? std::exp(-4.8796206 + 915.183 / k - 37930.898 / (k * k)) * 2.41909
-                         : std::exp(-28.3473 + 15083.86 / k - 2176427.5 / (k * k)) * 2.41909;
-      },
-      false);
+  add(10, Prop::VISLX, [](double t) {
+    const double k = (t + 459.69) / 1.8;
+    return t <= 80.0 ? std::exp(-4.8796206 + 915.183 / k - 37930.898 / (k * k)) * 2.41909
+                     : std::exp(-28.3473 + 15083.86 / k - 2176427.5 / (k * k)) * 2.41909;
+  });
   add(11, Prop::VISLX, [](double t) {
     const double k = (t + 459.69) / 1.8;
     return std::exp(-7.9732 + 2614.41 / k - 243288.0 / (k * k)) * 2.41909;
   });
-  add(
-      10, Prop::CLX,
-      [](double t) {
-        const double k = tk(t);
-        return (0.23979 - 0.00047857 * k - 1.844048e-09 * k * k) * 0.577789;
-      },
-      false);
+  add(10, Prop::CLX, [](double t) {
+    const double k = tk(t);
+    return (0.23979 - 0.00047857 * k - 1.844048e-09 * k * k) * 0.577789;
+  });
   add(11, Prop::CLX, [](double t) { return quadratic(0.339068, -0.000701863, -5.43465e-07, t); });
   add(10, Prop::CSGX,
       [](double t) { return rootForm(2508930048.0, 24384600.0, 127296.0, 166.094, t); });
@@ -268,20 +260,39 @@ TEST(TransportForm, R404aSurfaceTension) {
               1e-4);
 }
 
-// The variants follow the main routines for refrigerants 10 to 21 and have
-// no data where they would need their own tables.
+// The variants follow the main routines for refrigerants 10 to 21. Of 1 to
+// 9 (VISVX2: and 14) their own two-constant forms give R11, R12, R22, R500,
+// R13 and R123 values near the main routines', the others no data; CLX2 of 1
+// to 9, whose own forms are not held, gives no data.
 TEST(TransportVariants, FollowTheMainRoutinesOrGiveNoData) {
   for (int n = 1; n <= kPureCount; ++n) {
     select(n);
     for (float t : {-40.0f, 32.0f, 100.0f}) {
       const double d = t;
+      const bool ownRows = n == 1 || n == 2 || n == 3 || n == 6 || n == 9;
       if (n <= 9) {
-        EXPECT_EQ(VISLX2(t), kNoData) << n;
-        EXPECT_EQ(VISVX2(t), kNoData) << n;
         EXPECT_EQ(CLX2(t), kNoData) << n;
-        EXPECT_EQ(DVISLX2(d), kNoData) << n;
-        EXPECT_EQ(DVISVX2(d), kNoData) << n;
         EXPECT_EQ(DCLX2(d), kNoData) << n;
+        if (!ownRows) {
+          EXPECT_EQ(VISLX2(t), kNoData) << n;
+          EXPECT_EQ(VISVX2(t), kNoData) << n;
+          EXPECT_EQ(DVISLX2(d), kNoData) << n;
+          EXPECT_EQ(DVISVX2(d), kNoData) << n;
+          continue;
+        }
+        EXPECT_NEAR(DVISLX2(d), VISLX2(t), 2e-6 * DVISLX2(d)) << n;
+        EXPECT_NEAR(DVISVX2(d), VISVX2(t), 2e-6 * DVISVX2(d)) << n;
+        // Within the spans of both rows, near the main routine's value.
+        for (const transport::FittedSpan& s : transport::kFittedSpans)
+          if (s.number == n && s.routine == transport::Routine::VISLX2 && VISLX(t) != kNoData &&
+              t >= s.tLow && t <= s.tHigh) {
+            EXPECT_NEAR(VISLX2(t), VISLX(t), 0.04f * VISLX(t)) << n << " " << t;
+          }
+        for (const transport::FittedSpan& s : transport::kFittedSpans)
+          if (s.number == n && s.routine == transport::Routine::VISVX2 && t >= s.tLow &&
+              t <= s.tHigh && (n == 3 || t >= 30.0f)) { // R11's VISVX from 30 F
+            EXPECT_NEAR(VISVX2(t), VISVX(t), 0.04f * VISVX(t)) << n << " " << t;
+          }
         continue;
       }
       EXPECT_EQ(VISLX2(t), VISLX(t)) << n;
@@ -289,8 +300,8 @@ TEST(TransportVariants, FollowTheMainRoutinesOrGiveNoData) {
       EXPECT_EQ(DVISLX2(d), DVISLX(d)) << n;
       EXPECT_EQ(DCLX2(d), DCLX(d)) << n;
       if (n == 14) {
-        EXPECT_EQ(VISVX2(t), kNoData);
-        EXPECT_EQ(DVISVX2(d), kNoData);
+        EXPECT_NEAR(VISVX2(t), VISVX(t), 0.03f * VISVX(t));
+        EXPECT_NEAR(DVISVX2(d), VISVX2(t), 2e-6 * DVISVX2(d));
       } else {
         EXPECT_EQ(VISVX2(t), VISVX(t)) << n;
         // R245C: no data, where DVISVX gives 0.
@@ -300,15 +311,26 @@ TEST(TransportVariants, FollowTheMainRoutinesOrGiveNoData) {
   }
 }
 
-TEST(TransportVariants, DoubleLiquidViscosityHasNoDataWithoutItsConstants) {
-  for (int n : {2, 3, 5, 6, 7, 9, 10}) {
+// The double-precision liquid viscosity and conductivity take the constants
+// of the single-precision routines; refrigerants without them have no data.
+TEST(TransportVariants, DoubleLiquidTransportTakesTheSameConstants) {
+  select(3);
+  EXPECT_EQ(fixed(DVISLX(32.0), 6), "0.570381");
+  EXPECT_EQ(fixed(DCLX(32.0), 7), "0.0578369");
+  for (auto [n, t] : {std::pair{2, 32.0}, std::pair{6, -60.0}, std::pair{9, -40.0},
+                      std::pair{10, 32.0}, std::pair{10, 100.0}, std::pair{21, 32.0}}) {
+    select(n);
+    const float f = static_cast<float>(t);
+    // A polynomial form (R500; R12 and R13 above their bound) carries the
+    // single-precision rounding of its cancelling terms.
+    EXPECT_NEAR(DVISLX(t), VISLX(f), 5e-5 * VISLX(f)) << n << " " << t;
+    EXPECT_NEAR(DCLX(t), CLX(f), 2e-6 * CLX(f)) << n << " " << t;
+  }
+  for (int n : {5, 7, 13}) {
     select(n);
     EXPECT_EQ(DVISLX(32.0), kNoData) << n;
+    EXPECT_EQ(DCLX(32.0), kNoData) << n;
   }
-  select(21);
-  EXPECT_NEAR(DVISLX(32.0), 0.576151, 2e-6);
-  select(13);
-  EXPECT_EQ(DVISLX(32.0), kNoData);
 }
 
 // Ideal-gas specific heat from the ideal-gas terms of the equations of state.

@@ -10,6 +10,7 @@
 #include "Correlations.h"
 #include "PropertyFunctions.h"
 #include "TestSupport.h"
+#include "TransportFittedRows.h"
 #include "fluvap/Rprop.h"
 
 using namespace lnw::fluvap;
@@ -96,6 +97,21 @@ TEST(Transport, R245cHasNoData) {
     EXPECT_EQ(SIGX(t), kNoData);
     EXPECT_EQ(CSGX(t), kNoVapourConductivityData);
   }
+}
+
+// The vapour conductivity keeps its temperature variable's reciprocal from
+// the call before when the variable is 0 (R12's square-root form in TR at
+// -459.67 F): the form then gives 0 rather than no data.
+TEST(Transport, VapourConductivityKeepsTheReciprocalOfItsVariable) {
+  select(2);
+  ASSERT_GT(CSGX(32.0f), 0.0f);
+  EXPECT_EQ(ctx().csgxX, 32.0f + 459.67f);
+  EXPECT_EQ(CSGX(-459.67f), 0.0f);
+  EXPECT_EQ(ctx().csgxX, 0.0f);
+  EXPECT_EQ(ctx().csgxXi, 1.0f / (32.0f + 459.67f));
+  ASSERT_GT(DCSGX(32.0), 0.0);
+  EXPECT_EQ(DCSGX(-459.67), 0.0);
+  EXPECT_EQ(ctx().dcsgxXi, 1.0 / (32.0 + 459.67));
 }
 
 TEST(Transport, R290LiquidViscositySwitchesAbove80F) {
@@ -216,7 +232,8 @@ TEST(ExtraOutputs, NoDataOrNoSaturationIsRefused) {
     const char* want;
   };
   const Case cases[] = {
-      {"R12", "TS", "X", 32.0f, 1.0f, "KV"},        // no conductivity row
+      {"R113", "TS", "X", 32.0f, 1.0f, "KV"},       // no conductivity row
+      {"R500", "TS", "X", 32.0f, 0.0f, "VCL"},      // above its liquid-viscosity bound
       {"R245C", "TS", "X", 32.0f, 0.0f, "VCL"},     // no data (9999)
       {"R245C", "TS", "X", 32.0f, 1.0f, "KV"},      // no data (99999)
       {"R410A", "TS", "SPH", 140.0f, 60.0f, "CPL"}, // liquid above the critical temperature
@@ -235,8 +252,9 @@ namespace {
 
 // Seeded random arguments in, near and far outside the range of the forms,
 // with NaN and infinities: the transport routines answer a finite value (or
-// the no-data value); the vapour routines of the new families a finite value
-// or a run stop, never a hang.
+// the no-data value), and a value with data within the span of every fitted
+// row; the vapour routines of the new families a finite value or a run stop,
+// never a hang.
 TEST(Transport, SeededRandomArgumentsGiveFiniteValues) {
   std::mt19937 rng(20261214);
   std::uniform_real_distribution<float> near(-150.0f, 400.0f);
@@ -247,7 +265,25 @@ TEST(Transport, SeededRandomArgumentsGiveFiniteValues) {
     if (k % 7 == 0) return odd[static_cast<std::size_t>(rng() % std::size(odd))];
     return k % 3 == 0 ? far(rng) : near(rng);
   };
-  int real = 0;
+  using transport::Routine;
+  const auto fitted = [](Routine r, float t) -> std::pair<float, double> {
+    switch (r) {
+    case Routine::VISLX:
+      return {VISLX(t), DVISLX(t)};
+    case Routine::VISVX:
+      return {VISVX(t), DVISVX(t)};
+    case Routine::CLX:
+      return {CLX(t), DCLX(t)};
+    case Routine::CSGX:
+      return {CSGX(t), DCSGX(t)};
+    case Routine::VISLX2:
+      return {VISLX2(t), DVISLX2(t)};
+    case Routine::VISVX2:
+      return {VISVX2(t), DVISVX2(t)};
+    }
+    return {0.0f, 0.0};
+  };
+  int real = 0, inSpan = 0, volumes = 0;
   for (int k = 0; k < 4000; ++k) {
     const int n = 1 + static_cast<int>(rng() % 21);
     select(n);
@@ -264,20 +300,35 @@ TEST(Transport, SeededRandomArgumentsGiveFiniteValues) {
       EXPECT_TRUE(std::isfinite(value)) << n << " " << t << " routine " << which++;
       if (value != static_cast<double>(kNoData)) ++real;
     }
+    // A refrigerant with a fitted row has a positive value of both precisions
+    // over its span.
+    for (const transport::FittedSpan& s : transport::kFittedSpans) {
+      if (s.number != n || !(t >= s.tLow && t <= s.tHigh)) continue;
+      const auto [f, d] = fitted(s.routine, t);
+      EXPECT_TRUE(f > 0.0f && f != kNoData) << n << " " << t << " " << static_cast<int>(s.routine);
+      EXPECT_TRUE(d > 0.0 && d != kNoData) << n << " " << t << " " << static_cast<int>(s.routine);
+      ++inSpan;
+    }
     if (n == 8 || n == 14 || n == 15) {
       const float p = std::fabs(pick(k + 2));
       try {
-        EXPECT_TRUE(std::isfinite(SVXX(t, p)) || !std::isfinite(t) || !std::isfinite(p));
+        const float sv = SVXX(t, p);
+        EXPECT_TRUE(std::isfinite(sv) || !std::isfinite(t) || !std::isfinite(p));
+        volumes += std::isfinite(sv) ? 1 : 0;
       } catch (const RunStop&) {
       }
       try {
-        (void)DSVXX(t, p);
+        volumes += std::isfinite(DSVXX(t, p)) ? 1 : 0;
       } catch (const RunStop&) {
       }
     }
   }
-  // A set of routines that had no data for anything would pass the loop.
-  EXPECT_GE(real, 30000);
+  // A set of routines that had no data for anything, a row table that
+  // covered nothing, or vapour routines that always stopped would pass the
+  // loop.
+  EXPECT_GE(real, 50000);
+  EXPECT_GE(inSpan, 1800);
+  EXPECT_GE(volumes, 700);
 }
 
 } // namespace

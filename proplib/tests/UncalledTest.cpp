@@ -290,11 +290,7 @@ TEST(Uncalled, DoublePrecisionTwinsAgreeWithSinglePrecision) {
         << c.number;
     EXPECT_LT(rel(lnw::fluvap::DVISVX(t), lnw::fluvap::VISVX(c.t)), 2e-6) << c.number;
     EXPECT_LT(rel(lnw::fluvap::DSIGX(t), lnw::fluvap::SIGX(c.t)), 2e-6) << c.number;
-    if (c.number == 6 || c.number == 10) {
-      EXPECT_EQ(lnw::fluvap::DCLX(t), 9999.0);
-    } else {
-      EXPECT_LT(rel(lnw::fluvap::DCLX(t), lnw::fluvap::CLX(c.t)), 2e-6) << c.number;
-    }
+    EXPECT_LT(rel(lnw::fluvap::DCLX(t), lnw::fluvap::CLX(c.t)), 2e-6) << c.number;
     if (c.number == 12) {
       EXPECT_EQ(lnw::fluvap::DCSGX(t), 9999.0);
     } else {
