@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -241,11 +242,22 @@ TEST_F(FakeService, MalformedMixtureFileIsClosed) {
   EXPECT_EQ(openFiles(), before);
 }
 
+// A name that cannot be set up leaves the service as it was: the mixture set
+// up before it is asked again with no set-up and with its own composition.
 TEST_F(FakeService, FailedSetupKeepsTheRememberedFluid) {
-  setUp("fk");
-  EXPECT_EQ(calc("nosuch", "T", 40, "P", 100, "V").code, 2051);
-  EXPECT_TRUE(calc("fk", "T", 40, "P", 100, "V").ok);
-  EXPECT_STREQ(fake_calls(), "TPFLSHdll");
+  const char* const failing[] = {"nosuch",   "R32,0,R125,0", "R32,",  "mixzero",
+                                 "mixshort", "mixmany",      "mixnan"};
+  for (const char* name : failing) {
+    SCOPED_TRACE(name);
+    hooks::resetSession();
+    setUp("R32,1,R125,3");
+    EXPECT_FALSE(calc(name, "T", 40, "P", 100, "V").ok);
+    fake_reset();
+    EXPECT_TRUE(calc("R32,1,R125,3", "T", 40, "P", 100, "V").ok);
+    EXPECT_STREQ(fake_calls(), "TPFLSHdll");
+    EXPECT_EQ(fake_input("TPFLSHdll.x1"), 0.25);
+    EXPECT_EQ(fake_input("TPFLSHdll.x2"), 0.75);
+  }
 }
 
 // A set-up that REFPROP refuses leaves no fluid set up there: the fluid

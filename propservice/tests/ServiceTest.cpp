@@ -208,6 +208,15 @@ TEST(Service, MixturesSetUpCleanly) {
   }
   // More R-32, a higher bubble pressure.
   EXPECT_GT(half, quarter);
+  // A list that cannot be set up leaves the mixture set up before it as it
+  // was: asked again, it gives what it gave.
+  const Result quarterAgain = calc("R32,1,R125,3", "TS", 40, "H", 1, "P");
+  ASSERT_TRUE(quarterAgain.ok) << quarterAgain.code;
+  EXPECT_NEAR(quarterAgain.value, 121.42, 0.005);
+  EXPECT_EQ(calc("R32,0,R125,0", "TS", 40, "H", 1, "P").code, 1);
+  const Result afterFailure = calc("R32,1,R125,3", "TS", 40, "H", 1, "P");
+  EXPECT_TRUE(afterFailure.ok) << afterFailure.code;
+  EXPECT_EQ(afterFailure.value, quarterAgain.value);
   lnw::propservice::testing::useDataFolder("");
   fs::remove_all(folder);
 }
