@@ -507,6 +507,68 @@ TEST_F(FakeService, OutputCalls) {
   }
 }
 
+// Every output of every pair of given codes, in both orders, for a pure
+// fluid, R-407C and a mixture: the REFPROP calls made, the result and the
+// code, folded into one digest. It changes only when a route of the output
+// stage changes; a differing sweep is written to the temporary folder.
+TEST_F(FakeService, OutputRoutesDigest) {
+  struct Given {
+    const char* code;
+    std::vector<double> values;
+  };
+  const Given given[] = {{"T", {39, 40, 41}}, {"TS", {40}}, {"P", {100}}, {"H", {50}},
+                         {"X", {0.5, 1}},     {"V", {0.5}}, {"S", {0.2}}, {"SUB", {5}}};
+  const char* const outs[] = {"T",    "TS",   "P",    "H",    "X",    "V",    "S",   "SPH",
+                              "KL",   "KV",   "VCL",  "VCV",  "CPL",  "CPV",  "SND", "ST",
+                              "TLIQ", "TVAP", "HVAP", "HLIQ", "SVAP", "CPCV", "KS"};
+  const std::vector<std::pair<const char*, double>> answers = {
+      {"SATTdll.p", 700},     {"SATTdll.Dl", 12},      {"SATTdll/2.Dv", 0.4},
+      {"SATTdll.Dv", 0.5},    {"SATPdll.t", 260},      {"SATPdll/2.t", 262},
+      {"SATPdll.Dl", 11},     {"SATPdll.Dv", 0.6},     {"TPFLSHdll.D", 0.3},
+      {"TPFLSHdll.h", 31},    {"TPFLSHdll.s", 0.11},   {"PHFLSHdll.t", 255},
+      {"PHFLSHdll.D", 0.2},   {"PHFLSHdll.q", 0.7},    {"PHFLSHdll.s", 0.12},
+      {"PSFLSHdll.t", 256},   {"PSFLSHdll.D", 0.25},   {"PSFLSHdll.h", 32},
+      {"PDFLSHdll.t", 257},   {"PDFLSHdll.h", 33},     {"PDFLSHdll.s", 0.13},
+      {"TDFLSHdll.w", 140},   {"DHFLSHdll.t", 258},    {"DSFLSHdll.t", 259},
+      {"PHFL1dll/1.t", 245},  {"PHFL1dll/2.t", 275},   {"PHFL1dll.D", 0.35},
+      {"TPRHOdll/1.D", 13},   {"TPRHOdll/2.D", 0.45},  {"ENTHALdll.h", 1000},
+      {"ENTROdll.s", 4},      {"PRESSdll.p", 60},      {"CVCPdll.cp", 70},
+      {"TRNPRPdll.eta", 150}, {"TRNPRPdll.tcx", 0.09}, {"SURFTdll.sigma", 0.01}};
+  std::string sweep;
+  std::uint64_t digest = 1469598103934665603ull;
+  int lines = 0;
+  for (const char* fluid : {"fk", "r407c", "R32,1,R125,3"}) {
+    hooks::resetSession();
+    setUp(fluid);
+    for (const Given& a : given)
+      for (const Given& b : given)
+        for (double va : a.values)
+          for (double vb : b.values)
+            for (const char* out : outs) {
+              fake_reset();
+              for (const auto& [key, value] : answers)
+                fake_set(key, value);
+              const Result r = calc(fluid, a.code, va, b.code, vb, out);
+              char line[256];
+              std::snprintf(line, sizeof line, "%s %s %g %s %g %s|%s|%d|%d|%016llx\n", fluid,
+                            a.code, va, b.code, vb, out, fake_calls(), r.ok, r.code,
+                            static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(r.value)));
+              sweep += line;
+              for (const char* c = line; *c != '\0'; ++c)
+                digest = (digest ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+              ++lines;
+            }
+  }
+  EXPECT_EQ(lines, 3 * 11 * 11 * 23); // 11 given values, 23 outputs
+  const std::uint64_t recorded = 0x2ff2c8560c29ab6dull;
+  if (digest != recorded) {
+    const fs::path file = fs::temp_directory_path() / "propservice-output-routes.txt";
+    std::ofstream(file) << sweep;
+    ADD_FAILURE() << "digest " << std::hex << digest << " of the sweep in " << file
+                  << " differs from the recorded " << recorded;
+  }
+}
+
 // ---- Output stage: values, range checks and REFPROP's numbers ----
 
 TEST_F(FakeService, OutputValuesInEnglishUnits) {
