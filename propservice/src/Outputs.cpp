@@ -98,11 +98,11 @@ public:
     rp::PSFLSHdll(r_.p, v("S"));
   }
   // T at the saturation pressure of TS: the bubble pressure, or for R-407C
-  // at T at or above TS the dew pressure.
-  void flashTTs() {
-    rp::SATTdll(v("TS"), r407c_ && v("T") >= v("TS") ? 2 : 1);
-    rp::TPFLSHdll(v("T"), r_.p);
-  }
+  // at T at or above TS the dew pressure. T equal to TS is the saturated
+  // phase of that choice: the liquid at the bubble point, the vapour at the
+  // dew point (a flash exactly at the saturation pressure cannot tell them
+  // apart).
+  void flashTTs() { stateOnSaturationLine(r407c_ && v("T") >= v("TS") ? 2 : 1); }
 
   // Properties at a temperature and a density.
   void enthalpyTV() {
@@ -237,7 +237,8 @@ public:
   }
 
   // The enthalpy of one phase at (T, P), and at T on the saturation line of
-  // TS, where a temperature on the wrong side of TS is refused.
+  // TS, where a temperature on the wrong side of TS is refused and T equal to
+  // TS is the saturated vapour (liquid).
   void vapourEnthalpyTP() { phaseEnthalpyTP(2); }
   void liquidEnthalpyTP() { phaseEnthalpyTP(1); }
   void vapourEnthalpyTTs() {
@@ -245,16 +246,14 @@ public:
       code_ = kErrNotVapour;
       return;
     }
-    rp::SATTdll(v("TS"), 2);
-    rp::TPFLSHdll(v("T"), r_.p);
+    stateOnSaturationLine(2);
   }
   void liquidEnthalpyTTs() {
     if (v("T") > v("TS")) {
       code_ = kErrNotVapour;
       return;
     }
-    rp::SATTdll(v("TS"), 1);
-    rp::TPFLSHdll(v("T"), r_.p);
+    stateOnSaturationLine(1);
   }
 
 private:
@@ -276,6 +275,19 @@ private:
     r_.sl = rp::ENTROdll(t, r_.Dl);
     r_.sv = rp::ENTROdll(t, r_.Dv);
     r_.s = mix(r_.sl, r_.sv);
+  }
+  // T at the bubble (kph 1) or dew (kph 2) pressure of TS. Above or below TS
+  // the flash finds the phase; at TS itself the state is the saturated liquid
+  // of the bubble point or the saturated vapour of the dew point.
+  void stateOnSaturationLine(int kph) {
+    rp::SATTdll(v("TS"), kph);
+    if (v("T") != v("TS")) {
+      rp::TPFLSHdll(v("T"), r_.p);
+      return;
+    }
+    r_.D = kph == 1 ? r_.Dl : r_.Dv;
+    r_.h = rp::ENTHALdll(v("T"), r_.D);
+    r_.s = rp::ENTROdll(v("T"), r_.D);
   }
   void phaseEnthalpyTP(int kph) {
     rp::TPRHOdll(v("T"), v("P"), kph, 0);

@@ -419,7 +419,9 @@ TEST_F(FakeService, OutputCalls) {
       {"fk", "P", "T", 40, "H", 50, {}, "", 2044},
       {"fk", "H", "T", 40, "P", 100, {}, "TPFLSHdll", 0},
       {"fk", "H", "V", 0.5, "T", 40, {}, "ENTHALdll", 0},
-      {"fk", "H", "T", 40, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      {"fk", "H", "T", 41, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      // T equal to TS: the saturated phase at the pressure chosen.
+      {"fk", "H", "T", 40, "TS", 40, {}, "SATTdll/1 ENTHALdll ENTROdll", 0},
       {"fk", "H", "T", 40, "X", 0.5, {}, "SATTdll/1 ENTHALdll ENTHALdll", 0},
       {"fk", "H", "P", 100, "X", 0.5, {}, "SATPdll/1 ENTHALdll ENTHALdll", 0},
       {"fk", "H", "P", 100, "S", 0.2, {}, "PSFLSHdll ENTHALdll", 0},
@@ -431,7 +433,8 @@ TEST_F(FakeService, OutputCalls) {
       {"fk", "X", "H", 50, "P", 100, {}, "PHFLSHdll", 0},
       {"fk", "X", "T", 40, "P", 100, {}, "", 2044},
       {"fk", "V", "T", 40, "P", 100, {}, "TPFLSHdll", 0},
-      {"fk", "V", "T", 40, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      {"fk", "V", "T", 39, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      {"fk", "V", "T", 40, "TS", 40, {}, "SATTdll/1 ENTHALdll ENTROdll", 0},
       {"fk", "V", "T", 40, "X", 0, {}, "SATTdll/1", 0},
       {"fk", "V", "P", 100, "H", 50, {}, "PHFLSHdll", 0},
       {"fk", "V", "P", 100, "S", 0.2, {}, "PSFLSHdll", 0},
@@ -441,7 +444,8 @@ TEST_F(FakeService, OutputCalls) {
       {"fk", "V", "H", 50, "S", 0.2, {}, "", 2044},
       {"fk", "S", "T", 40, "P", 100, {}, "TPFLSHdll", 0},
       {"fk", "S", "T", 40, "V", 0.5, {}, "ENTROdll", 0},
-      {"fk", "S", "T", 40, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      {"fk", "S", "T", 41, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      {"fk", "S", "T", 40, "TS", 40, {}, "SATTdll/1 ENTHALdll ENTROdll", 0},
       {"fk", "S", "T", 40, "X", 0.5, {}, "SATTdll/1 ENTROdll ENTROdll", 0},
       {"fk", "S", "P", 100, "H", 50, {}, "PHFLSHdll ENTROdll", 0},
       {"fk", "S", "P", 100, "V", 0.5, {}, "PDFLSHdll", 0},
@@ -456,8 +460,8 @@ TEST_F(FakeService, OutputCalls) {
       {"r407c", "H", "P", 100, "X", 0.5, {}, "SATPdll/1 ENTHALdll SATPdll/2 ENTHALdll", 0},
       {"r407c", "H", "TS", 40, "S", 0.2, {}, "SATTdll/2 PSFLSHdll", 0},
       {"r407c", "H", "TS", 40, "X", 0.5, {}, "SATTdll/1 ENTHALdll SATTdll/2 ENTHALdll", 0},
-      {"r407c", "V", "T", 40, "TS", 40, {}, "SATTdll/2 TPFLSHdll", 0},
-      {"r407c", "S", "T", 40, "TS", 40, {}, "SATTdll/2 TPFLSHdll", 0},
+      {"r407c", "V", "T", 40, "TS", 40, {}, "SATTdll/2 ENTHALdll ENTROdll", 0},
+      {"r407c", "S", "T", 41, "TS", 40, {}, "SATTdll/2 TPFLSHdll", 0},
       {"r407c", "V", "TS", 40, "S", 0.2, {}, "SATTdll/1 PSFLSHdll", 0},
       // Transport, saturated-phase and surface outputs.
       {"fk", "KL", "TS", 40, "X", 0.5, {}, "SATTdll/1 TRNPRPdll", 0},
@@ -476,10 +480,12 @@ TEST_F(FakeService, OutputCalls) {
       {"fk", "TLIQ", "P", 100, "H", 50, {{"PHFL1dll.t", 250}}, "PHFL1dll/1", 0},
       {"fk", "TVAP", "P", 100, "H", 50, {{"PHFL1dll.t", 250}}, "PHFL1dll/2", 0},
       {"fk", "HVAP", "T", 40, "P", 100, {}, "TPRHOdll/2 ENTHALdll", 0},
-      {"fk", "HVAP", "T", 40, "TS", 40, {}, "SATTdll/2 TPFLSHdll", 0},
+      {"fk", "HVAP", "T", 41, "TS", 40, {}, "SATTdll/2 TPFLSHdll", 0},
+      {"fk", "HVAP", "T", 40, "TS", 40, {}, "SATTdll/2 ENTHALdll ENTROdll", 0},
       {"fk", "HVAP", "T", 39, "TS", 40, {}, "", 2045},
       {"fk", "HLIQ", "T", 40, "P", 100, {}, "TPRHOdll/1 ENTHALdll", 0},
-      {"fk", "HLIQ", "T", 40, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      {"fk", "HLIQ", "T", 39, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      {"fk", "HLIQ", "T", 40, "TS", 40, {}, "SATTdll/1 ENTHALdll ENTROdll", 0},
       {"fk", "HLIQ", "T", 41, "TS", 40, {}, "", 2045},
       {"fk", "HLIQ", "P", 100, "H", 50, {}, "", 2044},
       {"fk", "SVAP", "H", 50, "P", 100, {}, "PHFL1dll/2 ENTROdll", 0},
@@ -560,7 +566,7 @@ TEST_F(FakeService, OutputRoutesDigest) {
             }
   }
   EXPECT_EQ(lines, 3 * 11 * 11 * 23); // 11 given values, 23 outputs
-  const std::uint64_t recorded = 0x2ff2c8560c29ab6dull;
+  const std::uint64_t recorded = 0x6c779f448d11fb3dull;
   if (digest != recorded) {
     const fs::path file = fs::temp_directory_path() / "propservice-output-routes.txt";
     std::ofstream(file) << sweep;
@@ -598,6 +604,10 @@ TEST_F(FakeService, OutputValuesInEnglishUnits) {
       {"P", "TS", 40, "H", 1, 100, 1e-12},
       // 1 micro-Pa s is 0.0024190883 lbm/ft-hr.
       {"VCL", "T", 40, "X", 0, 0.0024190883105, 1e-12},
+      // At T = TS the saturated vapour (liquid) of the dew (bubble) point.
+      {"HVAP", "T", 40, "TS", 40, 500 / btuPerLb, 0},
+      {"HLIQ", "TS", 40, "T", 40, 12000 / btuPerLb, 0},
+      {"H", "TS", 40, "T", 40, 12000 / btuPerLb, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.in1) + "," + c.in2 + "->" + c.out);
