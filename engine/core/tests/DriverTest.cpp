@@ -127,6 +127,41 @@ TEST_F(Drivers, FailedSizingResetsTheOutputs) {
   EXPECT_ENGINE_ERROR(s.CalcPipeSizes(), ERR_NO_PIPE_LARGE_ENOUGH, "Lindor.CalcPipeSizes");
 }
 
+// Both methods stop a riser walk at a size whose minimum capacity is 0 (no
+// oil-return data) and fail with ERR_NO_RISER_SOLUTION; the walk does not
+// pass over it to a smaller size. R-410a fitted: 160 tons at 40 F suction and
+// 100 F condensing over 100 ft need 3 5/8 in, whose minimum-capacity row is
+// 0; the next smaller size, 3 1/8 in, would carry the minimum load of 60 tons
+// at 20 F (24.85 tons at 90 F liquid). R-134a handbook: 200 tons at 40 F need
+// 5 1/8 in, whose minimum capacities are all 0.
+TEST_F(Drivers, RiserWalkStopsAtASizeWithoutMinimumCapacity) {
+  struct Case {
+    std::int16_t refrigerant, method;
+    float load, horizontal;
+  } cases[] = {{REFRIG_R410A, SIZING_FIT, 160, 3.625f}, {REFRIG_R134A, SIZING_ASHRAE, 200, 5.125f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refrigerant);
+    CInputs& i = s.In();
+    i.RefrigerantType(c.refrigerant);
+    i.SizingMethod(c.method);
+    i.SystemCapacity(c.load);
+    i.SaturatedSuctionTemp(40);
+    i.SaturatedCondensingTemp(100);
+    i.TotalLineLength(100);
+    i.MLC_MinimumCapacity(60);
+    i.MLC_SatSuctionTemp(20);
+    i.MLC_LiquidTemperature(90);
+    s.LoadPipeSizingData();
+    // Without a riser the line takes that size.
+    i.VerticalRiserLength(0);
+    s.CalcPipeSizes();
+    EXPECT_EQ(s.Out().HorizontalPipeSize(), c.horizontal);
+    i.VerticalRiserLength(20);
+    EXPECT_ENGINE_ERROR(s.CalcPipeSizes(), ERR_NO_RISER_SOLUTION, "Lindor.CalcPipeSizes");
+    EXPECT_EQ(s.Out().VerticalAPipeSize(), -1.0f);
+  }
+}
+
 TEST_F(Drivers, RatingASizeNotInTheList) {
   s.Out().HorizontalPipeSize(0.75f);
   s.Out().VerticalAPipeSize(0.875f);
