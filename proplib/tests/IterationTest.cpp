@@ -30,6 +30,21 @@ Call once(double x, double y, double yc, int n, double xlow = -300.0, double xhi
   return c;
 }
 
+// The records a channel holds, in order.
+std::vector<std::string> records(const std::string& channel) {
+  std::vector<std::string> out;
+  std::string::size_type start = 0;
+  while (start < channel.size()) {
+    const auto end = channel.find('\n', start);
+    out.push_back(channel.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
 } // namespace
 
 TEST(IterationD, FirstCallWithinToleranceEndsAtOnce) {
@@ -174,7 +189,9 @@ TEST(IterationD, MultiplicativeChangesWithAZeroBoundAreReported) {
   std::string message(240, ' ');
   ITERATIOND(x, 8.0, 1.0, 0.5, 0.0001, 100.0, 0.0, 40, 1, 0, 1e-9, 0, -1, n, error, kLabels,
              message);
-  EXPECT_NE(diag.channel(26).find(" XLOW or XHIGH is 0"), std::string::npos);
+  // The bounds as exponent 15.7.
+  EXPECT_EQ(records(diag.channel(26)).at(1),
+            " XLOW or XHIGH is 0 (XLOW=   0.0000000E+00 and XHIGH=   0.1000000E+03)");
   EXPECT_NE(diag.channel(96).find("**** STOP in SUBROUTINE ITERATIOND due to XLOW or XHIGH=0."),
             std::string::npos);
   const std::string ch26 = diag.channel(26);
@@ -194,6 +211,9 @@ TEST(Iteration, ZeroLimitReportCarriesTheCallHeader) {
   ITERATION(x, 8.0f, 1.0f, 0.5f, 0.0001f, 100.0f, 0.0f, 40, 1, 0, 1e-6f, 0, -1, n, error, kLabels,
             message);
   const std::string ch26 = diag.channel(26);
+  // The bounds as exponent 15.5.
+  EXPECT_EQ(records(ch26).at(1),
+            " XLOW or XHIGH is 0 (XLOW=     0.00000E+00 and XHIGH=     0.10000E+03)");
   const auto header = ch26.find(" SUBR #201  TEST         STATE IDX=99");
   ASSERT_NE(header, std::string::npos);
   EXPECT_LT(ch26.find("  ***  ERROR IN SUBROUTINE ITERATION ***"), header);
@@ -202,28 +222,28 @@ TEST(Iteration, ZeroLimitReportCarriesTheCallHeader) {
 
 namespace {
 
-// The records a channel holds, in order.
-std::vector<std::string> records(const std::string& channel) {
-  std::vector<std::string> out;
-  std::string::size_type start = 0;
-  while (start < channel.size()) {
-    const auto end = channel.find('\n', start);
-    out.push_back(channel.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return out;
+// The first four records of channel 26 after one call of the root finder with
+// the trace level 1: X = 1, Y = 2, YC = 1 (so ERROR = 1), TOL = 1E-10, the
+// first call of slot 201.
+template <class R, class F> std::vector<std::string> headerOfAFirstCall(F solver) {
+  resetContext();
+  DiagFolder diag;
+  R x = 1, error = 0;
+  int n = 201;
+  std::string message(240, ' ');
+  solver(x, R(2), R(1), R(50), R(0.0001), R(600), R(-300), 40, 0, 0, R(1e-10), 0, 1, n, error,
+         kLabels, message);
+  std::vector<std::string> got = records(diag.channel(26));
+  got.resize(4);
+  return got;
 }
-
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
 } // namespace
 
-// The call header, record by record: X = 1, Y = 2, YC = 1 (so ERROR = 1) and
-// TOL = 1E-10 on the first call of slot 201. The double-precision solver
-// writes X, Y and YC as general 14.7 from column 7; the single-precision one
-// writes all five numbers as general 12.5 from column 13 and its names from
-// columns 16 and 29.
+// The call header, record by record. The double-precision solver writes its
+// names from columns 12 and 26 and X, Y and YC as general 14.7 from column 7;
+// the single-precision one its names from columns 16 and 29 and all five
+// numbers as general 12.5 from column 13.
 TEST(IterationReports, CallHeaderRecords) {
   const std::string first = " #201  TEST         STATE IDX=99" + blanks(8) + "NEWTON" + blanks(8) +
                             "ISTEP= 1" + blanks(2) + "TIMES= 000";
@@ -237,59 +257,8 @@ TEST(IterationReports, CallHeaderRecords) {
                                                   "H VAP   CAL. H VAP      ERROR        TOL",
                                               blanks(12) + "  1.0000    " + " " + "  2.0000    " +
                                                   "  1.0000    " + "  1.0000    " + " 0.10000E-09"};
-  {
-    resetContext();
-    DiagFolder diag;
-    double x = 1.0, error = 0.0;
-    int n = 201;
-    std::string message(240, ' ');
-    ITERATIOND(x, 2.0, 1.0, 50.0, 0.0001, 600.0, -300.0, 40, 0, 0, 1e-10, 0, 1, n, error, kLabels,
-               message);
-    const std::vector<std::string> got = records(diag.channel(26));
-    ASSERT_GE(got.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i)
-      EXPECT_EQ(got[i], expectedD[i]) << "record " << i;
-  }
-  {
-    resetContext();
-    DiagFolder diag;
-    float x = 1.0f, error = 0.0f;
-    int n = 201;
-    std::string message(240, ' ');
-    ITERATION(x, 2.0f, 1.0f, 50.0f, 0.0001f, 600.0f, -300.0f, 40, 0, 0, 1e-10f, 0, 1, n, error,
-              kLabels, message);
-    const std::vector<std::string> got = records(diag.channel(26));
-    ASSERT_GE(got.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i)
-      EXPECT_EQ(got[i], expectedS[i]) << "record " << i;
-  }
-}
-
-// The single-precision zero-limit report writes its bounds as exponent 15.5,
-// the double-precision one as exponent 15.7.
-TEST(IterationReports, ZeroLimitBounds) {
-  {
-    resetContext();
-    DiagFolder diag;
-    double x = 1.0, error = 0.0;
-    int n = 201;
-    std::string message(240, ' ');
-    ITERATIOND(x, 8.0, 1.0, 0.5, 0.0001, 100.0, 0.0, 40, 1, 0, 1e-9, 0, -1, n, error, kLabels,
-               message);
-    EXPECT_EQ(records(diag.channel(26)).at(1),
-              " XLOW or XHIGH is 0 (XLOW=   0.0000000E+00 and XHIGH=   0.1000000E+03)");
-  }
-  {
-    resetContext();
-    DiagFolder diag;
-    float x = 1.0f, error = 0.0f;
-    int n = 201;
-    std::string message(240, ' ');
-    ITERATION(x, 8.0f, 1.0f, 0.5f, 0.0001f, 100.0f, 0.0f, 40, 1, 0, 1e-6f, 0, -1, n, error, kLabels,
-              message);
-    EXPECT_EQ(records(diag.channel(26)).at(1),
-              " XLOW or XHIGH is 0 (XLOW=     0.00000E+00 and XHIGH=     0.10000E+03)");
-  }
+  EXPECT_EQ(headerOfAFirstCall<double>(ITERATIOND), expectedD);
+  EXPECT_EQ(headerOfAFirstCall<float>(ITERATION), expectedS);
 }
 
 namespace {
