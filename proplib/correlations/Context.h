@@ -127,6 +127,9 @@ struct Context {
   };
   std::array<Remembered, 16> remembered{};
   std::size_t rememberedNext = 0;
+  // States the entry point had the front end fix (answers from memory are
+  // not counted).
+  unsigned long stateSolves = 0;
 
   // Entry point: the working name of the last pure refrigerant loaded and
   // its name after the alias substitution (empty: none).

@@ -13,15 +13,38 @@ namespace {
 int signOf(double v) { return v >= 0.0 ? 1 : -1; }
 template <class R> R withSign(R a, R b) { return b >= 0 ? std::fabs(a) : -std::fabs(a); }
 
+// The second and third records of the call header: the names from their
+// columns, then the numbers X, Y, YC (each general xWidth.xDigits) and ERROR,
+// TOL (general 12.5) from theirs.
+struct HeaderLayout {
+  int xnameColumn, ynameColumn;
+  const char* cal;  // between the first YNAME and the second
+  const char* tail; // after the second YNAME
+  int numbersColumn;
+  int xWidth, xDigits;
+};
+
 // What tells the two root finders apart.
 struct Flavor {
-  const char* name;   // "ITERATIOND" or "ITERATION"
-  const char* prefix; // " DBLE #" or " SUBR #"
-  bool rangeCheck;    // X outside XLOW..XHIGH on entry is reported
-  bool bestAlways;    // the best point ends the solve whenever it recurs
+  const char* name;    // "ITERATIOND" or "ITERATION"
+  const char* prefix;  // " DBLE #" or " SUBR #"
+  bool rangeCheck;     // X outside XLOW..XHIGH on entry is reported
+  bool bestAlways;     // the best point ends the solve whenever it recurs
+  HeaderLayout header; // the call header's names and numbers
+  int boundDecimals;   // the bounds of the zero-limit report, exponent 15.d
 };
-constexpr Flavor kDouble{"ITERATIOND", " DBLE #", true, false};
-constexpr Flavor kSingle{"ITERATION", " SUBR #", false, true};
+constexpr Flavor kDouble{"ITERATIOND",
+                         " DBLE #",
+                         true,
+                         false,
+                         {12, 26, "      CAL. ", "      ERROR       TOL", 7, 14, 7},
+                         7};
+constexpr Flavor kSingle{"ITERATION",
+                         " SUBR #",
+                         false,
+                         true,
+                         {16, 29, "  CAL. ", "     ERROR        TOL", 13, 12, 5},
+                         5};
 
 template <class S> void resetSlot(S& s, int n) {
   using R = decltype(s.xbest);
@@ -72,15 +95,16 @@ std::string callHeader(const Flavor& f, int n, const S& s, const IterationLabels
   r1 += "ISTEP= " + fmtInt(s.istep, 1);
   toColumn(r1, 70);
   r1 += "TIMES= " + fmtIntMin(s.times, 3, 3);
+  const HeaderLayout& h = f.header;
   std::string r2;
-  toColumn(r2, 12);
+  toColumn(r2, h.xnameColumn);
   r2 += pad(l.xname, 6);
-  toColumn(r2, 26);
-  r2 += pad(l.yname, 6) + "      CAL. " + pad(l.yname, 6) + "      ERROR       TOL";
+  toColumn(r2, h.ynameColumn);
+  r2 += pad(l.yname, 6) + h.cal + pad(l.yname, 6) + h.tail;
   std::string r3;
-  toColumn(r3, 7);
-  r3 += fmtGeneral(x, 14, 7) + " " + fmtGeneral(y, 14, 7) + fmtGeneral(yc, 14, 7) +
-        fmtGeneral(error, 12, 5) + fmtGeneral(tol, 12, 5);
+  toColumn(r3, h.numbersColumn);
+  r3 += fmtGeneral(x, h.xWidth, h.xDigits) + " " + fmtGeneral(y, h.xWidth, h.xDigits) +
+        fmtGeneral(yc, h.xWidth, h.xDigits) + fmtGeneral(error, 12, 5) + fmtGeneral(tol, 12, 5);
   return "\n" + r1 + "\n" + r2 + "\n" + r3;
 }
 
@@ -610,8 +634,8 @@ int iterate(const Flavor& fl, S* slots, int& nextn, R& x, R y, R yc, R pertmx, R
     }
     if (xhigh * xlow == 0) {
       writeRecord(26, "  ***  ERROR IN SUBROUTINE " + name + " ***");
-      writeRecord(26, " XLOW or XHIGH is 0 (XLOW= " + fmtExp(xlow, 15, 7) +
-                          " and XHIGH= " + fmtExp(xhigh, 15, 7) + ")");
+      writeRecord(26, " XLOW or XHIGH is 0 (XLOW= " + fmtExp(xlow, 15, fl.boundDecimals) +
+                          " and XHIGH= " + fmtExp(xhigh, 15, fl.boundDecimals) + ")");
       writeRecord(26, " For multiplicative iteration this is not allowed, change "
                       " XLOW or XHIGH in input.");
       writeRecord(26, " This condition was found in:");
@@ -702,6 +726,7 @@ int iterate(const Flavor& fl, S* slots, int& nextn, R& x, R y, R yc, R pertmx, R
     if (r == 0) return 1;
     x = xin;
     if (icntnu == 1) {
+      writeRecords(26, header());
       writeRecord(26, "  EXECUTION TERMINATED.");
       resetSlot(s, n);
       STOP_TEXT(pad("in SUBR " + name + " due limits reached in stepwise scheme", 60));

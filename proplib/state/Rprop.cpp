@@ -135,6 +135,7 @@ void fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     }
   }
   const unsigned long records = c.diagRecords;
+  ++c.stateSolves;
   STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
   if (pure && istat != 1 && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];

@@ -463,10 +463,15 @@ TEST(BlendTables, BadNamesAndFilesAreRefused) {
   EXPECT_EQ(load("POLY"), "MIX ");
 }
 
+// Without FLUVAP_TABLES the tables are looked for in "refrigdm" beside the
+// code that loads them: in the build tree, the folder of this test program,
+// where the build writes the shipped tables.
 TEST(BlendTables, TablesFolderDefaultsToTheDataFolder) {
   ::unsetenv(kTablesVariable);
   const std::string folder = blendTablesFolder();
-  EXPECT_NE(folder.find("refrigdm"), std::string::npos);
+  const fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
+  EXPECT_EQ(folder, (program / "refrigdm").string());
+  EXPECT_TRUE(fs::is_regular_file(fs::path(folder) / "R407C.sth"));
   EXPECT_TRUE(validBlendStem("R407C"));
   EXPECT_TRUE(validBlendStem("my-blend-2"));
   EXPECT_FALSE(validBlendStem("a/b"));

@@ -4,6 +4,8 @@
 
 #include <dlfcn.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "fluvap/Rprop.h"
@@ -45,8 +47,20 @@ TEST_F(LoadedLibrary, ExportsOilsByItsPlainName) {
   EXPECT_EQ(values[1], 0.2);
 }
 
+// Internal routines and data of namespace lnw::fluvap, by their mangled
+// names: each is in the library file (its full symbol table names it) but not
+// among the names it exports.
 TEST_F(LoadedLibrary, KeepsItsInternalsHidden) {
-  EXPECT_EQ(dlsym(handle_, "_ZN6fluvap5PSATXEf"), nullptr);
-  EXPECT_EQ(dlsym(handle_, "_ZN6fluvap3ctxEv"), nullptr);
-  EXPECT_EQ(dlsym(handle_, "_ZN6fluvap6OILMIXEiidRdS0_S0_S0_"), nullptr);
+  std::ifstream in(FLUVAP_LIBRARY_PATH, std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(file.empty());
+  const char* const internals[] = {"_ZN3lnw6fluvap5PSATXEf",         // lnw::fluvap::PSATX(float)
+                                   "_ZN3lnw6fluvap12resetContextEv", // lnw::fluvap::resetContext()
+                                   "_ZN3lnw6fluvap6detail7contextE", // lnw::fluvap::detail::context
+                                   "_ZN3lnw6fluvap6OILMIXEiidRdS1_S1_S1_"}; // lnw::fluvap::OILMIX
+  for (const char* name : internals) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(file.find(std::string(name) + '\0'), std::string::npos);
+    EXPECT_EQ(dlsym(handle_, name), nullptr);
+  }
 }

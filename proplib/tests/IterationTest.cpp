@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "IterationD.h"
 #include "TestSupport.h"
@@ -27,6 +29,21 @@ Call once(double x, double y, double yc, int n, double xlow = -300.0, double xhi
                         c.error, kLabels, c.message);
   return c;
 }
+
+// The records a channel holds, in order.
+std::vector<std::string> records(const std::string& channel) {
+  std::vector<std::string> out;
+  std::string::size_type start = 0;
+  while (start < channel.size()) {
+    const auto end = channel.find('\n', start);
+    out.push_back(channel.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
 } // namespace
 
@@ -172,7 +189,9 @@ TEST(IterationD, MultiplicativeChangesWithAZeroBoundAreReported) {
   std::string message(240, ' ');
   ITERATIOND(x, 8.0, 1.0, 0.5, 0.0001, 100.0, 0.0, 40, 1, 0, 1e-9, 0, -1, n, error, kLabels,
              message);
-  EXPECT_NE(diag.channel(26).find(" XLOW or XHIGH is 0"), std::string::npos);
+  // The bounds as exponent 15.7.
+  EXPECT_EQ(records(diag.channel(26)).at(1),
+            " XLOW or XHIGH is 0 (XLOW=   0.0000000E+00 and XHIGH=   0.1000000E+03)");
   EXPECT_NE(diag.channel(96).find("**** STOP in SUBROUTINE ITERATIOND due to XLOW or XHIGH=0."),
             std::string::npos);
   const std::string ch26 = diag.channel(26);
@@ -192,10 +211,89 @@ TEST(Iteration, ZeroLimitReportCarriesTheCallHeader) {
   ITERATION(x, 8.0f, 1.0f, 0.5f, 0.0001f, 100.0f, 0.0f, 40, 1, 0, 1e-6f, 0, -1, n, error, kLabels,
             message);
   const std::string ch26 = diag.channel(26);
+  // The bounds as exponent 15.5.
+  EXPECT_EQ(records(ch26).at(1),
+            " XLOW or XHIGH is 0 (XLOW=     0.00000E+00 and XHIGH=     0.10000E+03)");
   const auto header = ch26.find(" SUBR #201  TEST         STATE IDX=99");
   ASSERT_NE(header, std::string::npos);
   EXPECT_LT(ch26.find("  ***  ERROR IN SUBROUTINE ITERATION ***"), header);
   EXPECT_LT(header, ch26.find("  EXECUTION TERMINATED."));
+}
+
+namespace {
+
+// The first four records of channel 26 after one call of the root finder with
+// the trace level 1: X = 1, Y = 2, YC = 1 (so ERROR = 1), TOL = 1E-10, the
+// first call of slot 201.
+template <class R, class F> std::vector<std::string> headerOfAFirstCall(F solver) {
+  resetContext();
+  DiagFolder diag;
+  R x = 1, error = 0;
+  int n = 201;
+  std::string message(240, ' ');
+  solver(x, R(2), R(1), R(50), R(0.0001), R(600), R(-300), 40, 0, 0, R(1e-10), 0, 1, n, error,
+         kLabels, message);
+  std::vector<std::string> got = records(diag.channel(26));
+  got.resize(4);
+  return got;
+}
+
+} // namespace
+
+// The call header, record by record. The double-precision solver writes its
+// names from columns 12 and 26 and X, Y and YC as general 14.7 from column 7;
+// the single-precision one its names from columns 16 and 29 and all five
+// numbers as general 12.5 from column 13.
+TEST(IterationReports, CallHeaderRecords) {
+  const std::string first = " #201  TEST         STATE IDX=99" + blanks(8) + "NEWTON" + blanks(8) +
+                            "ISTEP= 1" + blanks(2) + "TIMES= 000";
+  const std::vector<std::string> expectedD = {
+      "", " DBLE" + first,
+      blanks(11) + "T     " + blanks(8) + "H VAP       CAL. H VAP       ERROR       TOL",
+      blanks(6) + "  1.000000    " + " " + "  2.000000    " + "  1.000000    " + "  1.0000    " +
+          " 0.10000E-09"};
+  const std::vector<std::string> expectedS = {"", " SUBR" + first,
+                                              blanks(15) + "T     " + blanks(7) +
+                                                  "H VAP   CAL. H VAP      ERROR        TOL",
+                                              blanks(12) + "  1.0000    " + " " + "  2.0000    " +
+                                                  "  1.0000    " + "  1.0000    " + " 0.10000E-09"};
+  EXPECT_EQ(headerOfAFirstCall<double>(ITERATIOND), expectedD);
+  EXPECT_EQ(headerOfAFirstCall<float>(ITERATION), expectedS);
+}
+
+namespace {
+
+// With the continue switch 1, a step-wise search that meets both bounds
+// without a sign change writes the call header and the end line (whatever
+// the trace level), then ends as failed.
+template <class R, class F> void stepwiseEndWithContinueSwitch(F solver, const char* prefix) {
+  resetContext();
+  DiagFolder diag;
+  // x^2 + 1 has no root: the Newton steps give way to the step-wise search,
+  // which reaches both bounds.
+  R x = 3, error = 0;
+  int n = 201, calls = 0, result = 1;
+  std::string message(240, ' ');
+  while ((result = solver(x, R(0), x * x + R(1), R(50), R(0.0001), R(10), R(-10), 40, 0, 0,
+                          R(0.0002), 1, -1, n, error, kLabels, message)) == 1)
+    ASSERT_LT(++calls, 400);
+  EXPECT_FALSE(messageBlank(message));
+  const std::vector<std::string> got = records(diag.channel(26));
+  ASSERT_EQ(got.size(), 5u) << diag.channel(26);
+  EXPECT_EQ(got[0], "");
+  EXPECT_EQ(got[1].substr(0, 37), prefix + std::string(" #201  TEST         STATE IDX=99"));
+  EXPECT_EQ(got[1].substr(45, 9), "STEP-WISE");
+  EXPECT_EQ(got[2].find("T     "), got[2].find_first_not_of(' '));
+  EXPECT_EQ(got[4], "  EXECUTION TERMINATED.");
+  EXPECT_NE(diag.channel(96).find(std::string("due limits reached in stepwise scheme")),
+            std::string::npos);
+}
+
+} // namespace
+
+TEST(IterationReports, StepwiseEndWithTheContinueSwitchNamesTheCall) {
+  stepwiseEndWithContinueSwitch<double>(ITERATIOND, " DBLE");
+  stepwiseEndWithContinueSwitch<float>(ITERATION, " SUBR");
 }
 
 TEST(IterationHelpers, NumbersIntoText) {

@@ -253,26 +253,38 @@ TEST(Rprop, LoaderSelectsThePureRefrigerant) {
 }
 
 // A repeated main-road request is answered from memory: the same value and the
-// same state vector as when it was computed.
+// same state vector as when it was computed, without the front end fixing the
+// state again. A request is solved once, for its first wanted code; its other
+// wanted codes and the whole second round come from memory. TS = 170 F lies
+// above R-410A's critical temperature: it has no state, so nothing is
+// remembered and every request of it is solved anew (to the same failure).
 TEST(Rprop, RepeatedRequestsGiveWhatTheyGaveBefore) {
   struct Ask {
     const char* g1;
     const char* g2;
     float v1, v2;
+    bool remembered;
   };
-  const Ask asks[] = {{"TS", "H", 32.0f, 1.0f},  {"P", "H", 116.2588f, 1.0f},
-                      {"T", "P", 60.0f, 130.0f}, {"T", "P", 40.0f, 300.0f},
-                      {"TS", "H", 170.0f, 1.0f}, {"H", "TS", 120.0f, 40.0f},
-                      {"P", "H", 300.0f, 130.0f}};
+  const Ask asks[] = {{"TS", "H", 32.0f, 1.0f, true},   {"P", "H", 116.2588f, 1.0f, true},
+                      {"T", "P", 60.0f, 130.0f, true},  {"T", "P", 40.0f, 300.0f, true},
+                      {"TS", "H", 170.0f, 1.0f, false}, {"H", "TS", 120.0f, 40.0f, true},
+                      {"P", "H", 300.0f, 130.0f, true}};
   const char* const codes[] = {"T", "TS", "P", "H", "X", "V", "SPH", "SUB", "S"};
   std::vector<float> first;
   std::vector<std::array<float, 9>> states;
+  unsigned long expectedSolves = 0;
   lnw::fluvap::resetContext();
   for (int round = 0; round < 2; ++round) {
     std::size_t k = 0;
     for (const Ask& a : asks) {
-      for (const char* w : codes) {
+      for (std::size_t c = 0; c < std::size(codes); ++c) {
+        const char* w = codes[c];
+        const unsigned long solves = lnw::fluvap::ctx().stateSolves;
         const float r = call("R410A", a.g1, a.g2, w, a.v1, a.v2);
+        const bool solved = lnw::fluvap::ctx().stateSolves != solves;
+        const bool solvesNow = !a.remembered || (round == 0 && c == 0);
+        EXPECT_EQ(solved, solvesNow) << round << " " << a.g1 << " " << a.g2 << " " << w;
+        expectedSolves += solvesNow ? 1 : 0;
         if (round == 0) {
           first.push_back(r);
           states.push_back(lnw::fluvap::ctx().state);
@@ -285,4 +297,6 @@ TEST(Rprop, RepeatedRequestsGiveWhatTheyGaveBefore) {
       }
     }
   }
+  EXPECT_EQ(lnw::fluvap::ctx().stateSolves, expectedSolves);
+  EXPECT_EQ(expectedSolves, 6u + 2u * 9u);
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -380,6 +381,9 @@ TEST(Uncalled, DoublePrecisionInverseSolversReportNoConvergence) {
             std::string::npos);
 }
 
+// Seeded random states, NaN among them: every routine either answers a
+// finite value or stops the run. A stop is counted apart, and each routine
+// must have answered most of its calls.
 TEST(Uncalled, DoublePrecisionVapourTwinsAnswerFinitely) {
   std::mt19937 rng(20261214);
   std::uniform_int_distribution<int> ref(1, 21);
@@ -389,29 +393,66 @@ TEST(Uncalled, DoublePrecisionVapourTwinsAnswerFinitely) {
   auto pick = [&](std::uniform_real_distribution<double>& d) {
     return rng() % 16 == 0 ? nan : d(rng);
   };
+  namespace f = lnw::fluvap;
+  double t = 0.0, v = 0.0, p = 0.0, x = 0.0;
+  struct Routine {
+    const char* name;
+    std::function<bool()> finite; // calls the routine on t, v, p, x
+    int minimum;                  // answers (not stops) wanted of the 300 calls
+    int answered = 0, stopped = 0;
+  };
+  auto one = [](double r) { return std::isfinite(r); };
+  Routine routines[] = {
+      {"DPVTX", [&] { return one(f::DPVTX(t, v)); }, 270},
+      {"DSSVX", [&] { return one(f::DSSVX(t, v)); }, 270},
+      {"DSONX", [&] { return one(f::DSONX(t, v)); }, 270},
+      {"DSLX", [&] { return one(f::DSLX(t)); }, 270},
+      {"DVISVX", [&] { return one(f::DVISVX(t)); }, 270},
+      {"DSIGX", [&] { return one(f::DSIGX(t)); }, 270},
+      {"DCSGX", [&] { return one(f::DCSGX(t)); }, 270},
+      {"DCLX", [&] { return one(f::DCLX(t)); }, 270},
+      {"DVHPT",
+       [&] {
+         double a = 0.0, b = 0.0;
+         f::DVHPT(p, t, a, b);
+         return one(a) && one(b);
+       },
+       200},
+      {"DHVT",
+       [&] {
+         double a = 0.0;
+         f::DHVT(x, v, a);
+         return one(a);
+       },
+       270},
+      {"DPHVT",
+       [&] {
+         double a = 0.0, b = 0.0;
+         f::DPHVT(p, x, a, b);
+         return one(a) && one(b);
+       },
+       120},
+      {"DSONPH", [&] { return one(f::DSONPH(p, x)); }, 120},
+  };
   for (int k = 0; k < 300; ++k) {
     const int n = ref(rng);
     select(n);
-    const double t = pick(temp), v = pick(vol), p = pick(pres), x = pick(prop);
-    double a = 0.0, b = 0.0;
-    try {
-      EXPECT_TRUE(std::isfinite(lnw::fluvap::DPVTX(t, v))) << n << " " << t << " " << v;
-      EXPECT_TRUE(std::isfinite(lnw::fluvap::DSSVX(t, v))) << n << " " << t << " " << v;
-      EXPECT_TRUE(std::isfinite(lnw::fluvap::DSONX(t, v))) << n << " " << t << " " << v;
-      EXPECT_TRUE(std::isfinite(lnw::fluvap::DSLX(t))) << n << " " << t;
-      EXPECT_TRUE(std::isfinite(lnw::fluvap::DVISVX(t))) << n << " " << t;
-      EXPECT_TRUE(std::isfinite(lnw::fluvap::DSIGX(t))) << n << " " << t;
-      EXPECT_TRUE(std::isfinite(lnw::fluvap::DCSGX(t))) << n << " " << t;
-      EXPECT_TRUE(std::isfinite(lnw::fluvap::DCLX(t))) << n << " " << t;
-      lnw::fluvap::DVHPT(p, t, a, b);
-      EXPECT_TRUE(std::isfinite(a) && std::isfinite(b)) << n << " " << p << " " << t;
-      lnw::fluvap::DHVT(x, v, a);
-      EXPECT_TRUE(std::isfinite(a)) << n << " " << x << " " << v;
-      lnw::fluvap::DPHVT(p, x, a, b);
-      EXPECT_TRUE(std::isfinite(a) && std::isfinite(b)) << n << " " << p << " " << x;
-      EXPECT_TRUE(std::isfinite(lnw::fluvap::DSONPH(p, x))) << n;
-    } catch (const RunStop&) {
-      // A state the equation of state cannot reach stops the run.
+    t = pick(temp);
+    v = pick(vol);
+    p = pick(pres);
+    x = pick(prop);
+    for (Routine& r : routines) {
+      try {
+        EXPECT_TRUE(r.finite()) << r.name << " refrigerant " << n << " T " << t << " V " << v
+                                << " P " << p << " X " << x;
+        ++r.answered;
+      } catch (const RunStop&) {
+        // A state the equation of state cannot reach stops the run.
+        ++r.stopped;
+      }
     }
+  }
+  for (const Routine& r : routines) {
+    EXPECT_GE(r.answered, r.minimum) << r.name << " stopped " << r.stopped << " times";
   }
 }

@@ -101,12 +101,20 @@ void fail(RefpropSession& r, std::int32_t number, const std::string& text) {
   r.herr.assign(text);
 }
 
+// The set-up arguments that a name stands for, gathered before any of them
+// is stored: a name that cannot be set up leaves the session as it was.
+struct FluidFiles {
+  std::int32_t nc = 0;
+  Composition x{};
+  std::string list;
+};
+
 // Reads a mixture file: two lines of text, the number of components, one
 // component file name a line, one mole fraction a line. A file that ends
 // early, announces more components than REFPROP takes or holds a fraction
 // that is not a number ends the set-up with code 1.
 bool readMixtureFile(RefpropSession& r, const std::string& path, const std::string& folder,
-                     std::string& list) {
+                     FluidFiles& f) {
   std::ifstream in(path);
   std::string line;
   if (!readLine(in, line) || !readLine(in, line)) {
@@ -122,21 +130,21 @@ bool readMixtureFile(RefpropSession& r, const std::string& path, const std::stri
     fail(r, 1, "Too many components");
     return false;
   }
-  r.nc = count < 0 ? 0 : static_cast<std::int32_t>(checked::roundHalfEven(count));
-  for (std::int32_t i = 0; i < r.nc; ++i) {
+  f.nc = count < 0 ? 0 : static_cast<std::int32_t>(checked::roundHalfEven(count));
+  for (std::int32_t i = 0; i < f.nc; ++i) {
     if (!readLine(in, line)) {
       fail(r, 1, "Mixture file incomplete");
       return false;
     }
-    list += folder + line + "|";
+    f.list += folder + line + "|";
   }
-  for (std::int32_t i = 0; i < r.nc; ++i) {
+  for (std::int32_t i = 0; i < f.nc; ++i) {
     double fraction = 0;
     if (!readNumberLine(in, fraction)) {
       fail(r, 1, "Invalid mixture fraction");
       return false;
     }
-    r.x[static_cast<std::size_t>(i)] = fraction;
+    f.x[static_cast<std::size_t>(i)] = fraction;
   }
   return true;
 }
@@ -144,30 +152,30 @@ bool readMixtureFile(RefpropSession& r, const std::string& path, const std::stri
 // Reads a list of component names and fractions, "R32,1,R125,3": the
 // fractions are normalised to a sum of 1.
 bool readComponentList(RefpropSession& r, const std::string& name, const std::string& folder,
-                       std::string& list) {
+                       FluidFiles& f) {
   std::string rest = name;
-  r.nc = 0;
+  f.nc = 0;
   while (!rest.empty()) {
     auto i = rest.find(',');
-    if (++r.nc > kMaxComponents) {
+    if (++f.nc > kMaxComponents) {
       fail(r, 1, "Too many components");
       return false;
     }
-    list += folder + rest.substr(0, i) + ".fld|";
+    f.list += folder + rest.substr(0, i) + ".fld|";
     rest = i == std::string::npos ? std::string() : rest.substr(i + 1);
     i = rest.find(',');
-    r.x[static_cast<std::size_t>(r.nc - 1)] = leadingNumber(rest.substr(0, i));
+    f.x[static_cast<std::size_t>(f.nc - 1)] = leadingNumber(rest.substr(0, i));
     rest = i == std::string::npos ? std::string() : rest.substr(i + 1);
   }
   double sum = 0;
-  for (std::int32_t i = 0; i < r.nc; ++i)
-    sum = units::finite(sum + r.x[static_cast<std::size_t>(i)]);
+  for (std::int32_t i = 0; i < f.nc; ++i)
+    sum = units::finite(sum + f.x[static_cast<std::size_t>(i)]);
   if (sum == 0) {
     fail(r, 1, "Composition not set");
     return false;
   }
-  for (std::int32_t i = 0; i < r.nc; ++i)
-    r.x[static_cast<std::size_t>(i)] = units::div(r.x[static_cast<std::size_t>(i)], sum);
+  for (std::int32_t i = 0; i < f.nc; ++i)
+    f.x[static_cast<std::size_t>(i)] = units::div(f.x[static_cast<std::size_t>(i)], sum);
   return true;
 }
 
@@ -216,27 +224,32 @@ void setupFluid(const std::string& name) {
   if (name == r.LastFluid) return;
 
   const std::string folder = dataFolder();
-  std::string list;
+  // Gathered apart and stored only once the name is known to stand for a
+  // fluid: a name that fails here leaves the fluid set up last in place, so
+  // its next request still needs no set-up.
+  FluidFiles f;
+  f.x = r.x; // a fluid file writes no composition
   if (const std::string fld = findFile(folder + name + ".fld"); !fld.empty()) {
-    r.nc = 1;
-    list = fld;
+    f.nc = 1;
+    f.list = fld;
   } else if (const std::string mix = findFile(folder + name + ".mix"); !mix.empty()) {
-    if (!readMixtureFile(r, mix, folder, list)) return;
+    if (!readMixtureFile(r, mix, folder, f)) return;
   } else if (name.find(',') == std::string::npos) {
     fail(r, 2051, kNotFound);
     return;
-  } else if (!readComponentList(r, name, folder, list)) {
+  } else if (!readComponentList(r, name, folder, f)) {
     return;
   }
-  r.hfld.assign(list);
-
-  r.herr.blank();
-  r.hrf.assign("ASH");
-  r.hfmix.assign(folder + "hmx.bnc");
-  if (r.nc < 1) {
+  if (f.nc < 1) {
     fail(r, 1, "Setup failed");
     return;
   }
+  r.nc = f.nc;
+  r.x = f.x;
+  r.hfld.assign(f.list);
+  r.herr.blank();
+  r.hrf.assign("ASH");
+  r.hfmix.assign(folder + "hmx.bnc");
   refprop::SETUPdll();
   refprop::WMOLdll();
   if (!(r.wm > 0)) r.ierr = 2050;

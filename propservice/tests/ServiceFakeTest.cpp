@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -241,11 +242,22 @@ TEST_F(FakeService, MalformedMixtureFileIsClosed) {
   EXPECT_EQ(openFiles(), before);
 }
 
+// A name that cannot be set up leaves the service as it was: the mixture set
+// up before it is asked again with no set-up and with its own composition.
 TEST_F(FakeService, FailedSetupKeepsTheRememberedFluid) {
-  setUp("fk");
-  EXPECT_EQ(calc("nosuch", "T", 40, "P", 100, "V").code, 2051);
-  EXPECT_TRUE(calc("fk", "T", 40, "P", 100, "V").ok);
-  EXPECT_STREQ(fake_calls(), "TPFLSHdll");
+  const char* const failing[] = {"nosuch",   "R32,0,R125,0", "R32,",  "mixzero",
+                                 "mixshort", "mixmany",      "mixnan"};
+  for (const char* name : failing) {
+    SCOPED_TRACE(name);
+    hooks::resetSession();
+    setUp("R32,1,R125,3");
+    EXPECT_FALSE(calc(name, "T", 40, "P", 100, "V").ok);
+    fake_reset();
+    EXPECT_TRUE(calc("R32,1,R125,3", "T", 40, "P", 100, "V").ok);
+    EXPECT_STREQ(fake_calls(), "TPFLSHdll");
+    EXPECT_EQ(fake_input("TPFLSHdll.x1"), 0.25);
+    EXPECT_EQ(fake_input("TPFLSHdll.x2"), 0.75);
+  }
 }
 
 // A set-up that REFPROP refuses leaves no fluid set up there: the fluid
@@ -407,7 +419,9 @@ TEST_F(FakeService, OutputCalls) {
       {"fk", "P", "T", 40, "H", 50, {}, "", 2044},
       {"fk", "H", "T", 40, "P", 100, {}, "TPFLSHdll", 0},
       {"fk", "H", "V", 0.5, "T", 40, {}, "ENTHALdll", 0},
-      {"fk", "H", "T", 40, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      {"fk", "H", "T", 41, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      // T equal to TS: the saturated phase at the pressure chosen.
+      {"fk", "H", "T", 40, "TS", 40, {}, "SATTdll/1 ENTHALdll ENTROdll", 0},
       {"fk", "H", "T", 40, "X", 0.5, {}, "SATTdll/1 ENTHALdll ENTHALdll", 0},
       {"fk", "H", "P", 100, "X", 0.5, {}, "SATPdll/1 ENTHALdll ENTHALdll", 0},
       {"fk", "H", "P", 100, "S", 0.2, {}, "PSFLSHdll ENTHALdll", 0},
@@ -419,7 +433,8 @@ TEST_F(FakeService, OutputCalls) {
       {"fk", "X", "H", 50, "P", 100, {}, "PHFLSHdll", 0},
       {"fk", "X", "T", 40, "P", 100, {}, "", 2044},
       {"fk", "V", "T", 40, "P", 100, {}, "TPFLSHdll", 0},
-      {"fk", "V", "T", 40, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      {"fk", "V", "T", 39, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      {"fk", "V", "T", 40, "TS", 40, {}, "SATTdll/1 ENTHALdll ENTROdll", 0},
       {"fk", "V", "T", 40, "X", 0, {}, "SATTdll/1", 0},
       {"fk", "V", "P", 100, "H", 50, {}, "PHFLSHdll", 0},
       {"fk", "V", "P", 100, "S", 0.2, {}, "PSFLSHdll", 0},
@@ -429,7 +444,8 @@ TEST_F(FakeService, OutputCalls) {
       {"fk", "V", "H", 50, "S", 0.2, {}, "", 2044},
       {"fk", "S", "T", 40, "P", 100, {}, "TPFLSHdll", 0},
       {"fk", "S", "T", 40, "V", 0.5, {}, "ENTROdll", 0},
-      {"fk", "S", "T", 40, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      {"fk", "S", "T", 41, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      {"fk", "S", "T", 40, "TS", 40, {}, "SATTdll/1 ENTHALdll ENTROdll", 0},
       {"fk", "S", "T", 40, "X", 0.5, {}, "SATTdll/1 ENTROdll ENTROdll", 0},
       {"fk", "S", "P", 100, "H", 50, {}, "PHFLSHdll ENTROdll", 0},
       {"fk", "S", "P", 100, "V", 0.5, {}, "PDFLSHdll", 0},
@@ -444,8 +460,8 @@ TEST_F(FakeService, OutputCalls) {
       {"r407c", "H", "P", 100, "X", 0.5, {}, "SATPdll/1 ENTHALdll SATPdll/2 ENTHALdll", 0},
       {"r407c", "H", "TS", 40, "S", 0.2, {}, "SATTdll/2 PSFLSHdll", 0},
       {"r407c", "H", "TS", 40, "X", 0.5, {}, "SATTdll/1 ENTHALdll SATTdll/2 ENTHALdll", 0},
-      {"r407c", "V", "T", 40, "TS", 40, {}, "SATTdll/2 TPFLSHdll", 0},
-      {"r407c", "S", "T", 40, "TS", 40, {}, "SATTdll/2 TPFLSHdll", 0},
+      {"r407c", "V", "T", 40, "TS", 40, {}, "SATTdll/2 ENTHALdll ENTROdll", 0},
+      {"r407c", "S", "T", 41, "TS", 40, {}, "SATTdll/2 TPFLSHdll", 0},
       {"r407c", "V", "TS", 40, "S", 0.2, {}, "SATTdll/1 PSFLSHdll", 0},
       // Transport, saturated-phase and surface outputs.
       {"fk", "KL", "TS", 40, "X", 0.5, {}, "SATTdll/1 TRNPRPdll", 0},
@@ -464,10 +480,12 @@ TEST_F(FakeService, OutputCalls) {
       {"fk", "TLIQ", "P", 100, "H", 50, {{"PHFL1dll.t", 250}}, "PHFL1dll/1", 0},
       {"fk", "TVAP", "P", 100, "H", 50, {{"PHFL1dll.t", 250}}, "PHFL1dll/2", 0},
       {"fk", "HVAP", "T", 40, "P", 100, {}, "TPRHOdll/2 ENTHALdll", 0},
-      {"fk", "HVAP", "T", 40, "TS", 40, {}, "SATTdll/2 TPFLSHdll", 0},
+      {"fk", "HVAP", "T", 41, "TS", 40, {}, "SATTdll/2 TPFLSHdll", 0},
+      {"fk", "HVAP", "T", 40, "TS", 40, {}, "SATTdll/2 ENTHALdll ENTROdll", 0},
       {"fk", "HVAP", "T", 39, "TS", 40, {}, "", 2045},
       {"fk", "HLIQ", "T", 40, "P", 100, {}, "TPRHOdll/1 ENTHALdll", 0},
-      {"fk", "HLIQ", "T", 40, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      {"fk", "HLIQ", "T", 39, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
+      {"fk", "HLIQ", "T", 40, "TS", 40, {}, "SATTdll/1 ENTHALdll ENTROdll", 0},
       {"fk", "HLIQ", "T", 41, "TS", 40, {}, "", 2045},
       {"fk", "HLIQ", "P", 100, "H", 50, {}, "", 2044},
       {"fk", "SVAP", "H", 50, "P", 100, {}, "PHFL1dll/2 ENTROdll", 0},
@@ -492,6 +510,68 @@ TEST_F(FakeService, OutputCalls) {
     if (c.code != 0) {
       EXPECT_EQ(r.value, kFailed);
     }
+  }
+}
+
+// Every output of every pair of given codes, in both orders, for a pure
+// fluid, R-407C and a mixture: the REFPROP calls made, the result and the
+// code, folded into one digest. It changes only when a route of the output
+// stage changes; a differing sweep is written to the temporary folder.
+TEST_F(FakeService, OutputRoutesDigest) {
+  struct Given {
+    const char* code;
+    std::vector<double> values;
+  };
+  const Given given[] = {{"T", {39, 40, 41}}, {"TS", {40}}, {"P", {100}}, {"H", {50}},
+                         {"X", {0.5, 1}},     {"V", {0.5}}, {"S", {0.2}}, {"SUB", {5}}};
+  const char* const outs[] = {"T",    "TS",   "P",    "H",    "X",    "V",    "S",   "SPH",
+                              "KL",   "KV",   "VCL",  "VCV",  "CPL",  "CPV",  "SND", "ST",
+                              "TLIQ", "TVAP", "HVAP", "HLIQ", "SVAP", "CPCV", "KS"};
+  const std::vector<std::pair<const char*, double>> answers = {
+      {"SATTdll.p", 700},     {"SATTdll.Dl", 12},      {"SATTdll/2.Dv", 0.4},
+      {"SATTdll.Dv", 0.5},    {"SATPdll.t", 260},      {"SATPdll/2.t", 262},
+      {"SATPdll.Dl", 11},     {"SATPdll.Dv", 0.6},     {"TPFLSHdll.D", 0.3},
+      {"TPFLSHdll.h", 31},    {"TPFLSHdll.s", 0.11},   {"PHFLSHdll.t", 255},
+      {"PHFLSHdll.D", 0.2},   {"PHFLSHdll.q", 0.7},    {"PHFLSHdll.s", 0.12},
+      {"PSFLSHdll.t", 256},   {"PSFLSHdll.D", 0.25},   {"PSFLSHdll.h", 32},
+      {"PDFLSHdll.t", 257},   {"PDFLSHdll.h", 33},     {"PDFLSHdll.s", 0.13},
+      {"TDFLSHdll.w", 140},   {"DHFLSHdll.t", 258},    {"DSFLSHdll.t", 259},
+      {"PHFL1dll/1.t", 245},  {"PHFL1dll/2.t", 275},   {"PHFL1dll.D", 0.35},
+      {"TPRHOdll/1.D", 13},   {"TPRHOdll/2.D", 0.45},  {"ENTHALdll.h", 1000},
+      {"ENTROdll.s", 4},      {"PRESSdll.p", 60},      {"CVCPdll.cp", 70},
+      {"TRNPRPdll.eta", 150}, {"TRNPRPdll.tcx", 0.09}, {"SURFTdll.sigma", 0.01}};
+  std::string sweep;
+  std::uint64_t digest = 1469598103934665603ull;
+  int lines = 0;
+  for (const char* fluid : {"fk", "r407c", "R32,1,R125,3"}) {
+    hooks::resetSession();
+    setUp(fluid);
+    for (const Given& a : given)
+      for (const Given& b : given)
+        for (double va : a.values)
+          for (double vb : b.values)
+            for (const char* out : outs) {
+              fake_reset();
+              for (const auto& [key, value] : answers)
+                fake_set(key, value);
+              const Result r = calc(fluid, a.code, va, b.code, vb, out);
+              char line[256];
+              std::snprintf(line, sizeof line, "%s %s %g %s %g %s|%s|%d|%d|%016llx\n", fluid,
+                            a.code, va, b.code, vb, out, fake_calls(), r.ok, r.code,
+                            static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(r.value)));
+              sweep += line;
+              for (const char* c = line; *c != '\0'; ++c)
+                digest = (digest ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+              ++lines;
+            }
+  }
+  EXPECT_EQ(lines, 3 * 11 * 11 * 23); // 11 given values, 23 outputs
+  const std::uint64_t recorded = 0x6c779f448d11fb3dull;
+  if (digest != recorded) {
+    const fs::path file = fs::temp_directory_path() / "propservice-output-routes.txt";
+    std::ofstream(file) << sweep;
+    ADD_FAILURE() << "digest " << std::hex << digest << " of the sweep in " << file
+                  << " differs from the recorded " << recorded;
   }
 }
 
@@ -524,6 +604,10 @@ TEST_F(FakeService, OutputValuesInEnglishUnits) {
       {"P", "TS", 40, "H", 1, 100, 1e-12},
       // 1 micro-Pa s is 0.0024190883 lbm/ft-hr.
       {"VCL", "T", 40, "X", 0, 0.0024190883105, 1e-12},
+      // At T = TS the saturated vapour (liquid) of the dew (bubble) point.
+      {"HVAP", "T", 40, "TS", 40, 500 / btuPerLb, 0},
+      {"HLIQ", "TS", 40, "T", 40, 12000 / btuPerLb, 0},
+      {"H", "TS", 40, "T", 40, 12000 / btuPerLb, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.in1) + "," + c.in2 + "->" + c.out);

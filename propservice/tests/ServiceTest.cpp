@@ -110,6 +110,41 @@ TEST(Service, EngineRequestsForR410a) {
   EXPECT_NEAR(vx.value, v.value, v.value * 0.01);
 }
 
+// T equal to TS: HVAP is the saturated vapour and HLIQ the saturated liquid,
+// as H at the qualities 1 and 0 gives them and as the states just above and
+// just below TS approach them; H, V and S of (T, TS) take the bubble point's
+// liquid, as the states just below TS approach it.
+TEST(Service, SaturatedPhasesAtTEqualToTs) {
+  struct Case {
+    const char* fluid;
+    double t, vapour, liquid;
+  } cases[] = {{"r22", 40, 108.31, 21.66}, {"r134a", 40, 0, 0}, {"r22", 100, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fluid) + " " + std::to_string(c.t));
+    const Result hvap = calc(c.fluid, "T", c.t, "TS", c.t, "HVAP");
+    const Result hliq = calc(c.fluid, "TS", c.t, "T", c.t, "HLIQ");
+    const Result dew = calc(c.fluid, "T", c.t, "X", 1, "H");
+    const Result bubble = calc(c.fluid, "T", c.t, "X", 0, "H");
+    ASSERT_TRUE(hvap.ok && hliq.ok && dew.ok && bubble.ok);
+    EXPECT_NEAR(hvap.value, dew.value, 1e-9 * dew.value);
+    EXPECT_NEAR(hliq.value, bubble.value, 1e-9 * std::fabs(bubble.value));
+    EXPECT_GT(hvap.value, hliq.value + 50);
+    if (c.vapour != 0) {
+      EXPECT_NEAR(hvap.value, c.vapour, 0.005);
+      EXPECT_NEAR(hliq.value, c.liquid, 0.005);
+    }
+    EXPECT_NEAR(calc(c.fluid, "T", c.t + 0.001, "TS", c.t, "HVAP").value, hvap.value, 0.01);
+    EXPECT_NEAR(calc(c.fluid, "T", c.t - 0.001, "TS", c.t, "HLIQ").value, hliq.value, 0.01);
+    for (const char* out : {"H", "V", "S"}) {
+      const Result at = calc(c.fluid, "T", c.t, "TS", c.t, out);
+      const Result below = calc(c.fluid, "T", c.t - 0.001, "TS", c.t, out);
+      ASSERT_TRUE(at.ok && below.ok) << out;
+      EXPECT_NEAR(at.value, below.value, 1e-3 * std::fabs(below.value)) << out;
+    }
+    EXPECT_NEAR(calc(c.fluid, "T", c.t, "TS", c.t, "H").value, hliq.value, 1e-12);
+  }
+}
+
 TEST(Service, R410aFailures) {
   struct Case {
     const char* in1;
@@ -208,6 +243,15 @@ TEST(Service, MixturesSetUpCleanly) {
   }
   // More R-32, a higher bubble pressure.
   EXPECT_GT(half, quarter);
+  // A list that cannot be set up leaves the mixture set up before it as it
+  // was: asked again, it gives what it gave.
+  const Result quarterAgain = calc("R32,1,R125,3", "TS", 40, "H", 1, "P");
+  ASSERT_TRUE(quarterAgain.ok) << quarterAgain.code;
+  EXPECT_NEAR(quarterAgain.value, 121.42, 0.005);
+  EXPECT_EQ(calc("R32,0,R125,0", "TS", 40, "H", 1, "P").code, 1);
+  const Result afterFailure = calc("R32,1,R125,3", "TS", 40, "H", 1, "P");
+  EXPECT_TRUE(afterFailure.ok) << afterFailure.code;
+  EXPECT_EQ(afterFailure.value, quarterAgain.value);
   lnw::propservice::testing::useDataFolder("");
   fs::remove_all(folder);
 }

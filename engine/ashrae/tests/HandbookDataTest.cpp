@@ -1,6 +1,7 @@
 // Handbook method data of R-22, R-134a and R-717: shapes, the entries the
 // tables fix, the completed entries' consistency, and the values worked out
 // from the tables by linear interpolation.
+#include "../../core/tests/EngineTestSupport.h"
 #include "common/Error.h"
 #include "engine/SizingTables.h"
 
@@ -174,8 +175,10 @@ TEST(HandbookR22, LiquidTablesAndCharge) {
   EXPECT_EQ(s.LiquidDensityTable(3), 1.0f); // 100 F
   const double density = lerp(105, 110, 100, s.LiquidDensityTable(2), s.LiquidDensityTable(3));
   EXPECT_NEAR(density, 0.989, 1e-6);
-  // 7/8 in (position 3), 100 ft beyond the charge line length, 100 F liquid.
-  EXPECT_NEAR(100 * s.LiquidDensityTable(3) * s.ChargeFactorTable(3) / 10, 17.19, 1e-5);
+  // The 14 factors follow the copper sizes 3/8 to 5 1/8 in: entry 3 is the
+  // 3/4 in factor, entry 4 the 7/8 in one.
+  EXPECT_EQ(s.ChargeFactorTable(3), 1.719f);
+  EXPECT_EQ(s.ChargeFactorTable(4), 2.388f);
   // The same charge tables as the fitted-curve data of R-22.
   SizingTables fitted;
   fitted.InitR22LiquidDataFit();
@@ -265,14 +268,48 @@ TEST(HandbookR134a, LiquidTablesAndCharge) {
   for (int i = 0; i < 13; ++i)
     EXPECT_EQ(s.LiquidCapacityTable(i) == 0.0f, i >= 11);
   EXPECT_EQ(s.ChargeFactorTable(0), 0.391f);
-  EXPECT_NEAR(100 * s.LiquidDensityTable(3) * s.ChargeFactorTable(2) / 10, 11.69, 1e-5);
-  EXPECT_EQ(s.LiquidDensityTable(3), 1.0f); // 100 F
-  EXPECT_EQ(s.LiquidDensityTable(4), 1.0f); // 90 F
+  EXPECT_EQ(s.ChargeFactorTable(2), 1.169f); // 5/8 in
+  EXPECT_EQ(s.ChargeFactorTable(4), 2.426f); // 7/8 in
+  EXPECT_EQ(s.LiquidDensityTable(3), 1.0f);  // 100 F
+  EXPECT_EQ(s.LiquidDensityTable(4), 1.0f);  // 90 F
   // The same charge tables as the fitted-curve data of R-134a.
   SizingTables fitted;
   fitted.InitR134aLiquidDataFit();
   EXPECT_EQ(s.ChargeFactorTable.values(), fitted.ChargeFactorTable.values());
   EXPECT_EQ(s.LiquidDensityTable.values(), fitted.LiquidDensityTable.values());
+}
+
+// The added charge of a 7/8 in liquid line 100 ft beyond the charge line
+// length at 100 F liquid (density factor 1), as the engine works it out on
+// the loaded handbook data: 100 x 2.388 / 10 = 23.88 lb for R-22 and
+// 100 x 2.426 / 10 = 24.26 lb for R-134a. The engine takes the factor of the
+// line's own diameter. Read by the size's position in the handbook list
+// instead, 7/8 in would get the 3/4 in factor in the R-22 list (no 3/4 in,
+// position 3: 17.19 lb) and the 5/8 in factor in the R-134a list (from
+// 1/2 in, position 2: 11.69 lb), a charge for another pipe than the one laid.
+TEST(HandbookData, AddedChargeOfASevenEighthsInchLine) {
+  struct Case {
+    std::int16_t refrigerant;
+    float charge;
+  } cases[] = {{REFRIG_R22, 23.88f}, {REFRIG_R134A, 24.26f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refrigerant);
+    test::ServiceProbe probe;
+    test::TestSizing sizing(probe);
+    CInputs& i = sizing.In();
+    i.RefrigerantType(c.refrigerant);
+    i.SizingMethod(SIZING_ASHRAE);
+    i.LineType(LINE_LIQUID);
+    i.SaturatedCondensingTemp(100);
+    i.SubCooling(0);
+    i.ChargeLineLength(25);
+    i.TotalLineLength(125);
+    i.ManufacturersCharge(10);
+    ASSERT_TRUE(sizing.LoadPipeSizingData());
+    sizing.CalcAdditionalCharge(0.875f);
+    EXPECT_FLOAT_EQ(sizing.Out().AdditionalCharge(), c.charge);
+    EXPECT_FLOAT_EQ(sizing.Out().TotalCharge(), 10.0f + c.charge);
+  }
 }
 
 TEST(HandbookR717, Tables) {

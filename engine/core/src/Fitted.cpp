@@ -169,11 +169,11 @@ void CPipeSizing::GetSingleRiserFit(std::int16_t horizontal, float minCapCorrect
         // without fits: a riser there could be neither checked nor rated.
         if (choose && (r > table.upper(0) || !hasFitData(static_cast<std::int16_t>(r + 1))))
           continue;
+        // A size whose minimum capacity is 0 has no oil-return data: the walk
+        // stops there (0 never exceeds the minimum load) and fails below.
         float value = 0.0f;
         Interpolate(axis(lo), axis(hi), temp, table(r, lo), table(r, hi), value);
-        const float candidate = value * minCapCorrection;
-        if (choose && candidate == 0.0f) continue; // no oil-return data for this size
-        k = candidate;
+        k = value * minCapCorrection;
         if (!choose) {
           o.RequiredMinimumCapacity(k);
         } else if (k <= i.MLC_MinimumCapacity()) {

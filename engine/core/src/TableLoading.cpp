@@ -73,13 +73,58 @@ void CPipeSizing::loadFittedAxes() {
   t.SuctionTempCorrAxis.assign({-40, -30, -20, -10, 0, 10, 20, 30, 40, 50});
 }
 
+namespace {
+
+// Loads the size list of a method and refrigerant into t; false (t as it was)
+// for any other combination.
+bool loadSizeListInto(SizingTables& t, std::int16_t method, std::int16_t refrigerant) {
+  const Row* rows = rowsOf(method);
+  if (rows == nullptr) return false;
+  for (int r = 0; r < 3; ++r)
+    if (rows[r].refrigerant == refrigerant) {
+      (t.*rows[r].sizes)();
+      return true;
+    }
+  return false;
+}
+
+// The sizes of the list loaded in t.
+std::vector<PipeSize> sizesOf(const SizingTables& t) {
+  std::vector<PipeSize> sizes;
+  for (int s = 0; s <= t.PipeODs.upper(); ++s)
+    sizes.push_back({t.PipeODs(s), checked::toInt16(t.PipeODs(s) * 1000.0f), t.PipeSizeNames(s),
+                     t.PipeSizeNamesMetric(s)});
+  return sizes;
+}
+
+// The size among `sizes` whose diameter is `thousandths` / 1000, or nullptr.
+const PipeSize* sizeAt(const std::vector<PipeSize>& sizes, std::int16_t thousandths) {
+  const float od = static_cast<float>(thousandths) / 1000.0f;
+  for (const PipeSize& s : sizes)
+    if (s.OD == od) return &s;
+  return nullptr;
+}
+
+} // namespace
+
+std::string PipeSize::ListText() const { return Name + " (" + NameMetric + ")"; }
+
+std::string PipeSize::Label() const { return Name + "   (" + NameMetric + ")"; }
+
 // The size list of a method and refrigerant; any other combination leaves the
 // current list as it is.
 void CPipeSizing::loadSizeList(std::int16_t method, std::int16_t refrigerant) {
-  const Row* rows = rowsOf(method);
-  if (rows == nullptr) return;
-  for (int r = 0; r < 3; ++r)
-    if (rows[r].refrigerant == refrigerant) (tables_.*rows[r].sizes)();
+  loadSizeListInto(tables_, method, refrigerant);
+}
+
+std::vector<PipeSize> CPipeSizing::PipeSizesOffered(std::int16_t nRefrigType,
+                                                    std::int16_t nSizingMethod) {
+  return withSource("Lindor.PipeSizesOffered", [&] {
+    SizingTables t;
+    if (!loadSizeListInto(t, SizingMethodFor(nRefrigType, nSizingMethod), nRefrigType))
+      return std::vector<PipeSize>{};
+    return sizesOf(t);
+  });
 }
 
 bool CPipeSizing::LoadPipeSizingData() {
@@ -120,12 +165,10 @@ bool CPipeSizing::LoadPipeSizingData() {
 void CPipeSizing::LoadPipeSizeCombo(ListControl& cmbIn, std::int16_t nRefrigType) {
   withSource("Lindor.LoadPipeSizeCombo", [&] {
     loadSizeList(inputRecord().SizingMethod(), nRefrigType);
-    const SizingTables& t = tables_;
     cmbIn.Clear();
-    for (int s = 0; s <= t.PipeODs.upper(); ++s) {
-      cmbIn.AddItem(t.PipeSizeNames(s) + " (" + t.PipeSizeNamesMetric(s) + ")");
-      const float thousandths = t.PipeODs(s) * 1000.0f;
-      cmbIn.ItemData(cmbIn.ListCount() - 1, checked::toInt32(thousandths));
+    for (const PipeSize& s : sizesOf(tables_)) {
+      cmbIn.AddItem(s.ListText());
+      cmbIn.ItemData(cmbIn.ListCount() - 1, s.Thousandths);
     }
   });
 }
@@ -133,22 +176,18 @@ void CPipeSizing::LoadPipeSizeCombo(ListControl& cmbIn, std::int16_t nRefrigType
 std::string CPipeSizing::GetPipeSizeString(std::int16_t nIndex) {
   return withSource("Lindor.GetPipeSizeString", [&] {
     loadSizeList(inputRecord().SizingMethod(), inputRecord().RefrigerantType());
-    const SizingTables& t = tables_;
-    const float od = static_cast<float>(nIndex) / 1000.0f;
-    for (int s = 0; s <= t.PipeODs.upper(); ++s)
-      if (t.PipeODs(s) == od) return t.PipeSizeNames(s) + "   (" + t.PipeSizeNamesMetric(s) + ")";
-    return std::string(" ");
+    const std::vector<PipeSize> sizes = sizesOf(tables_);
+    const PipeSize* s = sizeAt(sizes, nIndex);
+    return s != nullptr ? s->Label() : std::string(" ");
   });
 }
 
 std::string CPipeSizing::GetPipeSizeStringMetric(std::int16_t nIndex) {
   return withSource("Lindor.GetPipeSizeStringMetric", [&] {
     loadSizeList(inputRecord().SizingMethod(), inputRecord().RefrigerantType());
-    const SizingTables& t = tables_;
-    const float od = static_cast<float>(nIndex) / 1000.0f;
-    for (int s = 0; s <= t.PipeODs.upper(); ++s)
-      if (t.PipeODs(s) == od) return t.PipeSizeNamesMetric(s);
-    return std::string(" ");
+    const std::vector<PipeSize> sizes = sizesOf(tables_);
+    const PipeSize* s = sizeAt(sizes, nIndex);
+    return s != nullptr ? s->NameMetric : std::string(" ");
   });
 }
 

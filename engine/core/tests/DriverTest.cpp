@@ -1,6 +1,7 @@
 // The sizing and rating drivers on the engine's own R-22 and R-717 handbook
 // data, with the simple saturation curve of the test property service.
 #include "EngineTestSupport.h"
+#include "engine/RefrigerantCatalogue.h"
 
 using namespace lnw::engine;
 using namespace lnw::engine::test;
@@ -127,6 +128,41 @@ TEST_F(Drivers, FailedSizingResetsTheOutputs) {
   EXPECT_ENGINE_ERROR(s.CalcPipeSizes(), ERR_NO_PIPE_LARGE_ENOUGH, "Lindor.CalcPipeSizes");
 }
 
+// Both methods stop a riser walk at a size whose minimum capacity is 0 (no
+// oil-return data) and fail with ERR_NO_RISER_SOLUTION; the walk does not
+// pass over it to a smaller size. R-410a fitted: 160 tons at 40 F suction and
+// 100 F condensing over 100 ft need 3 5/8 in, whose minimum-capacity row is
+// 0; the next smaller size, 3 1/8 in, would carry the minimum load of 60 tons
+// at 20 F (24.85 tons at 90 F liquid). R-134a handbook: 200 tons at 40 F need
+// 5 1/8 in, whose minimum capacities are all 0.
+TEST_F(Drivers, RiserWalkStopsAtASizeWithoutMinimumCapacity) {
+  struct Case {
+    std::int16_t refrigerant, method;
+    float load, horizontal;
+  } cases[] = {{REFRIG_R410A, SIZING_FIT, 160, 3.625f}, {REFRIG_R134A, SIZING_ASHRAE, 200, 5.125f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refrigerant);
+    CInputs& i = s.In();
+    i.RefrigerantType(c.refrigerant);
+    i.SizingMethod(c.method);
+    i.SystemCapacity(c.load);
+    i.SaturatedSuctionTemp(40);
+    i.SaturatedCondensingTemp(100);
+    i.TotalLineLength(100);
+    i.MLC_MinimumCapacity(60);
+    i.MLC_SatSuctionTemp(20);
+    i.MLC_LiquidTemperature(90);
+    s.LoadPipeSizingData();
+    // Without a riser the line takes that size.
+    i.VerticalRiserLength(0);
+    s.CalcPipeSizes();
+    EXPECT_EQ(s.Out().HorizontalPipeSize(), c.horizontal);
+    i.VerticalRiserLength(20);
+    EXPECT_ENGINE_ERROR(s.CalcPipeSizes(), ERR_NO_RISER_SOLUTION, "Lindor.CalcPipeSizes");
+    EXPECT_EQ(s.Out().VerticalAPipeSize(), -1.0f);
+  }
+}
+
 TEST_F(Drivers, RatingASizeNotInTheList) {
   s.Out().HorizontalPipeSize(0.75f);
   s.Out().VerticalAPipeSize(0.875f);
@@ -199,6 +235,74 @@ TEST_F(Drivers, SizeLists) {
   ASSERT_EQ(list.ListCount(), 12);
   EXPECT_EQ(list.items[3].first, "7/8\" (22 mm)");
   EXPECT_EQ(list.items[3].second, 875);
+}
+
+// The sizes a refrigerant offers under a sizing method, asked of the class
+// alone: the lists the size list control is filled from, in list order, with
+// the refrigerant's own method where only that one has data.
+TEST(PipeSizesOffered, ListsOfEachRefrigerantAndMethod) {
+  struct Case {
+    std::int16_t refrigerant, method;
+    std::size_t count;
+    std::int16_t first, last;
+  } cases[] = {
+      {REFRIG_R22, SIZING_ASHRAE, 12, 375, 4125},
+      {REFRIG_R22, SIZING_FIT, 14, 375, 5125},
+      {REFRIG_R134A, SIZING_ASHRAE, 13, 500, 6125},
+      {REFRIG_R134A, SIZING_FIT, 15, 375, 6125},
+      {REFRIG_R717, SIZING_ASHRAE, 15, 375, 12000},
+      {REFRIG_R717, SIZING_FIT, 15, 375, 12000},
+      {REFRIG_R410A, SIZING_FIT, 14, 375, 5125},
+      {REFRIG_R410A, SIZING_ASHRAE, 14, 375, 5125},
+      {2, SIZING_ASHRAE, 0, 0, 0},
+      {REFRIG_R22, 5, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.refrigerant) + " " + std::to_string(c.method));
+    const std::vector<PipeSize> sizes = CPipeSizing::PipeSizesOffered(c.refrigerant, c.method);
+    ASSERT_EQ(sizes.size(), c.count);
+    if (c.count == 0) continue;
+    EXPECT_EQ(sizes.front().Thousandths, c.first);
+    EXPECT_EQ(sizes.back().Thousandths, c.last);
+    for (std::size_t k = 1; k < sizes.size(); ++k)
+      EXPECT_GT(sizes[k].OD, sizes[k - 1].OD);
+  }
+  const std::vector<PipeSize> r22 = CPipeSizing::PipeSizesOffered(REFRIG_R22, SIZING_ASHRAE);
+  EXPECT_EQ(r22[3].OD, 0.875f);
+  EXPECT_EQ(r22[3].Thousandths, 875);
+  EXPECT_EQ(r22[3].Name, "7/8\"");
+  EXPECT_EQ(r22[3].NameMetric, "22 mm");
+  EXPECT_EQ(r22[3].ListText(), "7/8\" (22 mm)");
+  EXPECT_EQ(r22[3].Label(), "7/8\"   (22 mm)");
+  const std::vector<PipeSize> r717 = CPipeSizing::PipeSizesOffered(REFRIG_R717, SIZING_FIT);
+  EXPECT_EQ(r717.back().Label(), "12\"   (305 mm)");
+}
+
+// The query gives what the object's own list members give once its records
+// name that refrigerant and method, and leaves the object's records alone.
+TEST_F(Drivers, PipeSizesOfferedAgreeWithTheListMembers) {
+  const std::shared_ptr<CInputs> bound = s.clsInputs();
+  for (std::int16_t refrigerant : {REFRIG_R22, REFRIG_R134A, REFRIG_R717, REFRIG_R410A})
+    for (std::int16_t method : {SIZING_FIT, SIZING_ASHRAE}) {
+      SCOPED_TRACE(std::to_string(refrigerant) + " " + std::to_string(method));
+      const std::vector<PipeSize> sizes = CPipeSizing::PipeSizesOffered(refrigerant, method);
+      auto own = std::make_shared<CInputs>();
+      own->RefrigerantType(refrigerant);
+      own->SizingMethod(SizingMethodFor(refrigerant, method));
+      s.clsInputs(own);
+      FakeList list;
+      s.LoadPipeSizeCombo(list, refrigerant);
+      ASSERT_EQ(static_cast<std::size_t>(list.ListCount()), sizes.size());
+      for (std::size_t k = 0; k < sizes.size(); ++k) {
+        EXPECT_EQ(list.items[k].first, sizes[k].ListText());
+        EXPECT_EQ(list.items[k].second, sizes[k].Thousandths);
+        EXPECT_EQ(s.GetPipeSizeString(sizes[k].Thousandths), sizes[k].Label());
+        EXPECT_EQ(s.GetPipeSizeStringMetric(sizes[k].Thousandths), sizes[k].NameMetric);
+      }
+      s.clsInputs(bound);
+    }
+  EXPECT_EQ(s.clsInputs(), bound);
+  EXPECT_EQ(s.In().RefrigerantType(), REFRIG_R22);
 }
 
 TEST_F(Drivers, ValidateSizes) {

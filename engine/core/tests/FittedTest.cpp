@@ -177,8 +177,18 @@ TEST_F(Fitted, DoubleRiserSkipsThreeQuarterInch) {
   EXPECT_EQ(s.Out().VerticalBPipeSize(), 0.875f);
 }
 
-// Large loads converge: the split is solved in double precision to a
-// tolerance relative to the load.
+// A large load: 3000 tons up a double riser under a 5 1/8 in horizontal run,
+// sized from riser A 3 1/8 in (position 10). Riser B makes up the area riser
+// A lacks, 18.67 - 6.812 = 11.858 sq in: 3 5/8 in (9.213) is too small, so
+// 4 1/8 in (11.97, position 12). At 15 F subcooling the fits are level 0:
+// riser A L = 3.0E6 Q^-1.9, riser B L = 3.2E6 Q^-1.92. With 40 ft of rise the
+// equivalent lengths are LeA = 40 + 15 (branch tee) + 3 x 5.0 (long-radius
+// elbows) + 2 + 5.0 (straight tee) = 77 ft of 3 in fittings and, arrangement
+// A with a 20 % reduction to riser B, LeB = 40 + 2 x 9.0 + 16 + 2 x 6.7 + 21 +
+// 9.1 + 1 = 118.5 ft of 4 in fittings. The split y that gives both risers
+// the same drop solves (y / 3.0E6)^(-1/1.9) + (118.5 / 77 y / 3.2E6)^(-1/1.92)
+// = 3000: y = 2.1838255 ft, riser A carrying 1700.10 tons and riser B
+// 1299.90 tons, and the drop is 2 F x 77 / y = 70.518456 F.
 TEST_F(Fitted, DoubleRiserLargeLoad) {
   SizingTables& t = s.Tables();
   for (int p : {10, 12}) {
@@ -191,11 +201,22 @@ TEST_F(Fitted, DoubleRiserLargeLoad) {
   s.In().VerticalRiserLength(40);
   s.Out().HorizontalPipeSize(5.125f);
   s.Out().VerticalAPipeSize(3.125f);
-  s.Out().VerticalBPipeSize(4.125f);
-  std::int16_t riserB = 12;
-  s.GetDoubleRiserFit(13, 10, riserB, 1.0f, 3000.0f, false);
-  EXPECT_GT(s.Out().VerticalAPDropAsTemp(), 0.0f);
-  EXPECT_TRUE(std::isfinite(s.Out().VerticalAPDropAsTemp()));
+  std::int16_t riserB = -1;
+  s.GetDoubleRiserFit(13, 10, riserB, 1.0f, 3000.0f, true);
+  EXPECT_EQ(riserB, 12);
+  EXPECT_EQ(s.Out().VerticalBPipeSize(), 4.125f);
+  const float leA = s.LineLength().EquivalentLength(EQL_RISER_A);
+  const float leB = s.LineLength().EquivalentLength(EQL_RISER_B);
+  EXPECT_EQ(leA, 77.0f);
+  EXPECT_EQ(leB, 118.5f);
+  const float drop = s.Out().VerticalAPDropAsTemp();
+  EXPECT_NEAR(drop, 70.518456f, 1e-4f);
+  EXPECT_EQ(s.Out().VerticalBPDropAsTemp(), drop);
+  // The split behind the drop.
+  const double y = 2.0 * leA / drop;
+  EXPECT_NEAR(y, 2.1838255, 1e-6);
+  EXPECT_NEAR(std::pow(y / 3.0e6, 1.0 / -1.9), 1700.10, 0.01);
+  EXPECT_NEAR(std::pow(leB / leA * y / 3.2e6, 1.0 / -1.92), 1299.90, 0.01);
 }
 
 // With the fake curve P = 100 + 2 T, the fitted twin of the final step.

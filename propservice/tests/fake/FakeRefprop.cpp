@@ -151,7 +151,7 @@ FAKE_API void SATPdll(double* p, double*, I* kph, double* t, double* Dl, double*
 
 // TPFLSHdll: t, p -> D, Dl, ... q, e, h, s, cv, cp, w. The macro's first two
 // outputs stand before Dl, the third after e.
-FAKE_API void TPFLSHdll(double* t, double* p, double*, double* D, double* Dl, double* Dv,
+FAKE_API void TPFLSHdll(double* t, double* p, double* x, double* D, double* Dl, double* Dv,
                         double* xliq, double* xvap, double* q, double* e, double* h, double* s,
                         double* cv, double* cp, double* w, I* ierr, char* herr, I* l) {
   const char* routine = "TPFLSHdll";
@@ -159,6 +159,8 @@ FAKE_API void TPFLSHdll(double* t, double* p, double*, double* D, double* Dl, do
   called(routine, kph);
   input(routine, "t", *t);
   input(routine, "p", *p);
+  input(routine, "x1", x[0]);
+  input(routine, "x2", x[1]);
   OUT(D);
   OUT(h);
   OUT(s);

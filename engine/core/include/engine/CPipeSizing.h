@@ -15,8 +15,22 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lnw::engine {
+
+// One size of a pipe size list.
+struct VYMENG_API PipeSize {
+  float OD;                 // outside diameter, in (R-717 steel pipe: the nominal size)
+  std::int16_t Thousandths; // OD in thousandths of an inch, as the program keeps a size
+  std::string Name;         // nominal label and inch mark, e.g. 7/8"
+  std::string NameMetric;   // metric label, e.g. 22 mm
+
+  // The size list's item text, e.g. 7/8" (22 mm).
+  std::string ListText() const;
+  // The label GetPipeSizeString gives, e.g. 7/8"   (22 mm).
+  std::string Label() const;
+};
 
 class VYMENG_API CPipeSizing {
 public:
@@ -43,6 +57,12 @@ public:
   // Fills the list with the sizes of the refrigerant's list; item data is the
   // outside diameter in thousandths of an inch.
   void LoadPipeSizeCombo(ListControl& cmbIn, std::int16_t nRefrigType);
+  // The sizes that lines of the refrigerant are sized from under the sizing
+  // method (the refrigerant's own method where only that one has data), in
+  // list order; none for a refrigerant or method without a size list. A
+  // query of the data alone: no records are needed and no object changes.
+  static std::vector<PipeSize> PipeSizesOffered(std::int16_t nRefrigType,
+                                                std::int16_t nSizingMethod);
   // Label of a size given in thousandths of an inch, or a single space.
   std::string GetPipeSizeString(std::int16_t nIndex);
   std::string GetPipeSizeStringMetric(std::int16_t nIndex);
