@@ -336,13 +336,13 @@ SizingPresenter::SizingPresenter(shell::Session& session, SizingView& view, Sizi
 
 void SizingPresenter::InputChanged(bool initializing) {
   if (initializing || m_loading) return;
-  m_session.bProjectDirty = true;
+  m_session.Document.SetModified(true);
   m_session.bResultsStale = true;
   m_session.SysData.Flags.nUserModified = kFalse16;
 }
 
 void SizingPresenter::SystemNameChanged(bool initializing) {
-  if (!initializing || !m_loading) m_session.bProjectDirty = true;
+  if (!initializing || !m_loading) m_session.Document.SetModified(true);
 }
 
 SizingPresenter::Question SizingPresenter::SaveChangesQuestion(const QString& projectName) const {

@@ -513,7 +513,7 @@ TEST_F(FakePresenterTest, ProjectCommandsMoveTheProjectFlags) {
   EXPECT_FALSE(session.bProjectDirty);
   // Given up half way: still loading until the command says it is over,
   // and the dirty flag untouched.
-  session.bProjectDirty = true;
+  session.Document.SetModified(true);
   presenter.ProjectOpening();
   presenter.ProjectOpeningDone();
   EXPECT_FALSE(session.bOpeningProject);
@@ -535,7 +535,7 @@ TEST_F(FakePresenterTest, EditingTheNameModifiesTheProjectUnlessLoadingAtStartUp
       {true, true, false},
   };
   for (const auto& c : cases) {
-    session.bProjectDirty = false;
+    session.Document.SetModified(false);
     const QScopedValueRollback loading(presenter.Loading(), c.loading);
     presenter.SystemNameChanged(c.initializing);
     EXPECT_EQ(session.bProjectDirty, c.dirty) << c.initializing << c.loading;

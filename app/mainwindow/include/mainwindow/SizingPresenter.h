@@ -322,7 +322,7 @@ public:
   void ProjectOpeningDone() { m_session.bOpeningProject = false; }
   // The project as stored matches the controls: saved, just loaded, or its
   // changes discarded.
-  void ProjectSaved() { m_session.bProjectDirty = false; }
+  void ProjectSaved() { m_session.Document.SetModified(false); }
   // Whether a project or system is being loaded into the controls.
   bool IsProjectOpening() const { return m_session.bOpeningProject; }
   // Whether the project has changes not stored (handed to the suite before it
