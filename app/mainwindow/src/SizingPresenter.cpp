@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "mainwindow/modEngine.h"
+#include "resources/CResource.h"
 #include "resources/MessageBox.h"
 #include "shell/ErrorHandler.h"
 #include "shell/ShellUtils.h"
@@ -341,42 +342,71 @@ void SizingPresenter::InputChanged(bool initializing) {
   m_session.SysData.Flags.nUserModified = kFalse16;
 }
 
-void SizingPresenter::SystemNameChanged(bool initializing) {
-  if (!initializing || !m_loading) m_session.Document.SetModified(true);
-}
-
-SizingPresenter::Question SizingPresenter::SaveChangesQuestion(const QString& projectName) const {
-  const QString crlf = QStringLiteral("\r\n");
-  return {res(327) + crlf + crlf + res(328) + ' ' + projectName + crlf + crlf,
-          lnw::ui::kYesNoCancel | lnw::ui::kInformation, res(329)};
-}
-
-SizingPresenter::Question
-SizingPresenter::SaveBeforeArchiveQuestion(const QString& projectName) const {
-  const QString crlf = QStringLiteral("\r\n");
-  return {res(323) + crlf + crlf + res(324) + ' ' + projectName + crlf + crlf + res(325),
-          lnw::ui::kOKCancel | lnw::ui::kInformation, res(326)};
-}
-
 void SizingPresenter::SystemNameMissing() { m_view.ShowMessage(res(321), 0, QString(), 0); }
 
-bool SizingPresenter::CheckSystemName(const QString& name, const QStringList& otherNames,
-                                      NameCheck check) {
-  const QString wanted = name.trimmed().toUpper();
-  for (const QString& other : otherNames) {
-    if (other.trimmed().toUpper() != wanted) continue;
-    if (check != NameCheck::Silent)
-      m_view.ShowMessage(res(316), lnw::ui::kInformation,
-                         res(check == NameCheck::Storing ? 811 : 809), 0);
-    return false;
-  }
-  return true;
+void SizingPresenter::SystemNameTaken(NameCheck check) {
+  if (check != NameCheck::Silent)
+    m_view.ShowMessage(res(316), lnw::ui::kInformation,
+                       res(check == NameCheck::Storing ? 811 : 809), 0);
 }
 
-void SizingPresenter::SystemStoring(bool entriesValid) {
-  if (entriesValid && !m_session.bResultsStale) return;
-  m_session.SysData.Flags.nResultsDirty = -1.0f;
-  m_session.bResultsStale = true;
+SizingPresenter::Box SizingPresenter::QuestionBox(const project::Question& q) const {
+  namespace msg = project::msg;
+  const QString crlf = QStringLiteral("\r\n");
+  const QString program = QString::fromLatin1(kProgramShortName);
+  switch (q.message) {
+  case msg::kSaveChanges:
+    return {res(327) + crlf + crlf + res(328) + ' ' + q.subject + crlf + crlf,
+            lnw::ui::kYesNoCancel | lnw::ui::kInformation, res(329)};
+  case msg::kSaveBeforeArchive:
+    return {res(323) + crlf + crlf + res(324) + ' ' + q.subject + crlf + crlf + res(325),
+            lnw::ui::kOKCancel | lnw::ui::kInformation, res(326)};
+  case msg::kProjectSaved:
+    return {res(330), lnw::ui::kOKOnly | lnw::ui::kInformation, res(331)};
+  case msg::kSaveFailed:
+    return {res(332) + crlf + crlf + res(333) + ' ' + q.subject,
+            lnw::ui::kRetryCancel | lnw::ui::kCritical, program + ' ' + res(334)};
+  case msg::kSaveAsFailed:
+    return {res(309), lnw::ui::kRetryCancel | lnw::ui::kCritical, program};
+  case msg::kRetrieveOverArchive: {
+    const QString gap = QStringLiteral("  ");
+    return {res(310) + gap + res(311) + gap + res(312) + gap + res(313) + gap + res(314),
+            lnw::ui::kYesNo | lnw::ui::kQuestion, res(808)};
+  }
+  case msg::kNameMissing:
+    return {res(321), lnw::ui::kOKOnly, QString()};
+  case msg::kNameTaken:
+    return {res(316), lnw::ui::kOKOnly | lnw::ui::kInformation, res(811)};
+  case msg::kDeleteSystem:
+    return {res(363) + ' ' + q.subject + '?', lnw::ui::kYesNo, res(810)};
+  case msg::kSystemNotStored:
+    return {res(364), lnw::ui::kOKOnly, QString()};
+  case msg::kNoProject:
+    return {res(803) + crlf + (q.subject.isEmpty() ? QString() : q.subject + crlf) + res(306),
+            lnw::ui::kOKOnly | lnw::ui::kExclamation, program};
+  case msg::kRefrigerantResets:
+    return {res(847), lnw::ui::kOKCancel | lnw::ui::kQuestion, program};
+  case msg::kNoReport:
+    return {lnw::CResource::ReplaceTopicText(res(848), q.subject),
+            lnw::ui::kOKOnly | lnw::ui::kInformation, res(840)};
+  default:
+    return {res(q.message), lnw::ui::kOKOnly, program};
+  }
+}
+
+project::Answer SizingPresenter::AnswerOf(int boxAnswer) {
+  switch (boxAnswer) {
+  case lnw::ui::kAnswerOK:
+    return project::Answer::OK;
+  case lnw::ui::kAnswerYes:
+    return project::Answer::Yes;
+  case lnw::ui::kAnswerNo:
+    return project::Answer::No;
+  case lnw::ui::kAnswerRetry:
+    return project::Answer::Retry;
+  default:
+    return project::Answer::Cancel;
+  }
 }
 
 bool SizingPresenter::NeedsCalculation(bool initializing) const {
@@ -511,6 +541,83 @@ SizingPresenter::Inputs SizingPresenter::currentInputs() const {
 }
 
 QString SizingPresenter::res(std::int32_t id) const { return m_session.Text(id); }
+
+QString SizingPresenter::failureText(const lnw::Error& e) const {
+  const int index = e.number() >= QUEN_ERR_THRESHOLD ? 32767 - e.number() : -1;
+  const QString message = index >= 0 && index < kQuenMessageCount
+                              ? res(QuenMessageResource(index))
+                              : QString::fromStdString(e.description());
+  return m_calcStepText.isEmpty() ? message : m_calcStepText + QStringLiteral(": ") + message;
+}
+
+// ---------------------------------------------------------------------------
+// The entries
+
+std::optional<Line> LineOfEntry(Entry e) {
+  const int i = static_cast<int>(e);
+  if (i >= static_cast<int>(Entry::LiqMaxPD)) return Line::Liquid;
+  if (i >= static_cast<int>(Entry::DiscMaxPresDrop)) return Line::Discharge;
+  if (i >= static_cast<int>(Entry::SucMaxPresDrop)) return Line::Suction;
+  return std::nullopt;
+}
+
+bool SizingPresenter::EntryInUse(const EntryRef& ref) const {
+  const std::optional<Line> line =
+      ref.fitting ? std::optional<Line>(ref.line) : LineOfEntry(ref.entry);
+  if (line && !m_view.LineInUse(*line)) return false;
+  if (!ref.fitting && (ref.entry == Entry::ManufacCharge || ref.entry == Entry::MfgChargeLen))
+    return false; // hidden: the charge is not calculated from the window
+  if (HasRisers(m_view.ShownRefrigerant())) return true;
+  // Without risers the riser and minimum-load entries of the suction and
+  // discharge lines are hidden.
+  if (ref.fitting)
+    return ref.line == Line::Liquid ||
+           (ref.count != Fitting::LongRadiusV && ref.count != Fitting::StandardV &&
+            ref.count != Fitting::StreetV);
+  switch (ref.entry) {
+  case Entry::SucVerRisLen:
+  case Entry::DiscRiserLen:
+  case Entry::SucSatSucTemp:
+  case Entry::SucSupHeat:
+  case Entry::SucLiqTemp:
+  case Entry::DiscSST:
+  case Entry::DiscSCT:
+  case Entry::DiscGSH:
+    return false;
+  default:
+    return true;
+  }
+}
+
+QString SizingPresenter::EntryMessage(const EntryState& state) const {
+  const QString range =
+      state.maximum.isEmpty()
+          ? lnw::CResource::ReplaceTopicText(res(851), state.minimum)
+          : lnw::CResource::ReplaceTopicText(res(850), state.minimum, state.maximum);
+  return lnw::CResource::ReplaceTopicText(res(849), state.caption, range);
+}
+
+bool SizingPresenter::CheckEntries(bool tell) {
+  std::vector<EntryRef> entries;
+  for (int e = 0; e < kEntryCount; ++e)
+    entries.push_back(EntryRef::Of(static_cast<Entry>(e)));
+  for (Line line : kLines)
+    for (int f = 0; f < kFittingCount; ++f)
+      entries.push_back(EntryRef::Of(line, static_cast<Fitting>(f)));
+  for (const EntryRef& ref : entries) {
+    if (!EntryInUse(ref)) continue;
+    const EntryState state = m_view.CheckEntry(ref);
+    if (state.valid) continue;
+    if (tell) {
+      // The focus first, so that the box stands beside the entry it names.
+      m_view.FocusEntry(ref);
+      m_view.ShowMessage(EntryMessage(state), lnw::ui::kExclamation,
+                         QString::fromLatin1(kProgramTitle), 0);
+    }
+    return false;
+  }
+  return true;
+}
 
 bool SizingPresenter::SysDataToCalcObject(Line line) {
   return trap("SysDataToCalcObject", [&] {
@@ -648,6 +755,7 @@ bool SizingPresenter::SizeLines() {
     return false;
   }
   m_failedInputs.reset();
+  m_failure.clear();
   for (Line line : kLines) {
     if (!SizeLine(line)) {
       if (m_session.bCalcError) m_failedInputs = inputs;

@@ -43,7 +43,7 @@ bool frmMain::CalcResults() {
     m_presenter.CalculationStarted();
     if (!m_presenter.NeedsCalculation(m_bInitializing)) {
       result = true;
-    } else if (!ValidateUnitNums(m_session, this) || !ControlsToSysData()) {
+    } else if (!m_presenter.CheckEntries(true) || !ControlsToSysData()) {
       result = false;
     } else if (!m_presenter.SizeLines()) {
       result = false;
@@ -70,6 +70,11 @@ bool frmMain::CalcResults() {
     // system shown or none.
     showNoResults();
   }
+  // What failed, until an input changes.
+  const QString failure = m_presenter.CalculationFailure();
+  lblResCalcError->setText(failure.isEmpty() ? QString()
+                                             : lnw::CResource::ReplaceTopicText(res(853), failure));
+  lblResCalcError->setVisible(!result && !failure.isEmpty());
   return result;
 }
 
@@ -108,6 +113,7 @@ void frmMain::showWipedResults() {
 }
 
 bool frmMain::AssignSavedResults() {
+  lblResCalcError->hide();
   if (m_session.SysData.Flags.nResultsDirty != 0.0f) {
     // The record has no current results: none are shown until they are
     // calculated.

@@ -15,6 +15,9 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace lnw::shell;
 
 namespace lnw::mainwindow {
@@ -31,6 +34,33 @@ void boxOut(QCheckBox* c, std::int16_t v) {
 }
 
 } // namespace
+
+void frmMain::ControlsToRecord(SystemData& d) const {
+  // Values taken as near as their fields go: this record is only compared.
+  auto count = [](double v) {
+    return static_cast<std::int16_t>(std::clamp(std::round(v), -32768.0, 32767.0));
+  };
+  SysDataSystem& s = d.System;
+  s.sSystemName = txtSysName->text().toStdString();
+  s.nRefrigTypeIndex = m_session.nCurRefrigType;
+  s.nPipeSizingMethod = static_cast<std::int16_t>(MethodOfText(txtPipeSizingMethod->text()));
+  s.nPipeMaterialIndex = m_nPipeMaterial;
+  s.nSuctionLineUsed = boxIn(m_lineBox[0]);
+  s.nDischargeLineUsed = boxIn(m_lineBox[1]);
+  s.nLiquidLineUsed = boxIn(m_lineBox[2]);
+  s.nCalculateCharge = boxIn(chkCalcCharge);
+  for (int e = 0; e < kEntryCount; ++e) {
+    const double v = m_entry[e]->Value();
+    if (IsCountEntry(static_cast<Entry>(e)))
+      SetEntryValue(d, static_cast<Entry>(e), count(v));
+    else
+      SetEntryValue(d, static_cast<Entry>(e), std::clamp(v, -3.0e38, 3.0e38));
+  }
+  for (Line line : kLines)
+    for (int f = 0; f < kFittingCount; ++f)
+      FittingRef(d, line, static_cast<Fitting>(f)) = count(m_fitting[index(line)][f]->Value());
+  project::NormaliseRecord(d);
+}
 
 bool frmMain::ControlsToSysData() {
   if (m_presenter.Loading()) return true;
@@ -50,6 +80,8 @@ bool frmMain::ControlsToSysData() {
       for (int f = 0; f < kFittingCount; ++f)
         FittingRef(m_session.SysData, line, static_cast<Fitting>(f)) =
             lnw::checked::toInt16(m_fitting[index(line)][f]->Value(), kSrc);
+    // A refrigerant without risers: its lines hold no riser lengths.
+    project::NormaliseRecord(m_session.SysData);
   });
   return taken && ResToSysData();
 }

@@ -217,7 +217,7 @@ Outcome ProjectCommands::Startup(bool& storedProject) {
     if (!newTried) r = m_suite.New();
     if (r != SuiteResult::Done) {
       tell(msg::kNoProject, m_suite.LastError());
-      return Outcome::Failed;
+      return Outcome::NoProject;
     }
   }
   return loadFromSuite() ? Outcome::Done : Outcome::Failed;

@@ -545,7 +545,7 @@ TEST_F(CoreTest, StartUpOpensTheOfferedProjectOrANewOne) {
   doc.Close();
   suite.recent.clear();
   suite.newFails = true;
-  EXPECT_EQ(core.Startup(stored), Outcome::Failed);
+  EXPECT_EQ(core.Startup(stored), Outcome::NoProject);
   EXPECT_EQ(window.questions.back(), (Question{msg::kNoProject, Buttons::OK, "no room"}));
 }
 

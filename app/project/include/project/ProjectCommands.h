@@ -119,9 +119,10 @@ public:
 
   // ---- The project ----
 
-  // Opens the project offered at start-up, or a new one. Failed (after the
-  // message that no project could be made): the program cannot go on.
-  // storedProject tells whether a saved project was opened.
+  // Opens the project offered at start-up, or a new one. NoProject (after
+  // the message that no project could be made): the program cannot go on;
+  // Failed: the project could not be loaded (none is open). storedProject
+  // tells whether a saved project was opened.
   Outcome Startup(bool& storedProject);
   Outcome NewProject();
   Outcome OpenProject();
