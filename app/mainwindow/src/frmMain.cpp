@@ -97,8 +97,9 @@ void frmMain::MarkResult(Result r, double limit, bool overLimit) {
 
 frmMain::frmMain(lnw::shell::Session& session, QWidget* parent)
     : QMainWindow(parent), m_session(session), m_engine(session.Engine),
-      m_presenter(session, *this, m_engine), m_database(session), m_suite(session),
-      m_commands(session.Document, m_database, m_suite, *this) {
+      m_texts([&session](std::int32_t id) { return session.Text(id); }),
+      m_presenter(session.Document, m_texts, *this, m_engine), m_database(session),
+      m_suite(session), m_commands(session.Document, m_database, m_suite, *this) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("LNW50"));
   buildMenus();

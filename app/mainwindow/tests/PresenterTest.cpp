@@ -74,7 +74,28 @@ public:
   }
   bool LineInUse(Line line) const override { return lineUsed[static_cast<std::size_t>(line)]; }
   std::int16_t ShownRefrigerant() const override { return refrigerant; }
+  bool EntriesToRecord() override {
+    ++entriesTaken;
+    return true;
+  }
+  void FillSizeLists() override { ++listFills; }
+  bool ShowResults() override {
+    ++resultsShown;
+    return true;
+  }
+  bool LayoutLine(Line) override {
+    ++layouts;
+    return true;
+  }
+  void ShowNoResults() override { ++noResults; }
+  void ShowCalculationFailure(const QString& failure) override { failureShown = failure; }
 
+  int entriesTaken = 0;
+  int listFills = 0;
+  int resultsShown = 0;
+  int layouts = 0;
+  int noResults = 0;
+  QString failureShown;
   std::optional<Entry> invalid;
   bool noMaximum = false;
   std::array<bool, 3> lineUsed{true, true, true};
@@ -150,9 +171,15 @@ protected:
     d.Liquid.fLiquidLineLength = 100.0f;
   }
   lnw::shell::Session session;
+  // Texts of their own: the method names, every other its number.
+  TextTable texts{[](std::int32_t id) {
+    return id == 836   ? QStringLiteral("ASHRAE")
+           : id == 835 ? QStringLiteral("Fitted")
+                       : QStringLiteral("text %1 <TOPIC_TEXT> <TOPIC_TEXT2>").arg(id);
+  }};
   FakeView view;
   FakeEngine engine;
-  SizingPresenter presenter{session, view, engine};
+  SizingPresenter presenter{session.Document, texts, view, engine};
 };
 
 TEST_F(FakePresenterTest, SizesTheLinesInUseWithAFakeEngine) {
@@ -334,8 +361,6 @@ TEST(PresenterRules, FocusAndLockedEntries) {
 }
 
 TEST_F(FakePresenterTest, MethodTextAndMessagesComeFromThePresenter) {
-  session.sPSMAshrae = QStringLiteral("ASHRAE");
-  session.sPSMFit = QStringLiteral("Fitted");
   EXPECT_EQ(presenter.MethodText(engine::REFRIG_R22), QStringLiteral("ASHRAE"));
   EXPECT_EQ(presenter.MethodText(engine::REFRIG_R410A), QStringLiteral("Fitted"));
   EXPECT_TRUE(presenter.MethodText(2).isEmpty());
@@ -375,7 +400,8 @@ protected:
   void TearDown() override {}
   FakeView view;
   SessionEngine engine{session.Engine};
-  SizingPresenter presenter{session, view, engine};
+  TextTable texts{[this](std::int32_t id) { return session.Text(id); }};
+  SizingPresenter presenter{session.Document, texts, view, engine};
 };
 
 TEST(PresenterTables, NamesAreTheControlNames) {
@@ -526,6 +552,80 @@ TEST_F(PresenterTest, PickedSizeIsRatedAndMarkedOnlyWhenItTakesEffect) {
 
 namespace lnw::mainwindow::testing {
 namespace {
+
+// The calculation's sequence and its flags, on fakes.
+TEST_F(FakePresenterTest, TheCalculationsSequenceAndItsFlags) {
+  project::ProjectDocument& doc = session.Document;
+  // Results in effect: nothing calculated, the user's pick forgotten.
+  doc.ResultsStale = false;
+  doc.Record.Flags.nUserModified = kTrue16;
+  EXPECT_TRUE(presenter.CalcResults(false));
+  EXPECT_EQ(view.entriesTaken, 0);
+  EXPECT_EQ(doc.Record.Flags.nUserModified, 0);
+  // While the window initialises: nothing calculated, the results current.
+  doc.ResultsStale = true;
+  EXPECT_TRUE(presenter.CalcResults(true));
+  EXPECT_FALSE(doc.ResultsStale);
+  EXPECT_EQ(engine.sizings, 0);
+  // An entry that cannot be used: nothing taken or sized, no results.
+  doc.ResultsStale = true;
+  view.invalid = Entry::SysCap;
+  EXPECT_FALSE(presenter.CalcResults(false));
+  EXPECT_EQ(view.entriesTaken, 0);
+  EXPECT_EQ(engine.sizings, 0);
+  EXPECT_EQ(view.noResults, 1);
+  EXPECT_TRUE(doc.ResultsStale);
+  EXPECT_EQ(doc.Record.Flags.nResultsDirty, -1.0f);
+  EXPECT_TRUE(view.failureShown.isEmpty());
+  // The engine fails: its box once, what failed shown until an input changes.
+  view.invalid.reset();
+  engine.failWith = 32761;
+  EXPECT_FALSE(presenter.CalcResults(false));
+  EXPECT_EQ(view.engineErrors.size(), 1u);
+  EXPECT_TRUE(view.failureShown.contains(QStringLiteral("text 45")))
+      << view.failureShown.toStdString();
+  EXPECT_TRUE(doc.CalcError);
+  const QString failure = view.failureShown;
+  EXPECT_FALSE(presenter.CalcResults(false));
+  EXPECT_EQ(view.engineErrors.size(), 1u);
+  EXPECT_EQ(view.failureShown, failure);
+  // Sized: drawn, each line laid out, the results current.
+  engine.failWith = 0;
+  doc.Record.System.fSystemCapacity = 140.0f;
+  EXPECT_TRUE(presenter.CalcResults(false));
+  EXPECT_EQ(view.layouts, 3);
+  EXPECT_EQ(view.resultsShown, 1);
+  EXPECT_FALSE(doc.ResultsStale);
+  EXPECT_FALSE(doc.CalcError);
+  EXPECT_EQ(doc.Record.Flags.nResultsDirty, 0.0f);
+  EXPECT_TRUE(view.failureShown.isEmpty());
+  // Stored results shown without sizing; out-of-date ones not at all.
+  const int sizings = engine.sizings;
+  EXPECT_TRUE(presenter.ShowSavedResults());
+  EXPECT_EQ(view.layouts, 6);
+  EXPECT_EQ(engine.sizings, sizings);
+  EXPECT_FALSE(presenter.Loading());
+  doc.Record.Flags.nResultsDirty = -1.0f;
+  const int none = view.noResults;
+  EXPECT_TRUE(presenter.ShowSavedResults());
+  EXPECT_EQ(view.noResults, none + 1);
+}
+
+// The presenter's texts are read once, all together, and never again.
+TEST(PresenterTexts, ReadOnceWhenFirstNeeded) {
+  int lookups = 0;
+  TextTable texts([&lookups](std::int32_t id) {
+    ++lookups;
+    return QString::number(id);
+  });
+  EXPECT_EQ(lookups, 0);
+  EXPECT_EQ(texts.Text(316), QStringLiteral("316"));
+  EXPECT_EQ(lookups, static_cast<int>(TextTable::Numbers().size()));
+  for (std::int32_t id : TextTable::Numbers())
+    EXPECT_EQ(texts.Text(id), QString::number(id));
+  EXPECT_EQ(lookups, static_cast<int>(TextTable::Numbers().size()));
+  EXPECT_EQ(texts.Text(1), QString::fromLatin1(lnw::CResource::kMissingText));
+}
 
 TEST_F(FakePresenterTest, TheBoxesOfTheProjectCommandsNameTheirProject) {
   const auto save = presenter.QuestionBox(

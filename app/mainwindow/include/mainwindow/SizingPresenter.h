@@ -22,8 +22,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 namespace lnw::mainwindow {
 
@@ -279,6 +281,39 @@ public:
   // Whether a line is in use; the refrigerant shown.
   virtual bool LineInUse(Line line) const = 0;
   virtual std::int16_t ShownRefrigerant() const = 0;
+
+  // The steps of a calculation's display: the entries into the record (false
+  // after its own report), the seven size lists filled with the sizes of the
+  // system shown, the record's results drawn (false after its report), one
+  // line's rows laid out for its arrangement (false when it cannot be), the
+  // results tab without results, and what failed (empty: nothing).
+  virtual bool EntriesToRecord() = 0;
+  virtual void FillSizeLists() = 0;
+  virtual bool ShowResults() = 0;
+  virtual bool LayoutLine(Line line) = 0;
+  virtual void ShowNoResults() = 0;
+  virtual void ShowCalculationFailure(const QString& failure) = 0;
+};
+
+// The texts the presenter shows, by their resource numbers.
+class SizingTexts {
+public:
+  virtual ~SizingTexts() = default;
+  virtual QString Text(std::int32_t id) const = 0;
+};
+
+// The presenter's texts read once, when the first is needed, through a
+// lookup (the program's: the resource database); none is queried again.
+class TextTable : public SizingTexts {
+public:
+  explicit TextTable(std::function<QString(std::int32_t)> lookup) : m_lookup(std::move(lookup)) {}
+  QString Text(std::int32_t id) const override;
+  // The numbers of every text the presenter shows.
+  static const std::vector<std::int32_t>& Numbers();
+
+private:
+  std::function<QString(std::int32_t)> m_lookup;
+  mutable std::map<std::int32_t, QString> m_texts;
 };
 
 // The engine as the presenter uses it: one input and one output record per
@@ -318,9 +353,10 @@ private:
 
 class SizingPresenter {
 public:
-  // Works on the session's current-system record, preferences and flags,
+  // Works on the document's record, preferences and flags, with its texts,
   // through the view and the engine given.
-  SizingPresenter(shell::Session& session, SizingView& view, SizingEngine& engine);
+  SizingPresenter(project::ProjectDocument& document, const SizingTexts& texts, SizingView& view,
+                  SizingEngine& engine);
 
   // ---- State of the record shown ----
 
@@ -331,7 +367,15 @@ public:
   // Results are due: out of date, and the window is not initialising.
   bool NeedsCalculation(bool initializing) const;
   // The results are out of date (a calculation is due when they are asked for).
-  bool ResultsStale() const { return m_session.bResultsStale; }
+  bool ResultsStale() const { return m_doc.ResultsStale; }
+  // The full calculation of the system shown when its results are due (not
+  // while the window initialises): the entries checked and taken, the lines
+  // sized, the results drawn and laid out, the flags set; true when results
+  // are in effect. Without results the tab shows none and what failed.
+  bool CalcResults(bool initializing);
+  // The stored results of a system just shown, without calculating (none
+  // when they are out of date).
+  bool ShowSavedResults();
   // A calculation starts: no error yet.
   void CalculationStarted();
   // A calculation ended: with results in effect, or without (out of date).
@@ -492,7 +536,8 @@ private:
   QString failureText(const lnw::Error& e) const;
 
   static constexpr const char* kModule = "frmMain";
-  shell::Session& m_session;
+  project::ProjectDocument& m_doc;
+  const SizingTexts& m_texts;
   SizingView& m_view;
   SizingEngine& m_engine;
   std::optional<Inputs> m_failedInputs;

@@ -276,6 +276,12 @@ private:
   void FocusEntry(const EntryRef& field) override;
   bool LineInUse(Line line) const override;
   std::int16_t ShownRefrigerant() const override { return m_session.nCurRefrigType; }
+  bool EntriesToRecord() override { return ControlsToSysData(); }
+  void FillSizeLists() override { fillResultLists(); }
+  bool ShowResults() override { return AssignResultsToControls(); }
+  bool LayoutLine(Line line) override { return layoutLine(index(line)); }
+  void ShowNoResults() override { showNoResults(); }
+  void ShowCalculationFailure(const QString& failure) override;
 
   // What the project's commands ask of the window.
   project::Answer Ask(const project::Question& question) override;
@@ -296,6 +302,7 @@ private:
   std::function<bool(frmMain&)> m_reportCommand;
   std::int16_t m_saveConfigData = 0;
   SessionEngine m_engine;
+  TextTable m_texts;
   SizingPresenter m_presenter;
   lnw::shell::SessionProjectDatabase m_database;
   lnw::shell::SessionProjectSuite m_suite;
