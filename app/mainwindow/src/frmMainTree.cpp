@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace lnw::shell;
@@ -157,8 +158,12 @@ void frmMain::tvwMain_NodeClick() {
   const std::int32_t id = idOf(node);
   if (id == 0 || id == m_session.Document.CurrentId()) return;
   // The system shown is stored before another is shown; a store that is
-  // refused keeps the tree on it.
-  Trap("frmMain", "tvwMain_NodeClick", [&] { m_commands.SwitchSystem(id); });
+  // refused keeps the tree on it (also once the tree has ended the mouse
+  // press that moved it).
+  Trap("frmMain", "tvwMain_NodeClick", [&] {
+    if (m_commands.SwitchSystem(id) != Outcome::Done)
+      QTimer::singleShot(0, this, [this] { showSystems(); });
+  });
 }
 
 void frmMain::tvwMain_MouseDown(bool rightButton, const QPoint& pos) {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <optional>
@@ -94,10 +95,21 @@ TEST_F(SafeCommandsTest, ARefusedStoreKeepsTheUserOnTheSystemWithTheEntries) {
     EXPECT_FALSE(boxes.boxes()[0].text.contains(QStringLiteral("SaveSysData")));
     EXPECT_TRUE(boxes.boxes()[0].text.contains(captionOf(c.field)))
         << boxes.boxes()[0].text.toStdString();
+    // A click of the mouse on the other system likewise.
+    w.show();
+    QTreeWidgetItem* other = node(first);
+    QTest::mouseClick(w.tree()->viewport(), Qt::LeftButton, {},
+                      w.tree()->visualItemRect(other).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.sysNameBox()->text(), added);
+    EXPECT_EQ(w.tree()->currentItem()->text(0), added);
+    EXPECT_EQ(unc(c.field)->Value(), c.value);
     // Mended, the system is stored and the other one shown.
     Enter(c.field, 0.0);
     Enter("uncSysCap", 33.0);
-    w.tree()->setCurrentItem(node(first));
+    QTest::mouseClick(w.tree()->viewport(), Qt::LeftButton, {},
+                      w.tree()->visualItemRect(node(first)).center());
+    QCoreApplication::processEvents();
     EXPECT_EQ(w.sysNameBox()->text(), first);
     EXPECT_EQ(unc("uncSysCap")->Value(), 10.0);
     w.tree()->setCurrentItem(node(added));
