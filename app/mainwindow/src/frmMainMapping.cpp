@@ -35,11 +35,13 @@ void boxOut(QCheckBox* c, std::int16_t v) {
 
 } // namespace
 
-void frmMain::ControlsToRecord(SystemData& d) const {
-  // Values taken as near as their fields go: this record is only compared.
-  auto count = [](double v) {
-    return static_cast<std::int16_t>(std::clamp(std::round(v), -32768.0, 32767.0));
+void frmMain::controlsInto(SystemData& d, bool exact) const {
+  // Exactly (a value that does not fit its field raises), or as near as the
+  // field goes (a record that is only compared).
+  auto count = [exact](double v) -> double {
+    return exact ? v : std::clamp(std::round(v), -32768.0, 32767.0);
   };
+  auto number = [exact](double v) { return exact ? v : std::clamp(v, -3.0e38, 3.0e38); };
   SysDataSystem& s = d.System;
   s.sSystemName = txtSysName->text().toStdString();
   s.nRefrigTypeIndex = m_session.nCurRefrigType;
@@ -50,39 +52,24 @@ void frmMain::ControlsToRecord(SystemData& d) const {
   s.nLiquidLineUsed = boxIn(m_lineBox[2]);
   s.nCalculateCharge = boxIn(chkCalcCharge);
   for (int e = 0; e < kEntryCount; ++e) {
+    const auto which = static_cast<Entry>(e);
     const double v = m_entry[e]->Value();
-    if (IsCountEntry(static_cast<Entry>(e)))
-      SetEntryValue(d, static_cast<Entry>(e), count(v));
-    else
-      SetEntryValue(d, static_cast<Entry>(e), std::clamp(v, -3.0e38, 3.0e38));
+    SetEntryValue(d, which, IsCountEntry(which) ? count(v) : number(v));
   }
   for (Line line : kLines)
     for (int f = 0; f < kFittingCount; ++f)
-      FittingRef(d, line, static_cast<Fitting>(f)) = count(m_fitting[index(line)][f]->Value());
+      FittingRef(d, line, static_cast<Fitting>(f)) =
+          lnw::checked::toInt16(count(m_fitting[index(line)][f]->Value()), kSrc);
+  // A refrigerant without risers: its lines hold no riser lengths.
   project::NormaliseRecord(d);
 }
 
+void frmMain::ControlsToRecord(SystemData& d) const { controlsInto(d, false); }
+
 bool frmMain::ControlsToSysData() {
   if (m_presenter.Loading()) return true;
-  const bool taken = Trap(kSrc, "ControlsToSysData", [&] {
-    SysDataSystem& s = m_session.SysData.System;
-    s.sSystemName = txtSysName->text().toStdString();
-    s.nRefrigTypeIndex = m_session.nCurRefrigType;
-    s.nPipeSizingMethod = static_cast<std::int16_t>(MethodOfText(txtPipeSizingMethod->text()));
-    s.nPipeMaterialIndex = m_nPipeMaterial;
-    s.nSuctionLineUsed = boxIn(m_lineBox[0]);
-    s.nDischargeLineUsed = boxIn(m_lineBox[1]);
-    s.nLiquidLineUsed = boxIn(m_lineBox[2]);
-    s.nCalculateCharge = boxIn(chkCalcCharge);
-    for (int e = 0; e < kEntryCount; ++e)
-      SetEntryValue(m_session.SysData, static_cast<Entry>(e), m_entry[e]->Value());
-    for (Line line : kLines)
-      for (int f = 0; f < kFittingCount; ++f)
-        FittingRef(m_session.SysData, line, static_cast<Fitting>(f)) =
-            lnw::checked::toInt16(m_fitting[index(line)][f]->Value(), kSrc);
-    // A refrigerant without risers: its lines hold no riser lengths.
-    project::NormaliseRecord(m_session.SysData);
-  });
+  const bool taken =
+      Trap(kSrc, "ControlsToSysData", [&] { controlsInto(m_session.SysData, true); });
   return taken && ResToSysData();
 }
 

@@ -29,9 +29,18 @@ void followRefrigerant(SystemData& r) {
   }
 }
 
-// A record with no results of its own: none are stored with it, and none of
-// the system it was made from pass for its own.
-void clearResults(SystemData& r) {
+// The list in the document's order; its first system.
+std::int32_t firstOf(std::vector<SystemEntry> systems) {
+  std::stable_sort(systems.begin(), systems.end(), [](const SystemEntry& a, const SystemEntry& b) {
+    if (a.name != b.name) return NameBefore(a.name, b.name);
+    return a.id < b.id;
+  });
+  return systems.front().id;
+}
+
+} // namespace
+
+void ClearResults(SystemData& r) {
   r.SuctionRes = SysDataLineRes{};
   r.DischargeRes = SysDataLineRes{};
   r.LiquidRes = SysDataLiquidRes{};
@@ -44,17 +53,6 @@ void clearResults(SystemData& r) {
   r.Flags.nResultsDirty = -1.0f;
   r.Flags.nUserModified = kFalse16;
 }
-
-// The list in the document's order; its first system.
-std::int32_t firstOf(std::vector<SystemEntry> systems) {
-  std::stable_sort(systems.begin(), systems.end(), [](const SystemEntry& a, const SystemEntry& b) {
-    if (a.name != b.name) return NameBefore(a.name, b.name);
-    return a.id < b.id;
-  });
-  return systems.front().id;
-}
-
-} // namespace
 
 void NormaliseRecord(SystemData& record) {
   if (engine::SizedWithRisers(record.System.nRefrigTypeIndex)) return;
@@ -178,7 +176,7 @@ bool ProjectCommands::addDefaultSystem() {
   if (!m_db.ReadDefaultSystem(m_doc.DefaultDataPath, r, false)) return false;
   r.System.sSystemName = name.toStdString();
   followRefrigerant(r);
-  clearResults(r);
+  ClearResults(r);
   NormaliseRecord(r);
   std::int32_t id = 0;
   if (!m_db.SaveSystem(m_doc.DatabasePath, 0, r, id)) return false;

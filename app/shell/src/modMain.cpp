@@ -1,5 +1,6 @@
 #include "shell/modMain.h"
 
+#include "project/ProjectCommands.h"
 #include "project/SystemNames.h"
 #include "resources/CResource.h"
 #include "shell/ErrorHandler.h"
@@ -227,13 +228,7 @@ lnw::Error systemNotFound(const QString& name) {
 // results out of date.
 SystemData emptyRecord() {
   SystemData d;
-  for (SysDataLineRes* r : {&d.SuctionRes, &d.DischargeRes}) {
-    r->nHorizPipeSizeIdx = PIPE_SIZE_NONE;
-    r->nVertAPipeSizeIdx = PIPE_SIZE_NONE;
-    r->nVertBPipeSizeIdx = PIPE_SIZE_NONE;
-  }
-  d.LiquidRes.nLiquidHorizPipeSizeIdx = PIPE_SIZE_NONE;
-  d.Flags.nResultsDirty = -1.0f;
+  project::ClearResults(d);
   return d;
 }
 

@@ -176,6 +176,8 @@ public:
   // The entries of the controls into a record, unchecked (values that do
   // not fit their field are taken as near as they go).
   void ControlsToRecord(lnw::shell::SystemData& record) const;
+  // The same, exactly: a value that does not fit its field raises.
+  void controlsInto(lnw::shell::SystemData& record, bool exact) const;
   bool ResToSysData();
   bool SysDataToControls();
   bool SysDataToCalcObject(std::int16_t lineType);

@@ -195,6 +195,9 @@ private:
 
 // The record of a refrigerant without risers holds no riser lengths.
 void NormaliseRecord(SystemData& record);
+// A record with no results of its own: no pipe sizes, nothing calculated,
+// its results out of date and no size the user picked.
+void ClearResults(SystemData& record);
 // Whether two records hold the same inputs, the name, refrigerant, sizing
 // method and pipe material aside.
 bool SameInputs(const SystemData& a, const SystemData& b);
