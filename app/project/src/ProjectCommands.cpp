@@ -270,13 +270,16 @@ Outcome ProjectCommands::NewProject() {
     return saved;
   if (m_suite.New() != SuiteResult::Done) return Outcome::Failed; // the suite told why
   if (!loadFromSuite()) return Outcome::Failed;
-  // The new project's system takes the default name.
-  SystemData& r = m_doc.Record;
-  r.System.sSystemName = m_defaultName.toStdString();
+  // The new project's system takes the default name (when it can be stored
+  // under it).
+  SystemData named = m_doc.Record;
+  named.System.sSystemName = m_defaultName.toStdString();
   std::int32_t id = 0;
   if (!m_doc.NameTaken(m_defaultName, m_doc.CurrentId()) &&
-      m_db.SaveSystem(m_doc.DatabasePath, m_doc.CurrentId(), r, id))
+      m_db.SaveSystem(m_doc.DatabasePath, m_doc.CurrentId(), named, id)) {
+    m_doc.Record = named;
     m_doc.PutSystem(id, m_defaultName);
+  }
   m_doc.SetModified(false);
   m_window.Show(SystemsChanged | RecordChanged | NewSystem);
   return Outcome::Done;

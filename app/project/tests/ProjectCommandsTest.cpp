@@ -94,7 +94,7 @@ protected:
   ProjectCommands& core = w.core;
 };
 
-enum class State { Clean, Modified, InvalidEntry, NoProject, FailedLoad };
+enum class State { Clean, Modified, InvalidEntry, OutsideDomain, NoProject, FailedLoad };
 enum class Reply { Yes, No, Cancel, DialogCancelled };
 
 const char* name(State s) {
@@ -105,6 +105,8 @@ const char* name(State s) {
     return "modified";
   case State::InvalidEntry:
     return "invalid entry";
+  case State::OutsideDomain:
+    return "outside its domain";
   case State::NoProject:
     return "no project";
   case State::FailedLoad:
@@ -173,8 +175,8 @@ const std::vector<Command>& Commands() {
 TEST_F(CoreTest, EveryCommandInEveryStateWithEveryAnswer) {
   int cells = 0;
   for (const Command& command : Commands())
-    for (State state :
-         {State::Clean, State::Modified, State::InvalidEntry, State::NoProject, State::FailedLoad})
+    for (State state : {State::Clean, State::Modified, State::InvalidEntry, State::OutsideDomain,
+                        State::NoProject, State::FailedLoad})
       for (Reply reply : {Reply::Yes, Reply::No, Reply::Cancel, Reply::DialogCancelled}) {
         SCOPED_TRACE(std::string(command.name) + ", " + name(state) + ", " + name(reply));
         // A fresh core on fresh fakes for each cell.
@@ -190,8 +192,13 @@ TEST_F(CoreTest, EveryCommandInEveryStateWithEveryAnswer) {
           ASSERT_FALSE(doc.IsOpen());
           ASSERT_FALSE(suite.HasProject());
         }
-        if (state == State::Modified || state == State::InvalidEntry) window.Type(kEdit);
+        const bool edited = state == State::Modified || state == State::InvalidEntry ||
+                            state == State::OutsideDomain;
+        if (edited) window.Type(kEdit);
         if (state == State::InvalidEntry) window.entriesValid = false;
+        // The entries pass the form's check, but the database refuses the
+        // record (a value outside its field's domain).
+        if (state == State::OutsideDomain) db.failSaves = true;
 
         const Answer answer = reply == Reply::No       ? Answer::No
                               : reply == Reply::Cancel ? Answer::Cancel
@@ -258,13 +265,13 @@ TEST_F(CoreTest, EveryCommandInEveryStateWithEveryAnswer) {
           }
         }
         // An entry that cannot be stored is never stored nor saved.
-        if (state == State::InvalidEntry) {
+        if (state == State::InvalidEntry || state == State::OutsideDomain) {
           for (const auto& [stored, file] : suite.stored)
             for (const auto& [id, row] : file.rows)
               EXPECT_NE(row.System.fSystemCapacity, kEdit) << stored.toStdString();
         }
         // Nothing lost unasked.
-        if (state == State::Modified || state == State::InvalidEntry) {
+        if (edited) {
           const bool saidNo = window.AnswerTo(msg::kSaveChanges) == Answer::No;
           const bool confirmed = command.dropsWhenConfirmed && outcome == Outcome::Done;
           if (!saidNo && !confirmed) {
@@ -297,7 +304,7 @@ TEST_F(CoreTest, EveryCommandInEveryStateWithEveryAnswer) {
           EXPECT_EQ(window.typedName, doc.Current() ? doc.Current()->name : QString());
         }
       }
-  EXPECT_EQ(cells, static_cast<int>(Commands().size()) * 5 * 4);
+  EXPECT_EQ(cells, static_cast<int>(Commands().size()) * 6 * 4);
 }
 
 // ---- Paths the table walks once; each on its own ----
