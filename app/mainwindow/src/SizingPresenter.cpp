@@ -878,7 +878,11 @@ bool SizingPresenter::ClearResultsAfterError(std::int32_t number) {
       m_engine.Outputs(line).Clear();
     wiped = CalcObjectToSysData(Line::Suction) && CalcObjectToSysData(Line::Discharge) &&
             CalcObjectToSysData(Line::Liquid);
-    if (wiped) m_view.ShowWipedResults();
+    // Shown wiped: out of date, and no size is being rated any more.
+    if (wiped && m_view.ShowWipedResults()) {
+      m_doc.ResultsStale = true;
+      m_reRating = false;
+    }
   }
   m_doc.CalcError = true;
   return wiped;

@@ -69,14 +69,11 @@ void frmMain::ResetResultsAfterCalcError(std::int32_t number) {
   m_presenter.ClearResultsAfterError(number);
 }
 
-void frmMain::showWipedResults() {
+bool frmMain::showWipedResults() {
   for (QComboBox* list : m_sizeList)
     ComboListControl(list).Clear();
   fillResultLists();
-  if (AssignResultsToControls()) {
-    m_session.bResultsStale = true;
-    m_presenter.ReRating() = false;
-  }
+  return AssignResultsToControls();
 }
 
 bool frmMain::AssignSavedResults() { return m_presenter.ShowSavedResults(); }

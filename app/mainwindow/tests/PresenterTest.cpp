@@ -58,7 +58,10 @@ public:
   double ShownValue(Entry e) const override { return values[static_cast<std::size_t>(e)]; }
   void SetEntryMax(Entry e, double max) override { maxima.emplace_back(e, max); }
   void MarkResult(Result r, double limit, bool over) override { marks.push_back({r, limit, over}); }
-  void ShowWipedResults() override { ++wiped; }
+  bool ShowWipedResults() override {
+    ++wiped;
+    return true;
+  }
   EntryState CheckEntry(const EntryRef& e) override {
     checked.push_back(e);
     EntryState s;

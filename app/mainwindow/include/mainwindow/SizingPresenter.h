@@ -273,8 +273,9 @@ public:
   virtual void SetEntryMax(Entry e, double max) = 0;
   // A result drawn against its limit: red over it, plain otherwise.
   virtual void MarkResult(Result r, double limit, bool overLimit) = 0;
-  // An engine error has wiped the results: the results tab shows them empty.
-  virtual void ShowWipedResults() = 0;
+  // An engine error has wiped the results: the results tab shows them empty
+  // (false when it could not).
+  virtual bool ShowWipedResults() = 0;
   // An entry checked as the form holds it; the focus to it (its tab shown).
   virtual EntryState CheckEntry(const EntryRef& entry) = 0;
   virtual void FocusEntry(const EntryRef& entry) = 0;

@@ -229,7 +229,7 @@ private:
   void fillResultList(QComboBox* list);
   void fillResultLists();
   // The results tab after an engine error wiped the results.
-  void showWipedResults();
+  bool showWipedResults();
   // The results tab with no results (none current for the system shown).
   void showNoResults();
   // The results tab after a line was rated anew.
@@ -273,7 +273,7 @@ private:
   double ShownValue(Entry e) const override;
   void SetEntryMax(Entry e, double max) override;
   void MarkResult(Result r, double limit, bool overLimit) override;
-  void ShowWipedResults() override { showWipedResults(); }
+  bool ShowWipedResults() override { return showWipedResults(); }
   EntryState CheckEntry(const EntryRef& field) override;
   void FocusEntry(const EntryRef& field) override;
   bool LineInUse(Line line) const override;
