@@ -1,7 +1,10 @@
 // The program's main window: the tree of the project's systems, the input
 // pane and the suction, discharge and liquid tabs, the calculation driver that
 // moves values between the controls, the current-system record and the
-// engine, and the results tab with its pipe-size overrides.
+// engine, and the results tab with its pipe-size overrides. The open project
+// and its commands are the project core's (project/ProjectCommands.h): the
+// window asks what they ask, shows the document and forwards; the sizing
+// rules are its presenter's.
 //
 // Every control's objectName is its control name (control arrays as
 // <name>_<index>). Procedures return true on success; a failing procedure
@@ -243,7 +246,6 @@ private:
   QTreeWidgetItem* firstSystemNode() const;
   QTreeWidgetItem* lastSystemNode() const;
   QTreeWidgetItem* addSystemNode(const QString& name);
-  void sortSystemNodes();
   bool isProjectNode(const QTreeWidgetItem* node) const;
   bool isSystemNode(const QTreeWidgetItem* node) const;
   void showPopUp(bool projectNode, const QPoint& globalPos);
