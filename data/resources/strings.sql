@@ -178,4 +178,12 @@ INSERT INTO Translations (ResourceID, EnglishText) VALUES
 -- A stored value outside the values its field can take
 (844, 'The system "<TOPIC_TEXT>" cannot be loaded: its field <TOPIC_TEXT2> holds a value that the program cannot use.'),
 (845, 'The project preferences cannot be loaded: the field <TOPIC_TEXT> holds a value that the program cannot use.'),
-(846, 'The system "<TOPIC_TEXT>" cannot be saved: its field <TOPIC_TEXT2> holds a value that the program cannot use.');
+(846, 'The system "<TOPIC_TEXT>" cannot be saved: its field <TOPIC_TEXT2> holds a value that the program cannot use.'),
+-- Questions and notes of the project commands and the calculation
+(847, 'Changing the refrigerant replaces the entries of this system with the default values of the refrigerant. Do you want to continue?'),
+(848, 'There is no report for this system: its lines could not be sized. <TOPIC_TEXT>'),
+(849, 'The entry "<TOPIC_TEXT>" must be a number from <TOPIC_TEXT2>.'),
+(850, '<TOPIC_TEXT> to <TOPIC_TEXT2>'),
+(851, '<TOPIC_TEXT> up'),
+(852, 'The systems "<TOPIC_TEXT>" and "<TOPIC_TEXT2>" have the same name. Names of systems must differ in more than letter case and surrounding blanks.'),
+(853, 'The lines could not be sized: <TOPIC_TEXT>');

@@ -2,11 +2,14 @@
 
 #include "common/Error.h"
 #include "mainwindow/modEngine.h"
+#include "resources/CResource.h"
 #include "resources/MessageBox.h"
 #include "shell/ErrorHandler.h"
 #include "shell/ShellUtils.h"
 #include "shell/modMain.h"
 #include "shell/modQuenErrMsgs.h"
+
+#include <QScopedValueRollback>
 
 #include <memory>
 
@@ -331,69 +334,175 @@ void SessionEngine::LoadPipeSizes(engine::ListControl& list, std::int16_t refrig
 // ---------------------------------------------------------------------------
 // The presenter
 
-SizingPresenter::SizingPresenter(shell::Session& session, SizingView& view, SizingEngine& engine)
-    : m_session(session), m_view(view), m_engine(engine) {}
+QString TextTable::Text(std::int32_t id) const {
+  if (m_texts.empty())
+    for (std::int32_t n : Numbers())
+      m_texts[n] = m_lookup ? m_lookup(n) : QString();
+  const auto it = m_texts.find(id);
+  return it != m_texts.end() ? it->second : QString::fromLatin1(lnw::CResource::kMissingText);
+}
+
+const std::vector<std::int32_t>& TextTable::Numbers() {
+  static const std::vector<std::int32_t> numbers = [] {
+    std::vector<std::int32_t> n = {306, 309, 310, 311, 312, 313, 314, 316, 317, 318, 321, 323, 324,
+                                   325, 326, 327, 328, 329, 330, 331, 332, 333, 334, 338, 339, 340,
+                                   342, 343, 344, 363, 364, 803, 808, 809, 810, 811, 835, 836, 840};
+    for (std::int32_t id = 450; id <= 464; ++id) // the engine's messages
+      n.push_back(id);
+    for (std::int32_t id = 847; id <= 853; ++id)
+      n.push_back(id);
+    return n;
+  }();
+  return numbers;
+}
+
+SizingPresenter::SizingPresenter(project::ProjectDocument& document, const SizingTexts& texts,
+                                 SizingView& view, SizingEngine& engine)
+    : m_doc(document), m_texts(texts), m_view(view), m_engine(engine) {}
 
 void SizingPresenter::InputChanged(bool initializing) {
   if (initializing || m_loading) return;
-  m_session.bProjectDirty = true;
-  m_session.bResultsStale = true;
-  m_session.SysData.Flags.nUserModified = kFalse16;
-}
-
-void SizingPresenter::SystemNameChanged(bool initializing) {
-  if (!initializing || !m_loading) m_session.bProjectDirty = true;
-}
-
-SizingPresenter::Question SizingPresenter::SaveChangesQuestion(const QString& projectName) const {
-  const QString crlf = QStringLiteral("\r\n");
-  return {res(327) + crlf + crlf + res(328) + ' ' + projectName + crlf + crlf,
-          lnw::ui::kYesNoCancel | lnw::ui::kInformation, res(329)};
-}
-
-SizingPresenter::Question
-SizingPresenter::SaveBeforeArchiveQuestion(const QString& projectName) const {
-  const QString crlf = QStringLiteral("\r\n");
-  return {res(323) + crlf + crlf + res(324) + ' ' + projectName + crlf + crlf + res(325),
-          lnw::ui::kOKCancel | lnw::ui::kInformation, res(326)};
+  m_doc.SetModified(true);
+  m_doc.ResultsStale = true;
+  m_doc.Record.Flags.nUserModified = kFalse16;
 }
 
 void SizingPresenter::SystemNameMissing() { m_view.ShowMessage(res(321), 0, QString(), 0); }
 
-bool SizingPresenter::CheckSystemName(const QString& name, const QStringList& otherNames,
-                                      NameCheck check) {
-  const QString wanted = name.trimmed().toUpper();
-  for (const QString& other : otherNames) {
-    if (other.trimmed().toUpper() != wanted) continue;
-    if (check != NameCheck::Silent)
-      m_view.ShowMessage(res(316), lnw::ui::kInformation,
-                         res(check == NameCheck::Storing ? 811 : 809), 0);
-    return false;
-  }
-  return true;
+void SizingPresenter::SystemNameTaken(NameCheck check) {
+  if (check != NameCheck::Silent)
+    m_view.ShowMessage(res(316), lnw::ui::kInformation,
+                       res(check == NameCheck::Storing ? 811 : 809), 0);
 }
 
-void SizingPresenter::SystemStoring(bool entriesValid) {
-  if (entriesValid && !m_session.bResultsStale) return;
-  m_session.SysData.Flags.nResultsDirty = -1.0f;
-  m_session.bResultsStale = true;
+SizingPresenter::Box SizingPresenter::QuestionBox(const project::Question& q) const {
+  namespace msg = project::msg;
+  const QString crlf = QStringLiteral("\r\n");
+  const QString program = QString::fromLatin1(kProgramShortName);
+  switch (q.message) {
+  case msg::kSaveChanges:
+    return {res(327) + crlf + crlf + res(328) + ' ' + q.subject + crlf + crlf,
+            lnw::ui::kYesNoCancel | lnw::ui::kInformation, res(329)};
+  case msg::kSaveBeforeArchive:
+    return {res(323) + crlf + crlf + res(324) + ' ' + q.subject + crlf + crlf + res(325),
+            lnw::ui::kOKCancel | lnw::ui::kInformation, res(326)};
+  case msg::kProjectSaved:
+    return {res(330), lnw::ui::kOKOnly | lnw::ui::kInformation, res(331)};
+  case msg::kSaveFailed:
+    return {res(332) + crlf + crlf + res(333) + ' ' + q.subject,
+            lnw::ui::kRetryCancel | lnw::ui::kCritical, program + ' ' + res(334)};
+  case msg::kSaveAsFailed:
+    return {res(309), lnw::ui::kRetryCancel | lnw::ui::kCritical, program};
+  case msg::kRetrieveOverArchive: {
+    const QString gap = QStringLiteral("  ");
+    return {res(310) + gap + res(311) + gap + res(312) + gap + res(313) + gap + res(314),
+            lnw::ui::kYesNo | lnw::ui::kQuestion, res(808)};
+  }
+  case msg::kNameMissing:
+    return {res(321), lnw::ui::kOKOnly, QString()};
+  case msg::kNameTaken:
+    return {res(316), lnw::ui::kOKOnly | lnw::ui::kInformation, res(811)};
+  case msg::kDeleteSystem:
+    return {res(363) + ' ' + q.subject + '?', lnw::ui::kYesNo, res(810)};
+  case msg::kSystemNotStored:
+    return {res(364), lnw::ui::kOKOnly, QString()};
+  case msg::kNoProject:
+    return {res(803) + crlf + (q.subject.isEmpty() ? QString() : q.subject + crlf) + res(306),
+            lnw::ui::kOKOnly | lnw::ui::kExclamation, program};
+  case msg::kRefrigerantResets:
+    return {res(847), lnw::ui::kOKCancel | lnw::ui::kQuestion, program};
+  case msg::kNoReport:
+    return {lnw::CResource::ReplaceTopicText(res(848), q.subject),
+            lnw::ui::kOKOnly | lnw::ui::kInformation, res(840)};
+  default:
+    return {res(q.message), lnw::ui::kOKOnly, program};
+  }
+}
+
+project::Answer SizingPresenter::AnswerOf(int boxAnswer) {
+  switch (boxAnswer) {
+  case lnw::ui::kAnswerOK:
+    return project::Answer::OK;
+  case lnw::ui::kAnswerYes:
+    return project::Answer::Yes;
+  case lnw::ui::kAnswerNo:
+    return project::Answer::No;
+  case lnw::ui::kAnswerRetry:
+    return project::Answer::Retry;
+  default:
+    return project::Answer::Cancel;
+  }
 }
 
 bool SizingPresenter::NeedsCalculation(bool initializing) const {
-  return !initializing && m_session.bResultsStale;
+  return !initializing && m_doc.ResultsStale;
 }
 
-void SizingPresenter::CalculationStarted() { m_session.bCalcError = false; }
+bool SizingPresenter::CalcResults(bool initializing) {
+  bool result = false;
+  const bool ran = trap("CalcResults", [&] {
+    CalculationStarted();
+    if (!NeedsCalculation(initializing)) {
+      result = true;
+      return;
+    }
+    if (!CheckEntries(true) || !m_view.EntriesToRecord() || !SizeLines()) return;
+    m_view.FillSizeLists();
+    if (!m_view.ShowResults()) return;
+    result = true;
+    for (Line line : kLines) {
+      if (m_view.LayoutLine(line)) {
+        m_doc.Record.Flags.nResultsDirty = 0.0f;
+      } else {
+        m_doc.Record.Flags.nResultsDirty = -1.0f;
+        result = false;
+        break;
+      }
+    }
+  });
+  if (!ran) result = false;
+  CalculationFinished(result);
+  // No results stand behind a message: the tab shows the results of the
+  // system shown or none, and what failed until an input changes.
+  if (!result) m_view.ShowNoResults();
+  m_view.ShowCalculationFailure(result ? QString() : m_failure);
+  return result;
+}
+
+bool SizingPresenter::ShowSavedResults() {
+  m_view.ShowCalculationFailure(QString());
+  if (m_doc.Record.Flags.nResultsDirty != 0.0f) {
+    // The record has no current results: none are shown until they are
+    // calculated.
+    m_view.ShowNoResults();
+    return true;
+  }
+  return RunCalcStep("AssignSavedResults", [&] {
+    bool shown = false;
+    {
+      // The lists' selections bring back the stored sizes: no picks.
+      const QScopedValueRollback loading(m_loading, true);
+      m_view.FillSizeLists();
+      shown = RestoreEngineRecords() && m_view.ShowResults();
+    }
+    if (!shown) return false;
+    for (Line line : kLines)
+      if (!m_view.LayoutLine(line)) return false;
+    return true;
+  });
+}
+
+void SizingPresenter::CalculationStarted() { m_doc.CalcError = false; }
 
 void SizingPresenter::CalculationFinished(bool succeeded) {
-  SystemData& d = m_session.SysData;
+  SystemData& d = m_doc.Record;
   if (succeeded) {
-    m_session.bResultsStale = false;
-    m_session.bCalcError = false;
+    m_doc.ResultsStale = false;
+    m_doc.CalcError = false;
     d.Flags.nUserModified = kFalse16;
     d.Flags.nResultsDirty = 0.0f;
   } else {
-    m_session.bResultsStale = true;
+    m_doc.ResultsStale = true;
     d.Flags.nResultsDirty = -1.0f;
   }
 }
@@ -457,11 +566,11 @@ bool SizingPresenter::EntryLeft(Entry e) {
 QString SizingPresenter::MethodText(std::int16_t refrigerant) const {
   SizingMethod method{};
   if (!MethodOf(refrigerant, method)) return {};
-  return method == SizingMethod::Ashrae ? m_session.sPSMAshrae : m_session.sPSMFit;
+  return method == SizingMethod::Ashrae ? res(836) : res(835);
 }
 
 void SizingPresenter::MarkLimits() {
-  const SystemData& d = m_session.SysData;
+  const SystemData& d = m_doc.Record;
   // Suction and discharge: the totals against the line's limit, the minimum
   // capacity for oil entrainment against the system's.
   for (Line line : {Line::Suction, Line::Discharge}) {
@@ -506,19 +615,96 @@ SizingPresenter::TabFocus(int tab, const std::function<bool(SizeList)>& listShow
 }
 
 SizingPresenter::Inputs SizingPresenter::currentInputs() const {
-  const SystemData& d = m_session.SysData;
-  return {d.System, d.Suction, d.Discharge, d.Liquid, m_session.PrefData};
+  const SystemData& d = m_doc.Record;
+  return {d.System, d.Suction, d.Discharge, d.Liquid, m_doc.Prefs};
 }
 
-QString SizingPresenter::res(std::int32_t id) const { return m_session.Text(id); }
+QString SizingPresenter::res(std::int32_t id) const { return m_texts.Text(id); }
+
+QString SizingPresenter::failureText(const lnw::Error& e) const {
+  const int index = e.number() >= QUEN_ERR_THRESHOLD ? 32767 - e.number() : -1;
+  const QString message = index >= 0 && index < kQuenMessageCount
+                              ? res(QuenMessageResource(index))
+                              : QString::fromStdString(e.description());
+  return m_calcStepText.isEmpty() ? message : m_calcStepText + QStringLiteral(": ") + message;
+}
+
+// ---------------------------------------------------------------------------
+// The entries
+
+std::optional<Line> LineOfEntry(Entry e) {
+  const int i = static_cast<int>(e);
+  if (i >= static_cast<int>(Entry::LiqMaxPD)) return Line::Liquid;
+  if (i >= static_cast<int>(Entry::DiscMaxPresDrop)) return Line::Discharge;
+  if (i >= static_cast<int>(Entry::SucMaxPresDrop)) return Line::Suction;
+  return std::nullopt;
+}
+
+bool SizingPresenter::EntryInUse(const EntryRef& ref) const {
+  const std::optional<Line> line =
+      ref.fitting ? std::optional<Line>(ref.line) : LineOfEntry(ref.entry);
+  if (line && !m_view.LineInUse(*line)) return false;
+  if (!ref.fitting && (ref.entry == Entry::ManufacCharge || ref.entry == Entry::MfgChargeLen))
+    return false; // hidden: the charge is not calculated from the window
+  if (HasRisers(m_view.ShownRefrigerant())) return true;
+  // Without risers the riser and minimum-load entries of the suction and
+  // discharge lines are hidden.
+  if (ref.fitting)
+    return ref.line == Line::Liquid ||
+           (ref.count != Fitting::LongRadiusV && ref.count != Fitting::StandardV &&
+            ref.count != Fitting::StreetV);
+  switch (ref.entry) {
+  case Entry::SucVerRisLen:
+  case Entry::DiscRiserLen:
+  case Entry::SucSatSucTemp:
+  case Entry::SucSupHeat:
+  case Entry::SucLiqTemp:
+  case Entry::DiscSST:
+  case Entry::DiscSCT:
+  case Entry::DiscGSH:
+    return false;
+  default:
+    return true;
+  }
+}
+
+QString SizingPresenter::EntryMessage(const EntryState& state) const {
+  const QString range =
+      state.maximum.isEmpty()
+          ? lnw::CResource::ReplaceTopicText(res(851), state.minimum)
+          : lnw::CResource::ReplaceTopicText(res(850), state.minimum, state.maximum);
+  return lnw::CResource::ReplaceTopicText(res(849), state.caption, range);
+}
+
+bool SizingPresenter::CheckEntries(bool tell) {
+  std::vector<EntryRef> entries;
+  for (int e = 0; e < kEntryCount; ++e)
+    entries.push_back(EntryRef::Of(static_cast<Entry>(e)));
+  for (Line line : kLines)
+    for (int f = 0; f < kFittingCount; ++f)
+      entries.push_back(EntryRef::Of(line, static_cast<Fitting>(f)));
+  for (const EntryRef& ref : entries) {
+    if (!EntryInUse(ref)) continue;
+    const EntryState state = m_view.CheckEntry(ref);
+    if (state.valid) continue;
+    if (tell) {
+      // The focus first, so that the box stands beside the entry it names.
+      m_view.FocusEntry(ref);
+      m_view.ShowMessage(EntryMessage(state), lnw::ui::kExclamation,
+                         QString::fromLatin1(kProgramTitle), 0);
+    }
+    return false;
+  }
+  return true;
+}
 
 bool SizingPresenter::SysDataToCalcObject(Line line) {
   return trap("SysDataToCalcObject", [&] {
-    SystemData& d = m_session.SysData;
+    SystemData& d = m_doc.Record;
     const SysDataSystem& s = d.System;
     engine::CInputs& in = m_engine.Inputs(line);
     if (line != Line::Suction) in.LineType(static_cast<std::int16_t>(index(line)));
-    in.DoubleRiserType(m_session.PrefData.nDoubleRiserConfig);
+    in.DoubleRiserType(m_doc.Prefs.nDoubleRiserConfig);
     in.RefrigerantType(s.nRefrigTypeIndex);
     in.SizingMethod(s.nPipeSizingMethod);
     in.PipeMaterial(s.nPipeMaterialIndex);
@@ -567,10 +753,10 @@ bool SizingPresenter::SysDataToCalcObject(Line line) {
 
 bool SizingPresenter::SysDataToOutputObjects() {
   return trap("SysDataToOutputObjects", [&] {
-    if (m_session.SysData.Flags.nResultsDirty != 0.0f) return;
+    if (m_doc.Record.Flags.nResultsDirty != 0.0f) return;
     for (Line line : {Line::Suction, Line::Discharge}) {
       const SysDataLineRes& r =
-          line == Line::Suction ? m_session.SysData.SuctionRes : m_session.SysData.DischargeRes;
+          line == Line::Suction ? m_doc.Record.SuctionRes : m_doc.Record.DischargeRes;
       engine::COutputs& o = m_engine.Outputs(line);
       o.HorizontalPipeSize(sizeToEngine(r.nHorizPipeSizeIdx));
       o.VerticalAPipeSize(sizeToEngine(r.nVertAPipeSizeIdx));
@@ -585,7 +771,7 @@ bool SizingPresenter::SysDataToOutputObjects() {
       o.TotalPDropAsTemp(r.fTotalPDTemp);
       o.TotalPDropAsPressure(r.fTotalPDPress);
     }
-    const SysDataLiquidRes& l = m_session.SysData.LiquidRes;
+    const SysDataLiquidRes& l = m_doc.Record.LiquidRes;
     engine::COutputs& o = m_engine.Outputs(Line::Liquid);
     o.HorizontalPipeSize(sizeToEngine(l.nLiquidHorizPipeSizeIdx));
     o.HorizontalPDropAsTemp(l.fLiquidHorizPDTemp);
@@ -601,7 +787,7 @@ bool SizingPresenter::CalcObjectToSysData(Line line) {
     const engine::COutputs& o = m_engine.Outputs(line);
     if (line != Line::Liquid) {
       SysDataLineRes& r =
-          line == Line::Suction ? m_session.SysData.SuctionRes : m_session.SysData.DischargeRes;
+          line == Line::Suction ? m_doc.Record.SuctionRes : m_doc.Record.DischargeRes;
       r.nHorizPipeSizeIdx = sizeFromEngine(o.HorizontalPipeSize());
       r.nVertAPipeSizeIdx = sizeFromEngine(o.VerticalAPipeSize());
       r.nVertBPipeSizeIdx = sizeFromEngine(o.VerticalBPipeSize());
@@ -615,7 +801,7 @@ bool SizingPresenter::CalcObjectToSysData(Line line) {
       r.fTotalPDTemp = o.TotalPDropAsTemp();
       r.fTotalPDPress = o.TotalPDropAsPressure();
     } else {
-      SysDataLiquidRes& l = m_session.SysData.LiquidRes;
+      SysDataLiquidRes& l = m_doc.Record.LiquidRes;
       l.nLiquidHorizPipeSizeIdx = sizeFromEngine(o.HorizontalPipeSize());
       l.fLiquidHorizPDTemp = o.HorizontalPDropAsTemp();
       l.fLiquidHorizPDPress = o.HorizontalPDropAsPressure();
@@ -644,13 +830,14 @@ bool SizingPresenter::SizeLines() {
   // (each focus change would bring the box back) until an input changes.
   const Inputs inputs = currentInputs();
   if (m_failedInputs && *m_failedInputs == inputs) {
-    m_session.bCalcError = true;
+    m_doc.CalcError = true;
     return false;
   }
   m_failedInputs.reset();
+  m_failure.clear();
   for (Line line : kLines) {
     if (!SizeLine(line)) {
-      if (m_session.bCalcError) m_failedInputs = inputs;
+      if (m_doc.CalcError) m_failedInputs = inputs;
       return false;
     }
   }
@@ -671,7 +858,7 @@ bool SizingPresenter::SizeLine(Line line) {
         if (!SysDataToCalcObject(line)) return false;
         out.Clear();
         m_engine.Bind(line);
-        const SysDataSystem& s = m_session.SysData.System;
+        const SysDataSystem& s = m_doc.Record.System;
         const std::int16_t used = line == Line::Suction     ? s.nSuctionLineUsed
                                   : line == Line::Discharge ? s.nDischargeLineUsed
                                                             : s.nLiquidLineUsed;
@@ -691,9 +878,13 @@ bool SizingPresenter::ClearResultsAfterError(std::int32_t number) {
       m_engine.Outputs(line).Clear();
     wiped = CalcObjectToSysData(Line::Suction) && CalcObjectToSysData(Line::Discharge) &&
             CalcObjectToSysData(Line::Liquid);
-    if (wiped) m_view.ShowWipedResults();
+    // Shown wiped: out of date, and no size is being rated any more.
+    if (wiped && m_view.ShowWipedResults()) {
+      m_doc.ResultsStale = true;
+      m_reRating = false;
+    }
   }
-  m_session.bCalcError = true;
+  m_doc.CalcError = true;
   return wiped;
 }
 
@@ -728,7 +919,7 @@ PickOutcome SizingPresenter::PickSize(SizeList list, std::int16_t picked, bool r
   setOutputSize(out, section, sizeToEngine(picked));
   const PickOutcome outcome = Rerate(line, picked, section);
   // Only a size that took effect counts as chosen by the user.
-  if (outcome == PickOutcome::Rated && byUser) m_session.SysData.Flags.nUserModified = kTrue16;
+  if (outcome == PickOutcome::Rated && byUser) m_doc.Record.Flags.nUserModified = kTrue16;
   return outcome;
 }
 
@@ -757,7 +948,7 @@ PickOutcome SizingPresenter::Rerate(Line line, std::int16_t size, Section sectio
       },
       [&](std::int32_t number) {
         ClearResultsAfterError(number);
-        m_session.bResultsStale = true;
+        m_doc.ResultsStale = true;
         m_reRating = false;
       });
   return outcome;

@@ -15,7 +15,6 @@
 #include "shell/frmSplash.h"
 #include "shell/modMain.h"
 #include "shell/modQuenErrMsgs.h"
-#include "suite/ProjectServices.h"
 #include "units/quUnitNum.h"
 
 #include <QAction>
@@ -43,6 +42,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <optional>
 
 using namespace lnw::shell;
 
@@ -96,7 +97,9 @@ void frmMain::MarkResult(Result r, double limit, bool overLimit) {
 
 frmMain::frmMain(lnw::shell::Session& session, QWidget* parent)
     : QMainWindow(parent), m_session(session), m_engine(session.Engine),
-      m_presenter(session, *this, m_engine) {
+      m_texts([&session](std::int32_t id) { return session.Text(id); }),
+      m_presenter(session.Document, m_texts, *this, m_engine), m_database(session),
+      m_suite(session), m_commands(session.Document, m_database, m_suite, *this) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("LNW50"));
   buildMenus();
@@ -161,9 +164,14 @@ frmMain::frmMain(lnw::shell::Session& session, QWidget* parent)
   };
   m_activationWatcher = new ActivationWatcher(this);
   qApp->installEventFilter(m_activationWatcher);
+
+  // The title marks a project with changes not saved.
+  m_session.Document.OnModifiedChanged([this](bool modified) { setWindowModified(modified); });
+  setWindowModified(m_session.Document.Modified());
+  enableProjectCommands(false);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() { m_session.Document.OnModifiedChanged({}); }
 
 void frmMain::buildMenus() {
   // The standard commands carry the desktop's keys, shown in the menus. A
@@ -190,18 +198,18 @@ void frmMain::buildMenus() {
           this, [this] { mnuProjectNew_Click(); });
   connect(addItem(mnuProject, "mnuProjectOpen", "&Open...", QKeySequence::Open),
           &QAction::triggered, this, [this] { mnuProjectOpen_Click(); });
-  connect(addItem(mnuProject, "mnuProjectSave", "&Save", QKeySequence::Save), &QAction::triggered,
-          this, [this] { mnuProjectSave_Click(); });
-  connect(addItem(mnuProject, "mnuProjectSaveAs", "Save &As..."), &QAction::triggered, this,
-          [this] { mnuProjectSaveAs_Click(); });
+  QAction* save = addItem(mnuProject, "mnuProjectSave", "&Save", QKeySequence::Save);
+  connect(save, &QAction::triggered, this, [this] { mnuProjectSave_Click(); });
+  QAction* saveAs = addItem(mnuProject, "mnuProjectSaveAs", "Save &As...");
+  connect(saveAs, &QAction::triggered, this, [this] { mnuProjectSaveAs_Click(); });
   connect(addItem(mnuProject, "mnuProjectDelete", "&Delete"), &QAction::triggered, this,
           [this] { mnuProjectDelete_Click(); });
   mnuProject->addSeparator();
-  connect(addItem(mnuProject, "mnuProjectProperties", "Properties"), &QAction::triggered, this,
-          [this] { mnuProjectProperties_Click(); });
+  QAction* properties = addItem(mnuProject, "mnuProjectProperties", "Properties");
+  connect(properties, &QAction::triggered, this, [this] { mnuProjectProperties_Click(); });
   mnuProject->addSeparator();
-  connect(addItem(mnuProject, "mnuProjectArchive", "Ar&chive..."), &QAction::triggered, this,
-          [this] { mnuProjectArchive_Click(); });
+  QAction* archive = addItem(mnuProject, "mnuProjectArchive", "Ar&chive...");
+  connect(archive, &QAction::triggered, this, [this] { mnuProjectArchive_Click(); });
   connect(addItem(mnuProject, "mnuProjectRetrieve", "&Retrieve..."), &QAction::triggered, this,
           [this] { mnuProjectRetrieve_Click(); });
   mnuProjectSeperator3 = mnuProject->addSeparator();
@@ -226,13 +234,16 @@ void frmMain::buildMenus() {
 
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   view->setObjectName(QStringLiteral("mnuView"));
-  connect(addItem(view, "mnuViewPref", "&Preferences..."), &QAction::triggered, this,
-          [this] { mnuViewPref_Click(); });
+  QAction* preferences = addItem(view, "mnuViewPref", "&Preferences...");
+  connect(preferences, &QAction::triggered, this, [this] { mnuViewPref_Click(); });
 
   QMenu* reports = bar->addMenu(QStringLiteral("&Report"));
   reports->setObjectName(QStringLiteral("mnuReports"));
-  connect(addItem(reports, "mnuRepLineSizing", "&Line Sizing Report..."), &QAction::triggered, this,
-          [this] { mnuRepLineSizing_Click(); });
+  QAction* report = addItem(reports, "mnuRepLineSizing", "&Line Sizing Report...");
+  connect(report, &QAction::triggered, this, [this] { mnuRepLineSizing_Click(); });
+  // The commands that need an open project.
+  m_projectActions = {save,         saveAs,          properties,  archive, mnuSysAdd,
+                      mnuSysDelete, mnuSysDuplicate, preferences, report};
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
@@ -293,6 +304,7 @@ void frmMain::buildToolbar() {
       a->setProperty("Tag", QString::fromLatin1(names[i][1]));
       const int index = i + 1;
       connect(a, &QAction::triggered, this, [this, index] { tlbMain_ButtonClick(index); });
+      if (index == 4 || index == 5 || index == 8 || index == 10) m_projectActions.push_back(a);
     }
     a->setObjectName(QStringLiteral("tlbMain.Buttons.Button%1").arg(i + 1));
   }
@@ -313,7 +325,8 @@ QString frmMain::WindowCaption(const QString& name) const {
   // Before a project is open there is no name to show in brackets.
   const QString title =
       QString::fromLatin1(kProgramTitle) + QStringLiteral(" - ") + m_session.sTitleText;
-  return name.isEmpty() ? title : title + QStringLiteral(" - [") + name + ']';
+  // The mark of a project with unsaved changes follows the name.
+  return name.isEmpty() ? title : title + QStringLiteral(" - [") + name + QStringLiteral("][*]");
 }
 
 void frmMain::CommitFocusedEntry() {
@@ -337,6 +350,7 @@ void frmMain::Form_Load() {
     alignCaptions();
     m_saveConfigData = kTrue16;
     m_sDefaultSysName = res(307);
+    m_commands.SetDefaultSystemName(m_sDefaultSysName);
     tvwMain->hide();
     fraWorkingPane->hide();
     SSTabMain->hide();
@@ -363,66 +377,35 @@ void frmMain::Form_Activate() {
   }
   const QScopedValueRollback initializing(m_bInitializing, true);
   Trap("frmMain", "Form_Activate", [&] {
-    if (!m_session.obPDS) return;
-    std::int32_t count = 0;
-    std::int32_t r =
-        m_session.obPDS->StartupProjectQuery(count, QString::fromLatin1(kProgramShortName));
-    bool newTried = false; // a new project that failed fails again
-    if (r == lnw::suite::kDone && count > 0) {
-      r = m_session.obPDS->OpenProject(QString(), QString::fromLatin1(kProgramShortName), true);
-      if (r == lnw::suite::kCancelled) {
-        r = m_session.obPDS->NewProject();
-        newTried = true;
-        m_session.bResultsStale = true;
-        m_presenter.ProjectOpeningDone();
-      } else if (r == lnw::suite::kDone) {
-        m_presenter.ProjectOpening();
-      }
-    }
-    if (count == 0) {
-      r = m_session.obPDS->NewProject();
-      newTried = true;
-    }
-    if (r != lnw::suite::kDone) {
-      if (!newTried) r = m_session.obPDS->NewProject();
-      if (r != lnw::suite::kDone) {
-        // Which file, and why.
-        const QString why = m_session.obPDS->LastError();
-        lnw::ui::MsgBox(res(803) + QStringLiteral("\r\n") +
-                            (why.isEmpty() ? QString() : why + QStringLiteral("\r\n")) + res(306),
-                        lnw::ui::kOKOnly | lnw::ui::kExclamation,
-                        m_session.obPDS->ProgramShortName());
-        close();
-        return;
-      }
-    }
-    if (!SetFilePaths(m_session)) return;
-    if (!InitializeTreeView()) return;
-    const QString projectName = m_session.obPDS->CurrentProject()
-                                    ? m_session.obPDS->CurrentProject()->ProjectName()
-                                    : QString();
-    m_obProjectNode->setText(0, projectName);
-    setWindowTitle(WindowCaption(projectName));
-    if (!LoadMRUList()) return;
+    // What the loading of the project's first system needs: the engine's
+    // messages, the result fields looking read-only, the refrigerants and
+    // the units.
     LoadErrorMessages(m_session);
-    fraWorkingPane->show();
-    SSTabMain->show();
-    SSTabMain->setCurrentIndex(0);
     for (quUnitNum* f : m_result)
       SetTextBoxBackColor(f, ButtonFaceColor());
-    if (!SetProjectData()) return;
     {
       ComboListControl list(cboRefType);
       m_session.Engine.obRefrigProp->LoadRefrigerantCombo(list);
     }
     if (!FetchUnitConversions(m_session, this)) return;
-    if (!SysDataToControls()) return;
-    GetId(txtSysName->text());
+    bool storedProject = false;
+    const project::Outcome started = m_commands.Startup(storedProject);
+    if (started == project::Outcome::NoProject) {
+      // No project could be made: the program cannot go on (the box has
+      // said why).
+      close();
+      return;
+    }
+    if (started != project::Outcome::Done) return;
+    fraWorkingPane->show();
+    SSTabMain->show();
     chkLine_Click(0);
     chkLine_Click(1);
     chkLine_Click(2);
+    // An existing project keeps its stored values; a new project gets the
+    // refrigerant's defaults.
     if (!SetLimits(this)) return;
-    if (!m_presenter.IsProjectOpening() && !SetDefault(this)) return;
+    if (!storedProject && !SetDefault(this)) return;
     if (!Lost_Focus_Events()) return;
     txtSysName->setText(txtSysName->text().trimmed());
     if (txtSysName->text().isEmpty()) {
@@ -434,7 +417,8 @@ void frmMain::Form_Activate() {
       SSTabMain->setTabText(i, res(804 + i));
     SelectSysNameText();
     m_bInitializing = false;
-    m_presenter.ProjectLoaded();
+    m_session.bOpeningProject = false;
+    m_session.Document.SetModified(false);
     m_startupDone = true;
     Lost_Focus_Events();
   });
@@ -458,48 +442,17 @@ void frmMain::closeEvent(QCloseEvent* e) {
 
 bool frmMain::Form_QueryUnload() {
   return Trap("frmMain", "Form_QueryUnload", [&] {
-    if (!m_session.obPDS) return false;
-    m_session.obPDS->setProjectDirty(m_presenter.ProjectDirty());
-    auto* project = m_session.obPDS->CurrentProject();
-    if (project == nullptr) {
+    if (!m_session.Document.IsOpen()) {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible()) w->close();
       return false;
     }
-    if (SizingPresenter::ShouldSave(true, m_session.obPDS->ProjectDirty(),
-                                    project->ProjectModified())) {
-      const auto q = m_presenter.SaveChangesQuestion(project->ProjectName());
-      const int answer = lnw::ui::MsgBox(q.text, q.buttons, q.caption);
-      if (answer == lnw::ui::kAnswerNo) return false;
-      if (answer != lnw::ui::kAnswerYes) return true;
-      txtSysName->setText(txtSysName->text().trimmed());
-      if (txtSysName->text().isEmpty()) {
-        SetFocusToSysName();
-        return true;
-      }
-      if (!CheckForDupName(true)) return true;
-    }
-    GetId(txtSysName->text());
-    // A system or project that cannot be stored keeps the window open, so
-    // that nothing is lost without the user knowing.
-    if (!SaveSystem()) return true;
-    bool cancelled = false;
-    bool failed = false;
-    CheckAndSaveProject(true, false, false, cancelled, failed);
-    if (cancelled || failed) return true;
-    if (m_saveConfigData != 0 && !isMinimized() && !isMaximized()) {
-      m_session.obPDS->SaveSetting(QStringLiteral("MainLeft"), QString::number(LeftTwips()),
-                                   QString());
-      m_session.obPDS->SaveSetting(QStringLiteral("MainTop"), QString::number(TopTwips()),
-                                   QString());
-      m_session.obPDS->SaveSetting(QStringLiteral("MainWidth"), QString::number(WidthTwips()),
-                                   QString());
-      m_session.obPDS->SaveSetting(QStringLiteral("MainHeight"), QString::number(HeightTwips()),
-                                   QString());
-    }
-    if (m_session.obPDS->CloseEnvironment() == lnw::suite::kCancelled) return true;
-    m_session.obPDS.reset();
-    return false;
+    std::optional<project::Placement> placement;
+    if (m_saveConfigData != 0 && !isMinimized() && !isMaximized())
+      placement = project::Placement{LeftTwips(), TopTwips(), WidthTwips(), HeightTwips()};
+    // The program stays open unless the project was closed as the user
+    // chose (saved, or its changes dropped by No).
+    return m_commands.Quit(placement) != project::Outcome::Done;
   });
 }
 
@@ -507,13 +460,13 @@ void frmMain::mnuProjectExit_Click() { close(); }
 
 void frmMain::mnuViewPref_Click() {
   Trap("frmMain", "mnuViewPref_Click", [&] {
+    if (!m_session.Document.IsOpen()) return;
     txtSysName->setText(txtSysName->text().trimmed());
     if (txtSysName->text().isEmpty()) {
       SetFocusToSysName();
       return;
     }
     if (!CheckForDupName(true)) return;
-    GetId(txtSysName->text());
     bool changed = false;
     if (m_preferencesDialog) {
       changed = m_preferencesDialog(*this);
@@ -523,22 +476,15 @@ void frmMain::mnuViewPref_Click() {
       dialog.exec();
       changed = dialog.NeedToResetDirtyFlag();
     }
-    if (changed) {
-      ResetDirtyFlagForAllSystems(m_session, kTrue16);
-      UpdateDirtyFlag();
-      if (SSTabMain->currentIndex() == 3) CalcResults();
-    }
+    if (changed && m_commands.PreferencesChanged() == project::Outcome::Done &&
+        SSTabMain->currentIndex() == 3)
+      CalcResults();
   });
 }
 
 void frmMain::mnuRepLineSizing_Click() {
   Trap("frmMain", "mnuRepLineSizing_Click", [&] {
-    if (m_presenter.ResultsStale()) {
-      if (!CalcResults()) return;
-    } else if (!ControlsToSysData()) {
-      return; // the record also takes what changed without touching the results (the name)
-    }
-    if (m_reportCommand) m_reportCommand(*this);
+    if (m_commands.Report() == project::Outcome::Done && m_reportCommand) m_reportCommand(*this);
   });
 }
 

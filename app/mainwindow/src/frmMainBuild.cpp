@@ -557,7 +557,11 @@ void frmMain::buildResultsTab(QWidget* page) {
   lblResLiqNA->setWordWrap(true);
   lblResLiqNA->hide();
   grid->addWidget(lblResLiqNA, liq + 1, 1, 1, 4);
-  grid->setRowStretch(liq + 3, 1);
+  lblResCalcError = makeLabel(page, "lblResCalcError", QString());
+  lblResCalcError->setWordWrap(true);
+  lblResCalcError->hide();
+  grid->addWidget(lblResCalcError, liq + 3, 0, 1, 5);
+  grid->setRowStretch(liq + 4, 1);
 }
 
 void frmMain::placeTotals(Line line, int row) {

@@ -37,40 +37,12 @@ void frmMain::fillResultLists() {
     fillResultList(list);
 }
 
-bool frmMain::CalcResults() {
-  bool result = false;
-  const bool ran = Trap("frmMain", "CalcResults", [&] {
-    m_presenter.CalculationStarted();
-    if (!m_presenter.NeedsCalculation(m_bInitializing)) {
-      result = true;
-    } else if (!ValidateUnitNums(m_session, this) || !ControlsToSysData()) {
-      result = false;
-    } else if (!m_presenter.SizeLines()) {
-      result = false;
-    } else {
-      fillResultLists();
-      if (AssignResultsToControls()) {
-        result = true;
-        for (Line line : kLines) {
-          if (layoutLine(index(line))) {
-            m_session.SysData.Flags.nResultsDirty = 0.0f;
-          } else {
-            m_session.SysData.Flags.nResultsDirty = -1.0f;
-            result = false;
-            break;
-          }
-        }
-      }
-    }
-  });
-  if (!ran) result = false;
-  m_presenter.CalculationFinished(result);
-  if (!result) {
-    // No results stand behind a message: the tab shows the results of the
-    // system shown or none.
-    showNoResults();
-  }
-  return result;
+bool frmMain::CalcResults() { return m_presenter.CalcResults(m_bInitializing); }
+
+void frmMain::ShowCalculationFailure(const QString& failure) {
+  lblResCalcError->setText(failure.isEmpty() ? QString()
+                                             : lnw::CResource::ReplaceTopicText(res(853), failure));
+  lblResCalcError->setVisible(!failure.isEmpty());
 }
 
 void frmMain::showNoResults() {
@@ -97,35 +69,14 @@ void frmMain::ResetResultsAfterCalcError(std::int32_t number) {
   m_presenter.ClearResultsAfterError(number);
 }
 
-void frmMain::showWipedResults() {
+bool frmMain::showWipedResults() {
   for (QComboBox* list : m_sizeList)
     ComboListControl(list).Clear();
   fillResultLists();
-  if (AssignResultsToControls()) {
-    m_session.bResultsStale = true;
-    m_presenter.ReRating() = false;
-  }
+  return AssignResultsToControls();
 }
 
-bool frmMain::AssignSavedResults() {
-  if (m_session.SysData.Flags.nResultsDirty != 0.0f) {
-    // The record has no current results: none are shown until they are
-    // calculated.
-    showNoResults();
-    return true;
-  }
-  return m_presenter.RunCalcStep("AssignSavedResults", [&] {
-    bool shown = false;
-    {
-      const QScopedValueRollback loading(m_presenter.Loading(), true);
-      fillResultLists();
-      if (!m_presenter.RestoreEngineRecords()) return false;
-      shown = AssignResultsToControls();
-    }
-    if (!shown) return false;
-    return SucControlsOnResTab() && DisControlsOnResTab() && LiqControlsOnResTab();
-  });
-}
+bool frmMain::AssignSavedResults() { return m_presenter.ShowSavedResults(); }
 
 // ---------------------------------------------------------------------------
 // Results tab

@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <optional>
+
 using namespace lnw::shell;
 
 namespace lnw::mainwindow {
@@ -180,19 +182,28 @@ bool frmMain::recalcIfResultsTab() {
 
 void frmMain::cboRefType_Click() {
   Trap("frmMain", "cboRefType_Click", [&] {
-    UpdateDirtyFlag();
-    m_session.nCurRefrigType = static_cast<std::int16_t>(cboRefType->currentData().toInt());
+    const auto picked = static_cast<std::int16_t>(cboRefType->currentData().toInt());
+    const bool loading = m_presenter.Loading() || m_session.bOpeningProject || m_bInitializing;
+    if (!loading && m_session.Document.IsOpen()) {
+      // The user picked a refrigerant: its defaults replace the entries,
+      // after a question when that would change one; Cancel keeps both.
+      const std::int16_t shown = m_session.nCurRefrigType;
+      if (m_commands.ChangeRefrigerant(shown, picked) != project::Outcome::Done) {
+        const QSignalBlocker block(cboRefType);
+        cboRefType->setCurrentIndex(cboRefType->findData(static_cast<int>(shown)));
+        return;
+      }
+      // The record shown holds the defaults (and the form with them).
+      if (SSTabMain->currentIndex() == 3) CalcResults();
+      return;
+    }
+    // A record being shown: the refrigerant's settings follow it.
+    m_session.nCurRefrigType = picked;
     if (mainwindow::PipeMaterial material{}; MaterialOf(m_session.nCurRefrigType, material))
       m_nPipeMaterial = static_cast<std::int16_t>(material);
-    if (m_presenter.RefrigerantBringsDefaults(m_bInitializing)) {
-      m_session.bRefrigChanged = true;
-      if (!ControlsToSysData() || !ReadDefaultSysData(m_session) || !SysDataToControls()) return;
-      m_session.bRefrigChanged = false;
-    }
-    if (!HideOrShowVerCtrls() || !SetPipeSizingMethod() || !SetLimits(this) || !SetDefault(this) ||
-        !Lost_Focus_Events())
+    if (!HideOrShowVerCtrls() || !SetPipeSizingMethod() || !SetLimits(this) || !Lost_Focus_Events())
       return;
-    if (SSTabMain->currentIndex() == 3) CalcResults();
+    if (SSTabMain->currentIndex() == 3 && !m_presenter.Loading()) CalcResults();
   });
 }
 
@@ -363,6 +374,59 @@ bool frmMain::Lost_Focus_Events() {
   for (Entry e : SizingPresenter::LimitSources())
     FieldLostFocus(EntryName(e));
   return true;
+}
+
+quUnitNum* frmMain::fieldOf(const EntryRef& ref) const {
+  return ref.fitting ? m_fitting[static_cast<std::size_t>(index(ref.line))]
+                                [static_cast<std::size_t>(ref.count)]
+                     : entry(ref.entry);
+}
+
+EntryState frmMain::CheckEntry(const EntryRef& ref) {
+  quUnitNum* f = fieldOf(ref);
+  EntryState state;
+  state.valid = f->Validate();
+  if (state.valid) return state;
+  // In plain words: the caption of the entry (of its row for a fitting),
+  // on a line tab after the tab's name.
+  QString caption = f->Caption();
+  if (ref.fitting) {
+    // A riser column has no caption: its row's horizontal entry has.
+    const Fitting row = ref.count == Fitting::LongRadiusV ? Fitting::LongRadiusH
+                        : ref.count == Fitting::StandardV ? Fitting::StandardH
+                        : ref.count == Fitting::StreetV   ? Fitting::StreetH
+                                                          : ref.count;
+    const std::size_t l = static_cast<std::size_t>(index(ref.line));
+    caption = m_fitting[l][static_cast<std::size_t>(row)]->Caption().trimmed();
+    if (row != ref.count) caption += QStringLiteral(" (") + m_riserHeading[l]->text() + ')';
+  }
+  caption.remove(u'&');
+  caption = caption.trimmed();
+  while (caption.endsWith(u':'))
+    caption.chop(1);
+  const std::optional<Line> line =
+      ref.fitting ? std::optional<Line>(ref.line) : LineOfEntry(ref.entry);
+  if (line) caption = SSTabMain->tabText(index(*line)) + QStringLiteral(": ") + caption;
+  const QString unit = f->UnitLabelBox()->isHidden() ? QString() : f->UnitLabelBox()->text();
+  auto shown = [&](double v) {
+    return unit.isEmpty() ? f->DisplayText(v) : f->DisplayText(v) + ' ' + unit;
+  };
+  state.caption = caption;
+  state.minimum = shown(f->Min());
+  if (f->HasMax()) state.maximum = shown(f->Max());
+  return state;
+}
+
+void frmMain::FocusEntry(const EntryRef& ref) {
+  const std::optional<Line> line =
+      ref.fitting ? std::optional<Line>(ref.line) : LineOfEntry(ref.entry);
+  if (line) SSTabMain->setCurrentIndex(index(*line));
+  // The entry at fault takes the focus, wherever it stands.
+  fieldOf(ref)->TextBox()->setFocus();
+}
+
+bool frmMain::LineInUse(Line line) const {
+  return m_lineBox[static_cast<std::size_t>(index(line))]->checkState() == Qt::Checked;
 }
 
 bool frmMain::InvalidDataInSystem() {

@@ -15,6 +15,9 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace lnw::shell;
 
 namespace lnw::mainwindow {
@@ -32,25 +35,41 @@ void boxOut(QCheckBox* c, std::int16_t v) {
 
 } // namespace
 
+void frmMain::controlsInto(SystemData& d, bool exact) const {
+  // Exactly (a value that does not fit its field raises), or as near as the
+  // field goes (a record that is only compared).
+  auto count = [exact](double v) -> double {
+    return exact ? v : std::clamp(std::round(v), -32768.0, 32767.0);
+  };
+  auto number = [exact](double v) { return exact ? v : std::clamp(v, -3.0e38, 3.0e38); };
+  SysDataSystem& s = d.System;
+  s.sSystemName = txtSysName->text().toStdString();
+  s.nRefrigTypeIndex = m_session.nCurRefrigType;
+  s.nPipeSizingMethod = static_cast<std::int16_t>(MethodOfText(txtPipeSizingMethod->text()));
+  s.nPipeMaterialIndex = m_nPipeMaterial;
+  s.nSuctionLineUsed = boxIn(m_lineBox[0]);
+  s.nDischargeLineUsed = boxIn(m_lineBox[1]);
+  s.nLiquidLineUsed = boxIn(m_lineBox[2]);
+  s.nCalculateCharge = boxIn(chkCalcCharge);
+  for (int e = 0; e < kEntryCount; ++e) {
+    const auto which = static_cast<Entry>(e);
+    const double v = m_entry[e]->Value();
+    SetEntryValue(d, which, IsCountEntry(which) ? count(v) : number(v));
+  }
+  for (Line line : kLines)
+    for (int f = 0; f < kFittingCount; ++f)
+      FittingRef(d, line, static_cast<Fitting>(f)) =
+          lnw::checked::toInt16(count(m_fitting[index(line)][f]->Value()), kSrc);
+  // A refrigerant without risers: its lines hold no riser lengths.
+  project::NormaliseRecord(d);
+}
+
+void frmMain::ControlsToRecord(SystemData& d) const { controlsInto(d, false); }
+
 bool frmMain::ControlsToSysData() {
   if (m_presenter.Loading()) return true;
-  const bool taken = Trap(kSrc, "ControlsToSysData", [&] {
-    SysDataSystem& s = m_session.SysData.System;
-    s.sSystemName = txtSysName->text().toStdString();
-    s.nRefrigTypeIndex = m_session.nCurRefrigType;
-    s.nPipeSizingMethod = static_cast<std::int16_t>(MethodOfText(txtPipeSizingMethod->text()));
-    s.nPipeMaterialIndex = m_nPipeMaterial;
-    s.nSuctionLineUsed = boxIn(m_lineBox[0]);
-    s.nDischargeLineUsed = boxIn(m_lineBox[1]);
-    s.nLiquidLineUsed = boxIn(m_lineBox[2]);
-    s.nCalculateCharge = boxIn(chkCalcCharge);
-    for (int e = 0; e < kEntryCount; ++e)
-      SetEntryValue(m_session.SysData, static_cast<Entry>(e), m_entry[e]->Value());
-    for (Line line : kLines)
-      for (int f = 0; f < kFittingCount; ++f)
-        FittingRef(m_session.SysData, line, static_cast<Fitting>(f)) =
-            lnw::checked::toInt16(m_fitting[index(line)][f]->Value(), kSrc);
-  });
+  const bool taken =
+      Trap(kSrc, "ControlsToSysData", [&] { controlsInto(m_session.SysData, true); });
   return taken && ResToSysData();
 }
 

@@ -1,197 +1,128 @@
-// Main window: the project commands of the suite environment and the
-// recent-project entries of the Project menu.
+// Main window: the project commands and the recent-project entries of the
+// Project menu. The commands are the project core's (ProjectCommands); the
+// window asks what they ask, shows the document and forwards.
 #include "mainwindow/frmMain.h"
 
 #include "mainwindow/modEngine.h"
-#include "resources/CResource.h"
 #include "resources/MessageBox.h"
 #include "shell/ErrorHandler.h"
 #include "shell/modMain.h"
-#include "suite/ProjectServices.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 
 using namespace lnw::shell;
+using lnw::project::Outcome;
 
 namespace lnw::mainwindow {
 
-namespace {
+// ---------------------------------------------------------------------------
+// What the project's commands ask of the window
 
-// The hourglass for the time of a suite call.
-struct Hourglass {
-  Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
-};
-
-QString projectName(const Session& s) {
-  return s.obPDS && s.obPDS->CurrentProject() ? s.obPDS->CurrentProject()->ProjectName()
-                                              : QString();
+project::Answer frmMain::Ask(const project::Question& question) {
+  const SizingPresenter::Box box = m_presenter.QuestionBox(question);
+  return SizingPresenter::AnswerOf(lnw::ui::MsgBox(box.text, box.style, box.caption));
 }
 
-} // namespace
+QString frmMain::TypedName() {
+  // The name is taken trimmed, and the field shows it so.
+  const QString trimmed = txtSysName->text().trimmed();
+  if (trimmed != txtSysName->text()) {
+    const QSignalBlocker block(txtSysName);
+    txtSysName->setText(trimmed);
+  }
+  return trimmed;
+}
+
+void frmMain::FocusName() {
+  if (txtSysName->text().trimmed().isEmpty() && SSTabMain->currentIndex() == 3)
+    SSTabMain->setCurrentIndex(0);
+  SelectSysNameText();
+}
+
+bool frmMain::TakeEntries(bool tell) {
+  return m_presenter.CheckEntries(tell) && ControlsToSysData();
+}
+
+void frmMain::ReadEntries(SystemData& record) const { ControlsToRecord(record); }
+
+void frmMain::ApplyRefrigerantDefaults(std::int16_t refrigerant, SystemData& record) const {
+  RefrigerantDefaults(m_session, refrigerant, record);
+}
+
+void frmMain::Show(unsigned changes) {
+  if ((changes & project::ProjectChanged) != 0) showProject();
+  if ((changes & project::SystemsChanged) != 0) showSystems();
+  // Another project starts on the first tab, before its record is shown.
+  if ((changes & project::ProjectChanged) != 0 && (changes & project::RecordChanged) != 0)
+    SSTabMain->setCurrentIndex(0);
+  if ((changes & project::RecordChanged) != 0) showRecord();
+  if ((changes & project::NewSystem) != 0) {
+    SSTabMain->setCurrentIndex(0);
+    SelectSysNameText();
+  }
+}
 
 void frmMain::refreshHeader() {
-  if (m_obProjectNode != nullptr) m_obProjectNode->setText(0, projectName(m_session));
-  setWindowTitle(WindowCaption(projectName(m_session)));
+  const QString name = m_session.Document.ProjectName();
+  if (m_obProjectNode != nullptr) m_obProjectNode->setText(0, name);
+  setWindowTitle(WindowCaption(name));
+  setWindowModified(m_session.Document.Modified());
 }
 
-bool frmMain::showOpenedProject() {
-  if (!SetFilePaths(m_session) || !LoadMRUList() || !rebuildTree()) return false;
-  {
-    const QSignalBlocker block(tvwMain);
-    tvwMain->setCurrentItem(m_obProjectNode->child(0));
-  }
+void frmMain::showProject() {
+  const bool open = m_session.Document.IsOpen();
   refreshHeader();
-  SSTabMain->show();
-  SSTabMain->setCurrentIndex(0);
-  return true;
-}
-
-bool frmMain::rebuildTree() {
-  {
-    const QSignalBlocker block(tvwMain);
-    tvwMain->clear();
-    m_obProjectNode = nullptr;
-  }
-  return InitializeTreeView();
-}
-
-void frmMain::dropUnloadedProject() {
-  if (m_session.obPDS) m_session.obPDS->CloseProject();
-  m_session.sProjectDbPath.clear();
-  {
-    const QSignalBlocker block(tvwMain);
-    tvwMain->clear();
-    m_obProjectNode = nullptr;
-  }
-  m_lSystemId = 0;
-  SSTabMain->hide();
-  setWindowTitle(WindowCaption(QString()));
-  m_presenter.ProjectSaved();
   LoadMRUList();
+  enableProjectCommands(open);
+  if (!open) {
+    // No project: nothing to show or store until one is opened.
+    SSTabMain->hide();
+    fraWorkingPane->hide();
+  } else if (m_startupDone) {
+    fraWorkingPane->show();
+    SSTabMain->show();
+  }
 }
 
-bool frmMain::selectedSystemId() {
-  m_lSystemId = 0;
-  if (tvwMain->currentItem() != nullptr) GetId(tvwMain->currentItem()->text(0));
-  return m_lSystemId != 0;
+void frmMain::enableProjectCommands(bool open) {
+  for (QAction* a : m_projectActions)
+    a->setEnabled(open);
 }
 
-QString frmMain::firstSystemName() const {
-  return m_obProjectNode != nullptr && m_obProjectNode->childCount() > 0
-             ? m_obProjectNode->child(0)->text(0)
-             : QString();
-}
+// ---------------------------------------------------------------------------
+// Commands
 
 void frmMain::CheckAndSaveProject(bool onlyIfModified, bool ask, bool beforeArchive,
                                   bool& cancelled, bool& failed) {
   cancelled = false;
   failed = false;
+  Outcome outcome = Outcome::Failed;
   const bool done = Trap("frmMain", "CheckAndSaveProject", [&] {
-    if (!m_session.obPDS || m_session.obPDS->CurrentProject() == nullptr) return;
-    auto* project = m_session.obPDS->CurrentProject();
-    m_session.obPDS->setProjectDirty(m_presenter.ProjectDirty());
-    if (!SizingPresenter::ShouldSave(onlyIfModified, m_session.obPDS->ProjectDirty(),
-                                     project->ProjectModified()))
-      return;
-    if (SizingPresenter::ShouldAskToSave(onlyIfModified, ask)) {
-      if (!beforeArchive) {
-        const auto q = m_presenter.SaveChangesQuestion(project->ProjectName());
-        const int a = lnw::ui::MsgBox(q.text, q.buttons, q.caption);
-        if (a == lnw::ui::kAnswerNo) {
-          m_session.obPDS->setProjectDirty(false);
-          project->setProjectModified(false);
-          m_presenter.ProjectSaved();
-          return;
-        }
-        if (a != lnw::ui::kAnswerYes) {
-          cancelled = true;
-          return;
-        }
-        txtSysName->setText(txtSysName->text().trimmed());
-        if (txtSysName->text().isEmpty()) {
-          m_bBadSystemName = true;
-          SetFocusToSysName();
-          return;
-        }
-        if (!CheckForDupName(true)) {
-          m_bBadSystemName = true;
-          return;
-        }
-        // A system that cannot be stored stops the command: replacing the
-        // project now would lose its changes without a word.
-        if (!SaveSystem()) {
-          failed = true;
-          return;
-        }
-      } else {
-        const auto q = m_presenter.SaveBeforeArchiveQuestion(project->ProjectName());
-        const int a = lnw::ui::MsgBox(q.text, q.buttons, q.caption);
-        if (a != lnw::ui::kAnswerOK) {
-          cancelled = true;
-          return;
-        }
-      }
-    }
-    for (;;) {
-      std::int32_t r = 0;
-      {
-        Hourglass wait;
-        QString t1, t2;
-        r = m_session.obPDS->SaveProject(t1, t2);
-      }
-      if (r == lnw::suite::kDone) {
-        if (ask) lnw::ui::MsgBox(res(330), lnw::ui::kOKOnly | lnw::ui::kInformation, res(331));
-        if (!LoadMRUList() || !SetFilePaths(m_session)) return;
-        refreshHeader();
-        m_session.obPDS->setProjectDirty(false);
-        if (m_session.obPDS->CurrentProject() != nullptr)
-          m_session.obPDS->CurrentProject()->setProjectModified(false);
-        m_presenter.ProjectSaved();
-        return;
-      }
-      if (r == lnw::suite::kCancelled) return;
-      const int a = lnw::ui::MsgBox(res(332) + QStringLiteral("\r\n\r\n") + res(333) + ' ' +
-                                        projectName(m_session),
-                                    lnw::ui::kRetryCancel | lnw::ui::kCritical,
-                                    m_session.obPDS->ProgramShortName() + ' ' + res(334));
-      if (a != lnw::ui::kAnswerRetry) {
-        failed = true;
-        return;
-      }
-    }
+    outcome = m_commands.CheckAndSaveProject(onlyIfModified, ask, beforeArchive);
   });
-  if (!done) {
-    cancelled = true;
-    failed = true;
-  }
+  cancelled = !done || outcome == Outcome::Cancelled || outcome == Outcome::Refused;
+  failed = !done || outcome == Outcome::Failed;
 }
 
 bool frmMain::LoadMRUList() {
   return Trap("frmMain", "LoadMRUList", [&] {
-    if (!m_session.obPDS || m_session.obPDS->RecentProjectList().Count() == 0) {
-      for (auto* a : mnuPrj)
-        a->setVisible(false);
-      mnuProjectSeperator3->setVisible(false);
-      return true;
-    }
-    const auto& recent = m_session.obPDS->RecentProjectList();
+    const QStringList recent = m_commands.RecentProjects();
     int j = 0;
-    for (std::int32_t i = 1; i <= recent.Count() && j <= 4; ++i) {
-      const auto& entry = recent.Item(i);
-      if (entry.ProgramShortName != m_session.obPDS->ProgramShortName()) continue;
-      mnuProjectSeperator3->setVisible(true);
-      mnuPrj[j]->setText(QStringLiteral("&%1-%2").arg(j + 1).arg(entry.ProjectName));
+    for (const QString& name : recent) {
+      if (j > 4) break;
+      mnuPrj[j]->setText(QStringLiteral("&%1-%2").arg(j + 1).arg(name));
       mnuPrj[j]->setEnabled(true);
       mnuPrj[j]->setVisible(true);
       ++j;
     }
+    // The separator shows while there are entries.
+    mnuProjectSeperator3->setVisible(j > 0);
     for (; j <= 4; ++j)
       mnuPrj[j]->setVisible(false);
     return true;
@@ -200,225 +131,64 @@ bool frmMain::LoadMRUList() {
 
 void frmMain::mnuProjectNew_Click() {
   Trap("frmMain", "mnuProjectNew_Click", [&] {
-    bool cancelled = false;
-    bool failed = false;
-    CheckAndSaveProject(true, true, false, cancelled, failed);
-    if (m_bBadSystemName) {
-      m_bBadSystemName = false;
-      return;
-    }
-    if (cancelled || failed) return;
-    std::int32_t r = 0;
-    {
-      Hourglass wait;
-      r = m_session.obPDS->NewProject();
-    }
-    // The suite has told why; the open project stays as it is.
-    if (r != lnw::suite::kDone) return;
-    const bool loaded = [&] {
-      if (!showOpenedProject()) return false;
-      m_lSystemId = 1;
-      if (!ReadSysData(m_session, firstSystemName())) return false;
-      {
-        ComboListControl list(cboRefType);
-        m_session.Engine.obRefrigProp->LoadRefrigerantCombo(list);
-      }
-      return SysDataToControls() && selectedSystemId();
-    }();
-    if (!loaded) {
-      dropUnloadedProject();
-      return;
-    }
-    if (QTreeWidgetItem* first = m_obProjectNode->child(0)) {
-      const QSignalBlocker block(tvwMain);
-      first->setText(0, m_sDefaultSysName);
-    }
-    txtSysName->setText(m_sDefaultSysName);
-    SelectSysNameText();
-    m_presenter.ProjectSaved();
+    if (m_commands.NewProject() != Outcome::Done) return;
     m_presenter.ReRating() = false;
   });
 }
 
 void frmMain::mnuProjectOpen_Click() {
   Trap("frmMain", "mnuProjectOpen_Click", [&] {
-    bool cancelled = false;
-    bool failed = false;
-    CheckAndSaveProject(true, true, false, cancelled, failed);
-    if (m_bBadSystemName) {
-      m_bBadSystemName = false;
-    } else if (!cancelled && !failed) {
-      std::int32_t r = 0;
-      {
-        Hourglass wait;
-        r = m_session.obPDS->OpenProject(QString(), QString::fromLatin1(kProgramShortName), false);
-      }
-      if (r == lnw::suite::kDone) UpdateProjectAfterProjectOpen();
-    }
+    if (m_commands.OpenProject() == Outcome::Done) UpdateProjectAfterProjectOpen();
   });
-  m_presenter.ProjectOpeningDone();
 }
 
 void frmMain::mnuPrj_Click(int index) {
-  m_presenter.ProjectOpening();
   Trap("frmMain", "mnuPrj_Click", [&] {
-    bool cancelled = false;
-    bool failed = false;
-    CheckAndSaveProject(true, true, false, cancelled, failed);
-    if (m_bBadSystemName) {
-      m_bBadSystemName = false;
-    } else if (!cancelled && !failed && index >= 0 && index <= 4) {
-      const QString name = mnuPrj[index]->text().mid(3);
-      {
-        Hourglass wait;
-        m_session.obPDS->OpenProject(name, QString(), false);
-      }
-      UpdateProjectAfterProjectOpen();
-    }
+    if (index < 0 || index > 4) return;
+    const QString name = mnuPrj[index]->text().mid(3);
+    if (m_commands.OpenRecent(name) == Outcome::Done) UpdateProjectAfterProjectOpen();
   });
-  m_presenter.ProjectOpeningDone();
 }
 
 void frmMain::UpdateProjectAfterProjectOpen() {
-  bool loaded = false;
   Trap("frmMain", "UpdateProjectAfterProjectOpen", [&] {
-    m_presenter.ProjectOpening();
-    if (!showOpenedProject()) return;
-    if (!ReadPrefData(m_session) || !ReadSysData(m_session, firstSystemName()) ||
-        !SysDataToControls() || !SetLimits(this) || !Lost_Focus_Events())
-      return;
+    SSTabMain->setCurrentIndex(0);
     if (m_lineBox[0]->checkState() == Qt::Checked) {
       if (!DisplayLineControls(0, true) || !HideOrShowVerCtrls()) return;
     } else if (!DisplayLineControls(0, false)) {
       return;
     }
-    if (!selectedSystemId()) return;
-    loaded = true;
-    txtSysName->setText(txtSysName->text().trimmed());
-    if (!txtSysName->text().isEmpty()) {
-      if (CheckForDupName(true)) m_presenter.ProjectSaved();
-    } else {
-      SetFocusToSysName();
-    }
+    if (txtSysName->text().trimmed().isEmpty()) SetFocusToSysName();
   });
-  // Never the window of one project on the path of another.
-  if (!loaded) dropUnloadedProject();
 }
 
 void frmMain::mnuProjectSave_Click() {
-  Trap("frmMain", "mnuProjectSave_Click", [&] {
-    if (m_session.obPDS->CurrentProject() == nullptr) return;
-    GetId(txtSysName->text());
-    if (!SaveSystem()) return;
-    bool cancelled = false;
-    bool failed = false;
-    CheckAndSaveProject(false, true, false, cancelled, failed);
-  });
+  Trap("frmMain", "mnuProjectSave_Click", [&] { m_commands.SaveProject(); });
 }
 
 void frmMain::mnuProjectSaveAs_Click() {
   Trap("frmMain", "mnuProjectSaveAs_Click", [&] {
-    if (m_session.obPDS->CurrentProject() == nullptr) return;
-    GetId(txtSysName->text());
-    if (!SaveSystem()) return;
-    for (;;) {
-      std::int32_t r = 0;
-      {
-        Hourglass wait;
-        QString t1, t2;
-        r = m_session.obPDS->SaveProjectAs(t1, t2);
-      }
-      if (!SetFilePaths(m_session) || !LoadMRUList()) return;
-      refreshHeader();
-      if (r == lnw::suite::kDone) {
-        SSTabMain->setCurrentIndex(0);
-        m_session.obPDS->setProjectDirty(false);
-        m_presenter.ProjectSaved();
-        return;
-      }
-      if (r != lnw::suite::kFailed) return;
-      if (lnw::ui::MsgBox(res(309), lnw::ui::kRetryCancel | lnw::ui::kCritical,
-                          m_session.obPDS->ProgramShortName()) != lnw::ui::kAnswerRetry)
-        return;
-    }
+    if (m_commands.SaveProjectAs() == Outcome::Done) SSTabMain->setCurrentIndex(0);
   });
 }
 
 void frmMain::mnuProjectDelete_Click() {
-  Trap("frmMain", "mnuProjectDelete_Click", [&] {
-    const QString before = projectName(m_session);
-    {
-      Hourglass wait;
-      QString t;
-      m_session.obPDS->DeleteProject(t, true);
-    }
-    if (projectName(m_session).toUpper() == before.toUpper()) return;
-    const bool loaded = [&] {
-      if (m_session.obPDS->CurrentProject() == nullptr || !showOpenedProject() ||
-          !ReadSysData(m_session, firstSystemName()))
-        return false;
-      {
-        ComboListControl list(cboRefType);
-        m_session.Engine.obRefrigProp->LoadRefrigerantCombo(list);
-      }
-      return SysDataToControls() && selectedSystemId();
-    }();
-    if (!loaded) dropUnloadedProject();
-  });
+  Trap("frmMain", "mnuProjectDelete_Click", [&] { m_commands.DeleteProject(); });
 }
 
 void frmMain::mnuProjectProperties_Click() {
-  Trap("frmMain", "mnuProjectProperties_Click", [&] {
-    m_session.obPDS->ProjectProperties();
-    refreshHeader();
-  });
+  Trap("frmMain", "mnuProjectProperties_Click", [&] { m_commands.RenameProject(); });
 }
 
 void frmMain::mnuProjectArchive_Click() {
-  Trap("frmMain", "mnuProjectArchive_Click", [&] {
-    if (m_session.obPDS->CurrentProject() == nullptr) return;
-    GetId(txtSysName->text());
-    if (!SaveSystem()) return;
-    bool cancelled = false;
-    bool failed = false;
-    CheckAndSaveProject(true, true, true, cancelled, failed);
-    if (cancelled || failed) return;
-    QString t;
-    const std::int32_t r = m_session.obPDS->ArchiveProject(t);
-    if (!SetFilePaths(m_session) || !LoadMRUList()) return;
-    refreshHeader();
-    if (r == lnw::suite::kDone) m_presenter.ProjectSaved();
-  });
+  Trap("frmMain", "mnuProjectArchive_Click", [&] { m_commands.ArchiveProject(); });
 }
 
 void frmMain::mnuProjectRetrieve_Click() {
   Trap("frmMain", "mnuProjectRetrieve_Click", [&] {
-    auto* project = m_session.obPDS->CurrentProject();
-    if (project != nullptr && !project->ArchiveInfo().trimmed().isEmpty()) {
-      const QString gap = QStringLiteral("  ");
-      if (lnw::ui::MsgBox(res(310) + gap + res(311) + gap + res(312) + gap + res(313) + gap +
-                              res(314),
-                          lnw::ui::kYesNo | lnw::ui::kQuestion, res(808)) != lnw::ui::kAnswerYes)
-        return;
-    }
-    QString t;
-    if (m_session.obPDS->RetrieveProject(t, true) != lnw::suite::kDone) return;
-    m_presenter.ProjectOpening();
-    if (!SetFilePaths(m_session) || !LoadMRUList() || !rebuildTree() ||
-        !ReadSysData(m_session, firstSystemName()) || !SysDataToControls() || !SetLimits(this) ||
-        !Lost_Focus_Events()) {
-      dropUnloadedProject();
-      return;
-    }
-    refreshHeader();
-    m_lSystemId = 0;
-    GetId(txtSysName->text());
-    if (m_lSystemId == 0) {
-      dropUnloadedProject();
-      return;
-    }
+    if (m_commands.RetrieveProject() != Outcome::Done) return;
     m_bInitializing = false;
-    m_presenter.ProjectLoaded();
+    UpdateProjectAfterProjectOpen();
   });
 }
 

@@ -1,26 +1,32 @@
-// Main window: the tree of the project's systems, the system name box,
-// storing the current system and marking changes.
+// Main window: the tree of the project's systems and the system name box.
+// The tree shows the document's list in its order and highlights the system
+// the form shows; picking a node or typing a name runs the project core's
+// commands.
 #include "mainwindow/frmMain.h"
 
 #include "mainwindow/modEngine.h"
-#include "resources/CResource.h"
-#include "resources/MessageBox.h"
 #include "shell/ErrorHandler.h"
-#include "shell/modMain.h"
-#include "suite/ProjectServices.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace lnw::shell;
+using lnw::project::Outcome;
+using lnw::project::Telling;
 
 namespace lnw::mainwindow {
 
 namespace {
 
+// A node's key ("p" for the project, digits and "s" for a system) and the
+// store id of its system.
 constexpr int kKeyRole = Qt::UserRole;
+constexpr int kIdRole = Qt::UserRole + 1;
 
 QString keyOf(const QTreeWidgetItem* node) {
   return node != nullptr ? node->data(0, kKeyRole).toString() : QString();
@@ -30,6 +36,22 @@ QString keyOf(const QTreeWidgetItem* node) {
 
 bool frmMain::isProjectNode(const QTreeWidgetItem* node) const { return keyOf(node).contains('p'); }
 bool frmMain::isSystemNode(const QTreeWidgetItem* node) const { return keyOf(node).contains('s'); }
+
+std::int32_t frmMain::idOf(const QTreeWidgetItem* node) const {
+  if (isProjectNode(node)) {
+    // The project node shows the first system.
+    const auto& systems = m_session.Document.Systems();
+    return systems.empty() ? 0 : systems.front().id;
+  }
+  return node != nullptr ? node->data(0, kIdRole).toInt() : 0;
+}
+
+QTreeWidgetItem* frmMain::nodeOf(std::int32_t id) const {
+  if (m_obProjectNode == nullptr) return nullptr;
+  for (int i = 0; i < m_obProjectNode->childCount(); ++i)
+    if (m_obProjectNode->child(i)->data(0, kIdRole).toInt() == id) return m_obProjectNode->child(i);
+  return nullptr;
+}
 
 QTreeWidgetItem* frmMain::firstSystemNode() const {
   return m_obProjectNode != nullptr && m_obProjectNode->childCount() > 0 ? m_obProjectNode->child(0)
@@ -51,81 +73,108 @@ QTreeWidgetItem* frmMain::addSystemNode(const QString& name) {
   return node;
 }
 
-void frmMain::sortSystemNodes() {
-  if (m_obProjectNode != nullptr) m_obProjectNode->sortChildren(0, Qt::AscendingOrder);
+void frmMain::showSystems() {
+  const project::ProjectDocument& doc = m_session.Document;
+  const QSignalBlocker block(tvwMain);
+  if (!doc.IsOpen()) {
+    tvwMain->clear();
+    m_obProjectNode = nullptr;
+    return;
+  }
+  if (m_obProjectNode == nullptr) {
+    tvwMain->clear();
+    m_obProjectNode = new QTreeWidgetItem(tvwMain);
+    m_obProjectNode->setData(0, kKeyRole, QStringLiteral("p"));
+  }
+  tvwMain->show();
+  m_obProjectNode->setText(0, doc.ProjectName());
+  // One node per system, in the document's order; a node keeps its key for
+  // as long as its system is listed.
+  QTreeWidgetItem* selected = tvwMain->currentItem();
+  QHash<std::int32_t, QTreeWidgetItem*> byId;
+  for (int i = 0; i < m_obProjectNode->childCount(); ++i)
+    byId.insert(m_obProjectNode->child(i)->data(0, kIdRole).toInt(), m_obProjectNode->child(i));
+  QList<QTreeWidgetItem*> ordered;
+  for (const project::SystemEntry& e : doc.Systems()) {
+    QTreeWidgetItem* node = byId.take(e.id);
+    if (node == nullptr) {
+      node = addSystemNode(e.name);
+      node->setData(0, kIdRole, e.id);
+    }
+    node->setText(0, e.name);
+    ordered << node;
+  }
+  for (QTreeWidgetItem* gone : byId) {
+    if (gone == selected) selected = nullptr;
+    delete gone;
+  }
+  bool inOrder = m_obProjectNode->childCount() == ordered.size();
+  for (int i = 0; inOrder && i < ordered.size(); ++i)
+    inOrder = m_obProjectNode->child(i) == ordered[i];
+  if (!inOrder) {
+    m_obProjectNode->takeChildren();
+    m_obProjectNode->addChildren(ordered);
+  }
+  m_obProjectNode->setExpanded(true);
+  // The tree highlights the system the form shows; the project node stands
+  // for the first system. While a key moves the tree it moves the highlight
+  // itself.
+  QTreeWidgetItem* shown = nodeOf(doc.CurrentId());
+  const bool projectShowsIt = selected == m_obProjectNode && shown == firstSystemNode();
+  if (m_bSwitchingSystem && selected != nullptr) {
+    tvwMain->setCurrentItem(selected);
+  } else if (!projectShowsIt && shown != nullptr) {
+    tvwMain->setCurrentItem(shown);
+  } else if (selected != nullptr) {
+    tvwMain->setCurrentItem(selected);
+  }
+}
+
+void frmMain::showRecord() {
+  // The controls take the record: their changes are no edits of the user.
+  const QScopedValueRollback opening(m_session.bOpeningProject, true);
+  m_presenter.ForgetShownError();
+  if (!SysDataToControls()) return;
+  if (!SetLimits(this)) return;
+  Lost_Focus_Events();
+  HideOrShowVerCtrls();
 }
 
 bool frmMain::InitializeTreeView() {
-  return Trap("frmMain", "InitializeTreeView", [&] {
-    const QSignalBlocker block(tvwMain);
-    tvwMain->clear();
-    tvwMain->show();
-    m_obProjectNode = new QTreeWidgetItem(tvwMain);
-    m_obProjectNode->setData(0, kKeyRole, QStringLiteral("p"));
-    m_obProjectNode->setText(0, m_session.obPDS && m_session.obPDS->CurrentProject()
-                                    ? m_session.obPDS->CurrentProject()->ProjectName()
-                                    : QString());
-    m_obProjectNode->setExpanded(true);
-    if (!GetSystemNames(m_session)) return false;
-    for (std::size_t i = 0; i < m_session.nSystemIds.size(); ++i) {
-      if (m_session.nSystemIds[i] < 1) break;
-      addSystemNode(m_session.sSystemNames[i]);
-    }
-    m_obProjectNode->setExpanded(true);
-    if (QTreeWidgetItem* first = firstSystemNode()) tvwMain->setCurrentItem(first);
-    return true;
-  });
-}
-
-bool frmMain::SetProjectData() {
-  return ReadPrefData(m_session) && GetSystemNames(m_session) &&
-         ReadSysData(m_session, m_session.sSystemNames.at(0));
+  return Trap("frmMain", "InitializeTreeView",
+              [&] { return m_commands.ReloadSystems() == Outcome::Done; });
 }
 
 bool frmMain::LoadSystem(const QString& name) {
-  // A system loaded shows its own errors, even one shown before.
-  m_presenter.ForgetShownError();
-  if (!ReadSysData(m_session, name)) return false;
-  if (!SysDataToControls()) return false;
-  if (!SetLimits(this)) return false;
-  if (!Lost_Focus_Events()) return false;
-  if (!HideOrShowVerCtrls()) return false;
-  GetId(txtSysName->text());
-  return true;
+  return Trap("frmMain", "LoadSystem", [&] {
+    const project::SystemEntry* e = m_session.Document.FindName(name);
+    return e != nullptr && m_commands.LoadSystem(e->id) == Outcome::Done;
+  });
 }
 
 void frmMain::tvwMain_NodeClick() {
   QTreeWidgetItem* node = tvwMain->currentItem();
-  if (node == nullptr || node->text(0) == txtSysName->text()) return;
+  if (node == nullptr || !m_session.Document.IsOpen()) return;
+  const std::int32_t id = idOf(node);
+  if (id == 0 || id == m_session.Document.CurrentId()) return;
+  // The system shown is stored before another is shown; a store that is
+  // refused keeps the tree on it (also once the tree has ended the mouse
+  // press that moved it).
   Trap("frmMain", "tvwMain_NodeClick", [&] {
-    m_presenter.ProjectOpening();
-    QString name = node->text(0);
-    if (isProjectNode(node)) {
-      QTreeWidgetItem* first = firstSystemNode();
-      name = first != nullptr ? first->text(0) : QString();
-    }
-    LoadSystem(name);
+    if (m_commands.SwitchSystem(id) != Outcome::Done)
+      QTimer::singleShot(0, this, [this] { showSystems(); });
   });
-  m_presenter.ProjectOpeningDone();
 }
 
 void frmMain::tvwMain_MouseDown(bool rightButton, const QPoint& pos) {
-  m_presenter.ProjectOpening();
+  if (!rightButton || !m_session.Document.IsOpen()) return;
   Trap("frmMain", "tvwMain_MouseDown", [&] {
-    txtSysName->setText(txtSysName->text().trimmed());
-    if (!txtSysName->text().isEmpty() && CheckForDupName(false)) {
-      QTreeWidgetItem* selected = tvwMain->currentItem();
-      bool stored = true;
-      if (isSystemNode(selected)) {
-        m_bSwitchingSystem = false;
-        GetId(selected->text(0));
-        stored = SaveSystem();
-      }
-      if (stored && rightButton && tvwMain->itemAt(pos) != nullptr)
-        showPopUp(isProjectNode(selected), tvwMain->viewport()->mapToGlobal(pos));
-    }
+    QTreeWidgetItem* selected = tvwMain->currentItem();
+    if (tvwMain->itemAt(pos) == nullptr) return;
+    // The menu is for the selected node, once the system shown is stored.
+    if (m_commands.StoreSystem(Telling::NotNames) != Outcome::Done) return;
+    showPopUp(isProjectNode(selected), tvwMain->viewport()->mapToGlobal(pos));
   });
-  m_presenter.ProjectOpeningDone();
 }
 
 void frmMain::showPopUp(bool projectNode, const QPoint& globalPos) {
@@ -147,21 +196,25 @@ bool frmMain::tvwMain_KeyDown(int key) {
       }
     } else if (isSystemNode(node)) {
       const int index = m_obProjectNode->indexOfChild(node);
+      // Up and Down store and show the neighbour before the tree moves its
+      // selection there; a store that is refused keeps the tree where it is.
+      auto move = [&](QTreeWidgetItem* to) {
+        const QScopedValueRollback switching(m_bSwitchingSystem, true);
+        const std::int32_t id = idOf(to);
+        const Outcome o = id == m_session.Document.CurrentId()
+                              ? (m_commands.StoreSystem(Telling::NotNames) == Outcome::Done
+                                     ? m_commands.LoadSystem(id)
+                                     : Outcome::Refused)
+                              : m_commands.SwitchSystem(id);
+        consumed = o != Outcome::Done;
+      };
       if (key == 38) {
-        m_presenter.ProjectOpening();
-        m_bSwitchingSystem = true;
-        if (SaveSystem()) {
-          QTreeWidgetItem* previous = index > 0 ? m_obProjectNode->child(index - 1) : node;
-          LoadSystem(previous->text(0));
-        }
+        move(index > 0 ? m_obProjectNode->child(index - 1) : node);
       } else if (key == 40) {
-        m_presenter.ProjectOpening();
-        if (node->text(0) == lastSystemNode()->text(0)) {
+        if (node == lastSystemNode())
           consumed = true;
-        } else {
-          m_bSwitchingSystem = true;
-          if (SaveSystem()) LoadSystem(m_obProjectNode->child(index + 1)->text(0));
-        }
+        else
+          move(m_obProjectNode->child(index + 1));
       } else if (key == 93) {
         showPopUp(false, tvwMain->viewport()->mapToGlobal(tvwMain->visualItemRect(node).center()));
       } else if (key == 46) {
@@ -171,8 +224,7 @@ bool frmMain::tvwMain_KeyDown(int key) {
       }
     }
   });
-  m_bSwitchingSystem = false;
-  m_presenter.ProjectOpeningDone();
+  if (consumed) showSystems();
   return consumed;
 }
 
@@ -183,43 +235,17 @@ void frmMain::tvwMain_DblClick() {
 }
 
 bool frmMain::SaveSystem() {
-  return Trap("frmMain", "SaveSystem", [&] {
-    txtSysName->setText(txtSysName->text().trimmed());
-    if (txtSysName->text().isEmpty()) {
-      SetFocusToSysName();
-      return false;
-    }
-    if (!CheckForDupName(false)) return false;
-    if (!ControlsToSysData()) return false;
-    m_presenter.SystemStoring(InvalidDataInSystem());
-    if (!SaveSysData(m_session, m_lSystemId)) return false;
-    // A new system has its row now: later stores update that row instead of
-    // adding another.
-    if (m_lSystemId == 0) GetId(txtSysName->text());
-    return true;
-  });
-}
-
-QStringList frmMain::otherSystemNames() const {
-  QStringList names;
-  if (m_obProjectNode == nullptr) return names;
-  const QTreeWidgetItem* selected = tvwMain->currentItem();
-  for (int i = 0; i < m_obProjectNode->childCount(); ++i) {
-    const QTreeWidgetItem* node = m_obProjectNode->child(i);
-    if (node != selected) names << node->text(0);
-  }
-  return names;
+  return Trap("frmMain", "SaveSystem",
+              [&] { return m_commands.StoreSystem(Telling::NotNames) == Outcome::Done; });
 }
 
 bool frmMain::CheckForDupName(bool showMessage) {
   return Trap("frmMain", "CheckForDupName", [&] {
-    if (m_obProjectNode == nullptr) return true;
-    const QTreeWidgetItem* selected = tvwMain->currentItem();
-    if (selected == m_obProjectNode) return true;
-    if (m_presenter.CheckSystemName(txtSysName->text(), otherSystemNames(),
-                                    showMessage ? SizingPresenter::NameCheck::Storing
-                                                : SizingPresenter::NameCheck::Silent))
-      return true;
+    const project::ProjectDocument& doc = m_session.Document;
+    if (!doc.IsOpen() || isProjectNode(tvwMain->currentItem())) return true;
+    if (!doc.NameTaken(txtSysName->text(), doc.CurrentId())) return true;
+    m_presenter.SystemNameTaken(showMessage ? SizingPresenter::NameCheck::Storing
+                                            : SizingPresenter::NameCheck::Silent);
     SelectSysNameText();
     return false;
   });
@@ -227,13 +253,8 @@ bool frmMain::CheckForDupName(bool showMessage) {
 
 void frmMain::GetId(const QString& name) {
   Trap("frmMain", "GetId", [&] {
-    if (!GetSystemNames(m_session)) return;
-    for (std::size_t i = 0; i + 1 < m_session.sSystemNames.size(); ++i) {
-      if (m_session.sSystemNames[i] == name) {
-        m_lSystemId = m_session.nSystemIds[i];
-        return;
-      }
-    }
+    if (const project::SystemEntry* e = m_session.Document.FindName(name))
+      m_session.Document.SetCurrentId(e->id);
   });
 }
 
@@ -256,28 +277,18 @@ void frmMain::SelectSysNameText() {
 }
 
 void frmMain::txtSysName_Change() {
-  Trap("frmMain", "txtSysName_Change", [&] {
-    m_presenter.SystemNameChanged(m_bInitializing);
-    if (m_bSwitchingSystem) return;
-    QTreeWidgetItem* node = tvwMain->currentItem();
-    if (node != nullptr && !keyOf(node).contains('p')) {
-      const QSignalBlocker block(tvwMain);
-      node->setText(0, txtSysName->text());
-      sortSystemNodes();
-      tvwMain->setCurrentItem(node);
-    }
-  });
+  // A name typed renames the system shown (and its node) while no other
+  // system has it; the controls taking a record type nothing.
+  if (m_presenter.Loading() || m_bInitializing || m_session.bOpeningProject) return;
+  Trap("frmMain", "txtSysName_Change", [&] { m_commands.RenameSystem(txtSysName->text()); });
 }
 
 void frmMain::txtSysName_GotFocus() {
   Trap("frmMain", "txtSysName_GotFocus", [&] {
     if (isProjectNode(tvwMain->currentItem())) {
-      for (int i = 0; i < m_obProjectNode->childCount(); ++i) {
-        QTreeWidgetItem* node = m_obProjectNode->child(i);
-        if (node->text(0) == txtSysName->text()) {
-          const QSignalBlocker block(tvwMain);
-          tvwMain->setCurrentItem(node);
-        }
+      if (QTreeWidgetItem* shown = nodeOf(m_session.Document.CurrentId())) {
+        const QSignalBlocker block(tvwMain);
+        tvwMain->setCurrentItem(shown);
       }
     }
     txtSysName->setCursorPosition(0);
@@ -288,22 +299,27 @@ void frmMain::txtSysName_GotFocus() {
 // Leaving the name field (this and the next): an error on the way is not
 // reported.
 void frmMain::txtSysName_Validate() {
-  TrapWith([&] { SaveSystem(); }, [] {});
+  TrapWith(
+      [&] {
+        if (m_session.Document.IsOpen()) m_commands.StoreSystem(Telling::Quietly);
+      },
+      [] {});
 }
 
 void frmMain::txtSysName_LostFocus() {
   TrapWith(
       [&] {
+        if (!m_session.Document.IsOpen()) return;
         txtSysName->setText(txtSysName->text().trimmed());
         if (txtSysName->text().isEmpty()) {
           SetFocusToSysName();
           return;
         }
-        QTreeWidgetItem* selected = tvwMain->currentItem();
-        if (!keyOf(selected).contains('s')) return;
-        if (!m_presenter.CheckSystemName(txtSysName->text(), otherSystemNames(),
-                                         SizingPresenter::NameCheck::Leaving))
+        if (!isSystemNode(tvwMain->currentItem())) return;
+        if (m_session.Document.NameTaken(txtSysName->text(), m_session.Document.CurrentId())) {
+          m_presenter.SystemNameTaken(SizingPresenter::NameCheck::Leaving);
           SelectSysNameText();
+        }
       },
       [] {});
 }

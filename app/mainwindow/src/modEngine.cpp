@@ -111,6 +111,19 @@ bool SetDefault(const shell::Session& session, const LimitFields& fields) {
   return true;
 }
 
+void RefrigerantDefaults(const shell::Session& session, std::int16_t refrigerant,
+                         shell::SystemData& record) {
+  if (!session.Engine.obRefrigProp)
+    lnw::raise(91, shell::kDefaultErrorSource, "Object variable not set");
+  float* fields[6] = {&record.System.fSystemSST, &record.System.fSystemSCT,
+                      &record.Suction.fMinSST,   &record.Suction.fLiqTempOrGSH,
+                      &record.Discharge.fMinSST, &record.Discharge.fMinSHorSCT};
+  for (std::size_t i = 0; i < 6; ++i)
+    *fields[i] = lnw::checked::toFloat(
+        session.Engine.obRefrigProp->RefrigMinMax(refrigerant, kLimitIndexes[i])->Default(),
+        shell::kDefaultErrorSource);
+}
+
 bool SetLimits(QWidget* mainWindow) {
   auto* w = qobject_cast<frmMain*>(mainWindow);
   return w != nullptr && SetLimits(w->session(), w->LimitFieldControls());

@@ -252,7 +252,12 @@ TEST_F(MainWindowTest, ValidationFailureStopsTheCalculationBeforeTheRecord) {
   const SystemData before = session.SysData;
   EXPECT_FALSE(w.CalcResults());
   ASSERT_FALSE(boxes.boxes().empty());
-  EXPECT_EQ(boxes.boxes().back().text, session.obResource->GetString(814));
+  // The box names the entry and its limits.
+  const QString text = boxes.boxes().back().text;
+  EXPECT_TRUE(text.startsWith(session.obResource->GetString(849).section("<TOPIC_TEXT>", 0, 0)))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(unc("uncDiscGSH")->Caption().trimmed())) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("90"))) << text.toStdString();
   EXPECT_EQ(w.tabs()->currentIndex(), 1);
   EXPECT_EQ(session.SysData.System, before.System);
   EXPECT_TRUE(session.bResultsStale);
@@ -311,7 +316,8 @@ TEST_F(MainWindowTest, ANewProjectShowsNoResultsOfTheProjectBefore) {
   boxes.clear();
   ShowResults();
   ASSERT_FALSE(boxes.boxes().empty());
-  EXPECT_EQ(boxes.boxes().back().text, session.obResource->GetString(814));
+  EXPECT_TRUE(boxes.boxes().back().text.contains(unc("uncSysCap")->Caption().trimmed()))
+      << boxes.boxes().back().text.toStdString();
   for (const char* name : {"cboResSucAllSec", "cboResDisAllSec", "cboResLiqAllSec"})
     EXPECT_TRUE(cbo(name)->isHidden()) << name;
   EXPECT_TRUE(unc("uncRSucPresFTot")->isHidden());

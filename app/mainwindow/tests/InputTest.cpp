@@ -18,7 +18,7 @@ TEST_F(MainWindowTest, ChangingTheRefrigerantLoadsItsDefaultsAndLimits) {
   frmMain& w = Open();
   Enter("uncSucTotLineLen", 77.0);
   Enter("uncSatSucTemp", 20.0);
-  session.bProjectDirty = false;
+  session.Document.SetModified(false);
   pickRefrigerant(cbo("cboRefType"), 1); // R-134a
   EXPECT_EQ(session.nCurRefrigType, 1);
   EXPECT_EQ(w.PipeMaterial(), 0);
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, EveryEntryFieldMarksTheProjectModifiedAndTheResultsStale)
     ASSERT_NE(f, nullptr) << name.toStdString();
     ShowResults();
     ASSERT_FALSE(session.bResultsStale) << name.toStdString();
-    session.bProjectDirty = false;
+    session.Document.SetModified(false);
     session.SysData.Flags.nUserModified = -1;
     f->setValue(f->Value() + 1.0);
     EXPECT_TRUE(session.bProjectDirty) << name.toStdString();

@@ -58,8 +58,54 @@ public:
   double ShownValue(Entry e) const override { return values[static_cast<std::size_t>(e)]; }
   void SetEntryMax(Entry e, double max) override { maxima.emplace_back(e, max); }
   void MarkResult(Result r, double limit, bool over) override { marks.push_back({r, limit, over}); }
-  void ShowWipedResults() override { ++wiped; }
+  bool ShowWipedResults() override {
+    ++wiped;
+    return true;
+  }
+  EntryState CheckEntry(const EntryRef& e) override {
+    checked.push_back(e);
+    EntryState s;
+    s.valid = !(invalid && !e.fitting && e.entry == *invalid);
+    s.caption = EntryName(e.entry);
+    s.minimum = QStringLiteral("0.0 ft");
+    if (!noMaximum) s.maximum = QStringLiteral("1000.0 ft");
+    return s;
+  }
+  void FocusEntry(const EntryRef& e) override {
+    focused.push_back(e.entry);
+    focusAtMessage.push_back(messages.size());
+  }
+  bool LineInUse(Line line) const override { return lineUsed[static_cast<std::size_t>(line)]; }
+  std::int16_t ShownRefrigerant() const override { return refrigerant; }
+  bool EntriesToRecord() override {
+    ++entriesTaken;
+    return true;
+  }
+  void FillSizeLists() override { ++listFills; }
+  bool ShowResults() override {
+    ++resultsShown;
+    return true;
+  }
+  bool LayoutLine(Line) override {
+    ++layouts;
+    return true;
+  }
+  void ShowNoResults() override { ++noResults; }
+  void ShowCalculationFailure(const QString& failure) override { failureShown = failure; }
 
+  int entriesTaken = 0;
+  int listFills = 0;
+  int resultsShown = 0;
+  int layouts = 0;
+  int noResults = 0;
+  QString failureShown;
+  std::optional<Entry> invalid;
+  bool noMaximum = false;
+  std::array<bool, 3> lineUsed{true, true, true};
+  std::int16_t refrigerant = engine::REFRIG_R22;
+  std::vector<EntryRef> checked;
+  std::vector<Entry> focused;
+  std::vector<std::size_t> focusAtMessage; // messages shown before each focus
   std::array<double, kEntryCount> values{};
   std::vector<Message> messages;
   std::vector<Message> errors;
@@ -91,7 +137,10 @@ public:
     o.TotalPDropAsTemp(0.5f + 0.001f * Inputs(bound).TotalLineLength());
   }
   bool ValidatePipeOD(std::int16_t size, engine::ePipeOrientation) override { return size > 100; }
-  void ReCalcPDrop() override { Outputs(bound).TotalPDropAsTemp(0.25f); }
+  void ReCalcPDrop() override {
+    if (failRerate != 0) throw lnw::Error(failRerate, "Lindor.ReCalcPDrop", "Rating failed");
+    Outputs(bound).TotalPDropAsTemp(0.25f);
+  }
   void LoadPipeSizes(engine::ListControl& list, std::int16_t, SizingMethod) override {
     list.Clear();
     for (std::int32_t size : {875, 1125, 1375}) {
@@ -104,6 +153,7 @@ public:
   std::array<engine::COutputs, 3> outputs;
   Line bound = Line::Suction;
   std::int32_t failWith = 0;
+  std::int32_t failRerate = 0;
   int sizings = 0;
 };
 
@@ -124,9 +174,15 @@ protected:
     d.Liquid.fLiquidLineLength = 100.0f;
   }
   lnw::shell::Session session;
+  // Texts of their own: the method names, every other its number.
+  TextTable texts{[](std::int32_t id) {
+    return id == 836   ? QStringLiteral("ASHRAE")
+           : id == 835 ? QStringLiteral("Fitted")
+                       : QStringLiteral("text %1 <TOPIC_TEXT> <TOPIC_TEXT2>").arg(id);
+  }};
   FakeView view;
   FakeEngine engine;
-  SizingPresenter presenter{session, view, engine};
+  SizingPresenter presenter{session.Document, texts, view, engine};
 };
 
 TEST_F(FakePresenterTest, SizesTheLinesInUseWithAFakeEngine) {
@@ -308,8 +364,6 @@ TEST(PresenterRules, FocusAndLockedEntries) {
 }
 
 TEST_F(FakePresenterTest, MethodTextAndMessagesComeFromThePresenter) {
-  session.sPSMAshrae = QStringLiteral("ASHRAE");
-  session.sPSMFit = QStringLiteral("Fitted");
   EXPECT_EQ(presenter.MethodText(engine::REFRIG_R22), QStringLiteral("ASHRAE"));
   EXPECT_EQ(presenter.MethodText(engine::REFRIG_R410A), QStringLiteral("Fitted"));
   EXPECT_TRUE(presenter.MethodText(2).isEmpty());
@@ -349,7 +403,8 @@ protected:
   void TearDown() override {}
   FakeView view;
   SessionEngine engine{session.Engine};
-  SizingPresenter presenter{session, view, engine};
+  TextTable texts{[this](std::int32_t id) { return session.Text(id); }};
+  SizingPresenter presenter{session.Document, texts, view, engine};
 };
 
 TEST(PresenterTables, NamesAreTheControlNames) {
@@ -501,138 +556,110 @@ TEST_F(PresenterTest, PickedSizeIsRatedAndMarkedOnlyWhenItTakesEffect) {
 namespace lnw::mainwindow::testing {
 namespace {
 
-// The flags a project command moves, in the order the window calls them.
-TEST_F(FakePresenterTest, ProjectCommandsMoveTheProjectFlags) {
-  presenter.ProjectOpening();
-  EXPECT_TRUE(session.bOpeningProject);
-  presenter.InputChanged(false);
-  EXPECT_TRUE(session.bProjectDirty);
-  // A project loaded is clean and no longer loading.
-  presenter.ProjectLoaded();
-  EXPECT_FALSE(session.bOpeningProject);
-  EXPECT_FALSE(session.bProjectDirty);
-  // Given up half way: still loading until the command says it is over,
-  // and the dirty flag untouched.
-  session.bProjectDirty = true;
-  presenter.ProjectOpening();
-  presenter.ProjectOpeningDone();
-  EXPECT_FALSE(session.bOpeningProject);
-  EXPECT_TRUE(session.bProjectDirty);
-  presenter.ProjectSaved();
-  EXPECT_FALSE(session.bProjectDirty);
-  EXPECT_TRUE(view.messages.empty());
+// The calculation's sequence and its flags, on fakes.
+TEST_F(FakePresenterTest, TheCalculationsSequenceAndItsFlags) {
+  project::ProjectDocument& doc = session.Document;
+  // Results in effect: nothing calculated, the user's pick forgotten.
+  doc.ResultsStale = false;
+  doc.Record.Flags.nUserModified = kTrue16;
+  EXPECT_TRUE(presenter.CalcResults(false));
+  EXPECT_EQ(view.entriesTaken, 0);
+  EXPECT_EQ(doc.Record.Flags.nUserModified, 0);
+  // While the window initialises: nothing calculated, the results current.
+  doc.ResultsStale = true;
+  EXPECT_TRUE(presenter.CalcResults(true));
+  EXPECT_FALSE(doc.ResultsStale);
+  EXPECT_EQ(engine.sizings, 0);
+  // An entry that cannot be used: nothing taken or sized, no results.
+  doc.ResultsStale = true;
+  view.invalid = Entry::SysCap;
+  EXPECT_FALSE(presenter.CalcResults(false));
+  EXPECT_EQ(view.entriesTaken, 0);
+  EXPECT_EQ(engine.sizings, 0);
+  EXPECT_EQ(view.noResults, 1);
+  EXPECT_TRUE(doc.ResultsStale);
+  EXPECT_EQ(doc.Record.Flags.nResultsDirty, -1.0f);
+  EXPECT_TRUE(view.failureShown.isEmpty());
+  // The engine fails: its box once, what failed shown until an input changes.
+  view.invalid.reset();
+  engine.failWith = 32761;
+  EXPECT_FALSE(presenter.CalcResults(false));
+  EXPECT_EQ(view.engineErrors.size(), 1u);
+  EXPECT_TRUE(view.failureShown.contains(QStringLiteral("text 45")))
+      << view.failureShown.toStdString();
+  EXPECT_TRUE(doc.CalcError);
+  const QString failure = view.failureShown;
+  EXPECT_FALSE(presenter.CalcResults(false));
+  EXPECT_EQ(view.engineErrors.size(), 1u);
+  EXPECT_EQ(view.failureShown, failure);
+  // Sized: drawn, each line laid out, the results current.
+  engine.failWith = 0;
+  doc.Record.System.fSystemCapacity = 140.0f;
+  EXPECT_TRUE(presenter.CalcResults(false));
+  EXPECT_EQ(view.layouts, 3);
+  EXPECT_EQ(view.resultsShown, 1);
+  EXPECT_FALSE(doc.ResultsStale);
+  EXPECT_FALSE(doc.CalcError);
+  EXPECT_EQ(doc.Record.Flags.nResultsDirty, 0.0f);
+  EXPECT_TRUE(view.failureShown.isEmpty());
+  // Stored results shown without sizing; out-of-date ones not at all.
+  const int sizings = engine.sizings;
+  EXPECT_TRUE(presenter.ShowSavedResults());
+  EXPECT_EQ(view.layouts, 6);
+  EXPECT_EQ(engine.sizings, sizings);
+  EXPECT_FALSE(presenter.Loading());
+  doc.Record.Flags.nResultsDirty = -1.0f;
+  const int none = view.noResults;
+  EXPECT_TRUE(presenter.ShowSavedResults());
+  EXPECT_EQ(view.noResults, none + 1);
 }
 
-TEST_F(FakePresenterTest, EditingTheNameModifiesTheProjectUnlessLoadingAtStartUp) {
-  const struct {
-    bool initializing;
-    bool loading;
-    bool dirty;
-  } cases[] = {
-      {false, false, true},
-      {false, true, true},
-      {true, false, true},
-      {true, true, false},
-  };
-  for (const auto& c : cases) {
-    session.bProjectDirty = false;
-    const QScopedValueRollback loading(presenter.Loading(), c.loading);
-    presenter.SystemNameChanged(c.initializing);
-    EXPECT_EQ(session.bProjectDirty, c.dirty) << c.initializing << c.loading;
-  }
+// The presenter's texts are read once, all together, and never again.
+TEST(PresenterTexts, ReadOnceWhenFirstNeeded) {
+  int lookups = 0;
+  TextTable texts([&lookups](std::int32_t id) {
+    ++lookups;
+    return QString::number(id);
+  });
+  EXPECT_EQ(lookups, 0);
+  EXPECT_EQ(texts.Text(316), QStringLiteral("316"));
+  EXPECT_EQ(lookups, static_cast<int>(TextTable::Numbers().size()));
+  for (std::int32_t id : TextTable::Numbers())
+    EXPECT_EQ(texts.Text(id), QString::number(id));
+  EXPECT_EQ(lookups, static_cast<int>(TextTable::Numbers().size()));
+  EXPECT_EQ(texts.Text(1), QString::fromLatin1(lnw::CResource::kMissingText));
 }
 
-TEST_F(FakePresenterTest, StoringASystemKeepsOnlyValidCurrentResults) {
-  const struct {
-    bool valid;
-    bool stale;
-    bool staleAfter;
-    float dirtyAfter;
-  } cases[] = {
-      {true, false, false, 0.0f},
-      {false, false, true, -1.0f},
-      {true, true, true, -1.0f},
-      {false, true, true, -1.0f},
-  };
-  for (const auto& c : cases) {
-    session.bResultsStale = c.stale;
-    session.SysData.Flags.nResultsDirty = 0.0f;
-    presenter.SystemStoring(c.valid);
-    EXPECT_EQ(presenter.ResultsStale(), c.staleAfter) << c.valid << c.stale;
-    EXPECT_EQ(session.SysData.Flags.nResultsDirty, c.dirtyAfter) << c.valid << c.stale;
-  }
-}
-
-TEST_F(FakePresenterTest, OnlyARefrigerantTheUserPicksBringsDefaults) {
-  session.SysData.System.nRefrigTypeIndex = engine::REFRIG_R22;
-  session.nCurRefrigType = engine::REFRIG_R22;
-  EXPECT_FALSE(presenter.RefrigerantBringsDefaults(false)); // the same refrigerant
-  session.nCurRefrigType = engine::REFRIG_R410A;
-  EXPECT_TRUE(presenter.RefrigerantBringsDefaults(false));
-  EXPECT_FALSE(presenter.RefrigerantBringsDefaults(true)); // initialising
-  presenter.ProjectOpening();
-  EXPECT_TRUE(presenter.IsProjectOpening());
-  EXPECT_FALSE(presenter.RefrigerantBringsDefaults(false)); // loaded with the record
-  presenter.ProjectOpeningDone();
-  EXPECT_FALSE(presenter.IsProjectOpening());
-  EXPECT_TRUE(presenter.RefrigerantBringsDefaults(false));
-}
-
-TEST(PresenterRules, WhenAProjectCommandSavesAndAsks) {
-  const struct {
-    bool onlyIfModified;
-    bool suiteDirty;
-    bool modified;
-    bool save;
-  } saves[] = {
-      {false, false, false, true}, {true, false, false, false}, {true, true, false, true},
-      {true, false, true, true},   {true, true, true, true},
-  };
-  for (const auto& c : saves)
-    EXPECT_EQ(SizingPresenter::ShouldSave(c.onlyIfModified, c.suiteDirty, c.modified), c.save)
-        << c.onlyIfModified << c.suiteDirty << c.modified;
-  EXPECT_TRUE(SizingPresenter::ShouldAskToSave(true, true));
-  EXPECT_FALSE(SizingPresenter::ShouldAskToSave(true, false));
-  // Saving every time (Save) never asks whether to save.
-  EXPECT_FALSE(SizingPresenter::ShouldAskToSave(false, true));
-  EXPECT_FALSE(SizingPresenter::ShouldAskToSave(false, false));
-}
-
-TEST_F(FakePresenterTest, TheSaveQuestionsNameTheProject) {
-  const auto save = presenter.SaveChangesQuestion(QStringLiteral("Plant 7"));
-  EXPECT_EQ(save.buttons, lnw::ui::kYesNoCancel | lnw::ui::kInformation);
+TEST_F(FakePresenterTest, TheBoxesOfTheProjectCommandsNameTheirProject) {
+  const auto save = presenter.QuestionBox(
+      {project::msg::kSaveChanges, project::Buttons::YesNoCancel, QStringLiteral("Plant 7")});
+  EXPECT_EQ(save.style, lnw::ui::kYesNoCancel | lnw::ui::kInformation);
   EXPECT_TRUE(save.text.contains(QStringLiteral(" Plant 7\r\n\r\n"))) << save.text.toStdString();
   EXPECT_FALSE(save.caption.isEmpty());
-  const auto archive = presenter.SaveBeforeArchiveQuestion(QStringLiteral("Plant 7"));
-  EXPECT_EQ(archive.buttons, lnw::ui::kOKCancel | lnw::ui::kInformation);
+  const auto archive = presenter.QuestionBox(
+      {project::msg::kSaveBeforeArchive, project::Buttons::OKCancel, QStringLiteral("Plant 7")});
+  EXPECT_EQ(archive.style, lnw::ui::kOKCancel | lnw::ui::kInformation);
   EXPECT_TRUE(archive.text.contains(QStringLiteral(" Plant 7\r\n\r\n")))
       << archive.text.toStdString();
   EXPECT_FALSE(archive.caption.isEmpty());
+  const auto failed = presenter.QuestionBox(
+      {project::msg::kSaveFailed, project::Buttons::RetryCancel, QStringLiteral("Plant 7")});
+  EXPECT_EQ(failed.style, lnw::ui::kRetryCancel | lnw::ui::kCritical);
+  EXPECT_EQ(SizingPresenter::AnswerOf(lnw::ui::kAnswerRetry), project::Answer::Retry);
+  EXPECT_EQ(SizingPresenter::AnswerOf(lnw::ui::kAnswerNo), project::Answer::No);
+  EXPECT_EQ(SizingPresenter::AnswerOf(lnw::ui::kAnswerAbort), project::Answer::Cancel);
 }
 
-TEST_F(FakePresenterTest, SystemNameChecksChooseTheirBoxes) {
+TEST_F(FakePresenterTest, SystemNameBoxesFollowWhereTheNameIsChecked) {
   using Check = SizingPresenter::NameCheck;
-  const QStringList others = {QStringLiteral("Rack A "), QStringLiteral("rack b")};
-  const struct {
-    const char* name;
-    Check check;
-    bool free;
-    bool box;
-  } cases[] = {
-      {"Rack C", Check::Storing, true, false},  {" RACK A", Check::Storing, false, true},
-      {"Rack B", Check::Leaving, false, true},  {"rack a", Check::Silent, false, false},
-      {"Rack AB", Check::Leaving, true, false}, {"", Check::Storing, true, false},
-  };
-  for (const auto& c : cases) {
+  for (Check check : {Check::Silent, Check::Storing, Check::Leaving}) {
     view.messages.clear();
-    EXPECT_EQ(presenter.CheckSystemName(QString::fromLatin1(c.name), others, c.check), c.free)
-        << c.name;
-    ASSERT_EQ(view.messages.size(), c.box ? 1u : 0u) << c.name;
-    if (c.box) {
-      EXPECT_EQ(view.messages[0].icon, lnw::ui::kInformation) << c.name;
-      EXPECT_EQ(view.messages[0].help, 0) << c.name;
-      EXPECT_FALSE(view.messages[0].title.isEmpty()) << c.name;
-    }
+    presenter.SystemNameTaken(check);
+    ASSERT_EQ(view.messages.size(), check == Check::Silent ? 0u : 1u);
+    if (check == Check::Silent) continue;
+    EXPECT_EQ(view.messages[0].icon, lnw::ui::kInformation);
+    EXPECT_EQ(view.messages[0].help, 0);
+    EXPECT_FALSE(view.messages[0].title.isEmpty());
   }
   // No name: the box that asks for one, plain and without a caption.
   view.messages.clear();
@@ -641,6 +668,69 @@ TEST_F(FakePresenterTest, SystemNameChecksChooseTheirBoxes) {
   EXPECT_EQ(view.messages[0].icon, 0);
   EXPECT_TRUE(view.messages[0].title.isEmpty());
   EXPECT_EQ(view.messages[0].help, 0);
+}
+
+// One check of the entries serves every command that stores: the entries in
+// use only, the focus on the one at fault before its box, the box naming it
+// with its limits.
+TEST_F(FakePresenterTest, EntriesAreCheckedInUseAndTheFaultIsNamed) {
+  EXPECT_TRUE(presenter.CheckEntries(true));
+  const std::size_t all = view.checked.size();
+  EXPECT_EQ(all, static_cast<std::size_t>(kEntryCount - 2 + 3 * kFittingCount));
+  // A line not in use is not checked.
+  view.checked.clear();
+  view.lineUsed[1] = false;
+  EXPECT_TRUE(presenter.CheckEntries(true));
+  for (const EntryRef& e : view.checked)
+    EXPECT_TRUE(e.fitting ? e.line != Line::Discharge : LineOfEntry(e.entry) != Line::Discharge);
+  // Without risers: no riser or minimum-load entry of suction or discharge.
+  view.lineUsed[1] = true;
+  view.refrigerant = engine::REFRIG_R717;
+  EXPECT_FALSE(presenter.EntryInUse(EntryRef::Of(Entry::SucVerRisLen)));
+  EXPECT_FALSE(presenter.EntryInUse(EntryRef::Of(Entry::DiscGSH)));
+  EXPECT_FALSE(presenter.EntryInUse(EntryRef::Of(Line::Suction, Fitting::StreetV)));
+  EXPECT_TRUE(presenter.EntryInUse(EntryRef::Of(Line::Liquid, Fitting::StreetV)));
+  EXPECT_TRUE(presenter.EntryInUse(EntryRef::Of(Entry::LiqRiserLen)));
+  view.refrigerant = engine::REFRIG_R22;
+  // The fault: focus first, then one box naming the entry and its limits.
+  view.invalid = Entry::SucEquivLen;
+  view.messages.clear();
+  EXPECT_FALSE(presenter.CheckEntries(true));
+  ASSERT_EQ(view.focused, std::vector<Entry>{Entry::SucEquivLen});
+  EXPECT_EQ(view.focusAtMessage, std::vector<std::size_t>{0});
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(view.messages[0].text,
+            presenter.EntryMessage(view.CheckEntry(EntryRef::Of(Entry::SucEquivLen))));
+  // Quietly: neither focus nor box.
+  view.messages.clear();
+  view.focused.clear();
+  EXPECT_FALSE(presenter.CheckEntries(false));
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_TRUE(view.focused.empty());
+}
+
+// The engine failing while it rates a size the user picked: its message,
+// the results wiped and out of date, the pick not noted as the user's.
+TEST_F(FakePresenterTest, TheEngineFailingWhileRatingAPickedSize) {
+  ASSERT_TRUE(presenter.SizeLines());
+  engine.failRerate = 32760;
+  session.SysData.Flags.nUserModified = 0;
+  EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, 1375, false, true, true), PickOutcome::Failed);
+  EXPECT_EQ(view.engineErrors, std::vector<std::int32_t>{32760});
+  EXPECT_EQ(view.wiped, 1);
+  EXPECT_TRUE(session.bResultsStale);
+  EXPECT_TRUE(session.bCalcError);
+  EXPECT_FALSE(presenter.ReRating());
+  EXPECT_EQ(session.SysData.Flags.nUserModified, 0);
+  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_EQ(session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_FALSE(presenter.CalculationFailure().isEmpty());
+  // An error of another kind: shown, nothing wiped.
+  ASSERT_TRUE(presenter.SizeLines());
+  engine.failRerate = 13;
+  EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, 1375, false, true, true), PickOutcome::Failed);
+  EXPECT_EQ(view.wiped, 1);
+  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, 1125);
 }
 
 } // namespace

@@ -11,7 +11,10 @@
 
 namespace lnw::shell {
 
-Session::Session() = default;
+Session::Session()
+    : SysData(Document.Record), PrefData(Document.Prefs), sProjectDbPath(Document.DatabasePath),
+      sDefaultDbPath(Document.DefaultDataPath), bProjectDirty(Document.ModifiedFlag()),
+      bResultsStale(Document.ResultsStale), bCalcError(Document.CalcError) {}
 Session::~Session() = default;
 
 QString Session::Text(std::int32_t id) const {
@@ -19,12 +22,10 @@ QString Session::Text(std::int32_t id) const {
 }
 
 void Session::ResetState() {
-  SysData = SystemData{};
-  PrefData = ProjectPrefs{};
+  Document.Reset();
+  sSystemNames = {QString()};
+  nSystemIds = {0};
   nCurRefrigType = 0;
-  bProjectDirty = false;
-  bResultsStale = false;
-  bCalcError = false;
   bOpeningProject = false;
   bRefrigChanged = false;
 }

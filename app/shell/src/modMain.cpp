@@ -1,5 +1,7 @@
 #include "shell/modMain.h"
 
+#include "project/ProjectCommands.h"
+#include "project/SystemNames.h"
 #include "resources/CResource.h"
 #include "shell/ErrorHandler.h"
 #include "shell/Session.h"
@@ -17,6 +19,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <map>
 
 namespace lnw::shell {
 
@@ -225,13 +228,7 @@ lnw::Error systemNotFound(const QString& name) {
 // results out of date.
 SystemData emptyRecord() {
   SystemData d;
-  for (SysDataLineRes* r : {&d.SuctionRes, &d.DischargeRes}) {
-    r->nHorizPipeSizeIdx = PIPE_SIZE_NONE;
-    r->nVertAPipeSizeIdx = PIPE_SIZE_NONE;
-    r->nVertBPipeSizeIdx = PIPE_SIZE_NONE;
-  }
-  d.LiquidRes.nLiquidHorizPipeSizeIdx = PIPE_SIZE_NONE;
-  d.Flags.nResultsDirty = -1.0f;
+  project::ClearResults(d);
   return d;
 }
 
@@ -292,6 +289,37 @@ void readPreferences(const lnw::CResource* res, const DbAccess& a, ProjectPrefs&
   if (const auto fault = PreferencesDomainFault(p)) throw preferencesOutOfDomain(res, *fault);
 }
 
+// The row of a system id into out, all or nothing.
+void readSystemById(const lnw::CResource* res, const QString& dbPath, std::int32_t id,
+                    SystemData& out);
+
+// The record into the row of that id, or into a new row; the row's id.
+std::int32_t saveSystemRow(const lnw::CResource* res, const QString& dbPath, std::int32_t systemId,
+                           const SystemData& record);
+
+// The default system's inputs into out (the refrigerant and pipe material
+// only when keepRefrigerant is false).
+void readDefaultRow(const QString& defaultDbPath, SystemData& out, bool keepRefrigerant);
+
+// Writes value into nResultsDirty of every row, in one transaction.
+void markResults(const QString& dbPath, std::int16_t value);
+
+// No two systems of the list may have the same name by the rule of typed
+// names.
+void checkNames(const lnw::CResource* res, const std::vector<QString>& names) {
+  std::map<QString, QString> seen;
+  for (const QString& name : names) {
+    const auto [it, added] = seen.emplace(project::NameKey(name), name);
+    if (added) continue;
+    const QString t = lnw::CResource::ReplaceTopicText(
+        text(res, 852,
+             "The systems \"<TOPIC_TEXT>\" and \"<TOPIC_TEXT2>\" have the same name. Names of "
+             "systems must differ in more than letter case and surrounding blanks."),
+        it->second, name);
+    throw lnw::Error(kAppErrorBase, kDefaultErrorSource, t.toStdString());
+  }
+}
+
 } // namespace
 
 DbAccess::DbAccess(const QString& path, Mode mode) {
@@ -347,16 +375,23 @@ void DbAccess::commit() {
   m_inTransaction = false;
 }
 
+QString ProjectDatabasePath(const lnw::suite::ProjectServices& pds) {
+  const lnw::suite::ProjectInfo* project = pds.CurrentProject();
+  return project == nullptr ? QString()
+                            : project->ProjectFolder() + "/" + pds.ProgramShortName() + ".MDB";
+}
+
+QString DefaultDatabasePath(const lnw::suite::ProjectServices& pds) {
+  return pds.ProgramDataFolder() + "/" + pds.ProgramShortName() + ".ro";
+}
+
 bool SetFilePaths(Session& s) {
   try {
     if (!s.obPDS || s.obPDS->CurrentProject() == nullptr)
       throw lnw::Error(kErrObjectNotSet, kDefaultErrorSource,
                        "Object variable or With block variable not set");
-    const QString folder = s.obPDS->CurrentProject()->ProjectFolder();
-    const QString shortName = s.obPDS->ProgramShortName();
-    const QString dataFolder = s.obPDS->ProgramDataFolder();
-    s.sProjectDbPath = folder + "/" + shortName + ".MDB";
-    s.sDefaultDbPath = dataFolder + "/" + shortName + ".ro";
+    s.sProjectDbPath = ProjectDatabasePath(*s.obPDS);
+    s.sDefaultDbPath = DefaultDatabasePath(*s.obPDS);
     return true;
   } catch (...) {
     ReportError(CurrentError(), kModule, "SetFilePaths");
@@ -420,51 +455,7 @@ bool ReadResults(Session& s, const QString& systemName) {
 
 bool SaveSysData(Session& s, std::int32_t systemId) {
   try {
-    // What could not be opened again is not stored.
-    if (const auto fault = SystemDomainFault(s.SysData))
-      throw systemNotStorable(s.obResource.get(),
-                              QString::fromStdString(s.SysData.System.sSystemName), *fault);
-    DbAccess a(s.sProjectDbPath, DbAccess::ReadWrite);
-    a.begin();
-    QSqlQuery q(db(a));
-    prepare(q, "SELECT lSystemId FROM Systems WHERE lSystemId = ?");
-    q.addBindValue(systemId);
-    execPrepared(q);
-    const bool exists = q.next();
-    q.finish();
-
-    SystemData d = s.SysData;
-    std::vector<ColumnRef> cols = SystemInputColumns(d);
-    if (d.Flags.nResultsDirty == 0.0f) {
-      const auto res = SystemResultColumns(d);
-      cols.insert(cols.end(), res.begin(), res.end());
-      if (hasColumn(db(a).record("Systems"), kSuctionVertBSatTempColumn))
-        cols.push_back({kSuctionVertBSatTempColumn, &d.SuctionRes.fVertBPDTemp});
-    }
-    std::int16_t dirty = lnw::checked::toInt16(d.Flags.nResultsDirty, kDefaultErrorSource);
-    cols.push_back({"nResultsDirty", &dirty});
-    cols.push_back({"nUserModified", &d.Flags.nUserModified});
-
-    // Column names come from the fixed list above; every value is bound.
-    QStringList names;
-    for (const ColumnRef& c : cols)
-      names << QString::fromLatin1(c.column);
-    QString sql;
-    if (exists) {
-      sql = "UPDATE Systems SET " + names.join(" = ?, ") + " = ? WHERE lSystemId = ?";
-    } else {
-      QStringList marks;
-      for (int i = 0; i < names.size(); ++i)
-        marks << "?";
-      sql = "INSERT INTO Systems (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")";
-    }
-    prepare(q, sql);
-    for (const ColumnRef& c : cols)
-      q.addBindValue(fieldValue(c.field));
-    if (exists) q.addBindValue(systemId);
-    execPrepared(q);
-    q.finish();
-    a.commit();
+    saveSystemRow(s.obResource.get(), s.sProjectDbPath, systemId, s.SysData);
     return true;
   } catch (...) {
     ReportError(CurrentError(), kModule, "SaveSysData");
@@ -493,27 +484,7 @@ bool GetSystemNames(Session& s) {
 
 bool ReadDefaultSysData(Session& s) {
   try {
-    SystemData d = s.SysData;
-    {
-      DbAccess a(s.sDefaultDbPath, DbAccess::ReadOnly);
-      QSqlQuery q(db(a));
-      q.setForwardOnly(true);
-      exec(q, "SELECT * FROM Systems ORDER BY rowid LIMIT 1");
-      if (!q.next()) throw noCurrentRecord();
-      const QSqlRecord rec = q.record();
-      if (!s.bRefrigChanged) {
-        readField(q, rec, "nRefrigTypeIndex", &d.System.nRefrigTypeIndex);
-        readField(q, rec, "nPipeMaterialIndex", &d.System.nPipeMaterialIndex);
-      }
-      for (const ColumnRef& c : SystemValueColumns(d))
-        readField(q, rec, c.column, c.field);
-      for (const ColumnRef& c : LineInputColumns(d))
-        readField(q, rec, c.column, c.field);
-      std::int16_t dirty = 0;
-      readField(q, rec, "nResultsDirty", &dirty);
-      d.Flags.nResultsDirty = static_cast<float>(dirty);
-    }
-    s.SysData = d;
+    readDefaultRow(s.sDefaultDbPath, s.SysData, s.bRefrigChanged);
     return true;
   } catch (...) {
     ReportError(CurrentError(), kModule, "ReadDefaultSysData");
@@ -523,17 +494,7 @@ bool ReadDefaultSysData(Session& s) {
 
 bool ResetDirtyFlagForAllSystems(Session& s, std::int16_t value) {
   try {
-    DbAccess a(s.sProjectDbPath, DbAccess::ReadWrite);
-    a.begin();
-    QSqlQuery q(db(a));
-    exec(q, "SELECT count(*) FROM Systems");
-    if (!q.next() || q.value(0).toInt() == 0) throw noCurrentRecord();
-    q.finish();
-    prepare(q, "UPDATE Systems SET nResultsDirty = ?");
-    q.addBindValue(static_cast<int>(value));
-    execPrepared(q);
-    q.finish();
-    a.commit();
+    markResults(s.sProjectDbPath, value);
     return true;
   } catch (...) {
     ReportError(CurrentError(), kModule, "ResetDirtyFlagForAllSystems");
@@ -593,7 +554,8 @@ bool CheckProjectData(const Session& s, const QString& dbPath, QString* why) {
     std::vector<QString> names;
     std::vector<std::int32_t> ids;
     listSystems(a, names, ids);
-    // Every row, also one whose name another row has too.
+    checkNames(s.obResource.get(), names);
+    // Every row.
     QSqlQuery q(db(a));
     q.setForwardOnly(true);
     exec(q, "SELECT * FROM Systems ORDER BY rowid");
@@ -624,6 +586,180 @@ bool DeleteSystemRow(const QString& dbPath, std::int32_t systemId) {
   q.finish();
   a.commit();
   return deleted;
+}
+
+namespace {
+
+void readSystemById(const lnw::CResource* res, const QString& dbPath, std::int32_t id,
+                    SystemData& out) {
+  SystemData d = out;
+  {
+    DbAccess a(dbPath, DbAccess::Recover);
+    QSqlQuery q(db(a));
+    q.setForwardOnly(true);
+    prepare(q, "SELECT * FROM Systems WHERE lSystemId = ?");
+    q.addBindValue(id);
+    execPrepared(q);
+    if (!q.next())
+      throw lnw::Error(kErrNoCurrentRecord, "DAO.Recordset",
+                       "The system of the id " + std::to_string(id) +
+                           " was not found in the project database.");
+    std::string name;
+    readNamedField(q, q.record(), "sSystemName", &name, "system list");
+    readSystemRow(res, q, d, QString::fromStdString(name), true);
+  }
+  out = d;
+}
+
+std::int32_t saveSystemRow(const lnw::CResource* res, const QString& dbPath, std::int32_t systemId,
+                           const SystemData& record) {
+  // What could not be opened again is not stored.
+  if (const auto fault = SystemDomainFault(record))
+    throw systemNotStorable(res, QString::fromStdString(record.System.sSystemName), *fault);
+  DbAccess a(dbPath, DbAccess::ReadWrite);
+  a.begin();
+  QSqlQuery q(db(a));
+  prepare(q, "SELECT lSystemId FROM Systems WHERE lSystemId = ?");
+  q.addBindValue(systemId);
+  execPrepared(q);
+  const bool exists = q.next();
+  q.finish();
+
+  SystemData d = record;
+  std::vector<ColumnRef> cols = SystemInputColumns(d);
+  if (d.Flags.nResultsDirty == 0.0f) {
+    const auto res = SystemResultColumns(d);
+    cols.insert(cols.end(), res.begin(), res.end());
+    if (hasColumn(db(a).record("Systems"), kSuctionVertBSatTempColumn))
+      cols.push_back({kSuctionVertBSatTempColumn, &d.SuctionRes.fVertBPDTemp});
+  }
+  std::int16_t dirty = lnw::checked::toInt16(d.Flags.nResultsDirty, kDefaultErrorSource);
+  cols.push_back({"nResultsDirty", &dirty});
+  cols.push_back({"nUserModified", &d.Flags.nUserModified});
+
+  // Column names come from the fixed list above; every value is bound.
+  QStringList names;
+  for (const ColumnRef& c : cols)
+    names << QString::fromLatin1(c.column);
+  QString sql;
+  if (exists) {
+    sql = "UPDATE Systems SET " + names.join(" = ?, ") + " = ? WHERE lSystemId = ?";
+  } else {
+    QStringList marks;
+    for (int i = 0; i < names.size(); ++i)
+      marks << "?";
+    sql = "INSERT INTO Systems (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")";
+  }
+  prepare(q, sql);
+  for (const ColumnRef& c : cols)
+    q.addBindValue(fieldValue(c.field));
+  if (exists) q.addBindValue(systemId);
+  execPrepared(q);
+  const std::int32_t stored =
+      exists ? systemId : lnw::checked::toInt32(q.lastInsertId().toDouble(), kDefaultErrorSource);
+  q.finish();
+  a.commit();
+  return stored;
+}
+
+void readDefaultRow(const QString& defaultDbPath, SystemData& out, bool keepRefrigerant) {
+  SystemData d = out;
+  {
+    DbAccess a(defaultDbPath, DbAccess::ReadOnly);
+    QSqlQuery q(db(a));
+    q.setForwardOnly(true);
+    exec(q, "SELECT * FROM Systems ORDER BY rowid LIMIT 1");
+    if (!q.next()) throw noCurrentRecord();
+    const QSqlRecord rec = q.record();
+    if (!keepRefrigerant) {
+      readField(q, rec, "nRefrigTypeIndex", &d.System.nRefrigTypeIndex);
+      readField(q, rec, "nPipeMaterialIndex", &d.System.nPipeMaterialIndex);
+    }
+    for (const ColumnRef& c : SystemValueColumns(d))
+      readField(q, rec, c.column, c.field);
+    for (const ColumnRef& c : LineInputColumns(d))
+      readField(q, rec, c.column, c.field);
+    std::int16_t dirty = 0;
+    readField(q, rec, "nResultsDirty", &dirty);
+    d.Flags.nResultsDirty = static_cast<float>(dirty);
+  }
+  out = d;
+}
+
+void markResults(const QString& dbPath, std::int16_t value) {
+  DbAccess a(dbPath, DbAccess::ReadWrite);
+  a.begin();
+  QSqlQuery q(db(a));
+  exec(q, "SELECT count(*) FROM Systems");
+  if (!q.next() || q.value(0).toInt() == 0) throw noCurrentRecord();
+  q.finish();
+  prepare(q, "UPDATE Systems SET nResultsDirty = ?");
+  q.addBindValue(static_cast<int>(value));
+  execPrepared(q);
+  q.finish();
+  a.commit();
+}
+
+// Runs body; a failure is reported under the procedure's name and gives
+// false.
+template <class Body> bool reported(const char* procedure, Body&& body) {
+  try {
+    body();
+    return true;
+  } catch (...) {
+    ReportError(CurrentError(), kModule, procedure);
+    return false;
+  }
+}
+
+} // namespace
+
+bool ReadSystemRecord(const QString& dbPath, const lnw::CResource* res, std::int32_t id,
+                      SystemData& record) {
+  return reported("ReadSysData", [&] { readSystemById(res, dbPath, id, record); });
+}
+
+bool SaveSystemRecord(const QString& dbPath, const lnw::CResource* res, std::int32_t id,
+                      const SystemData& record, std::int32_t& storedId) {
+  return reported("SaveSysData", [&] { storedId = saveSystemRow(res, dbPath, id, record); });
+}
+
+bool ListSystemRecords(const QString& dbPath, std::vector<project::SystemEntry>& systems) {
+  return reported("GetSystemNames", [&] {
+    std::vector<QString> names;
+    std::vector<std::int32_t> ids;
+    {
+      DbAccess a(dbPath, DbAccess::Recover);
+      listSystems(a, names, ids);
+    }
+    systems.clear();
+    for (std::size_t i = 0; i < names.size(); ++i)
+      systems.push_back({names[i], ids[i]});
+  });
+}
+
+bool ReadPreferencesRecord(const QString& dbPath, const lnw::CResource* res, ProjectPrefs& prefs) {
+  return reported("ReadPrefData", [&] {
+    ProjectPrefs p = prefs;
+    {
+      DbAccess a(dbPath, DbAccess::Recover);
+      readPreferences(res, a, p);
+    }
+    prefs = p;
+  });
+}
+
+bool ReadDefaultRecord(const QString& defaultDbPath, SystemData& record, bool keepRefrigerant) {
+  return reported("ReadDefaultSysData",
+                  [&] { readDefaultRow(defaultDbPath, record, keepRefrigerant); });
+}
+
+bool MarkSystemsResults(const QString& dbPath, std::int16_t value) {
+  return reported("ResetDirtyFlagForAllSystems", [&] { markResults(dbPath, value); });
+}
+
+bool DeleteSystemRecord(const QString& dbPath, std::int32_t id, bool& found) {
+  return reported("DeleteSystem", [&] { found = DeleteSystemRow(dbPath, id); });
 }
 
 } // namespace lnw::shell

@@ -22,6 +22,11 @@ int indexOfResource(std::int32_t id) {
 
 } // namespace
 
+std::int32_t QuenMessageResource(int index) {
+  if (index == 14) return 453;
+  return index < 3 ? 450 + index : 451 + index;
+}
+
 void LoadErrorMessages(Session& s) {
   try {
     s.sQuenErrMsgs.fill(QString());

@@ -108,6 +108,58 @@ TEST_F(ProjectDbTest, ValuesNotExactlyOfTheirFieldAreRefusedNamingSystemAndField
   EXPECT_TRUE(CheckProjectData(session, projectDb, &why)) << why.toStdString();
 }
 
+// A project whose systems' names are the same by the rule of typed names
+// (letter case, surrounding blanks) is refused, naming both systems.
+TEST_F(ProjectDbTest, SystemNamesThatAreTheSameByTheRuleAreRefused) {
+  for (const char* twin : {"SYSTEM 1", " System 1 ", "system 1"}) {
+    QFile::remove(projectDb);
+    SetUp();
+    run(projectDb,
+        {"INSERT INTO Systems (sSystemName, nRefrigTypeIndex, nPipeSizingMethod, "
+         "nResultsDirty) SELECT '" +
+         QString::fromLatin1(twin) + "', nRefrigTypeIndex, nPipeSizingMethod, -1 FROM Systems"});
+    QString why;
+    EXPECT_FALSE(CheckProjectData(session, projectDb, &why)) << twin;
+    EXPECT_TRUE(why.contains("\"System 1\"") &&
+                why.contains("\"" + QString::fromLatin1(twin) + "\""))
+        << why.toStdString();
+  }
+  // Names that differ in more are kept.
+  QFile::remove(projectDb);
+  SetUp();
+  run(projectDb, {"INSERT INTO Systems (sSystemName, nRefrigTypeIndex, nPipeSizingMethod, "
+                  "nResultsDirty) SELECT 'System 11', nRefrigTypeIndex, nPipeSizingMethod, -1 "
+                  "FROM Systems"});
+  QString why;
+  EXPECT_TRUE(CheckProjectData(session, projectDb, &why)) << why.toStdString();
+}
+
+// The records by path and id: a new row gives its id, a read by id reads
+// that row exactly, a missing row is refused.
+TEST_F(ProjectDbTest, RecordsByPathAndId) {
+  std::vector<project::SystemEntry> systems;
+  ASSERT_TRUE(ListSystemRecords(projectDb, systems));
+  ASSERT_EQ(systems.size(), 1u);
+  SystemData d;
+  ASSERT_TRUE(ReadSystemRecord(projectDb, nullptr, systems[0].id, d));
+  EXPECT_EQ(d.System.sSystemName, "System 1");
+  d.System.sSystemName = "SYSTEM 2";
+  d.System.fSystemCapacity = 44.0f;
+  std::int32_t id = 0;
+  ASSERT_TRUE(SaveSystemRecord(projectDb, nullptr, 0, d, id));
+  EXPECT_GT(id, systems[0].id);
+  SystemData back;
+  ASSERT_TRUE(ReadSystemRecord(projectDb, nullptr, id, back));
+  EXPECT_EQ(back.System.fSystemCapacity, 44.0f);
+  bool found = false;
+  ASSERT_TRUE(DeleteSystemRecord(projectDb, id, found));
+  EXPECT_TRUE(found);
+  boxes.clear();
+  EXPECT_FALSE(ReadSystemRecord(projectDb, nullptr, id, back));
+  EXPECT_EQ(back.System.fSystemCapacity, 44.0f); // left as it was
+  EXPECT_FALSE(boxes.boxes().empty());
+}
+
 TEST_F(ProjectDbTest, RecordsThatCouldNotBeOpenedAgainAreNotSaved) {
   ASSERT_TRUE(ReadSysData(session, "System 1"));
   session.SysData.Suction.fLineLength = -5.0f;

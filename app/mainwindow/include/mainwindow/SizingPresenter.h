@@ -12,6 +12,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/ListControl.h"
 #include "engine/RefrigerantCatalogue.h"
+#include "project/ProjectCommands.h"
 #include "shell/ErrorHandler.h"
 #include "shell/Session.h"
 
@@ -21,8 +22,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 namespace lnw::mainwindow {
 
@@ -192,6 +195,28 @@ enum class RiserLayout {
 RiserLayout LayoutOf(bool used, double lineLength, double riserLength, std::int16_t refrigerant,
                      std::int16_t riserBSize);
 
+// An entry field of the form: a numeric entry, or a fitting count of a line.
+struct EntryRef {
+  bool fitting = false;
+  Entry entry = Entry::SysCap;
+  Line line = Line::Suction;
+  Fitting count = Fitting::LongRadiusH;
+  static EntryRef Of(Entry e) { return {false, e, Line::Suction, Fitting::LongRadiusH}; }
+  static EntryRef Of(Line l, Fitting f) { return {true, Entry::SysCap, l, f}; }
+};
+// The line an entry belongs to; the entries of the input pane have none.
+std::optional<Line> LineOfEntry(Entry e);
+
+// An entry as the form holds it: whether it passes its own check (a number
+// inside its limits), its caption in plain words and its limits as shown
+// (value and unit; maximum empty when it has none).
+struct EntryState {
+  bool valid = true;
+  QString caption;
+  QString minimum;
+  QString maximum;
+};
+
 // ---- Error trap ----
 
 // Runs body; an error it raises is handed to onError (still being handled,
@@ -248,8 +273,48 @@ public:
   virtual void SetEntryMax(Entry e, double max) = 0;
   // A result drawn against its limit: red over it, plain otherwise.
   virtual void MarkResult(Result r, double limit, bool overLimit) = 0;
-  // An engine error has wiped the results: the results tab shows them empty.
-  virtual void ShowWipedResults() = 0;
+  // An engine error has wiped the results: the results tab shows them empty
+  // (false when it could not).
+  virtual bool ShowWipedResults() = 0;
+  // An entry checked as the form holds it; the focus to it (its tab shown).
+  virtual EntryState CheckEntry(const EntryRef& entry) = 0;
+  virtual void FocusEntry(const EntryRef& entry) = 0;
+  // Whether a line is in use; the refrigerant shown.
+  virtual bool LineInUse(Line line) const = 0;
+  virtual std::int16_t ShownRefrigerant() const = 0;
+
+  // The steps of a calculation's display: the entries into the record (false
+  // after its own report), the seven size lists filled with the sizes of the
+  // system shown, the record's results drawn (false after its report), one
+  // line's rows laid out for its arrangement (false when it cannot be), the
+  // results tab without results, and what failed (empty: nothing).
+  virtual bool EntriesToRecord() = 0;
+  virtual void FillSizeLists() = 0;
+  virtual bool ShowResults() = 0;
+  virtual bool LayoutLine(Line line) = 0;
+  virtual void ShowNoResults() = 0;
+  virtual void ShowCalculationFailure(const QString& failure) = 0;
+};
+
+// The texts the presenter shows, by their resource numbers.
+class SizingTexts {
+public:
+  virtual ~SizingTexts() = default;
+  virtual QString Text(std::int32_t id) const = 0;
+};
+
+// The presenter's texts read once, when the first is needed, through a
+// lookup (the program's: the resource database); none is queried again.
+class TextTable : public SizingTexts {
+public:
+  explicit TextTable(std::function<QString(std::int32_t)> lookup) : m_lookup(std::move(lookup)) {}
+  QString Text(std::int32_t id) const override;
+  // The numbers of every text the presenter shows.
+  static const std::vector<std::int32_t>& Numbers();
+
+private:
+  std::function<QString(std::int32_t)> m_lookup;
+  mutable std::map<std::int32_t, QString> m_texts;
 };
 
 // The engine as the presenter uses it: one input and one output record per
@@ -289,9 +354,10 @@ private:
 
 class SizingPresenter {
 public:
-  // Works on the session's current-system record, preferences and flags,
+  // Works on the document's record, preferences and flags, with its texts,
   // through the view and the engine given.
-  SizingPresenter(shell::Session& session, SizingView& view, SizingEngine& engine);
+  SizingPresenter(project::ProjectDocument& document, const SizingTexts& texts, SizingView& view,
+                  SizingEngine& engine);
 
   // ---- State of the record shown ----
 
@@ -302,68 +368,53 @@ public:
   // Results are due: out of date, and the window is not initialising.
   bool NeedsCalculation(bool initializing) const;
   // The results are out of date (a calculation is due when they are asked for).
-  bool ResultsStale() const { return m_session.bResultsStale; }
-  // The system is being stored: with an entry that does not validate, or
-  // results already out of date, the stored results are out of date.
-  void SystemStoring(bool entriesValid);
+  bool ResultsStale() const { return m_doc.ResultsStale; }
+  // The full calculation of the system shown when its results are due (not
+  // while the window initialises): the entries checked and taken, the lines
+  // sized, the results drawn and laid out, the flags set; true when results
+  // are in effect. Without results the tab shows none and what failed.
+  bool CalcResults(bool initializing);
+  // The stored results of a system just shown, without calculating (none
+  // when they are out of date).
+  bool ShowSavedResults();
   // A calculation starts: no error yet.
   void CalculationStarted();
   // A calculation ended: with results in effect, or without (out of date).
   void CalculationFinished(bool succeeded);
   // A system or project was loaded: an error shown before is news again.
-  void ForgetShownError() { m_failedInputs.reset(); }
-
-  // ---- Rules of the project commands ----
-
-  // A project or system is being loaded into the controls: their changes do
-  // not modify the project.
-  void ProjectOpening() { m_session.bOpeningProject = true; }
-  // The loading is over (done or given up).
-  void ProjectOpeningDone() { m_session.bOpeningProject = false; }
-  // The project as stored matches the controls: saved, just loaded, or its
-  // changes discarded.
-  void ProjectSaved() { m_session.bProjectDirty = false; }
-  // Whether a project or system is being loaded into the controls.
-  bool IsProjectOpening() const { return m_session.bOpeningProject; }
-  // Whether the project has changes not stored (handed to the suite before it
-  // decides whether to save).
-  bool ProjectDirty() const { return m_session.bProjectDirty; }
-  // A refrigerant the user picks (not one loaded, not while the window
-  // initialises) that differs from the record's brings the refrigerant's
-  // default values.
-  bool RefrigerantBringsDefaults(bool initializing) const {
-    return !m_session.bOpeningProject && !initializing &&
-           m_session.SysData.System.nRefrigTypeIndex != m_session.nCurRefrigType;
+  void ForgetShownError() {
+    m_failedInputs.reset();
+    m_failure.clear();
   }
-  // A project freshly loaded: clean, and no longer loading.
-  void ProjectLoaded() {
-    ProjectSaved();
-    ProjectOpeningDone();
-  }
-  // The system's name was edited (not while the window initialises and loads
-  // the record): the project is modified.
-  void SystemNameChanged(bool initializing);
-  // Whether a project command goes on to save: always, unless it saves only
-  // a modified project and neither the suite (suiteDirty, after the
-  // session's flag was handed to it) nor the project says it is modified.
-  static bool ShouldSave(bool onlyIfModified, bool suiteDirty, bool projectModified) {
-    return !onlyIfModified || suiteDirty || projectModified;
-  }
-  // Whether the user is asked before the save: a command that saves only a
-  // modified project and asks.
-  static bool ShouldAskToSave(bool onlyIfModified, bool ask) { return onlyIfModified && ask; }
+  // Why the lines could not be sized, while the inputs that failed are the
+  // record's (empty otherwise).
+  const QString& CalculationFailure() const { return m_failure; }
 
-  // A box that asks: its text, buttons and icon, caption.
-  struct Question {
+  // ---- The entries ----
+
+  // Checks the entries in use (those of the lines in use; not the riser and
+  // minimum-load entries of a refrigerant without risers, nor the hidden
+  // charge entries) in the form's order. At the first that cannot be used:
+  // when tell, the focus goes to it and a box names it with its limits;
+  // false.
+  bool CheckEntries(bool tell);
+  // Whether an entry is checked (in use).
+  bool EntryInUse(const EntryRef& entry) const;
+  // The box of an entry that cannot be used.
+  QString EntryMessage(const EntryState& state) const;
+
+  // ---- Boxes of the project's commands ----
+
+  // A box: its text, its buttons and icon (lnw::ui styles), its caption.
+  struct Box {
     QString text;
-    int buttons = 0;
+    int style = 0;
     QString caption;
   };
-  // Whether to save the changes of the project before it is replaced or the
-  // program ends (Yes, No, Cancel).
-  Question SaveChangesQuestion(const QString& projectName) const;
-  // That the project is saved before it is archived (OK, Cancel).
-  Question SaveBeforeArchiveQuestion(const QString& projectName) const;
+  // The box of a question of the project's commands.
+  Box QuestionBox(const project::Question& question) const;
+  // The answer of a box as the commands take it.
+  static project::Answer AnswerOf(int boxAnswer);
 
   // ---- Rules of the system's name ----
 
@@ -373,10 +424,9 @@ public:
   // A system needs a name: the box that says so (the window then sends the
   // focus to the name).
   void SystemNameMissing();
-  // A name is free when no other system of the project has it (trimmed, any
-  // case). A name taken shows its box (unless Silent) and gives false; the
-  // window then selects the name.
-  bool CheckSystemName(const QString& name, const QStringList& otherNames, NameCheck check);
+  // A name another system has: its box (none when Silent); the window then
+  // selects the name.
+  void SystemNameTaken(NameCheck check);
 
   // ---- Rules of the entries ----
 
@@ -468,6 +518,7 @@ private:
       const lnw::Error e = shell::CurrentError();
       m_view.ShowEngineError(e, QString::fromLatin1(kModule), QString::fromLatin1(procedure),
                              m_calcStepText);
+      m_failure = failureText(e);
       onError(e.number());
     });
   }
@@ -482,12 +533,16 @@ private:
     bool operator==(const Inputs&) const = default;
   };
   Inputs currentInputs() const;
+  // What a calculation error says: the step and the engine's message.
+  QString failureText(const lnw::Error& e) const;
 
   static constexpr const char* kModule = "frmMain";
-  shell::Session& m_session;
+  project::ProjectDocument& m_doc;
+  const SizingTexts& m_texts;
   SizingView& m_view;
   SizingEngine& m_engine;
   std::optional<Inputs> m_failedInputs;
+  QString m_failure;
   QString m_calcStepText;
   bool m_loading = false;
   bool m_reRating = false;

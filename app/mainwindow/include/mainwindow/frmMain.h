@@ -1,7 +1,10 @@
 // The program's main window: the tree of the project's systems, the input
 // pane and the suction, discharge and liquid tabs, the calculation driver that
 // moves values between the controls, the current-system record and the
-// engine, and the results tab with its pipe-size overrides.
+// engine, and the results tab with its pipe-size overrides. The open project
+// and its commands are the project core's (project/ProjectCommands.h): the
+// window asks what they ask, shows the document and forwards; the sizing
+// rules are its presenter's.
 //
 // Every control's objectName is its control name (control arrays as
 // <name>_<index>). Procedures return true on success; a failing procedure
@@ -9,6 +12,8 @@
 #pragma once
 
 #include "mainwindow/SizingPresenter.h"
+#include "project/ProjectCommands.h"
+#include "shell/ProjectAdapters.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -35,7 +40,7 @@ class quUnitNum;
 
 namespace lnw::mainwindow {
 
-class frmMain : public QMainWindow, private SizingView {
+class frmMain : public QMainWindow, private SizingView, private project::ProjectWindow {
   Q_OBJECT
 public:
   // The window works on the session's record, flags, services and engine.
@@ -80,6 +85,8 @@ public:
   int WidthTwips() const;
   int HeightTwips() const;
   // ---- Project commands ----
+  // The open project's commands (the window asks and shows for them).
+  project::ProjectCommands& commands() { return m_commands; }
   bool LoadMRUList();
   // Asks whether to save a modified project and saves it through the suite.
   // The caller goes on only when neither cancelled nor failed is set.
@@ -139,11 +146,8 @@ public:
 
   // ---- System tree and names ----
   bool InitializeTreeView();
-  bool SetProjectData();
   bool SaveSystem();
   bool CheckForDupName(bool showMessage);
-  // The names of the project's systems but the one selected.
-  QStringList otherSystemNames() const;
   void GetId(const QString& name);
   void UpdateDirtyFlag();
   void SetFocusToSysName();
@@ -159,7 +163,7 @@ public:
   void txtSysName_Validate();
   void txtSysName_LostFocus();
   bool LoadSystem(const QString& name); // the load chain
-  std::int32_t SystemId() const { return m_lSystemId; }
+  std::int32_t SystemId() const { return m_session.Document.CurrentId(); }
   QTreeWidgetItem* ProjectNode() const { return m_obProjectNode; }
 
   // ---- Adding, duplicating and deleting systems ----
@@ -172,6 +176,11 @@ public:
 
   // ---- Data mapping ----
   bool ControlsToSysData();
+  // The entries of the controls into a record, unchecked (values that do
+  // not fit their field are taken as near as they go).
+  void ControlsToRecord(lnw::shell::SystemData& record) const;
+  // The same, exactly: a value that does not fit its field raises.
+  void controlsInto(lnw::shell::SystemData& record, bool exact) const;
   bool ResToSysData();
   bool SysDataToControls();
   bool SysDataToCalcObject(std::int16_t lineType);
@@ -223,7 +232,7 @@ private:
   void fillResultList(QComboBox* list);
   void fillResultLists();
   // The results tab after an engine error wiped the results.
-  void showWipedResults();
+  bool showWipedResults();
   // The results tab with no results (none current for the system shown).
   void showNoResults();
   // The results tab after a line was rated anew.
@@ -237,23 +246,21 @@ private:
   QTreeWidgetItem* firstSystemNode() const;
   QTreeWidgetItem* lastSystemNode() const;
   QTreeWidgetItem* addSystemNode(const QString& name);
-  void sortSystemNodes();
   bool isProjectNode(const QTreeWidgetItem* node) const;
   bool isSystemNode(const QTreeWidgetItem* node) const;
   void showPopUp(bool projectNode, const QPoint& globalPos);
   bool recalcIfResultsTab();
   void refreshHeader();
-  bool rebuildTree();
-  // The paths, recent entries, tree, header and first tab of the project
-  // just opened.
-  bool showOpenedProject();
-  QString firstSystemName() const;
-  // After a project that the suite opened could not be loaded into the
-  // window: the project is closed and the window holds none, so that no
-  // command writes the window's system into another project.
-  void dropUnloadedProject();
-  // Learns the store id of the selected system; false when it has none.
-  bool selectedSystemId();
+  // What the document shows: its project (header, recent entries, the
+  // commands that need a project), its systems (the tree, highlighting the
+  // system shown) and the record of the system shown.
+  void showProject();
+  void showSystems();
+  void showRecord();
+  // The commands that need a project follow whether one is open.
+  void enableProjectCommands(bool open);
+  QTreeWidgetItem* nodeOf(std::int32_t id) const;
+  std::int32_t idOf(const QTreeWidgetItem* node) const;
 
   // A text of the resource database.
   QString res(std::int32_t id) const;
@@ -268,7 +275,30 @@ private:
   double ShownValue(Entry e) const override;
   void SetEntryMax(Entry e, double max) override;
   void MarkResult(Result r, double limit, bool overLimit) override;
-  void ShowWipedResults() override { showWipedResults(); }
+  bool ShowWipedResults() override { return showWipedResults(); }
+  EntryState CheckEntry(const EntryRef& field) override;
+  void FocusEntry(const EntryRef& field) override;
+  bool LineInUse(Line line) const override;
+  std::int16_t ShownRefrigerant() const override { return m_session.nCurRefrigType; }
+  bool EntriesToRecord() override { return ControlsToSysData(); }
+  void FillSizeLists() override { fillResultLists(); }
+  bool ShowResults() override { return AssignResultsToControls(); }
+  bool LayoutLine(Line line) override { return layoutLine(index(line)); }
+  void ShowNoResults() override { showNoResults(); }
+  void ShowCalculationFailure(const QString& failure) override;
+
+  // What the project's commands ask of the window.
+  project::Answer Ask(const project::Question& question) override;
+  QString TypedName() override;
+  void FocusName() override;
+  bool TakeEntries(bool tell) override;
+  void ReadEntries(lnw::shell::SystemData& record) const override;
+  void ApplyRefrigerantDefaults(std::int16_t refrigerant,
+                                lnw::shell::SystemData& record) const override;
+  bool Calculate() override { return CalcResults(); }
+  QString CalculationFailure() const override { return m_presenter.CalculationFailure(); }
+  void Show(unsigned changes) override;
+  quUnitNum* fieldOf(const EntryRef& field) const;
 
   // Form state.
   lnw::shell::Session& m_session;
@@ -276,7 +306,11 @@ private:
   std::function<bool(frmMain&)> m_reportCommand;
   std::int16_t m_saveConfigData = 0;
   SessionEngine m_engine;
+  TextTable m_texts;
   SizingPresenter m_presenter;
+  lnw::shell::SessionProjectDatabase m_database;
+  lnw::shell::SessionProjectSuite m_suite;
+  project::ProjectCommands m_commands;
   bool m_bInitializing = false;
   bool m_bSwitchingSystem = false;
   // A size list is being set back to the size in effect.
@@ -288,12 +322,10 @@ private:
   bool m_resultsTabEntered = false;
   QString m_sDefaultSysName;
   std::int16_t m_nPipeMaterial = 0;
-  std::int32_t m_lSystemId = 0;
   std::int16_t m_nNextNodeKey = 0;
   QTreeWidgetItem* m_obProjectNode = nullptr;
   QTreeWidgetItem* m_obNewNode = nullptr;
   bool m_closing = false;
-  bool m_bBadSystemName = false;
   // True when the window last active before this one was one of the
   // program's message boxes: returning from a box is no new activation.
   bool m_returnFromBox = false;
@@ -317,6 +349,8 @@ private:
   QAction* mnuSysDelete = nullptr;
   QAction* mnuSysDuplicate = nullptr;
   QMenu* mnuProject = nullptr;
+  // The commands that need an open project.
+  std::vector<QAction*> m_projectActions;
   QAction* mnuProjectSeperator3 = nullptr;
   QAction* mnuPrj[5] = {};
   std::array<QCheckBox*, 3> m_lineBox{};
@@ -350,6 +384,8 @@ private:
   QLabel* lblResLiqSC = nullptr;
   QLabel* lblResLiqTot = nullptr;
   QLabel* lblResLiqNA = nullptr;
+  // Why the lines could not be sized (until an input changes).
+  QLabel* lblResCalcError = nullptr;
   QGridLayout* m_resultsGrid = nullptr;
 };
 

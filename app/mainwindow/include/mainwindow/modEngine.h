@@ -57,6 +57,10 @@ bool AssignDefault(const shell::Session& session, quUnitNum* field, std::int16_t
 using LimitFields = std::array<quUnitNum*, 6>;
 bool SetLimits(const shell::Session& session, const LimitFields& fields);
 bool SetDefault(const shell::Session& session, const LimitFields& fields);
+// The refrigerant's defaults of the six fields into the record's fields they
+// show.
+void RefrigerantDefaults(const shell::Session& session, std::int16_t refrigerant,
+                         shell::SystemData& record);
 // The main window's six fields, with the window's session.
 bool SetLimits(QWidget* mainWindow);
 bool SetDefault(QWidget* mainWindow);

@@ -5,6 +5,7 @@
 // the windows, the presenter and the report; a test builds its own.
 #pragma once
 
+#include "project/ProjectDocument.h"
 #include "shell/DesktopServices.h"
 #include "shell/modDataDef.h"
 
@@ -59,9 +60,12 @@ struct Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // The record of the system shown and the project's preferences.
-  SystemData SysData;
-  ProjectPrefs PrefData;
+  // The open project as a document: the record of the system shown, the
+  // project's preferences, its systems, paths and states. The names below
+  // are the document's own, for the procedures and windows that use them.
+  project::ProjectDocument Document;
+  SystemData& SysData;    // Document.Record
+  ProjectPrefs& PrefData; // Document.Prefs
 
   // Program folder, texts, unit conversion, project services, summary.
   QString sAppPath;
@@ -75,19 +79,23 @@ struct Session {
   // The engine's 15 messages, index 32767 - number.
   std::array<QString, kQuenMessageCount> sQuenErrMsgs;
 
-  // The open project's databases.
-  QString sProjectDbPath;
-  QString sDefaultDbPath;
-  // The project's systems in name order; the last entry is an empty name
-  // with the id 0. Ids are the database's 32-bit row ids.
+  // The open project's databases (the document's).
+  QString& sProjectDbPath;
+  QString& sDefaultDbPath;
+  // The list GetSystemNames gives: names in the store's order, the last an
+  // empty name with the id 0; ids are the database's 32-bit row ids. The
+  // window shows the document's list (Document.Systems()).
   std::vector<QString> sSystemNames{QString()};
   std::vector<std::int32_t> nSystemIds{0};
 
-  // State of the main window.
+  // State of the main window: the refrigerant shown; the document's modified
+  // state (changed through Document.SetModified), its results out of date
+  // and its calculation failed; a project or system being loaded into the
+  // controls; defaults being reloaded after a refrigerant change.
   std::int16_t nCurRefrigType = 0;
-  bool bProjectDirty = false;
-  bool bResultsStale = false;
-  bool bCalcError = false;
+  const bool& bProjectDirty;
+  bool& bResultsStale;
+  bool& bCalcError;
   bool bOpeningProject = false;
   bool bRefrigChanged = false;
 

@@ -9,7 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "project/ProjectDocument.h"
 #include "shell/Session.h"
+
+namespace lnw {
+class CResource;
+}
 
 namespace lnw::shell {
 
@@ -23,6 +28,11 @@ inline constexpr const char* kProgramVersion = "5.00";
 // False (after the error box) when there is no current project; both paths
 // then keep their values.
 bool SetFilePaths(Session& s);
+// The paths SetFilePaths sets: the open project's database and the
+// default-data database of the suite's data folder (empty without a
+// project).
+QString ProjectDatabasePath(const lnw::suite::ProjectServices& pds);
+QString DefaultDatabasePath(const lnw::suite::ProjectServices& pds);
 
 // The named system's inputs and results into SysData. A name that no row has
 // is a failure: the error box is shown and SysData is emptied (no inputs, no
@@ -51,9 +61,26 @@ bool SavePrefData(Session& s);
 
 // Checks a project database as opening the project reads it: its
 // preferences, its list of systems and every system's row, each value of its
-// field's kind and domain. Shows nothing; false with why (the message the
-// opening would show) when the project could not be opened.
+// field's kind and domain, and that no two systems have the same name by the
+// rule of typed names (project/SystemNames.h). Shows nothing; false with why
+// (the message the opening would show) when the project could not be opened.
 bool CheckProjectData(const Session& s, const QString& dbPath, QString* why);
+
+// The project database by its path, for the project core (ProjectAdapters.h):
+// the procedures above without the session. Each reports its failure with
+// the standard error box under the name of the procedure it stands for
+// (ReadSysData, SaveSysData, GetSystemNames, ReadPrefData,
+// ReadDefaultSysData, ResetDirtyFlagForAllSystems, DeleteSystem) and
+// returns false; a read is all or nothing.
+bool ReadSystemRecord(const QString& dbPath, const lnw::CResource* res, std::int32_t id,
+                      SystemData& record);
+bool SaveSystemRecord(const QString& dbPath, const lnw::CResource* res, std::int32_t id,
+                      const SystemData& record, std::int32_t& storedId);
+bool ListSystemRecords(const QString& dbPath, std::vector<project::SystemEntry>& systems);
+bool ReadPreferencesRecord(const QString& dbPath, const lnw::CResource* res, ProjectPrefs& prefs);
+bool ReadDefaultRecord(const QString& defaultDbPath, SystemData& record, bool keepRefrigerant);
+bool MarkSystemsResults(const QString& dbPath, std::int16_t value);
+bool DeleteSystemRecord(const QString& dbPath, std::int32_t id, bool& found);
 
 // Opens a database file for one access. Exposed for the program's other
 // database users (deleting a system). The connection closes when the

@@ -17,6 +17,10 @@ inline constexpr std::int32_t QUEN_ERR_THRESHOLD = 32752;
 // Fills the session's sQuenErrMsgs from the resource texts 450 to 464.
 void LoadErrorMessages(Session& s);
 
+// The resource text of an engine message index (32767 - number): 453 for
+// the last index, the others in order.
+std::int32_t QuenMessageResource(int index);
+
 // Help context of an engine message index (6000 for the indexes without a
 // topic of their own).
 std::int32_t QuenHelpContext(int index);
