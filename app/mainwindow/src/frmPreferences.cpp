@@ -231,7 +231,10 @@ frmPreferences::frmPreferences(lnw::shell::Session& session, QWidget* mainWindow
     buttons->addWidget(b);
     return b;
   };
-  connect(button("cmdOK", "OK"), &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  QPushButton* ok = button("cmdOK", "OK");
+  // Enter presses OK, as in the desktop's dialogs; Esc too (keyPressEvent).
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(button("cmdCancel", "Cancel"), &QPushButton::clicked, this,
           [this] { cmdCancel_Click(); });
   connect(button("cmdHelp", "&Help"), &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
@@ -343,7 +346,6 @@ void frmPreferences::keyPressEvent(QKeyEvent* e) {
     cmdOK_Click(); // Esc is the OK button
     return;
   }
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
   QDialog::keyPressEvent(e);
 }
 
