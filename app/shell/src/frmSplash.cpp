@@ -19,9 +19,11 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <functional>
 
 namespace lnw::shell {
@@ -63,7 +65,7 @@ frmSplash::frmSplash(QWidget* mainWindow, QWidget* parent)
     : QDialog(parent), m_mainWindow(mainWindow) {
   setObjectName(QStringLiteral("frmSplash"));
   setProperty("Tag", QStringLiteral("Splash"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  SetDialogHints(this);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
@@ -252,9 +254,25 @@ void frmSplash::Form_Load() {
                             fraButtons->height());
     fraProgInfo->show();
     resize(width(), 9560 / kTwips);
+    const QScreen* screen = m_mainWindow != nullptr ? m_mainWindow->screen() : this->screen();
+    if (screen != nullptr) FitToScreenHeight(screen->availableGeometry().height());
   } catch (...) {
     ReportError(CurrentError(), QStringLiteral("frmSplash"), QStringLiteral("Form_Load"));
   }
+}
+
+void frmSplash::FitToScreenHeight(int availableHeight) {
+  // On a low screen the summary gives up height (it scrolls) so that the
+  // whole window, its OK button with it, stays on the screen.
+  const int room = availableHeight - WindowFrameAllowance();
+  const int lines = txtprogInfo->fontMetrics().lineSpacing();
+  const int excess =
+      std::min(height() - room, txtprogInfo->height() - 3 * lines - 2 * txtprogInfo->frameWidth());
+  if (excess <= 0) return;
+  txtprogInfo->resize(txtprogInfo->width(), txtprogInfo->height() - excess);
+  fraProgInfo->resize(fraProgInfo->width(), fraProgInfo->height() - excess);
+  fraButtons->move(fraButtons->x(), fraButtons->y() - excess);
+  resize(width(), height() - excess);
 }
 
 void frmSplash::ShowSplashForm() {
