@@ -3,6 +3,7 @@
 #include "mainwindow/SizingPresenter.h"
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
+#include "shell/DialogPlacement.h"
 #include "shell/ErrorHandler.h"
 #include "shell/FormTranslation.h"
 #include "shell/ShellUtils.h"
@@ -152,6 +153,7 @@ frmPreferences::frmPreferences(lnw::shell::Session& session, QWidget* mainWindow
     : QDialog(parent), m_session(session), m_mainWindow(mainWindow) {
   setObjectName(QStringLiteral("frmPreferences"));
   setWindowTitle(QStringLiteral("Preferences"));
+  SetDialogHints(this);
   auto* outer = new QVBoxLayout(this);
 
   SSTabPref = new QTabWidget(this);

@@ -5,6 +5,7 @@
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
+#include "shell/DialogPlacement.h"
 #include "shell/ErrorHandler.h"
 #include "shell/ProgramInfo.h"
 #include "shell/ShellUtils.h"
@@ -88,12 +89,17 @@ bool hasStoredPlacement(const Session& session) {
   return false;
 }
 
-// The placement (twips) moved to the middle of the primary screen.
+// The placement (twips) moved to the middle of the primary screen, its
+// title bar and frame counted in.
 QRect centredOnScreen(const QRect& twips) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return twips;
+  const QRect area = screen->availableGeometry();
   QRect r = pixelsOf(twips);
-  r.moveCenter(screen->availableGeometry().center());
+  r.setHeight(r.height() + WindowFrameAllowance());
+  r.moveCenter(area.center());
+  r.moveTop(std::max(r.top(), area.top()));
+  r.moveLeft(std::max(r.left(), area.left()));
   return QRect(TwipsFromPixels(r.x()), TwipsFromPixels(r.y()), twips.width(), twips.height());
 }
 

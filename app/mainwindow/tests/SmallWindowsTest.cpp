@@ -115,6 +115,9 @@ TEST(Splash, DialogsHaveNoMinimizeOrMaximizeButton) {
     // The window names its buttons: a title and a close button.
     EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint)) << d->objectName().toStdString();
     EXPECT_TRUE(f.testFlag(Qt::WindowCloseButtonHint)) << d->objectName().toStdString();
+    // Of one size: a window manager that shows a maximize button anyway
+    // leaves it out for them.
+    EXPECT_EQ(d->minimumSize(), d->maximumSize()) << d->objectName().toStdString();
   }
 }
 

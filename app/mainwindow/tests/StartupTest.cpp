@@ -4,6 +4,7 @@
 
 #include "common/Error.h"
 #include "mainwindow/modStartup.h"
+#include "shell/DialogPlacement.h"
 #include "shell/frmSplash.h"
 
 #include <QApplication>
@@ -211,11 +212,12 @@ TEST_F(ProgramStartTest, StartsAtTheSplashWithDefaultPlacementAndEnglishUnits) {
   EXPECT_FALSE(state.mainWindow->isEnabled());
   EXPECT_TRUE(state.splash->isVisible());
   // The first start (no placement stored): the default size in the middle of
-  // the screen.
+  // the screen, with room for the title bar above it.
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const QRect g = state.mainWindow->geometry();
   EXPECT_EQ(g.size(), QSize(800, 600).boundedTo(screen.size() - QSize(32, 32)));
-  EXPECT_LE((g.center() - screen.center()).manhattanLength(), 4)
+  const QRect framed(g.topLeft(), g.size() + QSize(0, lnw::shell::WindowFrameAllowance()));
+  EXPECT_LE((framed.center() - screen.center()).manhattanLength(), 4)
       << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
   EXPECT_EQ(state.session.obUnitConversion->UnitSystem(), 0);
   // OK on the splash enables the main window.

@@ -80,9 +80,8 @@ public:
       PlaceDialog(w, anchorOf(w));
       return false;
     }
-    // A message box takes its final size in its own show handling, after
-    // the placement has seen it (its text is wrapped only then): it is
-    // centred again at that size, before the window manager maps it.
+    // Should a message box still change its size in its own show handling,
+    // it is centred again at that size, before the window manager maps it.
     if (qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible() && !m_centring &&
         (w->windowHandle() == nullptr || !w->windowHandle()->isExposed())) {
       m_centring = true;
@@ -112,9 +111,11 @@ int TitleBarWidth(const QString& title) {
 void PlaceDialog(QWidget* dialog, QWidget* anchor) {
   fitTitle(dialog);
   if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-    // Its size is settled by its own layout; centre on what it will be.
-    box->layout()->activate();
-    box->resize(box->layout()->totalSizeHint().expandedTo(box->size()));
+    // A message box settles its size (its text wrapped) on a layout
+    // request, which it would otherwise handle only once shown: it is asked
+    // for it now, so that it is centred at the size it is shown with.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(box, &request);
   }
   centre(dialog, anchor);
 }

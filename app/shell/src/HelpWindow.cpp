@@ -307,8 +307,11 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
   auto openIndexItem = [this](QTreeWidgetItem* item) {
     if (const QString file = item->data(0, Qt::UserRole).toString(); !file.isEmpty())
       ShowPage(file);
-    else
-      item->setExpanded(true); // several pages: they are listed under it
+    else if (item->childCount() > 0) {
+      // Several pages: they are listed under it, the first one shown.
+      item->setExpanded(true);
+      ShowPage(item->child(0)->data(0, Qt::UserRole).toString());
+    }
   };
   connect(m_index, &QTreeWidget::itemActivated, this, openIndexItem);
   connect(m_index, &QTreeWidget::itemClicked, this, openIndexItem);
@@ -347,6 +350,11 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
   connect(m_searchResults, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { OpenSearchResult(m_searchResults->row(item)); });
 
+  // Turning to the index or the search puts the keyboard in its box.
+  connect(m_navigation, &QTabWidget::currentChanged, this, [this](int tab) {
+    if (tab == 1) m_indexFind->setFocus();
+    if (tab == 2) m_searchWords->setFocus();
+  });
   splitter->addWidget(m_navigation);
   splitter->addWidget(m_browser);
   splitter->setStretchFactor(0, 1);
@@ -360,7 +368,7 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
   QSize size(fm.averageCharWidth() * 130, fm.height() * 40);
   if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() * 9 / 10);
   resize(size);
-  splitter->setSizes({size.width() / 4, size.width() * 3 / 4});
+  splitter->setSizes({size.width() * 3 / 10, size.width() * 7 / 10});
 }
 
 HelpWindow::~HelpWindow() = default;

@@ -190,7 +190,9 @@ void AddressBox(const QString& text, const QString& address, int icon, const QSt
   // The address on a line of its own, selectable with the mouse and the
   // keyboard.
   box.setTextFormat(Qt::RichText);
-  box.setText(text.toHtmlEscaped() + QStringLiteral("<p><b>") + address.toHtmlEscaped() +
+  QString html = text.toHtmlEscaped();
+  html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+  box.setText(html + QStringLiteral("<p><b>") + address.toHtmlEscaped() +
               QStringLiteral("</b></p>"));
   box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   box.setStandardButtons(QMessageBox::Ok);

@@ -271,8 +271,9 @@ frmContactSupport::frmContactSupport(QWidget* parent, const Session* session)
       fm.boundingRect(QRect(0, 0, textWidth, 1000), Qt::TextWordWrap, text->toPlainText().trimmed())
           .height() +
       fm.height());
+  // A window of one size: what it shows fits it.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
   layout()->activate();
-  resize(sizeHint());
 }
 
 void frmContactSupport::lblEmailLink_Click() {

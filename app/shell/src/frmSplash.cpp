@@ -153,7 +153,7 @@ frmSplash::frmSplash(QWidget* mainWindow, QWidget* parent)
   connect(cmdContinue, &QPushButton::clicked, this, [this] { cmdContinue_Click(); });
   connect(cmdCopyToCB, &QPushButton::clicked, this, [this] { cmdCopyToCB_Click(); });
   connect(cmdSystemInfo, &QPushButton::clicked, this, [this] { StartSysInfo(false); });
-  resize(width(), 6960 / kTwips);
+  setFixedHeight(6960 / kTwips);
 }
 
 QString frmSplash::DefaultVersionText() {
@@ -238,7 +238,7 @@ QString frmSplash::GetStringFromMessageFile(std::int32_t number, const QString& 
 
 void frmSplash::Form_Load() {
   try {
-    resize(width(), 6960 / kTwips);
+    setFixedHeight(6960 / kTwips);
     const QString folder = m_session == nullptr || m_session->sAppPath.isEmpty()
                                ? QCoreApplication::applicationDirPath()
                                : m_session->sAppPath;
@@ -253,7 +253,7 @@ void frmSplash::Form_Load() {
     fraButtons->setGeometry(fraButtons->x(), (infoBottom + 50) / kTwips, lineBottom->width(),
                             fraButtons->height());
     fraProgInfo->show();
-    resize(width(), 9560 / kTwips);
+    setFixedHeight(9560 / kTwips);
     const QScreen* screen = m_mainWindow != nullptr ? m_mainWindow->screen() : this->screen();
     if (screen != nullptr) FitToScreenHeight(screen->availableGeometry().height());
   } catch (...) {
@@ -272,7 +272,7 @@ void frmSplash::FitToScreenHeight(int availableHeight) {
   txtprogInfo->resize(txtprogInfo->width(), txtprogInfo->height() - excess);
   fraProgInfo->resize(fraProgInfo->width(), fraProgInfo->height() - excess);
   fraButtons->move(fraButtons->x(), fraButtons->y() - excess);
-  resize(width(), height() - excess);
+  setFixedHeight(height() - excess);
 }
 
 void frmSplash::ShowSplashForm() {
