@@ -1,5 +1,6 @@
 #include "shell/HelpWindow.h"
 
+#include "shell/DialogPlacement.h"
 #include "shell/ShellUtils.h"
 
 #include <QAction>
@@ -366,7 +367,9 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
   // A window of a good reading width, within the screen.
   const QFontMetrics fm(font());
   QSize size(fm.averageCharWidth() * 130, fm.height() * 40);
-  if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() * 9 / 10);
+  if (const QScreen* s = screen())
+    size =
+        size.boundedTo(s->availableGeometry().size() * 9 / 10 - QSize(0, WindowFrameAllowance()));
   resize(size);
   splitter->setSizes({size.width() * 3 / 10, size.width() * 7 / 10});
 }

@@ -1,6 +1,7 @@
 #include "shell/ShellUtils.h"
 
 #include "resources/MessageBox.h"
+#include "shell/DialogPlacement.h"
 #include "shell/ErrorHandler.h"
 #include "shell/HelpWindow.h"
 #include "shell/modMain.h"
@@ -96,8 +97,16 @@ void openHelp(const DesktopServices& desktop, std::int32_t context) {
             ? over->frameGeometry()
             : (window.screen() != nullptr ? window.screen()->availableGeometry() : QRect());
     if (area.isValid()) {
-      QRect r = window.frameGeometry();
+      // Centred there, its title bar counted in, and kept on the screen.
+      QRect r(window.pos(), window.size() + QSize(0, WindowFrameAllowance()));
       r.moveCenter(area.center());
+      if (const QScreen* s = window.screen()) {
+        const QRect screen = s->availableGeometry();
+        r.moveRight(std::min(r.right(), screen.right()));
+        r.moveBottom(std::min(r.bottom(), screen.bottom()));
+        r.moveLeft(std::max(r.left(), screen.left()));
+        r.moveTop(std::max(r.top(), screen.top()));
+      }
       window.move(r.topLeft());
     }
   }
