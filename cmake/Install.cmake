@@ -14,7 +14,7 @@ install(TARGETS ${lnw_installed_libraries} LIBRARY DESTINATION ${CMAKE_INSTALL_L
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/fluids/ DESTINATION ${LNW_INSTALL_DATADIR}/fluids)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/help/ DESTINATION ${LNW_INSTALL_DATADIR}/help
-        FILES_MATCHING PATTERN "*.html")
+        FILES_MATCHING PATTERN "*.html" PATTERN "*.css")
 if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/data/refrigdm)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/refrigdm/ DESTINATION ${LNW_INSTALL_DATADIR}/refrigdm)
 endif()

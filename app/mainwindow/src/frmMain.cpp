@@ -51,10 +51,12 @@ namespace lnw::mainwindow {
 namespace {
 
 // The six web pages of the Help menu, stored without a scheme.
-const char* const kWebPages[6] = {
-    "www.vantrel-software.com/support",   "www.halvern-dextrel.com/software/downloads",
-    "www.halvern-dextrel.com/newsletter", "www.vantrel-software.com/training",
-    "www.vantrel-software.com",           "www.halvern-dextrel.com/commercial"};
+const char* const kWebPages[6] = {kSupportWebPage,
+                                  "www.halvern-dextrel.com/software/downloads",
+                                  "www.halvern-dextrel.com/newsletter",
+                                  "www.vantrel-software.com/training",
+                                  "www.vantrel-software.com",
+                                  "www.halvern-dextrel.com/commercial"};
 
 } // namespace
 
@@ -513,7 +515,7 @@ void frmMain::mnuHelpAbout_Click() {
 
 void frmMain::OpenHelpPage(int which) {
   if (which >= 0 && which < 6)
-    OpenWebAddress(m_session.Desktop, QString::fromLatin1(kWebPages[which]));
+    ShowWebPage(m_session.Desktop, QString::fromLatin1(kWebPages[which]));
 }
 
 void frmMain::tlbMain_ButtonClick(int index) {

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 
 using namespace lnw::shell;
 
@@ -74,6 +75,32 @@ void fitBoxes(quUnitNum* f, int digits) {
   f->TextBox()->setMinimumWidth(width);
   f->TextBox()->setMaximumWidth(width * 2);
   f->UnitLabelBox()->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Btu/h")));
+}
+
+// Puts the widgets one after the other in the keyboard's focus chain.
+void chainFocus(std::initializer_list<QWidget*> widgets) {
+  QWidget* previous = nullptr;
+  for (QWidget* w : widgets) {
+    if (previous != nullptr) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+// A page of the tab control that scrolls when the window is smaller than
+// what the page holds; it shows the tab's own background.
+QWidget* scrollingPage(QTabWidget* tabs, const QString& name, const QString& caption) {
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("scr") + name);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->viewport()->setAutoFillBackground(false);
+  auto* page = new QWidget;
+  page->setObjectName(name);
+  page->setAutoFillBackground(false);
+  scroll->setWidget(page);
+  tabs->addTab(scroll, caption);
+  return page;
 }
 
 } // namespace
@@ -217,6 +244,8 @@ void frmMain::buildInputPane(QWidget* host) {
   txtPipeSizingMethod = new QLineEdit(p);
   txtPipeSizingMethod->setObjectName(QStringLiteral("txtPipeSizingMethod"));
   txtPipeSizingMethod->setReadOnly(true);
+  // Read-only: the mouse may select its text, the keyboard passes it by.
+  txtPipeSizingMethod->setFocusPolicy(Qt::ClickFocus);
   QPalette pal = txtPipeSizingMethod->palette();
   pal.setColor(QPalette::Base, ButtonFaceColor());
   txtPipeSizingMethod->setPalette(pal);
@@ -262,11 +291,11 @@ void frmMain::buildInputPane(QWidget* host) {
   len->hide();
   charge->addWidget(len);
   grid->addLayout(charge, 5, 0, 1, 4);
-  // The keyboard goes through the pane as it reads: the line boxes after
-  // the system's entries.
-  QWidget::setTabOrder(entry(Entry::SatCondTemp), m_lineBox[0]);
-  QWidget::setTabOrder(m_lineBox[0], m_lineBox[1]);
-  QWidget::setTabOrder(m_lineBox[1], m_lineBox[2]);
+  // The keyboard goes through the pane as it reads, row by row and left to
+  // right: name, refrigerant, the two rows of entries, the line boxes.
+  chainFocus({txtSysName, cboRefType, entry(Entry::SysCap)->TextBox(),
+              entry(Entry::SatSucTemp)->TextBox(), entry(Entry::MinSysCap)->TextBox(),
+              entry(Entry::SatCondTemp)->TextBox(), m_lineBox[0], m_lineBox[1], m_lineBox[2]});
   // Fields keep a working width beside their captions; what the window has
   // more stays free at the right.
   grid->setColumnStretch(4, 1);
@@ -288,12 +317,13 @@ void frmMain::buildLineTabs(QWidget* host) {
   SSTabMain->installEventFilter(this);
   const char* captions[4] = {"Suction Line", "Discharge Line", "Liquid Line", "Results"};
   for (int i = 0; i < 4; ++i) {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("SSTabMainPage%1").arg(i));
-    SSTabMain->addTab(page, QString::fromLatin1(captions[i]));
-    if (i < 3) buildLineTab(kLines[static_cast<std::size_t>(i)], page);
+    QWidget* page = scrollingPage(SSTabMain, QStringLiteral("SSTabMainPage%1").arg(i),
+                                  QString::fromLatin1(captions[i]));
+    if (i < 3)
+      buildLineTab(kLines[static_cast<std::size_t>(i)], page);
+    else
+      buildResultsTab(page);
   }
-  buildResultsTab(SSTabMain->widget(3));
   lblNA = new QLabel(SSTabMain);
   lblNA->setObjectName(QStringLiteral("lblNA"));
   lblNA->setWordWrap(true);
@@ -345,7 +375,7 @@ void frmMain::buildLineTab(Line line, QWidget* page) {
     quUnitNum* riserField =
         addEntry(sizing, suc ? Entry::SucVerRisLen : Entry::DiscRiserLen, "", UNIT_LENGTH, F1, F1);
     QLabel* riserLabel = makeLabel(riserField, suc ? "lblSucVerRisLen" : "lblDiscVerRisLen",
-                                   QStringLiteral("Vertical Riser  Length"));
+                                   QStringLiteral("Vertical Riser Length"));
     static_cast<QHBoxLayout*>(riserField->layout())->insertWidget(0, riserLabel);
     m_riserLabel[static_cast<std::size_t>(l)] = riserLabel;
     put(sizing, riserField);
@@ -373,7 +403,7 @@ void frmMain::buildLineTab(Line line, QWidget* page) {
                              "Equivalent Length", UNIT_LENGTH, F1, F1);
     eq->setMax(500);
     put(add, eq);
-    quUnitNum* pd = addEntry(add, suc ? Entry::SucPressDrop : Entry::DiscPressDrop, "PressureDrop",
+    quUnitNum* pd = addEntry(add, suc ? Entry::SucPressDrop : Entry::DiscPressDrop, "Pressure Drop",
                              UNIT_PRESSURE_DIFF, F1, F1);
     pd->setMax(150);
     put(add, pd);
@@ -390,15 +420,14 @@ void frmMain::buildLineTab(Line line, QWidget* page) {
         addEntry(sizing, Entry::LiqLineLen, "Total Line Length", UNIT_LENGTH, F1, F1);
     length->setMax(1000);
     put(sizing, length);
-    put(sizing,
-        addEntry(sizing, Entry::LiqRiserLen, "Vertical Riser  Length", UNIT_LENGTH, F1, F1));
+    put(sizing, addEntry(sizing, Entry::LiqRiserLen, "Vertical Riser Length", UNIT_LENGTH, F1, F1));
     put(sizing,
         addEntry(sizing, Entry::LiqVerDropLen, "Vertical Drop Length", UNIT_LENGTH, F1, F1));
     QGroupBox* add = frame(QStringLiteral("fraLiqAddLosses"), "Additional Losses");
     quUnitNum* eq = addEntry(add, Entry::LiqEquivLen, "Equivalent Length", UNIT_LENGTH, F1, F1);
     eq->setMax(500);
     put(add, eq);
-    quUnitNum* pd = addEntry(add, Entry::LiqPressDrop, "PressureDrop", UNIT_PRESSURE_DIFF, F1, F1);
+    quUnitNum* pd = addEntry(add, Entry::LiqPressDrop, "Pressure Drop", UNIT_PRESSURE_DIFF, F1, F1);
     pd->setMax(150);
     put(add, pd);
     const std::pair<Entry, const char*> counts[3] = {{Entry::LiqSoleValves, "Solenoid Valves"},
@@ -407,6 +436,10 @@ void frmMain::buildLineTab(Line line, QWidget* page) {
     for (const auto& [e, caption] : counts) {
       quUnitNum* c = addEntry(add, e, caption, UNIT_COUNT, F0, F0);
       c->setMax(99);
+      // A count has no unit; its box keeps the width of the boxes above it.
+      QSizePolicy room = c->UnitLabelBox()->sizePolicy();
+      room.setRetainSizeWhenHidden(true);
+      c->UnitLabelBox()->setSizePolicy(room);
       put(add, c);
     }
     frames = {sizing, add, nullptr, nullptr};
@@ -442,10 +475,8 @@ void frmMain::buildLineTab(Line line, QWidget* page) {
     grid->addWidget(hf, gridRow, 0);
     for (const auto& pair : kRiserOf) {
       if (pair[0] != f) continue;
-      // The discharge street elbows' riser keeps the control's own format.
-      const bool own = f == Fitting::StreetH && line == Line::Discharge;
-      quUnitNum* rf = addField(fittings, FittingName(pair[1], line), QString(), UNIT_COUNT,
-                               own ? QString() : F0, own ? QString() : F0);
+      // A count, shown without decimals.
+      quUnitNum* rf = addField(fittings, FittingName(pair[1], line), QString(), UNIT_COUNT, F0, F0);
       fitBoxes(rf, 3);
       rf->setMax(99);
       fittingFields[static_cast<std::size_t>(pair[1])] = rf;
@@ -487,6 +518,8 @@ void frmMain::buildResultsTab(QWidget* page) {
     f->setFormatstring(QStringLiteral("0.00"));
     f->setFormatstringmetric(QStringLiteral("0.00"));
     f->setLocked(true);
+    // A result is read, not entered: the keyboard goes from list to list.
+    f->TextBox()->setFocusPolicy(Qt::ClickFocus);
     fitBoxes(f, 8);
     m_result[static_cast<std::size_t>(which)] = f;
     return f;

@@ -109,7 +109,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
         chkLine_KeyPress(line, 13);
         return true;
       }
-    if (watched == SSTabMain->tabBar() && k->key() == Qt::Key_Tab) SSTabMain_KeyDown(9);
+    if (watched == SSTabMain->tabBar() && k->key() == Qt::Key_Tab) {
+      SSTabMain_KeyDown(9);
+      // The focus is on the page's first field: the key has done its work
+      // (Ctrl+Tab still turns the page).
+      if (!k->modifiers().testFlag(Qt::ControlModifier) && focusWidget() != SSTabMain->tabBar())
+        return true;
+    }
     if (watched == tvwMain) {
       int code = 0;
       switch (k->key()) {

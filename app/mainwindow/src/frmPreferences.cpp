@@ -3,6 +3,7 @@
 #include "mainwindow/SizingPresenter.h"
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
+#include "shell/DialogPlacement.h"
 #include "shell/ErrorHandler.h"
 #include "shell/FormTranslation.h"
 #include "shell/ShellUtils.h"
@@ -152,6 +153,7 @@ frmPreferences::frmPreferences(lnw::shell::Session& session, QWidget* mainWindow
     : QDialog(parent), m_session(session), m_mainWindow(mainWindow) {
   setObjectName(QStringLiteral("frmPreferences"));
   setWindowTitle(QStringLiteral("Preferences"));
+  SetDialogHints(this);
   auto* outer = new QVBoxLayout(this);
 
   SSTabPref = new QTabWidget(this);
@@ -231,7 +233,10 @@ frmPreferences::frmPreferences(lnw::shell::Session& session, QWidget* mainWindow
     buttons->addWidget(b);
     return b;
   };
-  connect(button("cmdOK", "OK"), &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  QPushButton* ok = button("cmdOK", "OK");
+  // Enter presses OK, as in the desktop's dialogs; Esc too (keyPressEvent).
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(button("cmdCancel", "Cancel"), &QPushButton::clicked, this,
           [this] { cmdCancel_Click(); });
   connect(button("cmdHelp", "&Help"), &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
@@ -343,7 +348,6 @@ void frmPreferences::keyPressEvent(QKeyEvent* e) {
     cmdOK_Click(); // Esc is the OK button
     return;
   }
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
   QDialog::keyPressEvent(e);
 }
 

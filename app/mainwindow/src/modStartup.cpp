@@ -5,6 +5,7 @@
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
+#include "shell/DialogPlacement.h"
 #include "shell/ErrorHandler.h"
 #include "shell/ProgramInfo.h"
 #include "shell/ShellUtils.h"
@@ -75,6 +76,31 @@ QRect keepOnScreen(QRect twips) {
   if (r.bottom() > a.bottom() - kFrame) r.moveBottom(a.bottom() - kFrame);
   return QRect(TwipsFromPixels(r.x()), TwipsFromPixels(r.y()), TwipsFromPixels(r.width()),
                TwipsFromPixels(r.height()));
+}
+
+// True when the window has been placed by the user before: its position is
+// in the settings.
+bool hasStoredPlacement(const Session& session) {
+  for (const char* key : {"MainLeft", "MainTop"}) {
+    QString value;
+    session.obPDS->GetSetting(QString::fromLatin1(key), value, QString(), QString());
+    if (!value.trimmed().isEmpty()) return true;
+  }
+  return false;
+}
+
+// The placement (twips) moved to the middle of the primary screen, its
+// title bar and frame counted in.
+QRect centredOnScreen(const QRect& twips) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return twips;
+  const QRect area = screen->availableGeometry();
+  QRect r = pixelsOf(twips);
+  r.setHeight(r.height() + WindowFrameAllowance());
+  r.moveCenter(area.center());
+  r.moveTop(std::max(r.top(), area.top()));
+  r.moveLeft(std::max(r.left(), area.left()));
+  return QRect(TwipsFromPixels(r.x()), TwipsFromPixels(r.y()), twips.width(), twips.height());
 }
 
 } // namespace
@@ -247,13 +273,15 @@ bool InitializeProgram(const StartupOptions& options, ProgramState& state) {
           ok->setFocus();
         }
 
-        // Placement: a stored value that is no number counts as missing, and the
-        // window is kept on the screen.
-        const QRect placement =
+        // Placement: where the user left the window; on the first start
+        // (nothing stored) the middle of the screen. A stored value that is
+        // no number counts as missing, and the window is kept on the screen.
+        QRect placement =
             keepOnScreen(QRect(twipsSetting(session, QStringLiteral("MainLeft"), "0"),
                                twipsSetting(session, QStringLiteral("MainTop"), "0"),
                                twipsSetting(session, QStringLiteral("MainWidth"), "12000"),
                                twipsSetting(session, QStringLiteral("MainHeight"), "9000")));
+        if (!hasStoredPlacement(session)) placement = centredOnScreen(placement);
         state.mainWindow->setPlacementTwips(placement.x(), placement.y(), placement.width(),
                                             placement.height());
 

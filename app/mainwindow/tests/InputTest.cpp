@@ -371,13 +371,28 @@ TEST_F(MainWindowTest, EveryNamedControlExists) {
 TEST_F(MainWindowTest, HelpAndWebCommandsOpenTheirPages) {
   frmMain& w = Open();
   w.tlbMain_ButtonClick(12);
-  ASSERT_EQ(urls.size(), 1u);
-  EXPECT_TRUE(urls[0].toLocalFile().endsWith(QStringLiteral("help/1000.html")));
+  EXPECT_EQ(helpContexts, std::vector<std::int32_t>{1000});
   w.tlbMain_ButtonClick(7); // a separator
-  EXPECT_EQ(urls.size(), 1u);
+  EXPECT_EQ(helpContexts.size(), 1u);
+  EXPECT_TRUE(urls.empty());
   w.OpenHelpPage(0);
-  ASSERT_EQ(urls.size(), 2u);
-  EXPECT_EQ(urls[1].scheme(), QStringLiteral("http"));
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls[0].scheme(), QStringLiteral("http"));
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(MainWindowTest, AWebPageNoBrowserOpensIsGivenInABoxToCopy) {
+  frmMain& w = Open();
+  session.Desktop.openUrl = [](const QUrl&) { return false; };
+  for (int page : {0, 1}) {
+    boxes.clear();
+    w.OpenHelpPage(page);
+    ASSERT_EQ(boxes.boxes().size(), 1u) << page;
+    const QString text = boxes.boxes()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("No web browser could be started"))) << page;
+    // The address on a line of its own, with its scheme.
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n\r\nhttp://www."))) << text.toStdString();
+  }
 }
 
 } // namespace

@@ -85,6 +85,7 @@ protected:
       launches.push_back({program, args});
       return runnerStatus;
     };
+    desktop.help = [this](std::int32_t context) { helpContexts.push_back(context); };
     desktop.openUrl = [this](const QUrl& u) {
       urls.push_back(u);
       return true;
@@ -153,6 +154,7 @@ protected:
   lnw::ui::ScopedMessageRecorder boxes{lnw::ui::kAnswerOK};
   std::vector<lnw::shell::HelpBoxRequest> helpBoxes;
   std::vector<QUrl> urls;
+  std::vector<std::int32_t> helpContexts; // where the help window was opened
   std::vector<std::pair<QString, QStringList>> launches;
   bool launcherStarts = false;
   int runnerStatus = lnw::shell::kProgramNotStarted; // what a program run and awaited gives

@@ -4,6 +4,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "common/Error.h"
+#include "shell/DialogPlacement.h"
 #include "shell/FormTranslation.h"
 #include "shell/ProgramInfo.h"
 #include "shell/frmSplash.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 
 namespace lnw::mainwindow::testing {
@@ -164,6 +166,8 @@ TEST(Splash, ModesVersionAndCopy) {
   about.SetStartupMode(false);
   about.setProgramInfo(QStringLiteral("Kelvaro 5.0.0.0"));
   about.Form_Load();
+  // The design height where the screen has room for it (a screen 800 high).
+  ASSERT_GE(about.screen()->availableGeometry().height(), 9560 / 15 + WindowFrameAllowance());
   EXPECT_NEAR(about.HeightTwips(), 9560, 15);
   EXPECT_FALSE(about.findChild<QWidget*>(QStringLiteral("fraProgInfo"))->isHidden());
   about.cmdCopyToCB_Click();
@@ -288,13 +292,14 @@ TEST(FileUtilities, ExistenceAndTemporaryFiles) {
   }
 }
 
-TEST_F(MainWindowTest, HelpOfAMissingPageShowsNothing) {
+TEST_F(MainWindowTest, HelpOpensAtItsContextAndTheViewersHelpOnlyWhereThePageIs) {
   EXPECT_TRUE(ShowHtmlHelp(session.Desktop, 6100));
-  ASSERT_EQ(urls.size(), 1u);
+  // The help window opens at a missing page too, and says so there.
   EXPECT_TRUE(ShowHtmlHelp(session.Desktop, 9999));
-  EXPECT_EQ(urls.size(), 1u);
+  EXPECT_EQ(helpContexts, (std::vector<std::int32_t>{6100, 9999}));
   ShowHelpContext(session.Desktop, 9999);
-  EXPECT_EQ(urls.size(), 1u);
+  EXPECT_EQ(helpContexts.size(), 2u);
+  EXPECT_TRUE(urls.empty()); // no web browser is needed
 }
 
 TEST_F(MainWindowTest, FormListsFromTheResourceDatabaseKeepTheirEntryNumbers) {
@@ -321,6 +326,7 @@ TEST_F(MainWindowTest, FormListsFromTheResourceDatabaseKeepTheirEntryNumbers) {
 #include "shell/frmContactSupport.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocumentFragment>
 #include <QUrlQuery>
 
 namespace lnw::mainwindow::testing {
@@ -352,11 +358,15 @@ TEST_F(MainWindowTest, SupportWindowShowsItsTextsWhole) {
   auto fits = [&support](const char* name) {
     auto* w = support.findChild<QWidget*>(QString::fromLatin1(name));
     if (w == nullptr) return false;
-    const QString text = w->property("text").toString();
+    // The text shown: a link's without its markup.
+    const QString text =
+        QTextDocumentFragment::fromHtml(w->property("text").toString()).toPlainText();
     return w->fontMetrics().horizontalAdvance(text) <= w->contentsRect().width();
   };
   EXPECT_TRUE(fits("lblEmailText"));
   EXPECT_TRUE(fits("lblEmailLink"));
+  EXPECT_TRUE(fits("lblWebText"));
+  EXPECT_TRUE(fits("lblWebLink"));
   EXPECT_TRUE(support.findChild<QWidget*>(QStringLiteral("lblEmailLink"))->font().underline());
   auto* info = support.findChild<QPlainTextEdit*>(QStringLiteral("txtInfo"));
   ASSERT_NE(info, nullptr);
@@ -388,18 +398,17 @@ TEST_F(MainWindowTest, EveryHelpContextOfTheProgramHasAPage) {
   }
   // The report viewer's topic opens its page.
   lnw::shell::ShowHelpContext(session.Desktop, lnw::shell::help::kReportViewer);
-  ASSERT_EQ(urls.size(), 1u);
-  EXPECT_TRUE(urls[0].toLocalFile().endsWith(QStringLiteral("/10355.html")));
+  EXPECT_EQ(helpContexts, std::vector<std::int32_t>{lnw::shell::help::kReportViewer});
 }
 
-TEST_F(MainWindowTest, HelpSaysSoWhenNoBrowserOpensThePage) {
+TEST_F(MainWindowTest, HelpNeedsNoWebBrowser) {
+  // No browser starts: the help still opens, in the program's own window.
   session.Desktop.openUrl = [](const QUrl&) { return false; };
   EXPECT_TRUE(lnw::shell::ShowHtmlHelp(session.Desktop, lnw::shell::help::kContents));
-  ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_TRUE(boxes.boxes()[0].text.startsWith(QStringLiteral("No web browser")));
-  EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("1000.html")));
   lnw::shell::ShowHelpContext(session.Desktop, lnw::shell::help::kReportViewer);
-  EXPECT_EQ(boxes.boxes().size(), 2u);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_EQ(helpContexts, (std::vector<std::int32_t>{lnw::shell::help::kContents,
+                                                     lnw::shell::help::kReportViewer}));
 }
 
 } // namespace
@@ -439,19 +448,17 @@ TEST_F(MainWindowTest, SupportMailGoesToTheDesktopComposerWithAddressSubjectBody
   EXPECT_TRUE(boxes.boxes().empty());
 }
 
-TEST_F(MainWindowTest, SupportMailThatFailsShowsTheSendEMailBox) {
+TEST_F(MainWindowTest, SupportMailThatFailsSaysWhyInTheDesktopsWordsAndGivesTheAddress) {
   const QString body = QStringLiteral("text");
-  // The composer's exit status and the number and description the box gives.
+  // The composer's exit status and what the box says of it.
   const struct {
     int status;
-    const char* number;
-    const char* description;
-  } cases[] = {{4, "MAPI Error Number:  2\r\n", "Description: Unspecified error.\r\n"},
-               {2, "MAPI Error Number:  11\r\n",
-                "Description: The specified attachment file was not found.\r\n"},
-               {3, "MAPI Error Number:  26\r\n", "Description: Not supported.\r\n"},
-               {lnw::shell::kProgramCrashed, "MAPI Error Number:  2\r\n",
-                "Description: Unspecified error.\r\n"}};
+    const char* why;
+  } cases[] = {{4, "No e-mail program could be started."},
+               {2, "The file to attach to the message was not found."},
+               {3, "No e-mail program is set up on this computer."},
+               {1, "The e-mail program did not accept the message."},
+               {lnw::shell::kProgramCrashed, "No e-mail program could be started."}};
   for (const auto& c : cases) {
     boxes.clear();
     runnerStatus = c.status;
@@ -461,10 +468,10 @@ TEST_F(MainWindowTest, SupportMailThatFailsShowsTheSendEMailBox) {
     const auto& box = boxes.boxes()[0];
     EXPECT_EQ(box.title, QStringLiteral("Send E-Mail"));
     EXPECT_EQ(box.icon, lnw::ui::kExclamation);
-    EXPECT_TRUE(box.text.startsWith(
-        QStringLiteral("An error occurred while creating the e-mail message.  \r\n\r\n")));
-    EXPECT_TRUE(box.text.contains(QString::fromLatin1(c.number))) << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains(QString::fromLatin1(c.description))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QString::fromLatin1(c.why))) << box.text.toStdString();
+    EXPECT_FALSE(box.text.contains(QStringLiteral("MAPI"))) << box.text.toStdString();
+    // The address to write to, on a line of its own at the end.
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral("\r\n\r\na@b.example"))) << box.text.toStdString();
     EXPECT_TRUE(urls.empty()); // a composer that failed is not tried again another way
   }
   // Neither the composer nor the desktop takes the message.
@@ -475,6 +482,8 @@ TEST_F(MainWindowTest, SupportMailThatFailsShowsTheSendEMailBox) {
                                      {QString()}, QStringLiteral("S"), body));
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Send E-Mail"));
+  EXPECT_TRUE(
+      boxes.boxes()[0].text.contains(QStringLiteral("No e-mail program could be started.")));
 }
 
 } // namespace

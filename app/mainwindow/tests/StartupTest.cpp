@@ -4,6 +4,7 @@
 
 #include "common/Error.h"
 #include "mainwindow/modStartup.h"
+#include "shell/DialogPlacement.h"
 #include "shell/frmSplash.h"
 
 #include <QApplication>
@@ -210,13 +211,33 @@ TEST_F(ProgramStartTest, StartsAtTheSplashWithDefaultPlacementAndEnglishUnits) {
   ASSERT_TRUE(state.mainWindow);
   EXPECT_FALSE(state.mainWindow->isEnabled());
   EXPECT_TRUE(state.splash->isVisible());
-  EXPECT_EQ(state.mainWindow->LeftTwips(), 0);
+  // The first start (no placement stored): the default size in the middle of
+  // the screen, with room for the title bar above it.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect g = state.mainWindow->geometry();
+  EXPECT_EQ(g.size(), QSize(800, 600).boundedTo(screen.size() - QSize(32, 32)));
+  const QRect framed(g.topLeft(), g.size() + QSize(0, lnw::shell::WindowFrameAllowance()));
+  EXPECT_LE((framed.center() - screen.center()).manhattanLength(), 4)
+      << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
   EXPECT_EQ(state.session.obUnitConversion->UnitSystem(), 0);
   // OK on the splash enables the main window.
   state.splash->findChild<QPushButton*>(QStringLiteral("cmdContinue"))->click();
   EXPECT_TRUE(state.mainWindow->isEnabled());
   state.mainWindow->Form_Activate();
   EXPECT_TRUE(state.mainWindow->StartupDone());
+}
+
+TEST_F(ProgramStartTest, AStoredPlacementIsWhereTheWindowOpens) {
+  const std::pair<const char*, const char*> stored[] = {
+      {"MainLeft", "1500"}, {"MainTop", "1200"}, {"MainWidth", "9000"}, {"MainHeight", "6000"}};
+  for (const auto& [key, value] : stored)
+    session.obPDS->SaveSetting(QString::fromLatin1(key), QString::fromLatin1(value), QString());
+  session.obPDS.reset();
+  ASSERT_EQ(Main(Options(), state), StartResult::Running);
+  EXPECT_EQ(state.mainWindow->LeftTwips(), 1500);
+  EXPECT_EQ(state.mainWindow->TopTwips(), 1200);
+  EXPECT_EQ(state.mainWindow->WidthTwips(), 9000);
+  EXPECT_EQ(state.mainWindow->HeightTwips(), 6000);
 }
 
 TEST_F(ProgramStartTest, CorruptSettingsFallBackToDefaultsAndStayOnScreen) {

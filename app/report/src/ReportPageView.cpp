@@ -63,6 +63,17 @@ int ReportPageView::PageCount() const { return paginator_ ? paginator_->PageCoun
 
 double ReportPageView::Scale() const { return zoom_ / 100.0 * logicalDpiY() / 72.0; }
 
+int ReportPageView::ZoomToFitWidth() const {
+  const double pageWidth = paginator_
+                               ? paginator_->PageSize().width()
+                               : (document_ ? document_->Page().pageWidth * 72.0 : 8.5 * 72.0);
+  // The room beside the page, and the vertical scroll bar's, are kept.
+  const int room = viewport()->width() - 2 * kPageGap -
+                   (verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width());
+  if (pageWidth <= 0.0 || room <= 0) return zoom_;
+  return static_cast<int>(std::floor(100.0 * room / (pageWidth * logicalDpiY() / 72.0)));
+}
+
 double ReportPageView::pageTop(int page) const {
   const double h = paginator_ ? paginator_->PageSize().height() * Scale() : 0.0;
   return kPageGap + page * (h + kPageGap);

@@ -3,6 +3,7 @@
 #include "shell/Session.h"
 
 #include "report/PrintSetupDialog.h"
+#include "report/frmReportViewer.h"
 
 #include "resources/MessageBox.h"
 #include "shell/ErrorHandler.h"
@@ -12,9 +13,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QUrl>
@@ -97,8 +100,41 @@ bool QtReportUi::OpenDocument(const QString& path) {
   return shell::OpenUrl(m_desktop, QUrl::fromLocalFile(path));
 }
 
+QString PrintToFileName(const QPrinter& printer) {
+  const QFileInfo last(printer.outputFileName());
+  const QString folder = !printer.outputFileName().isEmpty() && last.absoluteDir().exists()
+                             ? last.absolutePath()
+                             : frmReportViewer::DocumentsFolder();
+  const QString name = printer.docName().isEmpty() ? QStringLiteral("report") : printer.docName();
+  return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+namespace {
+
+// Puts the report's own file name into the print dialog's file box once the
+// dialog has filled it with its own proposal (when it is shown).
+class PrintFileProposal : public QObject {
+public:
+  PrintFileProposal(QPrintDialog& dialog, QString name)
+      : QObject(&dialog), m_name(std::move(name)) {
+    dialog.installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Show)
+      if (auto* box = watched->findChild<QLineEdit*>(QStringLiteral("filename")))
+        box->setText(m_name);
+    return false;
+  }
+
+private:
+  QString m_name;
+};
+
+} // namespace
+
 bool QtReportUi::ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) {
   QPrintDialog dialog(&printer, parent);
+  new PrintFileProposal(dialog, PrintToFileName(printer));
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);

@@ -13,7 +13,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStyle>
@@ -22,6 +24,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lnw::report {
 
@@ -130,6 +134,11 @@ frmReportViewer::frmReportViewer(lnw::shell::Session& session, QWidget* parent)
   QAction* zoomOut = menuItem(this, view, "mnuView_ZoomOut", QStringLiteral("Zoom &Out"));
   zoomOut->setShortcuts(QKeySequence::ZoomOut);
   connect(zoomOut, &QAction::triggered, this, [this] { ZoomOut(); });
+  QAction* actual = menuItem(this, view, "mnuView_ActualSize", QStringLiteral("&Actual Size"));
+  actual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  connect(actual, &QAction::triggered, this, [this] { ActualSize(); });
+  QAction* fit = menuItem(this, view, "mnuView_FitWidth", QStringLiteral("Fit &Width"));
+  connect(fit, &QAction::triggered, this, [this] { FitWidth(); });
   QMenu* help = m_menuBar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
   connect(menuItem(this, help, "mnuHelpHowTo", QStringLiteral("&How to use the Report Viewer"),
@@ -139,7 +148,6 @@ frmReportViewer::frmReportViewer(lnw::shell::Session& session, QWidget* parent)
 
   m_toolbar1 = new QToolBar(this);
   m_toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-  m_toolbar1->setFont(QFont(QStringLiteral("Times New Roman"), 9));
   m_toolbar1->setIconSize(QSize(16, 16));
   const auto button = [this](const char* key, QStyle::StandardPixmap icon, const char* theme,
                              const QString& tip) {
@@ -198,7 +206,6 @@ frmReportViewer::~frmReportViewer() = default;
 void frmReportViewer::Form_Load() {
   handler(ui(), "Form_Load", [this] {
     resize(1024, 768);
-    setFont(QFont(QStringLiteral("Times New Roman"), 10));
     m_helpContext = kReportHelpContext;
     m_mnuFile_Exit->setEnabled(false);
     m_lZoom = 100;
@@ -217,6 +224,18 @@ void frmReportViewer::SetDocument(std::shared_ptr<reportdoc::ReportDocument> doc
   m_shownOnce = false; // a new report opens on its first page
   if (m_obDocument) m_obDocument->SetZoom(m_lZoom);
   m_toc1->SetDocument(m_obDocument);
+  // The pages as they will print: on the paper of the current printer, the
+  // paper Print Setup shows.
+  if (m_obDocument)
+    m_toc1->SetPaperSize(CurrentPrinter(m_session).pageLayout().fullRect(QPageLayout::Inch).size());
+}
+
+QString frmReportViewer::ReportFileName() const {
+  // The system's name, or the document's own when the report has none.
+  QString name = fileNameOf(m_systemName);
+  if (name.isEmpty() && m_obDocument)
+    name = QString::fromStdString(m_obDocument->FileInfo().FileName());
+  return name;
 }
 
 void frmReportViewer::ShowModal() {
@@ -307,14 +326,25 @@ void frmReportViewer::GotoPage(int page) {
 }
 
 void frmReportViewer::ZoomIn() {
-  m_lZoom += 25;
-  if (m_lZoom == 200) m_lZoom = 175;
+  // From a zoom between two steps (fit to width) to the next step.
+  m_lZoom = (m_lZoom / 25 + 1) * 25;
+  if (m_lZoom >= 200) m_lZoom = 175;
   applyZoom();
 }
 
 void frmReportViewer::ZoomOut() {
-  m_lZoom -= 25;
-  if (m_lZoom == 25) m_lZoom = 50;
+  m_lZoom = ((m_lZoom + 24) / 25 - 1) * 25;
+  if (m_lZoom <= 25) m_lZoom = 50;
+  applyZoom();
+}
+
+void frmReportViewer::ActualSize() {
+  m_lZoom = 100;
+  applyZoom();
+}
+
+void frmReportViewer::FitWidth() {
+  m_lZoom = std::clamp(m_toc1->ZoomToFitWidth(), 50, 175);
   applyZoom();
 }
 
@@ -350,7 +380,7 @@ QString frmReportViewer::GetFileNameFromPath(const QString& path) {
 
 QString frmReportViewer::RtfFilePath(const QString& path) {
   if (GetFileNameFromPath(path).toLower().contains(QLatin1String("rtf"))) return path;
-  return path + QStringLiteral(".RTF");
+  return path + QStringLiteral(".rtf");
 }
 
 void frmReportViewer::SaveDocumentToRTF(const QString& path) {
@@ -383,10 +413,7 @@ void frmReportViewer::mnuFile_SaveAs_Click() {
     SaveFileRequest request;
     request.title = QStringLiteral("Save Report");
     request.filter = QStringLiteral("Report Files (*.rtf *.RTF);;All Files (*)");
-    // The system's name, or the document's own when the report has none.
-    request.fileName = fileNameOf(m_systemName);
-    if (request.fileName.isEmpty())
-      request.fileName = QString::fromStdString(m_obDocument->FileInfo().FileName());
+    request.fileName = ReportFileName();
     // The last folder used while it exists, else the documents folder (or
     // the home folder where there is none).
     request.folder =
@@ -441,8 +468,11 @@ void frmReportViewer::mnuView_InWordProc_Click() {
 }
 
 void frmReportViewer::mnuFile_Print_Click() {
-  handler(ui(), "mnuFile_Print_Click",
-          [this] { ShowPrintOptionsWindowAndPrint(m_session, this, m_toc1); });
+  handler(ui(), "mnuFile_Print_Click", [this] {
+    // The job, and a file printed to, are named after the report's system.
+    CurrentPrinter(m_session).setDocName(QFileInfo(ReportFileName()).completeBaseName());
+    ShowPrintOptionsWindowAndPrint(m_session, this, m_toc1);
+  });
 }
 
 void frmReportViewer::mnuFile_PrintSetup_Click() {

@@ -5,8 +5,10 @@
 #include "report/PrintSetupDialog.h"
 #include "report/PrintingControl2.h"
 #include "report/ReportPageView.h"
+#include "report/ReportUi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPageSize>
@@ -146,10 +149,11 @@ TEST_F(Viewer, FileNameFromPath) {
   EXPECT_EQ(frmReportViewer::GetFileNameFromPath("Line.rtf"), "Line.rtf");
   EXPECT_EQ(frmReportViewer::GetFileNameFromPath("/home/u/Reports/"), "Reports");
   EXPECT_EQ(frmReportViewer::GetFileNameFromPath("/"), "/");
-  EXPECT_EQ(frmReportViewer::RtfFilePath("/a/Line"), "/a/Line.RTF");
+  // The desktop's extension, in lower case, is appended.
+  EXPECT_EQ(frmReportViewer::RtfFilePath("/a/Line"), "/a/Line.rtf");
   EXPECT_EQ(frmReportViewer::RtfFilePath("/a/LINE.RTF"), "/a/LINE.RTF");
   EXPECT_EQ(frmReportViewer::RtfFilePath("/a/rtfnotes.txt"), "/a/rtfnotes.txt");
-  EXPECT_EQ(frmReportViewer::RtfFilePath("/rtf/Line"), "/rtf/Line.RTF");
+  EXPECT_EQ(frmReportViewer::RtfFilePath("/rtf/Line"), "/rtf/Line.rtf");
 }
 
 TEST_F(Viewer, SaveAsWritesRtfAndAsksBeforeReplacingTheFinalName) {
@@ -164,11 +168,11 @@ TEST_F(Viewer, SaveAsWritesRtfAndAsksBeforeReplacingTheFinalName) {
   EXPECT_NE(ui_.saveRequests[0].folder, QDir::tempPath());
   EXPECT_EQ(ui_.saveRequests[0].fileName, "System 1");
 
-  // "Line" is written as Line.RTF; the next Save As offers its folder and the
+  // "Line" is written as Line.rtf; the next Save As offers its folder and the
   // document's own name again.
   ui_.saveNames.push_back(dir_.filePath("Line"));
   viewer_->mnuFile_SaveAs_Click();
-  const QString saved = dir_.filePath("Line.RTF");
+  const QString saved = dir_.filePath("Line.rtf");
   ASSERT_TRUE(QFileInfo::exists(saved));
   EXPECT_TRUE(ui_.boxes.empty());
   EXPECT_TRUE(ui_.displayed.empty());
@@ -178,14 +182,14 @@ TEST_F(Viewer, SaveAsWritesRtfAndAsksBeforeReplacingTheFinalName) {
   EXPECT_EQ(doc_->FileInfo().FileName(), "Untitled");
   EXPECT_EQ(doc_->FileInfo().Folder(), "/tmp");
 
-  // Typing "Line" again: the question is about Line.RTF; No keeps the file.
+  // Typing "Line" again: the question is about Line.rtf; No keeps the file.
   QFile::resize(saved, 5);
   ui_.saveNames.push_back(dir_.filePath("Line"));
   ui_.answers.push_back(lnw::ui::kAnswerNo);
   viewer_->mnuFile_SaveAs_Click();
   EXPECT_EQ(ui_.saveRequests.back().folder, dir_.path());
   ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_TRUE(ui_.boxes[0].text.contains("Line.RTF"));
+  EXPECT_TRUE(ui_.boxes[0].text.contains("Line.rtf"));
   EXPECT_EQ(QFileInfo(saved).size(), 5);
   // Yes replaces it.
   ui_.saveNames.push_back(dir_.filePath("Line"));
@@ -479,6 +483,113 @@ TEST_F(Viewer, ZoomShowsItsLevelAndFollowsTheZoomKeysAndCtrlWheel) {
   wheel(-120, Qt::NoModifier);
   EXPECT_EQ(viewer_->Zoom(), 125);
   EXPECT_EQ(level->text(), "125 %");
+}
+
+TEST_F(Viewer, ActualSizeAndFitWidthBesideTheZoomSteps) {
+  QAction* actual = viewer_->findChild<QAction*>("mnuView_ActualSize");
+  QAction* fit = viewer_->findChild<QAction*>("mnuView_FitWidth");
+  ASSERT_NE(actual, nullptr);
+  ASSERT_NE(fit, nullptr);
+  EXPECT_EQ(actual->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+  viewer_->ZoomIn();
+  viewer_->ZoomIn();
+  ASSERT_EQ(viewer_->Zoom(), 150);
+  actual->trigger();
+  EXPECT_EQ(viewer_->Zoom(), 100);
+  EXPECT_EQ(doc_->Zoom(), 100);
+  // Fit to width: the page as wide as the view, no wider.
+  viewer_->resize(900, 700);
+  viewer_->show();
+  QCoreApplication::processEvents();
+  ReportPageView* view = viewer_->Toc1();
+  fit->trigger();
+  const int zoom = viewer_->Zoom();
+  EXPECT_GE(zoom, 50);
+  EXPECT_LE(zoom, 175);
+  EXPECT_EQ(viewer_->findChild<QLabel*>("lblZoom")->text(), QString("%1 %").arg(zoom));
+  const double pagePixels = view->PaperSize().width() * 72.0 * view->Scale();
+  EXPECT_LE(pagePixels, view->viewport()->width());
+  EXPECT_GT(pagePixels, view->viewport()->width() * 0.85);
+  // From there the zoom steps go on from the next step.
+  viewer_->ZoomIn();
+  EXPECT_EQ(viewer_->Zoom() % 25, 0);
+  EXPECT_GT(viewer_->Zoom(), zoom);
+  viewer_->hide();
+}
+
+TEST_F(Viewer, TheViewerSpeaksInTheDesktopsFont) {
+  // The menus, the toolbar and the zoom level in the desktop's font; the
+  // report's own fonts stay on its pages.
+  const QString desktop = QApplication::font().family();
+  EXPECT_EQ(viewer_->font().family(), desktop);
+  for (const char* name : {"Toolbar1", "lblZoom", "MenuBar"}) {
+    auto* w = viewer_->findChild<QWidget*>(name);
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_EQ(w->font().family(), desktop) << name;
+    EXPECT_NE(w->font().family(), "Times New Roman") << name;
+  }
+}
+
+TEST_F(Viewer, ThePreviewIsOnThePaperPrintSetupShows) {
+  ReportPageView* view = viewer_->Toc1();
+  QPrinter& printer = CurrentPrinter(session_);
+  const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Inch).size();
+  EXPECT_NEAR(view->PaperSize().width(), paper.width(), 1e-6);
+  EXPECT_NEAR(view->PaperSize().height(), paper.height(), 1e-6);
+  PrintSetupDialog setup(printer);
+  EXPECT_EQ(setup.PaperList()->currentData().toInt(),
+            static_cast<int>(printer.pageLayout().pageSize().id()));
+  // A new report opens on the paper chosen before.
+  ui_.printSetup = [](QPrinter& p) {
+    p.setPageSize(QPageSize(QPageSize::Legal));
+    return true;
+  };
+  viewer_->mnuFile_PrintSetup_Click();
+  frmReportViewer next(session_);
+  next.SetDocument(doc_);
+  EXPECT_NEAR(next.Toc1()->PaperSize().height(), 14.0, 0.01);
+}
+
+TEST_F(Viewer, PrintingToAFileOffersTheSystemsNameInTheDocumentsFolder) {
+  QString docName;
+  ui_.printDialog = [&docName](QPrinter& p, int, int) {
+    docName = p.docName();
+    return false;
+  };
+  viewer_->mnuFile_Print_Click();
+  EXPECT_EQ(docName, "System 1");
+  QPrinter& printer = CurrentPrinter(session_);
+  EXPECT_EQ(PrintToFileName(printer),
+            QDir(frmReportViewer::DocumentsFolder()).filePath("System 1.pdf"));
+  // After printing to a file, its folder.
+  printer.setOutputFileName(dir_.filePath("earlier.pdf"));
+  EXPECT_EQ(PrintToFileName(printer), dir_.filePath("System 1.pdf"));
+  printer.setOutputFileName(QString());
+  printer.setOutputFormat(QPrinter::NativeFormat);
+
+  // The desktop's print dialog shows that name in its file box.
+  QPrinter p(QPrinter::HighResolution);
+  p.setDocName("RTU-7");
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    if (auto* box = dialog->findChild<QLineEdit*>("filename")) shown = box->text();
+    dialog->reject();
+  });
+  QtReportUi desktop(session_.Desktop);
+  EXPECT_FALSE(desktop.ShowPrintDialog(nullptr, p, 1, 2));
+  EXPECT_EQ(shown, QDir(frmReportViewer::DocumentsFolder()).filePath("RTU-7.pdf"));
+}
+
+TEST_F(Viewer, TheReportsTablesRepeatTheirHeadingsOnANewPage) {
+  // The line inputs repeat their column titles, the results their title and
+  // column titles, on a page they go on to.
+  std::vector<std::size_t> headings;
+  for (const auto& block : doc_->Body().blocks)
+    if (const auto* t = std::get_if<lnw::reportdoc::TableModel>(&block))
+      if (t->rows.size() > 10) headings.push_back(t->headerRows);
+  EXPECT_EQ(headings, (std::vector<std::size_t>{1, 3}));
 }
 
 TEST_F(Viewer, RtfOpensInLibreOffice) {

@@ -44,17 +44,55 @@ void fitTitle(QWidget* dialog) {
     dialog->resize(needed, dialog->height());
 }
 
+// Centres a dialog of its present size on its anchor (or its screen), kept
+// on that screen.
+void centre(QWidget* dialog, QWidget* anchor) {
+  const bool onScreen = dialog->property(kCentreOnScreen).toBool() || anchor == nullptr;
+  QScreen* screen = onScreen ? dialog->screen() : anchor->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QPoint middle = onScreen ? area.center() : anchor->frameGeometry().center();
+  QRect r(QPoint(0, 0), dialog->size());
+  r.moveCenter(middle);
+  // Kept on the screen, its top-left corner first.
+  r.moveRight(std::min(r.right(), area.right()));
+  r.moveBottom(std::min(r.bottom(), area.bottom()));
+  r.moveLeft(std::max(r.left(), area.left()));
+  r.moveTop(std::max(r.top(), area.top()));
+  dialog->move(r.topLeft());
+  // A window manager keeps a dialog with an owner over it.
+  if (!onScreen && dialog->parentWidget() == nullptr && dialog->windowHandle() != nullptr &&
+      anchor->windowHandle() != nullptr)
+    dialog->windowHandle()->setTransientParent(anchor->windowHandle());
+}
+
 class Placement : public QObject {
 public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    const QEvent::Type type = e->type();
+    if ((type != QEvent::Show && type != QEvent::Resize) || !watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);
     if (!w->isWindow() || qobject_cast<QDialog*>(w) == nullptr) return false;
     if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return false;
-    PlaceDialog(w, anchorOf(w));
+    if (type == QEvent::Show) {
+      PlaceDialog(w, anchorOf(w));
+      return false;
+    }
+    // Should a message box still change its size in its own show handling,
+    // it is centred again at that size, before the window manager maps it.
+    if (qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible() && !m_centring &&
+        (w->windowHandle() == nullptr || !w->windowHandle()->isExposed())) {
+      m_centring = true;
+      centre(w, anchorOf(w));
+      m_centring = false;
+    }
     return false;
   }
+
+private:
+  bool m_centring = false;
 };
 
 } // namespace
@@ -73,28 +111,24 @@ int TitleBarWidth(const QString& title) {
 void PlaceDialog(QWidget* dialog, QWidget* anchor) {
   fitTitle(dialog);
   if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-    // Its size is settled by its own layout; centre on what it will be.
-    box->layout()->activate();
-    box->resize(box->layout()->totalSizeHint().expandedTo(box->size()));
+    // A message box settles its size (its text wrapped) on a layout
+    // request, which it would otherwise handle only once shown: it is asked
+    // for it now, so that it is centred at the size it is shown with.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(box, &request);
   }
-  const bool onScreen = dialog->property(kCentreOnScreen).toBool() || anchor == nullptr;
-  QScreen* screen = onScreen ? dialog->screen() : anchor->screen();
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
-  const QPoint centre = onScreen ? area.center() : anchor->frameGeometry().center();
-  QRect r(QPoint(0, 0), dialog->size());
-  r.moveCenter(centre);
-  // Kept on the screen, its top-left corner first.
-  r.moveRight(std::min(r.right(), area.right()));
-  r.moveBottom(std::min(r.bottom(), area.bottom()));
-  r.moveLeft(std::max(r.left(), area.left()));
-  r.moveTop(std::max(r.top(), area.top()));
-  dialog->move(r.topLeft());
-  // A window manager keeps a dialog with an owner over it.
-  if (!onScreen && dialog->parentWidget() == nullptr && dialog->windowHandle() != nullptr &&
-      anchor->windowHandle() != nullptr)
-    dialog->windowHandle()->setTransientParent(anchor->windowHandle());
+  centre(dialog, anchor);
+}
+
+void SetDialogHints(QWidget* dialog) {
+  dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint);
+}
+
+int WindowFrameAllowance() {
+  // A title bar of about two lines of the title font, and the frame's edges.
+  const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
+  return 2 * fm.height() + 8;
 }
 
 void InstallDialogPlacement() {

@@ -1,11 +1,15 @@
 #include "shell/ShellUtils.h"
 
 #include "resources/MessageBox.h"
+#include "shell/DialogPlacement.h"
 #include "shell/ErrorHandler.h"
+#include "shell/HelpWindow.h"
+#include "shell/modMain.h"
 #include "shell/modQuenErrMsgs.h"
 #include "suite/ProjectServices.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -14,6 +18,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -73,21 +78,48 @@ std::vector<std::int32_t> HelpContexts() {
 
 namespace {
 
-// Opens a help page; tells the user when the desktop has no program for it.
-void openHelpPage(const DesktopServices& desktop, const QString& page) {
-  if (OpenUrl(desktop, QUrl::fromLocalFile(page))) return;
-  lnw::ui::MsgBox(QStringLiteral("No web browser could be started to show the help page.") +
-                      QStringLiteral("\r\n\r\n") +
-                      QStringLiteral("The page is %1.").arg(QDir::toNativeSeparators(page)),
-                  lnw::ui::kOKOnly | lnw::ui::kInformation, QStringLiteral("Help"));
+// Opens the help at a context: the session's handler, else the program's
+// help window, brought to the front (and usable over a modal window).
+void openHelp(const DesktopServices& desktop, std::int32_t context) {
+  if (desktop.help) {
+    desktop.help(context);
+    return;
+  }
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+  HelpWindow& window = ProgramHelpWindow();
+  window.FollowModal(QApplication::activeModalWidget());
+  window.ShowContext(context);
+  if (!window.isVisible()) {
+    // The first time, over the window the user works in.
+    QWidget* over = QApplication::activeWindow();
+    const QRect area =
+        over != nullptr && over != &window
+            ? over->frameGeometry()
+            : (window.screen() != nullptr ? window.screen()->availableGeometry() : QRect());
+    if (area.isValid()) {
+      // Centred there, its title bar counted in, and kept on the screen.
+      QRect r(window.pos(), window.size() + QSize(0, WindowFrameAllowance()));
+      r.moveCenter(area.center());
+      if (const QScreen* s = window.screen()) {
+        const QRect screen = s->availableGeometry();
+        r.moveRight(std::min(r.right(), screen.right()));
+        r.moveBottom(std::min(r.bottom(), screen.bottom()));
+        r.moveLeft(std::max(r.left(), screen.left()));
+        r.moveTop(std::max(r.top(), screen.top()));
+      }
+      window.move(r.topLeft());
+    }
+  }
+  window.showNormal();
+  window.raise();
+  window.activateWindow();
 }
 
 } // namespace
 
 bool ShowHtmlHelp(const DesktopServices& desktop, std::int32_t context) {
   try {
-    const QString page = HelpPagePath(context);
-    if (QFileInfo(page).isFile()) openHelpPage(desktop, page);
+    openHelp(desktop, context);
     return true;
   } catch (...) {
     ReportError(CurrentError(), QStringLiteral("modMain"), QStringLiteral("ShowHtmlHelp"));
@@ -97,7 +129,7 @@ bool ShowHtmlHelp(const DesktopServices& desktop, std::int32_t context) {
 
 void ShowHelpContext(const DesktopServices& desktop, std::int32_t context) {
   const QFileInfo page(HelpPagePath(context));
-  if (page.isFile() && !page.isHidden()) openHelpPage(desktop, page.filePath());
+  if (page.isFile() && !page.isHidden()) openHelp(desktop, context);
 }
 
 bool LaunchProgram(const DesktopServices& desktop, const QString& program,
@@ -139,6 +171,46 @@ bool OpenWebAddress(const DesktopServices& desktop, const QString& address) {
   if (!a.startsWith(QStringLiteral("http"), Qt::CaseInsensitive))
     a.prepend(QStringLiteral("http://"));
   return OpenUrl(desktop, QUrl(a));
+}
+
+bool ShowWebPage(const DesktopServices& desktop, const QString& address) {
+  if (OpenWebAddress(desktop, address)) return true;
+  QString url = address;
+  if (!url.startsWith(QStringLiteral("http"), Qt::CaseInsensitive))
+    url.prepend(QStringLiteral("http://"));
+  AddressBox(QStringLiteral("No web browser could be started to show the page. You can open it "
+                            "yourself: copy its address into your web browser."),
+             url, lnw::ui::kInformation, QString::fromLatin1(kProgramTitle));
+  return false;
+}
+
+void AddressBox(const QString& text, const QString& address, int icon, const QString& title) {
+  if (messageHandlerInstalled() ||
+      qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    lnw::ui::MsgBox(text + QStringLiteral("\r\n\r\n") + address, lnw::ui::kOKOnly | icon, title);
+    return;
+  }
+  QMessageBox box;
+  box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+  box.setIcon(icon == lnw::ui::kCritical      ? QMessageBox::Critical
+              : icon == lnw::ui::kExclamation ? QMessageBox::Warning
+              : icon == lnw::ui::kQuestion    ? QMessageBox::Question
+                                              : QMessageBox::Information);
+  // The address on a line of its own, selectable with the mouse and the
+  // keyboard.
+  box.setTextFormat(Qt::RichText);
+  QString html = text.toHtmlEscaped();
+  html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+  box.setText(html + QStringLiteral("<p><b>") + address.toHtmlEscaped() +
+              QStringLiteral("</b></p>"));
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box.setStandardButtons(QMessageBox::Ok);
+  QPushButton* copy = box.addButton(QStringLiteral("&Copy Address"), QMessageBox::ActionRole);
+  // Copy keeps the box open.
+  copy->disconnect();
+  QObject::connect(copy, &QPushButton::clicked, &box,
+                   [address] { QGuiApplication::clipboard()->setText(address); });
+  box.exec();
 }
 
 QString CreateTempFile() {

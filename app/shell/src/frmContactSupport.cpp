@@ -2,6 +2,7 @@
 
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
+#include "shell/DialogPlacement.h"
 #include "shell/ErrorHandler.h"
 #include "shell/FormTranslation.h"
 #include "shell/ProgramInfo.h"
@@ -18,6 +19,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -55,6 +57,11 @@ QPixmap supportPicture(int height) {
              QPointF(envelope.right() - envelope.width() * 0.38,
                      envelope.top() + envelope.height() * 0.45));
   return pixmap;
+}
+
+// The text a label shows (a link's text without its markup).
+QString plainTextOf(const QLabel* label) {
+  return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
 }
 
 } // namespace
@@ -116,21 +123,24 @@ int MailErrorFromExitStatus(int status) {
   }
 }
 
-void ShowMailError(int number) {
-  const QString crlf = QStringLiteral("\r\n");
-  lnw::ui::MsgBox(
-      QStringLiteral("An error occurred while creating the e-mail message.  ") + crlf + crlf +
-          QStringLiteral("MAPI Error Number: ") + (number >= 0 ? QStringLiteral(" ") : QString()) +
-          QString::number(number) + crlf + QStringLiteral("Description: ") +
-          MailErrorDescription(number) + crlf + crlf +
-          QStringLiteral("Please note that certain configurations of e-mail software, computers "
-                         "or networks may prevent the automatic creation of the e-mail message.  "
-                         "The error could be due to this type of problem.  One possible "
-                         "solution is to make sure your e-mail software is running before you "
-                         "use this e-mail feature.  If this does not resolve the problem, "
-                         "please send the message yourself by running your e-mail software, "
-                         "creating a message and attaching your archive file."),
-      lnw::ui::kOKOnly | lnw::ui::kExclamation, QStringLiteral("Send E-Mail"));
+QString MailFailureText(int number) {
+  switch (number) {
+  case 11:
+    return QStringLiteral("The file to attach to the message was not found.");
+  case 17:
+    return QStringLiteral("The e-mail program did not accept the message.");
+  case 26:
+    return QStringLiteral("No e-mail program is set up on this computer.");
+  default:
+    return QStringLiteral("No e-mail program could be started.");
+  }
+}
+
+void ShowMailError(int number, const QString& recipient) {
+  AddressBox(QStringLiteral("The e-mail message could not be created. ") + MailFailureText(number) +
+                 QStringLiteral("\r\n\r\nPlease write the message yourself in your e-mail "
+                                "program, to this address:"),
+             recipient, lnw::ui::kExclamation, QStringLiteral("Send E-Mail"));
 }
 
 bool SendEmail(const DesktopServices& desktop, const QString& recipient,
@@ -151,7 +161,7 @@ bool SendEmail(const DesktopServices& desktop, const QString& recipient,
     const int status = RunProgram(desktop, QStringLiteral("xdg-email"), args, kMailWaitMs);
     if (status == 0 || status == kProgramStillRunning) return true;
     if (status != kProgramNotStarted) {
-      ShowMailError(MailErrorFromExitStatus(status));
+      ShowMailError(MailErrorFromExitStatus(status), recipient);
       return false;
     }
     // Without the composer, a mailto: address handed to the desktop.
@@ -162,20 +172,20 @@ bool SendEmail(const DesktopServices& desktop, const QString& recipient,
     if (!attachment.isEmpty()) query.addQueryItem(QStringLiteral("attach"), attachment);
     url.setQuery(query);
     if (OpenUrl(desktop, url)) return true;
-    ShowMailError(2);
+    ShowMailError(2, recipient);
     return false;
   } catch (...) {
     RaiseError(CurrentError(), "LNW", "MAPIEmail48", "SendEmail");
   }
 }
 
-// The caption takes the room up to the link, and the address is shown whole:
-// where the face is wider than the design font, the link's type steps down
-// until the address fits its place.
+// The captions take the room up to their links, and the addresses are shown
+// whole.
 frmContactSupport::frmContactSupport(QWidget* parent, const Session* session)
     : QDialog(parent), m_session(session) {
   setObjectName(QStringLiteral("frmContactSupport"));
   setWindowTitle(QStringLiteral("Contact Software Support"));
+  SetDialogHints(this);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* info = new QFrame(this);
@@ -194,7 +204,7 @@ frmContactSupport::frmContactSupport(QWidget* parent, const Session* session)
   picture->setObjectName(QStringLiteral("Picture"));
   picture->setPixmap(supportPicture(fontMetrics().height() * 2));
   picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-  grid->addWidget(picture, 0, 0, 2, 1);
+  grid->addWidget(picture, 0, 0, 3, 1);
   auto* text = new QPlainTextEdit(info);
   text->setObjectName(QStringLiteral("txtInfo"));
   text->setReadOnly(true);
@@ -206,18 +216,35 @@ frmContactSupport::frmContactSupport(QWidget* parent, const Session* session)
       "Licensed users are provided with free, unlimited software support.  In the U.S. and "
       "Canada, you can contact Halvern software support in two ways:\r\n"));
   grid->addWidget(text, 0, 1, 1, 2);
-  auto* label = new QLabel(QStringLiteral("Click the link to send E-Mail:"), info);
-  label->setObjectName(QStringLiteral("lblEmailText"));
-  grid->addWidget(label, 1, 1);
-  auto* link = new QPushButton(QString::fromLatin1(kSupportEmail), info);
-  link->setObjectName(QStringLiteral("lblEmailLink"));
-  link->setFlat(true);
-  link->setCursor(Qt::PointingHandCursor);
-  link->setStyleSheet(QStringLiteral("color: blue; border: none; padding: 0px; text-align: left;"));
-  connect(link, &QPushButton::clicked, this, [this] { lblEmailLink_Click(); });
-  grid->addWidget(link, 1, 2);
+  // The two ways, each a link that can also be selected and copied (its
+  // context menu copies the address).
+  auto link = [info, grid](int row, const char* captionName, const QString& caption,
+                           const char* linkName, const QString& href, const QString& shown) {
+    auto* label = new QLabel(caption, info);
+    label->setObjectName(QString::fromLatin1(captionName));
+    grid->addWidget(label, row, 1);
+    auto* l = new QLabel(info);
+    l->setObjectName(QString::fromLatin1(linkName));
+    l->setTextFormat(Qt::RichText);
+    l->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(href.toHtmlEscaped(), shown.toHtmlEscaped()));
+    l->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    l->setCursor(Qt::PointingHandCursor);
+    grid->addWidget(l, row, 2);
+    return std::pair{label, l};
+  };
+  const QString address = QString::fromLatin1(kSupportEmail);
+  const QString page = QString::fromLatin1(kSupportWebPage);
+  const auto [label, mail] =
+      link(1, "lblEmailText", QStringLiteral("Click the link to send E-Mail:"), "lblEmailLink",
+           QStringLiteral("mailto:") + address, address);
+  const auto [webLabel, web] =
+      link(2, "lblWebText", QStringLiteral("Or visit the support web site:"), "lblWebLink",
+           QStringLiteral("http://") + page, page);
+  connect(mail, &QLabel::linkActivated, this, [this] { lblEmailLink_Click(); });
+  connect(web, &QLabel::linkActivated, this, [this] { lblWebLink_Click(); });
   grid->setColumnStretch(2, 1);
-  grid->setRowStretch(2, 1);
+  grid->setRowStretch(3, 1);
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(12, 6, 12, 12);
   buttons->addStretch(1);
@@ -227,12 +254,15 @@ frmContactSupport::frmContactSupport(QWidget* parent, const Session* session)
   buttons->addWidget(ok);
   outer->addLayout(buttons);
   if (m_session != nullptr && m_session->obResource) LoadResStrings(*m_session->obResource, this);
-  // The link in the language's font, underlined, and shown whole.
-  QFont font = link->font();
-  font.setUnderline(true);
-  link->setFont(font);
-  link->setMinimumWidth(link->fontMetrics().horizontalAdvance(link->text()) + 4);
-  label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) + 2);
+  // The links in the language's font, underlined, and shown whole.
+  for (QLabel* l : {mail, web}) {
+    QFont font = l->font();
+    font.setUnderline(true);
+    l->setFont(font);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(plainTextOf(l)) + 4);
+  }
+  for (QLabel* l : {label, webLabel})
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(l->text()) + 2);
   // The text box shows its text whole: room for the lines it wraps into.
   const QFontMetrics fm(text->font());
   const int textWidth = fm.averageCharWidth() * 50;
@@ -241,8 +271,9 @@ frmContactSupport::frmContactSupport(QWidget* parent, const Session* session)
       fm.boundingRect(QRect(0, 0, textWidth, 1000), Qt::TextWordWrap, text->toPlainText().trimmed())
           .height() +
       fm.height());
+  // A window of one size: what it shows fits it.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
   layout()->activate();
-  resize(sizeHint());
 }
 
 void frmContactSupport::lblEmailLink_Click() {
@@ -262,6 +293,17 @@ void frmContactSupport::lblEmailLink_Click() {
   } catch (...) {
     DisplayError(desktop, CurrentError(), QStringLiteral("frmContactSupport"),
                  QStringLiteral("lblEmailLink_Click"));
+  }
+}
+
+void frmContactSupport::lblWebLink_Click() {
+  const DesktopServices none;
+  const DesktopServices& desktop = m_session != nullptr ? m_session->Desktop : none;
+  try {
+    ShowWebPage(desktop, QString::fromLatin1(kSupportWebPage));
+  } catch (...) {
+    DisplayError(desktop, CurrentError(), QStringLiteral("frmContactSupport"),
+                 QStringLiteral("lblWebLink_Click"));
   }
 }
 

@@ -19,9 +19,11 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <functional>
 
 namespace lnw::shell {
@@ -63,7 +65,7 @@ frmSplash::frmSplash(QWidget* mainWindow, QWidget* parent)
     : QDialog(parent), m_mainWindow(mainWindow) {
   setObjectName(QStringLiteral("frmSplash"));
   setProperty("Tag", QStringLiteral("Splash"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  SetDialogHints(this);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
@@ -151,7 +153,7 @@ frmSplash::frmSplash(QWidget* mainWindow, QWidget* parent)
   connect(cmdContinue, &QPushButton::clicked, this, [this] { cmdContinue_Click(); });
   connect(cmdCopyToCB, &QPushButton::clicked, this, [this] { cmdCopyToCB_Click(); });
   connect(cmdSystemInfo, &QPushButton::clicked, this, [this] { StartSysInfo(false); });
-  resize(width(), 6960 / kTwips);
+  setFixedHeight(6960 / kTwips);
 }
 
 QString frmSplash::DefaultVersionText() {
@@ -236,7 +238,7 @@ QString frmSplash::GetStringFromMessageFile(std::int32_t number, const QString& 
 
 void frmSplash::Form_Load() {
   try {
-    resize(width(), 6960 / kTwips);
+    setFixedHeight(6960 / kTwips);
     const QString folder = m_session == nullptr || m_session->sAppPath.isEmpty()
                                ? QCoreApplication::applicationDirPath()
                                : m_session->sAppPath;
@@ -251,10 +253,26 @@ void frmSplash::Form_Load() {
     fraButtons->setGeometry(fraButtons->x(), (infoBottom + 50) / kTwips, lineBottom->width(),
                             fraButtons->height());
     fraProgInfo->show();
-    resize(width(), 9560 / kTwips);
+    setFixedHeight(9560 / kTwips);
+    const QScreen* screen = m_mainWindow != nullptr ? m_mainWindow->screen() : this->screen();
+    if (screen != nullptr) FitToScreenHeight(screen->availableGeometry().height());
   } catch (...) {
     ReportError(CurrentError(), QStringLiteral("frmSplash"), QStringLiteral("Form_Load"));
   }
+}
+
+void frmSplash::FitToScreenHeight(int availableHeight) {
+  // On a low screen the summary gives up height (it scrolls) so that the
+  // whole window, its OK button with it, stays on the screen.
+  const int room = availableHeight - WindowFrameAllowance();
+  const int lines = txtprogInfo->fontMetrics().lineSpacing();
+  const int excess =
+      std::min(height() - room, txtprogInfo->height() - 3 * lines - 2 * txtprogInfo->frameWidth());
+  if (excess <= 0) return;
+  txtprogInfo->resize(txtprogInfo->width(), txtprogInfo->height() - excess);
+  fraProgInfo->resize(fraProgInfo->width(), fraProgInfo->height() - excess);
+  fraButtons->move(fraButtons->x(), fraButtons->y() - excess);
+  setFixedHeight(height() - excess);
 }
 
 void frmSplash::ShowSplashForm() {

@@ -131,6 +131,20 @@ TableModel ReportTable::Layout(const std::string& defaultFont, double defaultSiz
     }
     model.rows.push_back(std::move(row));
   }
+  // The heading: the leading rows up to the first row of columns, when every
+  // text in them is bold and that row has one; never the whole table.
+  for (std::size_t i = 0; i < model.rows.size(); ++i) {
+    const auto& cells = model.rows[i].cells;
+    const bool bold = std::all_of(cells.begin(), cells.end(),
+                                  [](const TableCellModel& c) { return c.text.empty() || c.bold; });
+    if (!bold) break;
+    if (cells.size() > 1) {
+      const bool text = std::any_of(cells.begin(), cells.end(),
+                                    [](const TableCellModel& c) { return !c.text.empty(); });
+      if (text && i + 1 < model.rows.size()) model.headerRows = i + 1;
+      break;
+    }
+  }
   return model;
 }
 

@@ -92,6 +92,10 @@ ReportPaginator::ReportPaginator(const ReportDocument& document, const PageSetup
   pageSize_ = QSizeF(page.pageWidth * kPoints, page.pageHeight * kPoints);
   const double left = page.marginLeft * kPoints;
   const double width = page.textWidth() * kPoints;
+  // Tables take the same share of the text width on any paper as on the
+  // document's own: wider on paper turned sideways, narrower on smaller.
+  const double ownWidth = document.Page().textWidth();
+  if (ownWidth > 0.0 && page.textWidth() > 0.0) tableScale_ = page.textWidth() / ownWidth;
   defaultLine_ =
       metrics(document.DefaultFontName(), document.DefaultFontSize(), false, false).lineSpacing();
 
@@ -116,18 +120,41 @@ ReportPaginator::ReportPaginator(const ReportDocument& document, const PageSetup
   // what the page holds starts the next page.
   pages_.emplace_back();
   double y = bodyTop_;
+  auto fits = [&](double h) { return y + h <= bodyBottom_ || y <= bodyTop_; };
+  auto newPage = [&] {
+    pages_.emplace_back();
+    y = bodyTop_;
+  };
   auto place = [&](PlacedItem item) {
     const double h = item.rect.height();
-    if (y + h > bodyBottom_ && y > bodyTop_) {
-      pages_.emplace_back();
-      y = bodyTop_;
-    }
+    if (!fits(h)) newPage();
     const double dy = y - item.rect.top();
     item.rect.translate(0.0, dy);
     for (auto& c : item.cells)
       c.rect.translate(0.0, dy);
     pages_.back().push_back(std::move(item));
     y += h;
+  };
+  // A table's rows, its heading kept with its first row and shown again at
+  // the top of each page the table goes on to.
+  auto placeTable = [&](const TableModel& t) {
+    std::size_t head = t.headerRows;
+    double headHeight = 0.0;
+    for (std::size_t i = 0; i < head && i < t.rows.size(); ++i)
+      headHeight += placeRow(t.rows[i], left, 0.0).rect.height();
+    // A heading that would fill half a page is not repeated.
+    if (head >= t.rows.size() || headHeight > (bodyBottom_ - bodyTop_) / 2) head = 0;
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+      PlacedItem row = placeRow(t.rows[i], left, 0.0);
+      if (head > 0 && i == 0 && !fits(headHeight + placeRow(t.rows[head], left, 0.0).rect.height()))
+        newPage();
+      if (head > 0 && i >= head && !fits(row.rect.height())) {
+        newPage();
+        for (std::size_t k = 0; k < head; ++k)
+          place(placeRow(t.rows[k], left, 0.0));
+      }
+      place(std::move(row));
+    }
   };
   for (const auto& block : body_.blocks) {
     if (const auto* p = std::get_if<Paragraph>(&block)) {
@@ -136,8 +163,7 @@ ReportPaginator::ReportPaginator(const ReportDocument& document, const PageSetup
       item.rect = QRectF(left, 0.0, width, paragraphHeight(*p));
       place(std::move(item));
     } else if (const auto* t = std::get_if<TableModel>(&block)) {
-      for (const auto& row : t->rows)
-        place(placeRow(row, left, 0.0));
+      placeTable(*t);
     } else if (std::holds_alternative<BlockBreak>(block)) {
       y = std::min(y + defaultLine_, bodyBottom_);
     } else if (!pages_.back().empty() || y > bodyTop_) {
@@ -162,7 +188,7 @@ ReportPaginator::PlacedItem ReportPaginator::placeRow(const TableRowModel& row, 
   for (const auto& c : row.cells) {
     PlacedCell pc;
     pc.cell = &c;
-    const double w = c.width * kPoints;
+    const double w = c.width * kPoints * tableScale_;
     const QFontMetricsF fm = metrics(c.fontName, c.fontSize, c.bold, c.italic);
     pc.lines = wrap(QString::fromStdString(c.text), fm, std::max(1.0, w - 2 * kCellPadX));
     height =

@@ -189,8 +189,11 @@ private:
   }
 
   void table(const TableModel& t) {
-    for (const auto& row : t.rows) {
+    for (std::size_t i = 0; i < t.rows.size(); ++i) {
+      const TableRowModel& row = t.rows[i];
       out_ << "\\trowd\\trgaph72\\trleft0";
+      // The heading rows repeat on each page the table goes on to.
+      if (i < t.headerRows) out_ << "\\trhdr";
       if (row.minHeight > 0.0) out_ << "\\trrh" << twips(row.minHeight);
       double right = 0.0;
       for (const auto& c : row.cells) {

@@ -132,3 +132,87 @@ TEST(PrintPages, APageIsScaledDownToFitSmallerPaper) {
   ASSERT_TRUE(PrintPages(p, printer, 1, 2, 1, true, &error)) << error;
   EXPECT_EQ(pdfPageCount(dir.filePath("landscape.pdf")), 2);
 }
+
+namespace {
+
+// A document whose one table has a heading row (bold column titles) and
+// `rows` rows of values, on the report's paper and margins.
+std::shared_ptr<ReportDocument> HeadedTable(int rows) {
+  auto d = std::make_shared<ReportDocument>();
+  d->NewDocument("Headed", "/tmp", "Untitled", "", "", "", "", kSaveModeRtf);
+  d->BeginContent();
+  d->SetDefaultFontName("Arial");
+  d->SetDefaultFontSize(8);
+  d->SetMargins(0.5, 1.0, 0.5, 0.5, 0.5, 0.5);
+  ReportTable t;
+  t.DefineCells((rows + 1) * 3);
+  for (int r = 0; r <= rows; ++r)
+    for (int c = 1; c <= 3; ++c) {
+      ReportCell& cell = t.Cell(r * 3 + c);
+      cell.NewRow = c == 1;
+      cell.Width = 2.5;
+      cell.Height = 0.1;
+      cell.FontSize = 9;
+      cell.Bold = r == 0;
+      // Built by append: GCC 12 warns falsely of "literal" + std::string.
+      cell.Text = std::string(r == 0 ? "Heading " : "V").append(std::to_string(r == 0 ? c : r));
+    }
+  t.WriteTo(*d);
+  d->SaveDocument(-1, 0);
+  d->EndContent(true, 0);
+  return d;
+}
+
+PageSetup Landscape(const ReportDocument& d) {
+  PageSetup p = d.Page();
+  std::swap(p.pageWidth, p.pageHeight);
+  return p;
+}
+
+} // namespace
+
+TEST(ReportPaginator, TablesTakeTheTextWidthOfPaperTurnedSideways) {
+  const auto doc = HeadedTable(10);
+  const PageSetup own = doc->Page();
+  const PageSetup wide = Landscape(*doc);
+  for (const PageSetup& page : {own, wide}) {
+    const ReportPaginator p(*doc, page);
+    ASSERT_FALSE(p.PageItems(0).empty());
+    const auto& row = p.PageItems(0).front();
+    // The table spans the text width, as it does on the document's own page.
+    EXPECT_NEAR(row.rect.left(), page.marginLeft * 72.0, 1e-6);
+    EXPECT_NEAR(row.rect.width(), page.textWidth() * 72.0, 1e-6) << page.pageWidth;
+    EXPECT_NEAR(row.cells[1].rect.width(), page.textWidth() * 72.0 / 3, 1e-6);
+  }
+}
+
+TEST(ReportPaginator, ATableThatGoesOnToANewPageRepeatsItsHeading) {
+  const auto doc = HeadedTable(70);
+  for (const PageSetup& page : {doc->Page(), Landscape(*doc)}) {
+    const ReportPaginator p(*doc, page);
+    ASSERT_GE(p.PageCount(), 2) << page.pageWidth;
+    int values = 0;
+    for (int i = 0; i < p.PageCount(); ++i) {
+      const auto& items = p.PageItems(i);
+      ASSERT_GE(items.size(), 2u);
+      // Each page begins with the heading, followed by values.
+      EXPECT_EQ(items[0].cells[0].cell->text, "Heading 1") << "page " << i;
+      EXPECT_EQ(items[1].cells[0].cell->text.front(), 'V') << "page " << i;
+      for (std::size_t k = 1; k < items.size(); ++k) {
+        EXPECT_NE(items[k].cells[0].cell->text, "Heading 1");
+        EXPECT_LE(items[k].rect.bottom(), p.BodyBottom() + 1e-9);
+        ++values;
+      }
+    }
+    EXPECT_EQ(values, 70); // every row once
+  }
+  // A table of values only repeats nothing.
+  const auto plain = SampleDocument(150);
+  int tables = 0;
+  for (const Block& b : plain->Body().blocks)
+    if (const auto* t = std::get_if<TableModel>(&b)) {
+      EXPECT_EQ(t->headerRows, 0u);
+      ++tables;
+    }
+  EXPECT_EQ(tables, 2);
+}

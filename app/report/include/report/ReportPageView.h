@@ -49,6 +49,8 @@ public:
   // Carries out an editor command; false for an unknown one.
   bool Command(int command);
   int CurrentPage() const;
+  // The zoom (percent) at which a page is as wide as the view.
+  int ZoomToFitWidth() const;
   int PageCount() const;
   double Scale() const; // device pixels per point at the current zoom
 

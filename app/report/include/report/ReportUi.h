@@ -81,6 +81,11 @@ private:
   const shell::DesktopServices& m_desktop;
 };
 
+// The file the print dialog offers for printing to a file: the printer's
+// document name (the report's system) as a PDF, in the folder of the last
+// file printed to while it exists, else in the user's documents folder.
+QString PrintToFileName(const QPrinter& printer);
+
 // The interface the session gives the report, or the desktop's.
 ReportUi& CurrentReportUi(const lnw::shell::Session& session, ReportUi& desktop);
 

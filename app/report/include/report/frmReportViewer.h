@@ -54,8 +54,13 @@ public:
   void Form_Activate();
   // True when the key was handled here and is not passed on to the page view.
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+  // Zoom in and out by steps of 25 % between 50 % and 175 %.
   void ZoomIn();
   void ZoomOut();
+  // The page at 100 % (Ctrl+0).
+  void ActualSize();
+  // The page as wide as the view (within 50 % and 175 %).
+  void FitWidth();
   void mnuFile_SaveAs_Click();
   void mnuFile_Print_Click();
   void mnuFile_PrintSetup_Click();
@@ -64,7 +69,7 @@ public:
   void mnuFile_Exit_Click();
   void Toolbar1_ButtonClick(const QString& key);
 
-  // Writes the document as RTF to `path` (".RTF" appended when the file
+  // Writes the document as RTF to `path` (".rtf" appended when the file
   // name does not contain "rtf"); the document's own file name and folder
   // are the same afterwards. Raises an error when the file is not written.
   void SaveDocumentToRTF(const QString& path);
@@ -76,11 +81,14 @@ public:
   // The last part of a path: "/a/Line.rtf" gives "Line.rtf", "/a/Reports/"
   // gives "Reports", "/" stays "/".
   static QString GetFileNameFromPath(const QString& path);
-  // The name a report is saved under: ".RTF" appended when the file name,
+  // The name a report is saved under: ".rtf" appended when the file name,
   // in lower case, does not contain "rtf".
   static QString RtfFilePath(const QString& path);
   // The private folder of exported reports; empty when it cannot be made.
   QString ExportFolder() const;
+  // The name the report is saved and printed to a file under: the system's
+  // name, or the document's own when the report has none.
+  QString ReportFileName() const;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

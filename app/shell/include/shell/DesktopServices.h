@@ -1,6 +1,6 @@
 // The seams through which a session reaches the desktop: the programs and
-// pages it opens, the boxes with a Help button, the "Unexpected Error"
-// window, and the error kept by SaveError. Every handler left empty means the
+// pages it opens, its help, the boxes with a Help button, the "Unexpected
+// Error" window, and the error kept by SaveError. Every handler left empty means the
 // desktop's own; a test sets handlers on its own session.
 #pragma once
 
@@ -34,6 +34,9 @@ struct HelpBoxRequest {
 };
 using HelpBoxHandler = std::function<void(const HelpBoxRequest&)>;
 
+// Shows the program's help at a context number.
+using HelpHandler = std::function<void(std::int32_t context)>;
+
 // The "Unexpected Error" window: number, description and the source shown
 // (module.method CR LF source).
 using ErrorWindowHandler =
@@ -49,6 +52,7 @@ struct SavedError {
 
 struct DesktopServices {
   OpenUrlHandler openUrl;
+  HelpHandler help;
   HelpBoxHandler helpBox;
   ProgramLauncher launcher;
   ProgramRunner runner;

@@ -26,4 +26,14 @@ int TitleBarWidth(const QString& title);
 // kept on the anchor's screen.
 void PlaceDialog(QWidget* dialog, QWidget* anchor);
 
+// Gives a dialog the window hints of a dialog: a title and a close button,
+// no minimize or maximize button (window managers show all three unless the
+// window names the ones it has).
+void SetDialogHints(QWidget* dialog);
+
+// Room a window manager's title bar and frame take above and below a
+// window: what a window must leave free of a screen's height to be shown
+// whole on it.
+int WindowFrameAllowance();
+
 } // namespace lnw::shell

@@ -55,11 +55,12 @@ inline constexpr std::int32_t kReportViewer = 10355;
 // topics included).
 std::vector<std::int32_t> HelpContexts();
 
-// Opens the help page of the context; true when the request was made (also
-// when the page is missing: then nothing is shown). When the desktop opens
-// no browser for the page, a message says so and names the page.
+// Shows the help window at the page of the context (a missing page: a page
+// saying so); true when the request was made. Without a help handler of the
+// session the program's own help window (HelpWindow.h) serves.
 bool ShowHtmlHelp(const DesktopServices& desktop, std::int32_t context);
-// Opens the help page of the context only when it exists as a normal file.
+// Shows the help window at the page of the context only when the page
+// exists as a normal file.
 void ShowHelpContext(const DesktopServices& desktop, std::int32_t context);
 
 // Starts a program of the desktop with its arguments (no shell between);
@@ -82,6 +83,16 @@ int RunProgram(const DesktopServices& desktop, const QString& program, const QSt
 // Puts "http://" in front of an address that does not begin with "http" and
 // opens it.
 bool OpenWebAddress(const DesktopServices& desktop, const QString& address);
+// Opens a web page as OpenWebAddress does; when no browser takes it, a box
+// says so and gives the address to copy. True when a browser took it.
+bool ShowWebPage(const DesktopServices& desktop, const QString& address);
+
+// A box about an address the desktop could not open (a web page, an e-mail
+// address): the text, then the address, which can be selected and copied
+// (a Copy button puts it on the clipboard). Goes through the message box
+// handler of the program (tests record it there: the text, two line breaks
+// and the address) when one is installed.
+void AddressBox(const QString& text, const QString& address, int icon, const QString& title);
 
 // Creates an empty file with a unique name ("VYM" prefix, ".TMP") in the
 // system's temporary folder and returns its path. Raises the program error

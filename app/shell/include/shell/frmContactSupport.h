@@ -1,5 +1,6 @@
-// The support window: how to reach software support, with a link that opens
-// a support e-mail carrying the program summary in the user's mail program.
+// The support window: how to reach software support, by a link that opens a
+// support e-mail carrying the program summary in the user's mail program, or
+// by a link to the support web site.
 #pragma once
 
 #include "shell/DesktopServices.h"
@@ -18,6 +19,8 @@ struct Session;
 
 // The support team's e-mail address.
 inline constexpr const char* kSupportEmail = "software.support@halvern-dextrel.com";
+// The suite's software support web page, stored without a scheme.
+inline constexpr const char* kSupportWebPage = "www.vantrel-software.com/support";
 
 // How long SendEmail waits for the desktop's mail composer to end.
 inline constexpr int kMailWaitMs = 15000;
@@ -33,8 +36,11 @@ bool SendEmail(const DesktopServices& desktop, const QString& recipient,
 QString MailErrorDescription(int number);
 // The mail error number of a failed composer's exit status.
 int MailErrorFromExitStatus(int status);
-// The "Send E-Mail" error box of a mail error number.
-void ShowMailError(int number);
+// What went wrong, in the desktop's words, for a mail error number.
+QString MailFailureText(int number);
+// The "Send E-Mail" error box of a mail error number: what went wrong and
+// the recipient's address to copy.
+void ShowMailError(int number, const QString& recipient);
 // The support e-mail's text around the program summary.
 QString SupportEmailText(const QString& summary);
 
@@ -44,6 +50,9 @@ public:
   explicit frmContactSupport(QWidget* parent = nullptr, const Session* session = nullptr);
   void setPDS(lnw::suite::ProjectServices* pds) { m_pds = pds; }
   void lblEmailLink_Click();
+  // The support web page in the user's browser (a box gives the address
+  // when no browser starts).
+  void lblWebLink_Click();
   void cmdOK_Click();
 
 private:

@@ -33,6 +33,10 @@ public:
 
   // Loads the window for its mode (height, version line, summary).
   void Form_Load();
+  // Makes the About box low enough for a screen of that available height
+  // (pixels), a window manager's title bar included: the summary, which
+  // scrolls, gives up height down to three lines.
+  void FitToScreenHeight(int availableHeight);
   // Shows the window modeless with "Initializing..." visible.
   void ShowSplashForm();
   // Enables the main window and closes the splash.

@@ -98,9 +98,12 @@ struct TableRowModel {
   double width() const;
 };
 
-// A table as written into the document; hidden rows are not kept.
+// A table as written into the document; hidden rows are not kept. Its first
+// headerRows rows are its heading, which a page that the table goes on to
+// shows again.
 struct TableModel {
   std::vector<TableRowModel> rows;
+  std::size_t headerRows = 0;
 };
 
 // The end of a block: a small gap before the next table or text.

@@ -70,6 +70,7 @@ private:
   QSizeF pageSize_;
   double bodyTop_ = 0.0, bodyBottom_ = 0.0;
   double defaultLine_ = 10.0;
+  double tableScale_ = 1.0; // table widths on this page to those on the document's own
   std::vector<PlacedItem> headerItems_, footerItems_;
   std::vector<std::vector<PlacedItem>> pages_;
 };

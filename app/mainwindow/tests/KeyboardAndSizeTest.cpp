@@ -1,0 +1,198 @@
+// The main window on a small screen and from the keyboard: it fits 800x600
+// with a window manager's frame, Tab goes through the top area and every tab
+// in reading order (read-only fields passed by), counts look like counts and
+// sit in boxes as wide as their neighbours', and Enter presses OK in the
+// preferences.
+#include "MainWindowTestSupport.h"
+
+#include "mainwindow/frmPreferences.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+
+namespace lnw::mainwindow::testing {
+namespace {
+
+// The fields Tab stops at, in the window's focus chain from the tree on: a
+// unit-entry field by its own name, the tab control by its name.
+QStringList TabOrder(QWidget& window) {
+  QStringList names;
+  QWidget* start = window.nextInFocusChain();
+  QWidget* w = start;
+  do {
+    if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->focusProxy() == nullptr &&
+        w->isVisibleTo(&window) && w->isEnabled() && w->window() == &window) {
+      QWidget* named = w;
+      if (qobject_cast<quUnitNum*>(w->parentWidget()) != nullptr ||
+          qobject_cast<QTabBar*>(w) != nullptr)
+        named = w->parentWidget();
+      names << named->objectName();
+    }
+    w = w->nextInFocusChain();
+  } while (w != start && names.size() < 500);
+  const qsizetype tree = names.indexOf(QStringLiteral("tvwMain"));
+  if (tree > 0) names = names.mid(tree) + names.mid(0, tree);
+  return names;
+}
+
+QStringList Names(const char* spaced) {
+  return QString::fromLatin1(spaced).split(u' ', Qt::SkipEmptyParts);
+}
+
+// The fittings of a line tab in reading order: each row's horizontal box,
+// then its riser box.
+QStringList Fittings(int line) {
+  QStringList names;
+  for (const char* f :
+       {"uncH90LongRadiusElbows", "uncVR90LongRadiusElbows", "uncH90StandardElbows",
+        "uncVR90StandardElbows", "uncH90StreetElbows", "uncVR90StreetElbows", "uncHBranchTees",
+        "uncHThruTeesNoReduction", "uncHThruTeesQtrReduction", "uncHThruTeesHalfReduction",
+        "uncHGlobeValves", "uncHSwingCheckValves", "uncHLiftCheckValves"})
+    names << QStringLiteral("%1_%2").arg(QString::fromLatin1(f)).arg(line);
+  return names;
+}
+
+TEST_F(MainWindowTest, TheWindowFitsAnEightHundredBySixHundredScreen) {
+  frmMain& w = Open();
+  w.show();
+  QCoreApplication::processEvents();
+  // Room left of 800x600 by a window manager's frame and a panel.
+  const QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
+  EXPECT_LE(least.width(), 780) << least.width();
+  EXPECT_LE(least.height(), 560) << least.height();
+  // Made that small, every tab still shows its fields by scrolling, and the
+  // status bar stays in the window.
+  w.resize(780, 560);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.size(), QSize(780, 560));
+  QWidget* status = w.findChild<QWidget*>(QStringLiteral("staMain"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_LE(status->geometry().bottom(), w.height());
+  for (int tab = 0; tab < 4; ++tab) {
+    w.tabs()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    auto* scroll = qobject_cast<QAbstractScrollArea*>(w.tabs()->currentWidget());
+    ASSERT_NE(scroll, nullptr) << tab;
+    EXPECT_GT(scroll->viewport()->height(), 0) << tab;
+  }
+}
+
+TEST_F(MainWindowTest, TabGoesThroughTheWindowInReadingOrder) {
+  frmMain& w = Open();
+  w.resize(1600, 1000);
+  w.show();
+  QCoreApplication::processEvents();
+  // The top area: the method's read-only box is passed by, the line boxes
+  // come after the system's entries.
+  const QStringList top = Names("tvwMain txtSysName cboRefType uncSysCap uncSatSucTemp "
+                                "uncMinSysCap uncSatCondTemp chkSuction chkDischarge chkLiquid "
+                                "SSTabMain");
+  const QStringList pages[4] = {
+      Names("uncSucMaxPresDrop uncSucTotLineLen uncSucVerRisLen uncSucSatSucTemp uncSucSupHeat "
+            "uncSucLiqTemp uncSucEquivLen uncSucPressDrop") +
+          Fittings(0),
+      Names("uncDiscMaxPresDrop uncDiscLineLen uncDiscRiserLen uncDiscSST uncDiscSCT uncDiscGSH "
+            "uncDiscEquivLen uncDiscPressDrop") +
+          Fittings(1),
+      Names("uncLiqMaxPD uncLiqLineLen uncLiqRiserLen uncLiqVerDropLen uncLiqEquivLen "
+            "uncLiqPressDrop uncLiqSoleValves uncLiqFiltDrier uncLiqSightGlass") +
+          Fittings(2),
+      // The results are read, not entered: the keyboard goes from list to list.
+      Names("cboResSucAllSec cboResSucVerA cboResDisAllSec cboResDisVerA cboResLiqAllSec")};
+  for (int tab = 0; tab < 4; ++tab) {
+    w.tabs()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TabOrder(w).join(u' ').toStdString(), (top + pages[tab]).join(u' ').toStdString())
+        << "tab " << tab;
+  }
+}
+
+TEST_F(MainWindowTest, TabOnTheTabsGoesToThePagesFirstField) {
+  frmMain& w = Open();
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  const char* first[3] = {"uncSucMaxPresDrop", "uncDiscMaxPresDrop", "uncLiqMaxPD"};
+  for (int tab = 0; tab < 3; ++tab) {
+    w.tabs()->setCurrentIndex(tab);
+    w.tabs()->tabBar()->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(w.tabs()->tabBar(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), unc(first[tab])->TextBox()) << first[tab];
+    // The next Tab goes on to the second field.
+    const QStringList order = TabOrder(w);
+    const qsizetype at = order.indexOf(QString::fromLatin1(first[tab]));
+    ASSERT_GE(at, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->parentWidget()->objectName(), order[at + 1]);
+  }
+}
+
+TEST_F(MainWindowTest, CountsShowNoDecimalsAndValveBoxesMatchTheirNeighbours) {
+  frmMain& w = Open();
+  w.resize(1600, 1000);
+  w.show();
+  w.tabs()->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  // Every count of every tab, the discharge riser's street elbows with them.
+  int counts = 0;
+  for (quUnitNum* f : w.findChildren<quUnitNum*>()) {
+    if (f->units() != UNIT_COUNT || f->objectName().startsWith(QStringLiteral("uncR"))) continue;
+    EXPECT_EQ(f->TextBox()->text(), QString::number(f->Value(), 'f', 0))
+        << f->objectName().toStdString();
+    ++counts;
+  }
+  EXPECT_GE(counts, 3 * 13 + 3);
+  EXPECT_EQ(unc("uncVR90StreetElbows_1")->TextBox()->text(), QStringLiteral("0"));
+  // The liquid line's valves: boxes of the width of the boxes above them,
+  // in the same column.
+  w.tabs()->setCurrentIndex(2);
+  QCoreApplication::processEvents();
+  const QLineEdit* sibling = unc("uncLiqEquivLen")->TextBox();
+  for (const char* name : {"uncLiqSoleValves", "uncLiqFiltDrier", "uncLiqSightGlass"}) {
+    const QLineEdit* box = unc(name)->TextBox();
+    EXPECT_EQ(box->width(), sibling->width()) << name;
+    EXPECT_EQ(box->mapTo(&w, QPoint(0, 0)).x(), sibling->mapTo(&w, QPoint(0, 0)).x()) << name;
+  }
+}
+
+TEST_F(MainWindowTest, CaptionsAreSpacedAsWords) {
+  frmMain& w = Open();
+  EXPECT_EQ(unc("uncSucPressDrop")->CaptionLabel()->text(), QStringLiteral("Pressure Drop"));
+  EXPECT_EQ(unc("uncLiqPressDrop")->CaptionLabel()->text(), QStringLiteral("Pressure Drop"));
+  EXPECT_EQ(unc("uncLiqRiserLen")->CaptionLabel()->text(), QStringLiteral("Vertical Riser Length"));
+  EXPECT_EQ(w.lbl(QStringLiteral("lblSucVerRisLen"))->text(),
+            QStringLiteral("Vertical Riser Length"));
+  for (QLabel* l : w.findChildren<QLabel*>())
+    EXPECT_FALSE(l->text().trimmed().contains(QStringLiteral("  ")))
+        << l->objectName().toStdString() << ": " << l->text().toStdString();
+}
+
+TEST_F(MainWindowTest, EnterInThePreferencesPressesOk) {
+  frmMain& w = Open();
+  frmPreferences dialog(session, &w, &w);
+  dialog.Form_Load();
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(ok->isDefault());
+  dialog.findChild<QRadioButton*>(QStringLiteral("optMethodB2Ells"))->setChecked(true);
+  dialog.SSTabPref_Click();
+  QTest::keyClick(&dialog, Qt::Key_Return);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(session.PrefData.nDoubleRiserConfig, 2);
+}
+
+} // namespace
+} // namespace lnw::mainwindow::testing

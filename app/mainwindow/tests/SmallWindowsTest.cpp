@@ -1,0 +1,174 @@
+// The program's boxes and small windows as a desktop user expects them:
+// boxes centred on the window they belong to, the About box within an
+// 800x600 screen, dialogs without minimize and maximize buttons, and the
+// support window with both ways to reach support, each address to copy.
+#include "MainWindowTestSupport.h"
+
+#include "shell/DialogPlacement.h"
+#include "shell/ShellUtils.h"
+#include "shell/frmContactSupport.h"
+#include "shell/frmSplash.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace lnw::mainwindow::testing {
+namespace {
+
+using namespace lnw::shell;
+
+// The desktop's own boxes, for the length of a test.
+class DesktopBoxes {
+public:
+  DesktopBoxes() : m_previous(lnw::ui::setMessageHandler({})) {}
+  ~DesktopBoxes() { lnw::ui::setMessageHandler(std::move(m_previous)); }
+  DesktopBoxes(const DesktopBoxes&) = delete;
+  DesktopBoxes& operator=(const DesktopBoxes&) = delete;
+
+private:
+  lnw::ui::MessageHandler m_previous;
+};
+
+TEST_F(MainWindowTest, BoxesOpenCentredOnTheWindowTheyBelongTo) {
+  InstallDialogPlacement();
+  frmMain& w = Open();
+  w.resize(700, 500);
+  w.move(60, 40);
+  w.show();
+  w.activateWindow();
+  QCoreApplication::processEvents();
+  DesktopBoxes desktop;
+  std::vector<QRect> seen;
+  auto closeNext = [&seen] {
+    QTimer::singleShot(0, [&seen] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      seen.push_back(box->frameGeometry());
+      box->done(QMessageBox::Ok);
+    });
+  };
+  // The box of an address to copy (the mail's, a long text), a short error
+  // box, and a box of a long text.
+  closeNext();
+  ShowMailError(2, QString::fromLatin1(kSupportEmail));
+  closeNext();
+  lnw::ui::MsgBox(QStringLiteral("The project could not be opened."),
+                  lnw::ui::kOKOnly | lnw::ui::kCritical, QStringLiteral("Retrieve Project"));
+  closeNext();
+  QStringList words;
+  for (int i = 0; i < 120; ++i)
+    words << QStringLiteral("word%1").arg(i);
+  lnw::ui::MsgBox(words.join(u' '), lnw::ui::kOKOnly, QStringLiteral("Error"));
+  ASSERT_EQ(seen.size(), 3u);
+  const QRect screen = w.screen()->availableGeometry();
+  for (const QRect& r : seen) {
+    const QPoint offset = r.center() - w.frameGeometry().center();
+    EXPECT_LE(std::abs(offset.x()), 8) << r.x() << "," << r.y() << " " << r.width();
+    EXPECT_LE(std::abs(offset.y()), 8) << r.x() << "," << r.y() << " " << r.height();
+    EXPECT_TRUE(screen.contains(r));
+  }
+}
+
+TEST(Splash, TheAboutBoxFitsAnEightHundredBySixHundredScreen) {
+  QWidget main;
+  frmSplash about(&main);
+  about.SetStartupMode(false);
+  QStringList lines;
+  for (int i = 0; i < 30; ++i)
+    lines << QStringLiteral("Line %1 of the program summary").arg(i);
+  about.setProgramInfo(lines.join(QStringLiteral("\r\n")));
+  about.Form_Load();
+  about.FitToScreenHeight(600);
+  // With its title bar, the window stands within 600 pixels, OK inside it.
+  EXPECT_LE(about.height() + WindowFrameAllowance(), 600);
+  auto* ok = about.findChild<QPushButton*>(QStringLiteral("cmdContinue"));
+  ASSERT_NE(ok, nullptr);
+  const QRect okRect(ok->mapTo(&about, QPoint(0, 0)), ok->size());
+  EXPECT_TRUE(about.rect().contains(okRect))
+      << okRect.y() << "+" << okRect.height() << " in " << about.height();
+  // The summary scrolls, and shows a few lines at least.
+  auto* summary = about.findChild<QPlainTextEdit*>(QStringLiteral("txtprogInfo"));
+  ASSERT_NE(summary, nullptr);
+  EXPECT_GE(summary->height(), 3 * summary->fontMetrics().lineSpacing());
+  const QRect box(summary->mapTo(&about, QPoint(0, 0)), summary->size());
+  EXPECT_LE(box.bottom(), okRect.top());
+  about.show();
+  QCoreApplication::processEvents();
+  EXPECT_GT(summary->verticalScrollBar()->maximum(), 0);
+  about.hide();
+}
+
+TEST(Splash, DialogsHaveNoMinimizeOrMaximizeButton) {
+  QWidget main;
+  frmSplash splash(&main);
+  frmContactSupport support;
+  for (QWidget* d : std::initializer_list<QWidget*>{&splash, &support}) {
+    const Qt::WindowFlags f = d->windowFlags();
+    EXPECT_FALSE(f.testFlag(Qt::WindowMinimizeButtonHint)) << d->objectName().toStdString();
+    EXPECT_FALSE(f.testFlag(Qt::WindowMaximizeButtonHint)) << d->objectName().toStdString();
+    // The window names its buttons: a title and a close button.
+    EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint)) << d->objectName().toStdString();
+    EXPECT_TRUE(f.testFlag(Qt::WindowCloseButtonHint)) << d->objectName().toStdString();
+    // Of one size: a window manager that shows a maximize button anyway
+    // leaves it out for them.
+    EXPECT_EQ(d->minimumSize(), d->maximumSize()) << d->objectName().toStdString();
+  }
+}
+
+TEST_F(MainWindowTest, SupportShowsBothWaysToReachSupportEachToCopy) {
+  frmContactSupport support(nullptr, &session);
+  support.show();
+  QCoreApplication::processEvents();
+  auto* mail = support.findChild<QLabel*>(QStringLiteral("lblEmailLink"));
+  auto* web = support.findChild<QLabel*>(QStringLiteral("lblWebLink"));
+  ASSERT_NE(mail, nullptr);
+  ASSERT_NE(web, nullptr);
+  EXPECT_TRUE(mail->isVisible());
+  EXPECT_TRUE(web->isVisible());
+  EXPECT_TRUE(mail->text().contains(QString::fromLatin1(kSupportEmail)));
+  EXPECT_TRUE(web->text().contains(QString::fromLatin1(kSupportWebPage)));
+  // Each address can be selected (and copied from the link's menu).
+  for (QLabel* l : {mail, web}) {
+    EXPECT_TRUE(l->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    EXPECT_TRUE(l->textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse));
+  }
+  // The web site opens in the browser; without one a box gives its address.
+  support.lblWebLink_Click();
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls[0].toString(), QStringLiteral("http://") + QString::fromLatin1(kSupportWebPage));
+  session.Desktop.openUrl = [](const QUrl&) { return false; };
+  support.lblWebLink_Click();
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_TRUE(boxes.boxes()[0].text.endsWith(QStringLiteral("http://") +
+                                             QString::fromLatin1(kSupportWebPage)));
+  support.hide();
+}
+
+TEST_F(MainWindowTest, AnAddressBoxShowsTheAddressToSelectAndCopies) {
+  DesktopBoxes desktop;
+  QString shown;
+  Qt::TextInteractionFlags flags;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    shown = box->text();
+    flags = box->textInteractionFlags();
+    for (QAbstractButton* b : box->buttons())
+      if (b->text().remove(u'&') == QStringLiteral("Copy Address")) b->click();
+    box->done(QMessageBox::Ok);
+  });
+  AddressBox(QStringLiteral("No web browser could be started."),
+             QStringLiteral("http://a.example/b"), lnw::ui::kInformation, QStringLiteral("LNW50"));
+  EXPECT_TRUE(shown.contains(QStringLiteral("http://a.example/b")));
+  EXPECT_TRUE(flags.testFlag(Qt::TextSelectableByMouse));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("http://a.example/b"));
+}
+
+} // namespace
+} // namespace lnw::mainwindow::testing
