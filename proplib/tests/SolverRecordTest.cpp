@@ -4,10 +4,13 @@
 // critical point, and givens beyond the solvers' limits), called directly
 // from three kinds of incoming state (cleared, the state itself, the previous
 // answer), through the front end and through Rprop. The status, the nine
-// values, the run stops and the error and message of every loop are
-// compared bit for bit with the digests recorded in data/solver_digests.txt
-// (one per refrigerant and pair of givens, one per refrigerant for Rprop).
-// Reshaping the solvers must leave every one of them unchanged.
+// values, the run stops, the error and message of every loop, the root
+// finder's slots and the count of diagnostic records are compared bit for
+// bit with the digests recorded in data/solver_digests.txt (one per
+// refrigerant and pair of givens, one per refrigerant for Rprop). Reshaping
+// the solvers must leave every one of them unchanged. A run stop abandons
+// the request: its text is the answer, not what the solver had written into
+// the state vector when it stopped.
 //
 // With FLUVAP_RECORD_SOLVERS set to a path, the test writes the digests it
 // computes there instead; with FLUVAP_DUMP_SOLVERS set to a path, it also
@@ -214,15 +217,20 @@ public:
                 const char* kind) {
     int istat = 0;
     std::string stop = "-";
+    StateD out = in;
     try {
-      solver(in, pcrit, tcrit, kCaller, iprt, istat);
+      solver(out, pcrit, tcrit, kCaller, iprt, istat);
     } catch (const RunStop& r) {
+      // A run stop abandons the request: its text is the answer, and the
+      // state vector keeps what it held, as the front end and Rprop keep it.
       stop = r.text;
+      out = in;
+      istat = -1;
     }
     Digest w;
     w.add(istat);
     for (int k = 1; k <= 9; ++k)
-      w.add(at(in, k));
+      w.add(at(out, k));
     w.add(stop);
     Context& c = ctx();
     for (const SolverScratch& s : c.pureSolvers) {
@@ -239,10 +247,10 @@ public:
     if (dump_ != nullptr) {
       *dump_ << kind << ' ' << istat;
       for (int k = 1; k <= 9; ++k)
-        *dump_ << ' ' << hex(at(in, k));
+        *dump_ << ' ' << hex(at(out, k));
       *dump_ << ' ' << hex(w.value()) << ' ' << stop << '\n';
     }
-    return in;
+    return out;
   }
 
   // The front end on a single-precision state.
@@ -252,7 +260,12 @@ public:
     try {
       STATE_REF(in, kCaller, i, j, 0, 0, ctx().mxNref, istat);
     } catch (const RunStop& r) {
+      // As Rprop after a run stop: the slots of the abandoned solve start
+      // fresh.
       stop = r.text;
+      istat = -1;
+      resetIterSlotD(201);
+      resetIterSlotD(202);
     }
     Digest w;
     w.add(istat);
@@ -320,10 +333,10 @@ std::string readAndRemove(const test::DiagFolder& diag, int channel) {
   return text;
 }
 
-// Channels 7, 26 and 96 (the run stops' and the root finder's reports, with
-// the traces) into the dump, emptied.
+// Channels 6, 7, 26 and 96 (the run stops' and the root finder's reports,
+// with the traces) into the dump, emptied.
 void noteChannels(const test::DiagFolder& diag, Recorder& rec) {
-  for (int c : {7, 26, 96}) {
+  for (int c : {6, 7, 26, 96}) {
     const std::string text = readAndRemove(diag, c);
     Digest t;
     t.add(text);
