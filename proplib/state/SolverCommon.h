@@ -264,6 +264,27 @@ inline bool liquidTemperature(StateD& s, double h, const char* sub, const std::s
 // Which of H, V and S is a given that the outputs keep.
 enum class Kept { H, V, S };
 
+// One of H, V and S as a given: its slot, its value for the liquid at T, for
+// the vapour at T and saturation temperature TS (P the pressure of TS, which
+// only the volume takes) and for the saturated vapour at TS.
+struct Property {
+  Kept kept;
+  double StateD::*field;
+  double (*liquid)(double t);
+  double (*vapour)(double t, double ts, double p);
+  double (*saturatedVapour)(double ts, double p);
+};
+
+inline constexpr Property kEnthalpy{Kept::H, &StateD::H, HLX8,
+                                    [](double t, double ts, double) { return HSVX8(t, ts); },
+                                    [](double ts, double) { return HGX8(ts); }};
+inline constexpr Property kVolume{Kept::V, &StateD::V, vLiq,
+                                  [](double t, double, double p) { return SVXX8(t, p); },
+                                  [](double ts, double p) { return SVXX8(ts, p); }};
+inline constexpr Property kEntropy{Kept::S, &StateD::S, SLX8,
+                                   [](double t, double ts, double) { return SSVX8(t, ts); },
+                                   [](double ts, double) { return SGX8(ts); }};
+
 // Superheated-vapour outputs once T, TS and P are fixed (SPH is a given):
 // the vapour's H, V and S but the kept one, X and SUB against the saturation
 // at TS, and the saturated-vapour clamp when X <= 1 or SPH <= 0.
