@@ -86,45 +86,114 @@ double loopOnT(StateD& s, F f, double target, bool vapour, double tol, int itype
   return last;
 }
 
-void pairH(StateD& s, bool fromP, double pcrit, double tcrit, const std::string& caller, int iprt,
-           int& istat) {
+enum class Region { Liquid, TwoPhase, Vapour };
+
+// H, V or S with TS or P: what tells the three apart.
+struct SatGiven {
+  const Property& given;
+  int second;
+  // Region of the given against its saturated-liquid and saturated-vapour
+  // values, in the order of the solver's own tests.
+  Region (*region)(double given, double liquid, double vapour);
+  double tol;
+  int itypee;
+  const char* vapName;
+  const char* liqName;
+  // The vapour loop closes on the forward slope near the critical
+  // temperature when TS is given.
+  bool forwardNearCritical;
+};
+
+const SatGiven kSatH{kEnthalpy,
+                     4,
+                     [](double h, double hL, double hG) {
+                       if (h >= hL && h <= hG) return Region::TwoPhase;
+                       return h > hG ? Region::Vapour : Region::Liquid;
+                     },
+                     0.0002,
+                     0,
+                     "H VAP ",
+                     "H LIQ ",
+                     true};
+const SatGiven kSatV{kVolume,
+                     6,
+                     [](double v, double vL, double vG) {
+                       if (v > vG) return Region::Vapour;
+                       return v >= vL ? Region::TwoPhase : Region::Liquid;
+                     },
+                     1e-05,
+                     1,
+                     "V VAP ",
+                     "V LIQ ",
+                     false};
+const SatGiven kSatS{kEntropy,
+                     9,
+                     [](double s, double sL, double sG) {
+                       if (s < sL) return Region::Liquid;
+                       return s > sG ? Region::Vapour : Region::TwoPhase;
+                     },
+                     3e-07,
+                     0,
+                     "S VAP ",
+                     "S LIQ ",
+                     false};
+
+// H, V or S with TS or P: with TS fixed the given names the region; a loop on
+// T finds a superheated or subcooled state.
+void pairWith(const SatGiven& g, StateD& s, bool fromP, double pcrit, double tcrit,
+              const std::string& caller, int iprt, int& istat) {
+  const Property& q = g.given;
+  if (q.kept == Kept::V && belowVolumeLimit(s.V)) {
+    istat = 1;
+    return;
+  }
   if (!start(s, fromP, pcrit, tcrit, istat)) return;
   s.T = s.TS;
-  const double hG = HGX8(s.TS), hL = HLX8(s.TS);
+  const double given = s.*q.field;
+  const double gG = q.saturatedVapour(s.TS, s.P), gL = q.liquid(s.TS);
+  const bool enthalpy = q.kept == Kept::H;
+  const double hG = enthalpy ? gG : HGX8(s.TS), hL = enthalpy ? gL : HLX8(s.TS);
   bool stop = false;
-  if (s.H >= hL && s.H <= hG) {
-    const Sat q = saturation(s);
-    s.X = (s.H - hL) / (hG - hL);
+  const double ts = s.TS, p = s.P;
+  switch (g.region(given, gL, gG)) {
+  case Region::TwoPhase: {
+    const Sat w = saturation(s);
+    s.X = (given - gL) / (gG - gL);
+    if (q.kept != Kept::H) s.H = (hG - hL) * s.X + hL;
+    if (q.kept != Kept::S) s.S = (w.sG - w.sL) * s.X + w.sL;
+    if (q.kept != Kept::V) s.V = (w.vG - w.vL) * s.X + w.vL;
     s.SUB = (hL - s.H) / cpL(s.TS);
     s.SPH = (s.H - hG) / cpV(s.TS);
-    s.S = (q.sG - q.sL) * s.X + q.sL;
-    s.V = (q.vG - q.vL) * s.X + q.vL;
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, q.sL, q.vL);
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, q.sG, q.vG);
-  } else if (s.H > hG) {
-    const double ts = s.TS;
-    const bool forward = !fromP && s.TS > tcrit - 1.0;
+    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, w.sL, w.vL);
+    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, w.sG, w.vG);
+    return;
+  }
+  case Region::Vapour:
     loopOnT(
-        s, [ts](double t) { return HSVX8(t, ts); }, s.H, true, 0.0002, 0, "H VAP ",
-        subname(fromP, 4), caller, iprt, istat, stop, false, forward);
+        s, [&q, ts, p](double t) { return q.vapour(t, ts, p); }, given, true, g.tol, g.itypee,
+        g.vapName, subname(fromP, g.second), caller, iprt, istat, stop, false,
+        g.forwardNearCritical && !fromP && s.TS > tcrit - 1.0);
     if (stop) return;
-    s.V = SVXX8(s.T, s.P);
+    if (q.kept != Kept::V) s.V = SVXX8(s.T, s.P);
+    if (q.kept != Kept::H) s.H = HSVX8(s.T, s.TS);
     s.X = (s.H - hL) / (hG - hL);
-    s.S = SSVX8(s.T, s.TS);
+    if (q.kept != Kept::S) s.S = SSVX8(s.T, s.TS);
     s.SPH = s.T - s.TS;
     s.SUB = (hL - s.H) / cpL(s.TS);
     if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
-  } else {
-    loopOnT(
-        s, [](double t) { return HLX8(t); }, s.H, false, 0.0002, 0, "H LIQ ", subname(fromP, 4),
-        caller, iprt, istat, stop);
+    return;
+  case Region::Liquid:
+    loopOnT(s, q.liquid, given, false, g.tol, g.itypee, g.liqName, subname(fromP, g.second), caller,
+            iprt, istat, stop);
     if (stop) return;
+    if (q.kept != Kept::H) s.H = HLX8(s.T);
     s.X = (s.H - hL) / (hG - hL);
-    s.S = SLX8(s.T);
-    s.V = vLiq(s.T);
+    if (q.kept != Kept::S) s.S = SLX8(s.T);
+    if (q.kept != Kept::V) s.V = vLiq(s.T);
     s.SUB = s.TS - s.T;
     s.SPH = (s.H - hG) / cpV(s.TS);
     if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    return;
   }
 }
 
@@ -195,52 +264,6 @@ void pairX(StateD& s, bool fromP, double pcrit, double tcrit, const std::string&
   s.SUB = (hL - s.H) / cpL(s.TS);
   if (!fromP && (s.X <= 1.0 || s.SPH <= 0.0)) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
   (void)stop;
-}
-
-void pairV(StateD& s, bool fromP, double pcrit, double tcrit, const std::string& caller, int iprt,
-           int& istat) {
-  if (belowVolumeLimit(s.V)) {
-    istat = 1;
-    return;
-  }
-  if (!start(s, fromP, pcrit, tcrit, istat)) return;
-  s.T = s.TS;
-  const double vG = SVXX8(s.TS, s.P), vL = vLiq(s.TS);
-  const double hG = HGX8(s.TS), hL = HLX8(s.TS);
-  bool stop = false;
-  const double p = s.P;
-  if (s.V > vG) {
-    loopOnT(
-        s, [p](double t) { return SVXX8(t, p); }, s.V, true, 1e-05, 1, "V VAP ", subname(fromP, 6),
-        caller, iprt, istat, stop);
-    if (stop) return;
-    s.H = HSVX8(s.T, s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SSVX8(s.T, s.TS);
-    s.SPH = s.T - s.TS;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), vG);
-  } else if (s.V >= vL) {
-    const double sL = SLX8(s.TS), sG = SGX8(s.TS);
-    s.X = (s.V - vL) / (vG - vL);
-    s.H = (hG - hL) * s.X + hL;
-    s.S = (sG - sL) * s.X + sL;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
-  } else {
-    loopOnT(
-        s, [](double t) { return vLiq(t); }, s.V, false, 1e-05, 1, "V LIQ ", subname(fromP, 6),
-        caller, iprt, istat, stop);
-    if (stop) return;
-    s.H = HLX8(s.T);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SLX8(s.T);
-    s.SUB = s.TS - s.T;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
-  }
 }
 
 void pairSPH(StateD& s, bool fromP, double pcrit, double tcrit, const std::string& caller, int iprt,
@@ -324,57 +347,16 @@ void pairSUB(StateD& s, bool fromP, double pcrit, double tcrit, const std::strin
   if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, q.sG, q.vG);
 }
 
-void pairS(StateD& s, bool fromP, double pcrit, double tcrit, const std::string& caller, int iprt,
-           int& istat) {
-  if (!start(s, fromP, pcrit, tcrit, istat)) return;
-  s.T = s.TS;
-  const double sG = SGX8(s.TS), sL = SLX8(s.TS), hG = HGX8(s.TS), hL = HLX8(s.TS);
-  bool stop = false;
-  if (s.S < sL) {
-    loopOnT(
-        s, [](double t) { return SLX8(t); }, s.S, false, 3e-07, 0, "S LIQ ", subname(fromP, 9),
-        caller, iprt, istat, stop);
-    if (stop) return;
-    s.H = HLX8(s.T);
-    s.X = (s.H - hL) / (hG - hL);
-    s.V = vLiq(s.T);
-    s.SUB = s.TS - s.T;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, sL, vLiq(s.TS));
-  } else if (s.S > sG) {
-    const double ts = s.TS;
-    loopOnT(
-        s, [ts](double t) { return SSVX8(t, ts); }, s.S, true, 3e-07, 0, "S VAP ",
-        subname(fromP, 9), caller, iprt, istat, stop);
-    if (stop) return;
-    s.V = SVXX8(s.T, s.P);
-    s.H = HSVX8(s.T, s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.SPH = s.T - s.TS;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, sG, SVXX8(s.TS, s.P));
-  } else {
-    const double vG = SVXX8(s.TS, s.P), vL = vLiq(s.TS);
-    s.X = (s.S - sL) / (sG - sL);
-    s.H = (hG - hL) * s.X + hL;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    s.V = (vG - vL) * s.X + vL;
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
-  }
-}
-
 } // namespace
 
 void DSR24(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
-  pairH(s, false, pc, tc, c, i, st);
+  pairWith(kSatH, s, false, pc, tc, c, i, st);
 }
 void DSR25(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
   pairX(s, false, pc, tc, c, i, st);
 }
 void DSR26(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
-  pairV(s, false, pc, tc, c, i, st);
+  pairWith(kSatV, s, false, pc, tc, c, i, st);
 }
 void DSR27(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
   pairSPH(s, false, pc, tc, c, i, st);
@@ -383,16 +365,16 @@ void DSR28(StateD& s, double pc, double tc, const std::string& c, int i, int& st
   pairSUB(s, false, pc, tc, c, i, st);
 }
 void DSR29(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
-  pairS(s, false, pc, tc, c, i, st);
+  pairWith(kSatS, s, false, pc, tc, c, i, st);
 }
 void DSR34(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
-  pairH(s, true, pc, tc, c, i, st);
+  pairWith(kSatH, s, true, pc, tc, c, i, st);
 }
 void DSR35(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
   pairX(s, true, pc, tc, c, i, st);
 }
 void DSR36(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
-  pairV(s, true, pc, tc, c, i, st);
+  pairWith(kSatV, s, true, pc, tc, c, i, st);
 }
 void DSR37(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
   pairSPH(s, true, pc, tc, c, i, st);
@@ -401,7 +383,7 @@ void DSR38(StateD& s, double pc, double tc, const std::string& c, int i, int& st
   pairSUB(s, true, pc, tc, c, i, st);
 }
 void DSR39(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
-  pairS(s, true, pc, tc, c, i, st);
+  pairWith(kSatS, s, true, pc, tc, c, i, st);
 }
 
 } // namespace lnw::fluvap
