@@ -261,8 +261,14 @@ inline bool liquidTemperature(StateD& s, double h, const char* sub, const std::s
   return !failed(message, s.T, -300.0, ts, istat);
 }
 
-// Which of H, V and S is a given that the outputs keep.
-enum class Kept { H, V, S };
+// Which of H, V and S a solver's outputs keep (its givens), as a set.
+enum class Kept : unsigned { None = 0, H = 1, V = 2, S = 4 };
+constexpr Kept operator|(Kept a, Kept b) {
+  return static_cast<Kept>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool keeps(Kept set, Kept k) {
+  return (static_cast<unsigned>(set) & static_cast<unsigned>(k)) != 0;
+}
 
 // One of H, V and S as a given: its slot, its value for the liquid at T, for
 // the vapour at T and saturation temperature TS (P the pressure of TS, which
@@ -285,13 +291,25 @@ inline constexpr Property kEntropy{Kept::S, &StateD::S, SLX8,
                                    [](double t, double ts, double) { return SSVX8(t, ts); },
                                    [](double ts, double) { return SGX8(ts); }};
 
+// Superheated-vapour outputs once T, TS, P and V are fixed: H and S but the
+// kept ones, X, SPH and SUB against hL and hG at TS, and the saturated-vapour
+// clamp when X <= 1 or SPH <= 0.
+inline void superheatedOutputs(StateD& s, Kept kept, double hL, double hG) {
+  if (!keeps(kept, Kept::H)) s.H = HSVX8(s.T, s.TS);
+  s.X = (s.H - hL) / (hG - hL);
+  if (!keeps(kept, Kept::S)) s.S = SSVX8(s.T, s.TS);
+  s.SPH = s.T - s.TS;
+  s.SUB = (hL - s.H) / cpL(s.TS);
+  if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+}
+
 // Superheated-vapour outputs once T, TS and P are fixed (SPH is a given):
 // the vapour's H, V and S but the kept one, X and SUB against the saturation
 // at TS, and the saturated-vapour clamp when X <= 1 or SPH <= 0.
 inline void vapourOutputs(StateD& s, Kept kept) {
-  if (kept != Kept::H) s.H = HSVX8(s.T, s.TS);
-  if (kept != Kept::V) s.V = SVXX8(s.T, s.P);
-  if (kept != Kept::S) s.S = SSVX8(s.T, s.TS);
+  if (!keeps(kept, Kept::H)) s.H = HSVX8(s.T, s.TS);
+  if (!keeps(kept, Kept::V)) s.V = SVXX8(s.T, s.P);
+  if (!keeps(kept, Kept::S)) s.S = SSVX8(s.T, s.TS);
   const double hG = HGX8(s.TS), hL = HLX8(s.TS);
   s.X = (s.H - hL) / (hG - hL);
   s.SUB = (hL - s.H) / cpL(s.TS);
@@ -303,13 +321,44 @@ inline void vapourOutputs(StateD& s, Kept kept) {
 // saturation at TS, and the saturated-liquid clamp when X >= 0 or SUB <= 0.
 inline void liquidOutputs(StateD& s, Kept kept) {
   s.P = PSATX8(s.TS);
-  if (kept != Kept::H) s.H = HLX8(s.T);
-  if (kept != Kept::V) s.V = vLiq(s.T);
-  if (kept != Kept::S) s.S = SLX8(s.T);
+  if (!keeps(kept, Kept::H)) s.H = HLX8(s.T);
+  if (!keeps(kept, Kept::V)) s.V = vLiq(s.T);
+  if (!keeps(kept, Kept::S)) s.S = SLX8(s.T);
   const double hG = HGX8(s.TS), hL = HLX8(s.TS);
   s.X = (s.H - hL) / (hG - hL);
   s.SPH = (s.H - hG) / cpV(s.TS);
   if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+}
+
+// A non-negative superheat sph with H, V or S (q): a loop on TS for the
+// given along the line of that superheat, T := TS + sph and the vapour
+// outputs. The volume's loop leaves P at the TS of its last pass.
+inline void onSuperheatLine(StateD& s, const Property& q, double sph, const Loop& l, double tcrit,
+                            const std::string& caller, int iprt, double& error,
+                            std::string& message, int& istat) {
+  double lastTs = s.TS;
+  solveFor(
+      s.TS, s.*q.field, [&q, sph](double t) { return q.vapour(t + sph, t, PSATX8(t)); }, l, caller,
+      iprt, error, message, &lastTs);
+  if (q.kept == Kept::V) s.P = PSATX8(lastTs);
+  s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
+  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+  if (q.kept != Kept::V) s.P = PSATX8(s.TS);
+  vapourOutputs(s, q.kept);
+}
+
+// A non-negative subcooling sc with H, V or S (q): a loop on TS for the
+// given along the line of that subcooling, T := TS - sc and the liquid
+// outputs.
+inline void onSubcoolingLine(StateD& s, const Property& q, double sc, const Loop& l, double tcrit,
+                             const std::string& caller, int iprt, double& error,
+                             std::string& message, int& istat) {
+  solveFor(
+      s.TS, s.*q.field, [&q, sc](double t) { return q.liquid(t - sc); }, l, caller, iprt, error,
+      message);
+  s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
+  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+  liquidOutputs(s, q.kept);
 }
 
 } // namespace lnw::fluvap::solver

@@ -119,13 +119,8 @@ void pairHWithVOrS(StateD& s, bool volumeGiven, double pcrit, double tcrit,
     if (!volumeGiven) {
       s.P = PSATX8(s.TS);
       s.V = SVXX8(s.T, s.P);
-    } else {
-      s.S = SSVX8(s.T, s.TS);
     }
-    s.X = (s.H - hL) / (hG - hL);
-    s.SPH = s.T - s.TS;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+    superheatedOutputs(s, Kept::H | (volumeGiven ? Kept::V : Kept::S), hL, hG);
     return;
   }
   if (!volumeGiven) s.P = PSATX8(s.TS);
@@ -202,14 +197,8 @@ void DSR47(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   const double sph = s.SPH;
   double lastTs = s.TS;
   if (sph >= 0.0) {
-    solveFor(
-        s.TS, s.H, [sph](double t) { return HSVX8(t + sph, t); },
-        Loop{-200.0, tcrit, 0.0002, "H VAP ", sub, "TS     "}, caller, iprt, error, message,
-        &lastTs);
-    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    s.P = PSATX8(s.TS);
-    vapourOutputs(s, Kept::H);
+    onSuperheatLine(s, kEnthalpy, sph, Loop{-200.0, tcrit, 0.0002, "H VAP ", sub, "TS     "}, tcrit,
+                    caller, iprt, error, message, istat);
     return;
   }
   solveFor(
@@ -246,13 +235,8 @@ void DSR48(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   const double sc = s.SUB;
   double lastTs = s.TS;
   if (sc >= 0.0) {
-    solveFor(
-        s.TS, s.H, [sc](double t) { return HLX8(t - sc); },
-        Loop{-200.0, tcrit, 0.0002, "H LIQ ", sub, "TS     "}, caller, iprt, error, message,
-        &lastTs);
-    s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    liquidOutputs(s, Kept::H);
+    onSubcoolingLine(s, kEnthalpy, sc, Loop{-200.0, tcrit, 0.0002, "H LIQ ", sub, "TS     "}, tcrit,
+                     caller, iprt, error, message, istat);
     return;
   }
   solveFor(

@@ -175,12 +175,7 @@ void pairWith(const SatGiven& g, StateD& s, bool fromP, double pcrit, double tcr
         g.forwardNearCritical && !fromP && s.TS > tcrit - 1.0);
     if (stop) return;
     if (q.kept != Kept::V) s.V = SVXX8(s.T, s.P);
-    if (q.kept != Kept::H) s.H = HSVX8(s.T, s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    if (q.kept != Kept::S) s.S = SSVX8(s.T, s.TS);
-    s.SPH = s.T - s.TS;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+    superheatedOutputs(s, q.kept, hL, hG);
     return;
   case Region::Liquid:
     loopOnT(s, q.liquid, given, false, g.tol, g.itypee, g.liqName, subname(fromP, g.second), caller,

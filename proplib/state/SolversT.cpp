@@ -13,23 +13,14 @@ using namespace solver;
 
 namespace {
 
-// Superheated-vapour outputs once T, TS and P are fixed (P at TS). When T
-// equals TS exactly and onLine is given, X is 1 and the status 3 before the
-// clamp.
+// Superheated-vapour outputs once T, TS and P are fixed (P at TS); the
+// status 3 in onLine when T equals TS exactly.
 void vapourOutputs(StateD& s, int* onLine = nullptr) {
   const double hL = HLX8(s.TS), hG = HGX8(s.TS);
-  const bool atTS = s.T == s.TS;
+  // With T = TS, SPH is 0 and the clamp is always taken.
+  if (onLine != nullptr && s.T == s.TS) *onLine = 3;
   s.V = SVXX8(s.T, s.P);
-  s.H = HSVX8(s.T, s.TS);
-  s.SPH = s.T - s.TS;
-  s.X = (s.H - hL) / (hG - hL);
-  s.S = SSVX8(s.T, s.TS);
-  s.SUB = (hL - s.H) / cpL(s.TS);
-  if (onLine != nullptr && atTS) {
-    s.X = 1.0;
-    *onLine = 3;
-  }
-  if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+  superheatedOutputs(s, Kept::None, hL, hG);
 }
 
 // Warm start of an iterated TS on the vapour side.
@@ -215,12 +206,7 @@ void solveTWith(const TGiven& g, StateD& s, double pcrit, double tcrit, const st
     s.P = PSATX8(s.TS);
     if (q.kept != Kept::V) s.V = SVXX8(s.T, s.P);
     const double hG = HGX8(s.TS), hL = HLX8(s.TS);
-    if (q.kept != Kept::H) s.H = HSVX8(s.T, s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    if (q.kept != Kept::S) s.S = SSVX8(s.T, s.TS);
-    s.SPH = s.T - s.TS;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+    superheatedOutputs(s, q.kept, hL, hG);
   } else if (given > g.twoPhaseFrom(gL)) {
     s.T = s.TS;
     s.X = (given - gL) / (gG - gL);

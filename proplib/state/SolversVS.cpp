@@ -76,14 +76,8 @@ void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   const double sph = s.SPH;
   double lastTs = s.TS;
   if (sph >= 0.0) {
-    solveFor(
-        s.TS, s.V, [sph](double t) { return SVXX8(t + sph, PSATX8(t)); },
-        Loop{-200.0, tcrit, 1e-05, "V VAP ", sub, "TS    ", 1}, caller, iprt, error, message,
-        &lastTs);
-    s.P = PSATX8(lastTs);
-    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    vapourOutputs(s, Kept::V);
+    onSuperheatLine(s, kVolume, sph, Loop{-200.0, tcrit, 1e-05, "V VAP ", sub, "TS    ", 1}, tcrit,
+                    caller, iprt, error, message, istat);
     return;
   }
   double ta = tcrit;
@@ -187,15 +181,9 @@ void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   }
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double sc = s.SUB;
-  double lastTs = s.TS;
   if (sc >= 0.0) {
-    solveFor(
-        s.TS, s.V, [sc](double t) { return vLiq(t - sc); },
-        Loop{-200.0, tcrit, 1e-05, "V LIQ ", sub, "TS    ", 1}, caller, iprt, error, message,
-        &lastTs);
-    s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    liquidOutputs(s, Kept::V);
+    onSubcoolingLine(s, kVolume, sc, Loop{-200.0, tcrit, 1e-05, "V LIQ ", sub, "TS    ", 1}, tcrit,
+                     caller, iprt, error, message, istat);
     return;
   }
   // Volume below which no state of this subcooling exists at the critical
@@ -447,14 +435,8 @@ void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   const double sph = s.SPH;
   double lastTs = s.TS;
   if (sph >= 0.0) {
-    solveFor(
-        s.TS, s.S, [sph](double t) { return SSVX8(t + sph, t); },
-        Loop{-200.0, tcrit, 3e-06, "S VAP ", sub, "TS     "}, caller, iprt, error, message,
-        &lastTs);
-    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    s.P = PSATX8(s.TS);
-    vapourOutputs(s, Kept::S);
+    onSuperheatLine(s, kEntropy, sph, Loop{-200.0, tcrit, 3e-06, "S VAP ", sub, "TS     "}, tcrit,
+                    caller, iprt, error, message, istat);
     return;
   }
   solveFor(
@@ -502,14 +484,9 @@ void DSR89(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   const char* sub = "STATE IDX=89";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double sc = s.SUB;
-  double lastTs = s.TS;
   if (sc >= 0.0) {
-    solveFor(
-        s.TS, s.S, [sc](double t) { return SLX8(t - sc); },
-        Loop{-200.0, tcrit, 3e-06, "S LIQ ", sub, "TS    "}, caller, iprt, error, message, &lastTs);
-    s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    liquidOutputs(s, Kept::S);
+    onSubcoolingLine(s, kEntropy, sc, Loop{-200.0, tcrit, 3e-06, "S LIQ ", sub, "TS    "}, tcrit,
+                     caller, iprt, error, message, istat);
     return;
   }
   s.SPH = 0.0;
