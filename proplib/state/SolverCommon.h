@@ -169,22 +169,21 @@ inline bool failed(const std::string& message, double x, double lo, double hi, i
   return true;
 }
 
-inline void vapourClamp(StateD& s, double hG, double sG, double vG) {
+// A state put on a saturation line: T := TS, the quality x, the superheat or
+// subcooling (zeroed) 0, and the saturated values of H, S and V.
+inline void clampTo(StateD& s, double x, double StateD::*zeroed, double h, double sv, double v) {
   s.T = s.TS;
-  s.X = 1.0;
-  s.SPH = 0.0;
-  s.H = hG;
-  s.S = sG;
-  s.V = vG;
+  s.X = x;
+  s.*zeroed = 0.0;
+  s.H = h;
+  s.S = sv;
+  s.V = v;
 }
-
+inline void vapourClamp(StateD& s, double hG, double sG, double vG) {
+  clampTo(s, 1.0, &StateD::SPH, hG, sG, vG);
+}
 inline void liquidClamp(StateD& s, double hL, double sL, double vL) {
-  s.T = s.TS;
-  s.X = 0.0;
-  s.SUB = 0.0;
-  s.H = hL;
-  s.S = sL;
-  s.V = vL;
+  clampTo(s, 0.0, &StateD::SUB, hL, sL, vL);
 }
 
 inline double cpV(double ts) { return CPSV8(ts, ts); }
@@ -237,9 +236,7 @@ inline double liquidTS(double tl, double ts0, double p0, double pcrit, double tc
 // solver must return with ISTAT 1.
 inline bool vapourTemperature(StateD& s, double h, const char* sub, const std::string& caller,
                               int iprt, int& istat, int slot = 201) {
-  SolverScratch& vapourTemperatureWork = solverScratch(Scratch::VapourTemperature);
-  double& error = vapourTemperatureWork.error;
-  std::string& message = vapourTemperatureWork.message;
+  auto& [error, message] = solverScratch(Scratch::VapourTemperature);
   const double ts = s.TS;
   Loop l{ts, 600.0, 0.0002, "H VAP ", sub};
   l.n = slot;
@@ -251,9 +248,7 @@ inline bool vapourTemperature(StateD& s, double h, const char* sub, const std::s
 // Liquid temperature below ts whose enthalpy is h.
 inline bool liquidTemperature(StateD& s, double h, const char* sub, const std::string& caller,
                               int iprt, int& istat) {
-  SolverScratch& liquidTemperatureWork = solverScratch(Scratch::LiquidTemperature);
-  double& error = liquidTemperatureWork.error;
-  std::string& message = liquidTemperatureWork.message;
+  auto& [error, message] = solverScratch(Scratch::LiquidTemperature);
   const double ts = s.TS;
   solveFor(
       s.T, h, [](double t) { return HLX8(t); }, Loop{-300.0, ts, 0.0002, "H LIQ ", sub}, caller,
@@ -261,8 +256,9 @@ inline bool liquidTemperature(StateD& s, double h, const char* sub, const std::s
   return !failed(message, s.T, -300.0, ts, istat);
 }
 
-// Which of H, V and S a solver's outputs keep (its givens), as a set.
-enum class Kept : unsigned { None = 0, H = 1, V = 2, S = 4 };
+// Which of H, V, S, SPH and SUB a solver's outputs keep (its givens), as a
+// set.
+enum class Kept : unsigned { None = 0, H = 1, V = 2, S = 4, SPH = 8, SUB = 16 };
 constexpr Kept operator|(Kept a, Kept b) {
   return static_cast<Kept>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
 }
@@ -291,6 +287,38 @@ inline constexpr Property kEntropy{Kept::S, &StateD::S, SLX8,
                                    [](double t, double ts, double) { return SSVX8(t, ts); },
                                    [](double ts, double) { return SGX8(ts); }};
 
+// Saturated-liquid and saturated-vapour values of H, S and V.
+struct Sat {
+  double hL, hG, sL, sG, vL, vG;
+};
+// At saturation temperature ts and pressure p.
+inline Sat saturationAt(double ts, double p) {
+  return {HLX8(ts), HGX8(ts), SLX8(ts), SGX8(ts), vLiq(ts), SVXX8(ts, p)};
+}
+// With hL and hG, and the values of the given V or S (q) from elsewhere (its
+// loop's last pass): the other of S and V at ts.
+inline Sat saturationWith(const Property& q, double ts, double hL, double hG, double gL,
+                          double gG) {
+  if (q.kept == Kept::V) return {hL, hG, SLX8(ts), SGX8(ts), gL, gG};
+  return {hL, hG, gL, gG, vLiq(ts), vGas(ts)};
+}
+
+// The clamps of a two-phase state once X, SUB and SPH are set: the
+// saturated-liquid clamp when X <= 0 or SUB >= 0, then the saturated-vapour
+// clamp when X >= 1 or SPH >= 0. A given negative SUB or SPH never takes its
+// own.
+inline void twoPhaseClamps(StateD& s, const Sat& w) {
+  if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, w.hL, w.sL, w.vL);
+  if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, w.hG, w.sG, w.vG);
+}
+
+// Value of the given q at saturation temperature t and quality x by the
+// lever rule.
+inline double leverAt(const Property& q, double t, double x) {
+  const double l = q.liquid(t);
+  return l + x * (q.saturatedVapour(t, PSATX8(t)) - l);
+}
+
 // Superheated-vapour outputs once T, TS, P and V are fixed: H and S but the
 // kept ones, X, SPH and SUB against hL and hG at TS, and the saturated-vapour
 // clamp when X <= 1 or SPH <= 0.
@@ -301,6 +329,28 @@ inline void superheatedOutputs(StateD& s, Kept kept, double hL, double hG) {
   s.SPH = s.T - s.TS;
   s.SUB = (hL - s.H) / cpL(s.TS);
   if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+}
+
+// Superheated-vapour outputs of a known quality once T, TS, P and H are
+// fixed: S, V, SPH and SUB but the kept ones, and the saturated-vapour clamp
+// when SPH <= 0.
+inline void superheatedOfQuality(StateD& s, Kept kept, double hL, double hG) {
+  if (!keeps(kept, Kept::S)) s.S = SSVX8(s.T, s.TS);
+  if (!keeps(kept, Kept::V)) s.V = SVXX8(s.T, s.P);
+  if (!keeps(kept, Kept::SPH)) s.SPH = s.T - s.TS;
+  if (!keeps(kept, Kept::SUB)) s.SUB = (hL - s.H) / cpL(s.TS);
+  if (s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+}
+
+// Subcooled-liquid outputs of a known quality once T, TS and H are fixed: S,
+// V, SUB and SPH but the kept ones, and the saturated-liquid clamp when
+// SUB <= 0.
+inline void subcooledOfQuality(StateD& s, Kept kept, double hL, double hG) {
+  if (!keeps(kept, Kept::S)) s.S = SLX8(s.T);
+  if (!keeps(kept, Kept::V)) s.V = vLiq(s.T);
+  if (!keeps(kept, Kept::SUB)) s.SUB = s.TS - s.T;
+  if (!keeps(kept, Kept::SPH)) s.SPH = (s.H - hG) / cpV(s.TS);
+  if (s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
 }
 
 // Superheated-vapour outputs once T, TS and P are fixed (SPH is a given):

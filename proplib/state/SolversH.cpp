@@ -17,9 +17,7 @@ namespace {
 // failure only marks the state as not converged.
 void lowerToLiquidEnthalpy(double& tl, double h, const char* sub, const std::string& caller,
                            int iprt, int& istat) {
-  SolverScratch& lowerToLiquidEnthalpyWork = solverScratch(Scratch::LowerToLiquidEnthalpy);
-  double& error = lowerToLiquidEnthalpyWork.error;
-  std::string& message = lowerToLiquidEnthalpyWork.message;
+  auto& [error, message] = solverScratch(Scratch::LowerToLiquidEnthalpy);
   solveFor(
       tl, h, [](double t) { return HLX8(t); }, Loop{-200.0, tl, 0.0002, "H LIQ ", sub, "TL    "},
       caller, iprt, error, message);
@@ -49,9 +47,7 @@ void compressedLiquid(StateD& s, double tl, double ts0, double p0, double pcrit,
 // (inner T loop) or two-phase.
 void pairHWithVOrS(StateD& s, bool volumeGiven, double pcrit, double tcrit,
                    const std::string& caller, int iprt, int& istat) {
-  SolverScratch& pairHWithVOrSWork = solverScratch(Scratch::PairHWithVOrS);
-  double& error = pairHWithVOrSWork.error;
-  std::string& message = pairHWithVOrSWork.message;
+  auto& [error, message] = solverScratch(Scratch::PairHWithVOrS);
   const char* sub = volumeGiven ? "STATE IDX=46" : "STATE IDX=49";
   if (volumeGiven && belowVolumeLimit(s.V)) {
     istat = 1;
@@ -139,9 +135,7 @@ void pairHWithVOrS(StateD& s, bool volumeGiven, double pcrit, double tcrit,
 } // namespace
 
 void DSR45(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr45Work = solverScratch(Scratch::Dsr45);
-  double& error = dsr45Work.error;
-  std::string& message = dsr45Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr45);
   const char* sub = "STATE IDX=45";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double x = s.X;
@@ -157,11 +151,7 @@ void DSR45(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     s.T = s.TS;
     if (!vapourTemperature(s, s.H, sub, caller, iprt, istat)) return;
     s.P = PSATX8(s.TS);
-    s.S = SSVX8(s.T, s.TS);
-    s.V = SVXX8(s.T, s.P);
-    s.SPH = s.T - s.TS;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+    superheatedOfQuality(s, Kept::None, hL, hG);
   } else if (x >= 0.0) {
     s.P = PSATX8(s.TS);
     s.S = sAt(s.TS, x);
@@ -175,11 +165,7 @@ void DSR45(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     s.T = s.TS;
     if (!liquidTemperature(s, s.H, sub, caller, iprt, istat)) return;
     s.P = PSATX8(s.TS);
-    s.S = SLX8(s.T);
-    s.V = vLiq(s.T);
-    s.SUB = s.TS - s.T;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOfQuality(s, Kept::None, hL, hG);
   }
 }
 
@@ -188,9 +174,7 @@ void DSR46(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR47(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr47Work = solverScratch(Scratch::Dsr47);
-  double& error = dsr47Work.error;
-  std::string& message = dsr47Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr47);
   const char* sub = "STATE IDX=47";
   istat = 6;
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
@@ -227,9 +211,7 @@ void DSR47(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR48(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr48Work = solverScratch(Scratch::Dsr48);
-  double& error = dsr48Work.error;
-  std::string& message = dsr48Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr48);
   const char* sub = "STATE IDX=48";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double sc = s.SUB;

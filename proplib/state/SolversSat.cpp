@@ -12,13 +12,7 @@ using namespace solver;
 
 namespace {
 
-struct Sat {
-  double hL, hG, sL, sG, vL, vG;
-};
-
-Sat saturation(const StateD& s) {
-  return {HLX8(s.TS), HGX8(s.TS), SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), SVXX8(s.TS, s.P)};
-}
+Sat saturation(const StateD& s) { return saturationAt(s.TS, s.P); }
 
 // Common start: false when the givens are out of range (ISTAT 1, nothing
 // written).
@@ -55,9 +49,7 @@ template <class F>
 double loopOnT(StateD& s, F f, double target, bool vapour, double tol, int itypee,
                const char* yname, const char* sub, const std::string& caller, int iprt, int& istat,
                bool& stop, bool computedIsY = false, bool forward = false) {
-  SolverScratch& loopOnTWork = solverScratch(Scratch::LoopOnT);
-  double& error = loopOnTWork.error;
-  std::string& message = loopOnTWork.message;
+  auto& [error, message] = solverScratch(Scratch::LoopOnT);
   const double lo = vapour ? s.TS : -300.0;
   const double hi = vapour ? 600.0 : s.TS;
   double last = 0.0;
@@ -212,9 +204,7 @@ void pairX(StateD& s, bool fromP, double pcrit, double tcrit, const std::string&
   const double target = (hG - hL) * s.X + hL;
   const double ts = s.TS;
   if (s.X < 0.0) {
-    SolverScratch& pairXLiquidWork = solverScratch(Scratch::PairXLiquid);
-    double& error = pairXLiquidWork.error;
-    std::string& message = pairXLiquidWork.message;
+    auto& [error, message] = solverScratch(Scratch::PairXLiquid);
     s.T = s.TS;
     double last = 0.0;
     iterate(
@@ -229,16 +219,10 @@ void pairX(StateD& s, bool fromP, double pcrit, double tcrit, const std::string&
     const double slope = fromP ? (last - HLX8(s.T - kStep)) / kStep : CPLX8(s.T);
     s.T = s.T - error / slope;
     if (failed(message, s.T, -300.0, ts, istat)) return;
-    s.S = SLX8(s.T);
-    s.V = vLiq(s.T);
-    s.SUB = s.TS - s.T;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOfQuality(s, Kept::None, hL, hG);
     return;
   }
-  SolverScratch& pairXVapourWork = solverScratch(Scratch::PairXVapour);
-  double& error = pairXVapourWork.error;
-  std::string& message = pairXVapourWork.message;
+  auto& [error, message] = solverScratch(Scratch::PairXVapour);
   s.T = s.TS;
   double last = 0.0;
   iterate(

@@ -162,9 +162,7 @@ const TGiven kTWithS{kEntropy,
 
 void solveTWith(const TGiven& g, StateD& s, double pcrit, double tcrit, const std::string& caller,
                 int iprt, int& istat) {
-  SolverScratch& work = solverScratch(g.scratch);
-  double& error = work.error;
-  std::string& message = work.message;
+  auto& [error, message] = solverScratch(g.scratch);
   const Property& q = g.given;
   const double ts0 = s.TS, p0 = s.P;
   s.TS = s.T;
@@ -245,9 +243,7 @@ void DSR14(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr15Work = solverScratch(Scratch::Dsr15);
-  double& error = dsr15Work.error;
-  std::string& message = dsr15Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr15);
   const double ts0 = s.TS, p0 = s.P;
   if (s.X >= 0.0 && s.X <= 1.0) {
     if (s.T > tcrit) {
@@ -296,11 +292,7 @@ void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     s.TS = s.TS + error / slope;
     if (failed(message, s.TS, t, tcrit, istat)) return;
     s.P = PSATX8(s.TS);
-    s.S = SLX8(s.T);
-    s.V = vLiq(s.T);
-    s.SUB = s.TS - s.T;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOfQuality(s, Kept::None, hL, hG);
     return;
   }
   // X > 1: superheated vapour.
@@ -333,11 +325,7 @@ void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   s.TS = s.TS + error / DHDP8(s.T, s.TS);
   if (failed(message, s.TS, -200.0, tsMax, istat)) return;
   s.P = PSATX8(s.TS);
-  s.S = SSVX8(s.T, s.TS);
-  s.V = SVXX8(s.T, s.P);
-  s.SPH = s.T - s.TS;
-  s.SUB = (hL - s.H) / cpL(s.TS);
-  if (s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+  superheatedOfQuality(s, Kept::None, hL, hG);
 }
 
 void DSR16(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
@@ -345,9 +333,7 @@ void DSR16(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR17(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr17Work = solverScratch(Scratch::Dsr17);
-  double& error = dsr17Work.error;
-  std::string& message = dsr17Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr17);
   const double ts0 = s.TS, p0 = s.P;
   if (s.SPH >= 0.0) {
     s.TS = s.T - s.SPH;
@@ -437,9 +423,7 @@ void DSR17(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr18Work = solverScratch(Scratch::Dsr18);
-  double& error = dsr18Work.error;
-  std::string& message = dsr18Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr18);
   if (s.SUB >= 0.0) {
     s.TS = s.T + s.SUB;
     if (s.TS > tcrit) {

@@ -61,9 +61,7 @@ template <class F> double firstCrossingAbove(double t, double tcrit, F f) {
 } // namespace
 
 void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr67Work = solverScratch(Scratch::Dsr67);
-  double& error = dsr67Work.error;
-  std::string& message = dsr67Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr67);
   const char* sub = "STATE IDX=67";
   if (belowVolumeLimit(s.V)) {
     istat = 1;
@@ -171,9 +169,7 @@ void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr68Work = solverScratch(Scratch::Dsr68);
-  double& error = dsr68Work.error;
-  std::string& message = dsr68Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr68);
   const char* sub = "STATE IDX=68";
   if (belowVolumeLimit(s.V)) {
     istat = 1;
@@ -263,9 +259,7 @@ void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr69Work = solverScratch(Scratch::Dsr69);
-  double& error = dsr69Work.error;
-  std::string& message = dsr69Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr69);
   const char* sub = "STATE IDX=69";
   if (belowVolumeLimit(s.V)) {
     istat = 1;
@@ -335,9 +329,7 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
           return true;
         }
         s.T = std::max(s.T, ts);
-        SolverScratch& dsr69InnerWork = solverScratch(Scratch::Dsr69Inner);
-        double& innerError = dsr69InnerWork.error;
-        std::string& innerMessage = dsr69InnerWork.message;
+        auto& [innerError, innerMessage] = solverScratch(Scratch::Dsr69Inner);
         const double sv = s.S;
         solveFor(
             s.T, sv, [ts](double t) { return SSVX8(t, ts); }, Loop{ts, 600.0, 3e-06, "S VAP ", sub},
@@ -371,9 +363,7 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr78Work = solverScratch(Scratch::Dsr78);
-  double& error = dsr78Work.error;
-  std::string& message = dsr78Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr78);
   const char* sub = "STATE IDX=78";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double sph = s.SPH, sc = s.SUB;
@@ -426,9 +416,7 @@ void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr79Work = solverScratch(Scratch::Dsr79);
-  double& error = dsr79Work.error;
-  std::string& message = dsr79Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr79);
   const char* sub = "STATE IDX=79";
   istat = 6;
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
@@ -455,9 +443,7 @@ void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     if (s.X >= 1.0) vapourClamp(s, hG, sG, vGas(s.TS));
     return;
   }
-  SolverScratch& dsr79LiquidWork = solverScratch(Scratch::Dsr79Liquid);
-  double& liqError = dsr79LiquidWork.error;
-  std::string& liqMessage = dsr79LiquidWork.message;
+  auto& [liqError, liqMessage] = solverScratch(Scratch::Dsr79Liquid);
   const double ts = s.TS;
   solveFor(
       s.T, s.S, [](double t) { return SLX8(t); }, Loop{-300.0, ts, 3e-06, "S LIQ ", sub}, caller,
@@ -478,9 +464,7 @@ void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR89(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr89Work = solverScratch(Scratch::Dsr89);
-  double& error = dsr89Work.error;
-  std::string& message = dsr89Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr89);
   const char* sub = "STATE IDX=89";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double sc = s.SUB;
