@@ -58,6 +58,70 @@ template <class F> double firstCrossingAbove(double t, double tcrit, F f) {
   return t;
 }
 
+// V or S (q; o the other) with a negative subcooling sc: a loop on TS whose
+// passes are two-phase (the given by the lever rule at the quality of that
+// subcooling) or superheated (an inner loop on T for the enthalpy of that
+// subcooling). The volume's passes take P at their TS and start T from the
+// superheat of the vapour pass before.
+void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc, const Loop& first,
+                     const char* vapName, double tcrit, const std::string& caller, int iprt,
+                     double& error, std::string& message, int& istat) {
+  const bool volume = q.kept == Kept::V;
+  const double given = s.*q.field;
+  s.SPH = 0.0;
+  double hL = 0.0, hG = 0.0, gL = 0.0, gG = 0.0;
+  bool vapour = false;
+  const bool done = iteratePasses(
+      s.TS,
+      [&](double ts, double& y, double& yc, Loop& l) {
+        if (volume) s.P = PSATX8(ts);
+        hG = HGX8(ts);
+        hL = HLX8(ts);
+        s.H = hL - cpLSub(ts) * sc;
+        s.X = (s.H - hL) / (hG - hL);
+        y = given;
+        vapour = !(hG > s.H);
+        if (!vapour) {
+          gL = q.liquid(ts);
+          gG = q.saturatedVapour(ts, s.P);
+          yc = gL + s.X * (gG - gL);
+          l.yname = first.yname;
+          l.xname = "TS    ";
+          l.pertmn = 0.0001;
+          return true;
+        }
+        s.T = volume ? ts + s.SPH : ts;
+        if (!vapourTemperature(s, s.H, first.subname, caller, iprt, istat, 202)) return false;
+        yc = q.vapour(s.T, ts, s.P);
+        if (volume) s.SPH = s.T - ts;
+        l.yname = vapName;
+        l.xname = "TS     ";
+        l.pertmn = 1e-05;
+        return true;
+      },
+      first, caller, iprt, error, message);
+  if (!done) return;
+  if (!vapour) {
+    const double ts = s.TS;
+    const double f = gL + s.X * (gG - gL);
+    // The error in the given's units, also where the loop measures it
+    // relative to the given.
+    s.TS += (given - f) / ((f - leverAt(q, ts - kStep, xSub(ts - kStep, sc))) / kStep);
+    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+    if (!volume) s.P = PSATX8(s.TS);
+    s.*o.field = leverAt(o, s.TS, s.X);
+    s.SPH = (s.H - hG) / cpV(s.TS);
+    s.T = s.TS;
+    twoPhaseClamps(s, saturationWith(q, s.TS, hL, hG, gL, gG));
+    return;
+  }
+  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+  if (!volume) s.P = PSATX8(s.TS);
+  s.*o.field = o.vapour(s.T, s.TS, s.P);
+  s.SPH = s.T - s.TS;
+  if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+}
+
 } // namespace
 
 void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
@@ -205,57 +269,8 @@ void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     vc = vLiq(tcrit) + xc * (SVXX8(tcrit, pcrit) - vLiq(tcrit));
   }
   if (s.V < vc) istat = 7;
-  s.SPH = 0.0;
-  double hL = 0.0, hG = 0.0, vL = 0.0, vG = 0.0;
-  bool vapour = false;
-  const bool done = iteratePasses(
-      s.TS,
-      [&](double ts, double& y, double& yc, Loop& l) {
-        s.P = PSATX8(ts);
-        hG = HGX8(ts);
-        hL = HLX8(ts);
-        s.H = hL - cpLSub(ts) * sc;
-        s.X = (s.H - hL) / (hG - hL);
-        y = s.V;
-        vapour = !(hG > s.H);
-        if (!vapour) {
-          vL = vLiq(ts);
-          vG = SVXX8(ts, s.P);
-          yc = vL + s.X * (vG - vL);
-          l.yname = "V 2PH ";
-          l.xname = "TS    ";
-          l.pertmn = 0.0001;
-          return true;
-        }
-        s.T = ts + s.SPH;
-        if (!vapourTemperature(s, s.H, sub, caller, iprt, istat, 202)) return false;
-        yc = SVXX8(s.T, s.P);
-        s.SPH = s.T - ts;
-        l.yname = "V VAP ";
-        l.xname = "TS     ";
-        l.pertmn = 1e-05;
-        return true;
-      },
-      Loop{-200.0, tcrit, 1e-05, "V 2PH ", sub, "TS    ", 1}, caller, iprt, error, message);
-  if (!done) return;
-  if (!vapour) {
-    const double ts = s.TS;
-    const double f = vL + s.X * (vG - vL);
-    // The error in volume, not the relative one the loop measures.
-    s.TS += (s.V - f) / ((f - vAt(ts - kStep, xSub(ts - kStep, sc))) / kStep);
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    const double sL = SLX8(s.TS), sG = SGX8(s.TS);
-    s.S = sL + s.X * (sG - sL);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    s.T = s.TS;
-    if (s.X <= 0.0) liquidClamp(s, hL, sL, vL);
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
-    return;
-  }
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-  s.S = SSVX8(s.T, s.TS);
-  s.SPH = s.T - s.TS;
-  if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+  belowSubcooling(kVolume, kEntropy, s, sc, Loop{-200.0, tcrit, 1e-05, "V 2PH ", sub, "TS    ", 1},
+                  "V VAP ", tcrit, caller, iprt, error, message, istat);
 }
 
 void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
@@ -473,55 +488,8 @@ void DSR89(StateD& s, double pcrit, double tcrit, const std::string& caller, int
                      caller, iprt, error, message, istat);
     return;
   }
-  s.SPH = 0.0;
-  double hL = 0.0, hG = 0.0, sL = 0.0, sG = 0.0;
-  bool vapour = false;
-  const bool done = iteratePasses(
-      s.TS,
-      [&](double ts, double& y, double& yc, Loop& l) {
-        hG = HGX8(ts);
-        hL = HLX8(ts);
-        s.H = hL - cpLSub(ts) * sc;
-        s.X = (s.H - hL) / (hG - hL);
-        y = s.S;
-        vapour = !(hG > s.H);
-        if (!vapour) {
-          sL = SLX8(ts);
-          sG = SGX8(ts);
-          yc = sL + s.X * (sG - sL);
-          l.yname = "S 2PH ";
-          l.xname = "TS    ";
-          l.pertmn = 0.0001;
-          return true;
-        }
-        s.T = ts;
-        if (!vapourTemperature(s, s.H, sub, caller, iprt, istat, 202)) return false;
-        yc = SSVX8(s.T, ts);
-        l.yname = "S VAP ";
-        l.xname = "TS     ";
-        l.pertmn = 1e-05;
-        return true;
-      },
-      Loop{-200.0, tcrit, 3e-06, "S 2PH ", sub, "TS    "}, caller, iprt, error, message);
-  if (!done) return;
-  if (!vapour) {
-    const double ts = s.TS;
-    const double f = sL + s.X * (sG - sL);
-    s.TS += error / ((f - sAt(ts - kStep, xSub(ts - kStep, sc))) / kStep);
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    s.P = PSATX8(s.TS);
-    s.V = vAt(s.TS, s.X);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    s.T = s.TS;
-    if (s.X <= 0.0) liquidClamp(s, hL, sL, vLiq(s.TS));
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vGas(s.TS));
-    return;
-  }
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-  s.P = PSATX8(s.TS);
-  s.V = SVXX8(s.T, s.P);
-  s.SPH = s.T - s.TS;
-  if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+  belowSubcooling(kEntropy, kVolume, s, sc, Loop{-200.0, tcrit, 3e-06, "S 2PH ", sub, "TS    "},
+                  "S VAP ", tcrit, caller, iprt, error, message, istat);
 }
 
 } // namespace lnw::fluvap
