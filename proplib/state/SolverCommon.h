@@ -411,4 +411,58 @@ inline void onSubcoolingLine(StateD& s, const Property& q, double sc, const Loop
   liquidOutputs(s, q.kept);
 }
 
+// What the solver's own part of a family outline is handed: the critical
+// point, the caller's label and print level, the status, the solver's loop
+// error and message, its label, and the incoming TS and P.
+struct Call {
+  double pcrit, tcrit;
+  const std::string& caller;
+  int iprt;
+  int& istat;
+  double& error;
+  std::string& message;
+  const char* sub;
+  double ts0, p0;
+};
+
+// SPH or SUB with H, V or S: what tells the six solvers apart.
+struct LineSolver {
+  const Property& given;
+  bool superheat; // SPH given, else SUB
+  Scratch scratch;
+  const char* sub;
+  int startStatus; // ISTAT on entry, 0 for none
+  // The loop along the line of a non-negative SPH or SUB.
+  double tol;
+  int itypee;
+  const char* yname;
+  const char* xname;
+  // The solver's own part for a negative SPH or SUB.
+  void (*below)(StateD& s, double given, const Call& c);
+};
+
+// SPH or SUB with H, V or S: TS starts warm; a non-negative SPH or SUB
+// fixes T from TS along its line, a negative one is the solver's own.
+inline void lineWith(const LineSolver& g, StateD& s, double pcrit, double tcrit,
+                     const std::string& caller, int iprt, int& istat) {
+  auto& [error, message] = solverScratch(g.scratch);
+  if (g.given.kept == Kept::V && belowVolumeLimit(s.V)) {
+    istat = 1;
+    return;
+  }
+  const double ts0 = s.TS, p0 = s.P;
+  if (g.startStatus != 0) istat = g.startStatus;
+  s.TS = warmStartTS(ts0, p0, pcrit, tcrit);
+  const double d = g.superheat ? s.SPH : s.SUB;
+  if (d >= 0.0) {
+    const Loop l{-200.0, tcrit, g.tol, g.yname, g.sub, g.xname, g.itypee};
+    if (g.superheat)
+      onSuperheatLine(s, g.given, d, l, tcrit, caller, iprt, error, message, istat);
+    else
+      onSubcoolingLine(s, g.given, d, l, tcrit, caller, iprt, error, message, istat);
+    return;
+  }
+  g.below(s, d, Call{pcrit, tcrit, caller, iprt, istat, error, message, g.sub, ts0, p0});
+}
+
 } // namespace lnw::fluvap::solver

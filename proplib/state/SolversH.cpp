@@ -132,6 +132,71 @@ void pairHWithVOrS(StateD& s, bool volumeGiven, double pcrit, double tcrit,
   if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
 }
 
+// H with a negative superheat: a loop on TS for H along the line of that
+// superheat, then two-phase at TS or a liquid below it.
+void belowSuperheat47(StateD& s, double sph, const Call& c) {
+  double lastTs = s.TS;
+  solveFor(
+      s.TS, s.H, [sph](double t) { return cpV(t) * sph + HGX8(t); },
+      Loop{-200.0, c.tcrit, 0.0002, "H     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
+      c.message, &lastTs);
+  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  const double hG = HGX8(lastTs);
+  s.T = s.TS;
+  const double hL = HLX8(s.TS);
+  s.P = PSATX8(s.TS);
+  s.X = (s.H - hL) / (hG - hL);
+  if (s.H >= hL) {
+    const double sL = SLX8(s.TS), sG = SGX8(s.TS), vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
+    s.S = (sG - sL) * s.X + sL;
+    s.V = (vG - vL) * s.X + vL;
+    s.SUB = (hL - s.H) / cpL(s.TS);
+    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
+    if (s.X >= 1.0) vapourClamp(s, hG, sG, vG);
+    return;
+  }
+  if (!liquidTemperature(s, s.H, c.sub, c.caller, c.iprt, c.istat)) return;
+  s.S = SLX8(s.T);
+  s.V = vLiq(s.T);
+  s.SUB = s.TS - s.T;
+  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+}
+
+// H with a negative subcooling: a loop on TS for H along the line of that
+// subcooling, then two-phase at TS or a vapour above it.
+void belowSubcooling48(StateD& s, double sc, const Call& c) {
+  double lastTs = s.TS;
+  solveFor(
+      s.TS, s.H, [sc](double t) { return HLX8(t) - cpLSub(t) * sc; },
+      Loop{-200.0, c.tcrit, 0.0002, "H     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
+      c.message, &lastTs);
+  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  const double hL = HLX8(lastTs);
+  s.P = PSATX8(s.TS);
+  s.T = s.TS;
+  const double hG = HGX8(s.TS);
+  s.X = (s.H - hL) / (hG - hL);
+  if (s.H <= hG) {
+    const double sL = SLX8(s.TS), sG = SGX8(s.TS), vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
+    s.S = (sG - sL) * s.X + sL;
+    s.V = (vG - vL) * s.X + vL;
+    s.SPH = (s.H - hG) / cpV(s.TS);
+    if (s.X <= 0.0) liquidClamp(s, hL, sL, vL);
+    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
+    return;
+  }
+  if (!vapourTemperature(s, s.H, c.sub, c.caller, c.iprt, c.istat)) return;
+  s.S = SSVX8(s.T, s.TS);
+  s.V = SVXX8(s.T, s.P);
+  s.SPH = s.T - s.TS;
+  if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+}
+
+const LineSolver kSphWithH{kEnthalpy, true, Scratch::Dsr47, "STATE IDX=47", 6,
+                           0.0002,    0,    "H VAP ",       "TS     ",      belowSuperheat47};
+const LineSolver kSubWithH{kEnthalpy, false, Scratch::Dsr48, "STATE IDX=48", 0,
+                           0.0002,    0,     "H LIQ ",       "TS     ",      belowSubcooling48};
+
 } // namespace
 
 void DSR45(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
@@ -174,76 +239,11 @@ void DSR46(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR47(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  auto& [error, message] = solverScratch(Scratch::Dsr47);
-  const char* sub = "STATE IDX=47";
-  istat = 6;
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
-  const double sph = s.SPH;
-  double lastTs = s.TS;
-  if (sph >= 0.0) {
-    onSuperheatLine(s, kEnthalpy, sph, Loop{-200.0, tcrit, 0.0002, "H VAP ", sub, "TS     "}, tcrit,
-                    caller, iprt, error, message, istat);
-    return;
-  }
-  solveFor(
-      s.TS, s.H, [sph](double t) { return cpV(t) * sph + HGX8(t); },
-      Loop{-200.0, tcrit, 0.0002, "H     ", sub, "TS     "}, caller, iprt, error, message, &lastTs);
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-  const double hG = HGX8(lastTs);
-  s.T = s.TS;
-  const double hL = HLX8(s.TS);
-  s.P = PSATX8(s.TS);
-  s.X = (s.H - hL) / (hG - hL);
-  if (s.H >= hL) {
-    const double sL = SLX8(s.TS), sG = SGX8(s.TS), vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
-    s.S = (sG - sL) * s.X + sL;
-    s.V = (vG - vL) * s.X + vL;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-    if (s.X >= 1.0) vapourClamp(s, hG, sG, vG);
-    return;
-  }
-  if (!liquidTemperature(s, s.H, sub, caller, iprt, istat)) return;
-  s.S = SLX8(s.T);
-  s.V = vLiq(s.T);
-  s.SUB = s.TS - s.T;
-  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+  lineWith(kSphWithH, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR48(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  auto& [error, message] = solverScratch(Scratch::Dsr48);
-  const char* sub = "STATE IDX=48";
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
-  const double sc = s.SUB;
-  double lastTs = s.TS;
-  if (sc >= 0.0) {
-    onSubcoolingLine(s, kEnthalpy, sc, Loop{-200.0, tcrit, 0.0002, "H LIQ ", sub, "TS     "}, tcrit,
-                     caller, iprt, error, message, istat);
-    return;
-  }
-  solveFor(
-      s.TS, s.H, [sc](double t) { return HLX8(t) - cpLSub(t) * sc; },
-      Loop{-200.0, tcrit, 0.0002, "H     ", sub, "TS     "}, caller, iprt, error, message, &lastTs);
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-  const double hL = HLX8(lastTs);
-  s.P = PSATX8(s.TS);
-  s.T = s.TS;
-  const double hG = HGX8(s.TS);
-  s.X = (s.H - hL) / (hG - hL);
-  if (s.H <= hG) {
-    const double sL = SLX8(s.TS), sG = SGX8(s.TS), vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
-    s.S = (sG - sL) * s.X + sL;
-    s.V = (vG - vL) * s.X + vL;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X <= 0.0) liquidClamp(s, hL, sL, vL);
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
-    return;
-  }
-  if (!vapourTemperature(s, s.H, sub, caller, iprt, istat)) return;
-  s.S = SSVX8(s.T, s.TS);
-  s.V = SVXX8(s.T, s.P);
-  s.SPH = s.T - s.TS;
-  if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+  lineWith(kSubWithH, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR49(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {

@@ -64,8 +64,7 @@ template <class F> double firstCrossingAbove(double t, double tcrit, F f) {
 // subcooling). The volume's passes take P at their TS and start T from the
 // superheat of the vapour pass before.
 void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc, const Loop& first,
-                     const char* vapName, double tcrit, const std::string& caller, int iprt,
-                     double& error, std::string& message, int& istat) {
+                     const char* vapName, const Call& c) {
   const bool volume = q.kept == Kept::V;
   const double given = s.*q.field;
   s.SPH = 0.0;
@@ -91,7 +90,7 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
           return true;
         }
         s.T = volume ? ts + s.SPH : ts;
-        if (!vapourTemperature(s, s.H, first.subname, caller, iprt, istat, 202)) return false;
+        if (!vapourTemperature(s, s.H, first.subname, c.caller, c.iprt, c.istat, 202)) return false;
         yc = q.vapour(s.T, ts, s.P);
         if (volume) s.SPH = s.T - ts;
         l.yname = vapName;
@@ -99,15 +98,15 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
         l.pertmn = 1e-05;
         return true;
       },
-      first, caller, iprt, error, message);
+      first, c.caller, c.iprt, c.error, c.message);
   if (!done) return;
   if (!vapour) {
     const double ts = s.TS;
     const double f = gL + s.X * (gG - gL);
-    // The error in the given's units, also where the loop measures it
+    // The c.error in the given's units, also where the loop measures it
     // relative to the given.
     s.TS += (given - f) / ((f - leverAt(q, ts - kStep, xSub(ts - kStep, sc))) / kStep);
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+    if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
     if (!volume) s.P = PSATX8(s.TS);
     s.*o.field = leverAt(o, s.TS, s.X);
     s.SPH = (s.H - hG) / cpV(s.TS);
@@ -115,49 +114,34 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
     twoPhaseClamps(s, saturationWith(q, s.TS, hL, hG, gL, gG));
     return;
   }
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
   if (!volume) s.P = PSATX8(s.TS);
   s.*o.field = o.vapour(s.T, s.TS, s.P);
   s.SPH = s.T - s.TS;
   if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
 }
 
-} // namespace
-
-void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  auto& [error, message] = solverScratch(Scratch::Dsr67);
-  const char* sub = "STATE IDX=67";
-  if (belowVolumeLimit(s.V)) {
-    istat = 1;
-    return;
-  }
-  const double ts0 = s.TS, p0 = s.P;
-  s.TS = warmStartTS(ts0, p0, pcrit, tcrit);
-  const bool warm =
-      (-200.0 < ts0 && ts0 < tcrit && std::fabs(ts0) > 0.001) || (0.01 < p0 && p0 < pcrit);
-  const double sph = s.SPH;
+void belowSuperheat67(StateD& s, double sph, const Call& c) {
+  const bool warm = (-200.0 < c.ts0 && c.ts0 < c.tcrit && std::fabs(c.ts0) > 0.001) ||
+                    (0.01 < c.p0 && c.p0 < c.pcrit);
   double lastTs = s.TS;
-  if (sph >= 0.0) {
-    onSuperheatLine(s, kVolume, sph, Loop{-200.0, tcrit, 1e-05, "V VAP ", sub, "TS    ", 1}, tcrit,
-                    caller, iprt, error, message, istat);
-    return;
-  }
-  double ta = tcrit;
+  double ta = c.tcrit;
   bool liquid = false;
-  if (vLiq(tcrit) > s.V) {
+  if (vLiq(c.tcrit) > s.V) {
     s.T = s.TS;
     solveFor(
         s.T, s.V, [](double t) { return vLiq(t); },
-        Loop{-300.0, tcrit, 1e-05, "V LIQ ", sub, "T     ", 1}, caller, iprt, error, message);
-    if (!messageBlank(message)) istat = 2;
+        Loop{-300.0, c.tcrit, 1e-05, "V LIQ ", c.sub, "T     ", 1}, c.caller, c.iprt, c.error,
+        c.message);
+    if (!messageBlank(c.message)) c.istat = 2;
     ta = s.T;
     const double hLT = HLX8(s.T);
     s.H = hLT;
     if ((hLT - HGX8(s.T)) / cpV(s.T) <= sph) {
-      s.TS = tcrit - 2.0;
+      s.TS = c.tcrit - 2.0;
       liquid = true;
     } else if (dhAlongSuperheat(s.T, sph) > 0.0) {
-      double tmax = tcrit - 2.0, lastMax = tmax;
+      double tmax = c.tcrit - 2.0, lastMax = tmax;
       iterate(
           tmax,
           [&](double t, double& y, double& yc) {
@@ -165,38 +149,39 @@ void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int
             yc = dhAlongSuperheat(t, sph);
             lastMax = t;
           },
-          Loop{s.T, tcrit, 0.0002, "DHDT  ", sub, "TMAX  "}, caller, iprt, error, message);
-      if (!messageBlank(message)) {
+          Loop{s.T, c.tcrit, 0.0002, "DHDT  ", c.sub, "TMAX  "}, c.caller, c.iprt, c.error,
+          c.message);
+      if (!messageBlank(c.message)) {
         // The search starts at TCRIT - 2, where g is negative; when the
         // maximum lies far below, its steps can run to TCRIT and stop there,
         // and the liquid would be missed. g is positive at T: the maximum
         // lies between T and the first point above where g is negative.
-        tmax = lastMax = maximumAlongSuperheat(s.T, tcrit, sph);
+        tmax = lastMax = maximumAlongSuperheat(s.T, c.tcrit, sph);
       }
       if (HGX8(lastMax) + CPSV8(tmax, tmax) * sph > hLT) {
-        istat = 9;
+        c.istat = 9;
         liquid = warm && s.TS > s.T;
       }
     }
   }
   if (liquid) {
     const double t = s.T;
-    const Loop l{t, tcrit, 0.0002, "H LIQ ", sub, "TS    "};
+    const Loop l{t, c.tcrit, 0.0002, "H LIQ ", c.sub, "TS    "};
     const double h = s.H;
     auto hs = [sph](double u) { return hSph(u, sph); };
-    solveFor(s.TS, h, hs, l, caller, iprt, error, message, &lastTs);
-    if (!messageBlank(message)) {
+    solveFor(s.TS, h, hs, l, c.caller, c.iprt, c.error, c.message, &lastTs);
+    if (!messageBlank(c.message)) {
       // From its start the loop can meet the pole of the dew-line cpV below
       // the critical temperature and never come back. The liquid's TS is the
       // first above T where the enthalpy on the superheat line reaches H:
       // solve again from within that bracket.
-      const double start = firstCrossingAbove(t, tcrit, [&](double u) { return hs(u) - h; });
+      const double start = firstCrossingAbove(t, c.tcrit, [&](double u) { return hs(u) - h; });
       if (start > t) {
         s.TS = start;
-        solveFor(s.TS, h, hs, l, caller, iprt, error, message, &lastTs);
+        solveFor(s.TS, h, hs, l, c.caller, c.iprt, c.error, c.message, &lastTs);
       }
     }
-    if (failed(message, s.TS, t, tcrit, istat)) return;
+    if (failed(c.message, s.TS, t, c.tcrit, c.istat)) return;
     const double hG = HGX8(lastTs), hL = HLX8(s.TS);
     s.P = PSATX8(s.TS);
     s.X = (s.H - hL) / (hG - hL);
@@ -211,19 +196,20 @@ void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     double tsmax = ta - 2.0;
     s.H = solveResidual(
         tsmax, [sph](double t) { return hSph(t, sph); }, [](double t) { return HLX8(t); },
-        Loop{-200.0, ta, 0.0002, "H LSAT", sub, "TSMAX "}, caller, iprt, error, message);
-    if (!messageBlank(message)) istat = 2;
+        Loop{-200.0, ta, 0.0002, "H LSAT", c.sub, "TSMAX "}, c.caller, c.iprt, c.error, c.message);
+    if (!messageBlank(c.message)) c.istat = 2;
     ta = tsmax;
   }
   s.TS = std::min(s.TS, ta);
   solveFor(
       s.TS, s.V, [sph](double t) { return vSph(t, sph); },
-      Loop{-200.0, ta, 1e-05, "V 2-PH", sub, "TS    ", 1}, caller, iprt, error, message, &lastTs);
+      Loop{-200.0, ta, 1e-05, "V 2-PH", c.sub, "TS    ", 1}, c.caller, c.iprt, c.error, c.message,
+      &lastTs);
   s.P = PSATX8(lastTs);
   const double hG = HGX8(lastTs), hL = HLX8(lastTs), vL = vLiq(lastTs), vG = SVXX8(lastTs, s.P);
   s.H = hSph(lastTs, sph);
   s.X = (s.H - hL) / (hG - hL);
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
   const double sL = SLX8(s.TS), sG = SGX8(s.TS);
   s.S = sL + s.X * (sG - sL);
   s.T = s.TS;
@@ -232,45 +218,107 @@ void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   if (s.X >= 1.0) vapourClamp(s, hG, sG, vG);
 }
 
-void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  auto& [error, message] = solverScratch(Scratch::Dsr68);
-  const char* sub = "STATE IDX=68";
-  if (belowVolumeLimit(s.V)) {
-    istat = 1;
-    return;
-  }
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
-  const double sc = s.SUB;
-  if (sc >= 0.0) {
-    onSubcoolingLine(s, kVolume, sc, Loop{-200.0, tcrit, 1e-05, "V LIQ ", sub, "TS    ", 1}, tcrit,
-                     caller, iprt, error, message, istat);
-    return;
-  }
+void belowSubcooling68(StateD& s, double sc, const Call& c) {
   // Volume below which no state of this subcooling exists at the critical
   // temperature.
-  const double hLc = HLX8(tcrit), hGc = HGX8(tcrit);
-  const double hc = hLc - cpL(tcrit) * sc;
+  const double hLc = HLX8(c.tcrit), hGc = HGX8(c.tcrit);
+  const double hc = hLc - cpL(c.tcrit) * sc;
   double vc = 0.0;
   if (hc > hGc) {
-    s.T = tcrit;
-    Loop l{tcrit, 800.0, 0.0002, "HMAX  ", sub};
+    s.T = c.tcrit;
+    Loop l{c.tcrit, 800.0, 0.0002, "HMAX  ", c.sub};
     l.pertmx = 100.0;
     solveFor(
-        s.T, hc, [tcrit](double t) { return HSVX8(t, tcrit); }, l, caller, iprt, error, message);
+        s.T, hc, [&c](double t) { return HSVX8(t, c.tcrit); }, l, c.caller, c.iprt, c.error,
+        c.message);
     // Near the critical point cpL grows without bound, and hc can lie far
     // above the vapour enthalpy at 800 F: the closing step would then carry T
     // thousands of degrees past the loop's range, where the vapour volume
     // cannot be found and the request would be abandoned. T stays within the
     // loop's range.
-    s.T = std::clamp(s.T, tcrit, 800.0);
-    vc = SVXX8(s.T, pcrit);
+    s.T = std::clamp(s.T, c.tcrit, 800.0);
+    vc = SVXX8(s.T, c.pcrit);
   } else {
     const double xc = (hc - hLc) / (hGc - hLc);
-    vc = vLiq(tcrit) + xc * (SVXX8(tcrit, pcrit) - vLiq(tcrit));
+    vc = vLiq(c.tcrit) + xc * (SVXX8(c.tcrit, c.pcrit) - vLiq(c.tcrit));
   }
-  if (s.V < vc) istat = 7;
-  belowSubcooling(kVolume, kEntropy, s, sc, Loop{-200.0, tcrit, 1e-05, "V 2PH ", sub, "TS    ", 1},
-                  "V VAP ", tcrit, caller, iprt, error, message, istat);
+  if (s.V < vc) c.istat = 7;
+  belowSubcooling(kVolume, kEntropy, s, sc,
+                  Loop{-200.0, c.tcrit, 1e-05, "V 2PH ", c.sub, "TS    ", 1}, "V VAP ", c);
+}
+
+// S with a negative superheat: a loop on TS for S along the line of that
+// superheat; below the saturated liquid a loop on T for S and one on TS for
+// the liquid's H.
+void belowSuperheat79(StateD& s, double sph, const Call& c) {
+  double lastTs = s.TS;
+  solveFor(
+      s.TS, s.S, [sph](double t) { return sSph(t, sph); },
+      Loop{-200.0, c.tcrit, 3e-06, "S     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
+      c.message, &lastTs);
+  const double hL = HLX8(lastTs), hG = HGX8(lastTs), sL = SLX8(lastTs), sG = SGX8(lastTs);
+  s.H = hSph(lastTs, sph);
+  s.X = (s.H - hL) / (hG - hL);
+  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  s.T = s.TS;
+  if (s.S >= sL) {
+    s.P = PSATX8(s.TS);
+    s.V = vAt(s.TS, s.X);
+    s.SUB = (hL - s.H) / cpL(s.TS);
+    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vLiq(s.TS));
+    if (s.X >= 1.0) vapourClamp(s, hG, sG, vGas(s.TS));
+    return;
+  }
+  auto& [liqError, liqMessage] = solverScratch(Scratch::Dsr79Liquid);
+  const double ts = s.TS;
+  solveFor(
+      s.T, s.S, [](double t) { return SLX8(t); }, Loop{-300.0, ts, 3e-06, "S LIQ ", c.sub},
+      c.caller, c.iprt, liqError, liqMessage);
+  if (failed(liqMessage, s.T, -300.0, ts, c.istat)) return;
+  s.H = HLX8(s.T);
+  solveFor(
+      s.TS, s.H, [sph](double t) { return hSph(t, sph); },
+      Loop{-200.0, c.tcrit, 0.0002, "H LIQ ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
+      c.message, &lastTs);
+  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  const double hGl = HGX8(lastTs);
+  s.P = PSATX8(s.TS);
+  const double hLs = HLX8(s.TS);
+  s.X = (s.H - hLs) / (hGl - hLs);
+  s.V = vLiq(s.T);
+  s.SUB = s.TS - s.T;
+  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hLs, SLX8(s.TS), vLiq(s.TS));
+}
+
+const LineSolver kSphWithV{kVolume, true, Scratch::Dsr67, "STATE IDX=67", 0,
+                           1e-05,   1,    "V VAP ",       "TS    ",       belowSuperheat67};
+const LineSolver kSubWithV{kVolume, false, Scratch::Dsr68, "STATE IDX=68", 0,
+                           1e-05,   1,     "V LIQ ",       "TS    ",       belowSubcooling68};
+const LineSolver kSphWithS{kEntropy, true, Scratch::Dsr79, "STATE IDX=79", 6,
+                           3e-06,    0,    "S VAP ",       "TS     ",      belowSuperheat79};
+const LineSolver kSubWithS{
+    kEntropy,
+    false,
+    Scratch::Dsr89,
+    "STATE IDX=89",
+    0,
+    3e-06,
+    0,
+    "S LIQ ",
+    "TS    ",
+    [](StateD& s, double sc, const Call& c) {
+      belowSubcooling(kEntropy, kVolume, s, sc,
+                      Loop{-200.0, c.tcrit, 3e-06, "S 2PH ", c.sub, "TS    "}, "S VAP ", c);
+    }};
+
+} // namespace
+
+void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
+  lineWith(kSphWithV, s, pcrit, tcrit, caller, iprt, istat);
+}
+
+void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
+  lineWith(kSubWithV, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
@@ -431,65 +479,11 @@ void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  auto& [error, message] = solverScratch(Scratch::Dsr79);
-  const char* sub = "STATE IDX=79";
-  istat = 6;
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
-  const double sph = s.SPH;
-  double lastTs = s.TS;
-  if (sph >= 0.0) {
-    onSuperheatLine(s, kEntropy, sph, Loop{-200.0, tcrit, 3e-06, "S VAP ", sub, "TS     "}, tcrit,
-                    caller, iprt, error, message, istat);
-    return;
-  }
-  solveFor(
-      s.TS, s.S, [sph](double t) { return sSph(t, sph); },
-      Loop{-200.0, tcrit, 3e-06, "S     ", sub, "TS     "}, caller, iprt, error, message, &lastTs);
-  const double hL = HLX8(lastTs), hG = HGX8(lastTs), sL = SLX8(lastTs), sG = SGX8(lastTs);
-  s.H = hSph(lastTs, sph);
-  s.X = (s.H - hL) / (hG - hL);
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-  s.T = s.TS;
-  if (s.S >= sL) {
-    s.P = PSATX8(s.TS);
-    s.V = vAt(s.TS, s.X);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vLiq(s.TS));
-    if (s.X >= 1.0) vapourClamp(s, hG, sG, vGas(s.TS));
-    return;
-  }
-  auto& [liqError, liqMessage] = solverScratch(Scratch::Dsr79Liquid);
-  const double ts = s.TS;
-  solveFor(
-      s.T, s.S, [](double t) { return SLX8(t); }, Loop{-300.0, ts, 3e-06, "S LIQ ", sub}, caller,
-      iprt, liqError, liqMessage);
-  if (failed(liqMessage, s.T, -300.0, ts, istat)) return;
-  s.H = HLX8(s.T);
-  solveFor(
-      s.TS, s.H, [sph](double t) { return hSph(t, sph); },
-      Loop{-200.0, tcrit, 0.0002, "H LIQ ", sub, "TS     "}, caller, iprt, error, message, &lastTs);
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-  const double hGl = HGX8(lastTs);
-  s.P = PSATX8(s.TS);
-  const double hLs = HLX8(s.TS);
-  s.X = (s.H - hLs) / (hGl - hLs);
-  s.V = vLiq(s.T);
-  s.SUB = s.TS - s.T;
-  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hLs, SLX8(s.TS), vLiq(s.TS));
+  lineWith(kSphWithS, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR89(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  auto& [error, message] = solverScratch(Scratch::Dsr89);
-  const char* sub = "STATE IDX=89";
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
-  const double sc = s.SUB;
-  if (sc >= 0.0) {
-    onSubcoolingLine(s, kEntropy, sc, Loop{-200.0, tcrit, 3e-06, "S LIQ ", sub, "TS    "}, tcrit,
-                     caller, iprt, error, message, istat);
-    return;
-  }
-  belowSubcooling(kEntropy, kVolume, s, sc, Loop{-200.0, tcrit, 3e-06, "S 2PH ", sub, "TS    "},
-                  "S VAP ", tcrit, caller, iprt, error, message, istat);
+  lineWith(kSubWithS, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 } // namespace lnw::fluvap
