@@ -312,6 +312,31 @@ inline void twoPhaseClamps(StateD& s, const Sat& w) {
   if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, w.hG, w.sG, w.vG);
 }
 
+// Two-phase outputs once TS, P, X and the kept values are fixed: H, S and V
+// but the kept ones by the lever rule on the saturation values w, SUB and SPH
+// but the kept ones, and the two-phase clamps.
+inline void twoPhaseOutputs(StateD& s, Kept kept, const Sat& w) {
+  if (!keeps(kept, Kept::H)) s.H = (w.hG - w.hL) * s.X + w.hL;
+  if (!keeps(kept, Kept::S)) s.S = (w.sG - w.sL) * s.X + w.sL;
+  if (!keeps(kept, Kept::V)) s.V = (w.vG - w.vL) * s.X + w.vL;
+  if (!keeps(kept, Kept::SUB)) s.SUB = (w.hL - s.H) / cpL(s.TS);
+  if (!keeps(kept, Kept::SPH)) s.SPH = (s.H - w.hG) / cpV(s.TS);
+  twoPhaseClamps(s, w);
+}
+
+// Subcooled-liquid outputs once T and TS are fixed: H, S and V of the liquid
+// at T but the kept ones, X, SUB and SPH (but the kept ones) against hL and
+// hG at TS, and the saturated-liquid clamp when X >= 0 or SUB <= 0.
+inline void subcooledOutputs(StateD& s, Kept kept, double hL, double hG) {
+  if (!keeps(kept, Kept::H)) s.H = HLX8(s.T);
+  s.X = (s.H - hL) / (hG - hL);
+  if (!keeps(kept, Kept::S)) s.S = SLX8(s.T);
+  if (!keeps(kept, Kept::V)) s.V = vLiq(s.T);
+  if (!keeps(kept, Kept::SUB)) s.SUB = s.TS - s.T;
+  if (!keeps(kept, Kept::SPH)) s.SPH = (s.H - hG) / cpV(s.TS);
+  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+}
+
 // Value of the given q at saturation temperature t and quality x by the
 // lever rule.
 inline double leverAt(const Property& q, double t, double x) {
@@ -320,13 +345,13 @@ inline double leverAt(const Property& q, double t, double x) {
 }
 
 // Superheated-vapour outputs once T, TS, P and V are fixed: H and S but the
-// kept ones, X, SPH and SUB against hL and hG at TS, and the saturated-vapour
-// clamp when X <= 1 or SPH <= 0.
+// kept ones, X, SPH (unless kept) and SUB against hL and hG at TS, and the
+// saturated-vapour clamp when X <= 1 or SPH <= 0.
 inline void superheatedOutputs(StateD& s, Kept kept, double hL, double hG) {
   if (!keeps(kept, Kept::H)) s.H = HSVX8(s.T, s.TS);
   s.X = (s.H - hL) / (hG - hL);
   if (!keeps(kept, Kept::S)) s.S = SSVX8(s.T, s.TS);
-  s.SPH = s.T - s.TS;
+  if (!keeps(kept, Kept::SPH)) s.SPH = s.T - s.TS;
   s.SUB = (hL - s.H) / cpL(s.TS);
   if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
 }

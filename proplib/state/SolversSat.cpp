@@ -151,13 +151,7 @@ void pairWith(const SatGiven& g, StateD& s, bool fromP, double pcrit, double tcr
   case Region::TwoPhase: {
     const Sat w = saturation(s);
     s.X = (given - gL) / (gG - gL);
-    if (q.kept != Kept::H) s.H = (hG - hL) * s.X + hL;
-    if (q.kept != Kept::S) s.S = (w.sG - w.sL) * s.X + w.sL;
-    if (q.kept != Kept::V) s.V = (w.vG - w.vL) * s.X + w.vL;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, w.sL, w.vL);
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, w.sG, w.vG);
+    twoPhaseOutputs(s, q.kept, w);
     return;
   }
   case Region::Vapour:
@@ -173,13 +167,7 @@ void pairWith(const SatGiven& g, StateD& s, bool fromP, double pcrit, double tcr
     loopOnT(s, q.liquid, given, false, g.tol, g.itypee, g.liqName, subname(fromP, g.second), caller,
             iprt, istat, stop);
     if (stop) return;
-    if (q.kept != Kept::H) s.H = HLX8(s.T);
-    s.X = (s.H - hL) / (hG - hL);
-    if (q.kept != Kept::S) s.S = SLX8(s.T);
-    if (q.kept != Kept::V) s.V = vLiq(s.T);
-    s.SUB = s.TS - s.T;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOutputs(s, q.kept, hL, hG);
     return;
   }
 }
@@ -191,14 +179,7 @@ void pairX(StateD& s, bool fromP, double pcrit, double tcrit, const std::string&
   bool stop = false;
   if (s.X >= 0.0 && s.X < 1.0) {
     s.T = s.TS;
-    const Sat q = saturation(s);
-    s.H = (hG - hL) * s.X + hL;
-    s.S = (q.sG - q.sL) * s.X + q.sL;
-    s.V = (q.vG - q.vL) * s.X + q.vL;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, q.sL, q.vL);
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, q.sG, q.vG);
+    twoPhaseOutputs(s, Kept::None, saturation(s));
     return;
   }
   const double target = (hG - hL) * s.X + hL;
@@ -253,23 +234,14 @@ void pairSPH(StateD& s, bool fromP, double pcrit, double tcrit, const std::strin
   if (s.SPH >= 0.0) {
     s.T = s.TS + s.SPH;
     s.V = SVXX8(s.T, s.P);
-    s.H = HSVX8(s.T, s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SSVX8(s.T, s.TS);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+    superheatedOutputs(s, Kept::SPH, hL, hG);
     return;
   }
   s.T = s.TS;
   s.H = cpV(s.TS) * s.SPH + hG;
   s.X = (s.H - hL) / (hG - hL);
   if (s.H >= hL) {
-    const Sat q = saturation(s);
-    s.S = (q.sG - q.sL) * s.X + q.sL;
-    s.V = (q.vG - q.vL) * s.X + q.vL;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, q.sL, q.vL);
-    if (s.X >= 1.0) vapourClamp(s, hG, q.sG, q.vG);
+    twoPhaseOutputs(s, Kept::H | Kept::SPH, saturation(s));
     return;
   }
   const double h = s.H, x = s.X;
@@ -295,12 +267,7 @@ void pairSUB(StateD& s, bool fromP, double pcrit, double tcrit, const std::strin
   bool stop = false;
   if (s.SUB >= 0.0) {
     s.T = s.TS - s.SUB;
-    s.H = HLX8(s.T);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SLX8(s.T);
-    s.V = vLiq(s.T);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOutputs(s, Kept::SUB, hL, hG);
     return;
   }
   s.T = s.TS;
@@ -318,12 +285,7 @@ void pairSUB(StateD& s, bool fromP, double pcrit, double tcrit, const std::strin
     if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
     return;
   }
-  const Sat q = saturation(s);
-  s.S = (q.sG - q.sL) * s.X + q.sL;
-  s.V = (q.vG - q.vL) * s.X + q.vL;
-  s.SPH = (s.H - hG) / cpV(s.TS);
-  if (s.X <= 0.0) liquidClamp(s, hL, q.sL, q.vL);
-  if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, q.sG, q.vG);
+  twoPhaseOutputs(s, Kept::H | Kept::SUB, saturation(s));
 }
 
 } // namespace

@@ -47,26 +47,11 @@ void liquidW2(StateD& s, double ts0, double p0, double tcrit, double pcrit, doub
     s.TS = TSATX8(p0);
   }
   const double hL = HLX8(s.TS), hG = HGX8(s.TS);
-  s.SUB = s.TS - s.T;
-  s.X = (s.H - hL) / (hG - hL);
-  s.S = SLX8(s.T);
-  s.SPH = (s.H - hG) / cpV(s.TS);
-  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+  subcooledOutputs(s, Kept::H | Kept::V, hL, hG);
 }
 
 // Two-phase outputs at TS = T from a quality.
-void twoPhaseFromX(StateD& s) {
-  const double hL = HLX8(s.TS), hG = HGX8(s.TS);
-  const double sL = SLX8(s.TS), sG = SGX8(s.TS);
-  const double vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
-  s.H = (hG - hL) * s.X + hL;
-  s.S = (sG - sL) * s.X + sL;
-  s.V = (vG - vL) * s.X + vL;
-  s.SUB = (hL - s.H) / cpL(s.TS);
-  s.SPH = (s.H - hG) / cpV(s.TS);
-  if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-  if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
-}
+void twoPhaseFromX(StateD& s) { twoPhaseOutputs(s, Kept::None, saturationAt(s.TS, s.P)); }
 
 // State from T with TS and P fixed: superheated vapour (T >= TS, saturated
 // vapour with status 3 when T equals TS) or subcooled liquid.
@@ -76,13 +61,7 @@ void closedFormsAtTS(StateD& s, int& istat) {
     return;
   }
   const double hL = HLX8(s.TS), hG = HGX8(s.TS);
-  s.V = vLiq(s.T);
-  s.H = HLX8(s.T);
-  s.S = SLX8(s.T);
-  s.SUB = s.TS - s.T;
-  s.SPH = (s.H - hG) / cpV(s.TS);
-  s.X = (s.H - hL) / (hG - hL);
-  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+  subcooledOutputs(s, Kept::None, hL, hG);
 }
 
 // H, V or S given with T: what tells the three apart.
@@ -376,13 +355,8 @@ void DSR17(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     s.P = pT;
     s.H = cpVT * s.SPH + hGT;
     s.X = (s.H - hLT) / (hGT - hLT);
-    const double sL = SLX8(s.TS), sG = SGX8(s.TS);
-    const double vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
-    s.S = (sG - sL) * s.X + sL;
-    s.V = (vG - vL) * s.X + vL;
-    s.SUB = (hLT - s.H) / CPLX8(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hLT, sL, vL);
-    if (s.X >= 1.0) vapourClamp(s, hGT, sG, vG);
+    twoPhaseOutputs(s, Kept::H | Kept::SPH,
+                    Sat{hLT, hGT, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), SVXX8(s.TS, s.P)});
     return;
   }
   istat = 5;
@@ -412,14 +386,7 @@ void DSR17(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   if (failed(message, s.TS, t, tcrit, istat)) return;
   s.P = PSATX8(s.TS);
   const double hL = HLX8(s.TS);
-  s.X = (s.H - hL) / (hG - hL);
-  s.S = SLX8(s.T);
-  s.SUB = s.TS - s.T;
-  if (s.X >= 0.0 || s.SUB <= 0.0) {
-    const double sph = s.SPH;
-    liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
-    s.SPH = sph;
-  }
+  subcooledOutputs(s, Kept::H | Kept::V | Kept::SPH, hL, hG);
 }
 
 void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt, int& istat) {
@@ -431,14 +398,8 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
       return;
     }
     s.P = PSATX8(s.TS);
-    const double hG = HGX8(s.TS);
-    s.H = HLX8(s.T);
-    const double hL = HLX8(s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SLX8(s.T);
-    s.V = vLiq(s.T);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    const double hG = HGX8(s.TS), hL = HLX8(s.TS);
+    subcooledOutputs(s, Kept::SUB, hL, hG);
     return;
   }
   const double ts0 = s.TS, p0 = s.P;
@@ -449,14 +410,9 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
     s.H = hL - CPLX8(s.TS) * s.SUB;
     if (s.H <= hG) {
       s.X = (s.H - hL) / (hG - hL);
-      const double sL = SLX8(s.TS), sG = SGX8(s.TS);
-      s.S = (sG - sL) * s.X + sL;
       s.P = PSATX8(s.TS);
-      const double vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
-      s.V = (vG - vL) * s.X + vL;
-      s.SPH = (s.H - hG) / cpV(s.TS);
-      if (s.X <= 0.0) liquidClamp(s, hL, sL, vL);
-      if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
+      twoPhaseOutputs(s, Kept::H | Kept::SUB,
+                      Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), SVXX8(s.TS, s.P)});
       return;
     }
   } else {
