@@ -345,14 +345,14 @@ inline double leverAt(const Property& q, double t, double x) {
 }
 
 // Superheated-vapour outputs once T, TS, P and V are fixed: H and S but the
-// kept ones, X, SPH (unless kept) and SUB against hL and hG at TS, and the
-// saturated-vapour clamp when X <= 1 or SPH <= 0.
+// kept ones, X, SPH and SUB (but the kept ones) against hL and hG at TS, and
+// the saturated-vapour clamp when X <= 1 or SPH <= 0.
 inline void superheatedOutputs(StateD& s, Kept kept, double hL, double hG) {
   if (!keeps(kept, Kept::H)) s.H = HSVX8(s.T, s.TS);
   s.X = (s.H - hL) / (hG - hL);
   if (!keeps(kept, Kept::S)) s.S = SSVX8(s.T, s.TS);
   if (!keeps(kept, Kept::SPH)) s.SPH = s.T - s.TS;
-  s.SUB = (hL - s.H) / cpL(s.TS);
+  if (!keeps(kept, Kept::SUB)) s.SUB = (hL - s.H) / cpL(s.TS);
   if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
 }
 

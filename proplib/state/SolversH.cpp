@@ -25,86 +25,96 @@ void lowerToLiquidEnthalpy(double& tl, double h, const char* sub, const std::str
 }
 
 // Compressed liquid at tl whose saturation temperature comes from the
-// incoming values; `given` is the slot of V or S, kept unless clamped.
-void compressedLiquid(StateD& s, double tl, double ts0, double p0, double pcrit, double tcrit,
-                      bool volumeGiven) {
+// incoming values; the given V or S is kept unless clamped.
+void compressedLiquid(StateD& s, Kept kept, double tl, double ts0, double p0, double pcrit,
+                      double tcrit) {
   s.TS = liquidTS(tl, ts0, p0, pcrit, tcrit);
   s.P = PSATX8(s.TS);
   const double hG = HGX8(s.TS), hL = HLX8(s.TS);
   s.X = (s.H - hL) / (hG - hL);
   s.SPH = (s.H - hG) / cpV(s.TS);
   s.T = tl;
-  if (volumeGiven)
-    s.S = SLX8(s.T);
-  else
-    s.V = vLiq(s.T);
+  if (!keeps(kept, Kept::S)) s.S = SLX8(s.T);
+  if (!keeps(kept, Kept::V)) s.V = vLiq(s.T);
   s.SUB = s.TS - s.T;
   if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
 }
 
-// H with V (volumeGiven) or with S: a compressed liquid at the temperature the
-// second given fixes, else an outer TS loop whose passes are superheated
-// (inner T loop) or two-phase.
-void pairHWithVOrS(StateD& s, bool volumeGiven, double pcrit, double tcrit,
-                   const std::string& caller, int iprt, int& istat) {
+// V or S with H: what tells the two apart.
+struct HGiven {
+  const Property& given;
+  const char* sub;
+  // The loop for the liquid temperature of the given, and the outer loop.
+  double liquidTol;
+  double outerTol;
+  int itypee;
+  const char* liqName;
+  const char* vapName;
+  // Status of an H above the liquid's at that temperature.
+  int aboveLiquid;
+};
+
+const HGiven kHWithV{kVolume, "STATE IDX=46", 1e-05, 1e-06, 1, "V LIQ ", "V VAP ", 10};
+const HGiven kHWithS{kEntropy, "STATE IDX=49", 3e-07, 3e-07, 0, "S LIQ ", "S VAP ", 11};
+
+// H with V or with S: a compressed liquid at the temperature the second given
+// fixes, else an outer TS loop whose passes are superheated (inner T loop) or
+// two-phase.
+void hWith(const HGiven& g, StateD& s, double pcrit, double tcrit, const std::string& caller,
+           int iprt, int& istat) {
   auto& [error, message] = solverScratch(Scratch::PairHWithVOrS);
-  const char* sub = volumeGiven ? "STATE IDX=46" : "STATE IDX=49";
-  if (volumeGiven && belowVolumeLimit(s.V)) {
+  const Property& q = g.given;
+  const bool volume = q.kept == Kept::V;
+  const char* sub = g.sub;
+  if (volume && belowVolumeLimit(s.V)) {
     istat = 1;
     return;
   }
   const double ts0 = s.TS, p0 = s.P, t0 = s.T;
+  const double given = s.*q.field;
   double tl = tcrit;
-  const bool below = volumeGiven ? s.V < vLiq(tcrit) : s.S < SLX8(tcrit);
-  if (below) {
+  if (given < q.liquid(tcrit)) {
     tl = tcrit / 2.0;
-    if (volumeGiven)
-      solveFor(
-          tl, s.V, [](double t) { return vLiq(t); },
-          Loop{-200.0, tcrit, 1e-05, "V LIQ ", sub, "TL    ", 1}, caller, iprt, error, message);
-    else
-      solveFor(
-          tl, s.S, [](double t) { return SLX8(t); },
-          Loop{-200.0, tcrit, 3e-07, "S LIQ ", sub, "TL    "}, caller, iprt, error, message);
+    solveFor(tl, given, q.liquid,
+             Loop{-200.0, tcrit, g.liquidTol, g.liqName, sub, "TL    ", g.itypee}, caller, iprt,
+             error, message);
     if (!messageBlank(message)) istat = 2;
     const double hT = HLX8(tl);
     if (std::fabs(s.H - hT) < 0.0002 || s.H > hT) {
       if (std::fabs(s.H - hT) < 0.0002) {
         if (istat == 0) istat = 4;
       } else {
-        istat = volumeGiven ? 10 : 11;
+        istat = g.aboveLiquid;
       }
-      compressedLiquid(s, tl, ts0, p0, pcrit, tcrit, volumeGiven);
+      compressedLiquid(s, q.kept, tl, ts0, p0, pcrit, tcrit);
       return;
     }
   }
   if (HLX8(tl) > s.H) lowerToLiquidEnthalpy(tl, s.H, sub, caller, iprt, istat);
   s.TS = std::min(warmStartTS(ts0, p0, pcrit, tcrit), tl);
-  s.T = volumeGiven ? tl : std::min(t0, 600.0);
+  s.T = volume ? tl : std::min(t0, 600.0);
 
   double hL = 0.0, hG = 0.0;
   bool vapour = false;
-  const double target = volumeGiven ? s.V : s.S;
-  Loop outer{-200.0, tl,        volumeGiven ? 1e-06 : 3e-07, volumeGiven ? "V VAP " : "S VAP ",
-             sub,    "TS     ", volumeGiven ? 1 : 0};
+  Loop outer{-200.0, tl, g.outerTol, g.vapName, sub, "TS     ", g.itypee};
   outer.n = 202;
   outer.pertmn = 1e-05;
   const bool done = iterate(
       s.TS,
       [&](double ts, double& y, double& yc) {
         istat = 0;
-        if (volumeGiven) s.P = PSATX8(ts);
+        if (volume) s.P = PSATX8(ts);
         hG = HGX8(ts);
         hL = HLX8(ts);
-        y = target;
+        y = given;
         vapour = s.H > hG;
         if (vapour) {
           s.T = std::max(s.T, ts);
           if (!vapourTemperature(s, s.H, sub, caller, iprt, istat)) return false;
-          yc = volumeGiven ? SVXX8(s.T, s.P) : SSVX8(s.T, ts);
+          yc = q.vapour(s.T, ts, s.P);
         } else {
           s.X = (s.H - hL) / (hG - hL);
-          yc = volumeGiven ? vAt(ts, s.X) : sAt(ts, s.X);
+          yc = leverAt(q, ts, s.X);
         }
         return true;
       },
@@ -112,24 +122,17 @@ void pairHWithVOrS(StateD& s, bool volumeGiven, double pcrit, double tcrit,
   if (!done || failed(message, s.TS, -200.0, tl, istat)) return;
 
   if (vapour) {
-    if (!volumeGiven) {
+    if (!volume) {
       s.P = PSATX8(s.TS);
       s.V = SVXX8(s.T, s.P);
     }
-    superheatedOutputs(s, Kept::H | (volumeGiven ? Kept::V : Kept::S), hL, hG);
+    superheatedOutputs(s, Kept::H | q.kept, hL, hG);
     return;
   }
-  if (!volumeGiven) s.P = PSATX8(s.TS);
-  const double sL = SLX8(s.TS), sG = SGX8(s.TS), vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
-  if (volumeGiven)
-    s.S = (sG - sL) * s.X + sL;
-  else
-    s.V = (vG - vL) * s.X + vL;
-  s.SUB = (hL - s.H) / cpL(s.TS);
-  s.SPH = (s.H - hG) / cpV(s.TS);
+  if (!volume) s.P = PSATX8(s.TS);
   s.T = s.TS;
-  if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-  if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
+  twoPhaseOutputs(s, Kept::H | q.kept,
+                  Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), SVXX8(s.TS, s.P)});
 }
 
 // H with a negative superheat: a loop on TS for H along the line of that
@@ -147,19 +150,12 @@ void belowSuperheat47(StateD& s, double sph, const Call& c) {
   s.P = PSATX8(s.TS);
   s.X = (s.H - hL) / (hG - hL);
   if (s.H >= hL) {
-    const double sL = SLX8(s.TS), sG = SGX8(s.TS), vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
-    s.S = (sG - sL) * s.X + sL;
-    s.V = (vG - vL) * s.X + vL;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-    if (s.X >= 1.0) vapourClamp(s, hG, sG, vG);
+    twoPhaseOutputs(s, Kept::H | Kept::SPH,
+                    Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), SVXX8(s.TS, s.P)});
     return;
   }
   if (!liquidTemperature(s, s.H, c.sub, c.caller, c.iprt, c.istat)) return;
-  s.S = SLX8(s.T);
-  s.V = vLiq(s.T);
-  s.SUB = s.TS - s.T;
-  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+  subcooledOutputs(s, Kept::H | Kept::SPH, hL, hG);
 }
 
 // H with a negative subcooling: a loop on TS for H along the line of that
@@ -177,12 +173,8 @@ void belowSubcooling48(StateD& s, double sc, const Call& c) {
   const double hG = HGX8(s.TS);
   s.X = (s.H - hL) / (hG - hL);
   if (s.H <= hG) {
-    const double sL = SLX8(s.TS), sG = SGX8(s.TS), vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
-    s.S = (sG - sL) * s.X + sL;
-    s.V = (vG - vL) * s.X + vL;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X <= 0.0) liquidClamp(s, hL, sL, vL);
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
+    twoPhaseOutputs(s, Kept::H | Kept::SUB,
+                    Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), SVXX8(s.TS, s.P)});
     return;
   }
   if (!vapourTemperature(s, s.H, c.sub, c.caller, c.iprt, c.istat)) return;
@@ -219,13 +211,8 @@ void DSR45(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     superheatedOfQuality(s, Kept::None, hL, hG);
   } else if (x >= 0.0) {
     s.P = PSATX8(s.TS);
-    s.S = sAt(s.TS, x);
-    s.V = vAt(s.TS, x);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    s.SPH = (s.H - hG) / cpV(s.TS);
     s.T = s.TS;
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, SGX8(s.TS), vGas(s.TS));
+    twoPhaseOutputs(s, Kept::H, Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), vGas(s.TS)});
   } else {
     s.T = s.TS;
     if (!liquidTemperature(s, s.H, sub, caller, iprt, istat)) return;
@@ -235,7 +222,7 @@ void DSR45(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR46(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  pairHWithVOrS(s, true, pcrit, tcrit, caller, iprt, istat);
+  hWith(kHWithV, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR47(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
@@ -247,7 +234,7 @@ void DSR48(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR49(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  pairHWithVOrS(s, false, pcrit, tcrit, caller, iprt, istat);
+  hWith(kHWithS, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 } // namespace lnw::fluvap

@@ -108,10 +108,8 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
     s.TS += (given - f) / ((f - leverAt(q, ts - kStep, xSub(ts - kStep, sc))) / kStep);
     if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
     if (!volume) s.P = PSATX8(s.TS);
-    s.*o.field = leverAt(o, s.TS, s.X);
-    s.SPH = (s.H - hG) / cpV(s.TS);
     s.T = s.TS;
-    twoPhaseClamps(s, saturationWith(q, s.TS, hL, hG, gL, gG));
+    twoPhaseOutputs(s, q.kept | Kept::H | Kept::SUB, saturationWith(q, s.TS, hL, hG, gL, gG));
     return;
   }
   if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
@@ -184,10 +182,7 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
     if (failed(c.message, s.TS, t, c.tcrit, c.istat)) return;
     const double hG = HGX8(lastTs), hL = HLX8(s.TS);
     s.P = PSATX8(s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SLX8(s.T);
-    s.SUB = s.TS - s.T;
-    if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOutputs(s, Kept::H | Kept::V | Kept::SPH, hL, hG);
     return;
   }
   // Two-phase below ta.
@@ -210,12 +205,8 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
   s.H = hSph(lastTs, sph);
   s.X = (s.H - hL) / (hG - hL);
   if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
-  const double sL = SLX8(s.TS), sG = SGX8(s.TS);
-  s.S = sL + s.X * (sG - sL);
   s.T = s.TS;
-  s.SUB = (hL - s.H) / cpL(s.TS);
-  if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-  if (s.X >= 1.0) vapourClamp(s, hG, sG, vG);
+  twoPhaseOutputs(s, Kept::H | Kept::V | Kept::SPH, Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vL, vG});
 }
 
 void belowSubcooling68(StateD& s, double sc, const Call& c) {
@@ -263,10 +254,7 @@ void belowSuperheat79(StateD& s, double sph, const Call& c) {
   s.T = s.TS;
   if (s.S >= sL) {
     s.P = PSATX8(s.TS);
-    s.V = vAt(s.TS, s.X);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vLiq(s.TS));
-    if (s.X >= 1.0) vapourClamp(s, hG, sG, vGas(s.TS));
+    twoPhaseOutputs(s, Kept::H | Kept::S | Kept::SPH, Sat{hL, hG, sL, sG, vLiq(s.TS), vGas(s.TS)});
     return;
   }
   auto& [liqError, liqMessage] = solverScratch(Scratch::Dsr79Liquid);
@@ -283,11 +271,7 @@ void belowSuperheat79(StateD& s, double sph, const Call& c) {
   if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
   const double hGl = HGX8(lastTs);
   s.P = PSATX8(s.TS);
-  const double hLs = HLX8(s.TS);
-  s.X = (s.H - hLs) / (hGl - hLs);
-  s.V = vLiq(s.T);
-  s.SUB = s.TS - s.T;
-  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hLs, SLX8(s.TS), vLiq(s.TS));
+  subcooledOutputs(s, Kept::H | Kept::S | Kept::SPH, HLX8(s.TS), hGl);
 }
 
 const LineSolver kSphWithV{kVolume, true, Scratch::Dsr67, "STATE IDX=67", 0,
@@ -350,12 +334,8 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     s.TS = liquidTS(tl, ts0, p0, pcrit, tcrit);
     s.P = PSATX8(s.TS);
     const double hG = HGX8(s.TS), hL = HLX8(s.TS);
-    s.H = HLX8(tl);
-    s.X = (s.H - hL) / (hG - hL);
-    s.SPH = (s.H - hG) / cpV(s.TS);
     s.T = tl;
-    s.SUB = s.TS - tl;
-    if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOutputs(s, Kept::V | Kept::S, hL, hG);
     return;
   }
   if (SLX8(tl) > s.S) {
@@ -417,12 +397,8 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, sG, SVXX8(s.TS, s.P));
     return;
   }
-  s.H = hL + s.X * (hG - hL);
-  s.SUB = (hL - s.H) / cpL(s.TS);
-  s.SPH = (s.H - hG) / cpV(s.TS);
   s.T = s.TS;
-  if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-  if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
+  twoPhaseOutputs(s, Kept::V | Kept::S, Sat{hL, hG, sL, sG, vL, vG});
 }
 
 void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
@@ -442,10 +418,9 @@ void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     const double hL = HLX8(lastTs);
     s.P = PSATX8(s.TS);
     const double hG = HGX8(s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SSVX8(s.T, s.TS);
+    // At P of TS the volume's and the entropy's vapour states are one.
     s.V = SVXX8(s.T, s.P);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+    superheatedOutputs(s, Kept::H | Kept::SPH | Kept::SUB, hL, hG);
     return;
   }
   auto hs = [sph](double t) { return hSph(t, sph); };
@@ -456,12 +431,9 @@ void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     const double hL = HLX8(lastTs), hG = HGX8(lastTs);
     s.P = PSATX8(s.TS);
     s.X = (s.H - hL) / (hG - hL);
-    const double sL = SLX8(s.TS), sG = SGX8(s.TS), vL = vLiq(s.TS), vG = vGas(s.TS);
-    s.S = sL + s.X * (sG - sL);
-    s.V = vL + s.X * (vG - vL);
     s.T = s.TS;
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-    if (s.X >= 1.0) vapourClamp(s, hG, sG, vG);
+    twoPhaseOutputs(s, Kept::H | Kept::SPH | Kept::SUB,
+                    Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), vGas(s.TS)});
     return;
   }
   s.H = solveResidual(
@@ -471,11 +443,7 @@ void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   if (failed(message, s.TS, -200.0, tcrit, istat)) return;
   const double hG = HGX8(lastTs);
   s.P = PSATX8(s.TS);
-  const double hL = HLX8(s.TS);
-  s.X = (s.H - hL) / (hG - hL);
-  s.S = SLX8(s.T);
-  s.V = vLiq(s.T);
-  if (s.X >= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+  subcooledOutputs(s, Kept::H | Kept::SPH | Kept::SUB, HLX8(s.TS), hG);
 }
 
 void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {

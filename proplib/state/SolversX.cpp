@@ -167,12 +167,8 @@ void xWith(const XGiven& g, StateD& s, double pcrit, double tcrit, const std::st
     const double gL = q.liquid(lastTs), gG = q.saturatedVapour(lastTs, s.P);
     hG = HGX8(s.TS);
     hL = HLX8(s.TS);
-    s.H = hL + x * (hG - hL);
-    s.*g.other.field = leverAt(g.other, s.TS, x);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    s.SPH = (s.H - hG) / cpV(s.TS);
     s.T = s.TS;
-    twoPhaseClamps(s, saturationWith(q, s.TS, hL, hG, gL, gG));
+    twoPhaseOutputs(s, q.kept, saturationWith(q, s.TS, hL, hG, gL, gG));
     return;
   }
   if (!nestedX(
@@ -222,11 +218,8 @@ void DSR57(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   s.T = s.TS;
   if (x >= 0.0) {
     s.P = PSATX8(s.TS);
-    s.S = sAt(s.TS, x);
-    s.V = vAt(s.TS, x);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, SGX8(s.TS), vGas(s.TS));
+    twoPhaseOutputs(s, Kept::H | Kept::SPH,
+                    Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), vGas(s.TS)});
     return;
   }
   if (!liquidTemperature(s, s.H, sub, caller, iprt, istat)) return;
@@ -277,11 +270,8 @@ void DSR58(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     if (s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
     return;
   }
-  s.S = sAt(s.TS, x);
-  s.V = vAt(s.TS, x);
-  s.SPH = (s.H - hG) / cpV(s.TS);
-  if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
-  if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, SGX8(s.TS), vGas(s.TS));
+  twoPhaseOutputs(s, Kept::H | Kept::SUB,
+                  Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), vGas(s.TS)});
 }
 
 void DSR59(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
