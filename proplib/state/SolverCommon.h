@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -488,6 +489,38 @@ inline void lineWith(const LineSolver& g, StateD& s, double pcrit, double tcrit,
     return;
   }
   g.below(s, d, Call{pcrit, tcrit, caller, iprt, istat, error, message, g.sub, ts0, p0});
+}
+
+// Two of X, SPH and SUB given: the enthalpy where their lines of TS meet,
+// found by a loop on TS from a warm start (each solver's own part says which
+// lines meet in which region).
+struct LinesSolver {
+  Scratch scratch;
+  const char* sub;
+  void (*own)(StateD& s, const Call& c);
+};
+
+inline void linesWith(const LinesSolver& g, StateD& s, double pcrit, double tcrit,
+                      const std::string& caller, int iprt, int& istat) {
+  auto& [error, message] = solverScratch(g.scratch);
+  const double ts0 = s.TS, p0 = s.P;
+  s.TS = warmStartTS(ts0, p0, pcrit, tcrit);
+  g.own(s, Call{pcrit, tcrit, caller, iprt, istat, error, message, g.sub, ts0, p0});
+}
+
+// H where the lines y and yc of TS meet: a loop on TS named yname closed on
+// their residual (lastTs: the TS of its last pass); on the line of a given
+// superheat or subcooling, T := TS + shift; then the status of the given
+// quality, if any, and the failure check. False when the solver must return.
+template <class Y, class YC>
+bool linesMeet(StateD& s, Y y, YC yc, const char* yname, const Call& c, double& lastTs,
+               std::optional<double> shift = std::nullopt, int status = 0, double pertmn = 0.0001) {
+  Loop l{-200.0, c.tcrit, 0.0002, yname, c.sub, "TS    "};
+  l.pertmn = pertmn;
+  s.H = solveResidual(s.TS, y, yc, l, c.caller, c.iprt, c.error, c.message, &lastTs);
+  if (shift) s.T = s.TS + *shift;
+  if (status != 0) c.istat = status;
+  return !failed(c.message, s.TS, -200.0, c.tcrit, c.istat);
 }
 
 } // namespace lnw::fluvap::solver

@@ -295,6 +295,47 @@ const LineSolver kSubWithS{
                       Loop{-200.0, c.tcrit, 3e-06, "S 2PH ", c.sub, "TS    "}, "S VAP ", c);
     }};
 
+// SPH with SUB: with a non-negative superheat the superheat's line meets
+// the subcooling's extended above the dome (T := TS + SPH); with a
+// non-positive subcooling the two extended lines meet in the dome; else the
+// subcooling's line meets the superheat's extended below it (T := TS - SUB).
+void superheatWithSubcooling(StateD& s, const Call& c) {
+  const double sph = s.SPH, sc = s.SUB;
+  double lastTs = s.TS;
+  const auto hSub = [sc](double t) { return HLX8(t) - cpLSub(t) * sc; };
+  if (sph >= 0.0) {
+    if (!linesMeet(
+            s, [sph](double t) { return HSVX8(t + sph, t); }, hSub, "H VAP ", c, lastTs, sph))
+      return;
+    const double hL = HLX8(lastTs);
+    s.P = PSATX8(s.TS);
+    const double hG = HGX8(s.TS);
+    // At P of TS the volume's and the entropy's vapour states are one.
+    s.V = SVXX8(s.T, s.P);
+    superheatedOutputs(s, Kept::H | Kept::SPH | Kept::SUB, hL, hG);
+    return;
+  }
+  const auto hs = [sph](double t) { return hSph(t, sph); };
+  if (sc <= 0.0) {
+    if (!linesMeet(s, hs, hSub, "H 2PH ", c, lastTs)) return;
+    const double hL = HLX8(lastTs), hG = HGX8(lastTs);
+    s.P = PSATX8(s.TS);
+    s.X = (s.H - hL) / (hG - hL);
+    s.T = s.TS;
+    twoPhaseOutputs(s, Kept::H | Kept::SPH | Kept::SUB,
+                    Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), vGas(s.TS)});
+    return;
+  }
+  if (!linesMeet(
+          s, [sc](double t) { return HLX8(t - sc); }, hs, "H LIQ ", c, lastTs, -sc))
+    return;
+  const double hG = HGX8(lastTs);
+  s.P = PSATX8(s.TS);
+  subcooledOutputs(s, Kept::H | Kept::SPH | Kept::SUB, HLX8(s.TS), hG);
+}
+
+const LinesSolver kSphWithSub{Scratch::Dsr78, "STATE IDX=78", superheatWithSubcooling};
+
 } // namespace
 
 void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
@@ -402,48 +443,7 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
 }
 
 void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  auto& [error, message] = solverScratch(Scratch::Dsr78);
-  const char* sub = "STATE IDX=78";
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
-  const double sph = s.SPH, sc = s.SUB;
-  double lastTs = s.TS;
-  auto hSub = [sc](double t) { return HLX8(t) - cpLSub(t) * sc; };
-  if (sph >= 0.0) {
-    s.H = solveResidual(
-        s.TS, [sph](double t) { return HSVX8(t + sph, t); }, hSub,
-        Loop{-200.0, tcrit, 0.0002, "H VAP ", sub, "TS    "}, caller, iprt, error, message,
-        &lastTs);
-    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    const double hL = HLX8(lastTs);
-    s.P = PSATX8(s.TS);
-    const double hG = HGX8(s.TS);
-    // At P of TS the volume's and the entropy's vapour states are one.
-    s.V = SVXX8(s.T, s.P);
-    superheatedOutputs(s, Kept::H | Kept::SPH | Kept::SUB, hL, hG);
-    return;
-  }
-  auto hs = [sph](double t) { return hSph(t, sph); };
-  if (sc <= 0.0) {
-    s.H = solveResidual(s.TS, hs, hSub, Loop{-200.0, tcrit, 0.0002, "H 2PH ", sub, "TS    "},
-                        caller, iprt, error, message, &lastTs);
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    const double hL = HLX8(lastTs), hG = HGX8(lastTs);
-    s.P = PSATX8(s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.T = s.TS;
-    twoPhaseOutputs(s, Kept::H | Kept::SPH | Kept::SUB,
-                    Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), vGas(s.TS)});
-    return;
-  }
-  s.H = solveResidual(
-      s.TS, [sc](double t) { return HLX8(t - sc); }, hs,
-      Loop{-200.0, tcrit, 0.0002, "H LIQ ", sub, "TS    "}, caller, iprt, error, message, &lastTs);
-  s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-  const double hG = HGX8(lastTs);
-  s.P = PSATX8(s.TS);
-  subcooledOutputs(s, Kept::H | Kept::SPH | Kept::SUB, HLX8(s.TS), hG);
+  linesWith(kSphWithSub, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {

@@ -180,40 +180,26 @@ void xWith(const XGiven& g, StateD& s, double pcrit, double tcrit, const std::st
   subcooledOfQuality(s, q.kept, hL, hG);
 }
 
-} // namespace
-
-void DSR56(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  xWith(kXWithV, s, pcrit, tcrit, caller, iprt, istat);
-}
-
-void DSR57(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  auto& [error, message] = solverScratch(Scratch::Dsr57);
-  const char* sub = "STATE IDX=57";
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
+// X with SPH: above a quality of 1 the quality's line meets the line of the
+// superheat (T := TS + SPH); else it meets the superheat's line extended
+// into the dome, two-phase or with a liquid below.
+void xWithSuperheat(StateD& s, const Call& c) {
   const double x = s.X, sph = s.SPH;
   double lastTs = s.TS;
+  const auto hx = [x](double t) { return hAt(t, x); };
   if (x > 1.0) {
-    s.H = solveResidual(
-        s.TS, [sph](double t) { return HSVX8(t + sph, t); }, [x](double t) { return hAt(t, x); },
-        Loop{-200.0, tcrit, 0.0002, "H VAP ", sub, "TS    "}, caller, iprt, error, message,
-        &lastTs);
-    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+    if (!linesMeet(
+            s, [sph](double t) { return HSVX8(t + sph, t); }, hx, "H VAP ", c, lastTs, sph))
+      return;
     const double hL = HLX8(lastTs), hG = HGX8(lastTs);
     s.P = PSATX8(s.TS);
-    s.S = SSVX8(s.T, s.TS);
-    s.V = SVXX8(s.T, s.P);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (sph <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+    superheatedOfQuality(s, Kept::SPH, hL, hG);
     return;
   }
-  auto onLine = [sph](double t) { return cpV(t) * sph + HGX8(t); };
-  Loop l{-200.0, tcrit, 0.0002, x >= 0.0 ? "H 2PH " : "H LIQ ", sub, "TS    "};
-  if (x >= 0.0) l.pertmn = 1e-06;
-  s.H = solveResidual(
-      s.TS, [x](double t) { return hAt(t, x); }, onLine, l, caller, iprt, error, message, &lastTs);
-  if (x > 0.98) istat = 8;
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+  if (!linesMeet(
+          s, hx, [sph](double t) { return cpV(t) * sph + HGX8(t); }, x >= 0.0 ? "H 2PH " : "H LIQ ",
+          c, lastTs, std::nullopt, x > 0.98 ? 8 : 0, x >= 0.0 ? 1e-06 : 0.0001))
+    return;
   const double hL = HLX8(lastTs), hG = HGX8(lastTs);
   s.T = s.TS;
   if (x >= 0.0) {
@@ -222,56 +208,59 @@ void DSR57(StateD& s, double pcrit, double tcrit, const std::string& caller, int
                     Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), vGas(s.TS)});
     return;
   }
-  if (!liquidTemperature(s, s.H, sub, caller, iprt, istat)) return;
+  if (!liquidTemperature(s, s.H, c.sub, c.caller, c.iprt, c.istat)) return;
   s.P = PSATX8(s.TS);
-  s.S = SLX8(s.T);
-  s.V = vLiq(s.T);
-  s.SUB = s.TS - s.T;
-  if (s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+  subcooledOfQuality(s, Kept::SPH, hL, hG);
 }
 
-void DSR58(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  auto& [error, message] = solverScratch(Scratch::Dsr58);
-  const char* sub = "STATE IDX=58";
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
+// X with SUB: below a quality of 0 the quality's line meets the line of the
+// subcooling (T := TS - SUB); else it meets the subcooling's line extended
+// into the dome, two-phase or with a vapour above.
+void xWithSubcooling(StateD& s, const Call& c) {
   const double x = s.X, sc = s.SUB;
   double lastTs = s.TS;
-  auto hx = [x](double t) { return hAt(t, x); };
+  const auto hx = [x](double t) { return hAt(t, x); };
   if (x < 0.0) {
-    s.H = solveResidual(
-        s.TS, hx, [sc](double t) { return HLX8(t - sc); },
-        Loop{-200.0, tcrit, 0.0002, "H LIQ ", sub, "TS    "}, caller, iprt, error, message,
-        &lastTs);
-    s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
-    if (x > -0.02) istat = 8;
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+    if (!linesMeet(
+            s, hx, [sc](double t) { return HLX8(t - sc); }, "H LIQ ", c, lastTs, -sc,
+            x > -0.02 ? 8 : 0))
+      return;
     const double hL = HLX8(lastTs), hG = HGX8(lastTs);
     s.P = PSATX8(s.TS);
-    s.S = SLX8(s.T);
-    s.V = vLiq(s.T);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (sc <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOfQuality(s, Kept::SUB, hL, hG);
     return;
   }
-  s.H = solveResidual(
-      s.TS, hx, [sc](double t) { return HLX8(t) - cpLSub(t) * sc; },
-      Loop{-200.0, tcrit, 0.0002, x > 1.0 ? "H VAP " : "H 2PH ", sub, "TS    "}, caller, iprt,
-      error, message, &lastTs);
-  if (x >= 0.0 && x <= 1.0 && x < 0.02) istat = 8;
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+  if (!linesMeet(
+          s, hx, [sc](double t) { return HLX8(t) - cpLSub(t) * sc; }, x > 1.0 ? "H VAP " : "H 2PH ",
+          c, lastTs, std::nullopt, x >= 0.0 && x <= 1.0 && x < 0.02 ? 8 : 0))
+    return;
   const double hL = HLX8(lastTs), hG = HGX8(lastTs);
   s.P = PSATX8(s.TS);
   s.T = s.TS;
   if (x > 1.0) {
-    if (!vapourTemperature(s, s.H, sub, caller, iprt, istat)) return;
-    s.S = SSVX8(s.T, s.TS);
-    s.V = SVXX8(s.T, s.P);
-    s.SPH = s.T - s.TS;
-    if (s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+    if (!vapourTemperature(s, s.H, c.sub, c.caller, c.iprt, c.istat)) return;
+    superheatedOfQuality(s, Kept::SUB, hL, hG);
     return;
   }
   twoPhaseOutputs(s, Kept::H | Kept::SUB,
                   Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), vGas(s.TS)});
+}
+
+const LinesSolver kXWithSph{Scratch::Dsr57, "STATE IDX=57", xWithSuperheat};
+const LinesSolver kXWithSub{Scratch::Dsr58, "STATE IDX=58", xWithSubcooling};
+
+} // namespace
+
+void DSR56(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
+  xWith(kXWithV, s, pcrit, tcrit, caller, iprt, istat);
+}
+
+void DSR57(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
+  linesWith(kXWithSph, s, pcrit, tcrit, caller, iprt, istat);
+}
+
+void DSR58(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
+  linesWith(kXWithSub, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR59(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
