@@ -1,6 +1,8 @@
-// Pieces shared by the pure-refrigerant pair solvers: the root-finder loop,
-// the closing Newton step's difference quotient, the failure check and the
-// saturation clamps.
+// Pieces shared by the pure-refrigerant pair solvers: the root-finder loops
+// with their closing Newton steps, the failure check, the saturation clamps,
+// the outputs of each region, the given H, V or S as a descriptor (Property)
+// and the outlines of the families that more than one file holds: SPH or SUB
+// with H, V or S (LineSolver), and two of X, SPH and SUB (LinesSolver).
 #pragma once
 
 #include <cmath>
@@ -201,20 +203,6 @@ inline double cpLSub(double ts) { return DCPLX(ts); }
 inline double vLiq(double t) { return 1.0 / DLX8(t); }
 inline double vGas(double t) { return SVXX8(t, PSATX8(t)); }
 
-// Lever-rule values of quality x at saturation temperature t.
-inline double hAt(double t, double x) {
-  const double hL = HLX8(t);
-  return hL + x * (HGX8(t) - hL);
-}
-inline double sAt(double t, double x) {
-  const double sL = SLX8(t);
-  return sL + x * (SGX8(t) - sL);
-}
-inline double vAt(double t, double x) {
-  const double vL = vLiq(t);
-  return vL + x * (vGas(t) - vL);
-}
-
 // Warm start of an iterated TS when neither T nor TS is given: the incoming
 // TS, else the saturation temperature of the incoming P, else half the
 // critical temperature.
@@ -304,6 +292,13 @@ inline Sat saturationWith(const Property& q, double ts, double hL, double hG, do
   return {hL, hG, gL, gG, vLiq(ts), vGas(ts)};
 }
 
+// Value of the given q at saturation temperature t and quality x by the
+// lever rule.
+inline double leverAt(const Property& q, double t, double x) {
+  const double l = q.liquid(t);
+  return l + x * (q.saturatedVapour(t, PSATX8(t)) - l);
+}
+
 // The clamps of a two-phase state once X, SUB and SPH are set: the
 // saturated-liquid clamp when X <= 0 or SUB >= 0, then the saturated-vapour
 // clamp when X >= 1 or SPH >= 0. A given negative SUB or SPH never takes its
@@ -336,13 +331,6 @@ inline void subcooledOutputs(StateD& s, Kept kept, double hL, double hG) {
   if (!keeps(kept, Kept::SUB)) s.SUB = s.TS - s.T;
   if (!keeps(kept, Kept::SPH)) s.SPH = (s.H - hG) / cpV(s.TS);
   if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
-}
-
-// Value of the given q at saturation temperature t and quality x by the
-// lever rule.
-inline double leverAt(const Property& q, double t, double x) {
-  const double l = q.liquid(t);
-  return l + x * (q.saturatedVapour(t, PSATX8(t)) - l);
 }
 
 // Superheated-vapour outputs once T, TS, P and V are fixed: H and S but the

@@ -196,11 +196,11 @@ void DSR45(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   const char* sub = "STATE IDX=45";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double x = s.X;
-  if (x >= 0.0 && hAt(tcrit, x) < s.H) istat = 6;
+  if (x >= 0.0 && leverAt(kEnthalpy, tcrit, x) < s.H) istat = 6;
   const char* yname = x > 1.0 ? "H VAP " : (x >= 0.0 ? "H 2PH " : "H LIQ ");
   double lastTs = s.TS;
   solveFor(
-      s.TS, s.H, [x](double t) { return hAt(t, x); },
+      s.TS, s.H, [x](double t) { return leverAt(kEnthalpy, t, x); },
       Loop{-200.0, tcrit, 0.0002, yname, sub, "TS    "}, caller, iprt, error, message, &lastTs);
   if (failed(message, s.TS, -200.0, tcrit, istat)) return;
   const double hL = HLX8(lastTs), hG = HGX8(lastTs);

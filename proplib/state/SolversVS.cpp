@@ -13,15 +13,15 @@ using namespace solver;
 
 namespace {
 
-// Enthalpy, quality and volume on the line of a (negative) superheat sph at
-// saturation temperature t.
+// Enthalpy, quality, volume and entropy on the line of a (negative) superheat
+// sph at saturation temperature t.
 double hSph(double t, double sph) { return HGX8(t) + cpV(t) * sph; }
 double xSph(double t, double sph) {
   const double hL = HLX8(t);
   return (hSph(t, sph) - hL) / (HGX8(t) - hL);
 }
-double vSph(double t, double sph) { return vAt(t, xSph(t, sph)); }
-double sSph(double t, double sph) { return sAt(t, xSph(t, sph)); }
+double vSph(double t, double sph) { return leverAt(kVolume, t, xSph(t, sph)); }
+double sSph(double t, double sph) { return leverAt(kEntropy, t, xSph(t, sph)); }
 
 // Quality of a negative subcooling sub inside the dome at t.
 double xSub(double t, double sub) { return -cpLSub(t) * sub / (HGX8(t) - HLX8(t)); }

@@ -186,7 +186,7 @@ void xWith(const XGiven& g, StateD& s, double pcrit, double tcrit, const std::st
 void xWithSuperheat(StateD& s, const Call& c) {
   const double x = s.X, sph = s.SPH;
   double lastTs = s.TS;
-  const auto hx = [x](double t) { return hAt(t, x); };
+  const auto hx = [x](double t) { return leverAt(kEnthalpy, t, x); };
   if (x > 1.0) {
     if (!linesMeet(
             s, [sph](double t) { return HSVX8(t + sph, t); }, hx, "H VAP ", c, lastTs, sph))
@@ -219,7 +219,7 @@ void xWithSuperheat(StateD& s, const Call& c) {
 void xWithSubcooling(StateD& s, const Call& c) {
   const double x = s.X, sc = s.SUB;
   double lastTs = s.TS;
-  const auto hx = [x](double t) { return hAt(t, x); };
+  const auto hx = [x](double t) { return leverAt(kEnthalpy, t, x); };
   if (x < 0.0) {
     if (!linesMeet(
             s, hx, [sc](double t) { return HLX8(t - sc); }, "H LIQ ", c, lastTs, -sc,
