@@ -96,39 +96,22 @@ struct SatGiven {
   bool forwardNearCritical;
 };
 
-const SatGiven kSatH{kEnthalpy,
-                     4,
-                     [](double h, double hL, double hG) {
-                       if (h >= hL && h <= hG) return Region::TwoPhase;
-                       return h > hG ? Region::Vapour : Region::Liquid;
-                     },
-                     0.0002,
-                     0,
-                     "H VAP ",
-                     "H LIQ ",
-                     true};
-const SatGiven kSatV{kVolume,
-                     6,
-                     [](double v, double vL, double vG) {
-                       if (v > vG) return Region::Vapour;
-                       return v >= vL ? Region::TwoPhase : Region::Liquid;
-                     },
-                     1e-05,
-                     1,
-                     "V VAP ",
-                     "V LIQ ",
-                     false};
-const SatGiven kSatS{kEntropy,
-                     9,
-                     [](double s, double sL, double sG) {
-                       if (s < sL) return Region::Liquid;
-                       return s > sG ? Region::Vapour : Region::TwoPhase;
-                     },
-                     3e-07,
-                     0,
-                     "S VAP ",
-                     "S LIQ ",
-                     false};
+Region regionOfH(double h, double hL, double hG) {
+  if (h >= hL && h <= hG) return Region::TwoPhase;
+  return h > hG ? Region::Vapour : Region::Liquid;
+}
+Region regionOfV(double v, double vL, double vG) {
+  if (v > vG) return Region::Vapour;
+  return v >= vL ? Region::TwoPhase : Region::Liquid;
+}
+Region regionOfS(double s, double sL, double sG) {
+  if (s < sL) return Region::Liquid;
+  return s > sG ? Region::Vapour : Region::TwoPhase;
+}
+
+const SatGiven kSatH{kEnthalpy, 4, regionOfH, 0.0002, 0, "H VAP ", "H LIQ ", true};
+const SatGiven kSatV{kVolume, 6, regionOfV, 1e-05, 1, "V VAP ", "V LIQ ", false};
+const SatGiven kSatS{kEntropy, 9, regionOfS, 3e-07, 0, "S VAP ", "S LIQ ", false};
 
 // H, V or S with TS or P: with TS fixed the given names the region; a loop on
 // T finds a superheated or subcooled state.

@@ -15,7 +15,7 @@ namespace {
 
 // Superheated-vapour outputs once T, TS and P are fixed (P at TS); the
 // status 3 in onLine when T equals TS exactly.
-void vapourOutputs(StateD& s, int* onLine = nullptr) {
+void superheatedAtTS(StateD& s, int* onLine = nullptr) {
   const double hL = HLX8(s.TS), hG = HGX8(s.TS);
   // With T = TS, SPH is 0 and the clamp is always taken.
   if (onLine != nullptr && s.T == s.TS) *onLine = 3;
@@ -57,7 +57,7 @@ void twoPhaseFromX(StateD& s) { twoPhaseOutputs(s, Kept::None, saturationAt(s.TS
 // vapour with status 3 when T equals TS) or subcooled liquid.
 void closedFormsAtTS(StateD& s, int& istat) {
   if (s.T >= s.TS) {
-    vapourOutputs(s, &istat);
+    superheatedAtTS(s, &istat);
     return;
   }
   const double hL = HLX8(s.TS), hG = HGX8(s.TS);
@@ -91,14 +91,32 @@ struct TGiven {
 
 bool aboveCritical(const StateD& s, double tcrit) { return !(s.T <= tcrit); }
 bool alwaysState(const StateD&, double, double) { return false; }
+// H: two-phase above hL + 0.0002; the vapour's H at (T, TS).
+double hTwoPhaseFrom(double hL) { return hL + 0.0002; }
+double hVapourPass(StateD&, double t, double ts) { return HSVX8(t, ts); }
+// V: a volume below the limit takes TS at the critical point too, and no
+// state when below the vapour's at the critical pressure; two-phase above
+// 1.00001 vL; each vapour pass takes P at its TS.
+bool vBeyond(const StateD& s, double tcrit) { return belowVolumeLimit(s.V) || s.T > tcrit; }
+bool vNoState(const StateD& s, double pcrit, double) { return s.V < SVXX8(s.T, pcrit); }
+double vTwoPhaseFrom(double vL) { return vL * 1.00001; }
+double vVapourPass(StateD& s, double t, double ts) {
+  s.P = PSATX8(ts);
+  return SVXX8(t, s.P);
+}
+// S: no state above the critical temperature below the vapour's S there;
+// two-phase above sL + 3e-07.
+bool sNoState(const StateD& s, double, double tcrit) { return s.S < SSVX8(s.T, tcrit); }
+double sTwoPhaseFrom(double sL) { return sL + 3e-07; }
+double sVapourPass(StateD&, double t, double ts) { return SSVX8(t, ts); }
 
 const TGiven kTWithH{kEnthalpy,
                      Scratch::Dsr14,
                      "STATE IDX=14",
                      aboveCritical,
                      alwaysState,
-                     [](double hL) { return hL + 0.0002; },
-                     [](StateD&, double t, double ts) { return HSVX8(t, ts); },
+                     hTwoPhaseFrom,
+                     hVapourPass,
                      0.0002,
                      "H VAP ",
                      0,
@@ -106,31 +124,16 @@ const TGiven kTWithH{kEnthalpy,
                      true,
                      false,
                      false};
-const TGiven kTWithV{
-    kVolume,
-    Scratch::Dsr16,
-    "STATE IDX=16",
-    [](const StateD& s, double tcrit) { return belowVolumeLimit(s.V) || s.T > tcrit; },
-    [](const StateD& s, double pcrit, double) { return s.V < SVXX8(s.T, pcrit); },
-    [](double vL) { return vL * 1.00001; },
-    [](StateD& s, double t, double ts) {
-      s.P = PSATX8(ts);
-      return SVXX8(t, s.P);
-    },
-    1e-05,
-    "V VAP ",
-    1,
-    1,
-    false,
-    true,
-    false};
+const TGiven kTWithV{kVolume,     Scratch::Dsr16, "STATE IDX=16", vBeyond, vNoState, vTwoPhaseFrom,
+                     vVapourPass, 1e-05,          "V VAP ",       1,       1,        false,
+                     true,        false};
 const TGiven kTWithS{kEntropy,
                      Scratch::Dsr19,
                      "STATE IDX=19",
                      aboveCritical,
-                     [](const StateD& s, double, double tcrit) { return s.S < SSVX8(s.T, tcrit); },
-                     [](double sL) { return sL + 3e-07; },
-                     [](StateD&, double t, double ts) { return SSVX8(t, ts); },
+                     sNoState,
+                     sTwoPhaseFrom,
+                     sVapourPass,
                      3e-07,
                      "S VAP ",
                      0,
@@ -321,7 +324,7 @@ void DSR17(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       return;
     }
     s.P = PSATX8(s.TS);
-    vapourOutputs(s);
+    superheatedAtTS(s);
     return;
   }
   if (s.T > tcrit) {
