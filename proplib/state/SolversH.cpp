@@ -2,6 +2,9 @@
 // to 49). Neither T, TS nor P is given: every solver iterates the saturation
 // temperature and takes the pressure from it; a temperature loop follows the
 // TS loop, or runs inside it, where the state is superheated or subcooled.
+// H with V or S share one outline through a descriptor of the second given
+// (HGiven); H with SPH or SUB follow the outline of SPH or SUB with H, V or S
+// (LineSolver).
 #include <algorithm>
 #include <cmath>
 

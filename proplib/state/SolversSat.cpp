@@ -1,7 +1,9 @@
 // Pure-refrigerant pair solvers whose first given fixes the saturation
 // temperature: TS itself (pairs 24 to 29) or the pressure P (pairs 34 to 39).
 // With TS known, T is the only unknown: equal to TS inside the dome, above it
-// for superheated vapour and below it for subcooled liquid.
+// for superheated vapour and below it for subcooled liquid. Each pair with TS
+// has its twin with P (the same outline, fromP); H, V and S as the second
+// given share one outline through a descriptor of the given (SatGiven).
 #include <cmath>
 
 #include "SolverCommon.h"
@@ -42,9 +44,9 @@ const char* subname(bool fromP, int second) {
   return names[fromP ? 1 : 0][second];
 }
 
-// Loop on T for a residual y(T) - yc(T) with the closing Newton step on the
-// backward slope of the iterated function f; `sign` is -1 where the computed
-// value is the root finder's Y and the target its YC.
+// Loop on T for f(T) = target with the closing Newton step on the backward
+// (or, with forward, the forward) slope of f; computedIsY puts f in the root
+// finder's Y and the target in its YC.
 template <class F>
 double loopOnT(StateD& s, F f, double target, bool vapour, double tol, int itypee,
                const char* yname, const char* sub, const std::string& caller, int iprt, int& istat,

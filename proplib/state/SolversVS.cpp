@@ -1,7 +1,10 @@
 // Pure-refrigerant pair solvers of V, SPH, SUB and S (pairs 67 to 69, 78, 79
 // and 89). The givens alone do not name the region: the solvers choose it
 // from the sign of SPH or SUB, from comparisons with saturation values, and
-// for V with SPH from searches for a limiting saturation temperature.
+// for V with SPH from searches for a limiting saturation temperature. V or S
+// with SPH or SUB follow the outline of SPH or SUB with H, V or S
+// (LineSolver), V and S with a negative SUB one more (belowSubcooling); SPH
+// with SUB finds where the enthalpy lines of the two meet (LinesSolver).
 #include <algorithm>
 #include <cmath>
 

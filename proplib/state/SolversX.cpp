@@ -2,7 +2,9 @@
 // to 59). The given X names the region: above 1 superheated vapour, 0 to 1
 // two-phase, below 0 subcooled liquid. Every solver iterates the saturation
 // temperature; with V or S given the superheated and subcooled regions nest a
-// temperature loop inside it.
+// temperature loop inside it, one outline through a descriptor of the given
+// (XGiven). X with SPH or SUB find where the enthalpy lines of the two givens
+// meet (LinesSolver).
 #include <algorithm>
 #include <cmath>
 
