@@ -13,9 +13,10 @@
 // the state vector when it stopped.
 //
 // With FLUVAP_RECORD_SOLVERS set to a path, the test writes the digests it
-// computes there instead; with FLUVAP_DUMP_SOLVERS set to a path, it also
-// writes every answer, one line each, with the root finder's traces of every
-// fourth direct call, to compare two builds line by line.
+// computes there instead; with FLUVAP_DUMP_SOLVERS set to a path, it writes
+// every answer there, one line each, with digests of the diagnostic channels
+// and of the root finder's traces of every fourth direct call, to compare two
+// builds line by line.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -173,7 +174,8 @@ std::vector<StateD> referenceStates(double tcrit) {
     } catch (const RunStop&) {
     }
   }
-  // Above the critical temperature, at the critical pressure and below it.
+  // A vapour above the critical temperature at 1.2 times the saturation
+  // pressure of TCRIT - 1.
   try {
     StateD s = vapourState(tcrit - 1.0, 40.0);
     s.P *= 1.2;
@@ -459,6 +461,9 @@ TEST(SolverRecord, EveryAnswerMatchesTheRecordedDigests) {
     }
     GTEST_SKIP() << "recorded " << got.size() << " digests of " << values << " values";
   }
+  // The traces of a dumping run count among the diagnostic records: its
+  // digests compare with another dumping run's, not with the record.
+  if (dumpFile.is_open()) GTEST_SKIP() << "dumped " << values << " values";
   std::ifstream in(std::string(FLUVAP_TEST_DATA) + "/solver_digests.txt");
   ASSERT_TRUE(in.good());
   std::map<std::string, std::pair<std::uint64_t, long>> want;
