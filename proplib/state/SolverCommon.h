@@ -1,10 +1,13 @@
-// Pieces shared by the pure-refrigerant pair solvers: the root-finder loop,
-// the closing Newton step's difference quotient, the failure check and the
-// saturation clamps.
+// Pieces shared by the pure-refrigerant pair solvers: the root-finder loops
+// with their closing Newton steps, the failure check, the saturation clamps,
+// the outputs of each region, the given H, V or S as a descriptor (Property)
+// and the outlines of the families that more than one file holds: SPH or SUB
+// with H, V or S (LineSolver), and two of X, SPH and SUB (LinesSolver).
 #pragma once
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -169,22 +172,21 @@ inline bool failed(const std::string& message, double x, double lo, double hi, i
   return true;
 }
 
-inline void vapourClamp(StateD& s, double hG, double sG, double vG) {
+// A state put on a saturation line: T := TS, the quality x, the superheat or
+// subcooling (zeroed) 0, and the saturated values of H, S and V.
+inline void clampTo(StateD& s, double x, double StateD::*zeroed, double h, double sv, double v) {
   s.T = s.TS;
-  s.X = 1.0;
-  s.SPH = 0.0;
-  s.H = hG;
-  s.S = sG;
-  s.V = vG;
+  s.X = x;
+  s.*zeroed = 0.0;
+  s.H = h;
+  s.S = sv;
+  s.V = v;
 }
-
+inline void vapourClamp(StateD& s, double hG, double sG, double vG) {
+  clampTo(s, 1.0, &StateD::SPH, hG, sG, vG);
+}
 inline void liquidClamp(StateD& s, double hL, double sL, double vL) {
-  s.T = s.TS;
-  s.X = 0.0;
-  s.SUB = 0.0;
-  s.H = hL;
-  s.S = sL;
-  s.V = vL;
+  clampTo(s, 0.0, &StateD::SUB, hL, sL, vL);
 }
 
 inline double cpV(double ts) { return CPSV8(ts, ts); }
@@ -200,20 +202,6 @@ inline double cpL(double ts) { return CPLX8(ts); }
 inline double cpLSub(double ts) { return DCPLX(ts); }
 inline double vLiq(double t) { return 1.0 / DLX8(t); }
 inline double vGas(double t) { return SVXX8(t, PSATX8(t)); }
-
-// Lever-rule values of quality x at saturation temperature t.
-inline double hAt(double t, double x) {
-  const double hL = HLX8(t);
-  return hL + x * (HGX8(t) - hL);
-}
-inline double sAt(double t, double x) {
-  const double sL = SLX8(t);
-  return sL + x * (SGX8(t) - sL);
-}
-inline double vAt(double t, double x) {
-  const double vL = vLiq(t);
-  return vL + x * (vGas(t) - vL);
-}
 
 // Warm start of an iterated TS when neither T nor TS is given: the incoming
 // TS, else the saturation temperature of the incoming P, else half the
@@ -237,9 +225,7 @@ inline double liquidTS(double tl, double ts0, double p0, double pcrit, double tc
 // solver must return with ISTAT 1.
 inline bool vapourTemperature(StateD& s, double h, const char* sub, const std::string& caller,
                               int iprt, int& istat, int slot = 201) {
-  SolverScratch& vapourTemperatureWork = solverScratch(Scratch::VapourTemperature);
-  double& error = vapourTemperatureWork.error;
-  std::string& message = vapourTemperatureWork.message;
+  auto& [error, message] = solverScratch(Scratch::VapourTemperature);
   const double ts = s.TS;
   Loop l{ts, 600.0, 0.0002, "H VAP ", sub};
   l.n = slot;
@@ -251,9 +237,7 @@ inline bool vapourTemperature(StateD& s, double h, const char* sub, const std::s
 // Liquid temperature below ts whose enthalpy is h.
 inline bool liquidTemperature(StateD& s, double h, const char* sub, const std::string& caller,
                               int iprt, int& istat) {
-  SolverScratch& liquidTemperatureWork = solverScratch(Scratch::LiquidTemperature);
-  double& error = liquidTemperatureWork.error;
-  std::string& message = liquidTemperatureWork.message;
+  auto& [error, message] = solverScratch(Scratch::LiquidTemperature);
   const double ts = s.TS;
   solveFor(
       s.T, h, [](double t) { return HLX8(t); }, Loop{-300.0, ts, 0.0002, "H LIQ ", sub}, caller,
@@ -261,16 +245,135 @@ inline bool liquidTemperature(StateD& s, double h, const char* sub, const std::s
   return !failed(message, s.T, -300.0, ts, istat);
 }
 
-// Which of H, V and S is a given that the outputs keep.
-enum class Kept { H, V, S };
+// Which of H, V, S, SPH and SUB a solver's outputs keep (its givens), as a
+// set.
+enum class Kept : unsigned { None = 0, H = 1, V = 2, S = 4, SPH = 8, SUB = 16 };
+constexpr Kept operator|(Kept a, Kept b) {
+  return static_cast<Kept>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool keeps(Kept set, Kept k) {
+  return (static_cast<unsigned>(set) & static_cast<unsigned>(k)) != 0;
+}
+
+// One of H, V and S as a given: its slot, its value for the liquid at T, for
+// the vapour at T and saturation temperature TS (P the pressure of TS, which
+// only the volume takes) and for the saturated vapour at TS.
+struct Property {
+  Kept kept;
+  double StateD::*field;
+  double (*liquid)(double t);
+  double (*vapour)(double t, double ts, double p);
+  double (*saturatedVapour)(double ts, double p);
+};
+
+inline constexpr Property kEnthalpy{Kept::H, &StateD::H, HLX8,
+                                    [](double t, double ts, double) { return HSVX8(t, ts); },
+                                    [](double ts, double) { return HGX8(ts); }};
+inline constexpr Property kVolume{Kept::V, &StateD::V, vLiq,
+                                  [](double t, double, double p) { return SVXX8(t, p); },
+                                  [](double ts, double p) { return SVXX8(ts, p); }};
+inline constexpr Property kEntropy{Kept::S, &StateD::S, SLX8,
+                                   [](double t, double ts, double) { return SSVX8(t, ts); },
+                                   [](double ts, double) { return SGX8(ts); }};
+
+// Saturated-liquid and saturated-vapour values of H, S and V.
+struct Sat {
+  double hL, hG, sL, sG, vL, vG;
+};
+// At saturation temperature ts and pressure p.
+inline Sat saturationAt(double ts, double p) {
+  return {HLX8(ts), HGX8(ts), SLX8(ts), SGX8(ts), vLiq(ts), SVXX8(ts, p)};
+}
+// With hL and hG, and the values of the given V or S (q) from elsewhere (its
+// loop's last pass): the other of S and V at ts.
+inline Sat saturationWith(const Property& q, double ts, double hL, double hG, double gL,
+                          double gG) {
+  if (q.kept == Kept::V) return {hL, hG, SLX8(ts), SGX8(ts), gL, gG};
+  return {hL, hG, gL, gG, vLiq(ts), vGas(ts)};
+}
+
+// Value of the given q at saturation temperature t and quality x by the
+// lever rule.
+inline double leverAt(const Property& q, double t, double x) {
+  const double l = q.liquid(t);
+  return l + x * (q.saturatedVapour(t, PSATX8(t)) - l);
+}
+
+// The clamps of a two-phase state once X, SUB and SPH are set: the
+// saturated-liquid clamp when X <= 0 or SUB >= 0, then the saturated-vapour
+// clamp when X >= 1 or SPH >= 0. A given negative SUB or SPH never takes its
+// own.
+inline void twoPhaseClamps(StateD& s, const Sat& w) {
+  if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, w.hL, w.sL, w.vL);
+  if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, w.hG, w.sG, w.vG);
+}
+
+// Two-phase outputs once TS, P, X and the kept values are fixed: H, S and V
+// but the kept ones by the lever rule on the saturation values w, SUB and SPH
+// but the kept ones, and the two-phase clamps.
+inline void twoPhaseOutputs(StateD& s, Kept kept, const Sat& w) {
+  if (!keeps(kept, Kept::H)) s.H = (w.hG - w.hL) * s.X + w.hL;
+  if (!keeps(kept, Kept::S)) s.S = (w.sG - w.sL) * s.X + w.sL;
+  if (!keeps(kept, Kept::V)) s.V = (w.vG - w.vL) * s.X + w.vL;
+  if (!keeps(kept, Kept::SUB)) s.SUB = (w.hL - s.H) / cpL(s.TS);
+  if (!keeps(kept, Kept::SPH)) s.SPH = (s.H - w.hG) / cpV(s.TS);
+  twoPhaseClamps(s, w);
+}
+
+// Subcooled-liquid outputs once T and TS are fixed: H, S and V of the liquid
+// at T but the kept ones, X, SUB and SPH (but the kept ones) against hL and
+// hG at TS, and the saturated-liquid clamp when X >= 0 or SUB <= 0.
+inline void subcooledOutputs(StateD& s, Kept kept, double hL, double hG) {
+  if (!keeps(kept, Kept::H)) s.H = HLX8(s.T);
+  s.X = (s.H - hL) / (hG - hL);
+  if (!keeps(kept, Kept::S)) s.S = SLX8(s.T);
+  if (!keeps(kept, Kept::V)) s.V = vLiq(s.T);
+  if (!keeps(kept, Kept::SUB)) s.SUB = s.TS - s.T;
+  if (!keeps(kept, Kept::SPH)) s.SPH = (s.H - hG) / cpV(s.TS);
+  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+}
+
+// Superheated-vapour outputs once T, TS, P and V are fixed: H and S but the
+// kept ones, X, SPH and SUB (but the kept ones) against hL and hG at TS, and
+// the saturated-vapour clamp when X <= 1 or SPH <= 0.
+inline void superheatedOutputs(StateD& s, Kept kept, double hL, double hG) {
+  if (!keeps(kept, Kept::H)) s.H = HSVX8(s.T, s.TS);
+  s.X = (s.H - hL) / (hG - hL);
+  if (!keeps(kept, Kept::S)) s.S = SSVX8(s.T, s.TS);
+  if (!keeps(kept, Kept::SPH)) s.SPH = s.T - s.TS;
+  if (!keeps(kept, Kept::SUB)) s.SUB = (hL - s.H) / cpL(s.TS);
+  if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+}
+
+// Superheated-vapour outputs of a known quality once T, TS, P and H are
+// fixed: S, V, SPH and SUB but the kept ones, and the saturated-vapour clamp
+// when SPH <= 0.
+inline void superheatedOfQuality(StateD& s, Kept kept, double hL, double hG) {
+  if (!keeps(kept, Kept::S)) s.S = SSVX8(s.T, s.TS);
+  if (!keeps(kept, Kept::V)) s.V = SVXX8(s.T, s.P);
+  if (!keeps(kept, Kept::SPH)) s.SPH = s.T - s.TS;
+  if (!keeps(kept, Kept::SUB)) s.SUB = (hL - s.H) / cpL(s.TS);
+  if (s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+}
+
+// Subcooled-liquid outputs of a known quality once T, TS and H are fixed: S,
+// V, SUB and SPH but the kept ones, and the saturated-liquid clamp when
+// SUB <= 0.
+inline void subcooledOfQuality(StateD& s, Kept kept, double hL, double hG) {
+  if (!keeps(kept, Kept::S)) s.S = SLX8(s.T);
+  if (!keeps(kept, Kept::V)) s.V = vLiq(s.T);
+  if (!keeps(kept, Kept::SUB)) s.SUB = s.TS - s.T;
+  if (!keeps(kept, Kept::SPH)) s.SPH = (s.H - hG) / cpV(s.TS);
+  if (s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+}
 
 // Superheated-vapour outputs once T, TS and P are fixed (SPH is a given):
 // the vapour's H, V and S but the kept one, X and SUB against the saturation
 // at TS, and the saturated-vapour clamp when X <= 1 or SPH <= 0.
 inline void vapourOutputs(StateD& s, Kept kept) {
-  if (kept != Kept::H) s.H = HSVX8(s.T, s.TS);
-  if (kept != Kept::V) s.V = SVXX8(s.T, s.P);
-  if (kept != Kept::S) s.S = SSVX8(s.T, s.TS);
+  if (!keeps(kept, Kept::H)) s.H = HSVX8(s.T, s.TS);
+  if (!keeps(kept, Kept::V)) s.V = SVXX8(s.T, s.P);
+  if (!keeps(kept, Kept::S)) s.S = SSVX8(s.T, s.TS);
   const double hG = HGX8(s.TS), hL = HLX8(s.TS);
   s.X = (s.H - hL) / (hG - hL);
   s.SUB = (hL - s.H) / cpL(s.TS);
@@ -282,13 +385,130 @@ inline void vapourOutputs(StateD& s, Kept kept) {
 // saturation at TS, and the saturated-liquid clamp when X >= 0 or SUB <= 0.
 inline void liquidOutputs(StateD& s, Kept kept) {
   s.P = PSATX8(s.TS);
-  if (kept != Kept::H) s.H = HLX8(s.T);
-  if (kept != Kept::V) s.V = vLiq(s.T);
-  if (kept != Kept::S) s.S = SLX8(s.T);
+  if (!keeps(kept, Kept::H)) s.H = HLX8(s.T);
+  if (!keeps(kept, Kept::V)) s.V = vLiq(s.T);
+  if (!keeps(kept, Kept::S)) s.S = SLX8(s.T);
   const double hG = HGX8(s.TS), hL = HLX8(s.TS);
   s.X = (s.H - hL) / (hG - hL);
   s.SPH = (s.H - hG) / cpV(s.TS);
   if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+}
+
+// A non-negative superheat sph with H, V or S (q): a loop on TS for the
+// given along the line of that superheat, T := TS + sph and the vapour
+// outputs. The volume's loop leaves P at the TS of its last pass.
+inline void onSuperheatLine(StateD& s, const Property& q, double sph, const Loop& l, double tcrit,
+                            const std::string& caller, int iprt, double& error,
+                            std::string& message, int& istat) {
+  double lastTs = s.TS;
+  solveFor(
+      s.TS, s.*q.field, [&q, sph](double t) { return q.vapour(t + sph, t, PSATX8(t)); }, l, caller,
+      iprt, error, message, &lastTs);
+  if (q.kept == Kept::V) s.P = PSATX8(lastTs);
+  s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
+  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+  if (q.kept != Kept::V) s.P = PSATX8(s.TS);
+  vapourOutputs(s, q.kept);
+}
+
+// A non-negative subcooling sc with H, V or S (q): a loop on TS for the
+// given along the line of that subcooling, T := TS - sc and the liquid
+// outputs.
+inline void onSubcoolingLine(StateD& s, const Property& q, double sc, const Loop& l, double tcrit,
+                             const std::string& caller, int iprt, double& error,
+                             std::string& message, int& istat) {
+  solveFor(
+      s.TS, s.*q.field, [&q, sc](double t) { return q.liquid(t - sc); }, l, caller, iprt, error,
+      message);
+  s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
+  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+  liquidOutputs(s, q.kept);
+}
+
+// What the solver's own part of a family outline is handed: the critical
+// point, the caller's label and print level, the status, the solver's loop
+// error and message, its label, and the incoming TS and P.
+struct Call {
+  double pcrit, tcrit;
+  const std::string& caller;
+  int iprt;
+  int& istat;
+  double& error;
+  std::string& message;
+  const char* sub;
+  double ts0, p0;
+};
+
+// SPH or SUB with H, V or S: what tells the six solvers apart.
+struct LineSolver {
+  const Property& given;
+  bool superheat; // SPH given, else SUB
+  Scratch scratch;
+  const char* sub;
+  int startStatus; // ISTAT on entry, 0 for none
+  // The loop along the line of a non-negative SPH or SUB.
+  double tol;
+  int itypee;
+  const char* yname;
+  const char* xname;
+  // The solver's own part for a negative SPH or SUB.
+  void (*below)(StateD& s, double given, const Call& c);
+};
+
+// SPH or SUB with H, V or S: TS starts warm; a non-negative SPH or SUB
+// fixes T from TS along its line, a negative one is the solver's own.
+inline void lineWith(const LineSolver& g, StateD& s, double pcrit, double tcrit,
+                     const std::string& caller, int iprt, int& istat) {
+  auto& [error, message] = solverScratch(g.scratch);
+  if (g.given.kept == Kept::V && belowVolumeLimit(s.V)) {
+    istat = 1;
+    return;
+  }
+  const double ts0 = s.TS, p0 = s.P;
+  if (g.startStatus != 0) istat = g.startStatus;
+  s.TS = warmStartTS(ts0, p0, pcrit, tcrit);
+  const double d = g.superheat ? s.SPH : s.SUB;
+  if (d >= 0.0) {
+    const Loop l{-200.0, tcrit, g.tol, g.yname, g.sub, g.xname, g.itypee};
+    if (g.superheat)
+      onSuperheatLine(s, g.given, d, l, tcrit, caller, iprt, error, message, istat);
+    else
+      onSubcoolingLine(s, g.given, d, l, tcrit, caller, iprt, error, message, istat);
+    return;
+  }
+  g.below(s, d, Call{pcrit, tcrit, caller, iprt, istat, error, message, g.sub, ts0, p0});
+}
+
+// Two of X, SPH and SUB given: the enthalpy where their lines of TS meet,
+// found by a loop on TS from a warm start (each solver's own part says which
+// lines meet in which region).
+struct LinesSolver {
+  Scratch scratch;
+  const char* sub;
+  void (*own)(StateD& s, const Call& c);
+};
+
+inline void linesWith(const LinesSolver& g, StateD& s, double pcrit, double tcrit,
+                      const std::string& caller, int iprt, int& istat) {
+  auto& [error, message] = solverScratch(g.scratch);
+  const double ts0 = s.TS, p0 = s.P;
+  s.TS = warmStartTS(ts0, p0, pcrit, tcrit);
+  g.own(s, Call{pcrit, tcrit, caller, iprt, istat, error, message, g.sub, ts0, p0});
+}
+
+// H where the lines y and yc of TS meet: a loop on TS named yname closed on
+// their residual (lastTs: the TS of its last pass); on the line of a given
+// superheat or subcooling, T := TS + shift; then the status of the given
+// quality, if any, and the failure check. False when the solver must return.
+template <class Y, class YC>
+bool linesMeet(StateD& s, Y y, YC yc, const char* yname, const Call& c, double& lastTs,
+               std::optional<double> shift = std::nullopt, int status = 0, double pertmn = 0.0001) {
+  Loop l{-200.0, c.tcrit, 0.0002, yname, c.sub, "TS    "};
+  l.pertmn = pertmn;
+  s.H = solveResidual(s.TS, y, yc, l, c.caller, c.iprt, c.error, c.message, &lastTs);
+  if (shift) s.T = s.TS + *shift;
+  if (status != 0) c.istat = status;
+  return !failed(c.message, s.TS, -200.0, c.tcrit, c.istat);
 }
 
 } // namespace lnw::fluvap::solver

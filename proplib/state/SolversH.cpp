@@ -2,6 +2,9 @@
 // to 49). Neither T, TS nor P is given: every solver iterates the saturation
 // temperature and takes the pressure from it; a temperature loop follows the
 // TS loop, or runs inside it, where the state is superheated or subcooled.
+// H with V or S share one outline through a descriptor of the second given
+// (HGiven); H with SPH or SUB follow the outline of SPH or SUB with H, V or S
+// (LineSolver).
 #include <algorithm>
 #include <cmath>
 
@@ -17,9 +20,7 @@ namespace {
 // failure only marks the state as not converged.
 void lowerToLiquidEnthalpy(double& tl, double h, const char* sub, const std::string& caller,
                            int iprt, int& istat) {
-  SolverScratch& lowerToLiquidEnthalpyWork = solverScratch(Scratch::LowerToLiquidEnthalpy);
-  double& error = lowerToLiquidEnthalpyWork.error;
-  std::string& message = lowerToLiquidEnthalpyWork.message;
+  auto& [error, message] = solverScratch(Scratch::LowerToLiquidEnthalpy);
   solveFor(
       tl, h, [](double t) { return HLX8(t); }, Loop{-200.0, tl, 0.0002, "H LIQ ", sub, "TL    "},
       caller, iprt, error, message);
@@ -27,88 +28,96 @@ void lowerToLiquidEnthalpy(double& tl, double h, const char* sub, const std::str
 }
 
 // Compressed liquid at tl whose saturation temperature comes from the
-// incoming values; `given` is the slot of V or S, kept unless clamped.
-void compressedLiquid(StateD& s, double tl, double ts0, double p0, double pcrit, double tcrit,
-                      bool volumeGiven) {
+// incoming values; the given V or S is kept unless clamped.
+void compressedLiquid(StateD& s, Kept kept, double tl, double ts0, double p0, double pcrit,
+                      double tcrit) {
   s.TS = liquidTS(tl, ts0, p0, pcrit, tcrit);
   s.P = PSATX8(s.TS);
   const double hG = HGX8(s.TS), hL = HLX8(s.TS);
   s.X = (s.H - hL) / (hG - hL);
   s.SPH = (s.H - hG) / cpV(s.TS);
   s.T = tl;
-  if (volumeGiven)
-    s.S = SLX8(s.T);
-  else
-    s.V = vLiq(s.T);
+  if (!keeps(kept, Kept::S)) s.S = SLX8(s.T);
+  if (!keeps(kept, Kept::V)) s.V = vLiq(s.T);
   s.SUB = s.TS - s.T;
   if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
 }
 
-// H with V (volumeGiven) or with S: a compressed liquid at the temperature the
-// second given fixes, else an outer TS loop whose passes are superheated
-// (inner T loop) or two-phase.
-void pairHWithVOrS(StateD& s, bool volumeGiven, double pcrit, double tcrit,
-                   const std::string& caller, int iprt, int& istat) {
-  SolverScratch& pairHWithVOrSWork = solverScratch(Scratch::PairHWithVOrS);
-  double& error = pairHWithVOrSWork.error;
-  std::string& message = pairHWithVOrSWork.message;
-  const char* sub = volumeGiven ? "STATE IDX=46" : "STATE IDX=49";
-  if (volumeGiven && belowVolumeLimit(s.V)) {
+// V or S with H: what tells the two apart.
+struct HGiven {
+  const Property& given;
+  const char* sub;
+  // The loop for the liquid temperature of the given, and the outer loop.
+  double liquidTol;
+  double outerTol;
+  int itypee;
+  const char* liqName;
+  const char* vapName;
+  // Status of an H above the liquid's at that temperature.
+  int aboveLiquid;
+};
+
+const HGiven kHWithV{kVolume, "STATE IDX=46", 1e-05, 1e-06, 1, "V LIQ ", "V VAP ", 10};
+const HGiven kHWithS{kEntropy, "STATE IDX=49", 3e-07, 3e-07, 0, "S LIQ ", "S VAP ", 11};
+
+// H with V or with S: a compressed liquid at the temperature the second given
+// fixes, else an outer TS loop whose passes are superheated (inner T loop) or
+// two-phase.
+void hWith(const HGiven& g, StateD& s, double pcrit, double tcrit, const std::string& caller,
+           int iprt, int& istat) {
+  auto& [error, message] = solverScratch(Scratch::PairHWithVOrS);
+  const Property& q = g.given;
+  const bool volume = q.kept == Kept::V;
+  const char* sub = g.sub;
+  if (volume && belowVolumeLimit(s.V)) {
     istat = 1;
     return;
   }
   const double ts0 = s.TS, p0 = s.P, t0 = s.T;
+  const double given = s.*q.field;
   double tl = tcrit;
-  const bool below = volumeGiven ? s.V < vLiq(tcrit) : s.S < SLX8(tcrit);
-  if (below) {
+  if (given < q.liquid(tcrit)) {
     tl = tcrit / 2.0;
-    if (volumeGiven)
-      solveFor(
-          tl, s.V, [](double t) { return vLiq(t); },
-          Loop{-200.0, tcrit, 1e-05, "V LIQ ", sub, "TL    ", 1}, caller, iprt, error, message);
-    else
-      solveFor(
-          tl, s.S, [](double t) { return SLX8(t); },
-          Loop{-200.0, tcrit, 3e-07, "S LIQ ", sub, "TL    "}, caller, iprt, error, message);
+    solveFor(tl, given, q.liquid,
+             Loop{-200.0, tcrit, g.liquidTol, g.liqName, sub, "TL    ", g.itypee}, caller, iprt,
+             error, message);
     if (!messageBlank(message)) istat = 2;
     const double hT = HLX8(tl);
     if (std::fabs(s.H - hT) < 0.0002 || s.H > hT) {
       if (std::fabs(s.H - hT) < 0.0002) {
         if (istat == 0) istat = 4;
       } else {
-        istat = volumeGiven ? 10 : 11;
+        istat = g.aboveLiquid;
       }
-      compressedLiquid(s, tl, ts0, p0, pcrit, tcrit, volumeGiven);
+      compressedLiquid(s, q.kept, tl, ts0, p0, pcrit, tcrit);
       return;
     }
   }
   if (HLX8(tl) > s.H) lowerToLiquidEnthalpy(tl, s.H, sub, caller, iprt, istat);
   s.TS = std::min(warmStartTS(ts0, p0, pcrit, tcrit), tl);
-  s.T = volumeGiven ? tl : std::min(t0, 600.0);
+  s.T = volume ? tl : std::min(t0, 600.0);
 
   double hL = 0.0, hG = 0.0;
   bool vapour = false;
-  const double target = volumeGiven ? s.V : s.S;
-  Loop outer{-200.0, tl,        volumeGiven ? 1e-06 : 3e-07, volumeGiven ? "V VAP " : "S VAP ",
-             sub,    "TS     ", volumeGiven ? 1 : 0};
+  Loop outer{-200.0, tl, g.outerTol, g.vapName, sub, "TS     ", g.itypee};
   outer.n = 202;
   outer.pertmn = 1e-05;
   const bool done = iterate(
       s.TS,
       [&](double ts, double& y, double& yc) {
         istat = 0;
-        if (volumeGiven) s.P = PSATX8(ts);
+        if (volume) s.P = PSATX8(ts);
         hG = HGX8(ts);
         hL = HLX8(ts);
-        y = target;
+        y = given;
         vapour = s.H > hG;
         if (vapour) {
           s.T = std::max(s.T, ts);
           if (!vapourTemperature(s, s.H, sub, caller, iprt, istat)) return false;
-          yc = volumeGiven ? SVXX8(s.T, s.P) : SSVX8(s.T, ts);
+          yc = q.vapour(s.T, ts, s.P);
         } else {
           s.X = (s.H - hL) / (hG - hL);
-          yc = volumeGiven ? vAt(ts, s.X) : sAt(ts, s.X);
+          yc = leverAt(q, ts, s.X);
         }
         return true;
       },
@@ -116,45 +125,85 @@ void pairHWithVOrS(StateD& s, bool volumeGiven, double pcrit, double tcrit,
   if (!done || failed(message, s.TS, -200.0, tl, istat)) return;
 
   if (vapour) {
-    if (!volumeGiven) {
+    if (!volume) {
       s.P = PSATX8(s.TS);
       s.V = SVXX8(s.T, s.P);
-    } else {
-      s.S = SSVX8(s.T, s.TS);
     }
-    s.X = (s.H - hL) / (hG - hL);
-    s.SPH = s.T - s.TS;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+    superheatedOutputs(s, Kept::H | q.kept, hL, hG);
     return;
   }
-  if (!volumeGiven) s.P = PSATX8(s.TS);
-  const double sL = SLX8(s.TS), sG = SGX8(s.TS), vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
-  if (volumeGiven)
-    s.S = (sG - sL) * s.X + sL;
-  else
-    s.V = (vG - vL) * s.X + vL;
-  s.SUB = (hL - s.H) / cpL(s.TS);
-  s.SPH = (s.H - hG) / cpV(s.TS);
+  if (!volume) s.P = PSATX8(s.TS);
   s.T = s.TS;
-  if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-  if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
+  twoPhaseOutputs(s, Kept::H | q.kept,
+                  Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), SVXX8(s.TS, s.P)});
 }
+
+// H with a negative superheat: a loop on TS for H along the line of that
+// superheat, then two-phase at TS or a liquid below it.
+void belowSuperheat47(StateD& s, double sph, const Call& c) {
+  double lastTs = s.TS;
+  solveFor(
+      s.TS, s.H, [sph](double t) { return cpV(t) * sph + HGX8(t); },
+      Loop{-200.0, c.tcrit, 0.0002, "H     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
+      c.message, &lastTs);
+  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  const double hG = HGX8(lastTs);
+  s.T = s.TS;
+  const double hL = HLX8(s.TS);
+  s.P = PSATX8(s.TS);
+  s.X = (s.H - hL) / (hG - hL);
+  if (s.H >= hL) {
+    twoPhaseOutputs(s, Kept::H | Kept::SPH,
+                    Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), SVXX8(s.TS, s.P)});
+    return;
+  }
+  if (!liquidTemperature(s, s.H, c.sub, c.caller, c.iprt, c.istat)) return;
+  subcooledOutputs(s, Kept::H | Kept::SPH, hL, hG);
+}
+
+// H with a negative subcooling: a loop on TS for H along the line of that
+// subcooling, then two-phase at TS or a vapour above it.
+void belowSubcooling48(StateD& s, double sc, const Call& c) {
+  double lastTs = s.TS;
+  solveFor(
+      s.TS, s.H, [sc](double t) { return HLX8(t) - cpLSub(t) * sc; },
+      Loop{-200.0, c.tcrit, 0.0002, "H     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
+      c.message, &lastTs);
+  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  const double hL = HLX8(lastTs);
+  s.P = PSATX8(s.TS);
+  s.T = s.TS;
+  const double hG = HGX8(s.TS);
+  s.X = (s.H - hL) / (hG - hL);
+  if (s.H <= hG) {
+    twoPhaseOutputs(s, Kept::H | Kept::SUB,
+                    Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), SVXX8(s.TS, s.P)});
+    return;
+  }
+  if (!vapourTemperature(s, s.H, c.sub, c.caller, c.iprt, c.istat)) return;
+  s.S = SSVX8(s.T, s.TS);
+  s.V = SVXX8(s.T, s.P);
+  s.SPH = s.T - s.TS;
+  if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+}
+
+const LineSolver kSphWithH{kEnthalpy, true, Scratch::Dsr47, "STATE IDX=47", 6,
+                           0.0002,    0,    "H VAP ",       "TS     ",      belowSuperheat47};
+const LineSolver kSubWithH{kEnthalpy, false, Scratch::Dsr48, "STATE IDX=48", 0,
+                           0.0002,    0,     "H LIQ ",       "TS     ",      belowSubcooling48};
 
 } // namespace
 
 void DSR45(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr45Work = solverScratch(Scratch::Dsr45);
-  double& error = dsr45Work.error;
-  std::string& message = dsr45Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr45);
   const char* sub = "STATE IDX=45";
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
   const double x = s.X;
-  if (x >= 0.0 && hAt(tcrit, x) < s.H) istat = 6;
+  if (x >= 0.0 && leverAt(kEnthalpy, tcrit, x) < s.H) istat = 6;
   const char* yname = x > 1.0 ? "H VAP " : (x >= 0.0 ? "H 2PH " : "H LIQ ");
   double lastTs = s.TS;
   solveFor(
-      s.TS, s.H, [x](double t) { return hAt(t, x); },
+      s.TS, s.H, [x](double t) { return leverAt(kEnthalpy, t, x); },
       Loop{-200.0, tcrit, 0.0002, yname, sub, "TS    "}, caller, iprt, error, message, &lastTs);
   if (failed(message, s.TS, -200.0, tcrit, istat)) return;
   const double hL = HLX8(lastTs), hG = HGX8(lastTs);
@@ -162,126 +211,33 @@ void DSR45(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     s.T = s.TS;
     if (!vapourTemperature(s, s.H, sub, caller, iprt, istat)) return;
     s.P = PSATX8(s.TS);
-    s.S = SSVX8(s.T, s.TS);
-    s.V = SVXX8(s.T, s.P);
-    s.SPH = s.T - s.TS;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+    superheatedOfQuality(s, Kept::None, hL, hG);
   } else if (x >= 0.0) {
     s.P = PSATX8(s.TS);
-    s.S = sAt(s.TS, x);
-    s.V = vAt(s.TS, x);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    s.SPH = (s.H - hG) / cpV(s.TS);
     s.T = s.TS;
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, SGX8(s.TS), vGas(s.TS));
+    twoPhaseOutputs(s, Kept::H, Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), vGas(s.TS)});
   } else {
     s.T = s.TS;
     if (!liquidTemperature(s, s.H, sub, caller, iprt, istat)) return;
     s.P = PSATX8(s.TS);
-    s.S = SLX8(s.T);
-    s.V = vLiq(s.T);
-    s.SUB = s.TS - s.T;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOfQuality(s, Kept::None, hL, hG);
   }
 }
 
 void DSR46(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  pairHWithVOrS(s, true, pcrit, tcrit, caller, iprt, istat);
+  hWith(kHWithV, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR47(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr47Work = solverScratch(Scratch::Dsr47);
-  double& error = dsr47Work.error;
-  std::string& message = dsr47Work.message;
-  const char* sub = "STATE IDX=47";
-  istat = 6;
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
-  const double sph = s.SPH;
-  double lastTs = s.TS;
-  if (sph >= 0.0) {
-    solveFor(
-        s.TS, s.H, [sph](double t) { return HSVX8(t + sph, t); },
-        Loop{-200.0, tcrit, 0.0002, "H VAP ", sub, "TS     "}, caller, iprt, error, message,
-        &lastTs);
-    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    s.P = PSATX8(s.TS);
-    vapourOutputs(s, Kept::H);
-    return;
-  }
-  solveFor(
-      s.TS, s.H, [sph](double t) { return cpV(t) * sph + HGX8(t); },
-      Loop{-200.0, tcrit, 0.0002, "H     ", sub, "TS     "}, caller, iprt, error, message, &lastTs);
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-  const double hG = HGX8(lastTs);
-  s.T = s.TS;
-  const double hL = HLX8(s.TS);
-  s.P = PSATX8(s.TS);
-  s.X = (s.H - hL) / (hG - hL);
-  if (s.H >= hL) {
-    const double sL = SLX8(s.TS), sG = SGX8(s.TS), vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
-    s.S = (sG - sL) * s.X + sL;
-    s.V = (vG - vL) * s.X + vL;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-    if (s.X >= 1.0) vapourClamp(s, hG, sG, vG);
-    return;
-  }
-  if (!liquidTemperature(s, s.H, sub, caller, iprt, istat)) return;
-  s.S = SLX8(s.T);
-  s.V = vLiq(s.T);
-  s.SUB = s.TS - s.T;
-  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+  lineWith(kSphWithH, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR48(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr48Work = solverScratch(Scratch::Dsr48);
-  double& error = dsr48Work.error;
-  std::string& message = dsr48Work.message;
-  const char* sub = "STATE IDX=48";
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
-  const double sc = s.SUB;
-  double lastTs = s.TS;
-  if (sc >= 0.0) {
-    solveFor(
-        s.TS, s.H, [sc](double t) { return HLX8(t - sc); },
-        Loop{-200.0, tcrit, 0.0002, "H LIQ ", sub, "TS     "}, caller, iprt, error, message,
-        &lastTs);
-    s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    liquidOutputs(s, Kept::H);
-    return;
-  }
-  solveFor(
-      s.TS, s.H, [sc](double t) { return HLX8(t) - cpLSub(t) * sc; },
-      Loop{-200.0, tcrit, 0.0002, "H     ", sub, "TS     "}, caller, iprt, error, message, &lastTs);
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-  const double hL = HLX8(lastTs);
-  s.P = PSATX8(s.TS);
-  s.T = s.TS;
-  const double hG = HGX8(s.TS);
-  s.X = (s.H - hL) / (hG - hL);
-  if (s.H <= hG) {
-    const double sL = SLX8(s.TS), sG = SGX8(s.TS), vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
-    s.S = (sG - sL) * s.X + sL;
-    s.V = (vG - vL) * s.X + vL;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X <= 0.0) liquidClamp(s, hL, sL, vL);
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
-    return;
-  }
-  if (!vapourTemperature(s, s.H, sub, caller, iprt, istat)) return;
-  s.S = SSVX8(s.T, s.TS);
-  s.V = SVXX8(s.T, s.P);
-  s.SPH = s.T - s.TS;
-  if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+  lineWith(kSubWithH, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR49(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  pairHWithVOrS(s, false, pcrit, tcrit, caller, iprt, istat);
+  hWith(kHWithS, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 } // namespace lnw::fluvap

@@ -1,7 +1,9 @@
 // Pure-refrigerant pair solvers whose first given fixes the saturation
 // temperature: TS itself (pairs 24 to 29) or the pressure P (pairs 34 to 39).
 // With TS known, T is the only unknown: equal to TS inside the dome, above it
-// for superheated vapour and below it for subcooled liquid.
+// for superheated vapour and below it for subcooled liquid. Each pair with TS
+// has its twin with P (the same outline, fromP); H, V and S as the second
+// given share one outline through a descriptor of the given (SatGiven).
 #include <cmath>
 
 #include "SolverCommon.h"
@@ -12,13 +14,7 @@ using namespace solver;
 
 namespace {
 
-struct Sat {
-  double hL, hG, sL, sG, vL, vG;
-};
-
-Sat saturation(const StateD& s) {
-  return {HLX8(s.TS), HGX8(s.TS), SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), SVXX8(s.TS, s.P)};
-}
+Sat saturation(const StateD& s) { return saturationAt(s.TS, s.P); }
 
 // Common start: false when the givens are out of range (ISTAT 1, nothing
 // written).
@@ -48,16 +44,14 @@ const char* subname(bool fromP, int second) {
   return names[fromP ? 1 : 0][second];
 }
 
-// Loop on T for a residual y(T) - yc(T) with the closing Newton step on the
-// backward slope of the iterated function f; `sign` is -1 where the computed
-// value is the root finder's Y and the target its YC.
+// Loop on T for f(T) = target with the closing Newton step on the backward
+// (or, with forward, the forward) slope of f; computedIsY puts f in the root
+// finder's Y and the target in its YC.
 template <class F>
 double loopOnT(StateD& s, F f, double target, bool vapour, double tol, int itypee,
                const char* yname, const char* sub, const std::string& caller, int iprt, int& istat,
                bool& stop, bool computedIsY = false, bool forward = false) {
-  SolverScratch& loopOnTWork = solverScratch(Scratch::LoopOnT);
-  double& error = loopOnTWork.error;
-  std::string& message = loopOnTWork.message;
+  auto& [error, message] = solverScratch(Scratch::LoopOnT);
   const double lo = vapour ? s.TS : -300.0;
   const double hi = vapour ? 600.0 : s.TS;
   double last = 0.0;
@@ -86,45 +80,80 @@ double loopOnT(StateD& s, F f, double target, bool vapour, double tol, int itype
   return last;
 }
 
-void pairH(StateD& s, bool fromP, double pcrit, double tcrit, const std::string& caller, int iprt,
-           int& istat) {
+enum class Region { Liquid, TwoPhase, Vapour };
+
+// H, V or S with TS or P: what tells the three apart.
+struct SatGiven {
+  const Property& given;
+  int second;
+  // Region of the given against its saturated-liquid and saturated-vapour
+  // values, in the order of the solver's own tests.
+  Region (*region)(double given, double liquid, double vapour);
+  double tol;
+  int itypee;
+  const char* vapName;
+  const char* liqName;
+  // The vapour loop closes on the forward slope near the critical
+  // temperature when TS is given.
+  bool forwardNearCritical;
+};
+
+Region regionOfH(double h, double hL, double hG) {
+  if (h >= hL && h <= hG) return Region::TwoPhase;
+  return h > hG ? Region::Vapour : Region::Liquid;
+}
+Region regionOfV(double v, double vL, double vG) {
+  if (v > vG) return Region::Vapour;
+  return v >= vL ? Region::TwoPhase : Region::Liquid;
+}
+Region regionOfS(double s, double sL, double sG) {
+  if (s < sL) return Region::Liquid;
+  return s > sG ? Region::Vapour : Region::TwoPhase;
+}
+
+const SatGiven kSatH{kEnthalpy, 4, regionOfH, 0.0002, 0, "H VAP ", "H LIQ ", true};
+const SatGiven kSatV{kVolume, 6, regionOfV, 1e-05, 1, "V VAP ", "V LIQ ", false};
+const SatGiven kSatS{kEntropy, 9, regionOfS, 3e-07, 0, "S VAP ", "S LIQ ", false};
+
+// H, V or S with TS or P: with TS fixed the given names the region; a loop on
+// T finds a superheated or subcooled state.
+void pairWith(const SatGiven& g, StateD& s, bool fromP, double pcrit, double tcrit,
+              const std::string& caller, int iprt, int& istat) {
+  const Property& q = g.given;
+  if (q.kept == Kept::V && belowVolumeLimit(s.V)) {
+    istat = 1;
+    return;
+  }
   if (!start(s, fromP, pcrit, tcrit, istat)) return;
   s.T = s.TS;
-  const double hG = HGX8(s.TS), hL = HLX8(s.TS);
+  const double given = s.*q.field;
+  const double gG = q.saturatedVapour(s.TS, s.P), gL = q.liquid(s.TS);
+  const bool enthalpy = q.kept == Kept::H;
+  const double hG = enthalpy ? gG : HGX8(s.TS), hL = enthalpy ? gL : HLX8(s.TS);
   bool stop = false;
-  if (s.H >= hL && s.H <= hG) {
-    const Sat q = saturation(s);
-    s.X = (s.H - hL) / (hG - hL);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    s.S = (q.sG - q.sL) * s.X + q.sL;
-    s.V = (q.vG - q.vL) * s.X + q.vL;
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, q.sL, q.vL);
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, q.sG, q.vG);
-  } else if (s.H > hG) {
-    const double ts = s.TS;
-    const bool forward = !fromP && s.TS > tcrit - 1.0;
+  const double ts = s.TS, p = s.P;
+  switch (g.region(given, gL, gG)) {
+  case Region::TwoPhase: {
+    const Sat w = saturation(s);
+    s.X = (given - gL) / (gG - gL);
+    twoPhaseOutputs(s, q.kept, w);
+    return;
+  }
+  case Region::Vapour:
     loopOnT(
-        s, [ts](double t) { return HSVX8(t, ts); }, s.H, true, 0.0002, 0, "H VAP ",
-        subname(fromP, 4), caller, iprt, istat, stop, false, forward);
+        s, [&q, ts, p](double t) { return q.vapour(t, ts, p); }, given, true, g.tol, g.itypee,
+        g.vapName, subname(fromP, g.second), caller, iprt, istat, stop, false,
+        g.forwardNearCritical && !fromP && s.TS > tcrit - 1.0);
     if (stop) return;
-    s.V = SVXX8(s.T, s.P);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SSVX8(s.T, s.TS);
-    s.SPH = s.T - s.TS;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
-  } else {
-    loopOnT(
-        s, [](double t) { return HLX8(t); }, s.H, false, 0.0002, 0, "H LIQ ", subname(fromP, 4),
-        caller, iprt, istat, stop);
+    if (q.kept != Kept::V) s.V = SVXX8(s.T, s.P);
+    superheatedOutputs(s, q.kept, hL, hG);
+    return;
+  case Region::Liquid:
+    loopOnT(s, q.liquid, given, false, g.tol, g.itypee, g.liqName, subname(fromP, g.second), caller,
+            iprt, istat, stop);
     if (stop) return;
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SLX8(s.T);
-    s.V = vLiq(s.T);
-    s.SUB = s.TS - s.T;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOutputs(s, q.kept, hL, hG);
+    return;
   }
 }
 
@@ -135,22 +164,13 @@ void pairX(StateD& s, bool fromP, double pcrit, double tcrit, const std::string&
   bool stop = false;
   if (s.X >= 0.0 && s.X < 1.0) {
     s.T = s.TS;
-    const Sat q = saturation(s);
-    s.H = (hG - hL) * s.X + hL;
-    s.S = (q.sG - q.sL) * s.X + q.sL;
-    s.V = (q.vG - q.vL) * s.X + q.vL;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, q.sL, q.vL);
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, q.sG, q.vG);
+    twoPhaseOutputs(s, Kept::None, saturation(s));
     return;
   }
   const double target = (hG - hL) * s.X + hL;
   const double ts = s.TS;
   if (s.X < 0.0) {
-    SolverScratch& pairXLiquidWork = solverScratch(Scratch::PairXLiquid);
-    double& error = pairXLiquidWork.error;
-    std::string& message = pairXLiquidWork.message;
+    auto& [error, message] = solverScratch(Scratch::PairXLiquid);
     s.T = s.TS;
     double last = 0.0;
     iterate(
@@ -165,16 +185,10 @@ void pairX(StateD& s, bool fromP, double pcrit, double tcrit, const std::string&
     const double slope = fromP ? (last - HLX8(s.T - kStep)) / kStep : CPLX8(s.T);
     s.T = s.T - error / slope;
     if (failed(message, s.T, -300.0, ts, istat)) return;
-    s.S = SLX8(s.T);
-    s.V = vLiq(s.T);
-    s.SUB = s.TS - s.T;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOfQuality(s, Kept::None, hL, hG);
     return;
   }
-  SolverScratch& pairXVapourWork = solverScratch(Scratch::PairXVapour);
-  double& error = pairXVapourWork.error;
-  std::string& message = pairXVapourWork.message;
+  auto& [error, message] = solverScratch(Scratch::PairXVapour);
   s.T = s.TS;
   double last = 0.0;
   iterate(
@@ -197,52 +211,6 @@ void pairX(StateD& s, bool fromP, double pcrit, double tcrit, const std::string&
   (void)stop;
 }
 
-void pairV(StateD& s, bool fromP, double pcrit, double tcrit, const std::string& caller, int iprt,
-           int& istat) {
-  if (belowVolumeLimit(s.V)) {
-    istat = 1;
-    return;
-  }
-  if (!start(s, fromP, pcrit, tcrit, istat)) return;
-  s.T = s.TS;
-  const double vG = SVXX8(s.TS, s.P), vL = vLiq(s.TS);
-  const double hG = HGX8(s.TS), hL = HLX8(s.TS);
-  bool stop = false;
-  const double p = s.P;
-  if (s.V > vG) {
-    loopOnT(
-        s, [p](double t) { return SVXX8(t, p); }, s.V, true, 1e-05, 1, "V VAP ", subname(fromP, 6),
-        caller, iprt, istat, stop);
-    if (stop) return;
-    s.H = HSVX8(s.T, s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SSVX8(s.T, s.TS);
-    s.SPH = s.T - s.TS;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), vG);
-  } else if (s.V >= vL) {
-    const double sL = SLX8(s.TS), sG = SGX8(s.TS);
-    s.X = (s.V - vL) / (vG - vL);
-    s.H = (hG - hL) * s.X + hL;
-    s.S = (sG - sL) * s.X + sL;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
-  } else {
-    loopOnT(
-        s, [](double t) { return vLiq(t); }, s.V, false, 1e-05, 1, "V LIQ ", subname(fromP, 6),
-        caller, iprt, istat, stop);
-    if (stop) return;
-    s.H = HLX8(s.T);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SLX8(s.T);
-    s.SUB = s.TS - s.T;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
-  }
-}
-
 void pairSPH(StateD& s, bool fromP, double pcrit, double tcrit, const std::string& caller, int iprt,
              int& istat) {
   if (!start(s, fromP, pcrit, tcrit, istat)) return;
@@ -251,23 +219,14 @@ void pairSPH(StateD& s, bool fromP, double pcrit, double tcrit, const std::strin
   if (s.SPH >= 0.0) {
     s.T = s.TS + s.SPH;
     s.V = SVXX8(s.T, s.P);
-    s.H = HSVX8(s.T, s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SSVX8(s.T, s.TS);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+    superheatedOutputs(s, Kept::SPH, hL, hG);
     return;
   }
   s.T = s.TS;
   s.H = cpV(s.TS) * s.SPH + hG;
   s.X = (s.H - hL) / (hG - hL);
   if (s.H >= hL) {
-    const Sat q = saturation(s);
-    s.S = (q.sG - q.sL) * s.X + q.sL;
-    s.V = (q.vG - q.vL) * s.X + q.vL;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, q.sL, q.vL);
-    if (s.X >= 1.0) vapourClamp(s, hG, q.sG, q.vG);
+    twoPhaseOutputs(s, Kept::H | Kept::SPH, saturation(s));
     return;
   }
   const double h = s.H, x = s.X;
@@ -293,12 +252,7 @@ void pairSUB(StateD& s, bool fromP, double pcrit, double tcrit, const std::strin
   bool stop = false;
   if (s.SUB >= 0.0) {
     s.T = s.TS - s.SUB;
-    s.H = HLX8(s.T);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SLX8(s.T);
-    s.V = vLiq(s.T);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOutputs(s, Kept::SUB, hL, hG);
     return;
   }
   s.T = s.TS;
@@ -316,65 +270,19 @@ void pairSUB(StateD& s, bool fromP, double pcrit, double tcrit, const std::strin
     if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
     return;
   }
-  const Sat q = saturation(s);
-  s.S = (q.sG - q.sL) * s.X + q.sL;
-  s.V = (q.vG - q.vL) * s.X + q.vL;
-  s.SPH = (s.H - hG) / cpV(s.TS);
-  if (s.X <= 0.0) liquidClamp(s, hL, q.sL, q.vL);
-  if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, q.sG, q.vG);
-}
-
-void pairS(StateD& s, bool fromP, double pcrit, double tcrit, const std::string& caller, int iprt,
-           int& istat) {
-  if (!start(s, fromP, pcrit, tcrit, istat)) return;
-  s.T = s.TS;
-  const double sG = SGX8(s.TS), sL = SLX8(s.TS), hG = HGX8(s.TS), hL = HLX8(s.TS);
-  bool stop = false;
-  if (s.S < sL) {
-    loopOnT(
-        s, [](double t) { return SLX8(t); }, s.S, false, 3e-07, 0, "S LIQ ", subname(fromP, 9),
-        caller, iprt, istat, stop);
-    if (stop) return;
-    s.H = HLX8(s.T);
-    s.X = (s.H - hL) / (hG - hL);
-    s.V = vLiq(s.T);
-    s.SUB = s.TS - s.T;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, sL, vLiq(s.TS));
-  } else if (s.S > sG) {
-    const double ts = s.TS;
-    loopOnT(
-        s, [ts](double t) { return SSVX8(t, ts); }, s.S, true, 3e-07, 0, "S VAP ",
-        subname(fromP, 9), caller, iprt, istat, stop);
-    if (stop) return;
-    s.V = SVXX8(s.T, s.P);
-    s.H = HSVX8(s.T, s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.SPH = s.T - s.TS;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, sG, SVXX8(s.TS, s.P));
-  } else {
-    const double vG = SVXX8(s.TS, s.P), vL = vLiq(s.TS);
-    s.X = (s.S - sL) / (sG - sL);
-    s.H = (hG - hL) * s.X + hL;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    s.V = (vG - vL) * s.X + vL;
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
-  }
+  twoPhaseOutputs(s, Kept::H | Kept::SUB, saturation(s));
 }
 
 } // namespace
 
 void DSR24(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
-  pairH(s, false, pc, tc, c, i, st);
+  pairWith(kSatH, s, false, pc, tc, c, i, st);
 }
 void DSR25(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
   pairX(s, false, pc, tc, c, i, st);
 }
 void DSR26(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
-  pairV(s, false, pc, tc, c, i, st);
+  pairWith(kSatV, s, false, pc, tc, c, i, st);
 }
 void DSR27(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
   pairSPH(s, false, pc, tc, c, i, st);
@@ -383,16 +291,16 @@ void DSR28(StateD& s, double pc, double tc, const std::string& c, int i, int& st
   pairSUB(s, false, pc, tc, c, i, st);
 }
 void DSR29(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
-  pairS(s, false, pc, tc, c, i, st);
+  pairWith(kSatS, s, false, pc, tc, c, i, st);
 }
 void DSR34(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
-  pairH(s, true, pc, tc, c, i, st);
+  pairWith(kSatH, s, true, pc, tc, c, i, st);
 }
 void DSR35(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
   pairX(s, true, pc, tc, c, i, st);
 }
 void DSR36(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
-  pairV(s, true, pc, tc, c, i, st);
+  pairWith(kSatV, s, true, pc, tc, c, i, st);
 }
 void DSR37(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
   pairSPH(s, true, pc, tc, c, i, st);
@@ -401,7 +309,7 @@ void DSR38(StateD& s, double pc, double tc, const std::string& c, int i, int& st
   pairSUB(s, true, pc, tc, c, i, st);
 }
 void DSR39(StateD& s, double pc, double tc, const std::string& c, int i, int& st) {
-  pairS(s, true, pc, tc, c, i, st);
+  pairWith(kSatS, s, true, pc, tc, c, i, st);
 }
 
 } // namespace lnw::fluvap

@@ -1,4 +1,8 @@
 // Pure-refrigerant pair solvers whose first given is the temperature T.
+// T with H, V or S (pairs 14, 16, 19) share one outline through a
+// descriptor of the given: superheated vapour where the given lies beyond its
+// saturated-vapour value at TS = T (a loop on TS), two-phase at TS = T down
+// to its saturated-liquid value, and a liquid at T below.
 #include <cmath>
 
 #include "SolverCommon.h"
@@ -9,16 +13,14 @@ using namespace solver;
 
 namespace {
 
-// Superheated-vapour outputs once T, TS and P are fixed (P at TS).
-void vapourOutputs(StateD& s) {
+// Superheated-vapour outputs once T, TS and P are fixed (P at TS); the
+// status 3 in onLine when T equals TS exactly.
+void superheatedAtTS(StateD& s, int* onLine = nullptr) {
   const double hL = HLX8(s.TS), hG = HGX8(s.TS);
+  // With T = TS, SPH is 0 and the clamp is always taken.
+  if (onLine != nullptr && s.T == s.TS) *onLine = 3;
   s.V = SVXX8(s.T, s.P);
-  s.H = HSVX8(s.T, s.TS);
-  s.SPH = s.T - s.TS;
-  s.X = (s.H - hL) / (hG - hL);
-  s.S = SSVX8(s.T, s.TS);
-  s.SUB = (hL - s.H) / cpL(s.TS);
-  if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+  superheatedOutputs(s, Kept::None, hL, hG);
 }
 
 // Warm start of an iterated TS on the vapour side.
@@ -45,56 +47,155 @@ void liquidW2(StateD& s, double ts0, double p0, double tcrit, double pcrit, doub
     s.TS = TSATX8(p0);
   }
   const double hL = HLX8(s.TS), hG = HGX8(s.TS);
-  s.SUB = s.TS - s.T;
-  s.X = (s.H - hL) / (hG - hL);
-  s.S = SLX8(s.T);
-  s.SPH = (s.H - hG) / cpV(s.TS);
-  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+  subcooledOutputs(s, Kept::H | Kept::V, hL, hG);
 }
 
 // Two-phase outputs at TS = T from a quality.
-void twoPhaseFromX(StateD& s) {
-  const double hL = HLX8(s.TS), hG = HGX8(s.TS);
-  const double sL = SLX8(s.TS), sG = SGX8(s.TS);
-  const double vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
-  s.H = (hG - hL) * s.X + hL;
-  s.S = (sG - sL) * s.X + sL;
-  s.V = (vG - vL) * s.X + vL;
-  s.SUB = (hL - s.H) / cpL(s.TS);
-  s.SPH = (s.H - hG) / cpV(s.TS);
-  if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-  if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
-}
-
-} // namespace
-
-namespace {
+void twoPhaseFromX(StateD& s) { twoPhaseOutputs(s, Kept::None, saturationAt(s.TS, s.P)); }
 
 // State from T with TS and P fixed: superheated vapour (T >= TS, saturated
 // vapour with status 3 when T equals TS) or subcooled liquid.
 void closedFormsAtTS(StateD& s, int& istat) {
-  const double hL = HLX8(s.TS), hG = HGX8(s.TS);
   if (s.T >= s.TS) {
-    const bool onLine = s.T == s.TS;
-    s.V = SVXX8(s.T, s.P);
-    s.H = HSVX8(s.T, s.TS);
-    s.SPH = s.T - s.TS;
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SSVX8(s.T, s.TS);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (onLine) {
-      s.X = 1.0;
-      istat = 3;
+    superheatedAtTS(s, &istat);
+    return;
+  }
+  const double hL = HLX8(s.TS), hG = HGX8(s.TS);
+  subcooledOutputs(s, Kept::None, hL, hG);
+}
+
+// H, V or S given with T: what tells the three apart.
+struct TGiven {
+  const Property& given;
+  Scratch scratch;
+  const char* sub;
+  // T and the given lie beyond a saturation temperature at T: TS is taken at
+  // the critical point, unless there is no state (ISTAT 1).
+  bool (*beyondSaturation)(const StateD& s, double tcrit);
+  bool (*noState)(const StateD& s, double pcrit, double tcrit);
+  // The least value above the saturated liquid's that is two-phase.
+  double (*twoPhaseFrom)(double liquid);
+  // The vapour loop's pass at (T, TS), which may set P.
+  double (*vapourPass)(StateD& s, double t, double ts);
+  double tol;
+  const char* yname;
+  int itypee;
+  int icntnu;
+  // The closing step divides the error by DHDP8 instead of the slope.
+  bool closeOnDhdp;
+  // Rule W1 compares |TS0| with 0.001 in single precision.
+  bool w1Single;
+  // The liquid's own value of the given is set before rule W2.
+  bool liquidValueFirst;
+};
+
+bool aboveCritical(const StateD& s, double tcrit) { return !(s.T <= tcrit); }
+bool alwaysState(const StateD&, double, double) { return false; }
+// H: two-phase above hL + 0.0002; the vapour's H at (T, TS).
+double hTwoPhaseFrom(double hL) { return hL + 0.0002; }
+double hVapourPass(StateD&, double t, double ts) { return HSVX8(t, ts); }
+// V: a volume below the limit takes TS at the critical point too, and no
+// state when below the vapour's at the critical pressure; two-phase above
+// 1.00001 vL; each vapour pass takes P at its TS.
+bool vBeyond(const StateD& s, double tcrit) { return belowVolumeLimit(s.V) || s.T > tcrit; }
+bool vNoState(const StateD& s, double pcrit, double) { return s.V < SVXX8(s.T, pcrit); }
+double vTwoPhaseFrom(double vL) { return vL * 1.00001; }
+double vVapourPass(StateD& s, double t, double ts) {
+  s.P = PSATX8(ts);
+  return SVXX8(t, s.P);
+}
+// S: no state above the critical temperature below the vapour's S there;
+// two-phase above sL + 3e-07.
+bool sNoState(const StateD& s, double, double tcrit) { return s.S < SSVX8(s.T, tcrit); }
+double sTwoPhaseFrom(double sL) { return sL + 3e-07; }
+double sVapourPass(StateD&, double t, double ts) { return SSVX8(t, ts); }
+
+const TGiven kTWithH{kEnthalpy,
+                     Scratch::Dsr14,
+                     "STATE IDX=14",
+                     aboveCritical,
+                     alwaysState,
+                     hTwoPhaseFrom,
+                     hVapourPass,
+                     0.0002,
+                     "H VAP ",
+                     0,
+                     0,
+                     true,
+                     false,
+                     false};
+const TGiven kTWithV{kVolume,     Scratch::Dsr16, "STATE IDX=16", vBeyond, vNoState, vTwoPhaseFrom,
+                     vVapourPass, 1e-05,          "V VAP ",       1,       1,        false,
+                     true,        false};
+const TGiven kTWithS{kEntropy,
+                     Scratch::Dsr19,
+                     "STATE IDX=19",
+                     aboveCritical,
+                     sNoState,
+                     sTwoPhaseFrom,
+                     sVapourPass,
+                     3e-07,
+                     "S VAP ",
+                     0,
+                     0,
+                     false,
+                     false,
+                     true};
+
+void solveTWith(const TGiven& g, StateD& s, double pcrit, double tcrit, const std::string& caller,
+                int iprt, int& istat) {
+  auto& [error, message] = solverScratch(g.scratch);
+  const Property& q = g.given;
+  const double ts0 = s.TS, p0 = s.P;
+  s.TS = s.T;
+  if (g.beyondSaturation(s, tcrit)) {
+    if (g.noState(s, pcrit, tcrit)) {
+      istat = 1;
+      return;
     }
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+    s.TS = tcrit;
+    s.P = pcrit;
   } else {
-    s.V = vLiq(s.T);
+    s.P = PSATX8(s.T);
+  }
+  const double tsMax = s.TS, pStart = s.P;
+  const double given = s.*q.field;
+  const double gG = q.saturatedVapour(s.TS, s.P), gL = q.liquid(s.TS);
+  if (given > gG) {
+    s.TS = warmStartW1(ts0, p0, s.T, tcrit, pStart, tsMax, s.TS, g.w1Single);
+    const double t = s.T;
+    double last = 0.0;
+    iterate(
+        s.TS,
+        [&](double ts, double& y, double& yc) {
+          y = given;
+          yc = last = g.vapourPass(s, t, ts);
+        },
+        Loop{-200.0, tsMax, g.tol, g.yname, g.sub, "TS    ", g.itypee, g.icntnu}, caller, iprt,
+        error, message);
+    if (g.closeOnDhdp) {
+      s.TS = s.TS - error / DHDP8(s.T, s.TS);
+    } else {
+      // The error in the given's units, also where the loop measures it
+      // relative to the given.
+      const double ts = s.TS - kStep;
+      const double slope = (last - q.vapour(t, ts, PSATX8(ts))) / kStep;
+      s.TS = s.TS + (given - last) / slope;
+    }
+    if (failed(message, s.TS, -200.0, tsMax, istat)) return;
+    s.P = PSATX8(s.TS);
+    if (q.kept != Kept::V) s.V = SVXX8(s.T, s.P);
+    const double hG = HGX8(s.TS), hL = HLX8(s.TS);
+    superheatedOutputs(s, q.kept, hL, hG);
+  } else if (given > g.twoPhaseFrom(gL)) {
+    s.T = s.TS;
+    s.X = (given - gL) / (gG - gL);
+    twoPhaseFromX(s);
+    if (s.X > 0.0 && s.X < 1.0) s.*q.field = given;
+  } else {
+    if (g.liquidValueFirst) s.*q.field = q.liquid(s.T);
     s.H = HLX8(s.T);
-    s.S = SLX8(s.T);
-    s.SUB = s.TS - s.T;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    liquidW2(s, ts0, p0, tcrit, pcrit, pStart, istat);
   }
 }
 
@@ -120,56 +221,11 @@ void DSR13(StateD& s, double pcrit, double, const std::string&, int, int& istat)
 }
 
 void DSR14(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr14Work = solverScratch(Scratch::Dsr14);
-  double& error = dsr14Work.error;
-  std::string& message = dsr14Work.message;
-  const double ts0 = s.TS, p0 = s.P;
-  double tsMax = 0.0;
-  s.TS = s.T;
-  if (s.T <= tcrit) {
-    s.P = PSATX8(s.T);
-    tsMax = s.T;
-  } else {
-    s.TS = tcrit;
-    s.P = pcrit;
-    tsMax = tcrit;
-  }
-  const double pStart = s.P;
-  double hG = HGX8(s.TS), hL = HLX8(s.TS);
-  if (s.H > hG) {
-    s.TS = warmStartW1(ts0, p0, s.T, tcrit, pStart, tsMax, s.TS);
-    const double h = s.H, t = s.T;
-    iterate(
-        s.TS, [&](double ts, double& y, double& yc) { y = h, yc = HSVX8(t, ts); },
-        Loop{-200.0, tsMax, 0.0002, "H VAP ", "STATE IDX=14", "TS    "}, caller, iprt, error,
-        message);
-    s.TS = s.TS - error / DHDP8(s.T, s.TS);
-    if (failed(message, s.TS, -200.0, tsMax, istat)) return;
-    s.P = PSATX8(s.TS);
-    s.V = SVXX8(s.T, s.P);
-    hG = HGX8(s.TS);
-    hL = HLX8(s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SSVX8(s.T, s.TS);
-    s.SPH = s.T - s.TS;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
-  } else if (s.H > hL + 0.0002) {
-    s.T = s.TS;
-    s.X = (s.H - hL) / (hG - hL);
-    const double h = s.H;
-    twoPhaseFromX(s);
-    if (s.X > 0.0 && s.X < 1.0) s.H = h;
-  } else {
-    s.H = HLX8(s.T);
-    liquidW2(s, ts0, p0, tcrit, pcrit, pStart, istat);
-  }
+  solveTWith(kTWithH, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr15Work = solverScratch(Scratch::Dsr15);
-  double& error = dsr15Work.error;
-  std::string& message = dsr15Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr15);
   const double ts0 = s.TS, p0 = s.P;
   if (s.X >= 0.0 && s.X <= 1.0) {
     if (s.T > tcrit) {
@@ -218,11 +274,7 @@ void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     s.TS = s.TS + error / slope;
     if (failed(message, s.TS, t, tcrit, istat)) return;
     s.P = PSATX8(s.TS);
-    s.S = SLX8(s.T);
-    s.V = vLiq(s.T);
-    s.SUB = s.TS - s.T;
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOfQuality(s, Kept::None, hL, hG);
     return;
   }
   // X > 1: superheated vapour.
@@ -255,74 +307,15 @@ void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   s.TS = s.TS + error / DHDP8(s.T, s.TS);
   if (failed(message, s.TS, -200.0, tsMax, istat)) return;
   s.P = PSATX8(s.TS);
-  s.S = SSVX8(s.T, s.TS);
-  s.V = SVXX8(s.T, s.P);
-  s.SPH = s.T - s.TS;
-  s.SUB = (hL - s.H) / cpL(s.TS);
-  if (s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+  superheatedOfQuality(s, Kept::None, hL, hG);
 }
 
 void DSR16(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr16Work = solverScratch(Scratch::Dsr16);
-  double& error = dsr16Work.error;
-  std::string& message = dsr16Work.message;
-  const double ts0 = s.TS, p0 = s.P;
-  s.TS = s.T;
-  if (belowVolumeLimit(s.V) || s.T > tcrit) {
-    if (s.V < SVXX8(s.T, pcrit)) {
-      istat = 1;
-      return;
-    }
-    s.TS = tcrit;
-    s.P = pcrit;
-  } else {
-    s.P = PSATX8(s.T);
-  }
-  const double tsMax = s.TS;
-  const double pStart = s.P;
-  double vG = SVXX8(s.TS, s.P);
-  double vL = vLiq(s.TS);
-  if (s.V > vG) {
-    s.TS = warmStartW1(ts0, p0, s.T, tcrit, pStart, tsMax, s.TS, true);
-    const double v = s.V, t = s.T;
-    double last = 0.0;
-    iterate(
-        s.TS,
-        [&](double ts, double& y, double& yc) {
-          s.P = PSATX8(ts);
-          y = v;
-          yc = SVXX8(t, s.P);
-          last = yc;
-        },
-        Loop{-200.0, tsMax, 1e-05, "V VAP ", "STATE IDX=16", "TS    ", 1, 1}, caller, iprt, error,
-        message);
-    const double slope = (last - SVXX8(t, PSATX8(s.TS - kStep))) / kStep;
-    s.TS = s.TS + (v - last) / slope; // the error in volume, not the relative one
-    if (failed(message, s.TS, -200.0, tsMax, istat)) return;
-    s.P = PSATX8(s.TS);
-    const double hG = HGX8(s.TS), hL = HLX8(s.TS);
-    s.H = HSVX8(s.T, s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SSVX8(s.T, s.TS);
-    s.SPH = s.T - s.TS;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
-  } else if (s.V > vL * 1.00001) {
-    s.T = s.TS;
-    s.X = (s.V - vL) / (vG - vL);
-    const double v = s.V;
-    twoPhaseFromX(s);
-    if (s.X > 0.0 && s.X < 1.0) s.V = v;
-  } else {
-    s.H = HLX8(s.T);
-    liquidW2(s, ts0, p0, tcrit, pcrit, pStart, istat);
-  }
+  solveTWith(kTWithV, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR17(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr17Work = solverScratch(Scratch::Dsr17);
-  double& error = dsr17Work.error;
-  std::string& message = dsr17Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr17);
   const double ts0 = s.TS, p0 = s.P;
   if (s.SPH >= 0.0) {
     s.TS = s.T - s.SPH;
@@ -331,7 +324,7 @@ void DSR17(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       return;
     }
     s.P = PSATX8(s.TS);
-    vapourOutputs(s);
+    superheatedAtTS(s);
     return;
   }
   if (s.T > tcrit) {
@@ -365,13 +358,8 @@ void DSR17(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     s.P = pT;
     s.H = cpVT * s.SPH + hGT;
     s.X = (s.H - hLT) / (hGT - hLT);
-    const double sL = SLX8(s.TS), sG = SGX8(s.TS);
-    const double vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
-    s.S = (sG - sL) * s.X + sL;
-    s.V = (vG - vL) * s.X + vL;
-    s.SUB = (hLT - s.H) / CPLX8(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hLT, sL, vL);
-    if (s.X >= 1.0) vapourClamp(s, hGT, sG, vG);
+    twoPhaseOutputs(s, Kept::H | Kept::SPH,
+                    Sat{hLT, hGT, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), SVXX8(s.TS, s.P)});
     return;
   }
   istat = 5;
@@ -401,20 +389,11 @@ void DSR17(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   if (failed(message, s.TS, t, tcrit, istat)) return;
   s.P = PSATX8(s.TS);
   const double hL = HLX8(s.TS);
-  s.X = (s.H - hL) / (hG - hL);
-  s.S = SLX8(s.T);
-  s.SUB = s.TS - s.T;
-  if (s.X >= 0.0 || s.SUB <= 0.0) {
-    const double sph = s.SPH;
-    liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
-    s.SPH = sph;
-  }
+  subcooledOutputs(s, Kept::H | Kept::V | Kept::SPH, hL, hG);
 }
 
 void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr18Work = solverScratch(Scratch::Dsr18);
-  double& error = dsr18Work.error;
-  std::string& message = dsr18Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr18);
   if (s.SUB >= 0.0) {
     s.TS = s.T + s.SUB;
     if (s.TS > tcrit) {
@@ -422,14 +401,8 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
       return;
     }
     s.P = PSATX8(s.TS);
-    const double hG = HGX8(s.TS);
-    s.H = HLX8(s.T);
-    const double hL = HLX8(s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SLX8(s.T);
-    s.V = vLiq(s.T);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    const double hG = HGX8(s.TS), hL = HLX8(s.TS);
+    subcooledOutputs(s, Kept::SUB, hL, hG);
     return;
   }
   const double ts0 = s.TS, p0 = s.P;
@@ -440,14 +413,9 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
     s.H = hL - CPLX8(s.TS) * s.SUB;
     if (s.H <= hG) {
       s.X = (s.H - hL) / (hG - hL);
-      const double sL = SLX8(s.TS), sG = SGX8(s.TS);
-      s.S = (sG - sL) * s.X + sL;
       s.P = PSATX8(s.TS);
-      const double vL = vLiq(s.TS), vG = SVXX8(s.TS, s.P);
-      s.V = (vG - vL) * s.X + vL;
-      s.SPH = (s.H - hG) / cpV(s.TS);
-      if (s.X <= 0.0) liquidClamp(s, hL, sL, vL);
-      if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
+      twoPhaseOutputs(s, Kept::H | Kept::SUB,
+                      Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), SVXX8(s.TS, s.P)});
       return;
     }
   } else {
@@ -489,61 +457,7 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
 }
 
 void DSR19(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr19Work = solverScratch(Scratch::Dsr19);
-  double& error = dsr19Work.error;
-  std::string& message = dsr19Work.message;
-  const double ts0 = s.TS, p0 = s.P;
-  s.TS = s.T;
-  double tsMax = 0.0;
-  if (s.T <= tcrit) {
-    s.P = PSATX8(s.T);
-    tsMax = s.T;
-  } else {
-    if (s.S < SSVX8(s.T, tcrit)) {
-      istat = 1;
-      return;
-    }
-    s.TS = tcrit;
-    s.P = pcrit;
-    tsMax = tcrit;
-  }
-  const double pStart = s.P;
-  const double sG = SGX8(s.TS), sL = SLX8(s.TS);
-  if (s.S > sG) {
-    s.TS = warmStartW1(ts0, p0, s.T, tcrit, pStart, tsMax, s.TS);
-    const double sv = s.S, t = s.T;
-    double last = 0.0;
-    iterate(
-        s.TS,
-        [&](double ts, double& y, double& yc) {
-          y = sv;
-          yc = SSVX8(t, ts);
-          last = yc;
-        },
-        Loop{-200.0, tsMax, 3e-07, "S VAP ", "STATE IDX=19", "TS    "}, caller, iprt, error,
-        message);
-    const double slope = (last - SSVX8(t, s.TS - kStep)) / kStep;
-    s.TS = s.TS + error / slope;
-    if (failed(message, s.TS, -200.0, tsMax, istat)) return;
-    s.P = PSATX8(s.TS);
-    s.V = SVXX8(s.T, s.P);
-    const double hG = HGX8(s.TS), hL = HLX8(s.TS);
-    s.H = HSVX8(s.T, s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.SPH = s.T - s.TS;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
-  } else if (s.S > sL + 3e-07) {
-    s.T = s.TS;
-    s.X = (s.S - sL) / (sG - sL);
-    const double sv = s.S;
-    twoPhaseFromX(s);
-    if (s.X > 0.0 && s.X < 1.0) s.S = sv;
-  } else {
-    s.S = SLX8(s.T);
-    s.H = HLX8(s.T);
-    liquidW2(s, ts0, p0, tcrit, pcrit, pStart, istat);
-  }
+  solveTWith(kTWithS, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 } // namespace lnw::fluvap

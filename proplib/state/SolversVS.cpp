@@ -1,7 +1,10 @@
 // Pure-refrigerant pair solvers of V, SPH, SUB and S (pairs 67 to 69, 78, 79
 // and 89). The givens alone do not name the region: the solvers choose it
 // from the sign of SPH or SUB, from comparisons with saturation values, and
-// for V with SPH from searches for a limiting saturation temperature.
+// for V with SPH from searches for a limiting saturation temperature. V or S
+// with SPH or SUB follow the outline of SPH or SUB with H, V or S
+// (LineSolver), V and S with a negative SUB one more (belowSubcooling); SPH
+// with SUB finds where the enthalpy lines of the two meet (LinesSolver).
 #include <algorithm>
 #include <cmath>
 
@@ -13,15 +16,15 @@ using namespace solver;
 
 namespace {
 
-// Enthalpy, quality and volume on the line of a (negative) superheat sph at
-// saturation temperature t.
+// Enthalpy, quality, volume and entropy on the line of a (negative) superheat
+// sph at saturation temperature t.
 double hSph(double t, double sph) { return HGX8(t) + cpV(t) * sph; }
 double xSph(double t, double sph) {
   const double hL = HLX8(t);
   return (hSph(t, sph) - hL) / (HGX8(t) - hL);
 }
-double vSph(double t, double sph) { return vAt(t, xSph(t, sph)); }
-double sSph(double t, double sph) { return sAt(t, xSph(t, sph)); }
+double vSph(double t, double sph) { return leverAt(kVolume, t, xSph(t, sph)); }
+double sSph(double t, double sph) { return leverAt(kEntropy, t, xSph(t, sph)); }
 
 // Quality of a negative subcooling sub inside the dome at t.
 double xSub(double t, double sub) { return -cpLSub(t) * sub / (HGX8(t) - HLX8(t)); }
@@ -58,50 +61,88 @@ template <class F> double firstCrossingAbove(double t, double tcrit, F f) {
   return t;
 }
 
-} // namespace
+// V or S (q; o the other) with a negative subcooling sc: a loop on TS whose
+// passes are two-phase (the given by the lever rule at the quality of that
+// subcooling) or superheated (an inner loop on T for the enthalpy of that
+// subcooling). The volume's passes take P at their TS and start T from the
+// superheat of the vapour pass before.
+void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc, const Loop& first,
+                     const char* vapName, const Call& c) {
+  const bool volume = q.kept == Kept::V;
+  const double given = s.*q.field;
+  s.SPH = 0.0;
+  double hL = 0.0, hG = 0.0, gL = 0.0, gG = 0.0;
+  bool vapour = false;
+  const bool done = iteratePasses(
+      s.TS,
+      [&](double ts, double& y, double& yc, Loop& l) {
+        if (volume) s.P = PSATX8(ts);
+        hG = HGX8(ts);
+        hL = HLX8(ts);
+        s.H = hL - cpLSub(ts) * sc;
+        s.X = (s.H - hL) / (hG - hL);
+        y = given;
+        vapour = !(hG > s.H);
+        if (!vapour) {
+          gL = q.liquid(ts);
+          gG = q.saturatedVapour(ts, s.P);
+          yc = gL + s.X * (gG - gL);
+          l.yname = first.yname;
+          l.xname = "TS    ";
+          l.pertmn = 0.0001;
+          return true;
+        }
+        s.T = volume ? ts + s.SPH : ts;
+        if (!vapourTemperature(s, s.H, first.subname, c.caller, c.iprt, c.istat, 202)) return false;
+        yc = q.vapour(s.T, ts, s.P);
+        if (volume) s.SPH = s.T - ts;
+        l.yname = vapName;
+        l.xname = "TS     ";
+        l.pertmn = 1e-05;
+        return true;
+      },
+      first, c.caller, c.iprt, c.error, c.message);
+  if (!done) return;
+  if (!vapour) {
+    const double ts = s.TS;
+    const double f = gL + s.X * (gG - gL);
+    // The c.error in the given's units, also where the loop measures it
+    // relative to the given.
+    s.TS += (given - f) / ((f - leverAt(q, ts - kStep, xSub(ts - kStep, sc))) / kStep);
+    if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+    if (!volume) s.P = PSATX8(s.TS);
+    s.T = s.TS;
+    twoPhaseOutputs(s, q.kept | Kept::H | Kept::SUB, saturationWith(q, s.TS, hL, hG, gL, gG));
+    return;
+  }
+  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  if (!volume) s.P = PSATX8(s.TS);
+  s.*o.field = o.vapour(s.T, s.TS, s.P);
+  s.SPH = s.T - s.TS;
+  if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+}
 
-void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr67Work = solverScratch(Scratch::Dsr67);
-  double& error = dsr67Work.error;
-  std::string& message = dsr67Work.message;
-  const char* sub = "STATE IDX=67";
-  if (belowVolumeLimit(s.V)) {
-    istat = 1;
-    return;
-  }
-  const double ts0 = s.TS, p0 = s.P;
-  s.TS = warmStartTS(ts0, p0, pcrit, tcrit);
-  const bool warm =
-      (-200.0 < ts0 && ts0 < tcrit && std::fabs(ts0) > 0.001) || (0.01 < p0 && p0 < pcrit);
-  const double sph = s.SPH;
+void belowSuperheat67(StateD& s, double sph, const Call& c) {
+  const bool warm = (-200.0 < c.ts0 && c.ts0 < c.tcrit && std::fabs(c.ts0) > 0.001) ||
+                    (0.01 < c.p0 && c.p0 < c.pcrit);
   double lastTs = s.TS;
-  if (sph >= 0.0) {
-    solveFor(
-        s.TS, s.V, [sph](double t) { return SVXX8(t + sph, PSATX8(t)); },
-        Loop{-200.0, tcrit, 1e-05, "V VAP ", sub, "TS    ", 1}, caller, iprt, error, message,
-        &lastTs);
-    s.P = PSATX8(lastTs);
-    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    vapourOutputs(s, Kept::V);
-    return;
-  }
-  double ta = tcrit;
+  double ta = c.tcrit;
   bool liquid = false;
-  if (vLiq(tcrit) > s.V) {
+  if (vLiq(c.tcrit) > s.V) {
     s.T = s.TS;
     solveFor(
         s.T, s.V, [](double t) { return vLiq(t); },
-        Loop{-300.0, tcrit, 1e-05, "V LIQ ", sub, "T     ", 1}, caller, iprt, error, message);
-    if (!messageBlank(message)) istat = 2;
+        Loop{-300.0, c.tcrit, 1e-05, "V LIQ ", c.sub, "T     ", 1}, c.caller, c.iprt, c.error,
+        c.message);
+    if (!messageBlank(c.message)) c.istat = 2;
     ta = s.T;
     const double hLT = HLX8(s.T);
     s.H = hLT;
     if ((hLT - HGX8(s.T)) / cpV(s.T) <= sph) {
-      s.TS = tcrit - 2.0;
+      s.TS = c.tcrit - 2.0;
       liquid = true;
     } else if (dhAlongSuperheat(s.T, sph) > 0.0) {
-      double tmax = tcrit - 2.0, lastMax = tmax;
+      double tmax = c.tcrit - 2.0, lastMax = tmax;
       iterate(
           tmax,
           [&](double t, double& y, double& yc) {
@@ -109,44 +150,42 @@ void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int
             yc = dhAlongSuperheat(t, sph);
             lastMax = t;
           },
-          Loop{s.T, tcrit, 0.0002, "DHDT  ", sub, "TMAX  "}, caller, iprt, error, message);
-      if (!messageBlank(message)) {
+          Loop{s.T, c.tcrit, 0.0002, "DHDT  ", c.sub, "TMAX  "}, c.caller, c.iprt, c.error,
+          c.message);
+      if (!messageBlank(c.message)) {
         // The search starts at TCRIT - 2, where g is negative; when the
         // maximum lies far below, its steps can run to TCRIT and stop there,
         // and the liquid would be missed. g is positive at T: the maximum
         // lies between T and the first point above where g is negative.
-        tmax = lastMax = maximumAlongSuperheat(s.T, tcrit, sph);
+        tmax = lastMax = maximumAlongSuperheat(s.T, c.tcrit, sph);
       }
       if (HGX8(lastMax) + CPSV8(tmax, tmax) * sph > hLT) {
-        istat = 9;
+        c.istat = 9;
         liquid = warm && s.TS > s.T;
       }
     }
   }
   if (liquid) {
     const double t = s.T;
-    const Loop l{t, tcrit, 0.0002, "H LIQ ", sub, "TS    "};
+    const Loop l{t, c.tcrit, 0.0002, "H LIQ ", c.sub, "TS    "};
     const double h = s.H;
     auto hs = [sph](double u) { return hSph(u, sph); };
-    solveFor(s.TS, h, hs, l, caller, iprt, error, message, &lastTs);
-    if (!messageBlank(message)) {
+    solveFor(s.TS, h, hs, l, c.caller, c.iprt, c.error, c.message, &lastTs);
+    if (!messageBlank(c.message)) {
       // From its start the loop can meet the pole of the dew-line cpV below
       // the critical temperature and never come back. The liquid's TS is the
       // first above T where the enthalpy on the superheat line reaches H:
       // solve again from within that bracket.
-      const double start = firstCrossingAbove(t, tcrit, [&](double u) { return hs(u) - h; });
+      const double start = firstCrossingAbove(t, c.tcrit, [&](double u) { return hs(u) - h; });
       if (start > t) {
         s.TS = start;
-        solveFor(s.TS, h, hs, l, caller, iprt, error, message, &lastTs);
+        solveFor(s.TS, h, hs, l, c.caller, c.iprt, c.error, c.message, &lastTs);
       }
     }
-    if (failed(message, s.TS, t, tcrit, istat)) return;
+    if (failed(c.message, s.TS, t, c.tcrit, c.istat)) return;
     const double hG = HGX8(lastTs), hL = HLX8(s.TS);
     s.P = PSATX8(s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SLX8(s.T);
-    s.SUB = s.TS - s.T;
-    if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOutputs(s, Kept::H | Kept::V | Kept::SPH, hL, hG);
     return;
   }
   // Two-phase below ta.
@@ -155,129 +194,163 @@ void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     double tsmax = ta - 2.0;
     s.H = solveResidual(
         tsmax, [sph](double t) { return hSph(t, sph); }, [](double t) { return HLX8(t); },
-        Loop{-200.0, ta, 0.0002, "H LSAT", sub, "TSMAX "}, caller, iprt, error, message);
-    if (!messageBlank(message)) istat = 2;
+        Loop{-200.0, ta, 0.0002, "H LSAT", c.sub, "TSMAX "}, c.caller, c.iprt, c.error, c.message);
+    if (!messageBlank(c.message)) c.istat = 2;
     ta = tsmax;
   }
   s.TS = std::min(s.TS, ta);
   solveFor(
       s.TS, s.V, [sph](double t) { return vSph(t, sph); },
-      Loop{-200.0, ta, 1e-05, "V 2-PH", sub, "TS    ", 1}, caller, iprt, error, message, &lastTs);
+      Loop{-200.0, ta, 1e-05, "V 2-PH", c.sub, "TS    ", 1}, c.caller, c.iprt, c.error, c.message,
+      &lastTs);
   s.P = PSATX8(lastTs);
   const double hG = HGX8(lastTs), hL = HLX8(lastTs), vL = vLiq(lastTs), vG = SVXX8(lastTs, s.P);
   s.H = hSph(lastTs, sph);
   s.X = (s.H - hL) / (hG - hL);
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-  const double sL = SLX8(s.TS), sG = SGX8(s.TS);
-  s.S = sL + s.X * (sG - sL);
+  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
   s.T = s.TS;
-  s.SUB = (hL - s.H) / cpL(s.TS);
-  if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-  if (s.X >= 1.0) vapourClamp(s, hG, sG, vG);
+  twoPhaseOutputs(s, Kept::H | Kept::V | Kept::SPH, Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vL, vG});
 }
 
-void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr68Work = solverScratch(Scratch::Dsr68);
-  double& error = dsr68Work.error;
-  std::string& message = dsr68Work.message;
-  const char* sub = "STATE IDX=68";
-  if (belowVolumeLimit(s.V)) {
-    istat = 1;
-    return;
-  }
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
-  const double sc = s.SUB;
-  double lastTs = s.TS;
-  if (sc >= 0.0) {
-    solveFor(
-        s.TS, s.V, [sc](double t) { return vLiq(t - sc); },
-        Loop{-200.0, tcrit, 1e-05, "V LIQ ", sub, "TS    ", 1}, caller, iprt, error, message,
-        &lastTs);
-    s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    liquidOutputs(s, Kept::V);
-    return;
-  }
+void belowSubcooling68(StateD& s, double sc, const Call& c) {
   // Volume below which no state of this subcooling exists at the critical
   // temperature.
-  const double hLc = HLX8(tcrit), hGc = HGX8(tcrit);
-  const double hc = hLc - cpL(tcrit) * sc;
+  const double hLc = HLX8(c.tcrit), hGc = HGX8(c.tcrit);
+  const double hc = hLc - cpL(c.tcrit) * sc;
   double vc = 0.0;
   if (hc > hGc) {
-    s.T = tcrit;
-    Loop l{tcrit, 800.0, 0.0002, "HMAX  ", sub};
+    s.T = c.tcrit;
+    Loop l{c.tcrit, 800.0, 0.0002, "HMAX  ", c.sub};
     l.pertmx = 100.0;
     solveFor(
-        s.T, hc, [tcrit](double t) { return HSVX8(t, tcrit); }, l, caller, iprt, error, message);
+        s.T, hc, [&c](double t) { return HSVX8(t, c.tcrit); }, l, c.caller, c.iprt, c.error,
+        c.message);
     // Near the critical point cpL grows without bound, and hc can lie far
     // above the vapour enthalpy at 800 F: the closing step would then carry T
     // thousands of degrees past the loop's range, where the vapour volume
     // cannot be found and the request would be abandoned. T stays within the
     // loop's range.
-    s.T = std::clamp(s.T, tcrit, 800.0);
-    vc = SVXX8(s.T, pcrit);
+    s.T = std::clamp(s.T, c.tcrit, 800.0);
+    vc = SVXX8(s.T, c.pcrit);
   } else {
     const double xc = (hc - hLc) / (hGc - hLc);
-    vc = vLiq(tcrit) + xc * (SVXX8(tcrit, pcrit) - vLiq(tcrit));
+    vc = vLiq(c.tcrit) + xc * (SVXX8(c.tcrit, c.pcrit) - vLiq(c.tcrit));
   }
-  if (s.V < vc) istat = 7;
-  s.SPH = 0.0;
-  double hL = 0.0, hG = 0.0, vL = 0.0, vG = 0.0;
-  bool vapour = false;
-  const bool done = iteratePasses(
-      s.TS,
-      [&](double ts, double& y, double& yc, Loop& l) {
-        s.P = PSATX8(ts);
-        hG = HGX8(ts);
-        hL = HLX8(ts);
-        s.H = hL - cpLSub(ts) * sc;
-        s.X = (s.H - hL) / (hG - hL);
-        y = s.V;
-        vapour = !(hG > s.H);
-        if (!vapour) {
-          vL = vLiq(ts);
-          vG = SVXX8(ts, s.P);
-          yc = vL + s.X * (vG - vL);
-          l.yname = "V 2PH ";
-          l.xname = "TS    ";
-          l.pertmn = 0.0001;
-          return true;
-        }
-        s.T = ts + s.SPH;
-        if (!vapourTemperature(s, s.H, sub, caller, iprt, istat, 202)) return false;
-        yc = SVXX8(s.T, s.P);
-        s.SPH = s.T - ts;
-        l.yname = "V VAP ";
-        l.xname = "TS     ";
-        l.pertmn = 1e-05;
-        return true;
-      },
-      Loop{-200.0, tcrit, 1e-05, "V 2PH ", sub, "TS    ", 1}, caller, iprt, error, message);
-  if (!done) return;
-  if (!vapour) {
-    const double ts = s.TS;
-    const double f = vL + s.X * (vG - vL);
-    // The error in volume, not the relative one the loop measures.
-    s.TS += (s.V - f) / ((f - vAt(ts - kStep, xSub(ts - kStep, sc))) / kStep);
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    const double sL = SLX8(s.TS), sG = SGX8(s.TS);
-    s.S = sL + s.X * (sG - sL);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    s.T = s.TS;
-    if (s.X <= 0.0) liquidClamp(s, hL, sL, vL);
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
+  if (s.V < vc) c.istat = 7;
+  belowSubcooling(kVolume, kEntropy, s, sc,
+                  Loop{-200.0, c.tcrit, 1e-05, "V 2PH ", c.sub, "TS    ", 1}, "V VAP ", c);
+}
+
+// S with a negative superheat: a loop on TS for S along the line of that
+// superheat; below the saturated liquid a loop on T for S and one on TS for
+// the liquid's H.
+void belowSuperheat79(StateD& s, double sph, const Call& c) {
+  double lastTs = s.TS;
+  solveFor(
+      s.TS, s.S, [sph](double t) { return sSph(t, sph); },
+      Loop{-200.0, c.tcrit, 3e-06, "S     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
+      c.message, &lastTs);
+  const double hL = HLX8(lastTs), hG = HGX8(lastTs), sL = SLX8(lastTs), sG = SGX8(lastTs);
+  s.H = hSph(lastTs, sph);
+  s.X = (s.H - hL) / (hG - hL);
+  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  s.T = s.TS;
+  if (s.S >= sL) {
+    s.P = PSATX8(s.TS);
+    twoPhaseOutputs(s, Kept::H | Kept::S | Kept::SPH, Sat{hL, hG, sL, sG, vLiq(s.TS), vGas(s.TS)});
     return;
   }
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-  s.S = SSVX8(s.T, s.TS);
-  s.SPH = s.T - s.TS;
-  if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+  auto& [liqError, liqMessage] = solverScratch(Scratch::Dsr79Liquid);
+  const double ts = s.TS;
+  solveFor(
+      s.T, s.S, [](double t) { return SLX8(t); }, Loop{-300.0, ts, 3e-06, "S LIQ ", c.sub},
+      c.caller, c.iprt, liqError, liqMessage);
+  if (failed(liqMessage, s.T, -300.0, ts, c.istat)) return;
+  s.H = HLX8(s.T);
+  solveFor(
+      s.TS, s.H, [sph](double t) { return hSph(t, sph); },
+      Loop{-200.0, c.tcrit, 0.0002, "H LIQ ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
+      c.message, &lastTs);
+  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  const double hGl = HGX8(lastTs);
+  s.P = PSATX8(s.TS);
+  subcooledOutputs(s, Kept::H | Kept::S | Kept::SPH, HLX8(s.TS), hGl);
+}
+
+const LineSolver kSphWithV{kVolume, true, Scratch::Dsr67, "STATE IDX=67", 0,
+                           1e-05,   1,    "V VAP ",       "TS    ",       belowSuperheat67};
+const LineSolver kSubWithV{kVolume, false, Scratch::Dsr68, "STATE IDX=68", 0,
+                           1e-05,   1,     "V LIQ ",       "TS    ",       belowSubcooling68};
+const LineSolver kSphWithS{kEntropy, true, Scratch::Dsr79, "STATE IDX=79", 6,
+                           3e-06,    0,    "S VAP ",       "TS     ",      belowSuperheat79};
+const LineSolver kSubWithS{
+    kEntropy,
+    false,
+    Scratch::Dsr89,
+    "STATE IDX=89",
+    0,
+    3e-06,
+    0,
+    "S LIQ ",
+    "TS    ",
+    [](StateD& s, double sc, const Call& c) {
+      belowSubcooling(kEntropy, kVolume, s, sc,
+                      Loop{-200.0, c.tcrit, 3e-06, "S 2PH ", c.sub, "TS    "}, "S VAP ", c);
+    }};
+
+// SPH with SUB: with a non-negative superheat the superheat's line meets
+// the subcooling's extended above the dome (T := TS + SPH); with a
+// non-positive subcooling the two extended lines meet in the dome; else the
+// subcooling's line meets the superheat's extended below it (T := TS - SUB).
+void superheatWithSubcooling(StateD& s, const Call& c) {
+  const double sph = s.SPH, sc = s.SUB;
+  double lastTs = s.TS;
+  const auto hSub = [sc](double t) { return HLX8(t) - cpLSub(t) * sc; };
+  if (sph >= 0.0) {
+    if (!linesMeet(
+            s, [sph](double t) { return HSVX8(t + sph, t); }, hSub, "H VAP ", c, lastTs, sph))
+      return;
+    const double hL = HLX8(lastTs);
+    s.P = PSATX8(s.TS);
+    const double hG = HGX8(s.TS);
+    // At P of TS the volume's and the entropy's vapour states are one.
+    s.V = SVXX8(s.T, s.P);
+    superheatedOutputs(s, Kept::H | Kept::SPH | Kept::SUB, hL, hG);
+    return;
+  }
+  const auto hs = [sph](double t) { return hSph(t, sph); };
+  if (sc <= 0.0) {
+    if (!linesMeet(s, hs, hSub, "H 2PH ", c, lastTs)) return;
+    const double hL = HLX8(lastTs), hG = HGX8(lastTs);
+    s.P = PSATX8(s.TS);
+    s.X = (s.H - hL) / (hG - hL);
+    s.T = s.TS;
+    twoPhaseOutputs(s, Kept::H | Kept::SPH | Kept::SUB,
+                    Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), vGas(s.TS)});
+    return;
+  }
+  if (!linesMeet(
+          s, [sc](double t) { return HLX8(t - sc); }, hs, "H LIQ ", c, lastTs, -sc))
+    return;
+  const double hG = HGX8(lastTs);
+  s.P = PSATX8(s.TS);
+  subcooledOutputs(s, Kept::H | Kept::SPH | Kept::SUB, HLX8(s.TS), hG);
+}
+
+const LinesSolver kSphWithSub{Scratch::Dsr78, "STATE IDX=78", superheatWithSubcooling};
+
+} // namespace
+
+void DSR67(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
+  lineWith(kSphWithV, s, pcrit, tcrit, caller, iprt, istat);
+}
+
+void DSR68(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
+  lineWith(kSubWithV, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr69Work = solverScratch(Scratch::Dsr69);
-  double& error = dsr69Work.error;
-  std::string& message = dsr69Work.message;
+  auto& [error, message] = solverScratch(Scratch::Dsr69);
   const char* sub = "STATE IDX=69";
   if (belowVolumeLimit(s.V)) {
     istat = 1;
@@ -305,12 +378,8 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     s.TS = liquidTS(tl, ts0, p0, pcrit, tcrit);
     s.P = PSATX8(s.TS);
     const double hG = HGX8(s.TS), hL = HLX8(s.TS);
-    s.H = HLX8(tl);
-    s.X = (s.H - hL) / (hG - hL);
-    s.SPH = (s.H - hG) / cpV(s.TS);
     s.T = tl;
-    s.SUB = s.TS - tl;
-    if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOutputs(s, Kept::V | Kept::S, hL, hG);
     return;
   }
   if (SLX8(tl) > s.S) {
@@ -347,9 +416,7 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
           return true;
         }
         s.T = std::max(s.T, ts);
-        SolverScratch& dsr69InnerWork = solverScratch(Scratch::Dsr69Inner);
-        double& innerError = dsr69InnerWork.error;
-        std::string& innerMessage = dsr69InnerWork.message;
+        auto& [innerError, innerMessage] = solverScratch(Scratch::Dsr69Inner);
         const double sv = s.S;
         solveFor(
             s.T, sv, [ts](double t) { return SSVX8(t, ts); }, Loop{ts, 600.0, 3e-06, "S VAP ", sub},
@@ -374,193 +441,20 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, sG, SVXX8(s.TS, s.P));
     return;
   }
-  s.H = hL + s.X * (hG - hL);
-  s.SUB = (hL - s.H) / cpL(s.TS);
-  s.SPH = (s.H - hG) / cpV(s.TS);
   s.T = s.TS;
-  if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-  if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vG);
+  twoPhaseOutputs(s, Kept::V | Kept::S, Sat{hL, hG, sL, sG, vL, vG});
 }
 
 void DSR78(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr78Work = solverScratch(Scratch::Dsr78);
-  double& error = dsr78Work.error;
-  std::string& message = dsr78Work.message;
-  const char* sub = "STATE IDX=78";
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
-  const double sph = s.SPH, sc = s.SUB;
-  double lastTs = s.TS;
-  auto hSub = [sc](double t) { return HLX8(t) - cpLSub(t) * sc; };
-  if (sph >= 0.0) {
-    s.H = solveResidual(
-        s.TS, [sph](double t) { return HSVX8(t + sph, t); }, hSub,
-        Loop{-200.0, tcrit, 0.0002, "H VAP ", sub, "TS    "}, caller, iprt, error, message,
-        &lastTs);
-    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    const double hL = HLX8(lastTs);
-    s.P = PSATX8(s.TS);
-    const double hG = HGX8(s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    s.S = SSVX8(s.T, s.TS);
-    s.V = SVXX8(s.T, s.P);
-    if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
-    return;
-  }
-  auto hs = [sph](double t) { return hSph(t, sph); };
-  if (sc <= 0.0) {
-    s.H = solveResidual(s.TS, hs, hSub, Loop{-200.0, tcrit, 0.0002, "H 2PH ", sub, "TS    "},
-                        caller, iprt, error, message, &lastTs);
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    const double hL = HLX8(lastTs), hG = HGX8(lastTs);
-    s.P = PSATX8(s.TS);
-    s.X = (s.H - hL) / (hG - hL);
-    const double sL = SLX8(s.TS), sG = SGX8(s.TS), vL = vLiq(s.TS), vG = vGas(s.TS);
-    s.S = sL + s.X * (sG - sL);
-    s.V = vL + s.X * (vG - vL);
-    s.T = s.TS;
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vL);
-    if (s.X >= 1.0) vapourClamp(s, hG, sG, vG);
-    return;
-  }
-  s.H = solveResidual(
-      s.TS, [sc](double t) { return HLX8(t - sc); }, hs,
-      Loop{-200.0, tcrit, 0.0002, "H LIQ ", sub, "TS    "}, caller, iprt, error, message, &lastTs);
-  s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-  const double hG = HGX8(lastTs);
-  s.P = PSATX8(s.TS);
-  const double hL = HLX8(s.TS);
-  s.X = (s.H - hL) / (hG - hL);
-  s.S = SLX8(s.T);
-  s.V = vLiq(s.T);
-  if (s.X >= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+  linesWith(kSphWithSub, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR79(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr79Work = solverScratch(Scratch::Dsr79);
-  double& error = dsr79Work.error;
-  std::string& message = dsr79Work.message;
-  const char* sub = "STATE IDX=79";
-  istat = 6;
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
-  const double sph = s.SPH;
-  double lastTs = s.TS;
-  if (sph >= 0.0) {
-    solveFor(
-        s.TS, s.S, [sph](double t) { return SSVX8(t + sph, t); },
-        Loop{-200.0, tcrit, 3e-06, "S VAP ", sub, "TS     "}, caller, iprt, error, message,
-        &lastTs);
-    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    s.P = PSATX8(s.TS);
-    vapourOutputs(s, Kept::S);
-    return;
-  }
-  solveFor(
-      s.TS, s.S, [sph](double t) { return sSph(t, sph); },
-      Loop{-200.0, tcrit, 3e-06, "S     ", sub, "TS     "}, caller, iprt, error, message, &lastTs);
-  const double hL = HLX8(lastTs), hG = HGX8(lastTs), sL = SLX8(lastTs), sG = SGX8(lastTs);
-  s.H = hSph(lastTs, sph);
-  s.X = (s.H - hL) / (hG - hL);
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-  s.T = s.TS;
-  if (s.S >= sL) {
-    s.P = PSATX8(s.TS);
-    s.V = vAt(s.TS, s.X);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vLiq(s.TS));
-    if (s.X >= 1.0) vapourClamp(s, hG, sG, vGas(s.TS));
-    return;
-  }
-  SolverScratch& dsr79LiquidWork = solverScratch(Scratch::Dsr79Liquid);
-  double& liqError = dsr79LiquidWork.error;
-  std::string& liqMessage = dsr79LiquidWork.message;
-  const double ts = s.TS;
-  solveFor(
-      s.T, s.S, [](double t) { return SLX8(t); }, Loop{-300.0, ts, 3e-06, "S LIQ ", sub}, caller,
-      iprt, liqError, liqMessage);
-  if (failed(liqMessage, s.T, -300.0, ts, istat)) return;
-  s.H = HLX8(s.T);
-  solveFor(
-      s.TS, s.H, [sph](double t) { return hSph(t, sph); },
-      Loop{-200.0, tcrit, 0.0002, "H LIQ ", sub, "TS     "}, caller, iprt, error, message, &lastTs);
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-  const double hGl = HGX8(lastTs);
-  s.P = PSATX8(s.TS);
-  const double hLs = HLX8(s.TS);
-  s.X = (s.H - hLs) / (hGl - hLs);
-  s.V = vLiq(s.T);
-  s.SUB = s.TS - s.T;
-  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hLs, SLX8(s.TS), vLiq(s.TS));
+  lineWith(kSphWithS, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR89(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr89Work = solverScratch(Scratch::Dsr89);
-  double& error = dsr89Work.error;
-  std::string& message = dsr89Work.message;
-  const char* sub = "STATE IDX=89";
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
-  const double sc = s.SUB;
-  double lastTs = s.TS;
-  if (sc >= 0.0) {
-    solveFor(
-        s.TS, s.S, [sc](double t) { return SLX8(t - sc); },
-        Loop{-200.0, tcrit, 3e-06, "S LIQ ", sub, "TS    "}, caller, iprt, error, message, &lastTs);
-    s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    liquidOutputs(s, Kept::S);
-    return;
-  }
-  s.SPH = 0.0;
-  double hL = 0.0, hG = 0.0, sL = 0.0, sG = 0.0;
-  bool vapour = false;
-  const bool done = iteratePasses(
-      s.TS,
-      [&](double ts, double& y, double& yc, Loop& l) {
-        hG = HGX8(ts);
-        hL = HLX8(ts);
-        s.H = hL - cpLSub(ts) * sc;
-        s.X = (s.H - hL) / (hG - hL);
-        y = s.S;
-        vapour = !(hG > s.H);
-        if (!vapour) {
-          sL = SLX8(ts);
-          sG = SGX8(ts);
-          yc = sL + s.X * (sG - sL);
-          l.yname = "S 2PH ";
-          l.xname = "TS    ";
-          l.pertmn = 0.0001;
-          return true;
-        }
-        s.T = ts;
-        if (!vapourTemperature(s, s.H, sub, caller, iprt, istat, 202)) return false;
-        yc = SSVX8(s.T, ts);
-        l.yname = "S VAP ";
-        l.xname = "TS     ";
-        l.pertmn = 1e-05;
-        return true;
-      },
-      Loop{-200.0, tcrit, 3e-06, "S 2PH ", sub, "TS    "}, caller, iprt, error, message);
-  if (!done) return;
-  if (!vapour) {
-    const double ts = s.TS;
-    const double f = sL + s.X * (sG - sL);
-    s.TS += error / ((f - sAt(ts - kStep, xSub(ts - kStep, sc))) / kStep);
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    s.P = PSATX8(s.TS);
-    s.V = vAt(s.TS, s.X);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    s.T = s.TS;
-    if (s.X <= 0.0) liquidClamp(s, hL, sL, vLiq(s.TS));
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vGas(s.TS));
-    return;
-  }
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-  s.P = PSATX8(s.TS);
-  s.V = SVXX8(s.T, s.P);
-  s.SPH = s.T - s.TS;
-  if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+  lineWith(kSubWithS, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 } // namespace lnw::fluvap

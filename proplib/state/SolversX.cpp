@@ -2,7 +2,9 @@
 // to 59). The given X names the region: above 1 superheated vapour, 0 to 1
 // two-phase, below 0 subcooled liquid. Every solver iterates the saturation
 // temperature; with V or S given the superheated and subcooled regions nest a
-// temperature loop inside it.
+// temperature loop inside it, one outline through a descriptor of the given
+// (XGiven). X with SPH or SUB find where the enthalpy lines of the two givens
+// meet (LinesSolver).
 #include <algorithm>
 #include <cmath>
 
@@ -21,9 +23,7 @@ namespace {
 template <class Outer>
 bool nestedX(StateD& s, double y, Outer outer, Loop l, bool vapour, const std::string& caller,
              int iprt, int& istat, double& hL, double& hG) {
-  SolverScratch& nestedXWork = solverScratch(Scratch::NestedX);
-  double& error = nestedXWork.error;
-  std::string& message = nestedXWork.message;
+  auto& [error, message] = solverScratch(Scratch::NestedX);
   const double x = s.X;
   if (vapour)
     s.SPH = 0.0;
@@ -91,212 +91,182 @@ bool nestedX(StateD& s, double y, Outer outer, Loop l, bool vapour, const std::s
   return !failed(message, s.TS, l.xlow, l.xhigh, istat);
 }
 
-} // namespace
+// V or S with X: what tells the two apart.
+struct XGiven {
+  const Property& given;
+  const Property& other;
+  Scratch scratch;
+  const char* sub;
+  // Status of a two-phase given beyond its value at the critical point
+  // (crit) for the given quality.
+  int (*criticalStatus)(double crit, double given);
+  double vapourTol, twoPhaseTol, liquidTol;
+  int itypee;
+  const char* vapName;
+  const char* twoPhaseName;
+  const char* liqName;
+};
 
-void DSR56(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr56Work = solverScratch(Scratch::Dsr56);
-  double& error = dsr56Work.error;
-  std::string& message = dsr56Work.message;
-  const char* sub = "STATE IDX=56";
-  if (belowVolumeLimit(s.V)) {
+const XGiven kXWithV{kVolume,
+                     kEntropy,
+                     Scratch::Dsr56,
+                     "STATE IDX=56",
+                     [](double vc, double v) { return vc > v ? 7 : 0; },
+                     1e-05,
+                     1e-05,
+                     1e-05,
+                     1,
+                     "V VAP ",
+                     "V 2PH ",
+                     "V LIQ "};
+const XGiven kXWithS{kEntropy,
+                     kVolume,
+                     Scratch::Dsr59,
+                     "STATE IDX=59",
+                     [](double sc, double sv) { return sc < sv ? 6 : 0; },
+                     3e-06,
+                     3e-06,
+                     0.0003,
+                     0,
+                     "S VAP ",
+                     "S 2PH ",
+                     "S LIQ "};
+
+// V or S with X: superheated and subcooled states nest a loop on T in the
+// loop on TS; a two-phase state is a loop on TS alone.
+void xWith(const XGiven& g, StateD& s, double pcrit, double tcrit, const std::string& caller,
+           int iprt, int& istat) {
+  auto& [error, message] = solverScratch(g.scratch);
+  const Property& q = g.given;
+  if (q.kept == Kept::V && belowVolumeLimit(s.V)) {
     istat = 1;
     return;
   }
   s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
-  const double x = s.X;
+  const double x = s.X, given = s.*q.field;
   double hL = 0.0, hG = 0.0;
   if (x > 1.0) {
-    if (!nestedX(
-            s, s.V, [](double t, double, double p) { return SVXX8(t, p); },
-            Loop{-200.0, tcrit, 1e-05, "V VAP ", sub, "TS     ", 1}, true, caller, iprt, istat, hL,
-            hG))
-      return;
-    s.S = SSVX8(s.T, s.TS);
-    s.SPH = s.T - s.TS;
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
-  } else if (x >= 0.0) {
-    const double vc = vLiq(tcrit) + x * (SVXX8(tcrit, pcrit) - vLiq(tcrit));
-    if (vc > s.V) istat = 7;
-    double lastTs = s.TS;
-    Loop l{-200.0, tcrit, 1e-05, "V 2PH ", sub, "TS     ", 1};
-    l.n = 202;
-    solveFor(
-        s.TS, s.V, [x](double t) { return vAt(t, x); }, l, caller, iprt, error, message, &lastTs);
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    s.P = PSATX8(lastTs);
-    const double vL = vLiq(lastTs), vG = SVXX8(lastTs, s.P);
-    hG = HGX8(s.TS);
-    hL = HLX8(s.TS);
-    s.H = hL + x * (hG - hL);
-    s.S = sAt(s.TS, x);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    s.T = s.TS;
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, SLX8(s.TS), vL);
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, SGX8(s.TS), vG);
-  } else {
-    if (!nestedX(
-            s, s.V, [](double t, double, double) { return vLiq(t); },
-            Loop{-200.0, tcrit, 1e-05, "V LIQ ", sub, "TS    ", 1}, false, caller, iprt, istat, hL,
-            hG))
+    if (!nestedX(s, given, q.vapour,
+                 Loop{-200.0, tcrit, g.vapourTol, g.vapName, g.sub, "TS     ", g.itypee}, true,
+                 caller, iprt, istat, hL, hG))
       return;
     s.P = PSATX8(s.TS);
-    s.S = SLX8(s.T);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    s.SUB = s.TS - s.T;
-    if (s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
-  }
-}
-
-void DSR57(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr57Work = solverScratch(Scratch::Dsr57);
-  double& error = dsr57Work.error;
-  std::string& message = dsr57Work.message;
-  const char* sub = "STATE IDX=57";
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
-  const double x = s.X, sph = s.SPH;
-  double lastTs = s.TS;
-  if (x > 1.0) {
-    s.H = solveResidual(
-        s.TS, [sph](double t) { return HSVX8(t + sph, t); }, [x](double t) { return hAt(t, x); },
-        Loop{-200.0, tcrit, 0.0002, "H VAP ", sub, "TS    "}, caller, iprt, error, message,
-        &lastTs);
-    s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    const double hL = HLX8(lastTs), hG = HGX8(lastTs);
-    s.P = PSATX8(s.TS);
-    s.S = SSVX8(s.T, s.TS);
-    s.V = SVXX8(s.T, s.P);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (sph <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+    superheatedOfQuality(s, q.kept, hL, hG);
     return;
   }
-  auto onLine = [sph](double t) { return cpV(t) * sph + HGX8(t); };
-  Loop l{-200.0, tcrit, 0.0002, x >= 0.0 ? "H 2PH " : "H LIQ ", sub, "TS    "};
-  if (x >= 0.0) l.pertmn = 1e-06;
-  s.H = solveResidual(
-      s.TS, [x](double t) { return hAt(t, x); }, onLine, l, caller, iprt, error, message, &lastTs);
-  if (x > 0.98) istat = 8;
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+  if (x >= 0.0) {
+    const double crit = q.liquid(tcrit) + x * (q.saturatedVapour(tcrit, pcrit) - q.liquid(tcrit));
+    if (const int code = g.criticalStatus(crit, given); code != 0) istat = code;
+    double lastTs = s.TS;
+    Loop l{-200.0, tcrit, g.twoPhaseTol, g.twoPhaseName, g.sub, "TS     ", g.itypee};
+    l.n = 202;
+    solveFor(
+        s.TS, given, [&q, x](double t) { return leverAt(q, t, x); }, l, caller, iprt, error,
+        message, &lastTs);
+    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+    // The volume's P is that of the loop's last pass.
+    s.P = PSATX8(q.kept == Kept::V ? lastTs : s.TS);
+    const double gL = q.liquid(lastTs), gG = q.saturatedVapour(lastTs, s.P);
+    hG = HGX8(s.TS);
+    hL = HLX8(s.TS);
+    s.T = s.TS;
+    twoPhaseOutputs(s, q.kept, saturationWith(q, s.TS, hL, hG, gL, gG));
+    return;
+  }
+  if (!nestedX(
+          s, given, [&q](double t, double, double) { return q.liquid(t); },
+          Loop{-200.0, tcrit, g.liquidTol, g.liqName, g.sub, "TS    ", g.itypee}, false, caller,
+          iprt, istat, hL, hG))
+    return;
+  s.P = PSATX8(s.TS);
+  subcooledOfQuality(s, q.kept, hL, hG);
+}
+
+// X with SPH: above a quality of 1 the quality's line meets the line of the
+// superheat (T := TS + SPH); else it meets the superheat's line extended
+// into the dome, two-phase or with a liquid below.
+void xWithSuperheat(StateD& s, const Call& c) {
+  const double x = s.X, sph = s.SPH;
+  double lastTs = s.TS;
+  const auto hx = [x](double t) { return leverAt(kEnthalpy, t, x); };
+  if (x > 1.0) {
+    if (!linesMeet(
+            s, [sph](double t) { return HSVX8(t + sph, t); }, hx, "H VAP ", c, lastTs, sph))
+      return;
+    const double hL = HLX8(lastTs), hG = HGX8(lastTs);
+    s.P = PSATX8(s.TS);
+    superheatedOfQuality(s, Kept::SPH, hL, hG);
+    return;
+  }
+  if (!linesMeet(
+          s, hx, [sph](double t) { return cpV(t) * sph + HGX8(t); }, x >= 0.0 ? "H 2PH " : "H LIQ ",
+          c, lastTs, std::nullopt, x > 0.98 ? 8 : 0, x >= 0.0 ? 1e-06 : 0.0001))
+    return;
   const double hL = HLX8(lastTs), hG = HGX8(lastTs);
   s.T = s.TS;
   if (x >= 0.0) {
     s.P = PSATX8(s.TS);
-    s.S = sAt(s.TS, x);
-    s.V = vAt(s.TS, x);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, SGX8(s.TS), vGas(s.TS));
+    twoPhaseOutputs(s, Kept::H | Kept::SPH,
+                    Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), vGas(s.TS)});
     return;
   }
-  if (!liquidTemperature(s, s.H, sub, caller, iprt, istat)) return;
+  if (!liquidTemperature(s, s.H, c.sub, c.caller, c.iprt, c.istat)) return;
   s.P = PSATX8(s.TS);
-  s.S = SLX8(s.T);
-  s.V = vLiq(s.T);
-  s.SUB = s.TS - s.T;
-  if (s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+  subcooledOfQuality(s, Kept::SPH, hL, hG);
 }
 
-void DSR58(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr58Work = solverScratch(Scratch::Dsr58);
-  double& error = dsr58Work.error;
-  std::string& message = dsr58Work.message;
-  const char* sub = "STATE IDX=58";
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
+// X with SUB: below a quality of 0 the quality's line meets the line of the
+// subcooling (T := TS - SUB); else it meets the subcooling's line extended
+// into the dome, two-phase or with a vapour above.
+void xWithSubcooling(StateD& s, const Call& c) {
   const double x = s.X, sc = s.SUB;
   double lastTs = s.TS;
-  auto hx = [x](double t) { return hAt(t, x); };
+  const auto hx = [x](double t) { return leverAt(kEnthalpy, t, x); };
   if (x < 0.0) {
-    s.H = solveResidual(
-        s.TS, hx, [sc](double t) { return HLX8(t - sc); },
-        Loop{-200.0, tcrit, 0.0002, "H LIQ ", sub, "TS    "}, caller, iprt, error, message,
-        &lastTs);
-    s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
-    if (x > -0.02) istat = 8;
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+    if (!linesMeet(
+            s, hx, [sc](double t) { return HLX8(t - sc); }, "H LIQ ", c, lastTs, -sc,
+            x > -0.02 ? 8 : 0))
+      return;
     const double hL = HLX8(lastTs), hG = HGX8(lastTs);
     s.P = PSATX8(s.TS);
-    s.S = SLX8(s.T);
-    s.V = vLiq(s.T);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    if (sc <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+    subcooledOfQuality(s, Kept::SUB, hL, hG);
     return;
   }
-  s.H = solveResidual(
-      s.TS, hx, [sc](double t) { return HLX8(t) - cpLSub(t) * sc; },
-      Loop{-200.0, tcrit, 0.0002, x > 1.0 ? "H VAP " : "H 2PH ", sub, "TS    "}, caller, iprt,
-      error, message, &lastTs);
-  if (x >= 0.0 && x <= 1.0 && x < 0.02) istat = 8;
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+  if (!linesMeet(
+          s, hx, [sc](double t) { return HLX8(t) - cpLSub(t) * sc; }, x > 1.0 ? "H VAP " : "H 2PH ",
+          c, lastTs, std::nullopt, x >= 0.0 && x <= 1.0 && x < 0.02 ? 8 : 0))
+    return;
   const double hL = HLX8(lastTs), hG = HGX8(lastTs);
   s.P = PSATX8(s.TS);
   s.T = s.TS;
   if (x > 1.0) {
-    if (!vapourTemperature(s, s.H, sub, caller, iprt, istat)) return;
-    s.S = SSVX8(s.T, s.TS);
-    s.V = SVXX8(s.T, s.P);
-    s.SPH = s.T - s.TS;
-    if (s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
+    if (!vapourTemperature(s, s.H, c.sub, c.caller, c.iprt, c.istat)) return;
+    superheatedOfQuality(s, Kept::SUB, hL, hG);
     return;
   }
-  s.S = sAt(s.TS, x);
-  s.V = vAt(s.TS, x);
-  s.SPH = (s.H - hG) / cpV(s.TS);
-  if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
-  if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, SGX8(s.TS), vGas(s.TS));
+  twoPhaseOutputs(s, Kept::H | Kept::SUB,
+                  Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vLiq(s.TS), vGas(s.TS)});
+}
+
+const LinesSolver kXWithSph{Scratch::Dsr57, "STATE IDX=57", xWithSuperheat};
+const LinesSolver kXWithSub{Scratch::Dsr58, "STATE IDX=58", xWithSubcooling};
+
+} // namespace
+
+void DSR56(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
+  xWith(kXWithV, s, pcrit, tcrit, caller, iprt, istat);
+}
+
+void DSR57(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
+  linesWith(kXWithSph, s, pcrit, tcrit, caller, iprt, istat);
+}
+
+void DSR58(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
+  linesWith(kXWithSub, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 void DSR59(StateD& s, double pcrit, double tcrit, const std::string& caller, int iprt, int& istat) {
-  SolverScratch& dsr59Work = solverScratch(Scratch::Dsr59);
-  double& error = dsr59Work.error;
-  std::string& message = dsr59Work.message;
-  const char* sub = "STATE IDX=59";
-  s.TS = warmStartTS(s.TS, s.P, pcrit, tcrit);
-  const double x = s.X;
-  double hL = 0.0, hG = 0.0;
-  if (x > 1.0) {
-    if (!nestedX(
-            s, s.S, [](double t, double ts, double) { return SSVX8(t, ts); },
-            Loop{-200.0, tcrit, 3e-06, "S VAP ", sub, "TS     "}, true, caller, iprt, istat, hL,
-            hG))
-      return;
-    s.P = PSATX8(s.TS);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    s.V = SVXX8(s.T, s.P);
-    if (s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
-  } else if (x >= 0.0) {
-    const double scrit = SLX8(tcrit) + x * (SGX8(tcrit) - SLX8(tcrit));
-    if (scrit < s.S) istat = 6;
-    double lastTs = s.TS;
-    Loop l{-200.0, tcrit, 3e-06, "S 2PH ", sub, "TS     "};
-    l.n = 202;
-    solveFor(
-        s.TS, s.S, [x](double t) { return sAt(t, x); }, l, caller, iprt, error, message, &lastTs);
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
-    const double sL = SLX8(lastTs), sG = SGX8(lastTs);
-    s.P = PSATX8(s.TS);
-    hG = HGX8(s.TS);
-    hL = HLX8(s.TS);
-    s.H = hL + x * (hG - hL);
-    s.SUB = (hL - s.H) / cpL(s.TS);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    s.T = s.TS;
-    s.V = vAt(s.TS, x);
-    if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, hL, sL, vLiq(s.TS));
-    if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, hG, sG, vGas(s.TS));
-  } else {
-    if (!nestedX(
-            s, s.S, [](double t, double, double) { return SLX8(t); },
-            Loop{-200.0, tcrit, 0.0003, "S LIQ ", sub, "TS    "}, false, caller, iprt, istat, hL,
-            hG))
-      return;
-    s.P = PSATX8(s.TS);
-    s.SPH = (s.H - hG) / cpV(s.TS);
-    s.SUB = s.TS - s.T;
-    s.V = vLiq(s.T);
-    if (s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
-  }
+  xWith(kXWithS, s, pcrit, tcrit, caller, iprt, istat);
 }
 
 } // namespace lnw::fluvap
