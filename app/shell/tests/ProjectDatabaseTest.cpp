@@ -327,8 +327,9 @@ TEST_F(ProjectDbTest, OutOfRangeAndNullValuesFailTheRead) {
 }
 
 TEST(SetFilePaths, NeedsAnOpenProject) {
-  lnw::ui::ScopedMessageRecorder boxes;
   Session session;
+  testing::RecordingDesktop boxes;
+  testing::ScopedDesktop scoped(session, boxes);
   session.sProjectDbPath = "before";
   EXPECT_FALSE(SetFilePaths(session));
   EXPECT_EQ(session.sProjectDbPath, "before");
