@@ -70,7 +70,7 @@ void frmMain::connectSignals() {
   connect(help, &QShortcut::activated, this, [this] {
     QWidget* focus = QApplication::focusWidget();
     const QVariant context = SSTabMain->property("HelpContextID");
-    ShowHtmlHelp(m_session.Desktop,
+    ShowHtmlHelp(m_session.Desktop(),
                  focus != nullptr && SSTabMain->isAncestorOf(focus) && context.isValid()
                      ? context.toInt()
                      : help::kContents);

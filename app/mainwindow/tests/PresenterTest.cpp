@@ -481,11 +481,12 @@ TEST(PresenterTables, MethodAndMaterialFollowTheRefrigerant) {
 }
 
 TEST(PresenterTables, TrapReportsAndGivesFalse) {
-  lnw::ui::ScopedMessageRecorder boxes{lnw::ui::kAnswerOK};
-  EXPECT_TRUE(Trap("frmMain", "Fine", [] {}));
-  EXPECT_FALSE(Trap("frmMain", "Says", [] { return false; }));
+  lnw::shell::testing::RecordingDesktop boxes;
+  EXPECT_TRUE(Trap(boxes, "frmMain", "Fine", [] {}));
+  EXPECT_FALSE(Trap(boxes, "frmMain", "Says", [] { return false; }));
   EXPECT_TRUE(boxes.boxes().empty());
-  EXPECT_FALSE(Trap("frmMain", "Raises", []() -> bool { throw lnw::Error(5, "LNW", "Bad call"); }));
+  EXPECT_FALSE(
+      Trap(boxes, "frmMain", "Raises", []() -> bool { throw lnw::Error(5, "LNW", "Bad call"); }));
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_TRUE(boxes.boxes().back().text.contains(QStringLiteral("Raises")));
 }

@@ -156,13 +156,14 @@ TEST(ProgramSummary, TextAndOperatingSystemNames) {
 
 TEST(Splash, ModesVersionAndCopy) {
   QWidget main;
-  frmSplash splash(&main);
+  lnw::shell::Session session;
+  frmSplash splash(session, &main);
   splash.SetStartupMode(true);
   splash.Form_Load();
   EXPECT_EQ(splash.HeightTwips(), 6960);
   EXPECT_TRUE(splash.findChild<QWidget*>(QStringLiteral("fraProgInfo"))->isHidden());
 
-  frmSplash about(&main);
+  frmSplash about(session, &main);
   about.SetStartupMode(false);
   about.setProgramInfo(QStringLiteral("Kelvaro 5.0.0.0"));
   about.Form_Load();
@@ -222,7 +223,8 @@ TEST(Splash, EnterEscAndCloseBoxPressOk) {
   enum class Way { Enter, Escape, CloseBox };
   for (Way way : {Way::Enter, Way::Escape, Way::CloseBox}) {
     QWidget main;
-    frmSplash splash(&main);
+    lnw::shell::Session session;
+    frmSplash splash(session, &main);
     splash.SetStartupMode(true);
     splash.ShowSplashForm();
     main.setEnabled(false);
@@ -250,7 +252,8 @@ TEST(Splash, EnterEscAndCloseBoxPressOk) {
 
 TEST(Splash, AClickOnTheSummarySelectsItAll) {
   QWidget main;
-  frmSplash about(&main);
+  lnw::shell::Session session;
+  frmSplash about(session, &main);
   about.SetStartupMode(false);
   const QString summary = QStringLiteral("Kelvaro 5.0\r\nCompany: Acme\r\nOS: Linux");
   about.setProgramInfo(summary);
@@ -293,11 +296,11 @@ TEST(FileUtilities, ExistenceAndTemporaryFiles) {
 }
 
 TEST_F(MainWindowTest, HelpOpensAtItsContextAndTheViewersHelpOnlyWhereThePageIs) {
-  EXPECT_TRUE(ShowHtmlHelp(session.Desktop, 6100));
+  EXPECT_TRUE(ShowHtmlHelp(session.Desktop(), 6100));
   // The help window opens at a missing page too, and says so there.
-  EXPECT_TRUE(ShowHtmlHelp(session.Desktop, 9999));
+  EXPECT_TRUE(ShowHtmlHelp(session.Desktop(), 9999));
   EXPECT_EQ(helpContexts, (std::vector<std::int32_t>{6100, 9999}));
-  ShowHelpContext(session.Desktop, 9999);
+  ShowHelpContext(session.Desktop(), 9999);
   EXPECT_EQ(helpContexts.size(), 2u);
   EXPECT_TRUE(urls.empty()); // no web browser is needed
 }
@@ -335,7 +338,7 @@ namespace {
 TEST_F(MainWindowTest, SupportLinkOpensAMailWithTheProgramSummary) {
   session.obProgramController = std::make_unique<lnw::shell::ProgramController>();
   session.obProgramController->CollectProgramInfo(session.obPDS.get(), QStringLiteral("Kelvaro"));
-  lnw::shell::frmContactSupport support(nullptr, &session);
+  lnw::shell::frmContactSupport support(session);
   support.setPDS(session.obPDS.get());
   support.lblEmailLink_Click();
   ASSERT_EQ(urls.size(), 1u);
@@ -354,7 +357,7 @@ TEST_F(MainWindowTest, SupportLinkOpensAMailWithTheProgramSummary) {
 }
 
 TEST_F(MainWindowTest, SupportWindowShowsItsTextsWhole) {
-  lnw::shell::frmContactSupport support(nullptr, &session);
+  lnw::shell::frmContactSupport support(session);
   auto fits = [&support](const char* name) {
     auto* w = support.findChild<QWidget*>(QString::fromLatin1(name));
     if (w == nullptr) return false;
@@ -374,8 +377,8 @@ TEST_F(MainWindowTest, SupportWindowShowsItsTextsWhole) {
 }
 
 TEST_F(MainWindowTest, WebAddressesGetASchemeOnlyWhenTheyLackOne) {
-  lnw::shell::OpenWebAddress(session.Desktop, QStringLiteral("www.example.com"));
-  lnw::shell::OpenWebAddress(session.Desktop, QStringLiteral("HTTPS://example.com/a"));
+  lnw::shell::OpenWebAddress(session.Desktop(), QStringLiteral("www.example.com"));
+  lnw::shell::OpenWebAddress(session.Desktop(), QStringLiteral("HTTPS://example.com/a"));
   ASSERT_EQ(urls.size(), 2u);
   EXPECT_EQ(urls[0].toString(), QStringLiteral("http://www.example.com"));
   EXPECT_EQ(urls[1].scheme(), QStringLiteral("https"));
@@ -397,15 +400,15 @@ TEST_F(MainWindowTest, EveryHelpContextOfTheProgramHasAPage) {
     EXPECT_TRUE(QFileInfo(page).isFile()) << page.toStdString();
   }
   // The report viewer's topic opens its page.
-  lnw::shell::ShowHelpContext(session.Desktop, lnw::shell::help::kReportViewer);
+  lnw::shell::ShowHelpContext(session.Desktop(), lnw::shell::help::kReportViewer);
   EXPECT_EQ(helpContexts, std::vector<std::int32_t>{lnw::shell::help::kReportViewer});
 }
 
 TEST_F(MainWindowTest, HelpNeedsNoWebBrowser) {
   // No browser starts: the help still opens, in the program's own window.
-  session.Desktop.openUrl = [](const QUrl&) { return false; };
-  EXPECT_TRUE(lnw::shell::ShowHtmlHelp(session.Desktop, lnw::shell::help::kContents));
-  lnw::shell::ShowHelpContext(session.Desktop, lnw::shell::help::kReportViewer);
+  desktop.openUrlResult = false;
+  EXPECT_TRUE(lnw::shell::ShowHtmlHelp(session.Desktop(), lnw::shell::help::kContents));
+  lnw::shell::ShowHelpContext(session.Desktop(), lnw::shell::help::kReportViewer);
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_EQ(helpContexts, (std::vector<std::int32_t>{lnw::shell::help::kContents,
                                                      lnw::shell::help::kReportViewer}));
@@ -420,7 +423,7 @@ namespace {
 TEST_F(MainWindowTest, SupportMailGoesToTheDesktopComposerWithAddressSubjectBodyAndAttachment) {
   runnerStatus = 0;
   const QString body = QStringLiteral("line 1\r\nline 2");
-  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop, QString::fromLatin1(lnw::shell::kSupportEmail),
+  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop(), QString::fromLatin1(lnw::shell::kSupportEmail),
                                     {QStringLiteral("/tmp/archive.zip")}, {QStringLiteral("a")},
                                     QStringLiteral("LNW50 Customer Support Request"), body));
   ASSERT_EQ(launches.size(), 1u);
@@ -435,12 +438,12 @@ TEST_F(MainWindowTest, SupportMailGoesToTheDesktopComposerWithAddressSubjectBody
   EXPECT_TRUE(boxes.boxes().empty());
   // A composer still showing its window when the wait ends took the message.
   runnerStatus = lnw::shell::kProgramStillRunning;
-  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop, QStringLiteral("a@b.example"), {QString()},
+  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop(), QStringLiteral("a@b.example"), {QString()},
                                     {QString()}, QStringLiteral("S"), body));
   EXPECT_TRUE(boxes.boxes().empty());
   // Without the composer the mailto: address carries the same message.
   runnerStatus = lnw::shell::kProgramNotStarted;
-  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop, QStringLiteral("a@b.example"), {QString()},
+  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop(), QStringLiteral("a@b.example"), {QString()},
                                     {QString()}, QStringLiteral("S"), body));
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0].path(), QStringLiteral("a@b.example"));
@@ -462,7 +465,7 @@ TEST_F(MainWindowTest, SupportMailThatFailsSaysWhyInTheDesktopsWordsAndGivesTheA
   for (const auto& c : cases) {
     boxes.clear();
     runnerStatus = c.status;
-    EXPECT_FALSE(lnw::shell::SendEmail(session.Desktop, QStringLiteral("a@b.example"), {QString()},
+    EXPECT_FALSE(lnw::shell::SendEmail(session.Desktop(), QStringLiteral("a@b.example"), {QString()},
                                        {QString()}, QStringLiteral("S"), body));
     ASSERT_EQ(boxes.boxes().size(), 1u) << c.status;
     const auto& box = boxes.boxes()[0];
@@ -477,8 +480,8 @@ TEST_F(MainWindowTest, SupportMailThatFailsSaysWhyInTheDesktopsWordsAndGivesTheA
   // Neither the composer nor the desktop takes the message.
   boxes.clear();
   runnerStatus = lnw::shell::kProgramNotStarted;
-  session.Desktop.openUrl = [](const QUrl&) { return false; };
-  EXPECT_FALSE(lnw::shell::SendEmail(session.Desktop, QStringLiteral("a@b.example"), {QString()},
+  desktop.openUrlResult = false;
+  EXPECT_FALSE(lnw::shell::SendEmail(session.Desktop(), QStringLiteral("a@b.example"), {QString()},
                                      {QString()}, QStringLiteral("S"), body));
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Send E-Mail"));

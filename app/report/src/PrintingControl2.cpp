@@ -135,10 +135,12 @@ QString CommDlgErrorDescription(int code) {
   }
 }
 
-bool ReportCommDlgError(ReportUi& ui, int code, bool showMessage, const QString& functionName) {
+bool ReportCommDlgError(const ReportUi& ui, int code, bool showMessage,
+                        const QString& functionName) {
   if (code == 0) return false;
   if (showMessage) {
     const QChar cr = QChar('\r');
+    // The box text the program has always shown for a print dialog error.
     ui.MsgBox(QStringLiteral("COMDLG32.DLL encountered the following error while calling the '") +
                   functionName + QStringLiteral("' function:") + cr + cr +
                   QStringLiteral("Error Number = ") + QString::number(code) + cr +
@@ -158,8 +160,7 @@ QPrinter& CurrentPrinter(lnw::shell::Session& session) {
 
 bool CD_ShowPrinter(lnw::shell::Session& session, QWidget* owner, bool printSetup, int& fromPage,
                     int& toPage, int minPage, int maxPage, bool collate) {
-  QtReportUi desktop(session.Desktop);
-  ReportUi& ui = CurrentReportUi(session, desktop);
+  const ReportUi ui(session.Desktop());
   try {
     // The page range comes inside the allowed pages before the dialog.
     if (!printSetup) ClampPageRange(fromPage, toPage, minPage, maxPage);

@@ -264,6 +264,11 @@ private:
 
   // A text of the resource database.
   QString res(std::int32_t id) const;
+  // Runs body; an error it raises is reported in the standard error box on
+  // the session's desktop under the module and procedure, and gives false.
+  template <class Body> bool Trap(const char* module, const char* procedure, Body&& body) {
+    return lnw::mainwindow::Trap(m_session.Desktop(), module, procedure, body);
+  }
 
   // What the presenter asks of the window.
   void ShowMessage(const QString& text, int icon, const QString& title,
