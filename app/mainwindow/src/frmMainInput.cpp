@@ -435,16 +435,6 @@ bool frmMain::LineInUse(Line line) const {
   return m_lineBox[static_cast<std::size_t>(index(line))]->checkState() == Qt::Checked;
 }
 
-bool frmMain::InvalidDataInSystem() {
-  return Trap("frmMain", "InvalidDataInSystem", [&] {
-    for (quUnitNum* f : entryFields()) {
-      if (f->isHidden() || HasButtonFaceBackground(f)) continue;
-      if (!f->Validate()) return false;
-    }
-    return true;
-  });
-}
-
 void frmMain::SelectFirstValidInputTab() {
   int tab = 0;
   if (m_lineBox[0]->checkState() == Qt::Checked)

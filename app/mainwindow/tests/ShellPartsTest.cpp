@@ -22,6 +22,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+#include <QSysInfo>
+
+#include <sys/utsname.h>
 
 namespace lnw::mainwindow::testing {
 namespace {
@@ -151,7 +154,22 @@ TEST(ProgramSummary, TextAndOperatingSystemNames) {
   EXPECT_EQ(OSVersion::WindowsName(1, 0, 10), QStringLiteral("Windows 98"));
   EXPECT_EQ(OSVersion::WindowsName(1, 0, 90), QStringLiteral("Windows Me"));
   EXPECT_EQ(OSVersion::WindowsName(2, 10, 1), QStringLiteral("Windows > 10"));
-  EXPECT_FALSE(OSVersion().DetermineWindowsVersion().isEmpty());
+  // On Linux the operating system's text is the distribution's name (as
+  // /etc/os-release gives it), then the kernel's name and release (as uname
+  // gives them) and the processor's architecture.
+  QString distribution;
+  QFile release(QStringLiteral("/etc/os-release"));
+  ASSERT_TRUE(release.open(QIODevice::ReadOnly));
+  for (const QByteArray& line : release.readAll().split('\n'))
+    if (line.startsWith("PRETTY_NAME="))
+      distribution = QString::fromUtf8(line.mid(12)).remove(u'"');
+  ASSERT_FALSE(distribution.isEmpty());
+  utsname kernel{};
+  ASSERT_EQ(uname(&kernel), 0);
+  const QString os = OSVersion().DetermineWindowsVersion();
+  EXPECT_EQ(os, distribution + QStringLiteral(" (Version linux ") +
+                    QString::fromLocal8Bit(kernel.release) + ' ' +
+                    QSysInfo::currentCpuArchitecture() + ')');
 }
 
 TEST(Splash, ModesVersionAndCopy) {

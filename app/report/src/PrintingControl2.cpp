@@ -19,6 +19,7 @@ namespace lnw::report {
 namespace {
 
 constexpr const char* kModule = "PrintingControl2";
+
 } // namespace
 
 void ClampPageRange(int& fromPage, int& toPage, int minPage, int maxPage) {
@@ -33,6 +34,8 @@ int PrinterErrorCode(const QPrinter& printer) {
   return 4104;                                                  // no default printer
 }
 
+// The descriptions are the texts the program has always shown for these
+// codes, word for word.
 QString CommDlgErrorDescription(int code) {
   const QChar cr = QChar('\r');
   switch (code) {

@@ -376,15 +376,44 @@ TEST(PrintSetup, ChoosesPrinterPaperAndOrientation) {
   EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
   EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
   // Each printer of the desktop can be chosen and offers papers.
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+  const QStringList printers = QPrinterInfo::availablePrinterNames();
+  int chosen = 0;
+  for (const QString& name : printers) {
     PrintSetupDialog dialog(printer);
     dialog.PrinterList()->setCurrentIndex(dialog.PrinterList()->findData(name));
     EXPECT_GT(dialog.PaperList()->count(), 0) << name.toStdString();
     dialog.accept();
     EXPECT_EQ(printer.printerName(), name);
     EXPECT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
+    ++chosen;
   }
-  EXPECT_FALSE(PrintSetupDialog::PapersOf(QString()).isEmpty());
+  EXPECT_EQ(chosen, printers.size());
+  // The PDF entry, last, offers the eight papers of a file, in their order,
+  // and choosing it (from a printer or not) prints to a file on the paper
+  // chosen.
+  const QList<QPageSize::PageSizeId> pdfPapers = {
+      QPageSize::Letter, QPageSize::Legal, QPageSize::Tabloid, QPageSize::Executive,
+      QPageSize::A3,     QPageSize::A4,    QPageSize::A5,      QPageSize::B5};
+  QList<QPageSize::PageSizeId> offered;
+  for (const QPageSize& paper : PrintSetupDialog::PapersOf(QString()))
+    offered << paper.id();
+  EXPECT_EQ(offered, pdfPapers);
+  {
+    PrintSetupDialog dialog(printer);
+    QComboBox* list = dialog.PrinterList();
+    const int pdf = list->findData(QString());
+    ASSERT_EQ(pdf, list->count() - 1);
+    EXPECT_EQ(list->itemText(pdf), "Print to File (PDF)");
+    list->setCurrentIndex(pdf);
+    ASSERT_EQ(dialog.PaperList()->count(), pdfPapers.size());
+    for (int i = 0; i < pdfPapers.size(); ++i)
+      EXPECT_EQ(dialog.PaperList()->itemData(i).toInt(), static_cast<int>(pdfPapers[i])) << i;
+    dialog.PaperList()->setCurrentIndex(
+        dialog.PaperList()->findData(static_cast<int>(QPageSize::Legal)));
+    dialog.accept();
+  }
+  EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Legal);
 }
 
 TEST_F(Viewer, APrintDialogThatFailsShowsTheFunctionsOwnBox) {

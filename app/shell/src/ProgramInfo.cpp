@@ -82,6 +82,7 @@ QString OSVersion::VersionRecordText(std::int32_t platformId, std::int32_t major
 QString OSVersion::DetermineWindowsVersion() const {
   try {
     const QString name = QSysInfo::prettyProductName();
+    // The text the program has always given when the system does not say.
     if (name.isEmpty()) return QStringLiteral("Unable to identify your version of Windows.");
     return name + QStringLiteral(" (Version ") + QSysInfo::kernelType() + ' ' +
            QSysInfo::kernelVersion() + ' ' + QSysInfo::currentCpuArchitecture() + ')';

@@ -131,7 +131,8 @@ QString CreateTempFile() {
     if (folder.isEmpty() || folder.size() >= 512) return {};
     QTemporaryFile file(folder + QStringLiteral("/VYMXXXXXX.TMP"));
     file.setAutoRemove(false);
-    // The text the program has always given for this failure.
+    // The text the program has always given for this failure, the name of
+    // the call in it included.
     if (!file.open())
       RaiseAppError("Failed to create temporary file. GetTempFileName() returned 0");
     const QString name = file.fileName();

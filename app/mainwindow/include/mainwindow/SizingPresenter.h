@@ -1,9 +1,11 @@
-// The main window's sizing logic without its widgets: the entry fields and
-// result fields of the current-system record, the copying between that
-// record and the engine's input and output records, the sizing of the lines
-// in use, the rating of a size the user picks and the arrangement of the
-// results tab. The window keeps the controls and moves plain values in and
-// out; everything here can be driven without a window.
+// The main window's rules without its widgets: the entry fields and result
+// fields of the current-system record and the check of the entries, the
+// boxes of the project's commands and the rules of a system's name, the
+// copying between that record and the engine's input and output records,
+// the sizing of the lines in use, the rating of a size the user picks and
+// the arrangement of the results tab. The window keeps the controls and
+// moves plain values in and out; everything here can be driven without a
+// window.
 #pragma once
 
 #include "common/Error.h"
