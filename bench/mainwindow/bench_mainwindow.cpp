@@ -6,8 +6,8 @@
 #include "mainwindow/modEngine.h"
 #include "mainwindow/modStartup.h"
 #include "resources/CResource.h"
-#include "shell/testing/RecordingDesktop.h"
 #include "shell/modMain.h"
+#include "shell/testing/RecordingDesktop.h"
 #include "suite/ProjectServices.h"
 #include "units/UnitConversion.h"
 

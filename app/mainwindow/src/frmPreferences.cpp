@@ -339,7 +339,7 @@ void frmPreferences::cmdCancel_Click() {
 void frmPreferences::cmdHelp_Click() {
   Trap(m_session.Desktop(), "frmPreferences", "cmdHelp_Click", [&] {
     ShowHtmlHelp(m_session.Desktop(), SSTabPref->currentIndex() == 0 ? help::kPreferencesGeneral
-                                                                   : help::kPreferencesProject);
+                                                                     : help::kPreferencesProject);
   });
 }
 

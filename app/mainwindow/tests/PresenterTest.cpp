@@ -647,8 +647,7 @@ TEST_F(FakePresenterTest, TheBoxesOfTheProjectCommandsNameTheirProject) {
   } cases[] = {
       {msg::kSaveChanges, T(327) + crlf + crlf + T(328) + ' ' + plant + crlf + crlf,
        lnw::ui::kYesNoCancel | lnw::ui::kInformation, T(329)},
-      {msg::kSaveBeforeArchive,
-       T(323) + crlf + crlf + T(324) + ' ' + plant + crlf + crlf + T(325),
+      {msg::kSaveBeforeArchive, T(323) + crlf + crlf + T(324) + ' ' + plant + crlf + crlf + T(325),
        lnw::ui::kOKCancel | lnw::ui::kInformation, T(326)},
       {msg::kProjectSaved, T(330), lnw::ui::kOKOnly | lnw::ui::kInformation, T(331)},
       {msg::kSaveFailed, T(332) + crlf + crlf + T(333) + ' ' + plant,

@@ -146,14 +146,6 @@ TEST(ProgramSummary, TextAndOperatingSystemNames) {
   info.setWindowsVersion(QStringLiteral("Linux"));
   EXPECT_EQ(info.TextInfo(), QStringLiteral("Kelvaro ") + ProgramInfo::VersionText() +
                                  QStringLiteral("\r\n\r\nCompany: Acme\r\n\r\nOS: Linux"));
-  EXPECT_EQ(OSVersion::VersionRecordText(2, 6, 1, 7601, QStringLiteral("Service Pack 1")),
-            QStringLiteral("Windows 7 / Server 2008 R2 (Version 6.1 Build 7601 Service Pack 1)"));
-  EXPECT_EQ(OSVersion::VersionRecordText(2, 6, 4, 1, QString()),
-            QStringLiteral(" (Version 6.4 Build 1 )"));
-  EXPECT_EQ(OSVersion::WindowsName(2, 8, 0), QStringLiteral("Windows >= NT"));
-  EXPECT_EQ(OSVersion::WindowsName(1, 0, 10), QStringLiteral("Windows 98"));
-  EXPECT_EQ(OSVersion::WindowsName(1, 0, 90), QStringLiteral("Windows Me"));
-  EXPECT_EQ(OSVersion::WindowsName(2, 10, 1), QStringLiteral("Windows > 10"));
   // On Linux the operating system's text is the distribution's name (as
   // /etc/os-release gives it), then the kernel's name and release (as uname
   // gives them) and the processor's architecture.
@@ -441,7 +433,8 @@ namespace {
 TEST_F(MainWindowTest, SupportMailGoesToTheDesktopComposerWithAddressSubjectBodyAndAttachment) {
   runnerStatus = 0;
   const QString body = QStringLiteral("line 1\r\nline 2");
-  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop(), QString::fromLatin1(lnw::shell::kSupportEmail),
+  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop(),
+                                    QString::fromLatin1(lnw::shell::kSupportEmail),
                                     {QStringLiteral("/tmp/archive.zip")}, {QStringLiteral("a")},
                                     QStringLiteral("LNW50 Customer Support Request"), body));
   ASSERT_EQ(launches.size(), 1u);
@@ -483,8 +476,8 @@ TEST_F(MainWindowTest, SupportMailThatFailsSaysWhyInTheDesktopsWordsAndGivesTheA
   for (const auto& c : cases) {
     boxes.clear();
     runnerStatus = c.status;
-    EXPECT_FALSE(lnw::shell::SendEmail(session.Desktop(), QStringLiteral("a@b.example"), {QString()},
-                                       {QString()}, QStringLiteral("S"), body));
+    EXPECT_FALSE(lnw::shell::SendEmail(session.Desktop(), QStringLiteral("a@b.example"),
+                                       {QString()}, {QString()}, QStringLiteral("S"), body));
     ASSERT_EQ(boxes.boxes().size(), 1u) << c.status;
     const auto& box = boxes.boxes()[0];
     EXPECT_EQ(box.title, QStringLiteral("Send E-Mail"));

@@ -59,8 +59,7 @@ bool ReportUi::OpenDocument(const QString& path) const {
   return m_desktop.OpenUrl(QUrl::fromLocalFile(path));
 }
 
-bool ReportUi::ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage,
-                               int maxPage) const {
+bool ReportUi::ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) const {
   return m_desktop.ShowPrintDialog(parent, printer, minPage, maxPage);
 }
 

@@ -592,8 +592,7 @@ TEST_F(Viewer, PrintingToAFileOffersTheSystemsNameInTheDocumentsFolder) {
   viewer_->mnuFile_Print_Click();
   EXPECT_EQ(docName, "System 1");
   QPrinter& printer = CurrentPrinter(session_);
-  EXPECT_EQ(PrintToFileName(printer),
-            QDir(DocumentsFolder()).filePath("System 1.pdf"));
+  EXPECT_EQ(PrintToFileName(printer), QDir(DocumentsFolder()).filePath("System 1.pdf"));
   // After printing to a file, its folder.
   printer.setOutputFileName(dir_.filePath("earlier.pdf"));
   EXPECT_EQ(PrintToFileName(printer), dir_.filePath("System 1.pdf"));

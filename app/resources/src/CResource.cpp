@@ -200,8 +200,8 @@ std::int32_t CResource::GetLanguageSettings(std::int32_t localeId, QString& lang
     const QString path = AddBackslash(suiteBinPath()) + kConfigFileName;
     if (!rscFileExists(path)) {
       MsgBox("The current language could not be determined.  The program will resort to the "
-                 "default language: English",
-                 ui::kExclamation, ErrorCaption("GetLanguageSettings"));
+             "default language: English",
+             ui::kExclamation, ErrorCaption("GetLanguageSettings"));
       languageName = "English";
       fontName = "Arial";
       fontSize = 9;
@@ -289,10 +289,10 @@ std::int32_t CResource::OpenResources() {
   const std::int32_t tried = m_localeId;
   if (!OpenResourceDatabase(m_localeId)) {
     if (m_localeId != kDefaultLocale) {
-      MsgBox("You are currently trying to run this program using the language:  " +
-                     m_languageName + "\nThe text for this language could not be found.\n" +
-                     "We will run this program in the default language:  English",
-                 ui::kExclamation, m_options.programName);
+      MsgBox("You are currently trying to run this program using the language:  " + m_languageName +
+                 "\nThe text for this language could not be found.\n" +
+                 "We will run this program in the default language:  English",
+             ui::kExclamation, m_options.programName);
     }
     r = GetLanguageSettings(kDefaultLocale, lang, font, size);
     if (r > 0) {
@@ -309,11 +309,11 @@ std::int32_t CResource::OpenResources() {
     // The database that just failed is not tried again (its error box once).
     if (m_localeId == tried || !OpenResourceDatabase(m_localeId)) {
       MsgBox("You are currently trying to run this program using the <default> language:  " +
-                     m_languageName +
-                     "\nThe text for the <default> language could not be found.\n"
-                     "This program cannot proceed and must exit.\n"
-                     "Please contact Dextrel Support for assistance.",
-                 ui::kExclamation, m_options.programName);
+                 m_languageName +
+                 "\nThe text for the <default> language could not be found.\n"
+                 "This program cannot proceed and must exit.\n"
+                 "Please contact Dextrel Support for assistance.",
+             ui::kExclamation, m_options.programName);
       m_fatal = true;
       return 0;
     }
@@ -360,11 +360,11 @@ std::int32_t CResource::OpenResources() {
 void CResource::noTextsFailure() {
   const QString path = QSqlDatabase::database(m_connection, false).databaseName();
   MsgBox("You are currently trying to run this program using the language:  " + m_languageName +
-                 "\nThe file " + path +
-                 " holds no texts for this language.\n"
-                 "This program cannot proceed and must exit.\n"
-                 "Please contact Dextrel Support for assistance.",
-             ui::kCritical, m_options.programName);
+             "\nThe file " + path +
+             " holds no texts for this language.\n"
+             "This program cannot proceed and must exit.\n"
+             "Please contact Dextrel Support for assistance.",
+         ui::kCritical, m_options.programName);
   closeDatabase();
   m_fatal = true;
 }

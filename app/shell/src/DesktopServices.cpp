@@ -84,8 +84,8 @@ void QtDesktop::HelpBox(const HelpBoxRequest& r) {
 
 void QtDesktop::AddressBox(const AddressBoxRequest& r) {
   if (!haveWidgets()) {
-    ShowBox(ui::BoxOf(r.text + QStringLiteral("\r\n\r\n") + r.address, ui::kOKOnly | r.icon,
-                      r.title));
+    ShowBox(
+        ui::BoxOf(r.text + QStringLiteral("\r\n\r\n") + r.address, ui::kOKOnly | r.icon, r.title));
     return;
   }
   QMessageBox box;

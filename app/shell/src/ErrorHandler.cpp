@@ -88,9 +88,9 @@ void RaiseAppErrorNumber(std::int32_t n, const std::string& description) {
 
 void DisplayError(DesktopServices& desktop, const lnw::Error& error, const QString& moduleName,
                   const QString& methodName) {
-  desktop.ErrorWindow({error.number(), QString::fromStdString(error.description()),
-                       moduleName + "." + methodName + kCrLf +
-                           QString::fromStdString(error.source())});
+  desktop.ErrorWindow(
+      {error.number(), QString::fromStdString(error.description()),
+       moduleName + "." + methodName + kCrLf + QString::fromStdString(error.source())});
 }
 
 } // namespace lnw::shell

@@ -46,7 +46,8 @@ bool SessionProjectDatabase::ReadSystem(const QString& database, std::int32_t id
 
 bool SessionProjectDatabase::SaveSystem(const QString& database, std::int32_t id,
                                         const project::SystemData& record, std::int32_t& storedId) {
-  return SaveSystemRecord(m_session.Desktop(), database, m_session.obResource.get(), id, record, storedId);
+  return SaveSystemRecord(m_session.Desktop(), database, m_session.obResource.get(), id, record,
+                          storedId);
 }
 
 bool SessionProjectDatabase::DeleteSystem(const QString& database, std::int32_t id, bool& found) {

@@ -176,6 +176,7 @@ bool SendEmail(DesktopServices& desktop, const QString& recipient,
     ShowMailError(desktop, 2, recipient);
     return false;
   } catch (...) {
+    // The module's name in the trace is the one the program has always shown.
     RaiseError(CurrentError(), "LNW", "MAPIEmail48", "SendEmail");
   }
 }

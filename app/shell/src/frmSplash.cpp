@@ -188,9 +188,9 @@ QString frmSplash::ReadVersionText(const QString& programFolder) {
 
 QString frmSplash::GetStringFromMessageFile(std::int32_t number, const QString& fileName) const {
   if (number == 0) return {};
-  return GetStringFromMessageFile(
-      m_session.Desktop(), number, fileName,
-      m_session.obPDS ? m_session.obPDS->ProgramDataFolder() : QString());
+  return GetStringFromMessageFile(m_session.Desktop(), number, fileName,
+                                  m_session.obPDS ? m_session.obPDS->ProgramDataFolder()
+                                                  : QString());
 }
 
 QString frmSplash::GetStringFromMessageFile(DesktopServices& desktop, std::int32_t number,
@@ -231,8 +231,7 @@ QString frmSplash::GetStringFromMessageFile(DesktopServices& desktop, std::int32
   } catch (const lnw::Error& e) {
     lnw::resource_util::ShowErrorMessage(
         [&desktop](const lnw::ui::MessageRequest& box) { return desktop.ShowBox(box); }, QString(),
-        lnw::ui::kExclamation,
-                                         QString::fromLatin1(source), QString(), &e);
+        lnw::ui::kExclamation, QString::fromLatin1(source), QString(), &e);
     return {};
   }
 }
@@ -314,7 +313,7 @@ void frmSplash::StartSysInfo(bool testOnly) {
     cmdSystemInfo->setEnabled(false);
   else
     m_session.Desktop().MsgBox(QStringLiteral("System Information Is Unavailable At This Time"),
-                    lnw::ui::kOKOnly, QString::fromLatin1(kProgramTitle));
+                               lnw::ui::kOKOnly, QString::fromLatin1(kProgramTitle));
 }
 
 void frmSplash::reject() {

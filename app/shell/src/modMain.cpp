@@ -702,8 +702,7 @@ void markResults(const QString& dbPath, std::int16_t value) {
 
 // Runs body; a failure is reported under the procedure's name and gives
 // false.
-template <class Body>
-bool reported(DesktopServices& desktop, const char* procedure, Body&& body) {
+template <class Body> bool reported(DesktopServices& desktop, const char* procedure, Body&& body) {
   try {
     body();
     return true;
@@ -722,7 +721,8 @@ bool ReadSystemRecord(DesktopServices& desktop, const QString& dbPath, const lnw
 
 bool SaveSystemRecord(DesktopServices& desktop, const QString& dbPath, const lnw::CResource* res,
                       std::int32_t id, const SystemData& record, std::int32_t& storedId) {
-  return reported(desktop, "SaveSysData", [&] { storedId = saveSystemRow(res, dbPath, id, record); });
+  return reported(desktop, "SaveSysData",
+                  [&] { storedId = saveSystemRow(res, dbPath, id, record); });
 }
 
 bool ListSystemRecords(DesktopServices& desktop, const QString& dbPath,

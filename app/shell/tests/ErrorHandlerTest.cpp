@@ -50,9 +50,9 @@ TEST(RaiseError, PrependsOneTraceLinePerLevel) {
   EXPECT_EQ(desktop.errorWindows[0].number, kAppErrorBase);
   EXPECT_EQ(desktop.errorWindows[0].description, "Failed to create temporary file.");
   EXPECT_EQ(desktop.errorWindows[0].source, "frmContactSupport.lblEmailLink_Click\r\n"
-                                     "LNW.TempFiles10.CreateTempFile\r\n"
-                                     "LNW50.ProgramInfo.TextInfo\r\n"
-                                     "LNW50");
+                                            "LNW.TempFiles10.CreateTempFile\r\n"
+                                            "LNW50.ProgramInfo.TextInfo\r\n"
+                                            "LNW50");
 }
 
 TEST(RaiseError, SavedErrorIsRaisedOnce) {

@@ -240,13 +240,11 @@ template <class Body, class OnError> bool TrapWith(Body&& body, OnError&& onErro
 
 // Runs body; an error it raises is reported in the standard error box on
 // the desktop under the module and procedure, and gives false.
-void ReportTrappedError(shell::DesktopServices& desktop, const char* module,
-                        const char* procedure);
+void ReportTrappedError(shell::DesktopServices& desktop, const char* module, const char* procedure);
 void ReportTrappedError(shell::DesktopServices& desktop, const char* module,
                         const QString& procedure);
 template <class Body>
-bool Trap(shell::DesktopServices& desktop, const char* module, const char* procedure,
-          Body&& body) {
+bool Trap(shell::DesktopServices& desktop, const char* module, const char* procedure, Body&& body) {
   return TrapWith(body, [&] { ReportTrappedError(desktop, module, procedure); });
 }
 

@@ -30,11 +30,9 @@ public:
   // A message box (style: lnw::ui buttons | icon); returns the lnw::ui answer.
   int MsgBox(const QString& text, int style, const QString& title = {}) const;
   // The standard error box (number, description, module and method).
-  void ReportError(const Error& error, const QString& moduleName,
-                   const QString& methodName) const;
+  void ReportError(const Error& error, const QString& moduleName, const QString& methodName) const;
   // The unexpected-error window of an event handler.
-  void DisplayError(const Error& error, const QString& moduleName,
-                    const QString& methodName) const;
+  void DisplayError(const Error& error, const QString& moduleName, const QString& methodName) const;
   // The save-file dialog (it asks nothing about existing files); nullopt
   // when cancelled.
   std::optional<QString> GetSaveFileName(QWidget* parent, const SaveFileRequest& request) const;

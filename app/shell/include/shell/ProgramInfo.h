@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 
 namespace lnw::suite {
@@ -39,11 +38,6 @@ public:
   // the processor's architecture, ")". The name is the one the program has
   // always used for it.
   QString DetermineWindowsVersion() const;
-  // The text for a version record of the Windows kind: name by platform id
-  // and version, then " (Version major.minor Build n sp)".
-  static QString VersionRecordText(std::int32_t platformId, std::int32_t major, std::int32_t minor,
-                                   std::int32_t build, const QString& servicePack);
-  static QString WindowsName(std::int32_t platformId, std::int32_t major, std::int32_t minor);
 };
 
 class ProgramController {
