@@ -1,4 +1,5 @@
-// The sizing logic of the main window without a window: the record's fields,
+// The main window's rules without a window: the record's fields, the check
+// of the entries, the boxes of the project's commands and of a system's name,
 // sizing the default system, the riser arrangement of the results tab and
 // picking sizes.
 #include "MainWindowTestSupport.h"

@@ -105,7 +105,7 @@ public:
   bool CalcResults();
   bool AssignSavedResults();
   const QString& CalcStepText() const { return m_presenter.CalcStepText(); }
-  // The sizing logic behind the window.
+  // The rules behind the window: the entries, the sizing, the command boxes.
   SizingPresenter& presenter() { return m_presenter; }
 
   // ---- Results tab ----
