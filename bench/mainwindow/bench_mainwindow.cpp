@@ -6,8 +6,8 @@
 #include "mainwindow/modEngine.h"
 #include "mainwindow/modStartup.h"
 #include "resources/CResource.h"
-#include "resources/MessageBox.h"
 #include "shell/modMain.h"
+#include "shell/testing/RecordingDesktop.h"
 #include "suite/ProjectServices.h"
 #include "units/UnitConversion.h"
 
@@ -57,7 +57,8 @@ void BM_RecalculateSystem(benchmark::State& state, Session& session) {
   session.obPDS = std::make_unique<lnw::suite::ProjectServices>(o);
   session.obPDS->InitEnvironment(QCoreApplication::applicationDirPath(), QStringLiteral("LNW50"),
                                  QString());
-  lnw::ui::ScopedMessageRecorder boxes;
+  lnw::shell::testing::RecordingDesktop boxes;
+  lnw::shell::testing::ScopedDesktop scoped(session, boxes);
   frmMain window(session);
   window.Form_Load();
   window.Form_Activate();
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   const QString bin = session.sAppPath;
   ro.suiteValue = [bin](const QString&) { return bin; };
   ro.unitConversion = session.obUnitConversion;
+  ro.messageBox = session.BoxFunction();
   session.obResource = std::make_unique<lnw::CResource>(ro);
   session.sPSMFit = session.obResource->GetString(835);
   session.sPSMAshrae = session.obResource->GetString(836);

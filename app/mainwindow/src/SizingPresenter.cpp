@@ -269,12 +269,12 @@ RiserLayout LayoutOf(bool used, double lineLength, double riserLength, std::int1
   return riserBSize < 0 ? RiserLayout::SingleRiser : RiserLayout::DoubleRiser;
 }
 
-void ReportTrappedError(const char* module, const char* procedure) {
-  ReportTrappedError(module, QString::fromLatin1(procedure));
+void ReportTrappedError(DesktopServices& desktop, const char* module, const char* procedure) {
+  ReportTrappedError(desktop, module, QString::fromLatin1(procedure));
 }
 
-void ReportTrappedError(const char* module, const QString& procedure) {
-  ReportError(CurrentError(), QString::fromLatin1(module), procedure);
+void ReportTrappedError(DesktopServices& desktop, const char* module, const QString& procedure) {
+  ReportError(desktop, CurrentError(), QString::fromLatin1(module), procedure);
 }
 
 // ---------------------------------------------------------------------------

@@ -72,14 +72,14 @@ QString frmMain::res(std::int32_t id) const { return m_session.Text(id); }
 void frmMain::ShowMessage(const QString& text, int icon, const QString& title,
                           std::int32_t helpContext) {
   if (helpContext != 0)
-    MsgBoxWithHelp(m_session.Desktop, text, icon, title, helpContext);
+    m_session.Desktop().HelpBox({text, icon, title, helpContext});
   else
-    lnw::ui::MsgBox(text, lnw::ui::kOKOnly | icon, title);
+    m_session.Desktop().MsgBox(text, lnw::ui::kOKOnly | icon, title);
 }
 
 void frmMain::ReportError(const lnw::Error& error, const QString& module,
                           const QString& procedure) {
-  lnw::shell::ReportError(error, module, procedure);
+  lnw::shell::ReportError(m_session.Desktop(), error, module, procedure);
 }
 
 void frmMain::ShowEngineError(const lnw::Error& error, const QString& module,
@@ -490,11 +490,11 @@ void frmMain::mnuRepLineSizing_Click() {
   });
 }
 
-void frmMain::mnuHelpContents_Click() { ShowHtmlHelp(m_session.Desktop, help::kContents); }
+void frmMain::mnuHelpContents_Click() { ShowHtmlHelp(m_session.Desktop(), help::kContents); }
 
 void frmMain::mnuHelpContactHalvern_Click() {
   Trap("frmMain", "mnuHelpContactHalvern_Click", [&] {
-    frmContactSupport support(this, &m_session);
+    frmContactSupport support(m_session, this);
     support.setPDS(m_session.obPDS.get());
     support.exec();
   });
@@ -502,7 +502,7 @@ void frmMain::mnuHelpContactHalvern_Click() {
 
 void frmMain::mnuHelpAbout_Click() {
   Trap("frmMain", "mnuHelpAbout_Click", [&] {
-    frmSplash about(this, this);
+    frmSplash about(m_session, this, this);
     about.SetStartupMode(false);
     about.setProgramVersion(QString::fromLatin1(kProgramVersion));
     about.setProgramInfo(m_session.obProgramController
@@ -515,7 +515,7 @@ void frmMain::mnuHelpAbout_Click() {
 
 void frmMain::OpenHelpPage(int which) {
   if (which >= 0 && which < 6)
-    ShowWebPage(m_session.Desktop, QString::fromLatin1(kWebPages[which]));
+    ShowWebPage(m_session.Desktop(), QString::fromLatin1(kWebPages[which]));
 }
 
 void frmMain::tlbMain_ButtonClick(int index) {
@@ -543,7 +543,7 @@ void frmMain::tlbMain_ButtonClick(int index) {
       mnuRepLineSizing_Click();
       break;
     case 12:
-      ShowHtmlHelp(m_session.Desktop, help::kContents);
+      ShowHtmlHelp(m_session.Desktop(), help::kContents);
       break;
     default:
       break; // separators

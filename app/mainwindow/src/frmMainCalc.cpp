@@ -61,14 +61,6 @@ void frmMain::showNoResults() {
     w->hide();
 }
 
-bool frmMain::CalcSucResults() { return m_presenter.SizeLine(Line::Suction); }
-bool frmMain::CalcDisResults() { return m_presenter.SizeLine(Line::Discharge); }
-bool frmMain::CalculateLiquidLineResults() { return m_presenter.SizeLine(Line::Liquid); }
-
-void frmMain::ResetResultsAfterCalcError(std::int32_t number) {
-  m_presenter.ClearResultsAfterError(number);
-}
-
 bool frmMain::showWipedResults() {
   for (QComboBox* list : m_sizeList)
     ComboListControl(list).Clear();
@@ -228,6 +220,8 @@ void frmMain::ResultListClick(int index) {
   const auto which = static_cast<SizeList>(index);
   QComboBox* list = m_sizeList[index];
   if (list->currentIndex() < 0) return; // emptied: not a pick
+  // The procedure names the error box shows, spelt as the program has always
+  // shown them.
   static const char* const procs[kSizeListCount] = {
       "cboResSucAllSec_Click", "cboResSucVerA_Click", "cboResSucVerB_Click",
       "cboResDisAllSec_Click", "cboresdisVerA_Click", "cboResdisVerB_Click",
@@ -275,18 +269,8 @@ void frmMain::ResultListClick(int index) {
 bool frmMain::refreshRatedLine(Line line) {
   if (!AssignResultsToControls()) return false;
   if (!layoutLine(index(line))) return false;
-  if (!ValidateResults()) return false;
   m_presenter.ReRating() = false;
   return true;
-}
-
-bool frmMain::ReCalcResults(std::int16_t nPipeOD, std::int16_t nLineType,
-                            std::int16_t nOrientation) {
-  if (nLineType < 0 || nLineType > 2) return false;
-  const Line line = static_cast<Line>(nLineType);
-  const Section section =
-      nOrientation == engine::HORIZONTAL_PIPE ? Section::Horizontal : Section::RiserA;
-  return m_presenter.Rerate(line, nPipeOD, section) == PickOutcome::Rated && refreshRatedLine(line);
 }
 
 } // namespace lnw::mainwindow

@@ -70,7 +70,7 @@ void frmMain::connectSignals() {
   connect(help, &QShortcut::activated, this, [this] {
     QWidget* focus = QApplication::focusWidget();
     const QVariant context = SSTabMain->property("HelpContextID");
-    ShowHtmlHelp(m_session.Desktop,
+    ShowHtmlHelp(m_session.Desktop(),
                  focus != nullptr && SSTabMain->isAncestorOf(focus) && context.isValid()
                      ? context.toInt()
                      : help::kContents);
@@ -433,16 +433,6 @@ void frmMain::FocusEntry(const EntryRef& ref) {
 
 bool frmMain::LineInUse(Line line) const {
   return m_lineBox[static_cast<std::size_t>(index(line))]->checkState() == Qt::Checked;
-}
-
-bool frmMain::InvalidDataInSystem() {
-  return Trap("frmMain", "InvalidDataInSystem", [&] {
-    for (quUnitNum* f : entryFields()) {
-      if (f->isHidden() || HasButtonFaceBackground(f)) continue;
-      if (!f->Validate()) return false;
-    }
-    return true;
-  });
 }
 
 void frmMain::SelectFirstValidInputTab() {

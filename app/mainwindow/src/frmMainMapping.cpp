@@ -111,16 +111,4 @@ bool frmMain::SysDataToControls() {
   return AssignSavedResults();
 }
 
-bool frmMain::SysDataToCalcObject(std::int16_t lineType) {
-  if (lineType < 0 || lineType > 2) return true;
-  return m_presenter.SysDataToCalcObject(static_cast<Line>(lineType));
-}
-
-bool frmMain::SysDataToOutputObjects() { return m_presenter.SysDataToOutputObjects(); }
-
-bool frmMain::CalcObjectToSysData(std::int16_t lineType) {
-  if (lineType < 0 || lineType > 2) return true;
-  return m_presenter.CalcObjectToSysData(static_cast<Line>(lineType));
-}
-
 } // namespace lnw::mainwindow

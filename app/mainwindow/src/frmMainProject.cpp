@@ -26,7 +26,7 @@ namespace lnw::mainwindow {
 
 project::Answer frmMain::Ask(const project::Question& question) {
   const SizingPresenter::Box box = m_presenter.QuestionBox(question);
-  return SizingPresenter::AnswerOf(lnw::ui::MsgBox(box.text, box.style, box.caption));
+  return SizingPresenter::AnswerOf(m_session.Desktop().MsgBox(box.text, box.style, box.caption));
 }
 
 QString frmMain::TypedName() {

@@ -249,7 +249,7 @@ QRadioButton* frmPreferences::option(const char* name) const {
 }
 
 void frmPreferences::Form_Load() {
-  Trap("frmPreferences", "Form_Load", [&] {
+  Trap(m_session.Desktop(), "frmPreferences", "Form_Load", [&] {
     m_needReset = false;
     if (m_session.obResource) {
       LoadResStrings(*m_session.obResource, this);
@@ -264,7 +264,7 @@ void frmPreferences::Form_Load() {
 }
 
 void frmPreferences::SSTabPref_Click() {
-  Trap("frmPreferences", "SSTabPref_Click", [&] {
+  Trap(m_session.Desktop(), "frmPreferences", "SSTabPref_Click", [&] {
     const bool general = SSTabPref->currentIndex() == 0;
     fraPrefGenApply->setVisible(general);
     fraPrefProjApply->setVisible(!general);
@@ -272,7 +272,7 @@ void frmPreferences::SSTabPref_Click() {
 }
 
 void frmPreferences::PrefDataToControls() {
-  Trap("frmPreferences", "PrefDataToControls", [&] {
+  Trap(m_session.Desktop(), "frmPreferences", "PrefDataToControls", [&] {
     if (m_session.obUnitConversion && m_session.obUnitConversion->UnitSystem() == 0)
       option("optEnglish")->setChecked(true);
     else
@@ -300,7 +300,7 @@ void frmPreferences::PrefDataToControls() {
 }
 
 void frmPreferences::ControlsToPrefData() {
-  Trap("frmPreferences", "ControlsToPrefData", [&] {
+  Trap(m_session.Desktop(), "frmPreferences", "ControlsToPrefData", [&] {
     if (option("optEnglish")->isChecked()) m_session.obUnitConversion->setUnitSystem(0);
     if (option("optSIMetric")->isChecked()) m_session.obUnitConversion->setUnitSystem(1);
     if (m_session.obPDS)
@@ -319,7 +319,7 @@ void frmPreferences::ControlsToPrefData() {
 }
 
 bool frmPreferences::cmdOK_Click() {
-  return Trap("frmPreferences", "cmdOK_Click", [&] {
+  return Trap(m_session.Desktop(), "frmPreferences", "cmdOK_Click", [&] {
     ControlsToPrefData();
     if (m_mainWindow != nullptr) RefreshUnitControls(m_mainWindow);
     if (!SavePrefData(m_session)) return false;
@@ -337,9 +337,9 @@ void frmPreferences::cmdCancel_Click() {
 }
 
 void frmPreferences::cmdHelp_Click() {
-  Trap("frmPreferences", "cmdHelp_Click", [&] {
-    ShowHtmlHelp(m_session.Desktop, SSTabPref->currentIndex() == 0 ? help::kPreferencesGeneral
-                                                                   : help::kPreferencesProject);
+  Trap(m_session.Desktop(), "frmPreferences", "cmdHelp_Click", [&] {
+    ShowHtmlHelp(m_session.Desktop(), SSTabPref->currentIndex() == 0 ? help::kPreferencesGeneral
+                                                                     : help::kPreferencesProject);
   });
 }
 

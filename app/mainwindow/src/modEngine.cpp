@@ -80,7 +80,7 @@ std::int32_t ComboListControl::ItemData(int index) const {
 }
 
 bool AssignLimits(const shell::Session& session, quUnitNum* field, std::int16_t limitField) {
-  return Trap("modMain", "AssignLimits", [&] {
+  return Trap(session.Desktop(), "modMain", "AssignLimits", [&] {
     if (!session.Engine.obRefrigProp)
       lnw::raise(91, shell::kDefaultErrorSource, "Object variable not set");
     field->setMax(
@@ -91,7 +91,7 @@ bool AssignLimits(const shell::Session& session, quUnitNum* field, std::int16_t 
 }
 
 bool AssignDefault(const shell::Session& session, quUnitNum* field, std::int16_t limitField) {
-  return Trap("modMain", "AssignDefault", [&] {
+  return Trap(session.Desktop(), "modMain", "AssignDefault", [&] {
     if (!session.Engine.obRefrigProp)
       lnw::raise(91, shell::kDefaultErrorSource, "Object variable not set");
     field->setValue(

@@ -167,6 +167,7 @@ StartResult startProgram(const StartupOptions& options, ProgramState& state) {
     return lnw::suite::SuiteValue(name, settingsFile);
   };
   ro.unitConversion = session.obUnitConversion;
+  ro.messageBox = session.BoxFunction();
   session.obResource = std::make_unique<lnw::CResource>(ro);
   if (session.obResource->FatalFailure()) return StartResult::Failed;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -206,7 +207,7 @@ StartResult startProgram(const StartupOptions& options, ProgramState& state) {
   if (!TrapWith([&] { CreateEngineObjects(session.Engine, options.engineCreator); },
                 [&] {
                   QGuiApplication::restoreOverrideCursor();
-                  ReportTrappedError("modMain", "Main");
+                  ReportTrappedError(session.Desktop(), "modMain", "Main");
                   if (state.splash) state.splash->close();
                   state.mainWindow->setSaveConfigData(kFalse16);
                 }))
@@ -223,9 +224,9 @@ StartResult startProgram(const StartupOptions& options, ProgramState& state) {
 StartResult Main(const StartupOptions& options, ProgramState& state) {
   StartResult result = StartResult::Failed;
   TrapWith([&] { result = startProgram(options, state); },
-           [] {
+           [&state] {
              QGuiApplication::restoreOverrideCursor();
-             ReportTrappedError("modMain", "Main");
+             ReportTrappedError(state.session.Desktop(), "modMain", "Main");
            });
   return result;
 }
@@ -250,7 +251,7 @@ bool InitializeProgram(const StartupOptions& options, ProgramState& state) {
           return false;
         }
         if (r == lnw::suite::kFailed) {
-          lnw::ui::MsgBox(
+          session.Desktop().MsgBox(
               session.Text(825) + QStringLiteral("\r\n") + session.Text(826) + session.Text(827),
               lnw::ui::kOKOnly | lnw::ui::kCritical, QString::fromLatin1(kProgramTitle));
           state.mainWindow->setSaveConfigData(kFalse16);
@@ -260,8 +261,7 @@ bool InitializeProgram(const StartupOptions& options, ProgramState& state) {
         session.obProgramController->CollectProgramInfo(session.obPDS.get(),
                                                         QString::fromLatin1(kProductTitle));
 
-        state.splash = std::make_unique<frmSplash>(state.mainWindow.get());
-        state.splash->setSession(&session);
+        state.splash = std::make_unique<frmSplash>(session, state.mainWindow.get());
         state.splash->SetStartupMode(true);
         state.splash->setProgramVersion(QString::fromLatin1(kProgramVersion));
         state.splash->setProgramInfo(session.obProgramController->Info().TextInfo());
@@ -295,7 +295,7 @@ bool InitializeProgram(const StartupOptions& options, ProgramState& state) {
         return true;
       },
       [&] {
-        ReportTrappedError("modMain", "InitializeProgram");
+        ReportTrappedError(session.Desktop(), "modMain", "InitializeProgram");
         if (state.mainWindow) state.mainWindow->setSaveConfigData(kFalse16);
       });
 }

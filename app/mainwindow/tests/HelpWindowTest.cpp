@@ -150,12 +150,12 @@ TEST(HelpWindow, PagesAreHtmlThatReadWellInABrowserToo) {
 }
 
 TEST_F(MainWindowTest, HelpOpensOneWindowOfTheProgramAtTheContext) {
-  session.Desktop.help = {}; // the program's own help window
-  ASSERT_TRUE(ShowHtmlHelp(session.Desktop, help::kSuctionTab));
+  desktop.onHelp = ShowProgramHelpWindow; // the program's own help window
+  ASSERT_TRUE(ShowHtmlHelp(session.Desktop(), help::kSuctionTab));
   HelpWindow& first = ProgramHelpWindow();
   EXPECT_TRUE(first.isVisible());
   EXPECT_EQ(first.CurrentPage(), QStringLiteral("3100.html"));
-  ShowHelpContext(session.Desktop, help::kReportViewer);
+  ShowHelpContext(session.Desktop(), help::kReportViewer);
   EXPECT_EQ(&ProgramHelpWindow(), &first);
   EXPECT_EQ(first.CurrentPage(), QStringLiteral("10355.html"));
   int windows = 0;
@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, HelpOpensOneWindowOfTheProgramAtTheContext) {
   dialog.show();
   QCoreApplication::processEvents();
   ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
-  ASSERT_TRUE(ShowHtmlHelp(session.Desktop, help::kPreferencesGeneral));
+  ASSERT_TRUE(ShowHtmlHelp(session.Desktop(), help::kPreferencesGeneral));
   EXPECT_EQ(first.parentWidget(), &dialog);
   EXPECT_TRUE(first.isWindow());
   dialog.hide();

@@ -383,7 +383,7 @@ TEST_F(MainWindowTest, HelpAndWebCommandsOpenTheirPages) {
 
 TEST_F(MainWindowTest, AWebPageNoBrowserOpensIsGivenInABoxToCopy) {
   frmMain& w = Open();
-  session.Desktop.openUrl = [](const QUrl&) { return false; };
+  desktop.openUrlResult = false;
   for (int page : {0, 1}) {
     boxes.clear();
     w.OpenHelpPage(page);

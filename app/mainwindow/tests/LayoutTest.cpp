@@ -171,7 +171,7 @@ TEST_F(Layout, SmallDialogsShowTheirTitlesWholeCentredOnTheWindow) {
   // The program's own small windows, shown as they are shown.
   {
     frmPreferences preferences(session, &w, &w);
-    frmContactSupport support(&w);
+    frmContactSupport support(session, &w);
     for (QDialog* d : std::initializer_list<QDialog*>{&preferences, &support}) {
       d->show();
       QCoreApplication::processEvents();

@@ -1,15 +1,16 @@
-// A main window on a temporary projects root with the real engine, scripted
-// message boxes, suite dialogs and help boxes.
+// A main window on a temporary projects root with the real engine, a
+// recording desktop (boxes, help, pages and programs) and scripted suite
+// dialogs.
 #pragma once
 
 #include "mainwindow/frmMain.h"
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
-#include "resources/MessageBox.h"
 #include "shell/ProgramInfo.h"
 #include "shell/ShellUtils.h"
 #include "shell/UnitHelpers.h"
 #include "shell/modMain.h"
+#include "shell/testing/RecordingDesktop.h"
 #include "suite/ProjectServices.h"
 #include "units/UnitConversion.h"
 #include "units/quUnitNum.h"
@@ -59,6 +60,7 @@ inline void EnsureProgramObjects() {
     const QString bin = session.sAppPath;
     ro.suiteValue = [bin](const QString&) { return bin; };
     ro.unitConversion = session.obUnitConversion;
+    ro.messageBox = session.BoxFunction();
     session.obResource = std::make_unique<lnw::CResource>(ro);
     session.sPSMFit = session.obResource->GetString(835);
     session.sPSMAshrae = session.obResource->GetString(836);
@@ -73,23 +75,6 @@ protected:
     EnsureProgramObjects();
     ASSERT_TRUE(dir.isValid());
     dialogs = std::make_shared<lnw::suite::ScriptedSuiteDialogs>();
-    helpBoxes.clear();
-    lnw::shell::DesktopServices& desktop = session.Desktop;
-    desktop.helpBox = [this](const lnw::shell::HelpBoxRequest& r) { helpBoxes.push_back(r); };
-    // No desktop program is started: a launch is recorded and fails.
-    desktop.launcher = [this](const QString& program, const QStringList& args) {
-      launches.push_back({program, args});
-      return launcherStarts;
-    };
-    desktop.runner = [this](const QString& program, const QStringList& args, int) {
-      launches.push_back({program, args});
-      return runnerStatus;
-    };
-    desktop.help = [this](std::int32_t context) { helpContexts.push_back(context); };
-    desktop.openUrl = [this](const QUrl& u) {
-      urls.push_back(u);
-      return true;
-    };
     ResetGlobals();
     NewSuite();
   }
@@ -97,8 +82,6 @@ protected:
   void TearDown() override {
     window.reset();
     session.obPDS.reset();
-    // The shared session goes back to the desktop's own services.
-    session.Desktop = lnw::shell::DesktopServices{};
   }
 
   static void ResetGlobals() {
@@ -149,16 +132,21 @@ protected:
     window->FieldLostFocus(QString::fromLatin1(name));
   }
 
+  lnw::shell::Session& session = TestSession();
+  // The shared session's desktop for the test: it records and answers OK;
+  // no program is started (a launch is recorded and fails) and every page
+  // opens. The session has its own desktop again after the test.
+  lnw::shell::testing::RecordingDesktop desktop;
+  lnw::shell::testing::ScopedDesktop scopedDesktop{session, desktop};
+  lnw::shell::testing::RecordingDesktop& boxes = desktop;
+  std::vector<lnw::shell::HelpBoxRequest>& helpBoxes = desktop.helpBoxes;
+  std::vector<QUrl>& urls = desktop.urls;
+  std::vector<std::int32_t>& helpContexts = desktop.helpContexts; // where the help was opened
+  std::vector<std::pair<QString, QStringList>>& launches = desktop.launches;
+  bool& launcherStarts = desktop.launcherStarts;
+  int& runnerStatus = desktop.runnerStatus; // what a program run and awaited gives
   QTemporaryDir dir;
   std::shared_ptr<lnw::suite::ScriptedSuiteDialogs> dialogs;
-  lnw::ui::ScopedMessageRecorder boxes{lnw::ui::kAnswerOK};
-  std::vector<lnw::shell::HelpBoxRequest> helpBoxes;
-  std::vector<QUrl> urls;
-  std::vector<std::int32_t> helpContexts; // where the help window was opened
-  std::vector<std::pair<QString, QStringList>> launches;
-  bool launcherStarts = false;
-  int runnerStatus = lnw::shell::kProgramNotStarted; // what a program run and awaited gives
-  lnw::shell::Session& session = TestSession();
   std::unique_ptr<frmMain> window;
 };
 

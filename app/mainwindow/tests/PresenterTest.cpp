@@ -1,4 +1,5 @@
-// The sizing logic of the main window without a window: the record's fields,
+// The main window's rules without a window: the record's fields, the check
+// of the entries, the boxes of the project's commands and of a system's name,
 // sizing the default system, the riser arrangement of the results tab and
 // picking sizes.
 #include "MainWindowTestSupport.h"
@@ -174,7 +175,8 @@ protected:
     d.Liquid.fLiquidLineLength = 100.0f;
   }
   lnw::shell::Session session;
-  // Texts of their own: the method names, every other its number.
+  // Texts of their own, each distinct: the method names, every other its
+  // number.
   TextTable texts{[](std::int32_t id) {
     return id == 836   ? QStringLiteral("ASHRAE")
            : id == 835 ? QStringLiteral("Fitted")
@@ -481,11 +483,12 @@ TEST(PresenterTables, MethodAndMaterialFollowTheRefrigerant) {
 }
 
 TEST(PresenterTables, TrapReportsAndGivesFalse) {
-  lnw::ui::ScopedMessageRecorder boxes{lnw::ui::kAnswerOK};
-  EXPECT_TRUE(Trap("frmMain", "Fine", [] {}));
-  EXPECT_FALSE(Trap("frmMain", "Says", [] { return false; }));
+  lnw::shell::testing::RecordingDesktop boxes;
+  EXPECT_TRUE(Trap(boxes, "frmMain", "Fine", [] {}));
+  EXPECT_FALSE(Trap(boxes, "frmMain", "Says", [] { return false; }));
   EXPECT_TRUE(boxes.boxes().empty());
-  EXPECT_FALSE(Trap("frmMain", "Raises", []() -> bool { throw lnw::Error(5, "LNW", "Bad call"); }));
+  EXPECT_FALSE(
+      Trap(boxes, "frmMain", "Raises", []() -> bool { throw lnw::Error(5, "LNW", "Bad call"); }));
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_TRUE(boxes.boxes().back().text.contains(QStringLiteral("Raises")));
 }
@@ -630,21 +633,46 @@ TEST(PresenterTexts, ReadOnceWhenFirstNeeded) {
   EXPECT_EQ(texts.Text(1), QString::fromLatin1(lnw::CResource::kMissingText));
 }
 
+// Each box of the project's commands has its own texts, buttons, icon and
+// caption (the fake texts are distinct, so a caption of another box shows).
 TEST_F(FakePresenterTest, TheBoxesOfTheProjectCommandsNameTheirProject) {
-  const auto save = presenter.QuestionBox(
-      {project::msg::kSaveChanges, project::Buttons::YesNoCancel, QStringLiteral("Plant 7")});
-  EXPECT_EQ(save.style, lnw::ui::kYesNoCancel | lnw::ui::kInformation);
-  EXPECT_TRUE(save.text.contains(QStringLiteral(" Plant 7\r\n\r\n"))) << save.text.toStdString();
-  EXPECT_FALSE(save.caption.isEmpty());
-  const auto archive = presenter.QuestionBox(
-      {project::msg::kSaveBeforeArchive, project::Buttons::OKCancel, QStringLiteral("Plant 7")});
-  EXPECT_EQ(archive.style, lnw::ui::kOKCancel | lnw::ui::kInformation);
-  EXPECT_TRUE(archive.text.contains(QStringLiteral(" Plant 7\r\n\r\n")))
-      << archive.text.toStdString();
-  EXPECT_FALSE(archive.caption.isEmpty());
-  const auto failed = presenter.QuestionBox(
-      {project::msg::kSaveFailed, project::Buttons::RetryCancel, QStringLiteral("Plant 7")});
-  EXPECT_EQ(failed.style, lnw::ui::kRetryCancel | lnw::ui::kCritical);
+  const auto T = [this](std::int32_t id) { return texts.Text(id); };
+  const QString crlf = QStringLiteral("\r\n");
+  const QString plant = QStringLiteral("Plant 7");
+  namespace msg = project::msg;
+  const struct {
+    std::int32_t message;
+    QString text;
+    int style;
+    QString caption;
+  } cases[] = {
+      {msg::kSaveChanges, T(327) + crlf + crlf + T(328) + ' ' + plant + crlf + crlf,
+       lnw::ui::kYesNoCancel | lnw::ui::kInformation, T(329)},
+      {msg::kSaveBeforeArchive, T(323) + crlf + crlf + T(324) + ' ' + plant + crlf + crlf + T(325),
+       lnw::ui::kOKCancel | lnw::ui::kInformation, T(326)},
+      {msg::kProjectSaved, T(330), lnw::ui::kOKOnly | lnw::ui::kInformation, T(331)},
+      {msg::kSaveFailed, T(332) + crlf + crlf + T(333) + ' ' + plant,
+       lnw::ui::kRetryCancel | lnw::ui::kCritical, QStringLiteral("LNW50 ") + T(334)},
+      {msg::kSaveAsFailed, T(309), lnw::ui::kRetryCancel | lnw::ui::kCritical,
+       QStringLiteral("LNW50")},
+      {msg::kRetrieveOverArchive,
+       T(310) + "  " + T(311) + "  " + T(312) + "  " + T(313) + "  " + T(314),
+       lnw::ui::kYesNo | lnw::ui::kQuestion, T(808)},
+      {msg::kNameMissing, T(321), lnw::ui::kOKOnly, QString()},
+      {msg::kNameTaken, T(316), lnw::ui::kOKOnly | lnw::ui::kInformation, T(811)},
+      {msg::kDeleteSystem, T(363) + ' ' + plant + '?', lnw::ui::kYesNo, T(810)},
+      {msg::kSystemNotStored, T(364), lnw::ui::kOKOnly, QString()},
+      {msg::kNoProject, T(803) + crlf + plant + crlf + T(306),
+       lnw::ui::kOKOnly | lnw::ui::kExclamation, QStringLiteral("LNW50")},
+      {msg::kRefrigerantResets, T(847), lnw::ui::kOKCancel | lnw::ui::kQuestion,
+       QStringLiteral("LNW50")},
+  };
+  for (const auto& c : cases) {
+    const auto box = presenter.QuestionBox({c.message, project::Buttons::OK, plant});
+    EXPECT_EQ(box.text, c.text) << c.message;
+    EXPECT_EQ(box.style, c.style) << c.message;
+    EXPECT_EQ(box.caption, c.caption) << c.message;
+  }
   EXPECT_EQ(SizingPresenter::AnswerOf(lnw::ui::kAnswerRetry), project::Answer::Retry);
   EXPECT_EQ(SizingPresenter::AnswerOf(lnw::ui::kAnswerNo), project::Answer::No);
   EXPECT_EQ(SizingPresenter::AnswerOf(lnw::ui::kAnswerAbort), project::Answer::Cancel);
@@ -652,19 +680,27 @@ TEST_F(FakePresenterTest, TheBoxesOfTheProjectCommandsNameTheirProject) {
 
 TEST_F(FakePresenterTest, SystemNameBoxesFollowWhereTheNameIsChecked) {
   using Check = SizingPresenter::NameCheck;
-  for (Check check : {Check::Silent, Check::Storing, Check::Leaving}) {
+  // A name taken: text 316, captioned 811 when a store checks it and 809
+  // when the name box is left; nothing when the check is silent.
+  const struct {
+    Check check;
+    std::int32_t caption;
+  } cases[] = {{Check::Silent, 0}, {Check::Storing, 811}, {Check::Leaving, 809}};
+  for (const auto& c : cases) {
     view.messages.clear();
-    presenter.SystemNameTaken(check);
-    ASSERT_EQ(view.messages.size(), check == Check::Silent ? 0u : 1u);
-    if (check == Check::Silent) continue;
+    presenter.SystemNameTaken(c.check);
+    ASSERT_EQ(view.messages.size(), c.caption == 0 ? 0u : 1u);
+    if (c.caption == 0) continue;
+    EXPECT_EQ(view.messages[0].text, texts.Text(316));
     EXPECT_EQ(view.messages[0].icon, lnw::ui::kInformation);
     EXPECT_EQ(view.messages[0].help, 0);
-    EXPECT_FALSE(view.messages[0].title.isEmpty());
+    EXPECT_EQ(view.messages[0].title, texts.Text(c.caption)) << c.caption;
   }
   // No name: the box that asks for one, plain and without a caption.
   view.messages.clear();
   presenter.SystemNameMissing();
   ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(view.messages[0].text, texts.Text(321));
   EXPECT_EQ(view.messages[0].icon, 0);
   EXPECT_TRUE(view.messages[0].title.isEmpty());
   EXPECT_EQ(view.messages[0].help, 0);

@@ -18,6 +18,7 @@ TEST_F(MainWindowTest, SaveNewAndRecentProjectEntries) {
   w.mnuProjectSave_Click();
   ASSERT_FALSE(session.bProjectDirty);
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Alpha"));
+  ASSERT_FALSE(boxes.boxes().empty());
   EXPECT_EQ(boxes.boxes().back().text, session.obResource->GetString(330));
   auto* first = w.findChild<QAction*>(QStringLiteral("mnuPrj_0"));
   EXPECT_TRUE(first->isVisible());

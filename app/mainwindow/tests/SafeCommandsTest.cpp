@@ -127,14 +127,12 @@ TEST_F(SafeCommandsTest, SaveWithAnEntryThatCannotBeStoredNamesItAndSavesNothing
   frmMain& w = Open();
   Enter("uncSucTotLineLen", -50.0);
   QWidget* focusAtBox = nullptr;
-  auto recorder = lnw::ui::setMessageHandler({});
-  lnw::ui::setMessageHandler([&](const lnw::ui::MessageRequest& r) {
+  desktop.onBox = [&](const lnw::ui::MessageRequest&) {
     if (focusAtBox == nullptr) focusAtBox = w.focusWidget();
-    return recorder(r);
-  });
+  };
   dialogs->names.push_back(QStringLiteral("Alpha"));
   w.mnuProjectSave_Click();
-  lnw::ui::setMessageHandler(recorder);
+  desktop.onBox = {};
   ASSERT_FALSE(boxes.boxes().empty());
   const QString text = boxes.boxes()[0].text;
   EXPECT_FALSE(text.contains(QStringLiteral("-2147221504"))) << text.toStdString();
@@ -441,14 +439,10 @@ TEST_F(SafeCommandsTest, TheTreeHighlightsTheSystemTheFormShows) {
   ASSERT_TRUE(w.SaveSystem());
   w.sysNameBox()->setText(first);
   QStringList whileBoxUp;
-  auto recorder = lnw::ui::setMessageHandler({});
-  lnw::ui::setMessageHandler([&](const lnw::ui::MessageRequest& r) {
-    whileBoxUp = nodeNames();
-    return recorder(r);
-  });
+  desktop.onBox = [&](const lnw::ui::MessageRequest&) { whileBoxUp = nodeNames(); };
   QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
   QCoreApplication::sendEvent(w.sysNameBox(), &out);
-  lnw::ui::setMessageHandler(recorder);
+  desktop.onBox = {};
   ASSERT_FALSE(boxes.boxes().empty());
   EXPECT_EQ(boxes.boxes().back().text, session.obResource->GetString(316));
   EXPECT_EQ(whileBoxUp.count(first), 1) << whileBoxUp.join(',').toStdString();

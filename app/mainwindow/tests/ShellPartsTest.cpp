@@ -22,6 +22,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+#include <QSysInfo>
+
+#include <sys/utsname.h>
 
 namespace lnw::mainwindow::testing {
 namespace {
@@ -143,26 +146,34 @@ TEST(ProgramSummary, TextAndOperatingSystemNames) {
   info.setWindowsVersion(QStringLiteral("Linux"));
   EXPECT_EQ(info.TextInfo(), QStringLiteral("Kelvaro ") + ProgramInfo::VersionText() +
                                  QStringLiteral("\r\n\r\nCompany: Acme\r\n\r\nOS: Linux"));
-  EXPECT_EQ(OSVersion::VersionRecordText(2, 6, 1, 7601, QStringLiteral("Service Pack 1")),
-            QStringLiteral("Windows 7 / Server 2008 R2 (Version 6.1 Build 7601 Service Pack 1)"));
-  EXPECT_EQ(OSVersion::VersionRecordText(2, 6, 4, 1, QString()),
-            QStringLiteral(" (Version 6.4 Build 1 )"));
-  EXPECT_EQ(OSVersion::WindowsName(2, 8, 0), QStringLiteral("Windows >= NT"));
-  EXPECT_EQ(OSVersion::WindowsName(1, 0, 10), QStringLiteral("Windows 98"));
-  EXPECT_EQ(OSVersion::WindowsName(1, 0, 90), QStringLiteral("Windows Me"));
-  EXPECT_EQ(OSVersion::WindowsName(2, 10, 1), QStringLiteral("Windows > 10"));
-  EXPECT_FALSE(OSVersion().DetermineWindowsVersion().isEmpty());
+  // On Linux the operating system's text is the distribution's name (as
+  // /etc/os-release gives it), then the kernel's name and release (as uname
+  // gives them) and the processor's architecture.
+  QString distribution;
+  QFile release(QStringLiteral("/etc/os-release"));
+  ASSERT_TRUE(release.open(QIODevice::ReadOnly));
+  for (const QByteArray& line : release.readAll().split('\n'))
+    if (line.startsWith("PRETTY_NAME="))
+      distribution = QString::fromUtf8(line.mid(12)).remove(u'"');
+  ASSERT_FALSE(distribution.isEmpty());
+  utsname kernel{};
+  ASSERT_EQ(uname(&kernel), 0);
+  const QString os = OSVersion().DetermineWindowsVersion();
+  EXPECT_EQ(os, distribution + QStringLiteral(" (Version linux ") +
+                    QString::fromLocal8Bit(kernel.release) + ' ' +
+                    QSysInfo::currentCpuArchitecture() + ')');
 }
 
 TEST(Splash, ModesVersionAndCopy) {
   QWidget main;
-  frmSplash splash(&main);
+  lnw::shell::Session session;
+  frmSplash splash(session, &main);
   splash.SetStartupMode(true);
   splash.Form_Load();
   EXPECT_EQ(splash.HeightTwips(), 6960);
   EXPECT_TRUE(splash.findChild<QWidget*>(QStringLiteral("fraProgInfo"))->isHidden());
 
-  frmSplash about(&main);
+  frmSplash about(session, &main);
   about.SetStartupMode(false);
   about.setProgramInfo(QStringLiteral("Kelvaro 5.0.0.0"));
   about.Form_Load();
@@ -222,7 +233,8 @@ TEST(Splash, EnterEscAndCloseBoxPressOk) {
   enum class Way { Enter, Escape, CloseBox };
   for (Way way : {Way::Enter, Way::Escape, Way::CloseBox}) {
     QWidget main;
-    frmSplash splash(&main);
+    lnw::shell::Session session;
+    frmSplash splash(session, &main);
     splash.SetStartupMode(true);
     splash.ShowSplashForm();
     main.setEnabled(false);
@@ -250,7 +262,8 @@ TEST(Splash, EnterEscAndCloseBoxPressOk) {
 
 TEST(Splash, AClickOnTheSummarySelectsItAll) {
   QWidget main;
-  frmSplash about(&main);
+  lnw::shell::Session session;
+  frmSplash about(session, &main);
   about.SetStartupMode(false);
   const QString summary = QStringLiteral("Kelvaro 5.0\r\nCompany: Acme\r\nOS: Linux");
   about.setProgramInfo(summary);
@@ -293,11 +306,11 @@ TEST(FileUtilities, ExistenceAndTemporaryFiles) {
 }
 
 TEST_F(MainWindowTest, HelpOpensAtItsContextAndTheViewersHelpOnlyWhereThePageIs) {
-  EXPECT_TRUE(ShowHtmlHelp(session.Desktop, 6100));
+  EXPECT_TRUE(ShowHtmlHelp(session.Desktop(), 6100));
   // The help window opens at a missing page too, and says so there.
-  EXPECT_TRUE(ShowHtmlHelp(session.Desktop, 9999));
+  EXPECT_TRUE(ShowHtmlHelp(session.Desktop(), 9999));
   EXPECT_EQ(helpContexts, (std::vector<std::int32_t>{6100, 9999}));
-  ShowHelpContext(session.Desktop, 9999);
+  ShowHelpContext(session.Desktop(), 9999);
   EXPECT_EQ(helpContexts.size(), 2u);
   EXPECT_TRUE(urls.empty()); // no web browser is needed
 }
@@ -335,7 +348,7 @@ namespace {
 TEST_F(MainWindowTest, SupportLinkOpensAMailWithTheProgramSummary) {
   session.obProgramController = std::make_unique<lnw::shell::ProgramController>();
   session.obProgramController->CollectProgramInfo(session.obPDS.get(), QStringLiteral("Kelvaro"));
-  lnw::shell::frmContactSupport support(nullptr, &session);
+  lnw::shell::frmContactSupport support(session);
   support.setPDS(session.obPDS.get());
   support.lblEmailLink_Click();
   ASSERT_EQ(urls.size(), 1u);
@@ -354,7 +367,7 @@ TEST_F(MainWindowTest, SupportLinkOpensAMailWithTheProgramSummary) {
 }
 
 TEST_F(MainWindowTest, SupportWindowShowsItsTextsWhole) {
-  lnw::shell::frmContactSupport support(nullptr, &session);
+  lnw::shell::frmContactSupport support(session);
   auto fits = [&support](const char* name) {
     auto* w = support.findChild<QWidget*>(QString::fromLatin1(name));
     if (w == nullptr) return false;
@@ -374,8 +387,8 @@ TEST_F(MainWindowTest, SupportWindowShowsItsTextsWhole) {
 }
 
 TEST_F(MainWindowTest, WebAddressesGetASchemeOnlyWhenTheyLackOne) {
-  lnw::shell::OpenWebAddress(session.Desktop, QStringLiteral("www.example.com"));
-  lnw::shell::OpenWebAddress(session.Desktop, QStringLiteral("HTTPS://example.com/a"));
+  lnw::shell::OpenWebAddress(session.Desktop(), QStringLiteral("www.example.com"));
+  lnw::shell::OpenWebAddress(session.Desktop(), QStringLiteral("HTTPS://example.com/a"));
   ASSERT_EQ(urls.size(), 2u);
   EXPECT_EQ(urls[0].toString(), QStringLiteral("http://www.example.com"));
   EXPECT_EQ(urls[1].scheme(), QStringLiteral("https"));
@@ -397,15 +410,15 @@ TEST_F(MainWindowTest, EveryHelpContextOfTheProgramHasAPage) {
     EXPECT_TRUE(QFileInfo(page).isFile()) << page.toStdString();
   }
   // The report viewer's topic opens its page.
-  lnw::shell::ShowHelpContext(session.Desktop, lnw::shell::help::kReportViewer);
+  lnw::shell::ShowHelpContext(session.Desktop(), lnw::shell::help::kReportViewer);
   EXPECT_EQ(helpContexts, std::vector<std::int32_t>{lnw::shell::help::kReportViewer});
 }
 
 TEST_F(MainWindowTest, HelpNeedsNoWebBrowser) {
   // No browser starts: the help still opens, in the program's own window.
-  session.Desktop.openUrl = [](const QUrl&) { return false; };
-  EXPECT_TRUE(lnw::shell::ShowHtmlHelp(session.Desktop, lnw::shell::help::kContents));
-  lnw::shell::ShowHelpContext(session.Desktop, lnw::shell::help::kReportViewer);
+  desktop.openUrlResult = false;
+  EXPECT_TRUE(lnw::shell::ShowHtmlHelp(session.Desktop(), lnw::shell::help::kContents));
+  lnw::shell::ShowHelpContext(session.Desktop(), lnw::shell::help::kReportViewer);
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_EQ(helpContexts, (std::vector<std::int32_t>{lnw::shell::help::kContents,
                                                      lnw::shell::help::kReportViewer}));
@@ -420,7 +433,8 @@ namespace {
 TEST_F(MainWindowTest, SupportMailGoesToTheDesktopComposerWithAddressSubjectBodyAndAttachment) {
   runnerStatus = 0;
   const QString body = QStringLiteral("line 1\r\nline 2");
-  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop, QString::fromLatin1(lnw::shell::kSupportEmail),
+  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop(),
+                                    QString::fromLatin1(lnw::shell::kSupportEmail),
                                     {QStringLiteral("/tmp/archive.zip")}, {QStringLiteral("a")},
                                     QStringLiteral("LNW50 Customer Support Request"), body));
   ASSERT_EQ(launches.size(), 1u);
@@ -435,12 +449,12 @@ TEST_F(MainWindowTest, SupportMailGoesToTheDesktopComposerWithAddressSubjectBody
   EXPECT_TRUE(boxes.boxes().empty());
   // A composer still showing its window when the wait ends took the message.
   runnerStatus = lnw::shell::kProgramStillRunning;
-  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop, QStringLiteral("a@b.example"), {QString()},
+  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop(), QStringLiteral("a@b.example"), {QString()},
                                     {QString()}, QStringLiteral("S"), body));
   EXPECT_TRUE(boxes.boxes().empty());
   // Without the composer the mailto: address carries the same message.
   runnerStatus = lnw::shell::kProgramNotStarted;
-  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop, QStringLiteral("a@b.example"), {QString()},
+  EXPECT_TRUE(lnw::shell::SendEmail(session.Desktop(), QStringLiteral("a@b.example"), {QString()},
                                     {QString()}, QStringLiteral("S"), body));
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0].path(), QStringLiteral("a@b.example"));
@@ -462,8 +476,8 @@ TEST_F(MainWindowTest, SupportMailThatFailsSaysWhyInTheDesktopsWordsAndGivesTheA
   for (const auto& c : cases) {
     boxes.clear();
     runnerStatus = c.status;
-    EXPECT_FALSE(lnw::shell::SendEmail(session.Desktop, QStringLiteral("a@b.example"), {QString()},
-                                       {QString()}, QStringLiteral("S"), body));
+    EXPECT_FALSE(lnw::shell::SendEmail(session.Desktop(), QStringLiteral("a@b.example"),
+                                       {QString()}, {QString()}, QStringLiteral("S"), body));
     ASSERT_EQ(boxes.boxes().size(), 1u) << c.status;
     const auto& box = boxes.boxes()[0];
     EXPECT_EQ(box.title, QStringLiteral("Send E-Mail"));
@@ -477,8 +491,8 @@ TEST_F(MainWindowTest, SupportMailThatFailsSaysWhyInTheDesktopsWordsAndGivesTheA
   // Neither the composer nor the desktop takes the message.
   boxes.clear();
   runnerStatus = lnw::shell::kProgramNotStarted;
-  session.Desktop.openUrl = [](const QUrl&) { return false; };
-  EXPECT_FALSE(lnw::shell::SendEmail(session.Desktop, QStringLiteral("a@b.example"), {QString()},
+  desktop.openUrlResult = false;
+  EXPECT_FALSE(lnw::shell::SendEmail(session.Desktop(), QStringLiteral("a@b.example"), {QString()},
                                      {QString()}, QStringLiteral("S"), body));
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].title, QStringLiteral("Send E-Mail"));

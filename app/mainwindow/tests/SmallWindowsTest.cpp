@@ -23,18 +23,6 @@ namespace {
 
 using namespace lnw::shell;
 
-// The desktop's own boxes, for the length of a test.
-class DesktopBoxes {
-public:
-  DesktopBoxes() : m_previous(lnw::ui::setMessageHandler({})) {}
-  ~DesktopBoxes() { lnw::ui::setMessageHandler(std::move(m_previous)); }
-  DesktopBoxes(const DesktopBoxes&) = delete;
-  DesktopBoxes& operator=(const DesktopBoxes&) = delete;
-
-private:
-  lnw::ui::MessageHandler m_previous;
-};
-
 TEST_F(MainWindowTest, BoxesOpenCentredOnTheWindowTheyBelongTo) {
   InstallDialogPlacement();
   frmMain& w = Open();
@@ -43,7 +31,7 @@ TEST_F(MainWindowTest, BoxesOpenCentredOnTheWindowTheyBelongTo) {
   w.show();
   w.activateWindow();
   QCoreApplication::processEvents();
-  DesktopBoxes desktop;
+  QtDesktop real; // the desktop's own boxes
   std::vector<QRect> seen;
   auto closeNext = [&seen] {
     QTimer::singleShot(0, [&seen] {
@@ -56,15 +44,15 @@ TEST_F(MainWindowTest, BoxesOpenCentredOnTheWindowTheyBelongTo) {
   // The box of an address to copy (the mail's, a long text), a short error
   // box, and a box of a long text.
   closeNext();
-  ShowMailError(2, QString::fromLatin1(kSupportEmail));
+  ShowMailError(real, 2, QString::fromLatin1(kSupportEmail));
   closeNext();
-  lnw::ui::MsgBox(QStringLiteral("The project could not be opened."),
-                  lnw::ui::kOKOnly | lnw::ui::kCritical, QStringLiteral("Retrieve Project"));
+  real.MsgBox(QStringLiteral("The project could not be opened."),
+              lnw::ui::kOKOnly | lnw::ui::kCritical, QStringLiteral("Retrieve Project"));
   closeNext();
   QStringList words;
   for (int i = 0; i < 120; ++i)
     words << QStringLiteral("word%1").arg(i);
-  lnw::ui::MsgBox(words.join(u' '), lnw::ui::kOKOnly, QStringLiteral("Error"));
+  real.MsgBox(words.join(u' '), lnw::ui::kOKOnly, QStringLiteral("Error"));
   ASSERT_EQ(seen.size(), 3u);
   const QRect screen = w.screen()->availableGeometry();
   for (const QRect& r : seen) {
@@ -77,7 +65,8 @@ TEST_F(MainWindowTest, BoxesOpenCentredOnTheWindowTheyBelongTo) {
 
 TEST(Splash, TheAboutBoxFitsAnEightHundredBySixHundredScreen) {
   QWidget main;
-  frmSplash about(&main);
+  Session session;
+  frmSplash about(session, &main);
   about.SetStartupMode(false);
   QStringList lines;
   for (int i = 0; i < 30; ++i)
@@ -106,8 +95,9 @@ TEST(Splash, TheAboutBoxFitsAnEightHundredBySixHundredScreen) {
 
 TEST(Splash, DialogsHaveNoMinimizeOrMaximizeButton) {
   QWidget main;
-  frmSplash splash(&main);
-  frmContactSupport support;
+  Session session;
+  frmSplash splash(session, &main);
+  frmContactSupport support(session);
   for (QWidget* d : std::initializer_list<QWidget*>{&splash, &support}) {
     const Qt::WindowFlags f = d->windowFlags();
     EXPECT_FALSE(f.testFlag(Qt::WindowMinimizeButtonHint)) << d->objectName().toStdString();
@@ -122,7 +112,7 @@ TEST(Splash, DialogsHaveNoMinimizeOrMaximizeButton) {
 }
 
 TEST_F(MainWindowTest, SupportShowsBothWaysToReachSupportEachToCopy) {
-  frmContactSupport support(nullptr, &session);
+  frmContactSupport support(session);
   support.show();
   QCoreApplication::processEvents();
   auto* mail = support.findChild<QLabel*>(QStringLiteral("lblEmailLink"));
@@ -142,7 +132,7 @@ TEST_F(MainWindowTest, SupportShowsBothWaysToReachSupportEachToCopy) {
   support.lblWebLink_Click();
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0].toString(), QStringLiteral("http://") + QString::fromLatin1(kSupportWebPage));
-  session.Desktop.openUrl = [](const QUrl&) { return false; };
+  desktop.openUrlResult = false;
   support.lblWebLink_Click();
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_TRUE(boxes.boxes()[0].text.endsWith(QStringLiteral("http://") +
@@ -151,7 +141,7 @@ TEST_F(MainWindowTest, SupportShowsBothWaysToReachSupportEachToCopy) {
 }
 
 TEST_F(MainWindowTest, AnAddressBoxShowsTheAddressToSelectAndCopies) {
-  DesktopBoxes desktop;
+  QtDesktop real; // the desktop's own box
   QString shown;
   Qt::TextInteractionFlags flags;
   QTimer::singleShot(0, [&] {
@@ -163,8 +153,9 @@ TEST_F(MainWindowTest, AnAddressBoxShowsTheAddressToSelectAndCopies) {
       if (b->text().remove(u'&') == QStringLiteral("Copy Address")) b->click();
     box->done(QMessageBox::Ok);
   });
-  AddressBox(QStringLiteral("No web browser could be started."),
-             QStringLiteral("http://a.example/b"), lnw::ui::kInformation, QStringLiteral("LNW50"));
+  real.AddressBox({QStringLiteral("No web browser could be started."),
+                   QStringLiteral("http://a.example/b"), lnw::ui::kInformation,
+                   QStringLiteral("LNW50")});
   EXPECT_TRUE(shown.contains(QStringLiteral("http://a.example/b")));
   EXPECT_TRUE(flags.testFlag(Qt::TextSelectableByMouse));
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("http://a.example/b"));

@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, StatusBarTimeFollowsTheClock) {
 }
 
 // Closes the window as the user would, answering the save question.
-bool CloseWith(frmMain& w, int answer, lnw::ui::ScopedMessageRecorder& boxes) {
+bool CloseWith(frmMain& w, int answer, lnw::shell::testing::RecordingDesktop& boxes) {
   boxes.queueAnswer(answer);
   return w.Form_QueryUnload();
 }
@@ -199,6 +199,8 @@ protected:
     MainWindowTest::TearDown();
   }
   ProgramState state;
+  // The started program's boxes go to the test's desktop too.
+  lnw::shell::testing::ScopedDesktop stateDesktop{state.session, desktop};
 };
 
 TEST_F(ProgramStartTest, StartsAtTheSplashWithDefaultPlacementAndEnglishUnits) {

@@ -19,6 +19,7 @@ namespace lnw::report {
 namespace {
 
 constexpr const char* kModule = "PrintingControl2";
+
 } // namespace
 
 void ClampPageRange(int& fromPage, int& toPage, int minPage, int maxPage) {
@@ -33,6 +34,8 @@ int PrinterErrorCode(const QPrinter& printer) {
   return 4104;                                                  // no default printer
 }
 
+// The descriptions are the texts the program has always shown for these
+// codes, word for word.
 QString CommDlgErrorDescription(int code) {
   const QChar cr = QChar('\r');
   switch (code) {
@@ -135,10 +138,12 @@ QString CommDlgErrorDescription(int code) {
   }
 }
 
-bool ReportCommDlgError(ReportUi& ui, int code, bool showMessage, const QString& functionName) {
+bool ReportCommDlgError(const ReportUi& ui, int code, bool showMessage,
+                        const QString& functionName) {
   if (code == 0) return false;
   if (showMessage) {
     const QChar cr = QChar('\r');
+    // The box text the program has always shown for a print dialog error.
     ui.MsgBox(QStringLiteral("COMDLG32.DLL encountered the following error while calling the '") +
                   functionName + QStringLiteral("' function:") + cr + cr +
                   QStringLiteral("Error Number = ") + QString::number(code) + cr +
@@ -158,8 +163,7 @@ QPrinter& CurrentPrinter(lnw::shell::Session& session) {
 
 bool CD_ShowPrinter(lnw::shell::Session& session, QWidget* owner, bool printSetup, int& fromPage,
                     int& toPage, int minPage, int maxPage, bool collate) {
-  QtReportUi desktop(session.Desktop);
-  ReportUi& ui = CurrentReportUi(session, desktop);
+  const ReportUi ui(session.Desktop());
   try {
     // The page range comes inside the allowed pages before the dialog.
     if (!printSetup) ClampPageRange(fromPage, toPage, minPage, maxPage);

@@ -55,8 +55,7 @@ ReportContext ProgramReportContext(const shell::Session& session, ReportEngine* 
   c.titleText = session.sTitleText;
   c.psmFit = session.sPSMFit;
   c.psmAshrae = session.sPSMAshrae;
-  c.ui = session.obReportUi;
-  c.desktop = &session.Desktop;
+  c.desktop = &session.Desktop();
   c.viewer = viewer;
   return c;
 }

@@ -100,7 +100,7 @@ QString clsGenerateReport::res(std::int32_t id) const {
   return m_ctx.getString ? m_ctx.getString(id) : QStringLiteral("?????");
 }
 
-ReportUi& clsGenerateReport::ui() const { return m_ctx.ui ? *m_ctx.ui : m_desktopUi; }
+ReportUi clsGenerateReport::ui() const { return ReportUi(*m_ctx.desktop); }
 
 void clsGenerateReport::reportError(const char* procedure) {
   ui().ReportError(CurrentError(), QString::fromLatin1(kModule), QString::fromLatin1(procedure));

@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -35,7 +34,7 @@ constexpr const char* kModule = "frmReportViewer";
 
 // Runs an event handler's work; an error shows the unexpected-error window
 // and the viewer stays open.
-template <class F> void handler(ReportUi& ui, const char* name, F&& f) {
+template <class F> void handler(const ReportUi& ui, const char* name, F&& f) {
   try {
     f();
   } catch (...) {
@@ -85,16 +84,10 @@ QString fileNameOf(const QString& name) {
 
 QString frmReportViewer::SaveFolder() const { return m_session.sSaveFolder; }
 
-QString frmReportViewer::DocumentsFolder() {
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
-  return QDir::homePath();
-}
 void frmReportViewer::SetSaveFolder(const QString& folder) { m_session.sSaveFolder = folder; }
 
 frmReportViewer::frmReportViewer(lnw::shell::Session& session, QWidget* parent)
-    : QDialog(parent), m_session(session),
-      m_desktopUi(std::make_unique<QtReportUi>(session.Desktop)) {
+    : QDialog(parent), m_session(session) {
   setObjectName(QStringLiteral("frmReportViewer"));
   setWindowTitle(QStringLiteral("Reports Viewer"));
   setWindowFlags((windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) &
@@ -409,7 +402,7 @@ void frmReportViewer::SaveDocumentToRTF(const QString& path) {
 void frmReportViewer::mnuFile_SaveAs_Click() {
   handler(ui(), "mnuFile_SaveAs_Click", [this] {
     if (!m_obDocument) return;
-    if (m_session.sSaveFolder.isEmpty()) m_session.sSaveFolder = DocumentsFolder();
+    if (m_session.sSaveFolder.isEmpty()) m_session.sSaveFolder = shell::DocumentsFolder();
     SaveFileRequest request;
     request.title = QStringLiteral("Save Report");
     request.filter = QStringLiteral("Report Files (*.rtf *.RTF);;All Files (*)");
@@ -417,7 +410,7 @@ void frmReportViewer::mnuFile_SaveAs_Click() {
     // The last folder used while it exists, else the documents folder (or
     // the home folder where there is none).
     request.folder =
-        QFileInfo(m_session.sSaveFolder).isDir() ? m_session.sSaveFolder : DocumentsFolder();
+        QFileInfo(m_session.sSaveFolder).isDir() ? m_session.sSaveFolder : shell::DocumentsFolder();
     const std::optional<QString> chosen = ui().GetSaveFileName(this, request);
     if (!chosen || chosen->isEmpty()) return;
     // The overwrite question is asked for the name the file is written under.
@@ -504,6 +497,6 @@ void frmReportViewer::done(int r) {
   QDialog::done(r);
 }
 
-ReportUi& frmReportViewer::ui() const { return CurrentReportUi(m_session, *m_desktopUi); }
+ReportUi frmReportViewer::ui() const { return ReportUi(m_session.Desktop()); }
 
 } // namespace lnw::report

@@ -79,7 +79,7 @@ TEST_F(ReportBuilder, SizedSystemWithDoubleRisersShowsEveryRow) {
   ASSERT_TRUE(b.result);
   EXPECT_EQ(b.viewer.shown, 1);
   EXPECT_EQ(b.viewer.helpContext, kReportHelpContext);
-  EXPECT_TRUE(b.ui.boxes.empty());
+  EXPECT_TRUE(b.ui.boxes().empty());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   ASSERT_EQ(b.tables.size(), 4u);
 
@@ -396,8 +396,7 @@ TEST_F(ReportBuilder, FailuresAreReportedAndTheViewerIsNotShown) {
     clsGenerateReport report(MakeContext(d, engine_, units_, viewer, ui));
     EXPECT_FALSE(report.GenerateReport());
     EXPECT_EQ(viewer.shown, 0);
-    EXPECT_TRUE(ui.boxes.empty());
-    EXPECT_TRUE(ui.reported.empty());
+    EXPECT_TRUE(ui.boxes().empty()); // no error box either
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
   // The engine fails to label a size deep in a table: the command traps it
@@ -410,10 +409,9 @@ TEST_F(ReportBuilder, FailuresAreReportedAndTheViewerIsNotShown) {
     EXPECT_FALSE(b.result);
     EXPECT_EQ(b.viewer.shown, 0);
     EXPECT_EQ(b.viewer.document, nullptr);
-    EXPECT_TRUE(b.ui.reported.empty());
-    EXPECT_TRUE(b.ui.displayed.empty());
-    ASSERT_EQ(b.ui.boxes.size(), 1u);
-    EXPECT_EQ(b.ui.boxes[0].text, "T467");
+    EXPECT_TRUE(b.ui.errorWindows.empty());
+    ASSERT_EQ(b.ui.boxes().size(), 1u); // the error box is not among them
+    EXPECT_EQ(b.ui.boxes()[0].text, "T467");
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
   // The header cannot be written: one box, text 843.
@@ -426,9 +424,8 @@ TEST_F(ReportBuilder, FailuresAreReportedAndTheViewerIsNotShown) {
     clsGenerateReport report(c);
     EXPECT_FALSE(report.GenerateReport());
     EXPECT_EQ(viewer.shown, 0);
-    EXPECT_TRUE(ui.reported.empty());
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, "T843");
+    ASSERT_EQ(ui.boxes().size(), 1u); // the error box is not among them
+    EXPECT_EQ(ui.boxes()[0].text, "T843");
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
 }

@@ -43,6 +43,7 @@ TEST(ProgramReportContext, TakesTheSessionsRecordsAndTexts) {
   EXPECT_EQ(c.sysData, &session.SysData);
   EXPECT_EQ(c.titleText, "Line sizing");
   EXPECT_EQ(c.psmAshrae, "ASHRAE");
+  EXPECT_EQ(c.desktop, &session.Desktop()); // the report's boxes go to the session's desktop
   ASSERT_TRUE(c.getString);
   // A session without texts gives the missing-text mark.
   EXPECT_EQ(c.getString(840), "?????");

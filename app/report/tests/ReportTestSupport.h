@@ -1,20 +1,18 @@
 // Test doubles of the report: texts that name their resource id, an engine
-// with a few pipe sizes, a viewer that only keeps the document, a scripted
-// user interface, and a sized system.
+// with a few pipe sizes, a viewer that only keeps the document, a recording
+// desktop, and a sized system.
 #pragma once
 
 #include "shell/Session.h"
 
 #include "report/ReportEngine.h"
-#include "report/ReportUi.h"
 #include "report/clsGenerateReport.h"
+#include "shell/testing/RecordingDesktop.h"
 #include "units/UnitConversion.h"
 
 #include <QPrinter>
 
-#include <deque>
-#include <functional>
-#include <vector>
+#include <memory>
 
 namespace lnw::report::test {
 
@@ -74,80 +72,11 @@ public:
   }
 };
 
-struct Box {
-  QString text;
-  int style;
-  QString title;
-};
-struct ErrorSeen {
-  std::int32_t number;
-  QString module, method;
-  std::string description;
-};
-
-class ScriptedUi : public ReportUi {
-public:
-  std::vector<Box> boxes;
-  std::deque<int> answers;
-  std::vector<ErrorSeen> reported;  // standard error box
-  std::vector<ErrorSeen> displayed; // unexpected-error window
-  std::deque<std::optional<QString>> saveNames;
-  std::vector<SaveFileRequest> saveRequests;
-  bool openResult = true;
-  std::vector<QString> opened;
-  // Fills in the print dialog; false cancels.
-  std::function<bool(QPrinter&, int, int)> printDialog;
-  std::function<bool(QPrinter&)> printSetup;
-
-  int MsgBox(const QString& text, int style, const QString& title) override {
-    boxes.push_back({text, style, title});
-    if (answers.empty())
-      return (style & 7) == lnw::ui::kYesNo ? lnw::ui::kAnswerNo : lnw::ui::kAnswerOK;
-    const int a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  void ReportError(const Error& e, const QString& m, const QString& p) override {
-    reported.push_back({e.number(), m, p, e.description()});
-  }
-  void DisplayError(const Error& e, const QString& m, const QString& p) override {
-    displayed.push_back({e.number(), m, p, e.description()});
-  }
-  std::optional<QString> GetSaveFileName(QWidget*, const SaveFileRequest& r) override {
-    saveRequests.push_back(r);
-    if (saveNames.empty()) return std::nullopt;
-    const bool chosen = saveNames.front().has_value();
-    const QString name = saveNames.front().value_or(QString());
-    saveNames.pop_front();
-    if (!chosen) return std::nullopt;
-    return name;
-  }
-  bool OpenDocument(const QString& path) override {
-    opened.push_back(path);
-    return openResult;
-  }
-  bool ShowPrintDialog(QWidget*, QPrinter& p, int minPage, int maxPage) override {
-    return printDialog && printDialog(p, minPage, maxPage);
-  }
-  bool ShowPrintSetupDialog(QWidget*, QPrinter& p) override { return printSetup && printSetup(p); }
-  void ShowHelpContext(QWidget*, int) override {}
-};
-
-// Gives the session a scripted interface for the life of the object.
-class ScopedUi {
-public:
-  ScopedUi(lnw::shell::Session& session, ReportUi* ui)
-      : session_(session), previous_(session.obReportUi) {
-    session.obReportUi = ui;
-  }
-  ~ScopedUi() { session_.obReportUi = previous_; }
-  ScopedUi(const ScopedUi&) = delete;
-  ScopedUi& operator=(const ScopedUi&) = delete;
-
-private:
-  lnw::shell::Session& session_;
-  ReportUi* previous_;
-};
+// The desktop of the report's tests: it records the boxes, error windows,
+// dialogs and documents opened, and answers from a script.
+using ScriptedUi = lnw::shell::testing::RecordingDesktop;
+using lnw::shell::testing::ErrorWindowOrigin;
+using lnw::shell::testing::ScopedDesktop;
 
 // An R-22 system with all three lines used and double risers on suction and
 // discharge, with results.
@@ -208,7 +137,7 @@ inline shell::SystemData SizedSystem() {
 // A context on fakes; the caller keeps the record, engine, units and viewer.
 inline ReportContext MakeContext(const shell::SystemData& sys, ReportEngine& engine,
                                  const UnitConversion& units, ReportViewerHost& viewer,
-                                 ReportUi& ui) {
+                                 shell::DesktopServices& desktop) {
   ReportContext c;
   c.sysData = &sys;
   c.getString = FakeText;
@@ -222,7 +151,7 @@ inline ReportContext MakeContext(const shell::SystemData& sys, ReportEngine& eng
   c.psmAshrae = QStringLiteral("ASHRAE");
   c.clock = [] { return QDateTime(QDate(2018, 3, 5), QTime(14, 5, 33)); };
   c.locale = QLocale(QLocale::English, QLocale::UnitedStates);
-  c.ui = &ui;
+  c.desktop = &desktop;
   c.viewer = &viewer;
   return c;
 }

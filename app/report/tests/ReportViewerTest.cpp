@@ -2,10 +2,10 @@
 
 #include "ReportTestSupport.h"
 #include "RtfScan.h"
-#include "report/PrintSetupDialog.h"
 #include "report/PrintingControl2.h"
 #include "report/ReportPageView.h"
 #include "report/ReportUi.h"
+#include "shell/PrintSetupDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include "shell/Session.h"
@@ -39,6 +40,9 @@
 using namespace lnw::report;
 using namespace lnw::report::test;
 using lnw::reportdoc::ReportDocument;
+using lnw::shell::DocumentsFolder;
+using lnw::shell::PrintSetupDialog;
+using lnw::shell::PrintToFileName;
 
 namespace {
 
@@ -80,7 +84,7 @@ protected:
   ScriptedUi ui_;
   std::shared_ptr<ReportDocument> doc_;
   lnw::shell::Session session_;
-  ScopedUi scoped_{session_, &ui_};
+  ScopedDesktop scoped_{session_, ui_};
   std::unique_ptr<frmReportViewer> viewer_;
   QTemporaryDir dir_;
 };
@@ -163,7 +167,7 @@ TEST_F(Viewer, SaveAsWritesRtfAndAsksBeforeReplacingTheFinalName) {
   ui_.saveNames.push_back(std::nullopt);
   viewer_->mnuFile_SaveAs_Click();
   ASSERT_EQ(ui_.saveRequests.size(), 1u);
-  EXPECT_EQ(ui_.saveRequests[0].folder, frmReportViewer::DocumentsFolder());
+  EXPECT_EQ(ui_.saveRequests[0].folder, DocumentsFolder());
   EXPECT_TRUE(QFileInfo(ui_.saveRequests[0].folder).isDir());
   EXPECT_NE(ui_.saveRequests[0].folder, QDir::tempPath());
   EXPECT_EQ(ui_.saveRequests[0].fileName, "System 1");
@@ -174,8 +178,8 @@ TEST_F(Viewer, SaveAsWritesRtfAndAsksBeforeReplacingTheFinalName) {
   viewer_->mnuFile_SaveAs_Click();
   const QString saved = dir_.filePath("Line.rtf");
   ASSERT_TRUE(QFileInfo::exists(saved));
-  EXPECT_TRUE(ui_.boxes.empty());
-  EXPECT_TRUE(ui_.displayed.empty());
+  EXPECT_TRUE(ui_.boxes().empty());
+  EXPECT_TRUE(ui_.errorWindows.empty());
   const auto scan = lnw::reportdoc::test::ScanRtf(read(saved).toStdString());
   EXPECT_TRUE(scan.balanced);
   EXPECT_EQ(viewer_->SaveFolder(), dir_.path());
@@ -185,15 +189,15 @@ TEST_F(Viewer, SaveAsWritesRtfAndAsksBeforeReplacingTheFinalName) {
   // Typing "Line" again: the question is about Line.rtf; No keeps the file.
   QFile::resize(saved, 5);
   ui_.saveNames.push_back(dir_.filePath("Line"));
-  ui_.answers.push_back(lnw::ui::kAnswerNo);
+  ui_.queueAnswer(lnw::ui::kAnswerNo);
   viewer_->mnuFile_SaveAs_Click();
   EXPECT_EQ(ui_.saveRequests.back().folder, dir_.path());
-  ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_TRUE(ui_.boxes[0].text.contains("Line.rtf"));
+  ASSERT_EQ(ui_.boxes().size(), 1u);
+  EXPECT_TRUE(ui_.boxes()[0].text.contains("Line.rtf"));
   EXPECT_EQ(QFileInfo(saved).size(), 5);
   // Yes replaces it.
   ui_.saveNames.push_back(dir_.filePath("Line"));
-  ui_.answers.push_back(lnw::ui::kAnswerYes);
+  ui_.queueAnswer(lnw::ui::kAnswerYes);
   viewer_->mnuFile_SaveAs_Click();
   EXPECT_GT(QFileInfo(saved).size(), 1000);
 
@@ -201,7 +205,7 @@ TEST_F(Viewer, SaveAsWritesRtfAndAsksBeforeReplacingTheFinalName) {
   viewer_->SetSaveFolder(dir_.filePath("removed"));
   ui_.saveNames.push_back(std::nullopt);
   viewer_->mnuFile_SaveAs_Click();
-  EXPECT_EQ(ui_.saveRequests.back().folder, frmReportViewer::DocumentsFolder());
+  EXPECT_EQ(ui_.saveRequests.back().folder, DocumentsFolder());
 
   // A system name that is no file name is made one.
   viewer_->SetSystemName("RTU-1/2: East");
@@ -218,10 +222,9 @@ TEST_F(Viewer, SaveAsWritesRtfAndAsksBeforeReplacingTheFinalName) {
 TEST_F(Viewer, AFailedSaveIsReported) {
   ui_.saveNames.push_back(dir_.filePath("missing/Line.rtf"));
   viewer_->mnuFile_SaveAs_Click();
-  ASSERT_EQ(ui_.displayed.size(), 1u);
-  EXPECT_EQ(ui_.displayed[0].module, "frmReportViewer");
-  EXPECT_EQ(ui_.displayed[0].method, "mnuFile_SaveAs_Click");
-  EXPECT_EQ(ui_.displayed[0].number, kAppError);
+  ASSERT_EQ(ui_.errorWindows.size(), 1u);
+  EXPECT_EQ(ErrorWindowOrigin(ui_.errorWindows[0]), "frmReportViewer.mnuFile_SaveAs_Click");
+  EXPECT_EQ(ui_.errorWindows[0].number, kAppError);
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("missing/Line.rtf")));
   EXPECT_EQ(doc_->FileInfo().FileName(), "Untitled");
   EXPECT_TRUE(viewer_->SaveFolder() !=
@@ -231,8 +234,8 @@ TEST_F(Viewer, AFailedSaveIsReported) {
 
 TEST_F(Viewer, ExportWritesAPrivateReadOnlyFileAndOpensIt) {
   const QString path = viewer_->ExportToWordProcessor();
-  ASSERT_EQ(ui_.opened.size(), 1u);
-  EXPECT_EQ(ui_.opened[0], path);
+  ASSERT_EQ(ui_.urls.size(), 1u);
+  EXPECT_EQ(ui_.urls[0].toLocalFile(), path);
   const QFileInfo info(path);
   EXPECT_TRUE(info.fileName().startsWith("VYM"));
   EXPECT_TRUE(info.fileName().endsWith(".rtf"));
@@ -243,13 +246,14 @@ TEST_F(Viewer, ExportWritesAPrivateReadOnlyFileAndOpensIt) {
                 (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
             QFile::Permissions());
   EXPECT_TRUE(read(path).startsWith("{\\rtf1"));
-  EXPECT_TRUE(ui_.boxes.empty());
+  EXPECT_TRUE(ui_.boxes().empty());
 
-  ui_.openResult = false; // no program for RTF files: the user is told where the file is
+  ui_.openUrlResult = false; // no program for RTF files: the user is told where the file is
   viewer_->mnuView_InWordProc_Click();
-  ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_TRUE(ui_.displayed.empty());
-  EXPECT_NE(ui_.opened[1], path);
+  ASSERT_EQ(ui_.boxes().size(), 1u);
+  EXPECT_TRUE(ui_.errorWindows.empty());
+  ASSERT_EQ(ui_.urls.size(), 2u);
+  EXPECT_NE(ui_.urls[1].toLocalFile(), path);
 }
 
 TEST_F(Viewer, PrintsTheChosenRangeOnTheCurrentPrinter) {
@@ -268,7 +272,7 @@ TEST_F(Viewer, PrintsTheChosenRangeOnTheCurrentPrinter) {
     return true;
   };
   viewer_->mnuFile_Print_Click();
-  EXPECT_TRUE(ui_.displayed.empty());
+  EXPECT_TRUE(ui_.errorWindows.empty());
   EXPECT_EQ(minSeen, 1);
   EXPECT_EQ(maxSeen, 2);
   EXPECT_EQ(pdfPages(pdf), 1);
@@ -296,8 +300,8 @@ TEST_F(Viewer, PrintsTheChosenRangeOnTheCurrentPrinter) {
     return true;
   };
   viewer_->mnuFile_Print_Click();
-  ASSERT_EQ(ui_.displayed.size(), 1u);
-  EXPECT_EQ(ui_.displayed[0].method, "mnuFile_Print_Click");
+  ASSERT_EQ(ui_.errorWindows.size(), 1u);
+  EXPECT_EQ(ErrorWindowOrigin(ui_.errorWindows[0]), "frmReportViewer.mnuFile_Print_Click");
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   CurrentPrinter(session_).setOutputFileName(QString());
 }
@@ -311,7 +315,7 @@ TEST_F(Viewer, PrintSetupChoosesThePrinterAndHandsItsPaperToTheView) {
     return true;
   };
   viewer_->mnuFile_PrintSetup_Click();
-  EXPECT_TRUE(ui_.displayed.empty());
+  EXPECT_TRUE(ui_.errorWindows.empty());
   EXPECT_EQ(CurrentPrinter(session_).pageLayout().orientation(), QPageLayout::Landscape);
   EXPECT_EQ(CurrentPrinter(session_).pageLayout().pageSize().id(), QPageSize::A4);
   // The pages are laid out on A4 turned sideways.
@@ -334,7 +338,7 @@ TEST_F(Viewer, PrintSetupChoosesThePrinterAndHandsItsPaperToTheView) {
   viewer_->mnuFile_PrintSetup_Click();
   view->SetPaperSize({});
   EXPECT_EQ(view->PageCount(), 2);
-  EXPECT_TRUE(ui_.displayed.empty());
+  EXPECT_TRUE(ui_.errorWindows.empty());
   (void)letterHeight;
 }
 
@@ -372,15 +376,44 @@ TEST(PrintSetup, ChoosesPrinterPaperAndOrientation) {
   EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
   EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
   // Each printer of the desktop can be chosen and offers papers.
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+  const QStringList printers = QPrinterInfo::availablePrinterNames();
+  int chosen = 0;
+  for (const QString& name : printers) {
     PrintSetupDialog dialog(printer);
     dialog.PrinterList()->setCurrentIndex(dialog.PrinterList()->findData(name));
     EXPECT_GT(dialog.PaperList()->count(), 0) << name.toStdString();
     dialog.accept();
     EXPECT_EQ(printer.printerName(), name);
     EXPECT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
+    ++chosen;
   }
-  EXPECT_FALSE(PrintSetupDialog::PapersOf(QString()).isEmpty());
+  EXPECT_EQ(chosen, printers.size());
+  // The PDF entry, last, offers the eight papers of a file, in their order,
+  // and choosing it (from a printer or not) prints to a file on the paper
+  // chosen.
+  const QList<QPageSize::PageSizeId> pdfPapers = {
+      QPageSize::Letter, QPageSize::Legal, QPageSize::Tabloid, QPageSize::Executive,
+      QPageSize::A3,     QPageSize::A4,    QPageSize::A5,      QPageSize::B5};
+  QList<QPageSize::PageSizeId> offered;
+  for (const QPageSize& paper : PrintSetupDialog::PapersOf(QString()))
+    offered << paper.id();
+  EXPECT_EQ(offered, pdfPapers);
+  {
+    PrintSetupDialog dialog(printer);
+    QComboBox* list = dialog.PrinterList();
+    const int pdf = list->findData(QString());
+    ASSERT_EQ(pdf, list->count() - 1);
+    EXPECT_EQ(list->itemText(pdf), "Print to File (PDF)");
+    list->setCurrentIndex(pdf);
+    ASSERT_EQ(dialog.PaperList()->count(), pdfPapers.size());
+    for (int i = 0; i < pdfPapers.size(); ++i)
+      EXPECT_EQ(dialog.PaperList()->itemData(i).toInt(), static_cast<int>(pdfPapers[i])) << i;
+    dialog.PaperList()->setCurrentIndex(
+        dialog.PaperList()->findData(static_cast<int>(QPageSize::Legal)));
+    dialog.accept();
+  }
+  EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Legal);
 }
 
 TEST_F(Viewer, APrintDialogThatFailsShowsTheFunctionsOwnBox) {
@@ -392,17 +425,17 @@ TEST_F(Viewer, APrintDialogThatFailsShowsTheFunctionsOwnBox) {
   // The range was brought inside the pages first and stays so.
   EXPECT_EQ(from, 1);
   EXPECT_EQ(to, 2);
-  ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_EQ(ui_.boxes[0].title, "  Error  -  Invalid procedure call or argument");
-  EXPECT_EQ(ui_.boxes[0].text,
+  ASSERT_EQ(ui_.boxes().size(), 1u);
+  EXPECT_EQ(ui_.boxes()[0].title, "  Error  -  Invalid procedure call or argument");
+  EXPECT_EQ(ui_.boxes()[0].text,
             "LNW.PrintDialog encountered the following error in the CD_ShowPrinter function:"
             "\r\rError Number = 5\rError Description = Invalid procedure call or argument");
-  EXPECT_EQ(ui_.boxes[0].style & 0x70, lnw::ui::kExclamation);
-  EXPECT_TRUE(ui_.displayed.empty());
+  EXPECT_EQ(ui_.boxes()[0].icon, lnw::ui::kExclamation);
+  EXPECT_TRUE(ui_.errorWindows.empty());
   // The print command then ends quietly: the box was the message.
   viewer_->mnuFile_Print_Click();
-  EXPECT_EQ(ui_.boxes.size(), 2u);
-  EXPECT_TRUE(ui_.displayed.empty());
+  EXPECT_EQ(ui_.boxes().size(), 2u);
+  EXPECT_TRUE(ui_.errorWindows.empty());
 }
 
 // The help page tells of the viewer as it is: every command of its menus by
@@ -559,8 +592,7 @@ TEST_F(Viewer, PrintingToAFileOffersTheSystemsNameInTheDocumentsFolder) {
   viewer_->mnuFile_Print_Click();
   EXPECT_EQ(docName, "System 1");
   QPrinter& printer = CurrentPrinter(session_);
-  EXPECT_EQ(PrintToFileName(printer),
-            QDir(frmReportViewer::DocumentsFolder()).filePath("System 1.pdf"));
+  EXPECT_EQ(PrintToFileName(printer), QDir(DocumentsFolder()).filePath("System 1.pdf"));
   // After printing to a file, its folder.
   printer.setOutputFileName(dir_.filePath("earlier.pdf"));
   EXPECT_EQ(PrintToFileName(printer), dir_.filePath("System 1.pdf"));
@@ -577,9 +609,9 @@ TEST_F(Viewer, PrintingToAFileOffersTheSystemsNameInTheDocumentsFolder) {
     if (auto* box = dialog->findChild<QLineEdit*>("filename")) shown = box->text();
     dialog->reject();
   });
-  QtReportUi desktop(session_.Desktop);
+  lnw::shell::QtDesktop desktop;
   EXPECT_FALSE(desktop.ShowPrintDialog(nullptr, p, 1, 2));
-  EXPECT_EQ(shown, QDir(frmReportViewer::DocumentsFolder()).filePath("RTU-7.pdf"));
+  EXPECT_EQ(shown, QDir(DocumentsFolder()).filePath("RTU-7.pdf"));
 }
 
 TEST_F(Viewer, TheReportsTablesRepeatTheirHeadingsOnANewPage) {
@@ -592,26 +624,33 @@ TEST_F(Viewer, TheReportsTablesRepeatTheirHeadingsOnANewPage) {
   EXPECT_EQ(headings, (std::vector<std::size_t>{1, 3}));
 }
 
+// The report as a word processor reads it: LibreOffice (scripts/setup
+// installs it) converts the RTF headless, on a profile of this test's own
+// (so that runs side by side do not meet), to a PDF of the report's two
+// pages and to plain text holding the texts of its body.
 TEST_F(Viewer, RtfOpensInLibreOffice) {
   const QString soffice = QStandardPaths::findExecutable("libreoffice");
-  if (soffice.isEmpty()) GTEST_SKIP() << "libreoffice is not installed";
+  ASSERT_FALSE(soffice.isEmpty()) << "libreoffice is not installed (scripts/setup installs it)";
   const QString rtf = dir_.filePath("report.rtf");
   viewer_->SaveDocumentToRTF(rtf);
-  QProcess p;
-  p.start(soffice, {"--headless", "-env:UserInstallation=file://" + dir_.filePath("profile"),
-                    "--convert-to", "pdf", "--outdir", dir_.path(), rtf});
-  ASSERT_TRUE(p.waitForFinished(120000));
-  const QString pdf = dir_.filePath("report.pdf");
-  ASSERT_TRUE(QFileInfo::exists(pdf));
-  EXPECT_EQ(pdfPages(pdf), 2);
-  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-  if (pdftotext.isEmpty()) return;
-  QProcess t;
-  t.start(pdftotext, {pdf, "-"});
-  ASSERT_TRUE(t.waitForFinished(30000));
-  const QString text = QString::fromUtf8(t.readAllStandardOutput());
-  for (const char* expected : {"T509", "T474", "T520", "R-22", "1 5/8", "System 1"})
-    EXPECT_TRUE(text.contains(expected)) << expected;
+  const QString profile = QUrl::fromLocalFile(dir_.filePath("profile")).toString();
+  // Empty when converted, else what went wrong.
+  const auto convert = [&](const QString& format) -> std::string {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(soffice, {"--headless", "--norestore", "-env:UserInstallation=" + profile,
+                      "--convert-to", format, "--outdir", dir_.path(), rtf});
+    if (!p.waitForFinished(120000)) return "not finished: " + p.errorString().toStdString();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+      return "failed: " + p.readAll().toStdString();
+    return {};
+  };
+  ASSERT_EQ(convert("pdf"), "");
+  EXPECT_EQ(pdfPages(dir_.filePath("report.pdf")), 2);
+  ASSERT_EQ(convert("txt:Text (encoded):UTF8"), "");
+  const QString text = QString::fromUtf8(read(dir_.filePath("report.txt")));
+  for (const char* expected : {"T509", "T474", "T520", "T465", "R-22", "ASHRAE", "1 5/8\""})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }
 
 TEST(ViewerShown, TheReportShowsModallyUntilTheViewerIsClosed) {
@@ -620,7 +659,7 @@ TEST(ViewerShown, TheReportShowsModallyUntilTheViewerIsClosed) {
   UnitConversion units;
   ScriptedUi ui;
   lnw::shell::Session session;
-  ScopedUi scoped(session, &ui);
+  ScopedDesktop scoped(session, ui);
   frmReportViewer viewer(session);
   bool visible = false, maximized = false;
   int pages = 0;
@@ -638,7 +677,7 @@ TEST(ViewerShown, TheReportShowsModallyUntilTheViewerIsClosed) {
   EXPECT_FALSE(viewer.isVisible());
   EXPECT_EQ(viewer.Document(), nullptr);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(ui.boxes().empty());
 }
 
 namespace lnw::report {
@@ -661,17 +700,19 @@ TEST(PrintDialog, PageRangeIsClampedToTheDocument) {
 }
 
 TEST(PrintDialog, ErrorCodesGiveTheirTextsAndABoxWhenAsked) {
-  test::ScriptedUi ui;
+  test::ScriptedUi desktop;
+  const ReportUi ui(desktop);
   EXPECT_FALSE(ReportCommDlgError(ui, 0, true, QStringLiteral("DLG_PrintDialog")));
   EXPECT_TRUE(ReportCommDlgError(ui, 4103, false, QStringLiteral("DLG_PrintDialog")));
-  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(desktop.boxes().empty());
   EXPECT_TRUE(ReportCommDlgError(ui, 4104, true, QStringLiteral("DLG_PrintDialog")));
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text,
+  ASSERT_EQ(desktop.boxes().size(), 1u);
+  EXPECT_EQ(desktop.boxes()[0].text,
             QStringLiteral("COMDLG32.DLL encountered the following error while calling the "
                            "'DLG_PrintDialog' function:\r\rError Number = 4104\rError "
                            "Description = A default printer does not exist."));
-  EXPECT_EQ(ui.boxes[0].style, lnw::ui::kOKOnly | lnw::ui::kExclamation);
+  EXPECT_EQ(desktop.boxes()[0].buttons, lnw::ui::kOKOnly);
+  EXPECT_EQ(desktop.boxes()[0].icon, lnw::ui::kExclamation);
   EXPECT_EQ(CommDlgErrorDescription(4103), QStringLiteral("No printer drivers were found."));
   EXPECT_EQ(CommDlgErrorDescription(65535), CommDlgErrorDescription(-1));
   EXPECT_TRUE(CommDlgErrorDescription(-1).startsWith(

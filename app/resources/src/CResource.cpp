@@ -80,8 +80,9 @@ QString GetSystemErrorText(int code) {
   return "Error " + QString::number(code) + "  -  " + QString::fromLocal8Bit(std::strerror(code));
 }
 
-void ShowErrorMessage(const QString& text, int style, const QString& title, const QString& trailer,
-                      const lnw::Error* current, int systemError) {
+void ShowErrorMessage(const ui::MessageBoxFunction& box, const QString& text, int style,
+                      const QString& title, const QString& trailer, const lnw::Error* current,
+                      int systemError) {
   QString errorText;
   if (current != nullptr) {
     errorText = "Error " + QString::number(current->number()) + " - " +
@@ -98,7 +99,11 @@ void ShowErrorMessage(const QString& text, int style, const QString& title, cons
     message = text;
   if (!trailer.isEmpty()) message += trailer;
   if (message.isEmpty()) return;
-  ui::MsgBox(message, style, title);
+  const ui::MessageRequest request = ui::BoxOf(message, style, title);
+  if (box)
+    box(request);
+  else
+    ui::ShowMessageBox(request);
 }
 
 } // namespace resource_util
@@ -174,6 +179,11 @@ QString CResource::ErrorCaption(const QString& procedure) const {
   return m_options.programName.toUpper() + ".CResource." + procedure;
 }
 
+int CResource::MsgBox(const QString& text, int style, const QString& title) const {
+  const ui::MessageRequest request = ui::BoxOf(text, style, title);
+  return m_options.messageBox ? m_options.messageBox(request) : ui::ShowMessageBox(request);
+}
+
 QString CResource::suiteBinPath() const {
   QString value = m_options.suiteValue ? m_options.suiteValue(QStringLiteral("BinPath"))
                                        : lnw::suite::SuiteValue(QStringLiteral("BinPath"));
@@ -189,9 +199,9 @@ std::int32_t CResource::GetLanguageSettings(std::int32_t localeId, QString& lang
   try {
     const QString path = AddBackslash(suiteBinPath()) + kConfigFileName;
     if (!rscFileExists(path)) {
-      ui::MsgBox("The current language could not be determined.  The program will resort to the "
-                 "default language: English",
-                 ui::kExclamation, ErrorCaption("GetLanguageSettings"));
+      MsgBox("The current language could not be determined.  The program will resort to the "
+             "default language: English",
+             ui::kExclamation, ErrorCaption("GetLanguageSettings"));
       languageName = "English";
       fontName = "Arial";
       fontSize = 9;
@@ -228,7 +238,7 @@ std::int32_t CResource::GetLanguageSettings(std::int32_t localeId, QString& lang
       languageName = QString::fromUtf8(n.node().attribute("Name").value());
     return found ? localeId : 0;
   } catch (const std::exception& e) {
-    ui::MsgBox(QString::fromUtf8(e.what()), ui::kExclamation, ErrorCaption("GetLanguageSettings"));
+    MsgBox(QString::fromUtf8(e.what()), ui::kExclamation, ErrorCaption("GetLanguageSettings"));
     return 0;
   }
 }
@@ -258,7 +268,7 @@ bool CResource::OpenResourceDatabase(std::int32_t localeId) {
   }
   if (!failure.isEmpty()) {
     QSqlDatabase::removeDatabase(name);
-    ui::MsgBox(failure, ui::kCritical, ErrorCaption("OpenResourceDatabase"));
+    MsgBox(failure, ui::kCritical, ErrorCaption("OpenResourceDatabase"));
     return false;
   }
   m_connection = name;
@@ -279,10 +289,10 @@ std::int32_t CResource::OpenResources() {
   const std::int32_t tried = m_localeId;
   if (!OpenResourceDatabase(m_localeId)) {
     if (m_localeId != kDefaultLocale) {
-      ui::MsgBox("You are currently trying to run this program using the language:  " +
-                     m_languageName + "\nThe text for this language could not be found.\n" +
-                     "We will run this program in the default language:  English",
-                 ui::kExclamation, m_options.programName);
+      MsgBox("You are currently trying to run this program using the language:  " + m_languageName +
+                 "\nThe text for this language could not be found.\n" +
+                 "We will run this program in the default language:  English",
+             ui::kExclamation, m_options.programName);
     }
     r = GetLanguageSettings(kDefaultLocale, lang, font, size);
     if (r > 0) {
@@ -298,12 +308,12 @@ std::int32_t CResource::OpenResources() {
     }
     // The database that just failed is not tried again (its error box once).
     if (m_localeId == tried || !OpenResourceDatabase(m_localeId)) {
-      ui::MsgBox("You are currently trying to run this program using the <default> language:  " +
-                     m_languageName +
-                     "\nThe text for the <default> language could not be found.\n"
-                     "This program cannot proceed and must exit.\n"
-                     "Please contact Dextrel Support for assistance.",
-                 ui::kExclamation, m_options.programName);
+      MsgBox("You are currently trying to run this program using the <default> language:  " +
+                 m_languageName +
+                 "\nThe text for the <default> language could not be found.\n"
+                 "This program cannot proceed and must exit.\n"
+                 "Please contact Dextrel Support for assistance.",
+             ui::kExclamation, m_options.programName);
       m_fatal = true;
       return 0;
     }
@@ -321,7 +331,7 @@ std::int32_t CResource::OpenResources() {
                              "AND SIUnits IS NULL AND Disabled IS NULL AND Unit IS NULL) FROM ") +
               kTable) ||
       !q.next()) {
-    ui::MsgBox(q.lastError().text(), ui::kExclamation, ErrorCaption("OpenResources"));
+    MsgBox(q.lastError().text(), ui::kExclamation, ErrorCaption("OpenResources"));
     // Without its texts every label and message would read "?????".
     noTextsFailure();
     return 0;
@@ -349,12 +359,12 @@ std::int32_t CResource::OpenResources() {
 
 void CResource::noTextsFailure() {
   const QString path = QSqlDatabase::database(m_connection, false).databaseName();
-  ui::MsgBox("You are currently trying to run this program using the language:  " + m_languageName +
-                 "\nThe file " + path +
-                 " holds no texts for this language.\n"
-                 "This program cannot proceed and must exit.\n"
-                 "Please contact Dextrel Support for assistance.",
-             ui::kCritical, m_options.programName);
+  MsgBox("You are currently trying to run this program using the language:  " + m_languageName +
+             "\nThe file " + path +
+             " holds no texts for this language.\n"
+             "This program cannot proceed and must exit.\n"
+             "Please contact Dextrel Support for assistance.",
+         ui::kCritical, m_options.programName);
   closeDatabase();
   m_fatal = true;
 }

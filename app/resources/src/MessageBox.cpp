@@ -8,7 +8,7 @@
 namespace lnw::ui {
 namespace {
 
-int defaultAnswerOf(int buttons) {
+int firstAnswerOf(int buttons) {
   switch (buttons) {
   case kAbortRetryIgnore:
     return kAnswerAbort;
@@ -22,10 +22,21 @@ int defaultAnswerOf(int buttons) {
   }
 }
 
-int showQtBox(const MessageRequest& r) {
+} // namespace
+
+MessageRequest BoxOf(const QString& text, int style, const QString& title) {
+  MessageRequest r;
+  r.text = text;
+  r.buttons = style & 0x0F;
+  r.icon = style & 0x70;
+  r.title = title;
+  return r;
+}
+
+int ShowMessageBox(const MessageRequest& r) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     std::fprintf(stderr, "[%s] %s\n", r.title.toUtf8().constData(), r.text.toUtf8().constData());
-    return defaultAnswerOf(r.buttons);
+    return firstAnswerOf(r.buttons);
   }
   QMessageBox box;
   box.setWindowTitle(r.title.isEmpty() ? QApplication::applicationName() : r.title);
@@ -85,43 +96,5 @@ int showQtBox(const MessageRequest& r) {
     return kAnswerCancel;
   }
 }
-
-// The one handler of the process, not yet the session's: the boxes of the
-// text database and of every module below the windows go through it, and
-// tests replace it for the run of a test.
-MessageHandler& handler() {
-  static MessageHandler h;
-  return h;
-}
-
-} // namespace
-
-MessageHandler setMessageHandler(MessageHandler h) {
-  MessageHandler old = std::move(handler());
-  handler() = std::move(h);
-  return old;
-}
-
-int MsgBox(const QString& text, int style, const QString& title) {
-  MessageRequest r;
-  r.text = text;
-  r.buttons = style & 0x0F;
-  r.icon = style & 0x70;
-  r.title = title;
-  if (handler()) return handler()(r);
-  return showQtBox(r);
-}
-
-ScopedMessageRecorder::ScopedMessageRecorder(int defaultAnswer) : m_default(defaultAnswer) {
-  m_previous = setMessageHandler([this](const MessageRequest& r) {
-    m_boxes.push_back(r);
-    if (m_next < m_answers.size()) return m_answers[m_next++];
-    return m_default;
-  });
-}
-
-ScopedMessageRecorder::~ScopedMessageRecorder() { setMessageHandler(std::move(m_previous)); }
-
-void ScopedMessageRecorder::queueAnswer(int answer) { m_answers.push_back(answer); }
 
 } // namespace lnw::ui

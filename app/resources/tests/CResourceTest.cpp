@@ -28,6 +28,22 @@ QString binDir() {
   return QFileInfo(QString::fromLocal8Bit(buf, n > 0 ? static_cast<int>(n) : 0)).absolutePath();
 }
 
+// Records the boxes of the texts and answers OK.
+class BoxRecorder {
+public:
+  ui::MessageBoxFunction function() {
+    return [this](const ui::MessageRequest& r) {
+      m_boxes.push_back(r);
+      return ui::kAnswerOK;
+    };
+  }
+  const std::vector<ui::MessageRequest>& boxes() const { return m_boxes; }
+  void clear() { m_boxes.clear(); }
+
+private:
+  std::vector<ui::MessageRequest> m_boxes;
+};
+
 QString readText(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -117,6 +133,7 @@ protected:
     };
     o.unitConversion = std::move(cnv);
     o.startupTextIds = startupTextIds;
+    o.messageBox = boxes.function();
     return std::make_unique<CResource>(o);
   }
 
@@ -126,7 +143,7 @@ protected:
   // The small databases of these tests hold texts of their own; the texts the
   // program starts with are asked of the built database and its spoilt copies.
   std::vector<std::int32_t> startupTextIds;
-  lnw::ui::ScopedMessageRecorder boxes;
+  BoxRecorder boxes;
 };
 
 const std::vector<Row> kFixture = {
@@ -340,10 +357,11 @@ TEST(ResourceHelpers, PathsQuotesAndTokens) {
 // The English resource database of the build holds every text the program
 // asks for by number.
 TEST(BuiltResources, EveryResourceIdHasItsText) {
-  lnw::ui::ScopedMessageRecorder boxes;
+  BoxRecorder boxes;
   ResourceOptions o;
   o.programFolder = binDir();
   o.suiteValue = [](const QString&) { return binDir(); };
+  o.messageBox = boxes.function();
   CResource r(o);
   ASSERT_TRUE(r.IsOpen());
   EXPECT_TRUE(boxes.boxes().empty());
@@ -379,11 +397,12 @@ namespace lnw {
 namespace {
 
 TEST(ResourceHelpers, ErrorMessageBox) {
-  lnw::ui::ScopedMessageRecorder boxes;
+  BoxRecorder boxes;
   const lnw::Error e(3024, "DAO", "Could not find file.");
-  resource_util::ShowErrorMessage("Opening failed", lnw::ui::kCritical, "T", "", &e);
-  resource_util::ShowErrorMessage("", lnw::ui::kCritical, "T", "", nullptr, 0);
-  resource_util::ShowErrorMessage("", lnw::ui::kCritical, "T", " (end)", nullptr, 2);
+  const ui::MessageBoxFunction box = boxes.function();
+  resource_util::ShowErrorMessage(box, "Opening failed", lnw::ui::kCritical, "T", "", &e);
+  resource_util::ShowErrorMessage(box, "", lnw::ui::kCritical, "T", "", nullptr, 0);
+  resource_util::ShowErrorMessage(box, "", lnw::ui::kCritical, "T", " (end)", nullptr, 2);
   ASSERT_EQ(boxes.boxes().size(), 2u);
   EXPECT_EQ(boxes.boxes()[0].text, "Opening failed\n\nError 3024 - Could not find file.");
   EXPECT_TRUE(boxes.boxes()[1].text.startsWith("Error 2  -  "));

@@ -1,9 +1,6 @@
 #include "shell/ErrorHandler.h"
 
 #include "resources/MessageBox.h"
-#include "shell/frmDisplayError.h"
-
-#include <QApplication>
 
 #include <exception>
 #include <new>
@@ -43,9 +40,10 @@ QString StandardErrorText(const lnw::Error& error, const QString& moduleName,
   return lines.join(kCrLf) + kCrLf;
 }
 
-void ReportError(const lnw::Error& error, const QString& moduleName, const QString& methodName) {
-  ui::MsgBox(StandardErrorText(error, moduleName, methodName), ui::kOKOnly | ui::kCritical,
-             QStringLiteral("LNW50"));
+void ReportError(DesktopServices& desktop, const lnw::Error& error, const QString& moduleName,
+                 const QString& methodName) {
+  desktop.MsgBox(StandardErrorText(error, moduleName, methodName), ui::kOKOnly | ui::kCritical,
+                 QStringLiteral("LNW50"));
 }
 
 std::string BuildErrorSource(const lnw::Error& current, const std::string& program,
@@ -59,26 +57,26 @@ void RaiseError(const lnw::Error& current, const std::string& program, const std
                    current.description());
 }
 
-void RaiseError(DesktopServices& desktop, const lnw::Error& current, const std::string& program,
+void RaiseError(SavedError& saved, const lnw::Error& current, const std::string& program,
                 const std::string& module, const std::string& method) {
-  if (desktop.savedError.saved) RaiseSavedError(desktop, program, module, method);
+  if (saved.saved) RaiseSavedError(saved, program, module, method);
   throw lnw::Error(current.number(), BuildErrorSource(current, program, module, method),
                    current.description());
 }
 
-void RaiseSavedError(DesktopServices& desktop, const std::string& program,
-                     const std::string& module, const std::string& method) {
-  const SavedError s = desktop.savedError;
+void RaiseSavedError(SavedError& saved, const std::string& program, const std::string& module,
+                     const std::string& method) {
+  const SavedError s = saved;
   const lnw::Error asSaved(s.number, s.source, s.description);
-  desktop.savedError = SavedError{false, kAppErrorBase, {}, {}};
+  saved = SavedError{false, kAppErrorBase, {}, {}};
   throw lnw::Error(s.number, BuildErrorSource(asSaved, program, module, method), s.description);
 }
 
-void SaveError(DesktopServices& desktop, const lnw::Error& current) {
-  desktop.savedError = SavedError{true, current.number(), current.source(), current.description()};
+void SaveError(SavedError& saved, const lnw::Error& current) {
+  saved = SavedError{true, current.number(), current.source(), current.description()};
 }
 
-bool ErrorSaved(const DesktopServices& desktop) { return desktop.savedError.saved; }
+bool ErrorSaved(const SavedError& saved) { return saved.saved; }
 
 void RaiseAppError(const std::string& description) {
   throw lnw::Error(kAppErrorBase, kDefaultErrorSource, description);
@@ -88,24 +86,11 @@ void RaiseAppErrorNumber(std::int32_t n, const std::string& description) {
   throw lnw::Error(n | kAppErrorBase, kDefaultErrorSource, description);
 }
 
-void DisplayError(const DesktopServices& desktop, const lnw::Error& error,
-                  const QString& moduleName, const QString& methodName) {
-  const QString source =
-      moduleName + "." + methodName + kCrLf + QString::fromStdString(error.source());
-  const QString description = QString::fromStdString(error.description());
-  if (desktop.errorWindow) {
-    desktop.errorWindow(error.number(), description, source);
-    return;
-  }
-  try {
-    frmDisplayError w(QApplication::activeWindow());
-    w.SetErrorNumber(error.number());
-    w.SetErrorDescription(description);
-    w.SetErrorSource(source);
-    w.exec();
-  } catch (...) {
-    // A window that cannot be shown is passed over.
-  }
+void DisplayError(DesktopServices& desktop, const lnw::Error& error, const QString& moduleName,
+                  const QString& methodName) {
+  desktop.ErrorWindow(
+      {error.number(), QString::fromStdString(error.description()),
+       moduleName + "." + methodName + kCrLf + QString::fromStdString(error.source())});
 }
 
 } // namespace lnw::shell

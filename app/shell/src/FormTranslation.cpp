@@ -180,8 +180,8 @@ bool LoadAllForms(lnw::CResource& res) {
       if (!w->objectName().isEmpty() && !internalObject(w)) LoadResStrings(res, w);
     return true;
   } catch (const std::exception& e) {
-    lnw::ui::MsgBox(QString::fromUtf8(e.what()), lnw::ui::kOKOnly | lnw::ui::kCritical,
-                    res.ErrorCaption(QStringLiteral("LoadAllForms")));
+    res.MsgBox(QString::fromUtf8(e.what()), lnw::ui::kOKOnly | lnw::ui::kCritical,
+               res.ErrorCaption(QStringLiteral("LoadAllForms")));
     return false;
   }
 }
@@ -261,9 +261,9 @@ bool LoadComboBox(lnw::CResource& res, QComboBox* list, std::int32_t first, std:
     }
     return true;
   } catch (...) {
-    lnw::ui::MsgBox(QStringLiteral("The list could not be filled."),
-                    lnw::ui::kOKOnly | lnw::ui::kCritical,
-                    res.ErrorCaption(QStringLiteral("LoadComboBox")));
+    res.MsgBox(QStringLiteral("The list could not be filled."),
+               lnw::ui::kOKOnly | lnw::ui::kCritical,
+               res.ErrorCaption(QStringLiteral("LoadComboBox")));
     return false;
   }
 }

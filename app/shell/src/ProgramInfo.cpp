@@ -34,54 +34,10 @@ QString ProgramInfo::TextInfo() const {
   }
 }
 
-QString OSVersion::WindowsName(std::int32_t platformId, std::int32_t major, std::int32_t minor) {
-  switch (platformId) {
-  case 0:
-    return QStringLiteral("Win32s on Windows 3.1");
-  case 1:
-    if (minor == 0) return QStringLiteral("Windows 95");
-    if (minor == 90) return QStringLiteral("Windows Me");
-    return QStringLiteral("Windows 98");
-  case 2:
-    switch (major) {
-    case 3:
-      return QStringLiteral("Windows NT 3.5");
-    case 4:
-      return QStringLiteral("Windows NT 4.0");
-    case 5:
-      if (minor == 0) return QStringLiteral("Windows 2000");
-      if (minor == 1) return QStringLiteral("Windows XP");
-      if (minor == 2) return QStringLiteral("Windows Server 2003");
-      return {};
-    case 6:
-      if (minor == 0) return QStringLiteral("Windows Vista / Server 2008");
-      if (minor == 1) return QStringLiteral("Windows 7 / Server 2008 R2");
-      if (minor == 2) return QStringLiteral("Windows 8 / Server 2012");
-      if (minor == 3) return QStringLiteral("Windows 8.1 / Server 2012 R2");
-      return {};
-    case 10:
-      return minor == 0 ? QStringLiteral("Windows 10") : QStringLiteral("Windows > 10");
-    default:
-      return QStringLiteral("Windows >= NT");
-    }
-  default:
-    return {};
-  }
-}
-
-QString OSVersion::VersionRecordText(std::int32_t platformId, std::int32_t major,
-                                     std::int32_t minor, std::int32_t build,
-                                     const QString& servicePack) {
-  QString sp = servicePack;
-  sp.remove(QChar(0));
-  return WindowsName(platformId, major, minor) + QStringLiteral(" (Version ") +
-         QString::number(major) + '.' + QString::number(minor) + QStringLiteral(" Build ") +
-         QString::number(build) + ' ' + sp + ')';
-}
-
 QString OSVersion::DetermineWindowsVersion() const {
   try {
     const QString name = QSysInfo::prettyProductName();
+    // The text the program has always given when the system does not say.
     if (name.isEmpty()) return QStringLiteral("Unable to identify your version of Windows.");
     return name + QStringLiteral(" (Version ") + QSysInfo::kernelType() + ' ' +
            QSysInfo::kernelVersion() + ' ' + QSysInfo::currentCpuArchitecture() + ')';

@@ -31,35 +31,36 @@ project::SuiteResult resultOf(std::int32_t r) {
 
 bool SessionProjectDatabase::ReadPreferences(const QString& database,
                                              project::ProjectPrefs& prefs) {
-  return ReadPreferencesRecord(database, m_session.obResource.get(), prefs);
+  return ReadPreferencesRecord(m_session.Desktop(), database, m_session.obResource.get(), prefs);
 }
 
 bool SessionProjectDatabase::ListSystems(const QString& database,
                                          std::vector<project::SystemEntry>& systems) {
-  return ListSystemRecords(database, systems);
+  return ListSystemRecords(m_session.Desktop(), database, systems);
 }
 
 bool SessionProjectDatabase::ReadSystem(const QString& database, std::int32_t id,
                                         project::SystemData& record) {
-  return ReadSystemRecord(database, m_session.obResource.get(), id, record);
+  return ReadSystemRecord(m_session.Desktop(), database, m_session.obResource.get(), id, record);
 }
 
 bool SessionProjectDatabase::SaveSystem(const QString& database, std::int32_t id,
                                         const project::SystemData& record, std::int32_t& storedId) {
-  return SaveSystemRecord(database, m_session.obResource.get(), id, record, storedId);
+  return SaveSystemRecord(m_session.Desktop(), database, m_session.obResource.get(), id, record,
+                          storedId);
 }
 
 bool SessionProjectDatabase::DeleteSystem(const QString& database, std::int32_t id, bool& found) {
-  return DeleteSystemRecord(database, id, found);
+  return DeleteSystemRecord(m_session.Desktop(), database, id, found);
 }
 
 bool SessionProjectDatabase::MarkAllResultsStale(const QString& database) {
-  return MarkSystemsResults(database, kTrue16);
+  return MarkSystemsResults(m_session.Desktop(), database, kTrue16);
 }
 
 bool SessionProjectDatabase::ReadDefaultSystem(const QString& defaultData,
                                                project::SystemData& record, bool keepRefrigerant) {
-  return ReadDefaultRecord(defaultData, record, keepRefrigerant);
+  return ReadDefaultRecord(m_session.Desktop(), defaultData, record, keepRefrigerant);
 }
 
 // ---------------------------------------------------------------------------

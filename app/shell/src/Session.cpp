@@ -14,8 +14,19 @@ namespace lnw::shell {
 Session::Session()
     : SysData(Document.Record), PrefData(Document.Prefs), sProjectDbPath(Document.DatabasePath),
       sDefaultDbPath(Document.DefaultDataPath), bProjectDirty(Document.ModifiedFlag()),
-      bResultsStale(Document.ResultsStale), bCalcError(Document.CalcError) {}
+      bResultsStale(Document.ResultsStale), bCalcError(Document.CalcError),
+      m_ownDesktop(std::make_unique<QtDesktop>()), m_desktop(m_ownDesktop.get()) {}
 Session::~Session() = default;
+
+DesktopServices* Session::SetDesktop(DesktopServices* desktop) {
+  DesktopServices* previous = m_desktop;
+  m_desktop = desktop != nullptr ? desktop : m_ownDesktop.get();
+  return previous;
+}
+
+ui::MessageBoxFunction Session::BoxFunction() {
+  return [this](const ui::MessageRequest& box) { return m_desktop->ShowBox(box); };
+}
 
 QString Session::Text(std::int32_t id) const {
   return obResource ? obResource->GetString(id) : QString::fromLatin1(lnw::CResource::kMissingText);

@@ -1,6 +1,5 @@
 #include "shell/ShellUtils.h"
 
-#include "resources/MessageBox.h"
 #include "shell/DialogPlacement.h"
 #include "shell/ErrorHandler.h"
 #include "shell/HelpWindow.h"
@@ -9,31 +8,16 @@
 #include "suite/ProjectServices.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMessageBox>
-#include <QProcess>
-#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
 
 namespace lnw::shell {
-namespace {
-
-bool messageHandlerInstalled() {
-  auto current = lnw::ui::setMessageHandler({});
-  const bool installed = static_cast<bool>(current);
-  lnw::ui::setMessageHandler(std::move(current));
-  return installed;
-}
-
-} // namespace
 
 bool FileExists(const QString& path) {
   if (path.isEmpty()) return false;
@@ -57,11 +41,6 @@ QString HelpPagePath(std::int32_t context) {
   return HelpFolder() + '/' + QString::number(context) + QStringLiteral(".html");
 }
 
-bool OpenUrl(const DesktopServices& desktop, const QUrl& url) {
-  if (desktop.openUrl) return desktop.openUrl(url);
-  return QDesktopServices::openUrl(url);
-}
-
 std::vector<std::int32_t> HelpContexts() {
   std::vector<std::int32_t> contexts = {help::kContents,           help::kPreferencesGeneral,
                                         help::kPreferencesProject, help::kSuctionTab,
@@ -76,15 +55,7 @@ std::vector<std::int32_t> HelpContexts() {
   return contexts;
 }
 
-namespace {
-
-// Opens the help at a context: the session's handler, else the program's
-// help window, brought to the front (and usable over a modal window).
-void openHelp(const DesktopServices& desktop, std::int32_t context) {
-  if (desktop.help) {
-    desktop.help(context);
-    return;
-  }
+void ShowProgramHelpWindow(std::int32_t context) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
   HelpWindow& window = ProgramHelpWindow();
   window.FollowModal(QApplication::activeModalWidget());
@@ -115,102 +86,43 @@ void openHelp(const DesktopServices& desktop, std::int32_t context) {
   window.activateWindow();
 }
 
-} // namespace
-
-bool ShowHtmlHelp(const DesktopServices& desktop, std::int32_t context) {
+bool ShowHtmlHelp(DesktopServices& desktop, std::int32_t context) {
   try {
-    openHelp(desktop, context);
+    desktop.ShowHelp(context);
     return true;
   } catch (...) {
-    ReportError(CurrentError(), QStringLiteral("modMain"), QStringLiteral("ShowHtmlHelp"));
+    ReportError(desktop, CurrentError(), QStringLiteral("modMain"), QStringLiteral("ShowHtmlHelp"));
     return false;
   }
 }
 
-void ShowHelpContext(const DesktopServices& desktop, std::int32_t context) {
+void ShowHelpContext(DesktopServices& desktop, std::int32_t context) {
   const QFileInfo page(HelpPagePath(context));
-  if (page.isFile() && !page.isHidden()) openHelp(desktop, context);
+  if (page.isFile() && !page.isHidden()) desktop.ShowHelp(context);
 }
 
-bool LaunchProgram(const DesktopServices& desktop, const QString& program,
-                   const QStringList& args) {
-  if (desktop.launcher) return desktop.launcher(program, args);
-  const QString path = QStandardPaths::findExecutable(program);
-  return !path.isEmpty() && QProcess::startDetached(path, args);
-}
+namespace {
 
-int RunProgram(const DesktopServices& desktop, const QString& program, const QStringList& args,
-               int timeoutMs) {
-  if (desktop.runner) return desktop.runner(program, args, timeoutMs);
-  const QString path = QStandardPaths::findExecutable(program);
-  if (path.isEmpty()) return kProgramNotStarted;
-  // The process object outlives a program that is still running and goes
-  // when that program ends.
-  auto* process = new QProcess;
-  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-  process->setProcessChannelMode(QProcess::ForwardedChannels);
-  process->start(path, args);
-  if (!process->waitForStarted()) {
-    delete process;
-    return kProgramNotStarted;
-  }
-  // The wait cursor shows while the program is awaited.
-  const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-  if (gui) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool finished = process->waitForFinished(timeoutMs);
-  if (gui) QGuiApplication::restoreOverrideCursor();
-  if (!finished) return kProgramStillRunning;
-  const int status =
-      process->exitStatus() == QProcess::NormalExit ? process->exitCode() : kProgramCrashed;
-  process->deleteLater();
-  return status;
-}
-
-bool OpenWebAddress(const DesktopServices& desktop, const QString& address) {
+QString webAddress(const QString& address) {
   QString a = address;
   if (!a.startsWith(QStringLiteral("http"), Qt::CaseInsensitive))
     a.prepend(QStringLiteral("http://"));
-  return OpenUrl(desktop, QUrl(a));
+  return a;
 }
 
-bool ShowWebPage(const DesktopServices& desktop, const QString& address) {
+} // namespace
+
+bool OpenWebAddress(DesktopServices& desktop, const QString& address) {
+  return desktop.OpenUrl(QUrl(webAddress(address)));
+}
+
+bool ShowWebPage(DesktopServices& desktop, const QString& address) {
   if (OpenWebAddress(desktop, address)) return true;
-  QString url = address;
-  if (!url.startsWith(QStringLiteral("http"), Qt::CaseInsensitive))
-    url.prepend(QStringLiteral("http://"));
-  AddressBox(QStringLiteral("No web browser could be started to show the page. You can open it "
-                            "yourself: copy its address into your web browser."),
-             url, lnw::ui::kInformation, QString::fromLatin1(kProgramTitle));
+  desktop.AddressBox({QStringLiteral("No web browser could be started to show the page. You can "
+                                     "open it yourself: copy its address into your web browser."),
+                      webAddress(address), lnw::ui::kInformation,
+                      QString::fromLatin1(kProgramTitle)});
   return false;
-}
-
-void AddressBox(const QString& text, const QString& address, int icon, const QString& title) {
-  if (messageHandlerInstalled() ||
-      qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-    lnw::ui::MsgBox(text + QStringLiteral("\r\n\r\n") + address, lnw::ui::kOKOnly | icon, title);
-    return;
-  }
-  QMessageBox box;
-  box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
-  box.setIcon(icon == lnw::ui::kCritical      ? QMessageBox::Critical
-              : icon == lnw::ui::kExclamation ? QMessageBox::Warning
-              : icon == lnw::ui::kQuestion    ? QMessageBox::Question
-                                              : QMessageBox::Information);
-  // The address on a line of its own, selectable with the mouse and the
-  // keyboard.
-  box.setTextFormat(Qt::RichText);
-  QString html = text.toHtmlEscaped();
-  html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-  box.setText(html + QStringLiteral("<p><b>") + address.toHtmlEscaped() +
-              QStringLiteral("</b></p>"));
-  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  box.setStandardButtons(QMessageBox::Ok);
-  QPushButton* copy = box.addButton(QStringLiteral("&Copy Address"), QMessageBox::ActionRole);
-  // Copy keeps the box open.
-  copy->disconnect();
-  QObject::connect(copy, &QPushButton::clicked, &box,
-                   [address] { QGuiApplication::clipboard()->setText(address); });
-  box.exec();
 }
 
 QString CreateTempFile() {
@@ -219,6 +131,8 @@ QString CreateTempFile() {
     if (folder.isEmpty() || folder.size() >= 512) return {};
     QTemporaryFile file(folder + QStringLiteral("/VYMXXXXXX.TMP"));
     file.setAutoRemove(false);
+    // The text the program has always given for this failure, the name of
+    // the call in it included.
     if (!file.open())
       RaiseAppError("Failed to create temporary file. GetTempFileName() returned 0");
     const QString name = file.fileName();
@@ -229,44 +143,10 @@ QString CreateTempFile() {
   }
 }
 
-void MsgBoxWithHelp(const DesktopServices& desktop, const QString& text, int icon,
-                    const QString& title, std::int32_t helpContext) {
-  HelpBoxRequest r{text, icon, title, helpContext};
-  if (desktop.helpBox) {
-    desktop.helpBox(r);
-    return;
-  }
-  if (messageHandlerInstalled() ||
-      qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-    lnw::ui::MsgBox(text, lnw::ui::kOKOnly | icon, title);
-    return;
-  }
-  QMessageBox box;
-  box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
-  box.setText(text);
-  switch (icon) {
-  case lnw::ui::kCritical:
-    box.setIcon(QMessageBox::Critical);
-    break;
-  case lnw::ui::kExclamation:
-    box.setIcon(QMessageBox::Warning);
-    break;
-  case lnw::ui::kInformation:
-    box.setIcon(QMessageBox::Information);
-    break;
-  case lnw::ui::kQuestion:
-    box.setIcon(QMessageBox::Question);
-    break;
-  default:
-    break;
-  }
-  box.setStandardButtons(QMessageBox::Ok);
-  QPushButton* help = box.addButton(QMessageBox::Help);
-  // The Help button opens the page and keeps the box open.
-  help->disconnect();
-  QObject::connect(help, &QPushButton::clicked, &box,
-                   [&desktop, helpContext] { ShowHtmlHelp(desktop, helpContext); });
-  box.exec();
+QString DocumentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
 }
 
 } // namespace lnw::shell

@@ -60,7 +60,8 @@ bool FetchUnitConversions(const Session& s, QWidget* form) {
     }
     return true;
   } catch (...) {
-    ReportError(CurrentError(), QStringLiteral("modMain"), QStringLiteral("FetchUnitConversions"));
+    ReportError(s.Desktop(), CurrentError(), QStringLiteral("modMain"),
+                QStringLiteral("FetchUnitConversions"));
     return false;
   }
 }
@@ -86,8 +87,8 @@ bool ValidateUnitNums(const Session& s, QWidget* form) {
       }
       if (field->Validate()) continue;
 
-      lnw::ui::MsgBox(s.obResource ? s.obResource->GetString(814) : QString(), lnw::ui::kOKOnly,
-                      QString::fromLatin1(kProgramTitle));
+      s.Desktop().MsgBox(s.obResource ? s.obResource->GetString(814) : QString(), lnw::ui::kOKOnly,
+                         QString::fromLatin1(kProgramTitle));
       auto* tab = form->findChild<QTabWidget*>(QStringLiteral("SSTabMain"));
       int page = 0;
       if (nameHas(name, "uncdis"))
@@ -101,7 +102,8 @@ bool ValidateUnitNums(const Session& s, QWidget* form) {
     }
     return true;
   } catch (...) {
-    ReportError(CurrentError(), QStringLiteral("modMain"), QStringLiteral("ValidateUnitNums"));
+    ReportError(s.Desktop(), CurrentError(), QStringLiteral("modMain"),
+                QStringLiteral("ValidateUnitNums"));
     return false;
   }
 }
@@ -138,7 +140,8 @@ QString GetPMString(const Session& s, std::int16_t code) {
     if (code == 1) return s.obResource ? s.obResource->GetString(466) : QString();
     return {};
   } catch (...) {
-    ReportError(CurrentError(), QStringLiteral("modMain"), QStringLiteral("GetPMString"));
+    ReportError(s.Desktop(), CurrentError(), QStringLiteral("modMain"),
+                QStringLiteral("GetPMString"));
     return {};
   }
 }

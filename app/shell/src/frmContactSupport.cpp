@@ -136,14 +136,15 @@ QString MailFailureText(int number) {
   }
 }
 
-void ShowMailError(int number, const QString& recipient) {
-  AddressBox(QStringLiteral("The e-mail message could not be created. ") + MailFailureText(number) +
-                 QStringLiteral("\r\n\r\nPlease write the message yourself in your e-mail "
-                                "program, to this address:"),
-             recipient, lnw::ui::kExclamation, QStringLiteral("Send E-Mail"));
+void ShowMailError(DesktopServices& desktop, int number, const QString& recipient) {
+  desktop.AddressBox({QStringLiteral("The e-mail message could not be created. ") +
+                          MailFailureText(number) +
+                          QStringLiteral("\r\n\r\nPlease write the message yourself in your "
+                                         "e-mail program, to this address:"),
+                      recipient, lnw::ui::kExclamation, QStringLiteral("Send E-Mail")});
 }
 
-bool SendEmail(const DesktopServices& desktop, const QString& recipient,
+bool SendEmail(DesktopServices& desktop, const QString& recipient,
                const QStringList& attachmentPaths, const QStringList& attachmentNames,
                const QString& subject, const QString& text) {
   try {
@@ -158,10 +159,10 @@ bool SendEmail(const DesktopServices& desktop, const QString& recipient,
                         QStringLiteral("--body"), body};
     if (!attachment.isEmpty()) args << QStringLiteral("--attach") << attachment;
     args << recipient;
-    const int status = RunProgram(desktop, QStringLiteral("xdg-email"), args, kMailWaitMs);
+    const int status = desktop.Run(QStringLiteral("xdg-email"), args, kMailWaitMs);
     if (status == 0 || status == kProgramStillRunning) return true;
     if (status != kProgramNotStarted) {
-      ShowMailError(MailErrorFromExitStatus(status), recipient);
+      ShowMailError(desktop, MailErrorFromExitStatus(status), recipient);
       return false;
     }
     // Without the composer, a mailto: address handed to the desktop.
@@ -171,17 +172,18 @@ bool SendEmail(const DesktopServices& desktop, const QString& recipient,
     query.addQueryItem(QStringLiteral("body"), text);
     if (!attachment.isEmpty()) query.addQueryItem(QStringLiteral("attach"), attachment);
     url.setQuery(query);
-    if (OpenUrl(desktop, url)) return true;
-    ShowMailError(2, recipient);
+    if (desktop.OpenUrl(url)) return true;
+    ShowMailError(desktop, 2, recipient);
     return false;
   } catch (...) {
+    // The module's name in the trace is the one the program has always shown.
     RaiseError(CurrentError(), "LNW", "MAPIEmail48", "SendEmail");
   }
 }
 
 // The captions take the room up to their links, and the addresses are shown
 // whole.
-frmContactSupport::frmContactSupport(QWidget* parent, const Session* session)
+frmContactSupport::frmContactSupport(Session& session, QWidget* parent)
     : QDialog(parent), m_session(session) {
   setObjectName(QStringLiteral("frmContactSupport"));
   setWindowTitle(QStringLiteral("Contact Software Support"));
@@ -253,7 +255,7 @@ frmContactSupport::frmContactSupport(QWidget* parent, const Session* session)
   connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   buttons->addWidget(ok);
   outer->addLayout(buttons);
-  if (m_session != nullptr && m_session->obResource) LoadResStrings(*m_session->obResource, this);
+  if (m_session.obResource) LoadResStrings(*m_session.obResource, this);
   // The links in the language's font, underlined, and shown whole.
   for (QLabel* l : {mail, web}) {
     QFont font = l->font();
@@ -277,12 +279,10 @@ frmContactSupport::frmContactSupport(QWidget* parent, const Session* session)
 }
 
 void frmContactSupport::lblEmailLink_Click() {
-  // Without a session the desktop's own programs and windows serve.
-  const DesktopServices none;
-  const DesktopServices& desktop = m_session != nullptr ? m_session->Desktop : none;
+  DesktopServices& desktop = m_session.Desktop();
   try {
-    const QString summary = m_session != nullptr && m_session->obProgramController
-                                ? m_session->obProgramController->Info().TextInfo()
+    const QString summary = m_session.obProgramController
+                                ? m_session.obProgramController->Info().TextInfo()
                                 : QString();
     const QString shortName =
         m_pds != nullptr ? m_pds->ProgramShortName() : QString::fromLatin1(kProgramShortName);
@@ -297,8 +297,7 @@ void frmContactSupport::lblEmailLink_Click() {
 }
 
 void frmContactSupport::lblWebLink_Click() {
-  const DesktopServices none;
-  const DesktopServices& desktop = m_session != nullptr ? m_session->Desktop : none;
+  DesktopServices& desktop = m_session.Desktop();
   try {
     ShowWebPage(desktop, QString::fromLatin1(kSupportWebPage));
   } catch (...) {

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -61,8 +60,8 @@ QString profileValue(QString value) {
 
 } // namespace
 
-frmSplash::frmSplash(QWidget* mainWindow, QWidget* parent)
-    : QDialog(parent), m_mainWindow(mainWindow) {
+frmSplash::frmSplash(Session& session, QWidget* mainWindow, QWidget* parent)
+    : QDialog(parent), m_session(session), m_mainWindow(mainWindow) {
   setObjectName(QStringLiteral("frmSplash"));
   setProperty("Tag", QStringLiteral("Splash"));
   SetDialogHints(this);
@@ -189,13 +188,13 @@ QString frmSplash::ReadVersionText(const QString& programFolder) {
 
 QString frmSplash::GetStringFromMessageFile(std::int32_t number, const QString& fileName) const {
   if (number == 0) return {};
-  return GetStringFromMessageFile(
-      number, fileName,
-      m_session != nullptr && m_session->obPDS ? m_session->obPDS->ProgramDataFolder() : QString());
+  return GetStringFromMessageFile(m_session.Desktop(), number, fileName,
+                                  m_session.obPDS ? m_session.obPDS->ProgramDataFolder()
+                                                  : QString());
 }
 
-QString frmSplash::GetStringFromMessageFile(std::int32_t number, const QString& fileName,
-                                            const QString& dataFolder) {
+QString frmSplash::GetStringFromMessageFile(DesktopServices& desktop, std::int32_t number,
+                                            const QString& fileName, const QString& dataFolder) {
   if (number == 0) return {};
   constexpr std::int32_t kErrFileNotFound = 53;
   constexpr std::int32_t kErrTypeMismatch = 13;
@@ -230,8 +229,9 @@ QString frmSplash::GetStringFromMessageFile(std::int32_t number, const QString& 
     return QStringLiteral("Message Code: ") + (number >= 0 ? QStringLiteral(" ") : QString()) +
            QString::number(number);
   } catch (const lnw::Error& e) {
-    lnw::resource_util::ShowErrorMessage(QString(), lnw::ui::kExclamation,
-                                         QString::fromLatin1(source), QString(), &e);
+    lnw::resource_util::ShowErrorMessage(
+        [&desktop](const lnw::ui::MessageRequest& box) { return desktop.ShowBox(box); }, QString(),
+        lnw::ui::kExclamation, QString::fromLatin1(source), QString(), &e);
     return {};
   }
 }
@@ -239,9 +239,8 @@ QString frmSplash::GetStringFromMessageFile(std::int32_t number, const QString& 
 void frmSplash::Form_Load() {
   try {
     setFixedHeight(6960 / kTwips);
-    const QString folder = m_session == nullptr || m_session->sAppPath.isEmpty()
-                               ? QCoreApplication::applicationDirPath()
-                               : m_session->sAppPath;
+    const QString folder =
+        m_session.sAppPath.isEmpty() ? QCoreApplication::applicationDirPath() : m_session.sAppPath;
     lblProgramVer->setText(QStringLiteral("Version ") + ReadVersionText(folder));
     StartSysInfo(true);
     if (m_startupMode) return;
@@ -257,7 +256,8 @@ void frmSplash::Form_Load() {
     const QScreen* screen = m_mainWindow != nullptr ? m_mainWindow->screen() : this->screen();
     if (screen != nullptr) FitToScreenHeight(screen->availableGeometry().height());
   } catch (...) {
-    ReportError(CurrentError(), QStringLiteral("frmSplash"), QStringLiteral("Form_Load"));
+    ReportError(m_session.Desktop(), CurrentError(), QStringLiteral("frmSplash"),
+                QStringLiteral("Form_Load"));
   }
 }
 
@@ -304,7 +304,7 @@ void frmSplash::StartSysInfo(bool testOnly) {
       if (testOnly)
         cmdSystemInfo->setEnabled(true);
       else
-        QProcess::startDetached(m_sysInfoCommand, {});
+        m_session.Desktop().Launch(m_sysInfoCommand, {});
       return;
     }
   } catch (...) {
@@ -312,8 +312,8 @@ void frmSplash::StartSysInfo(bool testOnly) {
   if (testOnly)
     cmdSystemInfo->setEnabled(false);
   else
-    lnw::ui::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"),
-                    lnw::ui::kOKOnly, QString::fromLatin1(kProgramTitle));
+    m_session.Desktop().MsgBox(QStringLiteral("System Information Is Unavailable At This Time"),
+                               lnw::ui::kOKOnly, QString::fromLatin1(kProgramTitle));
 }
 
 void frmSplash::reject() {
@@ -342,7 +342,8 @@ void frmSplash::cmdCopyToCB_Click() {
     QApplication::clipboard()->setText(dashes + crlf + txtprogInfo->toPlainText() + crlf + dashes);
     txtprogInfo->setFocus();
   } catch (...) {
-    ReportError(CurrentError(), QStringLiteral("frmSplash"), QStringLiteral("cmdCopyToCB_Click"));
+    ReportError(m_session.Desktop(), CurrentError(), QStringLiteral("frmSplash"),
+                QStringLiteral("cmdCopyToCB_Click"));
   }
 }
 
@@ -350,7 +351,8 @@ void frmSplash::txtprogInfo_Click() {
   try {
     SelectProgInfoText();
   } catch (...) {
-    ReportError(CurrentError(), QStringLiteral("frmSplash"), QStringLiteral("txtprogInfo_Click"));
+    ReportError(m_session.Desktop(), CurrentError(), QStringLiteral("frmSplash"),
+                QStringLiteral("txtprogInfo_Click"));
   }
 }
 
@@ -361,7 +363,8 @@ void frmSplash::SelectProgInfoText() {
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     txtprogInfo->setTextCursor(cursor);
   } catch (...) {
-    ReportError(CurrentError(), QStringLiteral("frmSplash"), QStringLiteral("SelectProgInfoText"));
+    ReportError(m_session.Desktop(), CurrentError(), QStringLiteral("frmSplash"),
+                QStringLiteral("SelectProgInfoText"));
   }
 }
 

@@ -394,7 +394,7 @@ bool SetFilePaths(Session& s) {
     s.sDefaultDbPath = DefaultDatabasePath(*s.obPDS);
     return true;
   } catch (...) {
-    ReportError(CurrentError(), kModule, "SetFilePaths");
+    ReportError(s.Desktop(), CurrentError(), kModule, "SetFilePaths");
     return false;
   }
 }
@@ -421,7 +421,7 @@ bool ReadSysData(Session& s, const QString& systemName) {
     }
     return true;
   } catch (...) {
-    ReportError(CurrentError(), kModule, "ReadSysData");
+    ReportError(s.Desktop(), CurrentError(), kModule, "ReadSysData");
     return false;
   }
 }
@@ -448,7 +448,7 @@ bool ReadResults(Session& s, const QString& systemName) {
     s.SysData = d;
     return true;
   } catch (...) {
-    ReportError(CurrentError(), kModule, "ReadResults");
+    ReportError(s.Desktop(), CurrentError(), kModule, "ReadResults");
     return false;
   }
 }
@@ -458,7 +458,7 @@ bool SaveSysData(Session& s, std::int32_t systemId) {
     saveSystemRow(s.obResource.get(), s.sProjectDbPath, systemId, s.SysData);
     return true;
   } catch (...) {
-    ReportError(CurrentError(), kModule, "SaveSysData");
+    ReportError(s.Desktop(), CurrentError(), kModule, "SaveSysData");
     return false;
   }
 }
@@ -477,7 +477,7 @@ bool GetSystemNames(Session& s) {
     s.nSystemIds = std::move(ids);
     return true;
   } catch (...) {
-    ReportError(CurrentError(), kModule, "GetSystemNames");
+    ReportError(s.Desktop(), CurrentError(), kModule, "GetSystemNames");
     return false;
   }
 }
@@ -487,7 +487,7 @@ bool ReadDefaultSysData(Session& s) {
     readDefaultRow(s.sDefaultDbPath, s.SysData, s.bRefrigChanged);
     return true;
   } catch (...) {
-    ReportError(CurrentError(), kModule, "ReadDefaultSysData");
+    ReportError(s.Desktop(), CurrentError(), kModule, "ReadDefaultSysData");
     return false;
   }
 }
@@ -497,7 +497,7 @@ bool ResetDirtyFlagForAllSystems(Session& s, std::int16_t value) {
     markResults(s.sProjectDbPath, value);
     return true;
   } catch (...) {
-    ReportError(CurrentError(), kModule, "ResetDirtyFlagForAllSystems");
+    ReportError(s.Desktop(), CurrentError(), kModule, "ResetDirtyFlagForAllSystems");
     return false;
   }
 }
@@ -512,7 +512,7 @@ bool ReadPrefData(Session& s) {
     s.PrefData = p;
     return true;
   } catch (...) {
-    ReportError(CurrentError(), kModule, "ReadPrefData");
+    ReportError(s.Desktop(), CurrentError(), kModule, "ReadPrefData");
     return false;
   }
 }
@@ -541,7 +541,7 @@ bool SavePrefData(Session& s) {
     a.commit();
     return true;
   } catch (...) {
-    ReportError(CurrentError(), kModule, "SavePrefData");
+    ReportError(s.Desktop(), CurrentError(), kModule, "SavePrefData");
     return false;
   }
 }
@@ -702,30 +702,32 @@ void markResults(const QString& dbPath, std::int16_t value) {
 
 // Runs body; a failure is reported under the procedure's name and gives
 // false.
-template <class Body> bool reported(const char* procedure, Body&& body) {
+template <class Body> bool reported(DesktopServices& desktop, const char* procedure, Body&& body) {
   try {
     body();
     return true;
   } catch (...) {
-    ReportError(CurrentError(), kModule, procedure);
+    ReportError(desktop, CurrentError(), kModule, procedure);
     return false;
   }
 }
 
 } // namespace
 
-bool ReadSystemRecord(const QString& dbPath, const lnw::CResource* res, std::int32_t id,
-                      SystemData& record) {
-  return reported("ReadSysData", [&] { readSystemById(res, dbPath, id, record); });
+bool ReadSystemRecord(DesktopServices& desktop, const QString& dbPath, const lnw::CResource* res,
+                      std::int32_t id, SystemData& record) {
+  return reported(desktop, "ReadSysData", [&] { readSystemById(res, dbPath, id, record); });
 }
 
-bool SaveSystemRecord(const QString& dbPath, const lnw::CResource* res, std::int32_t id,
-                      const SystemData& record, std::int32_t& storedId) {
-  return reported("SaveSysData", [&] { storedId = saveSystemRow(res, dbPath, id, record); });
+bool SaveSystemRecord(DesktopServices& desktop, const QString& dbPath, const lnw::CResource* res,
+                      std::int32_t id, const SystemData& record, std::int32_t& storedId) {
+  return reported(desktop, "SaveSysData",
+                  [&] { storedId = saveSystemRow(res, dbPath, id, record); });
 }
 
-bool ListSystemRecords(const QString& dbPath, std::vector<project::SystemEntry>& systems) {
-  return reported("GetSystemNames", [&] {
+bool ListSystemRecords(DesktopServices& desktop, const QString& dbPath,
+                       std::vector<project::SystemEntry>& systems) {
+  return reported(desktop, "GetSystemNames", [&] {
     std::vector<QString> names;
     std::vector<std::int32_t> ids;
     {
@@ -738,8 +740,9 @@ bool ListSystemRecords(const QString& dbPath, std::vector<project::SystemEntry>&
   });
 }
 
-bool ReadPreferencesRecord(const QString& dbPath, const lnw::CResource* res, ProjectPrefs& prefs) {
-  return reported("ReadPrefData", [&] {
+bool ReadPreferencesRecord(DesktopServices& desktop, const QString& dbPath,
+                           const lnw::CResource* res, ProjectPrefs& prefs) {
+  return reported(desktop, "ReadPrefData", [&] {
     ProjectPrefs p = prefs;
     {
       DbAccess a(dbPath, DbAccess::Recover);
@@ -749,17 +752,19 @@ bool ReadPreferencesRecord(const QString& dbPath, const lnw::CResource* res, Pro
   });
 }
 
-bool ReadDefaultRecord(const QString& defaultDbPath, SystemData& record, bool keepRefrigerant) {
-  return reported("ReadDefaultSysData",
+bool ReadDefaultRecord(DesktopServices& desktop, const QString& defaultDbPath, SystemData& record,
+                       bool keepRefrigerant) {
+  return reported(desktop, "ReadDefaultSysData",
                   [&] { readDefaultRow(defaultDbPath, record, keepRefrigerant); });
 }
 
-bool MarkSystemsResults(const QString& dbPath, std::int16_t value) {
-  return reported("ResetDirtyFlagForAllSystems", [&] { markResults(dbPath, value); });
+bool MarkSystemsResults(DesktopServices& desktop, const QString& dbPath, std::int16_t value) {
+  return reported(desktop, "ResetDirtyFlagForAllSystems", [&] { markResults(dbPath, value); });
 }
 
-bool DeleteSystemRecord(const QString& dbPath, std::int32_t id, bool& found) {
-  return reported("DeleteSystem", [&] { found = DeleteSystemRow(dbPath, id); });
+bool DeleteSystemRecord(DesktopServices& desktop, const QString& dbPath, std::int32_t id,
+                        bool& found) {
+  return reported(desktop, "DeleteSystem", [&] { found = DeleteSystemRow(dbPath, id); });
 }
 
 } // namespace lnw::shell

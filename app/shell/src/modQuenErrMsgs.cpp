@@ -75,8 +75,8 @@ QString QuenStandardErrorText(const lnw::Error& error, const QString& moduleName
 void ShowQuenErrorMessage(const Session& s, const lnw::Error& error, const QString& moduleName,
                           const QString& methodName, const QString& title) {
   if (error.number() < QUEN_ERR_THRESHOLD) {
-    lnw::ui::MsgBox(QuenStandardErrorText(error, moduleName, methodName),
-                    lnw::ui::kOKOnly | lnw::ui::kCritical, QString::fromLatin1(kProgramTitle));
+    s.Desktop().MsgBox(QuenStandardErrorText(error, moduleName, methodName),
+                       lnw::ui::kOKOnly | lnw::ui::kCritical, QString::fromLatin1(kProgramTitle));
     return;
   }
   // 32752 and numbers above 32767 have no message of their own: they get the
@@ -88,7 +88,7 @@ void ShowQuenErrorMessage(const Session& s, const lnw::Error& error, const QStri
     text = s.sQuenErrMsgs[static_cast<std::size_t>(index)];
     context = QuenHelpContext(index);
   }
-  MsgBoxWithHelp(s.Desktop, text, lnw::ui::kInformation, title, context);
+  s.Desktop().HelpBox({text, lnw::ui::kInformation, title, context});
 }
 
 } // namespace lnw::shell

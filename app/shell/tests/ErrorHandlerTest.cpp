@@ -2,6 +2,7 @@
 
 #include "shell/ErrorHandler.h"
 #include "shell/frmDisplayError.h"
+#include "shell/testing/RecordingDesktop.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,27 +10,9 @@
 namespace lnw::shell::test {
 namespace {
 
-struct ShownWindow {
-  std::int32_t number = 0;
-  QString description;
-  QString source;
-};
-
-// Services whose error window records what it would show.
-class ErrorWindowRecorder {
-public:
-  ErrorWindowRecorder() {
-    desktop.errorWindow = [this](std::int32_t n, const QString& d, const QString& s) {
-      shown.push_back({n, d, s});
-    };
-  }
-  DesktopServices desktop;
-  std::vector<ShownWindow> shown;
-};
-
 TEST(ReportError, ShowsTheStandardBox) {
-  lnw::ui::ScopedMessageRecorder boxes;
-  ReportError(lnw::Error(3024, "DAO", ""), "modMain", "ReadSysData");
+  testing::RecordingDesktop boxes;
+  ReportError(boxes, lnw::Error(3024, "DAO", ""), "modMain", "ReadSysData");
   ASSERT_EQ(boxes.boxes().size(), 1u);
   const auto& b = boxes.boxes()[0];
   EXPECT_EQ(b.title, "LNW50");
@@ -48,7 +31,7 @@ TEST(ReportError, ShowsTheStandardBox) {
 }
 
 TEST(RaiseError, PrependsOneTraceLinePerLevel) {
-  ErrorWindowRecorder windows;
+  testing::RecordingDesktop desktop;
   try {
     try {
       try {
@@ -60,24 +43,25 @@ TEST(RaiseError, PrependsOneTraceLinePerLevel) {
       RaiseError(CurrentError(), "LNW", "TempFiles10", "CreateTempFile");
     }
   } catch (...) {
-    DisplayError(windows.desktop, CurrentError(), "frmContactSupport", "lblEmailLink_Click");
+    DisplayError(desktop, CurrentError(), "frmContactSupport", "lblEmailLink_Click");
   }
-  ASSERT_EQ(windows.shown.size(), 1u);
-  EXPECT_EQ(windows.shown[0].number, kAppErrorBase);
-  EXPECT_EQ(windows.shown[0].description, "Failed to create temporary file.");
-  EXPECT_EQ(windows.shown[0].source, "frmContactSupport.lblEmailLink_Click\r\n"
-                                     "LNW.TempFiles10.CreateTempFile\r\n"
-                                     "LNW50.ProgramInfo.TextInfo\r\n"
-                                     "LNW50");
+  ASSERT_EQ(desktop.errorWindows.size(), 1u);
+  EXPECT_TRUE(desktop.boxes().empty());
+  EXPECT_EQ(desktop.errorWindows[0].number, kAppErrorBase);
+  EXPECT_EQ(desktop.errorWindows[0].description, "Failed to create temporary file.");
+  EXPECT_EQ(desktop.errorWindows[0].source, "frmContactSupport.lblEmailLink_Click\r\n"
+                                            "LNW.TempFiles10.CreateTempFile\r\n"
+                                            "LNW50.ProgramInfo.TextInfo\r\n"
+                                            "LNW50");
 }
 
 TEST(RaiseError, SavedErrorIsRaisedOnce) {
-  DesktopServices desktop;
+  SavedError kept;
   const lnw::Error saved(11, "Inner", "Division by zero");
-  SaveError(desktop, saved);
-  EXPECT_TRUE(ErrorSaved(desktop));
+  SaveError(kept, saved);
+  EXPECT_TRUE(ErrorSaved(kept));
   try {
-    RaiseError(desktop, lnw::Error(5, "Other", "Cleanup failed"), "LNW", "frmReportViewer",
+    RaiseError(kept, lnw::Error(5, "Other", "Cleanup failed"), "LNW", "frmReportViewer",
                "MoveToReport");
     FAIL();
   } catch (const lnw::Error& e) {
@@ -85,9 +69,9 @@ TEST(RaiseError, SavedErrorIsRaisedOnce) {
     EXPECT_EQ(e.description(), "Division by zero");
     EXPECT_EQ(e.source(), "LNW.frmReportViewer.MoveToReport\r\nInner");
   }
-  EXPECT_FALSE(ErrorSaved(desktop));
+  EXPECT_FALSE(ErrorSaved(kept));
   try {
-    RaiseError(desktop, lnw::Error(5, "Other", "Own"), "LNW", "M", "P");
+    RaiseError(kept, lnw::Error(5, "Other", "Own"), "LNW", "M", "P");
     FAIL();
   } catch (const lnw::Error& e) {
     EXPECT_EQ(e.number(), 5);
@@ -98,14 +82,24 @@ TEST(RaiseError, SavedErrorIsRaisedOnce) {
 TEST(RaiseError, ApplicationNumbers) {
   try {
     RaiseAppErrorNumber(5, "five");
+    FAIL() << "RaiseAppErrorNumber returned";
   } catch (const lnw::Error& e) {
     EXPECT_EQ(e.number(), -2147221499);
     EXPECT_EQ(e.source(), "LNW50");
+    EXPECT_EQ(e.description(), "five");
   }
   try {
     RaiseAppErrorNumber(0, "zero");
+    FAIL() << "RaiseAppErrorNumber returned";
   } catch (const lnw::Error& e) {
     EXPECT_EQ(e.number(), -2147221504);
+  }
+  try {
+    RaiseAppError("plain");
+    FAIL() << "RaiseAppError returned";
+  } catch (const lnw::Error& e) {
+    EXPECT_EQ(e.number(), kAppErrorBase);
+    EXPECT_EQ(e.source(), "LNW50");
   }
   try {
     throw std::runtime_error("plain");

@@ -21,9 +21,10 @@ protected:
     f.write(content);
   }
   QString read(std::int32_t number, const QString& name) {
-    return frmSplash::GetStringFromMessageFile(number, name, dir.path());
+    return frmSplash::GetStringFromMessageFile(boxes, number, name, dir.path());
   }
   QTemporaryDir dir;
+  testing::RecordingDesktop boxes;
 };
 
 TEST_F(MessageFileTest, ReturnsTheTextOfTheNumberedRecord) {
@@ -31,7 +32,6 @@ TEST_F(MessageFileTest, ReturnsTheTextOfTheNumberedRecord) {
                     "-7,\"Negative, with a comma\"\r\n"
                     "204,\"Line too long\"\r\n"
                     "32767,\"Last record\"\r\n");
-  lnw::ui::ScopedMessageRecorder boxes;
   struct Case {
     std::int32_t number;
     const char* text;
@@ -51,7 +51,6 @@ TEST_F(MessageFileTest, ReturnsTheTextOfTheNumberedRecord) {
 TEST_F(MessageFileTest, AnUnreadableFileGivesAWarningAndNoText) {
   write("bad.txt", "1,\"ok\"\nnot a number,\"text\"\n");
   write("big.txt", "40000,\"too big for 16 bits\"\n");
-  lnw::ui::ScopedMessageRecorder boxes;
   EXPECT_EQ(read(3, "missing.txt"), QString());
   EXPECT_EQ(read(3, "bad.txt"), QString());
   EXPECT_EQ(read(1, "bad.txt"), QStringLiteral("ok"));

@@ -138,24 +138,24 @@ TEST_F(ProjectDbTest, SystemNamesThatAreTheSameByTheRuleAreRefused) {
 // that row exactly, a missing row is refused.
 TEST_F(ProjectDbTest, RecordsByPathAndId) {
   std::vector<project::SystemEntry> systems;
-  ASSERT_TRUE(ListSystemRecords(projectDb, systems));
+  ASSERT_TRUE(ListSystemRecords(session.Desktop(), projectDb, systems));
   ASSERT_EQ(systems.size(), 1u);
   SystemData d;
-  ASSERT_TRUE(ReadSystemRecord(projectDb, nullptr, systems[0].id, d));
+  ASSERT_TRUE(ReadSystemRecord(session.Desktop(), projectDb, nullptr, systems[0].id, d));
   EXPECT_EQ(d.System.sSystemName, "System 1");
   d.System.sSystemName = "SYSTEM 2";
   d.System.fSystemCapacity = 44.0f;
   std::int32_t id = 0;
-  ASSERT_TRUE(SaveSystemRecord(projectDb, nullptr, 0, d, id));
+  ASSERT_TRUE(SaveSystemRecord(session.Desktop(), projectDb, nullptr, 0, d, id));
   EXPECT_GT(id, systems[0].id);
   SystemData back;
-  ASSERT_TRUE(ReadSystemRecord(projectDb, nullptr, id, back));
+  ASSERT_TRUE(ReadSystemRecord(session.Desktop(), projectDb, nullptr, id, back));
   EXPECT_EQ(back.System.fSystemCapacity, 44.0f);
   bool found = false;
-  ASSERT_TRUE(DeleteSystemRecord(projectDb, id, found));
+  ASSERT_TRUE(DeleteSystemRecord(session.Desktop(), projectDb, id, found));
   EXPECT_TRUE(found);
   boxes.clear();
-  EXPECT_FALSE(ReadSystemRecord(projectDb, nullptr, id, back));
+  EXPECT_FALSE(ReadSystemRecord(session.Desktop(), projectDb, nullptr, id, back));
   EXPECT_EQ(back.System.fSystemCapacity, 44.0f); // left as it was
   EXPECT_FALSE(boxes.boxes().empty());
 }

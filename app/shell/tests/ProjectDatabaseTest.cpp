@@ -290,6 +290,7 @@ TEST_F(ProjectDbTest, CorruptedDatabaseIsReportedAndLeftUntouched) {
   EXPECT_FALSE(GetSystemNames(session));
   EXPECT_EQ(session.SysData, before);
   EXPECT_EQ(fileBytes(projectDb), bytes);
+  ASSERT_EQ(boxes.boxes().size(), 4u); // one standard error box each
   EXPECT_TRUE(boxes.boxes()[0].text.contains("Number: 3343"));
 }
 
@@ -327,8 +328,9 @@ TEST_F(ProjectDbTest, OutOfRangeAndNullValuesFailTheRead) {
 }
 
 TEST(SetFilePaths, NeedsAnOpenProject) {
-  lnw::ui::ScopedMessageRecorder boxes;
   Session session;
+  testing::RecordingDesktop boxes;
+  testing::ScopedDesktop scoped(session, boxes);
   session.sProjectDbPath = "before";
   EXPECT_FALSE(SetFilePaths(session));
   EXPECT_EQ(session.sProjectDbPath, "before");

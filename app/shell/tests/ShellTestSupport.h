@@ -1,6 +1,6 @@
 // Shared set-up of the shell tests: an offscreen application, a temporary
 // folder with a fresh project database made from the built default data, and
-// a recorder of the message boxes.
+// a session whose desktop records the message boxes.
 #pragma once
 
 #include <QApplication>
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "resources/MessageBox.h"
 #include "shell/modMain.h"
+#include "shell/testing/RecordingDesktop.h"
 #include "suite/ProjectServices.h"
 
 namespace lnw::shell::test {
@@ -53,8 +53,9 @@ protected:
 
   QTemporaryDir tmp;
   QString projectDb;
-  lnw::ui::ScopedMessageRecorder boxes;
   Session session;
+  testing::RecordingDesktop boxes;
+  testing::ScopedDesktop scopedDesktop{session, boxes};
 };
 
 } // namespace lnw::shell::test

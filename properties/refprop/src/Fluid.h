@@ -194,9 +194,6 @@ public:
   void transport(double T, double D, double& eta, double& tcx) const;
   // Surface tension in N/m of the saturated liquid at T.
   double surfaceTension(double T) const;
-  bool hasViscosity() const { return visc_.present(); }
-  bool hasConductivity() const { return tcx_.present(); }
-  bool hasSurfaceTension() const { return st_.Tc > 0; }
 
   // Flashes.
   Flash tpFlash(double T, double p) const;

@@ -232,8 +232,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 } // namespace
 
-// Inputs that once hung or gave a value that is not a number, or a negative
-// pressure, with ierr 0: each now fails with its number at once.
+// Inputs outside the range, which must neither hang nor give, with ierr 0, a
+// value that is not a number or a negative pressure: each fails at once with
+// its number.
 TEST(Robustness, InputsOutsideTheRangeFail) {
   struct Case {
     Routine r;

@@ -1,9 +1,11 @@
-// The main window's sizing logic without its widgets: the entry fields and
-// result fields of the current-system record, the copying between that
-// record and the engine's input and output records, the sizing of the lines
-// in use, the rating of a size the user picks and the arrangement of the
-// results tab. The window keeps the controls and moves plain values in and
-// out; everything here can be driven without a window.
+// The main window's rules without its widgets: the entry fields and result
+// fields of the current-system record and the check of the entries, the
+// boxes of the project's commands and the rules of a system's name, the
+// copying between that record and the engine's input and output records,
+// the sizing of the lines in use, the rating of a size the user picks and
+// the arrangement of the results tab. The window keeps the controls and
+// moves plain values in and out; everything here can be driven without a
+// window.
 #pragma once
 
 #include "common/Error.h"
@@ -236,12 +238,14 @@ template <class Body, class OnError> bool TrapWith(Body&& body, OnError&& onErro
   }
 }
 
-// Runs body; an error it raises is reported in the standard error box under
-// the module and procedure, and gives false.
-void ReportTrappedError(const char* module, const char* procedure);
-void ReportTrappedError(const char* module, const QString& procedure);
-template <class Body> bool Trap(const char* module, const char* procedure, Body&& body) {
-  return TrapWith(body, [&] { ReportTrappedError(module, procedure); });
+// Runs body; an error it raises is reported in the standard error box on
+// the desktop under the module and procedure, and gives false.
+void ReportTrappedError(shell::DesktopServices& desktop, const char* module, const char* procedure);
+void ReportTrappedError(shell::DesktopServices& desktop, const char* module,
+                        const QString& procedure);
+template <class Body>
+bool Trap(shell::DesktopServices& desktop, const char* module, const char* procedure, Body&& body) {
+  return TrapWith(body, [&] { ReportTrappedError(desktop, module, procedure); });
 }
 
 // ---- The presenter ----

@@ -1,10 +1,10 @@
 // The program's main window: the tree of the project's systems, the input
-// pane and the suction, discharge and liquid tabs, the calculation driver that
-// moves values between the controls, the current-system record and the
-// engine, and the results tab with its pipe-size overrides. The open project
-// and its commands are the project core's (project/ProjectCommands.h): the
-// window asks what they ask, shows the document and forwards; the sizing
-// rules are its presenter's.
+// pane and the suction, discharge and liquid tabs, and the results tab with
+// its pipe-size overrides. The window moves values between its controls and
+// the current-system record; its presenter (SizingPresenter.h) holds the
+// sizing rules and drives the engine. The open project and its commands are
+// the project core's (project/ProjectCommands.h): the window asks what they
+// ask, shows the document and forwards.
 //
 // Every control's objectName is its control name (control arrays as
 // <name>_<index>). Procedures return true on success; a failing procedure
@@ -77,7 +77,6 @@ public:
   // Takes the entry being typed in the focused unit field, as leaving it
   // would (a command run by its key leaves no field).
   static void CommitFocusedEntry();
-  // Placement in twips.
   // Placement as the settings keep it (twips, 15 to a pixel).
   void setPlacementTwips(int left, int top, int width, int height);
   int LeftTwips() const;
@@ -104,14 +103,9 @@ public:
 
   // ---- Calculation driver ----
   bool CalcResults();
-  bool CalcSucResults();
-  bool CalcDisResults();
-  bool CalculateLiquidLineResults();
-  bool ValidateResults() { return true; }
-  void ResetResultsAfterCalcError(std::int32_t number);
   bool AssignSavedResults();
   const QString& CalcStepText() const { return m_presenter.CalcStepText(); }
-  // The sizing logic behind the window.
+  // The rules behind the window: the entries, the sizing, the command boxes.
   SizingPresenter& presenter() { return m_presenter; }
 
   // ---- Results tab ----
@@ -120,7 +114,6 @@ public:
   bool DisControlsOnResTab();
   bool LiqControlsOnResTab();
   std::int16_t GetPipeIndex(QComboBox* list, std::int16_t storedSize);
-  bool ReCalcResults(std::int16_t nPipeOD, std::int16_t nLineType, std::int16_t nOrientation);
   void ResultListClick(int list); // 0..6 in the order of the seven lists
   bool ReRating() const { return m_presenter.ReRating(); }
   // Row of a control in the results tab's grid (-1: not in it).
@@ -133,7 +126,6 @@ public:
   bool HideOrShowVerCtrls();
   bool DisplayLinesUsed();
   bool DisplayLineControls(std::int16_t line, bool visible);
-  bool InvalidDataInSystem();
   void SelectFirstValidInputTab();
   void chkLine_Click(int line);
   void chkLine_KeyPress(int line, int key);
@@ -183,10 +175,6 @@ public:
   void controlsInto(lnw::shell::SystemData& record, bool exact) const;
   bool ResToSysData();
   bool SysDataToControls();
-  bool SysDataToCalcObject(std::int16_t lineType);
-  bool SysDataToOutputObjects();
-  bool CalcObjectToSysData(std::int16_t lineType);
-  bool LoadingControls() const { return m_presenter.Loading(); }
 
   // The six temperature fields whose limits follow the refrigerant.
   std::array<quUnitNum*, 6> LimitFieldControls() const;
@@ -241,7 +229,6 @@ private:
   void refreshRefrigerantList(std::int16_t code);
   bool layoutLine(int line);
   bool riserLineLayout(int line);
-  bool calcLine(int index);
   bool selectStored(QComboBox* list, std::int16_t stored);
   QTreeWidgetItem* firstSystemNode() const;
   QTreeWidgetItem* lastSystemNode() const;
@@ -264,6 +251,11 @@ private:
 
   // A text of the resource database.
   QString res(std::int32_t id) const;
+  // Runs body; an error it raises is reported in the standard error box on
+  // the session's desktop under the module and procedure, and gives false.
+  template <class Body> bool Trap(const char* module, const char* procedure, Body&& body) {
+    return lnw::mainwindow::Trap(m_session.Desktop(), module, procedure, body);
+  }
 
   // What the presenter asks of the window.
   void ShowMessage(const QString& text, int icon, const QString& title,
@@ -351,6 +343,8 @@ private:
   QMenu* mnuProject = nullptr;
   // The commands that need an open project.
   std::vector<QAction*> m_projectActions;
+  // The separator above the recent projects, under the name (and spelling)
+  // it has always had.
   QAction* mnuProjectSeperator3 = nullptr;
   QAction* mnuPrj[5] = {};
   std::array<QCheckBox*, 3> m_lineBox{};

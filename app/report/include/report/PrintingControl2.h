@@ -57,6 +57,7 @@ int PrinterErrorCode(const QPrinter& printer);
 QString CommDlgErrorDescription(int code);
 // True when code is an error (not 0); with showMessage, the error box names
 // the dialog function, the number and the description.
-bool ReportCommDlgError(ReportUi& ui, int code, bool showMessage, const QString& functionName);
+bool ReportCommDlgError(const ReportUi& ui, int code, bool showMessage,
+                        const QString& functionName);
 
 } // namespace lnw::report

@@ -42,7 +42,7 @@ public:
 
 // Everything the report reads: the current-system record, texts by resource
 // id, the unit conversion, the engine's labels, the suite's names, the
-// program text and the clock.
+// program text and the clock; and the desktop its boxes go to.
 struct ReportContext {
   const shell::SystemData* sysData = nullptr;
   std::function<QString(std::int32_t)> getString;
@@ -56,8 +56,7 @@ struct ReportContext {
   QString psmAshrae;
   std::function<QDateTime()> clock; // empty: the system clock
   QLocale locale = QLocale::system();
-  ReportUi* ui = nullptr; // empty: the desktop's, through the handlers below
-  const shell::DesktopServices* desktop = nullptr; // empty: the desktop's own
+  shell::DesktopServices* desktop = nullptr; // the session's: the report's boxes (required)
   ReportViewerHost* viewer = nullptr;
 };
 
@@ -104,7 +103,7 @@ private:
   bool genLineResults(reportdoc::ReportTable& table, int first,
                       const shell::SysDataLineRes& results, const char* procedure);
   QString res(std::int32_t id) const;
-  ReportUi& ui() const;
+  ReportUi ui() const;
   void reportError(const char* procedure);
   std::string text(std::int32_t id) const { return res(id).toStdString(); }
   std::string value(double v, std::int32_t unitCode, const char* format) {
@@ -113,8 +112,6 @@ private:
   std::string pipeSize(std::int16_t size);
 
   ReportContext m_ctx;
-  shell::DesktopServices m_noDesktop;
-  mutable QtReportUi m_desktopUi{m_ctx.desktop != nullptr ? *m_ctx.desktop : m_noDesktop};
   const shell::SystemData& m_sys;
   QString m_sNotApplicable;
   QString m_sReportTitle;

@@ -46,8 +46,6 @@ public:
   // The folder the next Save As offers; kept for the whole run.
   QString SaveFolder() const;
   void SetSaveFolder(const QString& folder);
-  // The user's documents folder, or the home folder when there is none.
-  static QString DocumentsFolder();
 
   // Commands (the menu items, toolbar buttons and keys call these).
   void Form_Load();
@@ -98,14 +96,12 @@ protected:
   void done(int result) override;
 
 private:
-  ReportUi& ui() const;
+  ReportUi ui() const;
   void unload();
   void applyZoom();
   void showZoom();
 
   lnw::shell::Session& m_session;
-  // The desktop's boxes and dialogs when the session gives none.
-  std::unique_ptr<ReportUi> m_desktopUi;
   std::shared_ptr<reportdoc::ReportDocument> m_obDocument;
   std::int32_t m_lZoom = 100;
   int m_helpContext = kReportHelpContext;

@@ -6,6 +6,8 @@
 // form, control, index and property (LookupTranslation, SeekTranslation).
 #pragma once
 
+#include "resources/MessageBox.h"
+
 #include <QString>
 
 #include <array>
@@ -36,6 +38,10 @@ struct ResourceOptions {
   // the two sizing methods' names): a database without a text for each of
   // them cannot start the program, as one without texts at all.
   std::vector<std::int32_t> startupTextIds{812, 835, 836};
+  // Shows the boxes of the texts (the language warnings and the failures):
+  // the session's desktop. Empty: the desktop's own box (MessageBox.h),
+  // for a CResource made without a session.
+  ui::MessageBoxFunction messageBox;
 };
 
 class CResource {
@@ -88,7 +94,6 @@ public:
   QString FontName() const { return m_fontName; }
   double FontSize() const { return m_fontSize; }
 
-  void setUnitConversion(std::shared_ptr<UnitConversion> cnv) { m_unitCnv = std::move(cnv); }
   const std::shared_ptr<UnitConversion>& unitConversion() const { return m_unitCnv; }
 
   // Cache of the six unit-entry hint texts.
@@ -100,6 +105,9 @@ public:
 
   // Title of the class's error boxes: LNW50.CResource.<procedure>.
   QString ErrorCaption(const QString& procedure) const;
+  // Shows a box of the texts (style: buttons | icon) through the box
+  // function of the options; the answer.
+  int MsgBox(const QString& text, int style, const QString& title) const;
 
   // The part of text before the first separator; text keeps what follows it.
   static QString SplitToken(QString& text, const QString& separator);
@@ -145,10 +153,12 @@ bool rscFileExists(const QString& name);
 QString QuoteString(const QString& text);
 // "Error <code>  -  <system message>", empty for 0.
 QString GetSystemErrorText(int code);
-// A box reporting an error: text, two line breaks and "Error <number> -
-// <description>" of the current error (or of the system error code when no
-// error is given), then the trailer. Nothing is shown when all is empty.
-void ShowErrorMessage(const QString& text, int style, const QString& title, const QString& trailer,
+// A box reporting an error, shown through `box`: text, two line breaks and
+// "Error <number> - <description>" of the current error (or of the system
+// error code when no error is given), then the trailer. Nothing is shown
+// when all is empty.
+void ShowErrorMessage(const ui::MessageBoxFunction& box, const QString& text, int style,
+                      const QString& title, const QString& trailer,
                       const lnw::Error* current = nullptr, int systemError = 0);
 } // namespace resource_util
 

@@ -1,12 +1,12 @@
-// Message boxes of the program. Every box goes through one replaceable
-// handler, so that tests can record the boxes and script the answers; the
-// default handler shows a QMessageBox.
+// Message boxes of the program: their buttons, icons and answers, and the
+// desktop's own box. The program shows its boxes through the session's
+// desktop (shell/DesktopServices.h); the texts (CResource) show theirs
+// through the box function they are given.
 #pragma once
 
 #include <QString>
 
 #include <functional>
-#include <vector>
 
 namespace lnw::ui {
 
@@ -41,36 +41,15 @@ struct MessageRequest {
   QString title;
 };
 
-using MessageHandler = std::function<int(const MessageRequest&)>;
+// A box of a style buttons | icon.
+MessageRequest BoxOf(const QString& text, int style = kOKOnly, const QString& title = {});
 
-// Installs a handler (an empty one restores the default) and returns the one
-// it replaces.
-MessageHandler setMessageHandler(MessageHandler handler);
+// Shows a box and returns the answer.
+using MessageBoxFunction = std::function<int(const MessageRequest&)>;
 
-// Shows a box; style is buttons | icon. Returns the answer. Without a
-// QApplication the default handler writes the box to standard error and
-// answers with the first button.
-int MsgBox(const QString& text, int style = kOKOnly, const QString& title = {});
-
-// Records every box and answers from a script; for tests.
-class ScopedMessageRecorder {
-public:
-  explicit ScopedMessageRecorder(int defaultAnswer = kAnswerOK);
-  ~ScopedMessageRecorder();
-  ScopedMessageRecorder(const ScopedMessageRecorder&) = delete;
-  ScopedMessageRecorder& operator=(const ScopedMessageRecorder&) = delete;
-
-  // Answers used in order; when they run out, the default answer.
-  void queueAnswer(int answer);
-  const std::vector<MessageRequest>& boxes() const { return m_boxes; }
-  void clear() { m_boxes.clear(); }
-
-private:
-  MessageHandler m_previous;
-  std::vector<MessageRequest> m_boxes;
-  std::vector<int> m_answers;
-  std::size_t m_next = 0;
-  int m_default;
-};
+// The desktop's own box (a QMessageBox), modal; the answer. Without a
+// QApplication the box is written to standard error and answered with its
+// first button.
+int ShowMessageBox(const MessageRequest& box);
 
 } // namespace lnw::ui

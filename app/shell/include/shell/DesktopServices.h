@@ -1,29 +1,24 @@
-// The seams through which a session reaches the desktop: the programs and
-// pages it opens, its help, the boxes with a Help button, the "Unexpected
-// Error" window, and the error kept by SaveError. Every handler left empty means the
-// desktop's own; a test sets handlers on its own session.
+// The desktop as the program reaches it: message boxes (plain, with a Help
+// button, or with an address to copy), the "Unexpected Error" window, the
+// save-file, print and print set-up dialogs, the help, pages and web
+// addresses, and the programs it starts. Each session owns one
+// (Session::Desktop()): QtDesktop, the real one, or a test's recording one
+// (shell/testing/RecordingDesktop.h) with scripted answers.
 #pragma once
+
+#include "resources/MessageBox.h"
 
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <cstdint>
-#include <functional>
-#include <string>
+#include <optional>
+
+class QPrinter;
+class QWidget;
 
 namespace lnw::shell {
-
-// Opens a URL (a page, a document, a web address); true when it was handed
-// to the system.
-using OpenUrlHandler = std::function<bool(const QUrl&)>;
-
-// Starts a program of the desktop detached; true when it was started.
-using ProgramLauncher = std::function<bool(const QString& program, const QStringList& args)>;
-
-// Runs a program and waits at most timeoutMs; its exit status (see RunProgram).
-using ProgramRunner =
-    std::function<int(const QString& program, const QStringList& args, int timeoutMs)>;
 
 // A message box with an OK and a Help button.
 struct HelpBoxRequest {
@@ -32,32 +27,100 @@ struct HelpBoxRequest {
   QString title;
   std::int32_t helpContext = 0;
 };
-using HelpBoxHandler = std::function<void(const HelpBoxRequest&)>;
 
-// Shows the program's help at a context number.
-using HelpHandler = std::function<void(std::int32_t context)>;
-
-// The "Unexpected Error" window: number, description and the source shown
-// (module.method CR LF source).
-using ErrorWindowHandler =
-    std::function<void(std::int32_t number, const QString& description, const QString& source)>;
-
-// The error SaveError keeps until the next RaiseError raises it.
-struct SavedError {
-  bool saved = false;
-  std::int32_t number = 0;
-  std::string source;
-  std::string description;
+// A box about an address the desktop could not open (a web page, an e-mail
+// address): the text, then the address, which can be selected and copied.
+struct AddressBoxRequest {
+  QString text;
+  QString address;
+  int icon = 0;
+  QString title;
 };
 
-struct DesktopServices {
-  OpenUrlHandler openUrl;
-  HelpHandler help;
-  HelpBoxHandler helpBox;
-  ProgramLauncher launcher;
-  ProgramRunner runner;
-  ErrorWindowHandler errorWindow;
-  SavedError savedError;
+// What the "Unexpected Error" window shows: number, description and source
+// (module.method, CR LF, the error's own source).
+struct ErrorWindowRequest {
+  std::int32_t number = 0;
+  QString description;
+  QString source;
+};
+
+// The save-file dialog.
+struct SaveFileRequest {
+  QString title;
+  QString filter; // Qt form, e.g. "Report Files (*.rtf);;All Files (*)"
+  QString folder; // initial folder; empty: the dialog's own choice
+  QString fileName;
+};
+
+// What running a program and waiting for it gives besides its exit status.
+inline constexpr int kProgramNotStarted = -1;   // not on the path, or could not start
+inline constexpr int kProgramStillRunning = -2; // not ended in time (left running)
+inline constexpr int kProgramCrashed = -3;      // ended abnormally
+
+class DesktopServices {
+public:
+  virtual ~DesktopServices() = default;
+
+  // ---- Boxes and windows (modal; each returns when the user closes it) ----
+  // A message box; the answer (lnw::ui::Answer).
+  virtual int ShowBox(const ui::MessageRequest& box) = 0;
+  // The same from a style of buttons | icon.
+  int MsgBox(const QString& text, int style = ui::kOKOnly, const QString& title = {}) {
+    return ShowBox(ui::BoxOf(text, style, title));
+  }
+  // A box with OK and Help: Help opens the help at the box's context and
+  // leaves the box open.
+  virtual void HelpBox(const HelpBoxRequest& box) = 0;
+  // A box with an address to copy (a Copy button puts it on the clipboard).
+  virtual void AddressBox(const AddressBoxRequest& box) = 0;
+  // The "Unexpected Error" window; a window that cannot be shown is passed
+  // over.
+  virtual void ErrorWindow(const ErrorWindowRequest& error) = 0;
+
+  // ---- Dialogs ----
+  // The save-file dialog, which asks nothing about existing files (the caller
+  // asks once it knows the final name); nullopt when cancelled.
+  virtual std::optional<QString> GetSaveFileName(QWidget* parent,
+                                                 const SaveFileRequest& request) = 0;
+  // The print dialog on `printer` for pages minPage..maxPage; when confirmed
+  // the printer holds the choices (printer, range, copies, collation).
+  virtual bool ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) = 0;
+  // The print set-up dialog (printer, paper, orientation); when confirmed the
+  // printer holds the choices.
+  virtual bool ShowPrintSetupDialog(QWidget* parent, QPrinter& printer) = 0;
+
+  // ---- Help, pages and programs ----
+  // The program's help at a context number.
+  virtual void ShowHelp(std::int32_t context) = 0;
+  // Opens a URL (a page, a document, a web address, a mailto: address); true
+  // when the desktop took it.
+  virtual bool OpenUrl(const QUrl& url) = 0;
+  // Starts a program with its arguments (no shell between), detached; true
+  // when it was started.
+  virtual bool Launch(const QString& program, const QStringList& args) = 0;
+  // Runs a program with its arguments (no shell between) and waits at most
+  // timeoutMs for it to end: its exit status or one of kProgramNotStarted,
+  // kProgramStillRunning, kProgramCrashed.
+  virtual int Run(const QString& program, const QStringList& args, int timeoutMs) = 0;
+};
+
+// The desktop's own: QMessageBox, frmDisplayError, QFileDialog, QPrintDialog
+// and PrintSetupDialog, the program's help window, QDesktopServices and
+// QProcess (programs looked up on the path).
+class QtDesktop final : public DesktopServices {
+public:
+  int ShowBox(const ui::MessageRequest& box) override;
+  void HelpBox(const HelpBoxRequest& box) override;
+  void AddressBox(const AddressBoxRequest& box) override;
+  void ErrorWindow(const ErrorWindowRequest& error) override;
+  std::optional<QString> GetSaveFileName(QWidget* parent, const SaveFileRequest& request) override;
+  bool ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) override;
+  bool ShowPrintSetupDialog(QWidget* parent, QPrinter& printer) override;
+  void ShowHelp(std::int32_t context) override;
+  bool OpenUrl(const QUrl& url) override;
+  bool Launch(const QString& program, const QStringList& args) override;
+  int Run(const QString& program, const QStringList& args, int timeoutMs) override;
 };
 
 } // namespace lnw::shell

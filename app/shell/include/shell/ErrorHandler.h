@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "common/Error.h"
@@ -23,6 +22,15 @@ inline constexpr std::int32_t kAppErrorBase = static_cast<std::int32_t>(0x800400
 // Source of an error raised by the program's own code without one.
 inline constexpr const char* kDefaultErrorSource = "LNW50";
 
+// The error SaveError keeps (in the session) until the next RaiseError
+// raises it.
+struct SavedError {
+  bool saved = false;
+  std::int32_t number = 0;
+  std::string source;
+  std::string description;
+};
+
 // The error being handled, inside a catch block: an lnw::Error as it is, any
 // other exception as an error of the program's own code (out of memory keeps
 // its standard number 7).
@@ -31,8 +39,9 @@ lnw::Error CurrentError();
 // Text of the standard error box.
 QString StandardErrorText(const lnw::Error& error, const QString& moduleName,
                           const QString& methodName);
-// Shows the standard error box (title "LNW50", stop icon, OK).
-void ReportError(const lnw::Error& error, const QString& moduleName, const QString& methodName);
+// Shows the standard error box (title "LNW50", stop icon, OK) on the desktop.
+void ReportError(DesktopServices& desktop, const lnw::Error& error, const QString& moduleName,
+                 const QString& methodName);
 
 // "program.module.method", CR LF, then the error's source.
 std::string BuildErrorSource(const lnw::Error& current, const std::string& program,
@@ -40,22 +49,22 @@ std::string BuildErrorSource(const lnw::Error& current, const std::string& progr
 // Raises the current error again with one more trace line.
 [[noreturn]] void RaiseError(const lnw::Error& current, const std::string& program,
                              const std::string& module, const std::string& method);
-// The same, but the error the session saved when one waits.
-[[noreturn]] void RaiseError(DesktopServices& desktop, const lnw::Error& current,
+// The same, but the saved error (Session::savedError) when one waits.
+[[noreturn]] void RaiseError(SavedError& saved, const lnw::Error& current,
                              const std::string& program, const std::string& module,
                              const std::string& method);
-[[noreturn]] void RaiseSavedError(DesktopServices& desktop, const std::string& program,
+[[noreturn]] void RaiseSavedError(SavedError& saved, const std::string& program,
                                   const std::string& module, const std::string& method);
-// Keeps the error in the session so that clean-up work cannot lose it; the
-// next RaiseError of the session raises it.
-void SaveError(DesktopServices& desktop, const lnw::Error& current);
-bool ErrorSaved(const DesktopServices& desktop);
+// Keeps the error (in the session) so that clean-up work cannot lose it; the
+// next RaiseError with it raises it.
+void SaveError(SavedError& saved, const lnw::Error& current);
+bool ErrorSaved(const SavedError& saved);
 [[noreturn]] void RaiseAppError(const std::string& description);
 [[noreturn]] void RaiseAppErrorNumber(std::int32_t n, const std::string& description);
 
-// The "Unexpected Error" window for an error of the trace convention; the
-// session's error window handler replaces it (for tests).
-void DisplayError(const DesktopServices& desktop, const lnw::Error& error,
-                  const QString& moduleName, const QString& methodName);
+// The "Unexpected Error" window on the desktop for an error of the trace
+// convention.
+void DisplayError(DesktopServices& desktop, const lnw::Error& error, const QString& moduleName,
+                  const QString& methodName);
 
 } // namespace lnw::shell

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 
 namespace lnw::suite {
@@ -18,6 +17,7 @@ class ProgramInfo {
 public:
   void setAppName(const QString& name) { m_appName = name.trimmed(); }
   void setCompanyName(const QString& name) { m_companyName = name; }
+  // The operating system's text (the property has always had this name).
   void setWindowsVersion(const QString& text) { m_windowsVersion = text; }
   // Name and version, an empty line, "Company: ...", an empty line, "OS: ...",
   // separated by CR LF.
@@ -33,13 +33,11 @@ private:
 
 class OSVersion {
 public:
-  // Name and version of the operating system the program runs on.
+  // Name and version of the operating system the program runs on: the
+  // distribution's name, then " (Version ", the kernel's name and release and
+  // the processor's architecture, ")". The name is the one the program has
+  // always used for it.
   QString DetermineWindowsVersion() const;
-  // The text for a version record of the Windows kind: name by platform id
-  // and version, then " (Version major.minor Build n sp)".
-  static QString VersionRecordText(std::int32_t platformId, std::int32_t major, std::int32_t minor,
-                                   std::int32_t build, const QString& servicePack);
-  static QString WindowsName(std::int32_t platformId, std::int32_t major, std::int32_t minor);
 };
 
 class ProgramController {

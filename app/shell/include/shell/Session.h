@@ -1,12 +1,14 @@
 // What the program shares for one run: the current system's record and the
 // project's preferences, the state flags of the main window, the texts, unit
-// conversion and project services, the engine objects, and the printer and
-// folder the report remembers. One session is made at start-up and handed to
-// the windows, the presenter and the report; a test builds its own.
+// conversion and project services, the engine objects, the printer and
+// folder the report remembers, and the desktop through which every box,
+// dialog, page and program goes. One session is made at start-up and handed
+// to the windows, the presenter and the report; a test builds its own.
 #pragma once
 
 #include "project/ProjectDocument.h"
 #include "shell/DesktopServices.h"
+#include "shell/ErrorHandler.h"
 #include "shell/modDataDef.h"
 
 #include <QString>
@@ -31,10 +33,6 @@ class CRefrigProp;
 namespace lnw::suite {
 class ProjectServices;
 }
-namespace lnw::report {
-class ReportUi;
-}
-
 namespace lnw::shell {
 
 class ProgramController;
@@ -107,17 +105,29 @@ struct Session {
   std::shared_ptr<QPrinter> obPrinter;
   QString sSaveFolder;
   std::shared_ptr<QTemporaryDir> obExportFolder;
-  // The report's boxes and dialogs; none: the desktop's (tests script them).
-  report::ReportUi* obReportUi = nullptr;
+  // The error SaveError keeps until the next RaiseError raises it.
+  SavedError savedError;
 
-  // The pages, programs, Help boxes and error window of the desktop (a test
-  // sets its own handlers), and the error kept by SaveError.
-  DesktopServices Desktop;
+  // The desktop: every box, the error window, the dialogs, the help, pages
+  // and programs of the program go through it. The session's own QtDesktop
+  // unless another is set.
+  DesktopServices& Desktop() const { return *m_desktop; }
+  // Puts another desktop (a test's recording one, kept alive by the test)
+  // in place of the one in use, which it gives back; nullptr: the session's
+  // own again.
+  DesktopServices* SetDesktop(DesktopServices* desktop);
+  // The box function of the texts (ResourceOptions::messageBox): a box of
+  // the desktop the session has when the box is shown.
+  ui::MessageBoxFunction BoxFunction();
 
   // A text of the resource database; the missing-text mark without one.
   QString Text(std::int32_t id) const;
   // The state flags and the record as a fresh run has them (services kept).
   void ResetState();
+
+private:
+  std::unique_ptr<QtDesktop> m_ownDesktop;
+  DesktopServices* m_desktop;
 };
 
 } // namespace lnw::shell

@@ -29,7 +29,7 @@ inline constexpr int kMailWaitMs = 15000;
 // (xdg-email), whose exit status is awaited, or, without it, a mailto:
 // address handed to the desktop. True when the mail program took it; a
 // failure shows the "Send E-Mail" error box and gives false.
-bool SendEmail(const DesktopServices& desktop, const QString& recipient,
+bool SendEmail(DesktopServices& desktop, const QString& recipient,
                const QStringList& attachmentPaths, const QStringList& attachmentNames,
                const QString& subject, const QString& text);
 // Description of a mail error number.
@@ -40,14 +40,15 @@ int MailErrorFromExitStatus(int status);
 QString MailFailureText(int number);
 // The "Send E-Mail" error box of a mail error number: what went wrong and
 // the recipient's address to copy.
-void ShowMailError(int number, const QString& recipient);
+void ShowMailError(DesktopServices& desktop, int number, const QString& recipient);
 // The support e-mail's text around the program summary.
 QString SupportEmailText(const QString& summary);
 
 class frmContactSupport : public QDialog {
   Q_OBJECT
 public:
-  explicit frmContactSupport(QWidget* parent = nullptr, const Session* session = nullptr);
+  // The session gives the texts, the program summary and the desktop.
+  explicit frmContactSupport(Session& session, QWidget* parent = nullptr);
   void setPDS(lnw::suite::ProjectServices* pds) { m_pds = pds; }
   void lblEmailLink_Click();
   // The support web page in the user's browser (a box gives the address
@@ -57,7 +58,7 @@ public:
 
 private:
   lnw::suite::ProjectServices* m_pds = nullptr;
-  const Session* m_session = nullptr;
+  Session& m_session;
 };
 
 } // namespace lnw::shell

@@ -4,6 +4,8 @@
 // starts a system information tool.
 #pragma once
 
+#include "shell/DesktopServices.h"
+
 #include <QDialog>
 
 #include <QString>
@@ -21,15 +23,14 @@ struct Session;
 class frmSplash : public QDialog {
   Q_OBJECT
 public:
-  // mainWindow is enabled and shown when the splash is confirmed.
-  explicit frmSplash(QWidget* mainWindow, QWidget* parent = nullptr);
+  // mainWindow is enabled and shown when the splash is confirmed. The
+  // session gives the program and data folders and the desktop.
+  frmSplash(Session& session, QWidget* mainWindow, QWidget* parent = nullptr);
 
   void SetStartupMode(bool startup) { m_startupMode = startup; }
   bool StartupMode() const { return m_startupMode; }
   void setProgramVersion(const QString& v) { m_programVersion = v; }
   void setProgramInfo(const QString& info) { m_programInfo = info; }
-  // The program folder and data folder come from the session.
-  void setSession(const Session* session) { m_session = session; }
 
   // Loads the window for its mode (height, version line, summary).
   void Form_Load();
@@ -57,9 +58,9 @@ public:
   // text; a number without a record gives "Message Code: " and the number.
   // An unreadable file or record shows a warning box and gives an empty text.
   QString GetStringFromMessageFile(std::int32_t number, const QString& fileName) const;
-  // The same in a given folder.
-  static QString GetStringFromMessageFile(std::int32_t number, const QString& fileName,
-                                          const QString& dataFolder);
+  // The same in a given folder, the warning box on the desktop.
+  static QString GetStringFromMessageFile(DesktopServices& desktop, std::int32_t number,
+                                          const QString& fileName, const QString& dataFolder);
 
   // Handlers.
   void cmdContinue_Click();
@@ -75,8 +76,8 @@ public:
   int HeightTwips() const { return height() * 15; }
 
 private:
+  Session& m_session;
   QWidget* m_mainWindow;
-  const Session* m_session = nullptr;
   bool m_startupMode = true;
   QString m_programVersion;
   QString m_programInfo;

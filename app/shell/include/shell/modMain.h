@@ -68,19 +68,24 @@ bool CheckProjectData(const Session& s, const QString& dbPath, QString* why);
 
 // The project database by its path, for the project core (ProjectAdapters.h):
 // the procedures above without the session. Each reports its failure with
-// the standard error box under the name of the procedure it stands for
+// the standard error box on the desktop under the name of the procedure it
+// stands for
 // (ReadSysData, SaveSysData, GetSystemNames, ReadPrefData,
 // ReadDefaultSysData, ResetDirtyFlagForAllSystems, DeleteSystem) and
 // returns false; a read is all or nothing.
-bool ReadSystemRecord(const QString& dbPath, const lnw::CResource* res, std::int32_t id,
-                      SystemData& record);
-bool SaveSystemRecord(const QString& dbPath, const lnw::CResource* res, std::int32_t id,
-                      const SystemData& record, std::int32_t& storedId);
-bool ListSystemRecords(const QString& dbPath, std::vector<project::SystemEntry>& systems);
-bool ReadPreferencesRecord(const QString& dbPath, const lnw::CResource* res, ProjectPrefs& prefs);
-bool ReadDefaultRecord(const QString& defaultDbPath, SystemData& record, bool keepRefrigerant);
-bool MarkSystemsResults(const QString& dbPath, std::int16_t value);
-bool DeleteSystemRecord(const QString& dbPath, std::int32_t id, bool& found);
+bool ReadSystemRecord(DesktopServices& desktop, const QString& dbPath, const lnw::CResource* res,
+                      std::int32_t id, SystemData& record);
+bool SaveSystemRecord(DesktopServices& desktop, const QString& dbPath, const lnw::CResource* res,
+                      std::int32_t id, const SystemData& record, std::int32_t& storedId);
+bool ListSystemRecords(DesktopServices& desktop, const QString& dbPath,
+                       std::vector<project::SystemEntry>& systems);
+bool ReadPreferencesRecord(DesktopServices& desktop, const QString& dbPath,
+                           const lnw::CResource* res, ProjectPrefs& prefs);
+bool ReadDefaultRecord(DesktopServices& desktop, const QString& defaultDbPath, SystemData& record,
+                       bool keepRefrigerant);
+bool MarkSystemsResults(DesktopServices& desktop, const QString& dbPath, std::int16_t value);
+bool DeleteSystemRecord(DesktopServices& desktop, const QString& dbPath, std::int32_t id,
+                        bool& found);
 
 // Opens a database file for one access. Exposed for the program's other
 // database users (deleting a system). The connection closes when the

@@ -1,6 +1,7 @@
-// The Print Setup dialog of the report viewer: the printer to print on (the
-// desktop's printers, or a PDF file), its paper and the orientation. OK puts
-// the choices into the printer it was opened on; Cancel changes nothing.
+// The Print Setup dialog: the printer to print on (the desktop's printers, or
+// a PDF file), its paper and the orientation. OK puts the choices into the
+// printer it was opened on; Cancel changes nothing. And the file the print
+// dialog offers for printing to a file.
 #pragma once
 
 #include <QDialog>
@@ -11,7 +12,7 @@ class QComboBox;
 class QPrinter;
 class QRadioButton;
 
-namespace lnw::report {
+namespace lnw::shell {
 
 class PrintSetupDialog : public QDialog {
   Q_OBJECT
@@ -41,4 +42,9 @@ private:
   QRadioButton* m_landscape = nullptr;
 };
 
-} // namespace lnw::report
+// The file the print dialog offers for printing to a file: the printer's
+// document name (the report's system) as a PDF, in the folder of the last
+// file printed to while it exists, else in the user's documents folder.
+QString PrintToFileName(const QPrinter& printer);
+
+} // namespace lnw::shell

@@ -1,7 +1,11 @@
-#include "report/PrintSetupDialog.h"
+#include "shell/PrintSetupDialog.h"
+
+#include "shell/ShellUtils.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,7 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace lnw::report {
+namespace lnw::shell {
 
 namespace {
 
@@ -110,4 +114,13 @@ void PrintSetupDialog::accept() {
   QDialog::accept();
 }
 
-} // namespace lnw::report
+QString PrintToFileName(const QPrinter& printer) {
+  const QFileInfo last(printer.outputFileName());
+  const QString folder = !printer.outputFileName().isEmpty() && last.absoluteDir().exists()
+                             ? last.absolutePath()
+                             : DocumentsFolder();
+  const QString name = printer.docName().isEmpty() ? QStringLiteral("report") : printer.docName();
+  return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+} // namespace lnw::shell

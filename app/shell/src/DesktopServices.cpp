@@ -1,0 +1,188 @@
+#include "shell/DesktopServices.h"
+
+#include "shell/PrintSetupDialog.h"
+#include "shell/ShellUtils.h"
+#include "shell/frmDisplayError.h"
+
+#include <QAbstractPrintDialog>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace lnw::shell {
+namespace {
+
+bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+QMessageBox::Icon iconOf(int icon) {
+  switch (icon) {
+  case ui::kCritical:
+    return QMessageBox::Critical;
+  case ui::kExclamation:
+    return QMessageBox::Warning;
+  case ui::kQuestion:
+    return QMessageBox::Question;
+  case ui::kInformation:
+    return QMessageBox::Information;
+  default:
+    return QMessageBox::NoIcon;
+  }
+}
+
+// Puts the report's own file name into the print dialog's file box once the
+// dialog has filled it with its own proposal (when it is shown).
+class PrintFileProposal : public QObject {
+public:
+  PrintFileProposal(QPrintDialog& dialog, QString name)
+      : QObject(&dialog), m_name(std::move(name)) {
+    dialog.installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Show)
+      if (auto* box = watched->findChild<QLineEdit*>(QStringLiteral("filename")))
+        box->setText(m_name);
+    return false;
+  }
+
+private:
+  QString m_name;
+};
+
+} // namespace
+
+int QtDesktop::ShowBox(const ui::MessageRequest& box) { return ui::ShowMessageBox(box); }
+
+void QtDesktop::HelpBox(const HelpBoxRequest& r) {
+  if (!haveWidgets()) {
+    ShowBox(ui::BoxOf(r.text, ui::kOKOnly | r.icon, r.title));
+    return;
+  }
+  QMessageBox box;
+  box.setWindowTitle(r.title.isEmpty() ? QApplication::applicationName() : r.title);
+  box.setText(r.text);
+  box.setIcon(iconOf(r.icon));
+  box.setStandardButtons(QMessageBox::Ok);
+  QPushButton* help = box.addButton(QMessageBox::Help);
+  // The Help button opens the page and keeps the box open.
+  help->disconnect();
+  const std::int32_t context = r.helpContext;
+  QObject::connect(help, &QPushButton::clicked, &box,
+                   [this, context] { ShowHtmlHelp(*this, context); });
+  box.exec();
+}
+
+void QtDesktop::AddressBox(const AddressBoxRequest& r) {
+  if (!haveWidgets()) {
+    ShowBox(
+        ui::BoxOf(r.text + QStringLiteral("\r\n\r\n") + r.address, ui::kOKOnly | r.icon, r.title));
+    return;
+  }
+  QMessageBox box;
+  box.setWindowTitle(r.title.isEmpty() ? QApplication::applicationName() : r.title);
+  box.setIcon(iconOf(r.icon == ui::kNoIcon ? ui::kInformation : r.icon));
+  // The address on a line of its own, selectable with the mouse and the
+  // keyboard.
+  box.setTextFormat(Qt::RichText);
+  QString html = r.text.toHtmlEscaped();
+  html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+  box.setText(html + QStringLiteral("<p><b>") + r.address.toHtmlEscaped() +
+              QStringLiteral("</b></p>"));
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box.setStandardButtons(QMessageBox::Ok);
+  QPushButton* copy = box.addButton(QStringLiteral("&Copy Address"), QMessageBox::ActionRole);
+  // Copy keeps the box open.
+  copy->disconnect();
+  const QString address = r.address;
+  QObject::connect(copy, &QPushButton::clicked, &box,
+                   [address] { QGuiApplication::clipboard()->setText(address); });
+  box.exec();
+}
+
+void QtDesktop::ErrorWindow(const ErrorWindowRequest& error) {
+  if (!haveWidgets()) {
+    ShowBox(ui::BoxOf(error.description + QStringLiteral("\r\n") + error.source, ui::kCritical,
+                      QStringLiteral("Unexpected Error")));
+    return;
+  }
+  try {
+    frmDisplayError w(QApplication::activeWindow());
+    w.SetErrorNumber(error.number);
+    w.SetErrorDescription(error.description);
+    w.SetErrorSource(error.source);
+    w.exec();
+  } catch (...) {
+    // A window that cannot be shown is passed over.
+  }
+}
+
+std::optional<QString> QtDesktop::GetSaveFileName(QWidget* parent, const SaveFileRequest& request) {
+  const QString start =
+      request.folder.isEmpty() ? request.fileName : QDir(request.folder).filePath(request.fileName);
+  const QString path = QFileDialog::getSaveFileName(parent, request.title, start, request.filter,
+                                                    nullptr, QFileDialog::DontConfirmOverwrite);
+  if (path.isEmpty()) return std::nullopt;
+  return path;
+}
+
+bool QtDesktop::ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) {
+  QPrintDialog dialog(&printer, parent);
+  new PrintFileProposal(dialog, PrintToFileName(printer));
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  dialog.setMinMax(minPage, maxPage);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDesktop::ShowPrintSetupDialog(QWidget* parent, QPrinter& printer) {
+  PrintSetupDialog dialog(printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void QtDesktop::ShowHelp(std::int32_t context) { ShowProgramHelpWindow(context); }
+
+bool QtDesktop::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+bool QtDesktop::Launch(const QString& program, const QStringList& args) {
+  const QString path = QStandardPaths::findExecutable(program);
+  return !path.isEmpty() && QProcess::startDetached(path, args);
+}
+
+int QtDesktop::Run(const QString& program, const QStringList& args, int timeoutMs) {
+  const QString path = QStandardPaths::findExecutable(program);
+  if (path.isEmpty()) return kProgramNotStarted;
+  // The process object outlives a program that is still running and goes
+  // when that program ends.
+  auto* process = new QProcess;
+  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->start(path, args);
+  if (!process->waitForStarted()) {
+    delete process;
+    return kProgramNotStarted;
+  }
+  // The wait cursor shows while the program is awaited.
+  const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+  if (gui) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool finished = process->waitForFinished(timeoutMs);
+  if (gui) QGuiApplication::restoreOverrideCursor();
+  if (!finished) return kProgramStillRunning;
+  const int status =
+      process->exitStatus() == QProcess::NormalExit ? process->exitCode() : kProgramCrashed;
+  process->deleteLater();
+  return status;
+}
+
+} // namespace lnw::shell
