@@ -314,21 +314,15 @@ void SessionEngine::ReCalcPDrop() { m_objects.obPipeSizing->ReCalcPDrop(); }
 void SessionEngine::LoadPipeSizes(engine::ListControl& list, std::int16_t refrigerant,
                                   SizingMethod method) {
   // The list holds the sizes of the system shown: its refrigerant and its
-  // sizing method, not those of the record the engine was given last.
-  auto scratch = std::make_shared<engine::CInputs>();
-  scratch->RefrigerantType(refrigerant);
-  scratch->SizingMethod(static_cast<std::int16_t>(method));
-  engine::CPipeSizing& sizing = *m_objects.obPipeSizing;
-  const auto previous = sizing.clsInputs();
-  sizing.clsInputs(scratch);
-  try {
-    std::int16_t code = refrigerant;
-    sizing.LoadPipeSizeCombo(list, code);
-  } catch (...) {
-    sizing.clsInputs(previous);
-    throw;
+  // sizing method, whatever record the engine was given last. A refrigerant
+  // whose data has one method only gets that method's sizes (R-717 the
+  // handbook's steel sizes also when the fitted method is asked).
+  list.Clear();
+  for (const engine::PipeSize& size :
+       engine::CPipeSizing::PipeSizesOffered(refrigerant, static_cast<std::int16_t>(method))) {
+    list.AddItem(size.ListText());
+    list.ItemData(list.ListCount() - 1, size.Thousandths);
   }
-  sizing.clsInputs(previous);
 }
 
 // ---------------------------------------------------------------------------

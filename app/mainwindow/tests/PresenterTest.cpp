@@ -517,6 +517,17 @@ TEST_F(PresenterTest, SizeListHoldsTheRecordsRefrigerantSizes) {
   ASSERT_GT(list.ListCount(), 5);
   for (int i = 1; i < list.ListCount(); ++i)
     EXPECT_GT(list.ItemData(i), list.ItemData(i - 1));
+  // The engine is asked, not rebound: the record it holds stays, and R-717
+  // gets its steel sizes under either method.
+  const auto bound = session.Engine.obPipeSizing->clsInputs();
+  VectorList steel;
+  presenter.FillSizeList(steel, engine::REFRIG_R717, SizingMethod::Fit);
+  EXPECT_EQ(session.Engine.obPipeSizing->clsInputs(), bound);
+  ASSERT_FALSE(steel.items.empty());
+  VectorList handbook;
+  presenter.FillSizeList(handbook, engine::REFRIG_R717, SizingMethod::Ashrae);
+  EXPECT_EQ(steel.items, handbook.items);
+  EXPECT_NE(steel.items, list.items);
 }
 
 TEST_F(PresenterTest, PickedSizeIsRatedAndMarkedOnlyWhenItTakesEffect) {
