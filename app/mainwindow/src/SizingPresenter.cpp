@@ -27,76 +27,6 @@ float sizeToEngine(std::int16_t size) {
   return static_cast<float>(static_cast<double>(size) / 1000.0);
 }
 
-struct EntryInfo {
-  const char* name;
-  float* (*value)(SystemData&);        // a float field
-  std::int16_t* (*count)(SystemData&); // or a count field
-};
-
-#define LNW_F(expr) [](SystemData& d) -> float* { return &d.expr; }, nullptr
-#define LNW_N(expr) nullptr, [](SystemData& d) -> std::int16_t* { return &d.expr; }
-
-// In the order of the Entry enumeration.
-const EntryInfo kEntries[kEntryCount] = {
-    {"uncSysCap", LNW_F(System.fSystemCapacity)},
-    {"uncSatSucTemp", LNW_F(System.fSystemSST)},
-    {"uncSatCondTemp", LNW_F(System.fSystemSCT)},
-    {"uncMinSysCap", LNW_F(System.fMinSystemCapacity)},
-    {"uncManufacCharge", LNW_F(System.fMfgCharge)},
-    {"uncMfgChargeLen", LNW_F(System.fMfgChargeLineLength)},
-    {"uncSucMaxPresDrop", LNW_F(Suction.fMaxLPD)},
-    {"uncSucTotLineLen", LNW_F(Suction.fLineLength)},
-    {"uncSucVerRisLen", LNW_F(Suction.fRiserLength)},
-    {"uncSucEquivLen", LNW_F(Suction.fEqLength)},
-    {"uncSucPressDrop", LNW_F(Suction.fPDrop)},
-    {"uncSucSatSucTemp", LNW_F(Suction.fMinSST)},
-    {"uncSucSupHeat", LNW_F(Suction.fMinSHorSCT)},
-    {"uncSucLiqTemp", LNW_F(Suction.fLiqTempOrGSH)},
-    {"uncDiscMaxPresDrop", LNW_F(Discharge.fMaxLPD)},
-    {"uncDiscLineLen", LNW_F(Discharge.fLineLength)},
-    {"uncDiscRiserLen", LNW_F(Discharge.fRiserLength)},
-    {"uncDiscEquivLen", LNW_F(Discharge.fEqLength)},
-    {"uncDiscPressDrop", LNW_F(Discharge.fPDrop)},
-    {"uncDiscSST", LNW_F(Discharge.fMinSST)},
-    {"uncDiscSCT", LNW_F(Discharge.fMinSHorSCT)},
-    {"uncDiscGSH", LNW_F(Discharge.fLiqTempOrGSH)},
-    {"uncLiqMaxPD", LNW_F(Liquid.fLiquidMaxLPD)},
-    {"uncLiqLineLen", LNW_F(Liquid.fLiquidLineLength)},
-    {"uncLiqRiserLen", LNW_F(Liquid.fLiquidRiserLength)},
-    {"uncLiqVerDropLen", LNW_F(Liquid.fLiquidVerticalDrop)},
-    {"uncLiqEquivLen", LNW_F(Liquid.fLiquidEqLength)},
-    {"uncLiqPressDrop", LNW_F(Liquid.fLiquidPDrop)},
-    {"uncLiqSoleValves", LNW_N(Liquid.nLiquidSV)},
-    {"uncLiqFiltDrier", LNW_N(Liquid.nLiquidFD)},
-    {"uncLiqSightGlass", LNW_N(Liquid.nLiquidSG)},
-};
-
-#undef LNW_F
-#undef LNW_N
-
-struct FittingInfo {
-  const char* array;
-  std::int16_t SysDataLine::*line;
-  std::int16_t SysDataLiquid::*liquid;
-};
-const FittingInfo kFittings[kFittingCount] = {
-    {"uncH90LongRadiusElbows", &SysDataLine::n90LRHorizontal,
-     &SysDataLiquid::nLiquid90LRHorizontal},
-    {"uncVR90LongRadiusElbows", &SysDataLine::n90LRVertical, &SysDataLiquid::nLiquid90LRVertical},
-    {"uncH90StandardElbows", &SysDataLine::n90StdHorizontal,
-     &SysDataLiquid::nLiquid90StdHorizontal},
-    {"uncVR90StandardElbows", &SysDataLine::n90StdVertical, &SysDataLiquid::nLiquid90StdVertical},
-    {"uncH90StreetElbows", &SysDataLine::n90StHorizontal, &SysDataLiquid::nLiquid90StHorizontal},
-    {"uncVR90StreetElbows", &SysDataLine::n90StVertical, &SysDataLiquid::nLiquid90StVertical},
-    {"uncHBranchTees", &SysDataLine::nBranchT, &SysDataLiquid::nLiquidBranchT},
-    {"uncHThruTeesNoReduction", &SysDataLine::nThruTNR, &SysDataLiquid::nLiquidThruTNR},
-    {"uncHThruTeesQtrReduction", &SysDataLine::nThruT25, &SysDataLiquid::nLiquidThruT25},
-    {"uncHThruTeesHalfReduction", &SysDataLine::nThruT50, &SysDataLiquid::nLiquidThruT50},
-    {"uncHGlobeValves", &SysDataLine::nGV, &SysDataLiquid::nLiquidGV},
-    {"uncHSwingCheckValves", &SysDataLine::nSCV, &SysDataLiquid::nLiquidSCV},
-    {"uncHLiftCheckValves", &SysDataLine::nLCV, &SysDataLiquid::nLiquidLCV},
-};
-
 // Result fields of the suction and discharge lines, in the enumeration's
 // order, and of the liquid line.
 struct LineResultInfo {
@@ -182,10 +112,10 @@ bool MaterialOf(std::int16_t refrigerant, PipeMaterial& material) {
   return true;
 }
 
-QString EntryName(Entry e) { return QString::fromLatin1(kEntries[static_cast<int>(e)].name); }
+QString EntryName(Entry e) { return QString::fromLatin1(shell::FieldOf(e).control); }
 QString FittingName(Fitting f, Line line) {
   return QStringLiteral("%1_%2")
-      .arg(QString::fromLatin1(kFittings[static_cast<int>(f)].array))
+      .arg(QString::fromLatin1(shell::FieldOf(f).control))
       .arg(index(line));
 }
 QString ResultName(Result r) {
@@ -197,27 +127,18 @@ QString ResultName(Result r) {
 }
 QString SizeListName(SizeList l) { return QString::fromLatin1(kSizeLists[static_cast<int>(l)]); }
 
-bool IsCountEntry(Entry e) { return kEntries[static_cast<int>(e)].count != nullptr; }
-
-float EntryValue(const shell::SystemData& d, Entry e) {
-  auto& data = const_cast<SystemData&>(d);
-  const EntryInfo& info = kEntries[static_cast<int>(e)];
-  return info.value != nullptr ? *info.value(data) : static_cast<float>(*info.count(data));
-}
+bool IsCountEntry(Entry e) { return shell::FieldOf(e).count != nullptr; }
 
 void SetEntryValue(shell::SystemData& d, Entry e, double value) {
-  const EntryInfo& info = kEntries[static_cast<int>(e)];
-  if (info.value != nullptr)
-    *info.value(d) = lnw::checked::toFloat(value, kSrc);
+  const shell::EntryField& field = shell::FieldOf(e);
+  if (field.number != nullptr)
+    *field.number(d) = lnw::checked::toFloat(value, kSrc);
   else
-    *info.count(d) = lnw::checked::toInt16(value, kSrc);
+    *field.count(d) = lnw::checked::toInt16(value, kSrc);
 }
 
 std::int16_t& FittingRef(shell::SystemData& d, Line line, Fitting f) {
-  const FittingInfo& info = kFittings[static_cast<int>(f)];
-  if (line == Line::Liquid) return d.Liquid.*(info.liquid);
-  SysDataLine& l = line == Line::Suction ? d.Suction : d.Discharge;
-  return l.*(info.line);
+  return shell::FittingCount(d, index(line), f);
 }
 
 float& ResultRef(shell::SystemData& d, Result r) {
@@ -627,11 +548,9 @@ QString SizingPresenter::failureText(const lnw::Error& e) const {
 // The entries
 
 std::optional<Line> LineOfEntry(Entry e) {
-  const int i = static_cast<int>(e);
-  if (i >= static_cast<int>(Entry::LiqMaxPD)) return Line::Liquid;
-  if (i >= static_cast<int>(Entry::DiscMaxPresDrop)) return Line::Discharge;
-  if (i >= static_cast<int>(Entry::SucMaxPresDrop)) return Line::Suction;
-  return std::nullopt;
+  const int line = shell::EntryLine(e);
+  if (line < 0) return std::nullopt;
+  return static_cast<Line>(line);
 }
 
 bool SizingPresenter::EntryInUse(const EntryRef& ref) const {

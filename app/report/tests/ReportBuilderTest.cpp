@@ -401,7 +401,8 @@ TEST_F(ReportBuilder, FailuresAreReportedAndTheViewerIsNotShown) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
   // The engine fails to label a size deep in a table: the command traps it
-  // once and shows one box, the report's own text 467, and no error box
+  // once and shows one box, the report's own text 467 with the error's
+  // number, description and the procedure it left, and no error box
   // besides.
   {
     engine_.fail = true;
@@ -413,7 +414,12 @@ TEST_F(ReportBuilder, FailuresAreReportedAndTheViewerIsNotShown) {
     EXPECT_TRUE(b.ui.reported.empty());
     EXPECT_TRUE(b.ui.displayed.empty());
     ASSERT_EQ(b.ui.boxes.size(), 1u);
-    EXPECT_EQ(b.ui.boxes[0].text, "T467");
+    const QString text = b.ui.boxes[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("T467\r\n"))) << text.toStdString();
+    for (const char* part : {"Number: 32760", "Description: No size list for the line",
+                             "Module Name: clsGenerateReport", "Method Name: GenSuctionResults"})
+      EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part << "\n" << text.toStdString();
+    EXPECT_EQ(b.ui.boxes[0].style, lnw::ui::kOKOnly | lnw::ui::kCritical);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
   // The header cannot be written: one box, text 843.
@@ -428,7 +434,10 @@ TEST_F(ReportBuilder, FailuresAreReportedAndTheViewerIsNotShown) {
     EXPECT_EQ(viewer.shown, 0);
     EXPECT_TRUE(ui.reported.empty());
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, "T843");
+    const QString text = ui.boxes[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("T843\r\n"))) << text.toStdString();
+    for (const char* part : {"Number: 5", "Description: No clock", "Method Name: SetHeaderFooter"})
+      EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part << "\n" << text.toStdString();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
 }

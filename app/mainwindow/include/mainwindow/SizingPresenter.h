@@ -14,6 +14,7 @@
 #include "engine/RefrigerantCatalogue.h"
 #include "project/ProjectCommands.h"
 #include "shell/ErrorHandler.h"
+#include "shell/RecordFields.h"
 #include "shell/Session.h"
 
 #include <QString>
@@ -67,61 +68,13 @@ constexpr bool HasRisers(std::int16_t refrigerant) { return engine::SizedWithRis
 // ---- Entry fields ----
 
 // The numeric entry fields of the input pane and the three line tabs, except
-// the fittings.
-enum class Entry {
-  SysCap,
-  SatSucTemp,
-  SatCondTemp,
-  MinSysCap,
-  ManufacCharge,
-  MfgChargeLen,
-  SucMaxPresDrop,
-  SucTotLineLen,
-  SucVerRisLen,
-  SucEquivLen,
-  SucPressDrop,
-  SucSatSucTemp,
-  SucSupHeat,
-  SucLiqTemp,
-  DiscMaxPresDrop,
-  DiscLineLen,
-  DiscRiserLen,
-  DiscEquivLen,
-  DiscPressDrop,
-  DiscSST,
-  DiscSCT,
-  DiscGSH,
-  LiqMaxPD,
-  LiqLineLen,
-  LiqRiserLen,
-  LiqVerDropLen,
-  LiqEquivLen,
-  LiqPressDrop,
-  LiqSoleValves,
-  LiqFiltDrier,
-  LiqSightGlass,
-  Count_
-};
-inline constexpr int kEntryCount = static_cast<int>(Entry::Count_);
-
-// The fitting rows of every line tab, in the record's order.
-enum class Fitting {
-  LongRadiusH,
-  LongRadiusV,
-  StandardH,
-  StandardV,
-  StreetH,
-  StreetV,
-  BranchTees,
-  ThruTeesNoReduction,
-  ThruTeesQtrReduction,
-  ThruTeesHalfReduction,
-  GlobeValves,
-  SwingCheckValves,
-  LiftCheckValves,
-  Count_
-};
-inline constexpr int kFittingCount = static_cast<int>(Fitting::Count_);
+// the fittings, and the fitting rows of every line tab: the record's input
+// fields (shell/RecordFields.h).
+using shell::Entry;
+using shell::EntryValue;
+using shell::Fitting;
+using shell::kEntryCount;
+using shell::kFittingCount;
 
 // The result fields of the results tab.
 enum class Result {
@@ -171,8 +124,6 @@ QString ResultName(Result r);
 QString SizeListName(SizeList l);
 // A count entry holds a whole number.
 bool IsCountEntry(Entry e);
-// The entry's value in the record (a count as a float).
-float EntryValue(const shell::SystemData& d, Entry e);
 // Stores a value taken from an entry (a count is checked into 16 bits; raises
 // on a value out of that range).
 void SetEntryValue(shell::SystemData& d, Entry e, double value);

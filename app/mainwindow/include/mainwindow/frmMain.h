@@ -217,8 +217,8 @@ private:
   void buildLineTab(Line line, QWidget* page);
   quUnitNum* addField(QWidget* parent, const QString& name, const QString& caption, int units,
                       const QString& format, const QString& formatMetric);
-  quUnitNum* addEntry(QWidget* parent, Entry e, const char* caption, int units,
-                      const QString& format, const QString& formatMetric);
+  quUnitNum* addEntry(QWidget* parent, Entry e, const char* caption, const QString& format,
+                      const QString& formatMetric);
   // Captions of the entries of one box share one width.
   void alignCaptions();
   // The totals of a riser line into section row 1 (riser A), 2 (riser B) or
