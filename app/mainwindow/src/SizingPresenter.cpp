@@ -259,12 +259,13 @@ QString TextTable::Text(std::int32_t id) const {
 
 const std::vector<std::int32_t>& TextTable::Numbers() {
   static const std::vector<std::int32_t> numbers = [] {
-    std::vector<std::int32_t> n = {306, 309, 310, 311, 312, 313, 314, 316, 317, 318, 321, 323, 324,
-                                   325, 326, 327, 328, 329, 330, 331, 332, 333, 334, 338, 339, 340,
-                                   342, 343, 344, 363, 364, 803, 808, 809, 810, 811, 835, 836, 840};
+    std::vector<std::int32_t> n = {306, 309, 310, 311, 312, 313, 314, 316, 317, 318,
+                                   321, 323, 324, 325, 326, 327, 328, 329, 330, 331,
+                                   332, 333, 334, 338, 339, 340, 342, 343, 344, 363,
+                                   364, 803, 808, 809, 810, 811, 814, 835, 836, 840};
     for (std::int32_t id = 450; id <= 464; ++id) // the engine's messages
       n.push_back(id);
-    for (std::int32_t id = 847; id <= 853; ++id)
+    for (std::int32_t id = 847; id <= 855; ++id)
       n.push_back(id);
     return n;
   }();
@@ -361,7 +362,7 @@ bool SizingPresenter::CalcResults(bool initializing) {
       result = true;
       return;
     }
-    if (!CheckEntries(true) || !m_view.EntriesToRecord() || !SizeLines()) return;
+    if (!CheckEntries(EntryCheck::Calculating) || !m_view.EntriesToRecord() || !SizeLines()) return;
     m_view.FillSizeLists();
     if (!m_view.ShowResults()) return;
     result = true;
@@ -435,7 +436,12 @@ bool SizingPresenter::EntryLeft(Entry e) {
   TrapWith(
       [&] {
         auto v = [this](Entry x) { return m_view.ShownValue(x); };
-        auto setMax = [this](Entry x, double max) { m_view.SetEntryMax(x, max); };
+        // A limit that follows the value: the entry it limits is shown
+        // against it at once.
+        auto setMax = [this](Entry x, double max) {
+          m_view.SetEntryMax(x, max);
+          showEntryState(EntryRef::Of(x));
+        };
         switch (e) {
         case Entry::SysCap:
           setMax(Entry::MinSysCap, v(Entry::SysCap));
@@ -473,6 +479,7 @@ bool SizingPresenter::EntryLeft(Entry e) {
         default:
           break;
         }
+        showEntryState(EntryRef::Of(e));
       },
       [&] { m_view.ReportError(CurrentError(), QString::fromLatin1(kModule), procedure); });
   return systemValue;
@@ -484,6 +491,16 @@ QString SizingPresenter::MethodText(std::int16_t refrigerant) const {
   return method == SizingMethod::Ashrae ? res(836) : res(835);
 }
 
+void SizingPresenter::markResult(Result r, Entry limitEntry, float limit, float value) {
+  const bool over = value > limit;
+  QString tip;
+  if (over)
+    tip = lnw::CResource::ReplaceTopicText(res(855),
+                                           m_view.DescribeEntry(EntryRef::Of(limitEntry)).caption,
+                                           m_view.ValueText(limitEntry, limit));
+  m_view.MarkResult(r, limit, over, tip);
+}
+
 void SizingPresenter::MarkLimits() {
   const SystemData& d = m_doc.Record;
   // Suction and discharge: the totals against the line's limit, the minimum
@@ -491,14 +508,14 @@ void SizingPresenter::MarkLimits() {
   for (Line line : {Line::Suction, Line::Discharge}) {
     const bool suc = line == Line::Suction;
     const SysDataLineRes& r = suc ? d.SuctionRes : d.DischargeRes;
-    const float maxLPD = suc ? d.Suction.fMaxLPD : d.Discharge.fMaxLPD;
-    m_view.MarkResult(suc ? Result::SucPresFTot : Result::DisPresFTot, maxLPD,
-                      r.fTotalPDTemp > maxLPD);
-    m_view.MarkResult(suc ? Result::SucMinCap : Result::DisMinCap, d.System.fMinSystemCapacity,
-                      r.fMinOECap > d.System.fMinSystemCapacity);
+    markResult(suc ? Result::SucPresFTot : Result::DisPresFTot,
+               suc ? Entry::SucMaxPresDrop : Entry::DiscMaxPresDrop,
+               suc ? d.Suction.fMaxLPD : d.Discharge.fMaxLPD, r.fTotalPDTemp);
+    markResult(suc ? Result::SucMinCap : Result::DisMinCap, Entry::MinSysCap,
+               d.System.fMinSystemCapacity, r.fMinOECap);
   }
-  m_view.MarkResult(Result::LiqPresFTot, d.Liquid.fLiquidMaxLPD,
-                    d.LiquidRes.fLiquidTotalPDTemp > d.Liquid.fLiquidMaxLPD);
+  markResult(Result::LiqPresFTot, Entry::LiqMaxPD, d.Liquid.fLiquidMaxLPD,
+             d.LiquidRes.fLiquidTotalPDTemp);
 }
 
 SizingPresenter::FocusTarget
@@ -581,35 +598,66 @@ bool SizingPresenter::EntryInUse(const EntryRef& ref) const {
   }
 }
 
-QString SizingPresenter::EntryMessage(const EntryState& state) const {
-  const QString range =
-      state.maximum.isEmpty()
-          ? lnw::CResource::ReplaceTopicText(res(851), state.minimum)
-          : lnw::CResource::ReplaceTopicText(res(850), state.minimum, state.maximum);
-  return lnw::CResource::ReplaceTopicText(res(849), state.caption, range);
+QString SizingPresenter::rangeText(const EntryState& state) const {
+  const QString unit = state.unit.isEmpty() ? QString() : QStringLiteral(" ") + state.unit;
+  return state.maximum.isEmpty()
+             ? lnw::CResource::ReplaceTopicText(res(851), state.minimum + unit)
+             : lnw::CResource::ReplaceTopicText(res(850), state.minimum, state.maximum) + unit;
 }
 
-bool SizingPresenter::CheckEntries(bool tell) {
-  std::vector<EntryRef> entries;
-  for (int e = 0; e < kEntryCount; ++e)
-    entries.push_back(EntryRef::Of(static_cast<Entry>(e)));
-  for (Line line : kLines)
-    for (int f = 0; f < kFittingCount; ++f)
-      entries.push_back(EntryRef::Of(line, static_cast<Fitting>(f)));
-  for (const EntryRef& ref : entries) {
+QString SizingPresenter::EntryMessage(const EntryState& state) const {
+  const QString name =
+      state.place.isEmpty() ? state.caption : state.place + QStringLiteral(": ") + state.caption;
+  return lnw::CResource::ReplaceTopicText(res(849), name, rangeText(state));
+}
+
+QString SizingPresenter::EntryTip(const EntryState& state) const {
+  return lnw::CResource::ReplaceTopicText(res(854), state.caption, rangeText(state));
+}
+
+const std::vector<EntryRef>& SizingPresenter::AllEntries() {
+  static const std::vector<EntryRef> entries = [] {
+    std::vector<EntryRef> all;
+    for (int e = 0; e < kEntryCount; ++e)
+      all.push_back(EntryRef::Of(static_cast<Entry>(e)));
+    for (Line line : kLines)
+      for (int f = 0; f < kFittingCount; ++f)
+        all.push_back(EntryRef::Of(line, static_cast<Fitting>(f)));
+    return all;
+  }();
+  return entries;
+}
+
+bool SizingPresenter::CheckEntries(EntryCheck check) {
+  for (const EntryRef& ref : AllEntries()) {
     if (!EntryInUse(ref)) continue;
     const EntryState state = m_view.CheckEntry(ref);
     if (state.valid) continue;
-    if (tell) {
-      // The focus first, so that the box stands beside the entry it names.
-      m_view.FocusEntry(ref);
+    m_view.ShowEntryState(ref, true, EntryTip(state));
+    if (check == EntryCheck::Quiet) return false;
+    // The focus first: the box speaks of the entry that has it.
+    m_view.FocusEntry(ref);
+    if (check == EntryCheck::Calculating)
+      m_view.ShowMessage(res(814), 0, QString::fromLatin1(kProgramTitle), 0);
+    else
       m_view.ShowMessage(EntryMessage(state), lnw::ui::kExclamation,
                          QString::fromLatin1(kProgramTitle), 0);
-    }
     return false;
   }
   return true;
 }
+
+void SizingPresenter::showEntryState(const EntryRef& ref) {
+  const EntryState state = m_view.CheckEntry(ref);
+  m_view.ShowEntryState(ref, !state.valid, EntryTip(state));
+}
+
+void SizingPresenter::ShowEntryStates() {
+  for (const EntryRef& ref : AllEntries())
+    showEntryState(ref);
+}
+
+void SizingPresenter::EntryTyped(const EntryRef& ref) { showEntryState(ref); }
 
 bool SizingPresenter::SysDataToCalcObject(Line line) {
   return trap("SysDataToCalcObject", [&] {

@@ -138,6 +138,7 @@ void frmMain::showRecord() {
   if (!SetLimits(this)) return;
   Lost_Focus_Events();
   HideOrShowVerCtrls();
+  m_presenter.ShowEntryStates();
 }
 
 bool frmMain::InitializeTreeView() {

@@ -274,10 +274,13 @@ private:
                        const QString& stepText) override;
   double ShownValue(Entry e) const override;
   void SetEntryMax(Entry e, double max) override;
-  void MarkResult(Result r, double limit, bool overLimit) override;
+  void MarkResult(Result r, double limit, bool overLimit, const QString& tip) override;
+  QString ValueText(Entry e, double value) const override;
   bool ShowWipedResults() override { return showWipedResults(); }
+  EntryState DescribeEntry(const EntryRef& field) const override;
   EntryState CheckEntry(const EntryRef& field) override;
   void FocusEntry(const EntryRef& field) override;
+  void ShowEntryState(const EntryRef& field, bool marked, const QString& tip) override;
   bool LineInUse(Line line) const override;
   std::int16_t ShownRefrigerant() const override { return m_session.nCurRefrigType; }
   bool EntriesToRecord() override { return ControlsToSysData(); }
