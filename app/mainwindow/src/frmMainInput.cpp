@@ -95,8 +95,14 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
         const QScopedValueRollback leaving(m_leavingName, true);
         txtSysName_Validate();
         // Storing has already reported an empty name and taken the focus
-        // back; the user sees that message once.
-        if (!txtSysName->text().trimmed().isEmpty()) txtSysName_LostFocus();
+        // back; the user sees that message once, also when the press that
+        // left the field goes on to pick another system in the tree.
+        if (!txtSysName->text().trimmed().isEmpty()) {
+          txtSysName_LostFocus();
+        } else {
+          m_nameMissingTold = true;
+          QTimer::singleShot(0, this, [this] { m_nameMissingTold = false; });
+        }
       }
     } else if (auto* box = qobject_cast<QLineEdit*>(watched)) {
       if (auto* field = qobject_cast<quUnitNum*>(box->parentWidget()); field != nullptr && realMove)

@@ -321,6 +321,9 @@ private:
   // The activation or the leaving of the name box is under way.
   bool m_activating = false;
   bool m_leavingName = false;
+  // Leaving the name field has just told that the name is missing (until the
+  // event that left it has been handled).
+  bool m_nameMissingTold = false;
   bool m_startupDone = false;
   bool m_resultsTabEntered = false;
   QString m_sDefaultSysName;
