@@ -484,8 +484,17 @@ void frmMain::buildLineTab(Line line, QWidget* page) {
 
 void frmMain::buildResultsTab(QWidget* page) {
   // Columns: section caption, size list, drop as temperature, drop as
-  // pressure, minimum capacity (or required subcooling).
-  auto* grid = new QGridLayout(page);
+  // pressure, minimum capacity (or required subcooling). They grow with the
+  // window up to a width that still reads across a row; a wider window
+  // leaves the room beyond them free.
+  auto* columns = new QHBoxLayout(page);
+  columns->setContentsMargins(0, 0, 0, 0);
+  auto* body = new QWidget(page);
+  body->setObjectName(QStringLiteral("fraResults"));
+  body->setMaximumWidth(body->fontMetrics().averageCharWidth() * 130);
+  columns->addWidget(body, 1);
+  columns->addStretch(0);
+  auto* grid = new QGridLayout(body);
   m_resultsGrid = grid;
   grid->setColumnStretch(1, 2);
   grid->setColumnStretch(2, 2);
