@@ -356,6 +356,7 @@ bool SizingPresenter::NeedsCalculation(bool initializing) const {
 
 bool SizingPresenter::CalcResults(bool initializing) {
   bool result = false;
+  m_entryFault.clear();
   const bool ran = trap("CalcResults", [&] {
     CalculationStarted();
     if (!NeedsCalculation(initializing)) {
@@ -379,9 +380,12 @@ bool SizingPresenter::CalcResults(bool initializing) {
   if (!ran) result = false;
   CalculationFinished(result);
   // No results stand behind a message: the tab shows the results of the
-  // system shown or none, and what failed until an input changes.
+  // system shown or none, and what failed (the entry at fault, or the
+  // sizing until an input changes).
   if (!result) m_view.ShowNoResults();
-  m_view.ShowCalculationFailure(result ? QString() : m_failure);
+  m_view.ShowCalculationFailure(result                   ? QString()
+                                : m_entryFault.isEmpty() ? m_failure
+                                                         : m_entryFault);
   return result;
 }
 
@@ -637,11 +641,13 @@ bool SizingPresenter::CheckEntries(EntryCheck check) {
     if (check == EntryCheck::Quiet) return false;
     // The focus first: the box speaks of the entry that has it.
     m_view.FocusEntry(ref);
-    if (check == EntryCheck::Calculating)
+    if (check == EntryCheck::Calculating) {
       m_view.ShowMessage(res(814), 0, QString::fromLatin1(kProgramTitle), 0);
-    else
+      m_entryFault = EntryMessage(state);
+    } else {
       m_view.ShowMessage(EntryMessage(state), lnw::ui::kExclamation,
                          QString::fromLatin1(kProgramTitle), 0);
+    }
     return false;
   }
   return true;

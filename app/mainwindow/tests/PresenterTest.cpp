@@ -629,7 +629,8 @@ TEST_F(FakePresenterTest, TheCalculationsSequenceAndItsFlags) {
   EXPECT_TRUE(presenter.CalcResults(true));
   EXPECT_FALSE(doc.ResultsStale);
   EXPECT_EQ(engine.sizings, 0);
-  // An entry that cannot be used: nothing taken or sized, no results.
+  // An entry that cannot be used: nothing taken or sized, no results; the
+  // tab names the entry and its limits.
   doc.ResultsStale = true;
   view.invalid = Entry::SysCap;
   EXPECT_FALSE(presenter.CalcResults(false));
@@ -638,7 +639,8 @@ TEST_F(FakePresenterTest, TheCalculationsSequenceAndItsFlags) {
   EXPECT_EQ(view.noResults, 1);
   EXPECT_TRUE(doc.ResultsStale);
   EXPECT_EQ(doc.Record.Flags.nResultsDirty, -1.0f);
-  EXPECT_TRUE(view.failureShown.isEmpty());
+  EXPECT_EQ(view.failureShown,
+            presenter.EntryMessage(view.DescribeEntry(EntryRef::Of(Entry::SysCap))));
   // The engine fails: its box once, what failed shown until an input changes.
   view.invalid.reset();
   engine.failWith = 32761;

@@ -527,6 +527,8 @@ private:
   SizingEngine& m_engine;
   std::optional<Inputs> m_failedInputs;
   QString m_failure;
+  // The entry that stopped the calculation under way, in words.
+  QString m_entryFault;
   QString m_calcStepText;
   bool m_loading = false;
   bool m_reRating = false;
