@@ -440,8 +440,10 @@ EntryState frmMain::CheckEntry(const EntryRef& ref) {
 
 void frmMain::ShowEntryState(const EntryRef& ref, bool marked, const QString& tip) {
   quUnitNum* f = fieldOf(ref);
-  MarkLimit(f, marked, QApplication::palette().color(QPalette::Base));
-  f->setHint(tip);
+  // An entry keeps the desktop's own colours while it is not marked.
+  if (HasLimitMark(f) != marked)
+    MarkLimit(f, marked, QApplication::palette().color(QPalette::Base));
+  if (f->Hint() != tip) f->setHint(tip);
 }
 
 void frmMain::FocusEntry(const EntryRef& ref) {
