@@ -40,6 +40,16 @@ void formatCell(ReportCell& c, double width, double height, double fontSize, int
   c.Alignment = alignment;
 }
 
+// The title row of a table: bold, centred across the table, without
+// borders.
+void titleCell(ReportCell& c, std::string text, double height) {
+  c.NewRow = true;
+  c.Text = std::move(text);
+  formatCell(c, kTableWidth, height, 12, kCentre);
+  c.Bold = true;
+  c.Borders.SetAllVisible(false);
+}
+
 // The rows 2 to 18 of the line inputs table: what each line shows there,
 // an entry of the record or (none) the not-applicable mark; a row of
 // neither is left empty. A riser length is the mark for a refrigerant sized
@@ -347,12 +357,7 @@ bool clsGenerateReport::GenSystemsInput() {
   ReportTable t;
   t.SetDocument(m_obReportDoc);
   t.DefineCells(29, {});
-  ReportCell& title = t.Cell(1);
-  title.NewRow = true;
-  title.Text = text(509);
-  formatCell(title, kTableWidth, 0.2, 12, kCentre);
-  title.Bold = true;
-  title.Borders.SetAllVisible(false);
+  titleCell(t.Cell(1), text(509), 0.2);
   ReportCell& blank = t.Cell(2);
   blank.NewRow = true;
   formatCell(blank, kTableWidth, 0.0, 12, kCentre);
@@ -504,16 +509,7 @@ bool clsGenerateReport::GenResultsSection() {
   ReportTable t;
   t.SetDocument(m_obReportDoc);
   t.DefineCells(88, {});
-  ReportCell& title = t.Cell(1);
-  title.NewRow = true;
-  title.Text = text(520);
-  title.Height = 0.09;
-  title.Width = kTableWidth;
-  title.Borders.SetAllVisible(false);
-  title.Bold = true;
-  title.FontName = "Arial";
-  title.FontSize = 12;
-  title.Alignment = kCentre;
+  titleCell(t.Cell(1), text(520), 0.09);
   ReportCell& blank = t.Cell(2);
   blank.NewRow = true;
   blank.Borders.SetAllVisible(false);
