@@ -186,4 +186,7 @@ INSERT INTO Translations (ResourceID, EnglishText) VALUES
 (850, '<TOPIC_TEXT> to <TOPIC_TEXT2>'),
 (851, '<TOPIC_TEXT> up'),
 (852, 'The systems "<TOPIC_TEXT>" and "<TOPIC_TEXT2>" have the same name. Names of systems must differ in more than letter case and surrounding blanks.'),
-(853, 'The lines could not be sized: <TOPIC_TEXT>');
+(853, 'The lines could not be sized: <TOPIC_TEXT>'),
+-- Tips of the entries and of the results over their limits
+(854, '<TOPIC_TEXT>: <TOPIC_TEXT2>'),
+(855, 'Over the limit: <TOPIC_TEXT>, <TOPIC_TEXT2>');

@@ -27,76 +27,6 @@ float sizeToEngine(std::int16_t size) {
   return static_cast<float>(static_cast<double>(size) / 1000.0);
 }
 
-struct EntryInfo {
-  const char* name;
-  float* (*value)(SystemData&);        // a float field
-  std::int16_t* (*count)(SystemData&); // or a count field
-};
-
-#define LNW_F(expr) [](SystemData& d) -> float* { return &d.expr; }, nullptr
-#define LNW_N(expr) nullptr, [](SystemData& d) -> std::int16_t* { return &d.expr; }
-
-// In the order of the Entry enumeration.
-const EntryInfo kEntries[kEntryCount] = {
-    {"uncSysCap", LNW_F(System.fSystemCapacity)},
-    {"uncSatSucTemp", LNW_F(System.fSystemSST)},
-    {"uncSatCondTemp", LNW_F(System.fSystemSCT)},
-    {"uncMinSysCap", LNW_F(System.fMinSystemCapacity)},
-    {"uncManufacCharge", LNW_F(System.fMfgCharge)},
-    {"uncMfgChargeLen", LNW_F(System.fMfgChargeLineLength)},
-    {"uncSucMaxPresDrop", LNW_F(Suction.fMaxLPD)},
-    {"uncSucTotLineLen", LNW_F(Suction.fLineLength)},
-    {"uncSucVerRisLen", LNW_F(Suction.fRiserLength)},
-    {"uncSucEquivLen", LNW_F(Suction.fEqLength)},
-    {"uncSucPressDrop", LNW_F(Suction.fPDrop)},
-    {"uncSucSatSucTemp", LNW_F(Suction.fMinSST)},
-    {"uncSucSupHeat", LNW_F(Suction.fMinSHorSCT)},
-    {"uncSucLiqTemp", LNW_F(Suction.fLiqTempOrGSH)},
-    {"uncDiscMaxPresDrop", LNW_F(Discharge.fMaxLPD)},
-    {"uncDiscLineLen", LNW_F(Discharge.fLineLength)},
-    {"uncDiscRiserLen", LNW_F(Discharge.fRiserLength)},
-    {"uncDiscEquivLen", LNW_F(Discharge.fEqLength)},
-    {"uncDiscPressDrop", LNW_F(Discharge.fPDrop)},
-    {"uncDiscSST", LNW_F(Discharge.fMinSST)},
-    {"uncDiscSCT", LNW_F(Discharge.fMinSHorSCT)},
-    {"uncDiscGSH", LNW_F(Discharge.fLiqTempOrGSH)},
-    {"uncLiqMaxPD", LNW_F(Liquid.fLiquidMaxLPD)},
-    {"uncLiqLineLen", LNW_F(Liquid.fLiquidLineLength)},
-    {"uncLiqRiserLen", LNW_F(Liquid.fLiquidRiserLength)},
-    {"uncLiqVerDropLen", LNW_F(Liquid.fLiquidVerticalDrop)},
-    {"uncLiqEquivLen", LNW_F(Liquid.fLiquidEqLength)},
-    {"uncLiqPressDrop", LNW_F(Liquid.fLiquidPDrop)},
-    {"uncLiqSoleValves", LNW_N(Liquid.nLiquidSV)},
-    {"uncLiqFiltDrier", LNW_N(Liquid.nLiquidFD)},
-    {"uncLiqSightGlass", LNW_N(Liquid.nLiquidSG)},
-};
-
-#undef LNW_F
-#undef LNW_N
-
-struct FittingInfo {
-  const char* array;
-  std::int16_t SysDataLine::*line;
-  std::int16_t SysDataLiquid::*liquid;
-};
-const FittingInfo kFittings[kFittingCount] = {
-    {"uncH90LongRadiusElbows", &SysDataLine::n90LRHorizontal,
-     &SysDataLiquid::nLiquid90LRHorizontal},
-    {"uncVR90LongRadiusElbows", &SysDataLine::n90LRVertical, &SysDataLiquid::nLiquid90LRVertical},
-    {"uncH90StandardElbows", &SysDataLine::n90StdHorizontal,
-     &SysDataLiquid::nLiquid90StdHorizontal},
-    {"uncVR90StandardElbows", &SysDataLine::n90StdVertical, &SysDataLiquid::nLiquid90StdVertical},
-    {"uncH90StreetElbows", &SysDataLine::n90StHorizontal, &SysDataLiquid::nLiquid90StHorizontal},
-    {"uncVR90StreetElbows", &SysDataLine::n90StVertical, &SysDataLiquid::nLiquid90StVertical},
-    {"uncHBranchTees", &SysDataLine::nBranchT, &SysDataLiquid::nLiquidBranchT},
-    {"uncHThruTeesNoReduction", &SysDataLine::nThruTNR, &SysDataLiquid::nLiquidThruTNR},
-    {"uncHThruTeesQtrReduction", &SysDataLine::nThruT25, &SysDataLiquid::nLiquidThruT25},
-    {"uncHThruTeesHalfReduction", &SysDataLine::nThruT50, &SysDataLiquid::nLiquidThruT50},
-    {"uncHGlobeValves", &SysDataLine::nGV, &SysDataLiquid::nLiquidGV},
-    {"uncHSwingCheckValves", &SysDataLine::nSCV, &SysDataLiquid::nLiquidSCV},
-    {"uncHLiftCheckValves", &SysDataLine::nLCV, &SysDataLiquid::nLiquidLCV},
-};
-
 // Result fields of the suction and discharge lines, in the enumeration's
 // order, and of the liquid line.
 struct LineResultInfo {
@@ -182,10 +112,10 @@ bool MaterialOf(std::int16_t refrigerant, PipeMaterial& material) {
   return true;
 }
 
-QString EntryName(Entry e) { return QString::fromLatin1(kEntries[static_cast<int>(e)].name); }
+QString EntryName(Entry e) { return QString::fromLatin1(shell::FieldOf(e).control); }
 QString FittingName(Fitting f, Line line) {
   return QStringLiteral("%1_%2")
-      .arg(QString::fromLatin1(kFittings[static_cast<int>(f)].array))
+      .arg(QString::fromLatin1(shell::FieldOf(f).control))
       .arg(index(line));
 }
 QString ResultName(Result r) {
@@ -197,27 +127,18 @@ QString ResultName(Result r) {
 }
 QString SizeListName(SizeList l) { return QString::fromLatin1(kSizeLists[static_cast<int>(l)]); }
 
-bool IsCountEntry(Entry e) { return kEntries[static_cast<int>(e)].count != nullptr; }
-
-float EntryValue(const shell::SystemData& d, Entry e) {
-  auto& data = const_cast<SystemData&>(d);
-  const EntryInfo& info = kEntries[static_cast<int>(e)];
-  return info.value != nullptr ? *info.value(data) : static_cast<float>(*info.count(data));
-}
+bool IsCountEntry(Entry e) { return shell::FieldOf(e).count != nullptr; }
 
 void SetEntryValue(shell::SystemData& d, Entry e, double value) {
-  const EntryInfo& info = kEntries[static_cast<int>(e)];
-  if (info.value != nullptr)
-    *info.value(d) = lnw::checked::toFloat(value, kSrc);
+  const shell::EntryField& field = shell::FieldOf(e);
+  if (field.number != nullptr)
+    *field.number(d) = lnw::checked::toFloat(value, kSrc);
   else
-    *info.count(d) = lnw::checked::toInt16(value, kSrc);
+    *field.count(d) = lnw::checked::toInt16(value, kSrc);
 }
 
 std::int16_t& FittingRef(shell::SystemData& d, Line line, Fitting f) {
-  const FittingInfo& info = kFittings[static_cast<int>(f)];
-  if (line == Line::Liquid) return d.Liquid.*(info.liquid);
-  SysDataLine& l = line == Line::Suction ? d.Suction : d.Discharge;
-  return l.*(info.line);
+  return shell::FittingCount(d, index(line), f);
 }
 
 float& ResultRef(shell::SystemData& d, Result r) {
@@ -314,21 +235,15 @@ void SessionEngine::ReCalcPDrop() { m_objects.obPipeSizing->ReCalcPDrop(); }
 void SessionEngine::LoadPipeSizes(engine::ListControl& list, std::int16_t refrigerant,
                                   SizingMethod method) {
   // The list holds the sizes of the system shown: its refrigerant and its
-  // sizing method, not those of the record the engine was given last.
-  auto scratch = std::make_shared<engine::CInputs>();
-  scratch->RefrigerantType(refrigerant);
-  scratch->SizingMethod(static_cast<std::int16_t>(method));
-  engine::CPipeSizing& sizing = *m_objects.obPipeSizing;
-  const auto previous = sizing.clsInputs();
-  sizing.clsInputs(scratch);
-  try {
-    std::int16_t code = refrigerant;
-    sizing.LoadPipeSizeCombo(list, code);
-  } catch (...) {
-    sizing.clsInputs(previous);
-    throw;
+  // sizing method, whatever record the engine was given last. A refrigerant
+  // whose data has one method only gets that method's sizes (R-717 the
+  // handbook's steel sizes also when the fitted method is asked).
+  list.Clear();
+  for (const engine::PipeSize& size :
+       engine::CPipeSizing::PipeSizesOffered(refrigerant, static_cast<std::int16_t>(method))) {
+    list.AddItem(size.ListText());
+    list.ItemData(list.ListCount() - 1, size.Thousandths);
   }
-  sizing.clsInputs(previous);
 }
 
 // ---------------------------------------------------------------------------
@@ -344,12 +259,13 @@ QString TextTable::Text(std::int32_t id) const {
 
 const std::vector<std::int32_t>& TextTable::Numbers() {
   static const std::vector<std::int32_t> numbers = [] {
-    std::vector<std::int32_t> n = {306, 309, 310, 311, 312, 313, 314, 316, 317, 318, 321, 323, 324,
-                                   325, 326, 327, 328, 329, 330, 331, 332, 333, 334, 338, 339, 340,
-                                   342, 343, 344, 363, 364, 803, 808, 809, 810, 811, 835, 836, 840};
+    std::vector<std::int32_t> n = {306, 309, 310, 311, 312, 313, 314, 316, 317, 318,
+                                   321, 323, 324, 325, 326, 327, 328, 329, 330, 331,
+                                   332, 333, 334, 338, 339, 340, 342, 343, 344, 363,
+                                   364, 803, 808, 809, 810, 811, 814, 835, 836, 840};
     for (std::int32_t id = 450; id <= 464; ++id) // the engine's messages
       n.push_back(id);
-    for (std::int32_t id = 847; id <= 853; ++id)
+    for (std::int32_t id = 847; id <= 855; ++id)
       n.push_back(id);
     return n;
   }();
@@ -440,13 +356,14 @@ bool SizingPresenter::NeedsCalculation(bool initializing) const {
 
 bool SizingPresenter::CalcResults(bool initializing) {
   bool result = false;
+  m_entryFault.clear();
   const bool ran = trap("CalcResults", [&] {
     CalculationStarted();
     if (!NeedsCalculation(initializing)) {
       result = true;
       return;
     }
-    if (!CheckEntries(true) || !m_view.EntriesToRecord() || !SizeLines()) return;
+    if (!CheckEntries(EntryCheck::Calculating) || !m_view.EntriesToRecord() || !SizeLines()) return;
     m_view.FillSizeLists();
     if (!m_view.ShowResults()) return;
     result = true;
@@ -463,9 +380,12 @@ bool SizingPresenter::CalcResults(bool initializing) {
   if (!ran) result = false;
   CalculationFinished(result);
   // No results stand behind a message: the tab shows the results of the
-  // system shown or none, and what failed until an input changes.
+  // system shown or none, and what failed (the entry at fault, or the
+  // sizing until an input changes).
   if (!result) m_view.ShowNoResults();
-  m_view.ShowCalculationFailure(result ? QString() : m_failure);
+  m_view.ShowCalculationFailure(result                   ? QString()
+                                : m_entryFault.isEmpty() ? m_failure
+                                                         : m_entryFault);
   return result;
 }
 
@@ -520,7 +440,12 @@ bool SizingPresenter::EntryLeft(Entry e) {
   TrapWith(
       [&] {
         auto v = [this](Entry x) { return m_view.ShownValue(x); };
-        auto setMax = [this](Entry x, double max) { m_view.SetEntryMax(x, max); };
+        // A limit that follows the value: the entry it limits is shown
+        // against it at once.
+        auto setMax = [this](Entry x, double max) {
+          m_view.SetEntryMax(x, max);
+          showEntryState(EntryRef::Of(x));
+        };
         switch (e) {
         case Entry::SysCap:
           setMax(Entry::MinSysCap, v(Entry::SysCap));
@@ -558,6 +483,7 @@ bool SizingPresenter::EntryLeft(Entry e) {
         default:
           break;
         }
+        showEntryState(EntryRef::Of(e));
       },
       [&] { m_view.ReportError(CurrentError(), QString::fromLatin1(kModule), procedure); });
   return systemValue;
@@ -569,6 +495,16 @@ QString SizingPresenter::MethodText(std::int16_t refrigerant) const {
   return method == SizingMethod::Ashrae ? res(836) : res(835);
 }
 
+void SizingPresenter::markResult(Result r, Entry limitEntry, float limit, float value) {
+  const bool over = value > limit;
+  QString tip;
+  if (over)
+    tip = lnw::CResource::ReplaceTopicText(res(855),
+                                           m_view.DescribeEntry(EntryRef::Of(limitEntry)).caption,
+                                           m_view.ValueText(limitEntry, limit));
+  m_view.MarkResult(r, limit, over, tip);
+}
+
 void SizingPresenter::MarkLimits() {
   const SystemData& d = m_doc.Record;
   // Suction and discharge: the totals against the line's limit, the minimum
@@ -576,14 +512,14 @@ void SizingPresenter::MarkLimits() {
   for (Line line : {Line::Suction, Line::Discharge}) {
     const bool suc = line == Line::Suction;
     const SysDataLineRes& r = suc ? d.SuctionRes : d.DischargeRes;
-    const float maxLPD = suc ? d.Suction.fMaxLPD : d.Discharge.fMaxLPD;
-    m_view.MarkResult(suc ? Result::SucPresFTot : Result::DisPresFTot, maxLPD,
-                      r.fTotalPDTemp > maxLPD);
-    m_view.MarkResult(suc ? Result::SucMinCap : Result::DisMinCap, d.System.fMinSystemCapacity,
-                      r.fMinOECap > d.System.fMinSystemCapacity);
+    markResult(suc ? Result::SucPresFTot : Result::DisPresFTot,
+               suc ? Entry::SucMaxPresDrop : Entry::DiscMaxPresDrop,
+               suc ? d.Suction.fMaxLPD : d.Discharge.fMaxLPD, r.fTotalPDTemp);
+    markResult(suc ? Result::SucMinCap : Result::DisMinCap, Entry::MinSysCap,
+               d.System.fMinSystemCapacity, r.fMinOECap);
   }
-  m_view.MarkResult(Result::LiqPresFTot, d.Liquid.fLiquidMaxLPD,
-                    d.LiquidRes.fLiquidTotalPDTemp > d.Liquid.fLiquidMaxLPD);
+  markResult(Result::LiqPresFTot, Entry::LiqMaxPD, d.Liquid.fLiquidMaxLPD,
+             d.LiquidRes.fLiquidTotalPDTemp);
 }
 
 SizingPresenter::FocusTarget
@@ -633,11 +569,9 @@ QString SizingPresenter::failureText(const lnw::Error& e) const {
 // The entries
 
 std::optional<Line> LineOfEntry(Entry e) {
-  const int i = static_cast<int>(e);
-  if (i >= static_cast<int>(Entry::LiqMaxPD)) return Line::Liquid;
-  if (i >= static_cast<int>(Entry::DiscMaxPresDrop)) return Line::Discharge;
-  if (i >= static_cast<int>(Entry::SucMaxPresDrop)) return Line::Suction;
-  return std::nullopt;
+  const int line = shell::EntryLine(e);
+  if (line < 0) return std::nullopt;
+  return static_cast<Line>(line);
 }
 
 bool SizingPresenter::EntryInUse(const EntryRef& ref) const {
@@ -668,28 +602,49 @@ bool SizingPresenter::EntryInUse(const EntryRef& ref) const {
   }
 }
 
-QString SizingPresenter::EntryMessage(const EntryState& state) const {
-  const QString range =
-      state.maximum.isEmpty()
-          ? lnw::CResource::ReplaceTopicText(res(851), state.minimum)
-          : lnw::CResource::ReplaceTopicText(res(850), state.minimum, state.maximum);
-  return lnw::CResource::ReplaceTopicText(res(849), state.caption, range);
+QString SizingPresenter::rangeText(const EntryState& state) const {
+  const QString unit = state.unit.isEmpty() ? QString() : QStringLiteral(" ") + state.unit;
+  return state.maximum.isEmpty()
+             ? lnw::CResource::ReplaceTopicText(res(851), state.minimum + unit)
+             : lnw::CResource::ReplaceTopicText(res(850), state.minimum, state.maximum) + unit;
 }
 
-bool SizingPresenter::CheckEntries(bool tell) {
-  std::vector<EntryRef> entries;
-  for (int e = 0; e < kEntryCount; ++e)
-    entries.push_back(EntryRef::Of(static_cast<Entry>(e)));
-  for (Line line : kLines)
-    for (int f = 0; f < kFittingCount; ++f)
-      entries.push_back(EntryRef::Of(line, static_cast<Fitting>(f)));
-  for (const EntryRef& ref : entries) {
+QString SizingPresenter::EntryMessage(const EntryState& state) const {
+  const QString name =
+      state.place.isEmpty() ? state.caption : state.place + QStringLiteral(": ") + state.caption;
+  return lnw::CResource::ReplaceTopicText(res(849), name, rangeText(state));
+}
+
+QString SizingPresenter::EntryTip(const EntryState& state) const {
+  return lnw::CResource::ReplaceTopicText(res(854), state.caption, rangeText(state));
+}
+
+const std::vector<EntryRef>& SizingPresenter::AllEntries() {
+  static const std::vector<EntryRef> entries = [] {
+    std::vector<EntryRef> all;
+    for (int e = 0; e < kEntryCount; ++e)
+      all.push_back(EntryRef::Of(static_cast<Entry>(e)));
+    for (Line line : kLines)
+      for (int f = 0; f < kFittingCount; ++f)
+        all.push_back(EntryRef::Of(line, static_cast<Fitting>(f)));
+    return all;
+  }();
+  return entries;
+}
+
+bool SizingPresenter::CheckEntries(EntryCheck check) {
+  for (const EntryRef& ref : AllEntries()) {
     if (!EntryInUse(ref)) continue;
     const EntryState state = m_view.CheckEntry(ref);
     if (state.valid) continue;
-    if (tell) {
-      // The focus first, so that the box stands beside the entry it names.
-      m_view.FocusEntry(ref);
+    m_view.ShowEntryState(ref, true, EntryTip(state));
+    if (check == EntryCheck::Quiet) return false;
+    // The focus first: the box speaks of the entry that has it.
+    m_view.FocusEntry(ref);
+    if (check == EntryCheck::Calculating) {
+      m_view.ShowMessage(res(814), 0, QString::fromLatin1(kProgramTitle), 0);
+      m_entryFault = EntryMessage(state);
+    } else {
       m_view.ShowMessage(EntryMessage(state), lnw::ui::kExclamation,
                          QString::fromLatin1(kProgramTitle), 0);
     }
@@ -697,6 +652,18 @@ bool SizingPresenter::CheckEntries(bool tell) {
   }
   return true;
 }
+
+void SizingPresenter::showEntryState(const EntryRef& ref) {
+  const EntryState state = m_view.CheckEntry(ref);
+  m_view.ShowEntryState(ref, !state.valid, EntryTip(state));
+}
+
+void SizingPresenter::ShowEntryStates() {
+  for (const EntryRef& ref : AllEntries())
+    showEntryState(ref);
+}
+
+void SizingPresenter::EntryTyped(const EntryRef& ref) { showEntryState(ref); }
 
 bool SizingPresenter::SysDataToCalcObject(Line line) {
   return trap("SysDataToCalcObject", [&] {

@@ -91,10 +91,17 @@ double frmMain::ShownValue(Entry e) const { return entry(e)->Value(); }
 
 void frmMain::SetEntryMax(Entry e, double max) { entry(e)->setMax(max); }
 
-void frmMain::MarkResult(Result r, double limit, bool overLimit) {
+void frmMain::MarkResult(Result r, double limit, bool overLimit, const QString& tip) {
   quUnitNum* field = m_result[static_cast<std::size_t>(r)];
   field->setMax(limit);
-  SetTextBoxBackColor(field, overLimit ? kLimitColor : ButtonFaceColor());
+  MarkLimit(field, overLimit, ButtonFaceColor());
+  field->setHint(tip);
+}
+
+QString frmMain::ValueText(Entry e, double value) const {
+  const quUnitNum* f = entry(e);
+  const QString unit = f->UnitLabelBox()->isHidden() ? QString() : f->UnitLabelBox()->text();
+  return unit.isEmpty() ? f->DisplayText(value) : f->DisplayText(value) + ' ' + unit;
 }
 
 frmMain::frmMain(lnw::shell::Session& session, QWidget* parent)
@@ -478,6 +485,8 @@ void frmMain::mnuViewPref_Click() {
       dialog.exec();
       changed = dialog.NeedToResetDirtyFlag();
     }
+    // The units may have changed: the tips give the limits in those shown.
+    m_presenter.ShowEntryStates();
     if (changed && m_commands.PreferencesChanged() == project::Outcome::Done &&
         SSTabMain->currentIndex() == 3)
       CalcResults();

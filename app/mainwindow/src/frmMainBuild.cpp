@@ -120,10 +120,12 @@ quUnitNum* frmMain::addField(QWidget* parent, const QString& name, const QString
   return f;
 }
 
-quUnitNum* frmMain::addEntry(QWidget* parent, Entry e, const char* caption, int units,
-                             const QString& format, const QString& formatMetric) {
-  quUnitNum* f =
-      addField(parent, EntryName(e), QString::fromLatin1(caption), units, format, formatMetric);
+quUnitNum* frmMain::addEntry(QWidget* parent, Entry e, const char* caption, const QString& format,
+                             const QString& formatMetric) {
+  // The unit is the record's (the report and the database know the entry by
+  // the same table).
+  quUnitNum* f = addField(parent, EntryName(e), QString::fromLatin1(caption),
+                          shell::FieldOf(e).unit, format, formatMetric);
   m_entry[static_cast<int>(e)] = f;
   return f;
 }
@@ -268,25 +270,21 @@ void frmMain::buildInputPane(QWidget* host) {
   grid->addWidget(makeLabel(p, "lblSysContents", QStringLiteral("System Contents:")), 4, 0);
   grid->addLayout(contents, 4, 1, 1, 3);
   // The system's entries in two columns; the charge entries, hidden, below.
-  grid->addWidget(addEntry(p, Entry::SysCap, "System Capacity", UNIT_CAPACITY, F1, F1), 2, 0, 1, 2);
-  grid->addWidget(
-      addEntry(p, Entry::SatSucTemp, "Sat. Suction Temperature", UNIT_TEMPERATURE, F1, F1), 2, 2, 1,
-      2);
-  grid->addWidget(addEntry(p, Entry::MinSysCap, "Minimum System Capacity", UNIT_CAPACITY, F1, F1),
-                  3, 0, 1, 2);
-  grid->addWidget(
-      addEntry(p, Entry::SatCondTemp, "Sat. Condensing Temperature", UNIT_TEMPERATURE, F1, F1), 3,
-      2, 1, 2);
+  grid->addWidget(addEntry(p, Entry::SysCap, "System Capacity", F1, F1), 2, 0, 1, 2);
+  grid->addWidget(addEntry(p, Entry::SatSucTemp, "Sat. Suction Temperature", F1, F1), 2, 2, 1, 2);
+  grid->addWidget(addEntry(p, Entry::MinSysCap, "Minimum System Capacity", F1, F1), 3, 0, 1, 2);
+  grid->addWidget(addEntry(p, Entry::SatCondTemp, "Sat. Condensing Temperature", F1, F1), 3, 2, 1,
+                  2);
   auto* charge = new QHBoxLayout;
   chkCalcCharge = new QCheckBox(p);
   chkCalcCharge->setObjectName(QStringLiteral("chkCalcCharge"));
   chkCalcCharge->hide();
   charge->addWidget(chkCalcCharge);
-  quUnitNum* mfg = addEntry(p, Entry::ManufacCharge, "Manufacturer Charge", UNIT_MASS, F1, F1);
+  quUnitNum* mfg = addEntry(p, Entry::ManufacCharge, "Manufacturer Charge", F1, F1);
   mfg->setMax(1000);
   mfg->hide();
   charge->addWidget(mfg);
-  quUnitNum* len = addEntry(p, Entry::MfgChargeLen, "at Line Length ", UNIT_LENGTH, F1, F1);
+  quUnitNum* len = addEntry(p, Entry::MfgChargeLen, "at Line Length ", F1, F1);
   len->setMax(1000);
   len->hide();
   charge->addWidget(len);
@@ -360,20 +358,19 @@ void frmMain::buildLineTab(Line line, QWidget* page) {
     const bool suc = line == Line::Suction;
     const QString pre = suc ? QStringLiteral("Suc") : QStringLiteral("Disc");
     QGroupBox* sizing = frame(QStringLiteral("fra%1LineSizing").arg(pre), "Line Sizing");
-    quUnitNum* drop =
-        addEntry(sizing, suc ? Entry::SucMaxPresDrop : Entry::DiscMaxPresDrop, "Max Pressure Drop",
-                 UNIT_TEMPERATURE_DIFF, F1, suc ? QString() : F1);
+    quUnitNum* drop = addEntry(sizing, suc ? Entry::SucMaxPresDrop : Entry::DiscMaxPresDrop,
+                               "Max Pressure Drop", F1, suc ? QString() : F1);
     drop->setMin(0.2);
     drop->setMax(10);
     put(sizing, drop);
     quUnitNum* length = addEntry(sizing, suc ? Entry::SucTotLineLen : Entry::DiscLineLen,
-                                 "Total Line Length", UNIT_LENGTH, F1, F1);
+                                 "Total Line Length", F1, F1);
     length->setMax(1000);
     put(sizing, length);
     // The riser's caption is a label of its own, hidden with the riser; it
     // stands where a field's caption stands.
     quUnitNum* riserField =
-        addEntry(sizing, suc ? Entry::SucVerRisLen : Entry::DiscRiserLen, "", UNIT_LENGTH, F1, F1);
+        addEntry(sizing, suc ? Entry::SucVerRisLen : Entry::DiscRiserLen, "", F1, F1);
     QLabel* riserLabel = makeLabel(riserField, suc ? "lblSucVerRisLen" : "lblDiscVerRisLen",
                                    QStringLiteral("Vertical Riser Length"));
     static_cast<QHBoxLayout*>(riserField->layout())->insertWidget(0, riserLabel);
@@ -382,59 +379,54 @@ void frmMain::buildLineTab(Line line, QWidget* page) {
 
     QGroupBox* mlc = frame(QStringLiteral("fra%1MinLoadCond").arg(pre), kMinLoadConditionsCaption);
     if (suc) {
-      put(mlc, addEntry(mlc, Entry::SucSatSucTemp, "Sat. Suction Temp", UNIT_TEMPERATURE, F1, F1));
-      quUnitNum* sh =
-          addEntry(mlc, Entry::SucSupHeat, "Suction Superheat", UNIT_TEMPERATURE_DIFF, F1, F1);
+      put(mlc, addEntry(mlc, Entry::SucSatSucTemp, "Sat. Suction Temp", F1, F1));
+      quUnitNum* sh = addEntry(mlc, Entry::SucSupHeat, "Suction Superheat", F1, F1);
       sh->setMin(10);
       sh->setMax(50);
       put(mlc, sh);
-      put(mlc, addEntry(mlc, Entry::SucLiqTemp, "Liquid Temperature", UNIT_TEMPERATURE, F1, F1));
+      put(mlc, addEntry(mlc, Entry::SucLiqTemp, "Liquid Temperature", F1, F1));
     } else {
-      put(mlc, addEntry(mlc, Entry::DiscSST, "Sat. Suction Temp", UNIT_TEMPERATURE, F1, F1));
-      put(mlc, addEntry(mlc, Entry::DiscSCT, "Sat. Condensing Temp", UNIT_TEMPERATURE, F1, F1));
-      quUnitNum* gsh =
-          addEntry(mlc, Entry::DiscGSH, "Gas Discharge Superheat", UNIT_TEMPERATURE_DIFF, F1, F1);
+      put(mlc, addEntry(mlc, Entry::DiscSST, "Sat. Suction Temp", F1, F1));
+      put(mlc, addEntry(mlc, Entry::DiscSCT, "Sat. Condensing Temp", F1, F1));
+      quUnitNum* gsh = addEntry(mlc, Entry::DiscGSH, "Gas Discharge Superheat", F1, F1);
       gsh->setMin(30);
       gsh->setMax(90);
       put(mlc, gsh);
     }
     QGroupBox* add = frame(QStringLiteral("fra%1AddLosses").arg(pre), "Additional Losses");
-    quUnitNum* eq = addEntry(add, suc ? Entry::SucEquivLen : Entry::DiscEquivLen,
-                             "Equivalent Length", UNIT_LENGTH, F1, F1);
+    quUnitNum* eq =
+        addEntry(add, suc ? Entry::SucEquivLen : Entry::DiscEquivLen, "Equivalent Length", F1, F1);
     eq->setMax(500);
     put(add, eq);
-    quUnitNum* pd = addEntry(add, suc ? Entry::SucPressDrop : Entry::DiscPressDrop, "Pressure Drop",
-                             UNIT_PRESSURE_DIFF, F1, F1);
+    quUnitNum* pd =
+        addEntry(add, suc ? Entry::SucPressDrop : Entry::DiscPressDrop, "Pressure Drop", F1, F1);
     pd->setMax(150);
     put(add, pd);
     frames = {sizing, mlc, add, nullptr};
     m_minLoadFrame[static_cast<std::size_t>(l)] = mlc;
   } else {
     QGroupBox* sizing = frame(QStringLiteral("fraLiqLineSizing"), "Line Sizing");
-    quUnitNum* drop =
-        addEntry(sizing, Entry::LiqMaxPD, "Max Line Pressure Drop", UNIT_TEMPERATURE_DIFF, F1, F1);
+    quUnitNum* drop = addEntry(sizing, Entry::LiqMaxPD, "Max Line Pressure Drop", F1, F1);
     drop->setMin(0.2);
     drop->setMax(10);
     put(sizing, drop);
-    quUnitNum* length =
-        addEntry(sizing, Entry::LiqLineLen, "Total Line Length", UNIT_LENGTH, F1, F1);
+    quUnitNum* length = addEntry(sizing, Entry::LiqLineLen, "Total Line Length", F1, F1);
     length->setMax(1000);
     put(sizing, length);
-    put(sizing, addEntry(sizing, Entry::LiqRiserLen, "Vertical Riser Length", UNIT_LENGTH, F1, F1));
-    put(sizing,
-        addEntry(sizing, Entry::LiqVerDropLen, "Vertical Drop Length", UNIT_LENGTH, F1, F1));
+    put(sizing, addEntry(sizing, Entry::LiqRiserLen, "Vertical Riser Length", F1, F1));
+    put(sizing, addEntry(sizing, Entry::LiqVerDropLen, "Vertical Drop Length", F1, F1));
     QGroupBox* add = frame(QStringLiteral("fraLiqAddLosses"), "Additional Losses");
-    quUnitNum* eq = addEntry(add, Entry::LiqEquivLen, "Equivalent Length", UNIT_LENGTH, F1, F1);
+    quUnitNum* eq = addEntry(add, Entry::LiqEquivLen, "Equivalent Length", F1, F1);
     eq->setMax(500);
     put(add, eq);
-    quUnitNum* pd = addEntry(add, Entry::LiqPressDrop, "Pressure Drop", UNIT_PRESSURE_DIFF, F1, F1);
+    quUnitNum* pd = addEntry(add, Entry::LiqPressDrop, "Pressure Drop", F1, F1);
     pd->setMax(150);
     put(add, pd);
     const std::pair<Entry, const char*> counts[3] = {{Entry::LiqSoleValves, "Solenoid Valves"},
                                                      {Entry::LiqFiltDrier, "Filter/Drier "},
                                                      {Entry::LiqSightGlass, "Sight Glass "}};
     for (const auto& [e, caption] : counts) {
-      quUnitNum* c = addEntry(add, e, caption, UNIT_COUNT, F0, F0);
+      quUnitNum* c = addEntry(add, e, caption, F0, F0);
       c->setMax(99);
       // A count has no unit; its box keeps the width of the boxes above it.
       QSizePolicy room = c->UnitLabelBox()->sizePolicy();
@@ -492,8 +484,17 @@ void frmMain::buildLineTab(Line line, QWidget* page) {
 
 void frmMain::buildResultsTab(QWidget* page) {
   // Columns: section caption, size list, drop as temperature, drop as
-  // pressure, minimum capacity (or required subcooling).
-  auto* grid = new QGridLayout(page);
+  // pressure, minimum capacity (or required subcooling). They grow with the
+  // window up to a width that still reads across a row; a wider window
+  // leaves the room beyond them free.
+  auto* columns = new QHBoxLayout(page);
+  columns->setContentsMargins(0, 0, 0, 0);
+  auto* body = new QWidget(page);
+  body->setObjectName(QStringLiteral("fraResults"));
+  body->setMaximumWidth(body->fontMetrics().averageCharWidth() * 130);
+  columns->addWidget(body, 1);
+  columns->addStretch(0);
+  auto* grid = new QGridLayout(body);
   m_resultsGrid = grid;
   grid->setColumnStretch(1, 2);
   grid->setColumnStretch(2, 2);

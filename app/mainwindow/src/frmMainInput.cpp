@@ -79,6 +79,10 @@ void frmMain::connectSignals() {
     connect(f, &quUnitNum::ValueChanged, this, [this] { UpdateDirtyFlag(); });
     f->TextBox()->installEventFilter(this);
   }
+  // An entry is marked as it is typed while it cannot be used.
+  for (const EntryRef& ref : SizingPresenter::AllEntries())
+    connect(fieldOf(ref)->TextBox(), &QLineEdit::textEdited, this,
+            [this, ref] { m_presenter.EntryTyped(ref); });
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e) {
@@ -91,8 +95,14 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
         const QScopedValueRollback leaving(m_leavingName, true);
         txtSysName_Validate();
         // Storing has already reported an empty name and taken the focus
-        // back; the user sees that message once.
-        if (!txtSysName->text().trimmed().isEmpty()) txtSysName_LostFocus();
+        // back; the user sees that message once, also when the press that
+        // left the field goes on to pick another system in the tree.
+        if (!txtSysName->text().trimmed().isEmpty()) {
+          txtSysName_LostFocus();
+        } else {
+          m_nameMissingTold = true;
+          QTimer::singleShot(0, this, [this] { m_nameMissingTold = false; });
+        }
       }
     } else if (auto* box = qobject_cast<QLineEdit*>(watched)) {
       if (auto* field = qobject_cast<quUnitNum*>(box->parentWidget()); field != nullptr && realMove)
@@ -209,6 +219,7 @@ void frmMain::cboRefType_Click() {
       m_nPipeMaterial = static_cast<std::int16_t>(material);
     if (!HideOrShowVerCtrls() || !SetPipeSizingMethod() || !SetLimits(this) || !Lost_Focus_Events())
       return;
+    if (!m_presenter.Loading()) m_presenter.ShowEntryStates();
     if (SSTabMain->currentIndex() == 3 && !m_presenter.Loading()) CalcResults();
   });
 }
@@ -388,13 +399,11 @@ quUnitNum* frmMain::fieldOf(const EntryRef& ref) const {
                      : entry(ref.entry);
 }
 
-EntryState frmMain::CheckEntry(const EntryRef& ref) {
+EntryState frmMain::DescribeEntry(const EntryRef& ref) const {
   quUnitNum* f = fieldOf(ref);
   EntryState state;
-  state.valid = f->Validate();
-  if (state.valid) return state;
-  // In plain words: the caption of the entry (of its row for a fitting),
-  // on a line tab after the tab's name.
+  // In plain words: the caption of the entry (of its row for a fitting), and
+  // the tab it stands on.
   QString caption = f->Caption();
   if (ref.fitting) {
     // A riser column has no caption: its row's horizontal entry has.
@@ -405,6 +414,9 @@ EntryState frmMain::CheckEntry(const EntryRef& ref) {
     const std::size_t l = static_cast<std::size_t>(index(ref.line));
     caption = m_fitting[l][static_cast<std::size_t>(row)]->Caption().trimmed();
     if (row != ref.count) caption += QStringLiteral(" (") + m_riserHeading[l]->text() + ')';
+  } else if (ref.entry == Entry::SucVerRisLen || ref.entry == Entry::DiscRiserLen) {
+    // Its caption is a label of its own.
+    caption = m_riserLabel[ref.entry == Entry::SucVerRisLen ? 0 : 1]->text();
   }
   caption.remove(u'&');
   caption = caption.trimmed();
@@ -412,15 +424,26 @@ EntryState frmMain::CheckEntry(const EntryRef& ref) {
     caption.chop(1);
   const std::optional<Line> line =
       ref.fitting ? std::optional<Line>(ref.line) : LineOfEntry(ref.entry);
-  if (line) caption = SSTabMain->tabText(index(*line)) + QStringLiteral(": ") + caption;
-  const QString unit = f->UnitLabelBox()->isHidden() ? QString() : f->UnitLabelBox()->text();
-  auto shown = [&](double v) {
-    return unit.isEmpty() ? f->DisplayText(v) : f->DisplayText(v) + ' ' + unit;
-  };
+  if (line) state.place = SSTabMain->tabText(index(*line));
   state.caption = caption;
-  state.minimum = shown(f->Min());
-  if (f->HasMax()) state.maximum = shown(f->Max());
+  state.unit = f->UnitLabelBox()->isHidden() ? QString() : f->UnitLabelBox()->text();
+  state.minimum = f->DisplayText(f->Min());
+  if (f->HasMax()) state.maximum = f->DisplayText(f->Max());
   return state;
+}
+
+EntryState frmMain::CheckEntry(const EntryRef& ref) {
+  EntryState state = DescribeEntry(ref);
+  state.valid = fieldOf(ref)->Validate();
+  return state;
+}
+
+void frmMain::ShowEntryState(const EntryRef& ref, bool marked, const QString& tip) {
+  quUnitNum* f = fieldOf(ref);
+  // An entry keeps the desktop's own colours while it is not marked.
+  if (HasLimitMark(f) != marked)
+    MarkLimit(f, marked, QApplication::palette().color(QPalette::Base));
+  if (f->Hint() != tip) f->setHint(tip);
 }
 
 void frmMain::FocusEntry(const EntryRef& ref) {

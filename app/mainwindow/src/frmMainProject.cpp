@@ -46,7 +46,8 @@ void frmMain::FocusName() {
 }
 
 bool frmMain::TakeEntries(bool tell) {
-  return m_presenter.CheckEntries(tell) && ControlsToSysData();
+  return m_presenter.CheckEntries(tell ? EntryCheck::Storing : EntryCheck::Quiet) &&
+         ControlsToSysData();
 }
 
 void frmMain::ReadEntries(SystemData& record) const { ControlsToRecord(record); }

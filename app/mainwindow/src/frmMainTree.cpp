@@ -138,6 +138,7 @@ void frmMain::showRecord() {
   if (!SetLimits(this)) return;
   Lost_Focus_Events();
   HideOrShowVerCtrls();
+  m_presenter.ShowEntryStates();
 }
 
 bool frmMain::InitializeTreeView() {
@@ -157,6 +158,12 @@ void frmMain::tvwMain_NodeClick() {
   if (node == nullptr || !m_session.Document.IsOpen()) return;
   const std::int32_t id = idOf(node);
   if (id == 0 || id == m_session.Document.CurrentId()) return;
+  if (m_nameMissingTold) {
+    // The press that left an empty name has told so: it moves to no other
+    // system (the tree goes back once the press has ended).
+    QTimer::singleShot(0, this, [this] { showSystems(); });
+    return;
+  }
   // The system shown is stored before another is shown; a store that is
   // refused keeps the tree on it (also once the tree has ended the mouse
   // press that moved it).

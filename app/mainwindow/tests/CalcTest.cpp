@@ -3,6 +3,9 @@
 
 #include <QLabel>
 
+#include <algorithm>
+#include <cmath>
+
 namespace lnw::mainwindow::testing {
 namespace {
 
@@ -78,12 +81,41 @@ TEST_F(MainWindowTest, TotalOverItsLimitIsRedAndEqualIsNot) {
     session.SysData.SuctionRes.fTotalPDTemp = c.total;
     session.SysData.SuctionRes.fMinOECap = c.minCap;
     ASSERT_TRUE(w.AssignResultsToControls());
-    EXPECT_EQ(TextBoxBackColor(unc("uncRSucPresFTot")) == kLimitColor, c.redTotal) << c.total;
-    EXPECT_EQ(TextBoxBackColor(unc("uncRSucMinCap")) == kLimitColor, c.redMinCap) << c.minCap;
+    EXPECT_EQ(HasLimitMark(unc("uncRSucPresFTot")), c.redTotal) << c.total;
+    EXPECT_EQ(HasLimitMark(unc("uncRSucMinCap")), c.redMinCap) << c.minCap;
+    // A result over its limit names the limit and its value in its tip.
+    const QString tip = unc("uncRSucPresFTot")->TextBox()->toolTip();
+    EXPECT_EQ(tip.isEmpty(), !c.redTotal) << tip.toStdString();
+    if (c.redTotal) {
+      EXPECT_TRUE(tip.contains(QStringLiteral("Max Pressure Drop"))) << tip.toStdString();
+      EXPECT_TRUE(tip.contains(unc("uncSucMaxPresDrop")->TextBox()->text() + QStringLiteral(" ") +
+                               unc("uncSucMaxPresDrop")->UnitLabelBox()->text()))
+          << tip.toStdString();
+      EXPECT_TRUE(unc("uncRSucMinCap")
+                      ->TextBox()
+                      ->toolTip()
+                      .contains(QStringLiteral("Minimum System Capacity")));
+    }
     // Drops as pressure and the subcooling are never coloured.
     EXPECT_EQ(TextBoxBackColor(unc("uncRSucPresPsiTot")), ButtonFaceColor());
     EXPECT_EQ(TextBoxBackColor(unc("uncRSubCool")), ButtonFaceColor());
   }
+}
+
+// The mark stays readable: its text stands out from its tint as plain text
+// does (a contrast of 4.5 to 1 at least), and both differ from the plain
+// result's.
+TEST(LimitMark, TextReadsOnItsTint) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double text = luminance(kLimitTextColor);
+  const double tint = luminance(kLimitColor);
+  EXPECT_GE((std::max(text, tint) + 0.05) / (std::min(text, tint) + 0.05), 4.5);
+  EXPECT_NE(kLimitColor, ButtonFaceColor());
 }
 
 TEST_F(MainWindowTest, RiserLayoutsMoveTheTotalsRow) {
@@ -245,20 +277,26 @@ TEST_F(MainWindowTest, StoredResultsAreShownWithoutCalculating) {
                   static_cast<float>(calculated.SuctionRes.nHorizPipeSizeIdx / 1000.0));
 }
 
+// The calculation's box asks to correct the entry that has the focus: when
+// it shows, the focus is on the entry at fault, its tab selected.
 TEST_F(MainWindowTest, ValidationFailureStopsTheCalculationBeforeTheRecord) {
   frmMain& w = Open();
-  w.tabs()->setCurrentIndex(1);
   unc("uncDiscGSH")->setValue(200.0); // over its limit of 90
+  unc("uncSysCap")->setFocus();
   const SystemData before = session.SysData;
-  EXPECT_FALSE(w.CalcResults());
-  ASSERT_FALSE(boxes.boxes().empty());
-  // The box names the entry and its limits.
-  const QString text = boxes.boxes().back().text;
-  EXPECT_TRUE(text.startsWith(session.obResource->GetString(849).section("<TOPIC_TEXT>", 0, 0)))
-      << text.toStdString();
-  EXPECT_TRUE(text.contains(unc("uncDiscGSH")->Caption().trimmed())) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("90"))) << text.toStdString();
-  EXPECT_EQ(w.tabs()->currentIndex(), 1);
+  QWidget* focusAtBox = nullptr;
+  int tabAtBox = -1;
+  boxes.onBox = [&](const lnw::ui::MessageRequest&) {
+    focusAtBox = w.focusWidget();
+    tabAtBox = w.tabs()->currentIndex();
+  };
+  const bool calculated = w.CalcResults();
+  boxes.onBox = nullptr;
+  EXPECT_FALSE(calculated);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, session.obResource->GetString(814));
+  EXPECT_EQ(focusAtBox, unc("uncDiscGSH")->TextBox());
+  EXPECT_EQ(tabAtBox, 1);
   EXPECT_EQ(session.SysData.System, before.System);
   EXPECT_TRUE(session.bResultsStale);
 }
@@ -316,8 +354,8 @@ TEST_F(MainWindowTest, ANewProjectShowsNoResultsOfTheProjectBefore) {
   boxes.clear();
   ShowResults();
   ASSERT_FALSE(boxes.boxes().empty());
-  EXPECT_TRUE(boxes.boxes().back().text.contains(unc("uncSysCap")->Caption().trimmed()))
-      << boxes.boxes().back().text.toStdString();
+  EXPECT_EQ(boxes.boxes().back().text, session.obResource->GetString(814));
+  EXPECT_EQ(w.focusWidget(), unc("uncSysCap")->TextBox());
   for (const char* name : {"cboResSucAllSec", "cboResDisAllSec", "cboResLiqAllSec"})
     EXPECT_TRUE(cbo(name)->isHidden()) << name;
   EXPECT_TRUE(unc("uncRSucPresFTot")->isHidden());

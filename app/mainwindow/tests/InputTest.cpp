@@ -3,8 +3,10 @@
 #include "MainWindowTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace lnw::mainwindow::testing {
@@ -84,6 +86,64 @@ TEST_F(MainWindowTest, DependentLimitsOfTheLineTabs) {
   EXPECT_EQ(unc("uncSucVerRisLen")->Max(), 70.0);
   Enter("uncDiscLineLen", 40.0);
   EXPECT_EQ(unc("uncDiscRiserLen")->Max(), 40.0);
+}
+
+// Each entry's tip gives its caption and its limits in the units shown; it
+// follows the limits that depend on other entries and the unit system.
+TEST_F(MainWindowTest, EntryTipsGiveTheirLimitsInTheUnitsShown) {
+  frmMain& w = Open();
+  auto tip = [this](const char* name) { return unc(name)->TextBox()->toolTip(); };
+  EXPECT_EQ(tip("uncSysCap"), QStringLiteral("System Capacity: 1.0 to 5800.0 tons"));
+  EXPECT_EQ(unc("uncSysCap")->toolTip(), tip("uncSysCap"));
+  EXPECT_EQ(tip("uncSucVerRisLen"), QStringLiteral("Vertical Riser Length: 0.0 to %1 ft")
+                                        .arg(unc("uncSucTotLineLen")->TextBox()->text()));
+  EXPECT_EQ(tip("uncHGlobeValves_2"), QStringLiteral("Globe Valves: 0 to 99"));
+  EXPECT_EQ(tip("uncVR90StreetElbows_0"), QStringLiteral("90 Deg Street Elbows (Riser): 0 to 99"));
+  Enter("uncSysCap", 80.0);
+  EXPECT_EQ(tip("uncMinSysCap"), QStringLiteral("Minimum System Capacity: 1.0 to 80.0 tons"));
+  // Metric: the same limits in kilowatts and metres.
+  w.setPreferencesDialog([this](frmMain& window) {
+    session.obUnitConversion->setUnitSystem(UNIT_SYSTEM_SI);
+    RefreshUnitControls(&window);
+    return false;
+  });
+  w.mnuViewPref_Click();
+  EXPECT_EQ(tip("uncMinSysCap").toStdString(), "Minimum System Capacity: 3.5 to 281.3 kW");
+  EXPECT_TRUE(tip("uncSucTotLineLen").endsWith(QStringLiteral(" m")))
+      << tip("uncSucTotLineLen").toStdString();
+  w.setPreferencesDialog({});
+}
+
+// An entry is marked as it is typed while it is no number or outside its
+// limits, with the mark of a result over its limit, and plain once mended.
+TEST_F(MainWindowTest, AnEntryIsMarkedAsItIsTyped) {
+  frmMain& w = Open();
+  QLineEdit* box = unc("uncSysCap")->TextBox();
+  auto type = [&](const char* text) {
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(text));
+  };
+  EXPECT_FALSE(HasLimitMark(unc("uncSysCap")));
+  type("9999");
+  EXPECT_TRUE(HasLimitMark(unc("uncSysCap")));
+  type("12x");
+  EXPECT_TRUE(HasLimitMark(unc("uncSysCap")));
+  type("120");
+  EXPECT_FALSE(HasLimitMark(unc("uncSysCap")));
+  EXPECT_EQ(TextBoxBackColor(unc("uncSysCap")), QApplication::palette().color(QPalette::Base));
+  // A limit that follows another entry marks its entry when that one is
+  // left; mending the first unmarks it.
+  Enter("uncMinSysCap", 100.0);
+  Enter("uncSysCap", 50.0);
+  EXPECT_TRUE(HasLimitMark(unc("uncMinSysCap")));
+  Enter("uncSysCap", 150.0);
+  EXPECT_FALSE(HasLimitMark(unc("uncMinSysCap")));
+  // A fitting count is marked too.
+  QLineEdit* count = unc("uncHGlobeValves_1")->TextBox();
+  count->selectAll();
+  QTest::keyClicks(count, QStringLiteral("1.5"));
+  EXPECT_TRUE(HasLimitMark(unc("uncHGlobeValves_1")));
+  (void)w;
 }
 
 TEST_F(MainWindowTest, UncheckingALineShowsItsNoteAndHidesItsFrames) {

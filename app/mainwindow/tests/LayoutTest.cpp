@@ -139,6 +139,28 @@ TEST_F(Layout, CaptionsStayBesideTheirFieldsAndFieldsKeepAWorkingWidth) {
 
 // The suite's small dialogs show their titles whole and open centred on the
 // main window.
+// A row of the results tab reads across at every size: on a wide window the
+// minimum capacity stays near the drops of its row, and every result shows.
+TEST_F(Layout, ResultRowsReadAcrossAtEverySize) {
+  for (const WindowSize size : kSizes) {
+    frmMain& w = OpenAt(size);
+    ShowResults();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(session.bCalcError);
+    QWidget* list = cbo("cboResSucAllSec");
+    QWidget* minCap = unc("uncRSucMinCap");
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_TRUE(minCap->isVisible());
+    const int from = list->mapTo(&w, QPoint(0, 0)).x();
+    const int to = minCap->mapTo(&w, QPoint(minCap->width(), 0)).x();
+    // No wider than about 130 characters of the window's font.
+    EXPECT_LE(to - from, w.fontMetrics().averageCharWidth() * 130) << size.width;
+    EXPECT_LE(to, w.width()) << size.width;
+    Grab(w, QStringLiteral("results-%1").arg(size.width));
+    window.reset();
+  }
+}
+
 TEST_F(Layout, SmallDialogsShowTheirTitlesWholeCentredOnTheWindow) {
   InstallDialogPlacement();
   frmMain& w = OpenAt(kSizes[0]);

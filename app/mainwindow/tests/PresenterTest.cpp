@@ -58,23 +58,40 @@ public:
   }
   double ShownValue(Entry e) const override { return values[static_cast<std::size_t>(e)]; }
   void SetEntryMax(Entry e, double max) override { maxima.emplace_back(e, max); }
-  void MarkResult(Result r, double limit, bool over) override { marks.push_back({r, limit, over}); }
+  void MarkResult(Result r, double limit, bool over, const QString& tip) override {
+    marks.push_back({r, limit, over, tip});
+  }
+  QString ValueText(Entry e, double value) const override {
+    return QStringLiteral("%1 u%2").arg(value).arg(static_cast<int>(e));
+  }
   bool ShowWipedResults() override {
     ++wiped;
     return true;
   }
+  EntryState DescribeEntry(const EntryRef& e) const override {
+    EntryState s;
+    s.caption = e.fitting ? FittingName(e.count, e.line) : EntryName(e.entry);
+    s.place = LineOfEntry(e.entry) ? QStringLiteral("Line") : QString();
+    s.minimum = QStringLiteral("0.0");
+    if (!noMaximum)
+      s.maximum = QString::number(e.fitting        ? 99.0
+                                  : maxima.empty() ? 1000.0
+                                                   : maxima.back().second);
+    s.unit = e.fitting ? QString() : QStringLiteral("ft");
+    return s;
+  }
   EntryState CheckEntry(const EntryRef& e) override {
     checked.push_back(e);
-    EntryState s;
+    EntryState s = DescribeEntry(e);
     s.valid = !(invalid && !e.fitting && e.entry == *invalid);
-    s.caption = EntryName(e.entry);
-    s.minimum = QStringLiteral("0.0 ft");
-    if (!noMaximum) s.maximum = QStringLiteral("1000.0 ft");
     return s;
   }
   void FocusEntry(const EntryRef& e) override {
     focused.push_back(e.entry);
     focusAtMessage.push_back(messages.size());
+  }
+  void ShowEntryState(const EntryRef& e, bool marked, const QString& tip) override {
+    shownStates.push_back({e, marked, tip});
   }
   bool LineInUse(Line line) const override { return lineUsed[static_cast<std::size_t>(line)]; }
   std::int16_t ShownRefrigerant() const override { return refrigerant; }
@@ -117,7 +134,14 @@ public:
     Result result;
     double limit;
     bool over;
+    QString tip;
   };
+  struct Shown {
+    EntryRef entry;
+    bool marked;
+    QString tip;
+  };
+  std::vector<Shown> shownStates;
   std::vector<Mark> marks;
   int wiped = 0;
 };
@@ -268,8 +292,23 @@ TEST_F(FakePresenterTest, EnteredValuesSetTheLimitsThatFollowThem) {
   };
   for (const auto& c : cases) {
     view.maxima.clear();
+    view.shownStates.clear();
     EXPECT_EQ(presenter.EntryLeft(c.left), c.systemValue) << EntryName(c.left).toStdString();
     EXPECT_EQ(view.maxima, c.maxima) << EntryName(c.left).toStdString();
+    // The entries whose limits moved, and the entry left, show their states
+    // again: their tips give the new limits.
+    std::vector<Entry> shown;
+    for (const auto& state : view.shownStates)
+      shown.push_back(state.entry.entry);
+    std::vector<Entry> expected;
+    for (const auto& [entry, max] : c.maxima)
+      expected.push_back(entry);
+    expected.push_back(c.left);
+    EXPECT_EQ(shown, expected) << EntryName(c.left).toStdString();
+    if (!c.maxima.empty()) {
+      EXPECT_TRUE(view.shownStates[0].tip.contains(QString::number(c.maxima[0].second)))
+          << view.shownStates[0].tip.toStdString();
+    }
   }
   EXPECT_TRUE(view.errors.empty());
   // Every entry others follow is among the sources applied on a load.
@@ -302,7 +341,16 @@ TEST_F(FakePresenterTest, ResultsOverTheirLimitsAreMarked) {
     EXPECT_EQ(view.marks[i].result, std::get<0>(expected[i])) << i;
     EXPECT_DOUBLE_EQ(view.marks[i].limit, std::get<1>(expected[i])) << i;
     EXPECT_EQ(view.marks[i].over, std::get<2>(expected[i])) << i;
+    // A result over its limit names it, with its value; one within has no
+    // tip.
+    EXPECT_EQ(view.marks[i].tip.isEmpty(), !view.marks[i].over) << i;
   }
+  EXPECT_EQ(view.marks[1].tip,
+            QStringLiteral("text 855 %1 %2")
+                .arg(EntryName(Entry::MinSysCap), view.ValueText(Entry::MinSysCap, 12.5)));
+  EXPECT_EQ(view.marks[2].tip, QStringLiteral("text 855 %1 %2")
+                                   .arg(EntryName(Entry::DiscMaxPresDrop),
+                                        view.ValueText(Entry::DiscMaxPresDrop, 1.0)));
 }
 
 TEST_F(FakePresenterTest, ChangesAndCalculationsMoveTheRecordsState) {
@@ -520,6 +568,17 @@ TEST_F(PresenterTest, SizeListHoldsTheRecordsRefrigerantSizes) {
   ASSERT_GT(list.ListCount(), 5);
   for (int i = 1; i < list.ListCount(); ++i)
     EXPECT_GT(list.ItemData(i), list.ItemData(i - 1));
+  // The engine is asked, not rebound: the record it holds stays, and R-717
+  // gets its steel sizes under either method.
+  const auto bound = session.Engine.obPipeSizing->clsInputs();
+  VectorList steel;
+  presenter.FillSizeList(steel, engine::REFRIG_R717, SizingMethod::Fit);
+  EXPECT_EQ(session.Engine.obPipeSizing->clsInputs(), bound);
+  ASSERT_FALSE(steel.items.empty());
+  VectorList handbook;
+  presenter.FillSizeList(handbook, engine::REFRIG_R717, SizingMethod::Ashrae);
+  EXPECT_EQ(steel.items, handbook.items);
+  EXPECT_NE(steel.items, list.items);
 }
 
 TEST_F(PresenterTest, PickedSizeIsRatedAndMarkedOnlyWhenItTakesEffect) {
@@ -573,7 +632,8 @@ TEST_F(FakePresenterTest, TheCalculationsSequenceAndItsFlags) {
   EXPECT_TRUE(presenter.CalcResults(true));
   EXPECT_FALSE(doc.ResultsStale);
   EXPECT_EQ(engine.sizings, 0);
-  // An entry that cannot be used: nothing taken or sized, no results.
+  // An entry that cannot be used: nothing taken or sized, no results; the
+  // tab names the entry and its limits.
   doc.ResultsStale = true;
   view.invalid = Entry::SysCap;
   EXPECT_FALSE(presenter.CalcResults(false));
@@ -582,7 +642,8 @@ TEST_F(FakePresenterTest, TheCalculationsSequenceAndItsFlags) {
   EXPECT_EQ(view.noResults, 1);
   EXPECT_TRUE(doc.ResultsStale);
   EXPECT_EQ(doc.Record.Flags.nResultsDirty, -1.0f);
-  EXPECT_TRUE(view.failureShown.isEmpty());
+  EXPECT_EQ(view.failureShown,
+            presenter.EntryMessage(view.DescribeEntry(EntryRef::Of(Entry::SysCap))));
   // The engine fails: its box once, what failed shown until an input changes.
   view.invalid.reset();
   engine.failWith = 32761;
@@ -710,13 +771,13 @@ TEST_F(FakePresenterTest, SystemNameBoxesFollowWhereTheNameIsChecked) {
 // use only, the focus on the one at fault before its box, the box naming it
 // with its limits.
 TEST_F(FakePresenterTest, EntriesAreCheckedInUseAndTheFaultIsNamed) {
-  EXPECT_TRUE(presenter.CheckEntries(true));
+  EXPECT_TRUE(presenter.CheckEntries(EntryCheck::Storing));
   const std::size_t all = view.checked.size();
   EXPECT_EQ(all, static_cast<std::size_t>(kEntryCount - 2 + 3 * kFittingCount));
   // A line not in use is not checked.
   view.checked.clear();
   view.lineUsed[1] = false;
-  EXPECT_TRUE(presenter.CheckEntries(true));
+  EXPECT_TRUE(presenter.CheckEntries(EntryCheck::Storing));
   for (const EntryRef& e : view.checked)
     EXPECT_TRUE(e.fitting ? e.line != Line::Discharge : LineOfEntry(e.entry) != Line::Discharge);
   // Without risers: no riser or minimum-load entry of suction or discharge.
@@ -728,21 +789,66 @@ TEST_F(FakePresenterTest, EntriesAreCheckedInUseAndTheFaultIsNamed) {
   EXPECT_TRUE(presenter.EntryInUse(EntryRef::Of(Line::Liquid, Fitting::StreetV)));
   EXPECT_TRUE(presenter.EntryInUse(EntryRef::Of(Entry::LiqRiserLen)));
   view.refrigerant = engine::REFRIG_R22;
-  // The fault: focus first, then one box naming the entry and its limits.
+  // Storing: focus first, then one box naming the entry, its tab and its
+  // limits in the units shown.
   view.invalid = Entry::SucEquivLen;
   view.messages.clear();
-  EXPECT_FALSE(presenter.CheckEntries(true));
+  EXPECT_FALSE(presenter.CheckEntries(EntryCheck::Storing));
   ASSERT_EQ(view.focused, std::vector<Entry>{Entry::SucEquivLen});
   EXPECT_EQ(view.focusAtMessage, std::vector<std::size_t>{0});
   ASSERT_EQ(view.messages.size(), 1u);
   EXPECT_EQ(view.messages[0].text,
-            presenter.EntryMessage(view.CheckEntry(EntryRef::Of(Entry::SucEquivLen))));
-  // Quietly: neither focus nor box.
+            QStringLiteral("text 849 Line: uncSucEquivLen text 850 0.0 1000 ft"));
+  // The calculation: focus first, then the box that asks to correct the
+  // entry that has the focus.
   view.messages.clear();
   view.focused.clear();
-  EXPECT_FALSE(presenter.CheckEntries(false));
+  view.focusAtMessage.clear();
+  EXPECT_FALSE(presenter.CheckEntries(EntryCheck::Calculating));
+  ASSERT_EQ(view.focused, std::vector<Entry>{Entry::SucEquivLen});
+  EXPECT_EQ(view.focusAtMessage, std::vector<std::size_t>{0});
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(view.messages[0].text, texts.Text(814));
+  EXPECT_EQ(view.messages[0].title, QString::fromLatin1(kProgramTitle));
+  // Quietly: neither focus nor box; the entry is marked all the same.
+  view.messages.clear();
+  view.focused.clear();
+  view.shownStates.clear();
+  EXPECT_FALSE(presenter.CheckEntries(EntryCheck::Quiet));
   EXPECT_TRUE(view.messages.empty());
   EXPECT_TRUE(view.focused.empty());
+  ASSERT_EQ(view.shownStates.size(), 1u);
+  EXPECT_TRUE(view.shownStates[0].marked);
+}
+
+// Each entry shows whether it can be used and its limits: every one after a
+// record or the units change, one as it is typed.
+TEST_F(FakePresenterTest, EntriesShowTheirMarkAndTheirLimits) {
+  view.invalid = Entry::SysCap;
+  presenter.ShowEntryStates();
+  ASSERT_EQ(view.shownStates.size(), SizingPresenter::AllEntries().size());
+  for (const auto& state : view.shownStates) {
+    const bool faulty = !state.entry.fitting && state.entry.entry == Entry::SysCap;
+    EXPECT_EQ(state.marked, faulty);
+    EXPECT_EQ(state.tip, presenter.EntryTip(view.DescribeEntry(state.entry)));
+  }
+  // The tip: caption, then the range with its unit once; a count has none,
+  // an entry without an upper limit is open above.
+  EXPECT_EQ(view.shownStates[0].tip, QStringLiteral("text 854 uncSysCap text 850 0.0 1000 ft"));
+  EXPECT_EQ(view.shownStates.back().tip,
+            QStringLiteral("text 854 %1 text 850 0.0 99")
+                .arg(FittingName(Fitting::LiftCheckValves, Line::Liquid)));
+  view.noMaximum = true;
+  EXPECT_EQ(presenter.EntryTip(view.DescribeEntry(EntryRef::Of(Entry::SucEquivLen))),
+            QStringLiteral("text 854 uncSucEquivLen text 851 0.0 ft <TOPIC_TEXT2>"));
+  // Typed: marked while it cannot be used, plain once it can.
+  view.shownStates.clear();
+  presenter.EntryTyped(EntryRef::Of(Entry::SysCap));
+  view.invalid.reset();
+  presenter.EntryTyped(EntryRef::Of(Entry::SysCap));
+  ASSERT_EQ(view.shownStates.size(), 2u);
+  EXPECT_TRUE(view.shownStates[0].marked);
+  EXPECT_FALSE(view.shownStates[1].marked);
 }
 
 // The engine failing while it rates a size the user picked: its message,

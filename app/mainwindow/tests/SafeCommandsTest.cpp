@@ -460,3 +460,41 @@ TEST_F(SafeCommandsTest, TheTreeHighlightsTheSystemTheFormShows) {
 
 } // namespace
 } // namespace lnw::mainwindow::testing
+
+namespace lnw::mainwindow::testing {
+namespace {
+
+// A name cleared and another system clicked: the missing name is told once,
+// the tree stays on the system shown with the focus on its name; a name
+// typed then names its node.
+TEST_F(SafeCommandsTest, AMissingNameIsToldOnceWhenAnotherSystemIsClicked) {
+  frmMain& w = Open();
+  const QString first = nodeNames().front();
+  ASSERT_TRUE(w.AddSystem());
+  const QString added = w.sysNameBox()->text();
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.sysNameBox()->setFocus();
+  w.sysNameBox()->selectAll();
+  QTest::keyClick(w.sysNameBox(), Qt::Key_Backspace);
+  boxes.clear();
+  QTest::mouseClick(w.tree()->viewport(), Qt::LeftButton, {},
+                    w.tree()->visualItemRect(node(first)).center());
+  QCoreApplication::processEvents();
+  int told = 0;
+  for (const auto& b : boxes.boxes())
+    if (b.text == session.obResource->GetString(321)) ++told;
+  EXPECT_EQ(told, 1);
+  ASSERT_NE(w.tree()->currentItem(), nullptr);
+  EXPECT_EQ(w.tree()->currentItem(), node(added));
+  EXPECT_EQ(QApplication::focusWidget(), w.sysNameBox());
+  QTest::keyClicks(w.sysNameBox(), QStringLiteral("Renamed"));
+  QTest::keyClick(w.sysNameBox(), Qt::Key_Tab);
+  EXPECT_EQ(w.tree()->currentItem()->text(0), QStringLiteral("Renamed"));
+  EXPECT_TRUE(nodeNames().contains(QStringLiteral("Renamed")));
+  EXPECT_FALSE(nodeNames().contains(QString()));
+}
+
+} // namespace
+} // namespace lnw::mainwindow::testing

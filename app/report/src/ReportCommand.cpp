@@ -1,9 +1,7 @@
 #include "report/ReportCommand.h"
 
-#include "engine/CInputs.h"
 #include "engine/CPipeSizing.h"
 #include "engine/CRefrigProp.h"
-#include "engine/RefrigerantCatalogue.h"
 #include "report/frmReportViewer.h"
 #include "resources/CResource.h"
 #include "shell/Session.h"
@@ -12,26 +10,17 @@
 
 namespace lnw::report {
 
-EngineReportLabels::EngineReportLabels(engine::CPipeSizing& sizing,
-                                       const engine::CRefrigProp& refrigProp,
+EngineReportLabels::EngineReportLabels(const engine::CRefrigProp& refrigProp,
                                        std::int16_t refrigerant, std::int16_t sizingMethod)
-    : sizing_(sizing), refrigProp_(refrigProp), refrigerant_(refrigerant),
-      method_(engine::SizingMethodFor(refrigerant, sizingMethod)) {}
+    : refrigProp_(refrigProp), refrigerant_(refrigerant), method_(sizingMethod) {}
 
 std::string EngineReportLabels::GetPipeSizeString(std::int16_t nIndex) {
-  const std::shared_ptr<engine::CInputs> bound = sizing_.clsInputs();
-  auto own = std::make_shared<engine::CInputs>();
-  own->RefrigerantType(refrigerant_);
-  own->SizingMethod(method_);
-  sizing_.clsInputs(own);
-  try {
-    std::string label = sizing_.GetPipeSizeString(nIndex);
-    sizing_.clsInputs(bound);
-    return label;
-  } catch (...) {
-    sizing_.clsInputs(bound);
-    throw;
-  }
+  // The system's own list: the engine answers for the refrigerant and method
+  // (the method the refrigerant's data has, where it has one only).
+  const float od = static_cast<float>(nIndex) / 1000.0f;
+  for (const engine::PipeSize& size : engine::CPipeSizing::PipeSizesOffered(refrigerant_, method_))
+    if (size.OD == od) return size.Label();
+  return " ";
 }
 
 std::string EngineReportLabels::GetRefrigerantString(std::int16_t nRefrigType) {
@@ -61,8 +50,7 @@ ReportContext ProgramReportContext(const shell::Session& session, ReportEngine* 
 }
 
 bool ShowLineSizingReport(shell::Session& session) {
-  EngineReportLabels labels(*session.Engine.obPipeSizing, *session.Engine.obRefrigProp,
-                            session.SysData.System.nRefrigTypeIndex,
+  EngineReportLabels labels(*session.Engine.obRefrigProp, session.SysData.System.nRefrigTypeIndex,
                             session.SysData.System.nPipeSizingMethod);
   frmReportViewer viewer(session);
   clsGenerateReport report(ProgramReportContext(session, &labels, &viewer));

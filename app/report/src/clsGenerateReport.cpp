@@ -3,11 +3,16 @@
 #include "engine/RefrigerantCatalogue.h"
 #include "report/ReportEngine.h"
 #include "report/ReportUi.h"
+#include "shell/ErrorHandler.h"
+#include "shell/RecordFields.h"
 #include "units/UnitConversion.h"
 
 #include <QRegularExpression>
 
+#include <array>
 #include <cmath>
+#include <exception>
+#include <optional>
 
 using lnw::reportdoc::ReportCell;
 using lnw::reportdoc::ReportDocument;
@@ -35,19 +40,46 @@ void formatCell(ReportCell& c, double width, double height, double fontSize, int
   c.Alignment = alignment;
 }
 
-// One cell of a line column: a value, the not-applicable mark or nothing.
-struct Entry {
-  enum Kind { Value, Mark, Empty } kind;
-  double value = 0.0;
-  std::int32_t unit = 0;
-  const char* format = "0.0";
-};
-Entry val(double v, std::int32_t unit, const char* format = "0.0") {
-  return {Entry::Value, v, unit, format};
+// The title row of a table: bold, centred across the table, without
+// borders.
+void titleCell(ReportCell& c, std::string text, double height) {
+  c.NewRow = true;
+  c.Text = std::move(text);
+  formatCell(c, kTableWidth, height, 12, kCentre);
+  c.Bold = true;
+  c.Borders.SetAllVisible(false);
 }
-Entry count(std::int16_t n) { return {Entry::Value, static_cast<double>(n), UNIT_COUNT, "0"}; }
-constexpr Entry kMark{Entry::Mark};
-constexpr Entry kEmpty{Entry::Empty};
+
+// The rows 2 to 18 of the line inputs table: what each line shows there,
+// an entry of the record or (none) the not-applicable mark; a row of
+// neither is left empty. A riser length is the mark for a refrigerant sized
+// without risers.
+struct InputRow {
+  bool empty;
+  std::array<std::optional<shell::Entry>, 3> entry; // suction, discharge, liquid
+  bool riser = false;
+};
+using E = shell::Entry;
+constexpr std::optional<shell::Entry> kNone;
+const InputRow kInputRows[17] = {
+    {false, {E::SucMaxPresDrop, E::DiscMaxPresDrop, E::LiqMaxPD}},
+    {false, {E::SucTotLineLen, E::DiscLineLen, E::LiqLineLen}},
+    {false, {E::SucVerRisLen, E::DiscRiserLen, E::LiqRiserLen}, true},
+    {false, {kNone, kNone, E::LiqVerDropLen}},
+    {true, {}},
+    {false, {E::SucEquivLen, E::DiscEquivLen, E::LiqEquivLen}},
+    {false, {E::SucPressDrop, E::DiscPressDrop, E::LiqPressDrop}},
+    {false, {kNone, kNone, E::LiqSoleValves}},
+    {false, {kNone, kNone, E::LiqFiltDrier}},
+    {false, {kNone, kNone, E::LiqSightGlass}},
+    {true, {}},
+    {false, {E::SucSatSucTemp, E::DiscSST, kNone}},
+    {false, {E::SucSupHeat, kNone, kNone}}, // superheat
+    {false, {E::SucLiqTemp, kNone, kNone}}, // liquid temperature
+    {false, {kNone, E::DiscSCT, kNone}},    // minimum-load condensing temperature
+    {false, {kNone, E::DiscGSH, kNone}},    // gas discharge superheat
+    {true, {}},
+};
 
 } // namespace
 
@@ -106,14 +138,38 @@ void clsGenerateReport::reportError(const char* procedure) {
   ui().ReportError(CurrentError(), QString::fromLatin1(kModule), QString::fromLatin1(procedure));
 }
 
+std::string clsGenerateReport::entryText(shell::Entry e) {
+  const std::int32_t unit = shell::FieldOf(e).unit;
+  return value(shell::EntryValue(m_sys, e), unit, unit == UNIT_COUNT ? "0" : "0.0");
+}
+
 std::string clsGenerateReport::pipeSize(std::int16_t size) {
   if (!m_ctx.engine) return " ";
   return m_ctx.engine->GetPipeSizeString(size);
 }
 
+clsGenerateReport::Procedure::Procedure(clsGenerateReport& report, const char* name)
+    : m_report(report), m_name(name), m_unwinding(std::uncaught_exceptions()) {}
+
+clsGenerateReport::Procedure::~Procedure() {
+  // Left by an error: the first procedure to see it is the innermost.
+  if (std::uncaught_exceptions() > m_unwinding && m_report.m_failedIn == nullptr)
+    m_report.m_failedIn = m_name;
+}
+
+QString clsGenerateReport::failureText(const QString& text,
+                                       const std::optional<Error>& error) const {
+  if (!error) return text;
+  return text + QStringLiteral("\r\n\r\n") +
+         shell::StandardErrorText(
+             *error, QString::fromLatin1(kModule),
+             QString::fromLatin1(m_failedIn != nullptr ? m_failedIn : "GenerateReport"));
+}
+
 bool clsGenerateReport::GenerateReport() {
   WaitCursor wait;
   bool result = false;
+  m_failedIn = nullptr;
   try {
     m_obReportDoc = std::make_shared<ReportDocument>();
     m_lastDoc = m_obReportDoc;
@@ -142,24 +198,27 @@ bool clsGenerateReport::GenerateReport() {
     m_obReportDoc->SetMargins(0.5, 1.0, 0.5, 0.5, 0.5, 0.5);
 
     // The command's one trap: a failure while writing the header or the
-    // body ends the report with the box of its own (843, 467), once.
-    const auto step = [](auto&& write) {
+    // body ends the report with the box of its own (843, 467), once, which
+    // carries the error.
+    std::optional<Error> failure;
+    const auto step = [&failure](auto&& write) {
       try {
         return write();
       } catch (...) {
+        failure = CurrentError();
         return false;
       }
     };
     if (!step([&] { return SetHeaderFooter(m_ctx.companyName, m_ctx.projectName); })) {
-      ui().MsgBox(res(843), lnw::ui::kOKOnly);
+      wait.Restore();
+      ui().MsgBox(failureText(res(843), failure), lnw::ui::kOKOnly | lnw::ui::kCritical);
       m_obReportDoc->EndContent(true, 0);
       viewer->SetDocument(nullptr);
-      wait.Restore();
     } else if (!step([&] { return GenSection(); })) {
-      ui().MsgBox(res(467), lnw::ui::kOKOnly);
+      wait.Restore();
+      ui().MsgBox(failureText(res(467), failure), lnw::ui::kOKOnly | lnw::ui::kCritical);
       m_obReportDoc->EndContent(true, 0);
       viewer->SetDocument(nullptr);
-      wait.Restore();
     } else {
       m_obReportDoc->SaveDocument(reportdoc::kSaveModeFinish, 0);
       m_obReportDoc->EndContent(true, 0);
@@ -179,351 +238,259 @@ bool clsGenerateReport::GenerateReport() {
 }
 
 bool clsGenerateReport::SetHeaderFooter(const QString& company, const QString& project) {
-  try {
-    ReportDocument& d = *m_obReportDoc;
-    const QDateTime now = m_ctx.clock ? m_ctx.clock() : QDateTime::currentDateTime();
-    const std::string date = ReportDateText(now.date(), m_ctx.locale).toStdString();
-    const std::string time = ReportTimeText(now.time(), m_ctx.locale).toStdString();
+  const Procedure here(*this, "SetHeaderFooter");
+  ReportDocument& d = *m_obReportDoc;
+  const QDateTime now = m_ctx.clock ? m_ctx.clock() : QDateTime::currentDateTime();
+  const std::string date = ReportDateText(now.date(), m_ctx.locale).toStdString();
+  const std::string time = ReportTimeText(now.time(), m_ctx.locale).toStdString();
 
-    d.EditHeader(true, 0);
-    d.SetMargins(0.5, 0.25, 0.5, 0.5, 0.5, 0.5);
-    d.AddText(text(468) + " " + m_sys.System.sSystemName, "Arial", 12, 0xFF0000,
-              reportdoc::kStyleBold, std::nullopt, kCentre, 240, true);
-    d.AddText((m_sProjectLabel + project).toStdString(), "Arial", 8, 0, 0, std::nullopt, kLeft, 240,
-              false);
-    d.AddText(date, "Arial", 8, 0, 0, std::nullopt, kRight, 240, true);
-    d.AddText((m_sCompanyLabel + company).toStdString(), "Arial", 8, 0, 0, std::nullopt, kLeft, 240,
-              false);
-    d.AddText(time, "Arial", 8, 0, 0, std::nullopt, kRight, 240, true);
-    d.EditHeader(false, 0);
+  d.EditHeader(true, 0);
+  d.SetMargins(0.5, 0.25, 0.5, 0.5, 0.5, 0.5);
+  d.AddText(text(468) + " " + m_sys.System.sSystemName, "Arial", 12, 0xFF0000,
+            reportdoc::kStyleBold, std::nullopt, kCentre, 240, true);
+  d.AddText((m_sProjectLabel + project).toStdString(), "Arial", 8, 0, 0, std::nullopt, kLeft, 240,
+            false);
+  d.AddText(date, "Arial", 8, 0, 0, std::nullopt, kRight, 240, true);
+  d.AddText((m_sCompanyLabel + company).toStdString(), "Arial", 8, 0, 0, std::nullopt, kLeft, 240,
+            false);
+  d.AddText(time, "Arial", 8, 0, 0, std::nullopt, kRight, 240, true);
+  d.EditHeader(false, 0);
 
-    d.EditFooter(true, 0);
-    d.AddTextEx(m_ctx.titleText.toStdString(), {}, {}, 0, 0, 0, {}, "Arial", 8, {}, 0, {}, {}, {},
-                0, 0, reportdoc::kDefaultValue, 0);
-    const auto blank = [&d] {
-      d.AddText(" ", std::nullopt, std::nullopt, std::nullopt, 0, std::nullopt,
-                reportdoc::kAlignInherit, reportdoc::kDefaultValue, false);
-    };
-    d.AddText(text(469), std::nullopt, 8, std::nullopt, 0, 100, kRight, 16, false);
-    blank();
-    d.InsertField(reportdoc::kFieldPageNumber, 1);
-    blank();
-    d.AddText(text(470), "Arial", 8, std::nullopt, 0, std::nullopt, reportdoc::kAlignInherit,
-              reportdoc::kDefaultValue, false);
-    blank();
-    d.InsertField(reportdoc::kFieldPageCount, 1);
-    d.EditFooter(false, 0);
-    d.HeaderFooterOption(true);
-    return true;
-  } catch (...) {
-    RethrowWithTrace(kModule, "SetHeaderFooter");
-  }
+  d.EditFooter(true, 0);
+  d.AddTextEx(m_ctx.titleText.toStdString(), {}, {}, 0, 0, 0, {}, "Arial", 8, {}, 0, {}, {}, {}, 0,
+              0, reportdoc::kDefaultValue, 0);
+  const auto blank = [&d] {
+    d.AddText(" ", std::nullopt, std::nullopt, std::nullopt, 0, std::nullopt,
+              reportdoc::kAlignInherit, reportdoc::kDefaultValue, false);
+  };
+  d.AddText(text(469), std::nullopt, 8, std::nullopt, 0, 100, kRight, 16, false);
+  blank();
+  d.InsertField(reportdoc::kFieldPageNumber, 1);
+  blank();
+  d.AddText(text(470), "Arial", 8, std::nullopt, 0, std::nullopt, reportdoc::kAlignInherit,
+            reportdoc::kDefaultValue, false);
+  blank();
+  d.InsertField(reportdoc::kFieldPageCount, 1);
+  d.EditFooter(false, 0);
+  d.HeaderFooterOption(true);
+  return true;
 }
 
 bool clsGenerateReport::GenSection() {
-  try {
-    if (!GenSystemsInput()) return false;
-    if (!GenLineInputs()) return false;
-    m_obReportDoc->InsertPageBreak(reportdoc::kPageBreakNewPage, true);
-    if (!GenResultsSection()) return false;
-    if (m_sys.Liquid.fLiquidLineLength >= 100.0f && flag(m_sys.System.nLiquidLineUsed)) {
-      if (!GenNotes(res(471) + QStringLiteral("  ") + res(472))) return false;
-    }
-    if (flag(m_sys.Flags.nUserModified)) {
-      m_obReportDoc->InsertBreak(1);
-      return GenNotes(res(473));
-    }
-    return true;
-  } catch (...) {
-    RethrowWithTrace(kModule, "GenSection");
+  const Procedure here(*this, "GenSection");
+  if (!GenSystemsInput()) return false;
+  if (!GenLineInputs()) return false;
+  m_obReportDoc->InsertPageBreak(reportdoc::kPageBreakNewPage, true);
+  if (!GenResultsSection()) return false;
+  if (m_sys.Liquid.fLiquidLineLength >= 100.0f && flag(m_sys.System.nLiquidLineUsed)) {
+    if (!GenNotes(res(471) + QStringLiteral("  ") + res(472))) return false;
   }
+  if (flag(m_sys.Flags.nUserModified)) {
+    m_obReportDoc->InsertBreak(1);
+    return GenNotes(res(473));
+  }
+  return true;
 }
 
 bool clsGenerateReport::GenNotes(const QString& note) {
-  try {
-    ReportTable t;
-    t.SetDocument(m_obReportDoc);
-    t.DefineCells(3, {});
-    for (m_nCell = 1; m_nCell <= 3; ++m_nCell) {
-      ReportCell& c = t.Cell(m_nCell);
-      c.Borders.SetAllVisible(false);
-      c.Height = 0.2;
-      c.FontName = "Arial";
-      c.FontSize = 9;
-    }
-    ReportCell& label = t.Cell(1);
-    label.Width = 1.0;
-    label.Alignment = kRight;
-    label.Text = text(533);
-    label.FontSize = 9;
-    label.Bold = true;
-    label.Emphasis = true;
-    t.Cell(2).Width = 0.1;
-    t.Cell(2).Alignment = kRight;
-    ReportCell& body = t.Cell(3);
-    body.Width = 6.4;
-    body.Alignment = kLeft;
-    body.Text = note.toStdString();
-    body.FontSize = 8;
-    t.TableOption(0);
-    t.WriteTo(*m_obReportDoc);
-    return true;
-  } catch (...) {
-    RethrowWithTrace(kModule, "GenNotes");
+  const Procedure here(*this, "GenNotes");
+  ReportTable t;
+  t.SetDocument(m_obReportDoc);
+  t.DefineCells(3, {});
+  for (m_nCell = 1; m_nCell <= 3; ++m_nCell) {
+    ReportCell& c = t.Cell(m_nCell);
+    c.Borders.SetAllVisible(false);
+    c.Height = 0.2;
+    c.FontName = "Arial";
+    c.FontSize = 9;
   }
+  ReportCell& label = t.Cell(1);
+  label.Width = 1.0;
+  label.Alignment = kRight;
+  label.Text = text(533);
+  label.FontSize = 9;
+  label.Bold = true;
+  label.Emphasis = true;
+  t.Cell(2).Width = 0.1;
+  t.Cell(2).Alignment = kRight;
+  ReportCell& body = t.Cell(3);
+  body.Width = 6.4;
+  body.Alignment = kLeft;
+  body.Text = note.toStdString();
+  body.FontSize = 8;
+  t.TableOption(0);
+  t.WriteTo(*m_obReportDoc);
+  return true;
 }
 
 QString clsGenerateReport::GetText(double value, std::int32_t unitCode, const QString& format) {
-  try {
-    const double shown =
-        m_ctx.unitConversion ? m_ctx.unitConversion->ConvertToDisplay(value, unitCode) : value;
-    int decimals = 0;
-    const auto dot = format.indexOf(QLatin1Char('.'));
-    if (dot >= 0) decimals = static_cast<int>(format.size() - dot - 1);
-    QLocale locale = m_ctx.locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString number = locale.toString(shown, 'f', decimals);
-    // A value that rounds to zero is written without a sign.
-    if (std::fabs(shown) * std::pow(10.0, decimals) < 0.5)
-      number = locale.toString(0.0, 'f', decimals);
-    return number + QLatin1Char(' ') +
-           QString::fromStdString(UnitConversion::UnitLabel(unitCode, m_nUnitSystem));
-  } catch (...) {
-    RethrowWithTrace(kModule, "GetText");
-  }
+  const Procedure here(*this, "GetText");
+  const double shown =
+      m_ctx.unitConversion ? m_ctx.unitConversion->ConvertToDisplay(value, unitCode) : value;
+  int decimals = 0;
+  const auto dot = format.indexOf(QLatin1Char('.'));
+  if (dot >= 0) decimals = static_cast<int>(format.size() - dot - 1);
+  QLocale locale = m_ctx.locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  QString number = locale.toString(shown, 'f', decimals);
+  // A value that rounds to zero is written without a sign.
+  if (std::fabs(shown) * std::pow(10.0, decimals) < 0.5)
+    number = locale.toString(0.0, 'f', decimals);
+  return number + QLatin1Char(' ') +
+         QString::fromStdString(UnitConversion::UnitLabel(unitCode, m_nUnitSystem));
 }
 
 QString clsGenerateReport::GetSysContString() {
-  try {
-    QString s;
-    const auto add = [&s, this](std::int32_t first, std::int32_t later) {
-      s = s.isEmpty() ? res(first) : s + QStringLiteral(" / ") + res(later);
-    };
-    if (flag(m_sys.System.nSuctionLineUsed)) add(534, 534);
-    if (flag(m_sys.System.nDischargeLineUsed)) add(536, 535);
-    if (flag(m_sys.System.nLiquidLineUsed)) add(538, 537);
-    return s.isEmpty() ? res(539) : s;
-  } catch (...) {
-    RethrowWithTrace(kModule, "GetSysContString");
-  }
+  const Procedure here(*this, "GetSysContString");
+  QString s;
+  const auto add = [&s, this](std::int32_t first, std::int32_t later) {
+    s = s.isEmpty() ? res(first) : s + QStringLiteral(" / ") + res(later);
+  };
+  if (flag(m_sys.System.nSuctionLineUsed)) add(534, 534);
+  if (flag(m_sys.System.nDischargeLineUsed)) add(536, 535);
+  if (flag(m_sys.System.nLiquidLineUsed)) add(538, 537);
+  return s.isEmpty() ? res(539) : s;
 }
 
 bool clsGenerateReport::GenSystemsInput() {
-  try {
-    ReportTable t;
-    t.SetDocument(m_obReportDoc);
-    t.DefineCells(29, {});
-    ReportCell& title = t.Cell(1);
-    title.NewRow = true;
-    title.Text = text(509);
-    formatCell(title, kTableWidth, 0.2, 12, kCentre);
-    title.Bold = true;
-    title.Borders.SetAllVisible(false);
-    ReportCell& blank = t.Cell(2);
-    blank.NewRow = true;
-    formatCell(blank, kTableWidth, 0.0, 12, kCentre);
-    blank.Bold = true;
+  const Procedure here(*this, "GenSystemsInput");
+  ReportTable t;
+  t.SetDocument(m_obReportDoc);
+  t.DefineCells(29, {});
+  titleCell(t.Cell(1), text(509), 0.2);
+  ReportCell& blank = t.Cell(2);
+  blank.NewRow = true;
+  formatCell(blank, kTableWidth, 0.0, 12, kCentre);
+  blank.Bold = true;
 
-    const shell::SysDataSystem& s = m_sys.System;
-    QString psm;
-    if (s.nPipeSizingMethod == 0) psm = m_ctx.psmFit;
-    if (s.nPipeSizingMethod == 1) psm = m_ctx.psmAshrae;
-    QString pm;
-    if (s.nPipeMaterialIndex == 0) pm = res(465);
-    if (s.nPipeMaterialIndex == 1) pm = res(466);
-    const std::string refrigerant =
-        m_ctx.engine ? m_ctx.engine->GetRefrigerantString(s.nRefrigTypeIndex) : std::string();
-    const std::string values[9] = {refrigerant,
-                                   psm.toStdString(),
-                                   pm.toStdString(),
-                                   GetSysContString().toStdString(),
-                                   value(s.fSystemCapacity, UNIT_CAPACITY, "0.0"),
-                                   value(s.fSystemSST, UNIT_TEMPERATURE, "0.0"),
-                                   value(s.fSystemSCT, UNIT_TEMPERATURE, "0.0"),
-                                   value(s.fMinSystemCapacity, UNIT_CAPACITY, "0.0"),
-                                   std::string()};
-    for (int row = 1; row <= 9; ++row) {
-      m_nCell = 3 * row;
-      ReportCell& label = t.Cell(m_nCell);
-      label.NewRow = true;
-      label.Text = text(509 + row);
-      formatCell(label, 3.65, 0.1, 9, kRight);
-      label.Borders.SetAllVisible(false);
-      ReportCell& spacer = t.Cell(m_nCell + 1);
-      formatCell(spacer, 0.2, 0.1, 9, kCentre);
-      spacer.Borders.SetAllVisible(false);
-      ReportCell& v = t.Cell(m_nCell + 2);
-      formatCell(v, 3.65, row == 9 ? 0.0 : 0.1, 9, kLeft);
-      v.Borders.SetAllVisible(false);
-      v.Text = values[row - 1];
-    }
-    t.TableOption(0);
-    t.WriteTo(*m_obReportDoc);
-    m_obReportDoc->InsertBreak(1);
-    return true;
-  } catch (...) {
-    RethrowWithTrace(kModule, "GenSystemsInput");
+  const shell::SysDataSystem& s = m_sys.System;
+  QString psm;
+  if (s.nPipeSizingMethod == 0) psm = m_ctx.psmFit;
+  if (s.nPipeSizingMethod == 1) psm = m_ctx.psmAshrae;
+  QString pm;
+  if (s.nPipeMaterialIndex == 0) pm = res(465);
+  if (s.nPipeMaterialIndex == 1) pm = res(466);
+  const std::string refrigerant =
+      m_ctx.engine ? m_ctx.engine->GetRefrigerantString(s.nRefrigTypeIndex) : std::string();
+  const std::string values[9] = {refrigerant,
+                                 psm.toStdString(),
+                                 pm.toStdString(),
+                                 GetSysContString().toStdString(),
+                                 entryText(shell::Entry::SysCap),
+                                 entryText(shell::Entry::SatSucTemp),
+                                 entryText(shell::Entry::SatCondTemp),
+                                 entryText(shell::Entry::MinSysCap),
+                                 std::string()};
+  for (int row = 1; row <= 9; ++row) {
+    m_nCell = 3 * row;
+    ReportCell& label = t.Cell(m_nCell);
+    label.NewRow = true;
+    label.Text = text(509 + row);
+    formatCell(label, 3.65, 0.1, 9, kRight);
+    label.Borders.SetAllVisible(false);
+    ReportCell& spacer = t.Cell(m_nCell + 1);
+    formatCell(spacer, 0.2, 0.1, 9, kCentre);
+    spacer.Borders.SetAllVisible(false);
+    ReportCell& v = t.Cell(m_nCell + 2);
+    formatCell(v, 3.65, row == 9 ? 0.0 : 0.1, 9, kLeft);
+    v.Borders.SetAllVisible(false);
+    v.Text = values[row - 1];
   }
+  t.TableOption(0);
+  t.WriteTo(*m_obReportDoc);
+  m_obReportDoc->InsertBreak(1);
+  return true;
 }
-
-namespace {
-
-void fillColumn(ReportTable& t, int column, bool used, const std::vector<Entry>& entries,
-                const std::string& mark, int& cell,
-                const std::function<std::string(const Entry&)>& show) {
-  for (int r = 2; r <= 31; ++r) {
-    cell = 5 * (r - 1) + column;
-    const Entry& e = entries.at(static_cast<std::size_t>(r - 2));
-    std::string s;
-    if (r == 6 || r == 12 || r == 18)
-      s.clear();
-    else if (!used || e.kind == Entry::Mark)
-      s = mark;
-    else if (e.kind == Entry::Value)
-      s = show(e);
-    t.Cell(cell).Text = s;
-  }
-}
-
-// Rows 2 to 18 of a column followed by its thirteen fitting and valve counts
-// (rows 19 to 31).
-std::vector<Entry> withCounts(std::initializer_list<Entry> rows,
-                              std::initializer_list<std::int16_t> counts) {
-  std::vector<Entry> all(rows);
-  for (std::int16_t n : counts)
-    all.push_back(count(n));
-  return all;
-}
-
-std::vector<Entry> withCounts(std::initializer_list<Entry> rows, const shell::SysDataLine& l) {
-  return withCounts(rows, {l.n90LRHorizontal, l.n90StdHorizontal, l.n90StHorizontal,
-                           l.n90LRVertical, l.n90StdVertical, l.n90StVertical, l.nBranchT,
-                           l.nThruTNR, l.nThruT25, l.nThruT50, l.nGV, l.nSCV, l.nLCV});
-}
-
-} // namespace
 
 bool clsGenerateReport::GenLineInputs() {
-  try {
-    {
-      ReportTable title;
-      title.SetDocument(m_obReportDoc);
-      title.DefineCells(1, {1});
-      ReportCell& c = title.Cell(1);
-      c.Text = text(474);
-      c.Height = 0.09;
-      c.Width = 7.45;
-      c.Borders.SetAllVisible(false);
-      c.Bold = true;
-      c.FontName = "Arial";
-      c.FontSize = 12;
-      c.Alignment = kCentre;
-      title.TableOption(0);
-      title.WriteTo(*m_obReportDoc);
-    }
-    ReportTable t;
-    t.SetDocument(m_obReportDoc);
-    t.DefineCells(155, {});
-    for (int r = 1; r <= 31; ++r)
-      for (int c = 1; c <= 5; ++c) {
-        m_nCell = 5 * (r - 1) + c;
-        ReportCell& cell = t.Cell(m_nCell);
-        cell.NewRow = c == 1;
-        cell.Borders.SetAllVisible(true);
-        cell.Height = 0.1;
-        cell.FontName = "Arial";
-        cell.FontSize = 9;
-        if (c == 1) {
-          cell.Width = 2.75;
-          cell.Alignment = kRight;
-          cell.Text = text(474 + r);
-          cell.Bold = r == 1 || r == 6 || r == 12 || r == 18;
-        } else if (c == 2) {
-          cell.Width = 0.2;
-          cell.Alignment = kRight;
-        } else {
-          cell.Width = 1.5;
-          cell.Alignment = kCentre;
-        }
+  const Procedure here(*this, "GenLineInputs");
+  {
+    ReportTable title;
+    title.SetDocument(m_obReportDoc);
+    title.DefineCells(1, {1});
+    ReportCell& c = title.Cell(1);
+    c.Text = text(474);
+    c.Height = 0.09;
+    c.Width = 7.45;
+    c.Borders.SetAllVisible(false);
+    c.Bold = true;
+    c.FontName = "Arial";
+    c.FontSize = 12;
+    c.Alignment = kCentre;
+    title.TableOption(0);
+    title.WriteTo(*m_obReportDoc);
+  }
+  ReportTable t;
+  t.SetDocument(m_obReportDoc);
+  t.DefineCells(155, {});
+  for (int r = 1; r <= 31; ++r)
+    for (int c = 1; c <= 5; ++c) {
+      m_nCell = 5 * (r - 1) + c;
+      ReportCell& cell = t.Cell(m_nCell);
+      cell.NewRow = c == 1;
+      cell.Borders.SetAllVisible(true);
+      cell.Height = 0.1;
+      cell.FontName = "Arial";
+      cell.FontSize = 9;
+      if (c == 1) {
+        cell.Width = 2.75;
+        cell.Alignment = kRight;
+        cell.Text = text(474 + r);
+        cell.Bold = r == 1 || r == 6 || r == 12 || r == 18;
+      } else if (c == 2) {
+        cell.Width = 0.2;
+        cell.Alignment = kRight;
+      } else {
+        cell.Width = 1.5;
+        cell.Alignment = kCentre;
       }
-    for (int c = 3; c <= 5; ++c) {
-      t.Cell(c).Text = text(503 + c); // 506, 507, 508
-      t.Cell(c).Bold = true;
     }
-    if (!engine::SizedWithRisers(m_sys.System.nRefrigTypeIndex))
-      for (int cell = 56; cell <= 85; ++cell)
-        t.Cell(cell).Height = 0.0;
-    if (!GenSuctionLine(t) || !GenDischargeLine(t) || !GenLiquidLine(t)) return false;
-    t.TableOption(0);
-    t.WriteTo(*m_obReportDoc);
-    m_obReportDoc->InsertBreak(1);
-    return true;
-  } catch (...) {
-    RethrowWithTrace(kModule, "GenLineInputs");
+  for (int c = 3; c <= 5; ++c) {
+    t.Cell(c).Text = text(503 + c); // 506, 507, 508
+    t.Cell(c).Bold = true;
   }
+  if (!engine::SizedWithRisers(m_sys.System.nRefrigTypeIndex))
+    for (int cell = 56; cell <= 85; ++cell)
+      t.Cell(cell).Height = 0.0;
+  for (int line = 0; line < 3; ++line)
+    if (!GenLineColumn(t, line)) return false;
+  t.TableOption(0);
+  t.WriteTo(*m_obReportDoc);
+  m_obReportDoc->InsertBreak(1);
+  return true;
 }
 
-bool clsGenerateReport::GenSuctionLine(ReportTable& t) {
-  try {
-    const shell::SysDataLine& s = m_sys.Suction;
-    const bool noRiser = !engine::SizedWithRisers(m_sys.System.nRefrigTypeIndex);
-    const auto e =
-        withCounts({val(s.fMaxLPD, UNIT_TEMPERATURE_DIFF), val(s.fLineLength, UNIT_LENGTH),
-                    noRiser ? kMark : val(s.fRiserLength, UNIT_LENGTH), kMark, kEmpty,
-                    val(s.fEqLength, UNIT_LENGTH), val(s.fPDrop, UNIT_PRESSURE_DIFF), kMark, kMark,
-                    kMark, kEmpty, val(s.fMinSST, UNIT_TEMPERATURE),
-                    val(s.fMinSHorSCT, UNIT_TEMPERATURE_DIFF), // superheat
-                    val(s.fLiqTempOrGSH, UNIT_TEMPERATURE),    // liquid temperature
-                    kMark, kMark, kEmpty},
-                   s);
-    fillColumn(t, 3, flag(m_sys.System.nSuctionLineUsed), e, m_sNotApplicable.toStdString(),
-               m_nCell, [this](const Entry& x) { return value(x.value, x.unit, x.format); });
-    return true;
-  } catch (...) {
-    RethrowWithTrace(kModule, "GenSuctionLine");
-  }
-}
+bool clsGenerateReport::GenLineColumn(ReportTable& t, int line) {
+  static const char* const procedures[3] = {"GenSuctionLine", "GenDischargeLine", "GenLiquidLine"};
+  const Procedure here(*this, procedures[line]);
+  const shell::SysDataSystem& s = m_sys.System;
+  const bool used = flag(line == 0   ? s.nSuctionLineUsed
+                         : line == 1 ? s.nDischargeLineUsed
+                                     : s.nLiquidLineUsed);
+  const bool risers = line == 2 || engine::SizedWithRisers(s.nRefrigTypeIndex);
+  const std::string mark = m_sNotApplicable.toStdString();
 
-bool clsGenerateReport::GenDischargeLine(ReportTable& t) {
-  try {
-    const shell::SysDataLine& d = m_sys.Discharge;
-    const bool noRiser = !engine::SizedWithRisers(m_sys.System.nRefrigTypeIndex);
-    const auto e =
-        withCounts({val(d.fMaxLPD, UNIT_TEMPERATURE_DIFF), val(d.fLineLength, UNIT_LENGTH),
-                    noRiser ? kMark : val(d.fRiserLength, UNIT_LENGTH), kMark, kEmpty,
-                    val(d.fEqLength, UNIT_LENGTH), val(d.fPDrop, UNIT_PRESSURE_DIFF), kMark, kMark,
-                    kMark, kEmpty, val(d.fMinSST, UNIT_TEMPERATURE), kMark, kMark,
-                    val(d.fMinSHorSCT, UNIT_TEMPERATURE), // minimum-load condensing temperature
-                    val(d.fLiqTempOrGSH, UNIT_TEMPERATURE_DIFF), // gas discharge superheat
-                    kEmpty},
-                   d);
-    fillColumn(t, 4, flag(m_sys.System.nDischargeLineUsed), e, m_sNotApplicable.toStdString(),
-               m_nCell, [this](const Entry& x) { return value(x.value, x.unit, x.format); });
-    return true;
-  } catch (...) {
-    RethrowWithTrace(kModule, "GenDischargeLine");
+  // The column of the line: rows 2 to 18, then its thirteen fitting and
+  // valve counts (rows 19 to 31).
+  for (int r = 2; r <= 31; ++r) {
+    m_nCell = 5 * (r - 1) + 3 + line;
+    std::string text;
+    if (r <= 18) {
+      const InputRow& row = kInputRows[r - 2];
+      const std::optional<shell::Entry> e = row.entry[static_cast<std::size_t>(line)];
+      if (row.empty)
+        text.clear();
+      else if (!used || !e || (row.riser && !risers))
+        text = mark;
+      else
+        text = entryText(*e);
+    } else {
+      const shell::Fitting f = shell::kEngineFittingOrder[static_cast<std::size_t>(r - 19)];
+      text = used ? value(shell::FittingCount(m_sys, line, f), UNIT_COUNT, "0") : mark;
+    }
+    t.Cell(m_nCell).Text = text;
   }
-}
-
-bool clsGenerateReport::GenLiquidLine(ReportTable& t) {
-  try {
-    const shell::SysDataLiquid& l = m_sys.Liquid;
-    const auto e = withCounts(
-        {val(l.fLiquidMaxLPD, UNIT_TEMPERATURE_DIFF), val(l.fLiquidLineLength, UNIT_LENGTH),
-         val(l.fLiquidRiserLength, UNIT_LENGTH), val(l.fLiquidVerticalDrop, UNIT_LENGTH), kEmpty,
-         val(l.fLiquidEqLength, UNIT_LENGTH), val(l.fLiquidPDrop, UNIT_PRESSURE_DIFF),
-         count(l.nLiquidSV), count(l.nLiquidFD), count(l.nLiquidSG), kEmpty, kMark, kMark, kMark,
-         kMark, kMark, kEmpty},
-        {l.nLiquid90LRHorizontal, l.nLiquid90StdHorizontal, l.nLiquid90StHorizontal,
-         l.nLiquid90LRVertical, l.nLiquid90StdVertical, l.nLiquid90StVertical, l.nLiquidBranchT,
-         l.nLiquidThruTNR, l.nLiquidThruT25, l.nLiquidThruT50, l.nLiquidGV, l.nLiquidSCV,
-         l.nLiquidLCV});
-    fillColumn(t, 5, flag(m_sys.System.nLiquidLineUsed), e, m_sNotApplicable.toStdString(), m_nCell,
-               [this](const Entry& x) { return value(x.value, x.unit, x.format); });
-    return true;
-  } catch (...) {
-    RethrowWithTrace(kModule, "GenLiquidLine");
-  }
+  return true;
 }
 
 // Results table: row k (1 to 17) holds cells 5k-2 to 5k+2.
@@ -538,117 +505,102 @@ void hideRows(ReportTable& t, int first, int last) {
 } // namespace
 
 bool clsGenerateReport::GenResultsSection() {
-  try {
-    ReportTable t;
-    t.SetDocument(m_obReportDoc);
-    t.DefineCells(88, {});
-    ReportCell& title = t.Cell(1);
-    title.NewRow = true;
-    title.Text = text(520);
-    title.Height = 0.09;
-    title.Width = kTableWidth;
-    title.Borders.SetAllVisible(false);
-    title.Bold = true;
-    title.FontName = "Arial";
-    title.FontSize = 12;
-    title.Alignment = kCentre;
-    ReportCell& blank = t.Cell(2);
-    blank.NewRow = true;
-    blank.Borders.SetAllVisible(false);
-    blank.Height = 0.09;
-    blank.Width = kTableWidth;
+  const Procedure here(*this, "GenResultsSection");
+  ReportTable t;
+  t.SetDocument(m_obReportDoc);
+  t.DefineCells(88, {});
+  titleCell(t.Cell(1), text(520), 0.09);
+  ReportCell& blank = t.Cell(2);
+  blank.NewRow = true;
+  blank.Borders.SetAllVisible(false);
+  blank.Height = 0.09;
+  blank.Width = kTableWidth;
 
-    const float suctionRiser = m_sys.Suction.fRiserLength;
-    const float dischargeRiser = m_sys.Discharge.fRiserLength;
-    const std::int32_t labels[18] = {0,   0,
-                                     521, suctionRiser == 0.0f ? 529 : 522,
-                                     523, 524,
-                                     525, 526,
-                                     527, dischargeRiser == 0.0f ? 529 : 522,
-                                     523, 524,
-                                     525, 526,
-                                     528, 529,
-                                     525, 530};
-    for (int r = 1; r <= 17; ++r)
-      for (int c = 1; c <= 5; ++c) {
-        m_nCell = resultCell(r, c);
-        ReportCell& cell = t.Cell(m_nCell);
-        cell.NewRow = c == 1;
-        cell.Borders.SetAllVisible(true);
-        cell.Borders.Side(4).Visible = true;
-        cell.Height = 0.1;
-        cell.FontName = "Arial";
-        cell.FontSize = 9;
-        if (c == 1) {
-          cell.Width = 2.75;
-          cell.Alignment = kRight;
-          if (labels[r] != 0) cell.Text = text(labels[r]);
-          cell.Bold = r == 2 || r == 8 || r == 14;
-        } else if (c == 2) {
-          cell.Alignment = kRight;
-        } else {
-          cell.Width = 1.5;
-          cell.Alignment = kCentre;
-        }
+  const float suctionRiser = m_sys.Suction.fRiserLength;
+  const float dischargeRiser = m_sys.Discharge.fRiserLength;
+  const std::int32_t labels[18] = {0,   0,
+                                   521, suctionRiser == 0.0f ? 529 : 522,
+                                   523, 524,
+                                   525, 526,
+                                   527, dischargeRiser == 0.0f ? 529 : 522,
+                                   523, 524,
+                                   525, 526,
+                                   528, 529,
+                                   525, 530};
+  for (int r = 1; r <= 17; ++r)
+    for (int c = 1; c <= 5; ++c) {
+      m_nCell = resultCell(r, c);
+      ReportCell& cell = t.Cell(m_nCell);
+      cell.NewRow = c == 1;
+      cell.Borders.SetAllVisible(true);
+      cell.Borders.Side(4).Visible = true;
+      cell.Height = 0.1;
+      cell.FontName = "Arial";
+      cell.FontSize = 9;
+      if (c == 1) {
+        cell.Width = 2.75;
+        cell.Alignment = kRight;
+        if (labels[r] != 0) cell.Text = text(labels[r]);
+        cell.Bold = r == 2 || r == 8 || r == 14;
+      } else if (c == 2) {
+        cell.Alignment = kRight;
+      } else {
+        cell.Width = 1.5;
+        cell.Alignment = kCentre;
       }
-    for (int c = 3; c <= 5; ++c) {
-      ReportCell& heading = t.Cell(resultCell(1, c));
-      heading.Text = text(c == 3 ? 531 : 532);
-      heading.Bold = true;
     }
-
-    if (!ReArrangeResults(t) || !GenSuctionResults(t) || !GenDischargeResults(t) ||
-        !GenLiquidResults(t))
-      return false;
-
-    ReportCell& closing = t.Cell(88);
-    closing.NewRow = true;
-    closing.Width = kTableWidth;
-    closing.Borders.Side(2).Visible = true;
-    closing.Borders.Side(4).Visible = false;
-    closing.Borders.Side(1).Visible = false;
-    closing.Borders.Side(3).Visible = false;
-    t.TableOption(0);
-    t.WriteTo(*m_obReportDoc);
-    return true;
-  } catch (...) {
-    RethrowWithTrace(kModule, "GenResultsSection");
+  for (int c = 3; c <= 5; ++c) {
+    ReportCell& heading = t.Cell(resultCell(1, c));
+    heading.Text = text(c == 3 ? 531 : 532);
+    heading.Bold = true;
   }
+
+  if (!ReArrangeResults(t) || !GenSuctionResults(t) || !GenDischargeResults(t) ||
+      !GenLiquidResults(t))
+    return false;
+
+  ReportCell& closing = t.Cell(88);
+  closing.NewRow = true;
+  closing.Width = kTableWidth;
+  closing.Borders.Side(2).Visible = true;
+  closing.Borders.Side(4).Visible = false;
+  closing.Borders.Side(1).Visible = false;
+  closing.Borders.Side(3).Visible = false;
+  t.TableOption(0);
+  t.WriteTo(*m_obReportDoc);
+  return true;
 }
 
 bool clsGenerateReport::ReArrangeResults(ReportTable& t) {
-  try {
-    struct Block {
-      int first;    // heading row
-      float length; // line length
-      bool used;
-      float riser; // riser length
-      std::int16_t vertB;
-      std::int32_t singleRiserLabel;
-    };
-    const Block blocks[2] = {
-        {2, m_sys.Suction.fLineLength, flag(m_sys.System.nSuctionLineUsed),
-         m_sys.Suction.fRiserLength, m_sys.SuctionRes.nVertBPipeSizeIdx, 540},
-        {8, m_sys.Discharge.fLineLength, flag(m_sys.System.nDischargeLineUsed),
-         m_sys.Discharge.fRiserLength, m_sys.DischargeRes.nVertBPipeSizeIdx, 541},
-    };
-    for (const Block& b : blocks) {
-      if (b.length == 0.0f || !b.used) {
-        hideRows(t, b.first, b.first + 5);
-      } else if (b.length > 0.0f && b.riser == 0.0f) {
-        hideRows(t, b.first + 2, b.first + 3);
-        hideRows(t, b.first + 5, b.first + 5);
-      } else if (b.length > 0.0f && b.riser > 0.0f && b.vertB == shell::PIPE_SIZE_NONE) {
-        t.Cell(resultCell(b.first + 2, 1)).Text = text(b.singleRiserLabel);
-        hideRows(t, b.first + 3, b.first + 3);
-      }
+  const Procedure here(*this, "ReArrangeResults");
+  struct Block {
+    int first;    // heading row
+    float length; // line length
+    bool used;
+    float riser; // riser length
+    std::int16_t vertB;
+    std::int32_t singleRiserLabel;
+  };
+  const Block blocks[2] = {
+      {2, m_sys.Suction.fLineLength, flag(m_sys.System.nSuctionLineUsed),
+       m_sys.Suction.fRiserLength, m_sys.SuctionRes.nVertBPipeSizeIdx, 540},
+      {8, m_sys.Discharge.fLineLength, flag(m_sys.System.nDischargeLineUsed),
+       m_sys.Discharge.fRiserLength, m_sys.DischargeRes.nVertBPipeSizeIdx, 541},
+  };
+  for (const Block& b : blocks) {
+    if (b.length == 0.0f || !b.used) {
+      hideRows(t, b.first, b.first + 5);
+    } else if (b.length > 0.0f && b.riser == 0.0f) {
+      hideRows(t, b.first + 2, b.first + 3);
+      hideRows(t, b.first + 5, b.first + 5);
+    } else if (b.length > 0.0f && b.riser > 0.0f && b.vertB == shell::PIPE_SIZE_NONE) {
+      t.Cell(resultCell(b.first + 2, 1)).Text = text(b.singleRiserLabel);
+      hideRows(t, b.first + 3, b.first + 3);
     }
-    if (m_sys.Liquid.fLiquidLineLength == 0.0f || !flag(m_sys.System.nLiquidLineUsed))
-      hideRows(t, 14, 17);
-    return true;
-  } catch (...) {
-    RethrowWithTrace(kModule, "ReArrangeResults");
   }
+  if (m_sys.Liquid.fLiquidLineLength == 0.0f || !flag(m_sys.System.nLiquidLineUsed))
+    hideRows(t, 14, 17);
+  return true;
 }
 
 namespace {
@@ -683,16 +635,13 @@ void lineResults(ReportTable& t, int first, const shell::SysDataLineRes& r, cons
 bool clsGenerateReport::genLineResults(ReportTable& t, int first,
                                        const shell::SysDataLineRes& results,
                                        const char* procedure) {
-  try {
-    m_nCell = resultCell(first, 3);
-    lineResults(
-        t, first, results, m_sNotApplicable.toStdString(),
-        [this](std::int16_t n) { return pipeSize(n); },
-        [this](double v, std::int32_t unit) { return value(v, unit, "0.00"); });
-    return true;
-  } catch (...) {
-    RethrowWithTrace(kModule, procedure);
-  }
+  const Procedure here(*this, procedure);
+  m_nCell = resultCell(first, 3);
+  lineResults(
+      t, first, results, m_sNotApplicable.toStdString(),
+      [this](std::int16_t n) { return pipeSize(n); },
+      [this](double v, std::int32_t unit) { return value(v, unit, "0.00"); });
+  return true;
 }
 
 bool clsGenerateReport::GenSuctionResults(ReportTable& t) {
@@ -704,19 +653,16 @@ bool clsGenerateReport::GenDischargeResults(ReportTable& t) {
 }
 
 bool clsGenerateReport::GenLiquidResults(ReportTable& t) {
-  try {
-    const shell::SysDataLiquidRes& r = m_sys.LiquidRes;
-    m_nCell = resultCell(15, 3);
-    setRow(t, 15, pipeSize(r.nLiquidHorizPipeSizeIdx),
-           value(r.fLiquidHorizPDTemp, UNIT_TEMPERATURE_DIFF, "0.00"),
-           value(r.fLiquidHorizPDPress, UNIT_PRESSURE_DIFF, "0.00"));
-    setRow(t, 16, "", value(r.fLiquidTotalPDTemp, UNIT_TEMPERATURE_DIFF, "0.00"),
-           value(r.fLiquidTotalPDPress, UNIT_PRESSURE_DIFF, "0.00"));
-    setRow(t, 17, value(r.fLiquidRequiredSubCooling, UNIT_TEMPERATURE_DIFF, "0.00"), "", "");
-    return true;
-  } catch (...) {
-    RethrowWithTrace(kModule, "GenLiquidResults");
-  }
+  const Procedure here(*this, "GenLiquidResults");
+  const shell::SysDataLiquidRes& r = m_sys.LiquidRes;
+  m_nCell = resultCell(15, 3);
+  setRow(t, 15, pipeSize(r.nLiquidHorizPipeSizeIdx),
+         value(r.fLiquidHorizPDTemp, UNIT_TEMPERATURE_DIFF, "0.00"),
+         value(r.fLiquidHorizPDPress, UNIT_PRESSURE_DIFF, "0.00"));
+  setRow(t, 16, "", value(r.fLiquidTotalPDTemp, UNIT_TEMPERATURE_DIFF, "0.00"),
+         value(r.fLiquidTotalPDPress, UNIT_PRESSURE_DIFF, "0.00"));
+  setRow(t, 17, value(r.fLiquidRequiredSubCooling, UNIT_TEMPERATURE_DIFF, "0.00"), "", "");
+  return true;
 }
 
 } // namespace lnw::report

@@ -400,7 +400,8 @@ TEST_F(ReportBuilder, FailuresAreReportedAndTheViewerIsNotShown) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
   // The engine fails to label a size deep in a table: the command traps it
-  // once and shows one box, the report's own text 467, and no error box
+  // once and shows one box, the report's own text 467 with the error's
+  // number, description and the procedure it left, and no error box
   // besides.
   {
     engine_.fail = true;
@@ -410,8 +411,14 @@ TEST_F(ReportBuilder, FailuresAreReportedAndTheViewerIsNotShown) {
     EXPECT_EQ(b.viewer.shown, 0);
     EXPECT_EQ(b.viewer.document, nullptr);
     EXPECT_TRUE(b.ui.errorWindows.empty());
-    ASSERT_EQ(b.ui.boxes().size(), 1u); // the error box is not among them
-    EXPECT_EQ(b.ui.boxes()[0].text, "T467");
+    ASSERT_EQ(b.ui.boxes().size(), 1u);
+    const QString text = b.ui.boxes()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("T467\r\n"))) << text.toStdString();
+    for (const char* part : {"Number: 32760", "Description: No size list for the line",
+                             "Module Name: clsGenerateReport", "Method Name: GenSuctionResults"})
+      EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part << "\n" << text.toStdString();
+    EXPECT_EQ(b.ui.boxes()[0].buttons, lnw::ui::kOKOnly);
+    EXPECT_EQ(b.ui.boxes()[0].icon, lnw::ui::kCritical);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
   // The header cannot be written: one box, text 843.
@@ -424,8 +431,12 @@ TEST_F(ReportBuilder, FailuresAreReportedAndTheViewerIsNotShown) {
     clsGenerateReport report(c);
     EXPECT_FALSE(report.GenerateReport());
     EXPECT_EQ(viewer.shown, 0);
-    ASSERT_EQ(ui.boxes().size(), 1u); // the error box is not among them
-    EXPECT_EQ(ui.boxes()[0].text, "T843");
+    EXPECT_TRUE(ui.errorWindows.empty());
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    const QString text = ui.boxes()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("T843\r\n"))) << text.toStdString();
+    for (const char* part : {"Number: 5", "Description: No clock", "Method Name: SetHeaderFooter"})
+      EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part << "\n" << text.toStdString();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
 }

@@ -1,7 +1,5 @@
 #include "report/ReportCommand.h"
 
-#include "engine/CInputs.h"
-#include "engine/CPipeSizing.h"
 #include "engine/CRefrigProp.h"
 #include "shell/modMain.h"
 
@@ -11,11 +9,9 @@
 
 using namespace lnw::report;
 
-TEST(EngineReportLabels, LabelFromTheSystemsOwnListAndKeepTheEnginesBinding) {
-  lnw::engine::CPipeSizing sizing;
+// Labels come from the system's own list, whatever the engine sized last.
+TEST(EngineReportLabels, LabelFromTheSystemsOwnList) {
   lnw::engine::CRefrigProp refrigProp;
-  auto bound = std::make_shared<lnw::engine::CInputs>(); // fitted-curve method, R-22
-  sizing.clsInputs(bound);
   struct Case {
     std::int16_t refrigerant, method, size;
     std::string label;
@@ -26,11 +22,10 @@ TEST(EngineReportLabels, LabelFromTheSystemsOwnListAndKeepTheEnginesBinding) {
       {0, 1, -1000, " "},
   };
   for (const auto& c : cases) {
-    EngineReportLabels labels(sizing, refrigProp, c.refrigerant, c.method);
+    EngineReportLabels labels(refrigProp, c.refrigerant, c.method);
     EXPECT_EQ(labels.GetPipeSizeString(c.size), c.label) << c.refrigerant << " " << c.size;
-    EXPECT_EQ(sizing.clsInputs(), bound);
   }
-  EngineReportLabels labels(sizing, refrigProp, 4, 1);
+  EngineReportLabels labels(refrigProp, 4, 1);
   EXPECT_EQ(labels.GetRefrigerantString(4), "R-410a");
   EXPECT_EQ(labels.GetRefrigerantString(2), "");
 }

@@ -23,7 +23,7 @@ class FakeEngine : public ReportEngine {
 public:
   bool fail = false;
   std::string GetPipeSizeString(std::int16_t n) override {
-    if (fail) throw Error(32760, "Lindor.GetPipeSizeString");
+    if (fail) throw Error(32760, "Lindor.GetPipeSizeString", "No size list for the line");
     switch (n) {
     case 875:
       return "7/8\"   (22 mm)";

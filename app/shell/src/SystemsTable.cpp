@@ -1,6 +1,7 @@
 #include "shell/SystemsTable.h"
 
 #include "engine/RefrigerantCatalogue.h"
+#include "shell/RecordFields.h"
 
 #include <cmath>
 #include <string_view>
@@ -8,98 +9,40 @@
 namespace lnw::shell {
 namespace {
 
-void addLine(std::vector<ColumnRef>& c, SysDataLine& l, bool suction) {
-  if (suction) {
-    c.insert(c.end(), {{"fSuctionMaxLPD", &l.fMaxLPD},
-                       {"fSuctionLineLength", &l.fLineLength},
-                       {"fsuctionRiserLength", &l.fRiserLength},
-                       {"fSuctionEqLength", &l.fEqLength},
-                       {"fSuctionPDrop", &l.fPDrop},
-                       {"fSuctionMinSST", &l.fMinSST},
-                       {"fSuctionSuperheat", &l.fMinSHorSCT},
-                       {"fSuctionLiquidTemp", &l.fLiqTempOrGSH},
-                       {"nSuction90LRHorizontal", &l.n90LRHorizontal},
-                       {"nSuction90LRVertical", &l.n90LRVertical},
-                       {"nSuction90StdHorizontal", &l.n90StdHorizontal},
-                       {"nSuction90StdVertical", &l.n90StdVertical},
-                       {"nSuction90StHorizontal", &l.n90StHorizontal},
-                       {"nSuction90StVertical", &l.n90StVertical},
-                       {"nSuctionBranchT", &l.nBranchT},
-                       {"nSuctionThruTNR", &l.nThruTNR},
-                       {"nSuctionThruT25", &l.nThruT25},
-                       {"nSuctionThruT50", &l.nThruT50},
-                       {"nSuctionGV", &l.nGV},
-                       {"nSuctionSCV", &l.nSCV},
-                       {"nSuctionLCV", &l.nLCV}});
-  } else {
-    c.insert(c.end(), {{"fDischargeMaxLPD", &l.fMaxLPD},
-                       {"fDischargeLineLength", &l.fLineLength},
-                       {"fDischargeRiserLength", &l.fRiserLength},
-                       {"fDischargeEqLength", &l.fEqLength},
-                       {"fDischargePDrop", &l.fPDrop},
-                       {"fDischargeMinSST", &l.fMinSST},
-                       {"fDischargeMinSCT", &l.fMinSHorSCT},
-                       {"fDischargeMinGSH", &l.fLiqTempOrGSH},
-                       {"nDischarge90LRHorizontal", &l.n90LRHorizontal},
-                       {"nDischarge90LRVertical", &l.n90LRVertical},
-                       {"nDischarge90StdHorizontal", &l.n90StdHorizontal},
-                       {"nDischarge90StdVertical", &l.n90StdVertical},
-                       {"nDischarge90StHorizontal", &l.n90StHorizontal},
-                       {"nDischarge90StVertical", &l.n90StVertical},
-                       {"nDischargeBranchT", &l.nBranchT},
-                       {"nDischargeThruTNR", &l.nThruTNR},
-                       {"nDischargeThru25", &l.nThruT25},
-                       {"nDischargeThru50", &l.nThruT50},
-                       {"nDischargeGV", &l.nGV},
-                       {"nDischargeSCV", &l.nSCV},
-                       {"nDischargeLCV", &l.nLCV}});
-  }
+ColumnRef columnOf(SystemData& d, Entry e) {
+  const EntryField& field = FieldOf(e);
+  if (field.number != nullptr) return {field.column, field.number(d)};
+  return {field.column, field.count(d)};
 }
 
 } // namespace
 
 std::vector<ColumnRef> LineInputColumns(SystemData& d) {
+  // Each line's entries, then its fittings.
   std::vector<ColumnRef> c;
-  addLine(c, d.Suction, true);
-  addLine(c, d.Discharge, false);
-  SysDataLiquid& q = d.Liquid;
-  c.insert(c.end(), {{"fLiquidMaxLPD", &q.fLiquidMaxLPD},
-                     {"fLiquidLineLength", &q.fLiquidLineLength},
-                     {"fLiquidRiserLength", &q.fLiquidRiserLength},
-                     {"fLiquidVerticalDrop", &q.fLiquidVerticalDrop},
-                     {"fLiquidEqLength", &q.fLiquidEqLength},
-                     {"fLiquidPDrop", &q.fLiquidPDrop},
-                     {"nLiquidSV", &q.nLiquidSV},
-                     {"nLiquidFD", &q.nLiquidFD},
-                     {"nLiquidSG", &q.nLiquidSG},
-                     {"nLiquid90LRHorizontal", &q.nLiquid90LRHorizontal},
-                     {"nLiquid90LRVertical", &q.nLiquid90LRVertical},
-                     {"nLiquid90StdHorizontal", &q.nLiquid90StdHorizontal},
-                     {"nLiquid90StdVertical", &q.nLiquid90StdVertical},
-                     {"nLiquid90StHorizontal", &q.nLiquid90StHorizontal},
-                     {"nLiquid90StVertical", &q.nLiquid90StVertical},
-                     {"nLiquidBranchT", &q.nLiquidBranchT},
-                     {"nLiquidThruTNR", &q.nLiquidThruTNR},
-                     {"nLiquidThruT25", &q.nLiquidThruT25},
-                     {"nLiquidThruT50", &q.nLiquidThruT50},
-                     {"nLiquidGV", &q.nLiquidGV},
-                     {"nLiquidSCV", &q.nLiquidSCV},
-                     {"nLiquidLCV", &q.nLiquidLCV}});
+  for (int line = 0; line < 3; ++line) {
+    for (int e = 0; e < kEntryCount; ++e)
+      if (EntryLine(static_cast<Entry>(e)) == line) c.push_back(columnOf(d, static_cast<Entry>(e)));
+    for (int f = 0; f < kFittingCount; ++f) {
+      const auto fitting = static_cast<Fitting>(f);
+      c.push_back({FieldOf(fitting).columns[static_cast<std::size_t>(line)],
+                   &FittingCount(d, line, fitting)});
+    }
+  }
   return c;
 }
 
 std::vector<ColumnRef> SystemValueColumns(SystemData& d) {
   SysDataSystem& s = d.System;
-  return {{"nSuctionLineUsed", &s.nSuctionLineUsed},
-          {"nDischargeLineUsed", &s.nDischargeLineUsed},
-          {"nLiquidLineUsed", &s.nLiquidLineUsed},
-          {"fSystemCapacity", &s.fSystemCapacity},
-          {"fSystemSST", &s.fSystemSST},
-          {"fSystemSCT", &s.fSystemSCT},
-          {"fMinSystemCapacity", &s.fMinSystemCapacity},
-          {"nCalculateCharge", &s.nCalculateCharge},
-          {"fMfgCharge", &s.fMfgCharge},
-          {"fMfgChargeLineLength", &s.fMfgChargeLineLength}};
+  std::vector<ColumnRef> c = {{"nSuctionLineUsed", &s.nSuctionLineUsed},
+                              {"nDischargeLineUsed", &s.nDischargeLineUsed},
+                              {"nLiquidLineUsed", &s.nLiquidLineUsed}};
+  for (Entry e : {Entry::SysCap, Entry::SatSucTemp, Entry::SatCondTemp, Entry::MinSysCap})
+    c.push_back(columnOf(d, e));
+  c.push_back({"nCalculateCharge", &s.nCalculateCharge});
+  for (Entry e : {Entry::ManufacCharge, Entry::MfgChargeLen})
+    c.push_back(columnOf(d, e));
+  return c;
 }
 
 std::vector<ColumnRef> SystemInputColumns(SystemData& d) {

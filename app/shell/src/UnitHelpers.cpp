@@ -52,6 +52,20 @@ bool HasButtonFaceBackground(const quUnitNum* field) {
   return TextBoxBackColor(field) == ButtonFaceColor();
 }
 
+void MarkLimit(quUnitNum* field, bool marked, const QColor& plainBackground) {
+  SetTextBoxBackColor(field, marked ? kLimitColor : plainBackground);
+  QLineEdit* box = field->TextBox();
+  QPalette p = box->palette();
+  p.setColor(QPalette::Text,
+             marked ? kLimitTextColor : QApplication::palette().color(QPalette::Text));
+  box->setPalette(p);
+}
+
+bool HasLimitMark(const quUnitNum* field) {
+  return TextBoxBackColor(field) == kLimitColor &&
+         field->TextBox()->palette().color(QPalette::Text) == kLimitTextColor;
+}
+
 bool FetchUnitConversions(const Session& s, QWidget* form) {
   try {
     for (quUnitNum* field : form->findChildren<quUnitNum*>()) {
@@ -87,8 +101,8 @@ bool ValidateUnitNums(const Session& s, QWidget* form) {
       }
       if (field->Validate()) continue;
 
-      s.Desktop().MsgBox(s.obResource ? s.obResource->GetString(814) : QString(), lnw::ui::kOKOnly,
-                         QString::fromLatin1(kProgramTitle));
+      // The entry at fault takes the focus, wherever it stands, before the
+      // box that speaks of "the entry that has the focus".
       auto* tab = form->findChild<QTabWidget*>(QStringLiteral("SSTabMain"));
       int page = 0;
       if (nameHas(name, "uncdis"))
@@ -96,8 +110,9 @@ bool ValidateUnitNums(const Session& s, QWidget* form) {
       else if (nameHas(name, "uncliq"))
         page = 2;
       if (tab != nullptr) tab->setCurrentIndex(page);
-      // The entry at fault takes the focus, wherever it stands.
       field->setFocus();
+      s.Desktop().MsgBox(s.obResource ? s.obResource->GetString(814) : QString(), lnw::ui::kOKOnly,
+                         QString::fromLatin1(kProgramTitle));
       return false;
     }
     return true;

@@ -1,6 +1,8 @@
 #include "ShellTestSupport.h"
 
+#include "shell/RecordFields.h"
 #include "shell/SystemsTable.h"
+#include "units/UnitConversion.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -8,6 +10,9 @@
 #include <QSqlRecord>
 #include <QUuid>
 #include <QVariant>
+
+#include <map>
+#include <set>
 
 namespace lnw::shell::test {
 namespace {
@@ -56,6 +61,33 @@ void sql(const QString& path, const QString& statement) {
 QByteArray fileBytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The one table of the record's entries and fittings: each reaches a field
+// of its own, stored in the column the table names.
+TEST(RecordFields, EachEntryAndFittingIsTheColumnThatStoresIt) {
+  SystemData d;
+  std::map<const void*, std::string> stored;
+  for (const ColumnRef& c : SystemInputColumns(d))
+    std::visit([&](auto* field) { stored[field] = c.column; }, c.field);
+  std::set<const void*> reached;
+  for (int e = 0; e < kEntryCount; ++e) {
+    const EntryField& f = FieldOf(static_cast<Entry>(e));
+    const void* field =
+        f.number != nullptr ? static_cast<void*>(f.number(d)) : static_cast<void*>(f.count(d));
+    EXPECT_EQ(stored[field], f.column) << f.control;
+    EXPECT_TRUE(reached.insert(field).second) << f.control;
+    EXPECT_EQ(f.count != nullptr, f.unit == UNIT_COUNT) << f.control;
+  }
+  for (int line = 0; line < 3; ++line)
+    for (int i = 0; i < kFittingCount; ++i) {
+      const auto fitting = static_cast<Fitting>(i);
+      const void* field = &FittingCount(d, line, fitting);
+      EXPECT_EQ(stored[field], FieldOf(fitting).columns[static_cast<std::size_t>(line)]);
+      EXPECT_TRUE(reached.insert(field).second) << FieldOf(fitting).control << line;
+    }
+  // Every input of the record but its name, codes and flags.
+  EXPECT_EQ(reached.size(), SystemInputColumns(d).size() - 8);
 }
 
 TEST_F(ProjectDbTest, SchemaHoldsEveryColumnOfTheRecord) {

@@ -107,7 +107,17 @@ void quUnitNum::updateDisplay() {
   updateHint();
 }
 
+void quUnitNum::setHint(const QString& hint) {
+  m_hint = hint;
+  setToolTip(hint);
+  updateHint();
+}
+
 void quUnitNum::updateHint() {
+  if (!m_hint.isEmpty()) {
+    m_text->setToolTip(m_hint);
+    return;
+  }
   QString tip;
   const bool hasMax = HasMax();
   // A warning that names a limit is followed by the other limit only.

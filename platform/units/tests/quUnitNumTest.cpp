@@ -81,6 +81,26 @@ TEST_F(UnitField, ValidatesRangeAndInputWithHints) {
   EXPECT_EQ(f.WarningText(), "Bad");
 }
 
+// A hint the host gives stands in place of the field's own, on the box and
+// the field, through checks, limits and locking; empty brings the own back.
+TEST_F(UnitField, HostHintReplacesTheFieldsOwn) {
+  quUnitNum f;
+  f.setUnits(UNIT_LENGTH);
+  f.setUnitCnv(cnv);
+  f.setMax(1000.0);
+  f.setHint("Length: 0.0 to 1000.0 ft");
+  f.TextBox()->setText("1500");
+  EXPECT_FALSE(f.Validate());
+  f.setMax(2000.0);
+  f.setLocked(true);
+  EXPECT_EQ(f.TextBox()->toolTip(), "Length: 0.0 to 1000.0 ft");
+  EXPECT_EQ(f.toolTip(), "Length: 0.0 to 1000.0 ft");
+  f.setLocked(false);
+  f.setHint(QString());
+  EXPECT_TRUE(f.TextBox()->toolTip().contains("Maximum: ")) << f.TextBox()->toolTip().toStdString();
+  EXPECT_TRUE(f.toolTip().isEmpty());
+}
+
 TEST_F(UnitField, ValueAtALimitShownRoundedStillValidates) {
   // 50 F difference shows as 27.78 K; an untouched field keeps its exact value.
   cnv->setUnitSystem(UNIT_SYSTEM_SI);

@@ -16,6 +16,7 @@
 #include "engine/RefrigerantCatalogue.h"
 #include "project/ProjectCommands.h"
 #include "shell/ErrorHandler.h"
+#include "shell/RecordFields.h"
 #include "shell/Session.h"
 
 #include <QString>
@@ -69,61 +70,13 @@ constexpr bool HasRisers(std::int16_t refrigerant) { return engine::SizedWithRis
 // ---- Entry fields ----
 
 // The numeric entry fields of the input pane and the three line tabs, except
-// the fittings.
-enum class Entry {
-  SysCap,
-  SatSucTemp,
-  SatCondTemp,
-  MinSysCap,
-  ManufacCharge,
-  MfgChargeLen,
-  SucMaxPresDrop,
-  SucTotLineLen,
-  SucVerRisLen,
-  SucEquivLen,
-  SucPressDrop,
-  SucSatSucTemp,
-  SucSupHeat,
-  SucLiqTemp,
-  DiscMaxPresDrop,
-  DiscLineLen,
-  DiscRiserLen,
-  DiscEquivLen,
-  DiscPressDrop,
-  DiscSST,
-  DiscSCT,
-  DiscGSH,
-  LiqMaxPD,
-  LiqLineLen,
-  LiqRiserLen,
-  LiqVerDropLen,
-  LiqEquivLen,
-  LiqPressDrop,
-  LiqSoleValves,
-  LiqFiltDrier,
-  LiqSightGlass,
-  Count_
-};
-inline constexpr int kEntryCount = static_cast<int>(Entry::Count_);
-
-// The fitting rows of every line tab, in the record's order.
-enum class Fitting {
-  LongRadiusH,
-  LongRadiusV,
-  StandardH,
-  StandardV,
-  StreetH,
-  StreetV,
-  BranchTees,
-  ThruTeesNoReduction,
-  ThruTeesQtrReduction,
-  ThruTeesHalfReduction,
-  GlobeValves,
-  SwingCheckValves,
-  LiftCheckValves,
-  Count_
-};
-inline constexpr int kFittingCount = static_cast<int>(Fitting::Count_);
+// the fittings, and the fitting rows of every line tab: the record's input
+// fields (shell/RecordFields.h).
+using shell::Entry;
+using shell::EntryValue;
+using shell::Fitting;
+using shell::kEntryCount;
+using shell::kFittingCount;
 
 // The result fields of the results tab.
 enum class Result {
@@ -173,8 +126,6 @@ QString ResultName(Result r);
 QString SizeListName(SizeList l);
 // A count entry holds a whole number.
 bool IsCountEntry(Entry e);
-// The entry's value in the record (a count as a float).
-float EntryValue(const shell::SystemData& d, Entry e);
 // Stores a value taken from an entry (a count is checked into 16 bits; raises
 // on a value out of that range).
 void SetEntryValue(shell::SystemData& d, Entry e, double value);
@@ -210,14 +161,22 @@ struct EntryRef {
 std::optional<Line> LineOfEntry(Entry e);
 
 // An entry as the form holds it: whether it passes its own check (a number
-// inside its limits), its caption in plain words and its limits as shown
-// (value and unit; maximum empty when it has none).
+// inside its limits), its caption in plain words and the tab it stands on
+// (empty: the input pane), its limits as shown (numbers in the units shown;
+// maximum empty when it has none) and the unit shown (empty: none).
 struct EntryState {
   bool valid = true;
   QString caption;
+  QString place;
   QString minimum;
   QString maximum;
+  QString unit;
 };
+
+// How the entries are checked: quietly; for a calculation (a failure puts
+// the focus on the entry and asks to correct the entry that has the focus);
+// for storing (the focus on the entry and a box naming it with its limits).
+enum class EntryCheck { Quiet, Calculating, Storing };
 
 // ---- Error trap ----
 
@@ -275,14 +234,22 @@ public:
   // The value an entry shows, and its upper limit.
   virtual double ShownValue(Entry e) const = 0;
   virtual void SetEntryMax(Entry e, double max) = 0;
-  // A result drawn against its limit: red over it, plain otherwise.
-  virtual void MarkResult(Result r, double limit, bool overLimit) = 0;
+  // A result drawn against its limit: marked over it, plain otherwise; its
+  // tip (empty: none).
+  virtual void MarkResult(Result r, double limit, bool overLimit, const QString& tip) = 0;
+  // A value as an entry shows it, with its unit.
+  virtual QString ValueText(Entry e, double value) const = 0;
   // An engine error has wiped the results: the results tab shows them empty
   // (false when it could not).
   virtual bool ShowWipedResults() = 0;
-  // An entry checked as the form holds it; the focus to it (its tab shown).
+  // An entry as the form holds it, unchecked (valid) and checked; the focus
+  // to it (its tab shown).
+  virtual EntryState DescribeEntry(const EntryRef& entry) const = 0;
   virtual EntryState CheckEntry(const EntryRef& entry) = 0;
   virtual void FocusEntry(const EntryRef& entry) = 0;
+  // What an entry shows beside its value: the mark of an entry that cannot
+  // be used, and its tip.
+  virtual void ShowEntryState(const EntryRef& entry, bool marked, const QString& tip) = 0;
   // Whether a line is in use; the refrigerant shown.
   virtual bool LineInUse(Line line) const = 0;
   virtual std::int16_t ShownRefrigerant() const = 0;
@@ -396,16 +363,27 @@ public:
 
   // ---- The entries ----
 
+  // Every entry field of the form, in its order: the numeric entries, then
+  // the fittings of each line.
+  static const std::vector<EntryRef>& AllEntries();
   // Checks the entries in use (those of the lines in use; not the riser and
   // minimum-load entries of a refrigerant without risers, nor the hidden
   // charge entries) in the form's order. At the first that cannot be used:
-  // when tell, the focus goes to it and a box names it with its limits;
-  // false.
-  bool CheckEntries(bool tell);
+  // unless quiet, the focus goes to it, then the box of the check (for a
+  // calculation text 814, which asks to correct the entry that has the
+  // focus; for storing a box naming it with its limits); false.
+  bool CheckEntries(EntryCheck check);
   // Whether an entry is checked (in use).
   bool EntryInUse(const EntryRef& entry) const;
-  // The box of an entry that cannot be used.
+  // The box of an entry that cannot be stored.
   QString EntryMessage(const EntryState& state) const;
+  // The tip of an entry: its caption and its limits in the units shown.
+  QString EntryTip(const EntryState& state) const;
+  // Every entry marked when it cannot be used, with its tip (after a record
+  // is shown, the units or the limits change).
+  void ShowEntryStates();
+  // An entry being typed: marked while it cannot be used.
+  void EntryTyped(const EntryRef& entry);
 
   // ---- Boxes of the project's commands ----
 
@@ -505,6 +483,12 @@ public:
 
 private:
   QString res(std::int32_t id) const;
+  // The limits of an entry in words ("0.0 to 1000.0 ft").
+  QString rangeText(const EntryState& state) const;
+  void showEntryState(const EntryRef& entry);
+  // A result against the limit an entry sets: marked with a tip naming it
+  // when over.
+  void markResult(Result r, Entry limitEntry, float limit, float value);
 
   // Runs body; an error is reported through the view under the procedure.
   template <class Body> bool trap(const char* procedure, Body&& body) {
@@ -547,6 +531,8 @@ private:
   SizingEngine& m_engine;
   std::optional<Inputs> m_failedInputs;
   QString m_failure;
+  // The entry that stopped the calculation under way, in words.
+  QString m_entryFault;
   QString m_calcStepText;
   bool m_loading = false;
   bool m_reRating = false;

@@ -205,8 +205,8 @@ private:
   void buildLineTab(Line line, QWidget* page);
   quUnitNum* addField(QWidget* parent, const QString& name, const QString& caption, int units,
                       const QString& format, const QString& formatMetric);
-  quUnitNum* addEntry(QWidget* parent, Entry e, const char* caption, int units,
-                      const QString& format, const QString& formatMetric);
+  quUnitNum* addEntry(QWidget* parent, Entry e, const char* caption, const QString& format,
+                      const QString& formatMetric);
   // Captions of the entries of one box share one width.
   void alignCaptions();
   // The totals of a riser line into section row 1 (riser A), 2 (riser B) or
@@ -266,10 +266,13 @@ private:
                        const QString& stepText) override;
   double ShownValue(Entry e) const override;
   void SetEntryMax(Entry e, double max) override;
-  void MarkResult(Result r, double limit, bool overLimit) override;
+  void MarkResult(Result r, double limit, bool overLimit, const QString& tip) override;
+  QString ValueText(Entry e, double value) const override;
   bool ShowWipedResults() override { return showWipedResults(); }
+  EntryState DescribeEntry(const EntryRef& field) const override;
   EntryState CheckEntry(const EntryRef& field) override;
   void FocusEntry(const EntryRef& field) override;
+  void ShowEntryState(const EntryRef& field, bool marked, const QString& tip) override;
   bool LineInUse(Line line) const override;
   std::int16_t ShownRefrigerant() const override { return m_session.nCurRefrigType; }
   bool EntriesToRecord() override { return ControlsToSysData(); }
@@ -310,6 +313,9 @@ private:
   // The activation or the leaving of the name box is under way.
   bool m_activating = false;
   bool m_leavingName = false;
+  // Leaving the name field has just told that the name is missing (until the
+  // event that left it has been handled).
+  bool m_nameMissingTold = false;
   bool m_startupDone = false;
   bool m_resultsTabEntered = false;
   QString m_sDefaultSysName;

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 namespace lnw::engine {
-class CPipeSizing;
 class CRefrigProp;
 } // namespace lnw::engine
 
@@ -20,20 +19,18 @@ struct Session;
 namespace lnw::report {
 
 // Labels from the engine for the current system's refrigerant and sizing
-// method: for each label the engine is bound to a record of its own holding
-// them (R-717 always with the handbook method, R-410a with the fitted-curve
-// method, the only lists they have), and the record bound before is bound
-// again afterwards, so a report labels its sizes from the system's own list
-// whatever the engine computed last.
+// method: the sizes the engine offers for them (R-717 always from the
+// handbook's list, R-410a from the fitted-curve method's, the only lists they
+// have), so a report labels its sizes from the system's own list whatever the
+// engine computed last.
 class EngineReportLabels : public ReportEngine {
 public:
-  EngineReportLabels(engine::CPipeSizing& sizing, const engine::CRefrigProp& refrigProp,
-                     std::int16_t refrigerant, std::int16_t sizingMethod);
+  EngineReportLabels(const engine::CRefrigProp& refrigProp, std::int16_t refrigerant,
+                     std::int16_t sizingMethod);
   std::string GetPipeSizeString(std::int16_t nIndex) override;
   std::string GetRefrigerantString(std::int16_t nRefrigType) override;
 
 private:
-  engine::CPipeSizing& sizing_;
   const engine::CRefrigProp& refrigProp_;
   std::int16_t refrigerant_;
   std::int16_t method_;

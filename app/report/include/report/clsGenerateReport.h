@@ -7,6 +7,7 @@
 
 #include "report/ReportUi.h"
 #include "reportdoc/ReportDocument.h"
+#include "shell/RecordFields.h"
 #include "shell/ShellUtils.h"
 #include "shell/modDataDef.h"
 
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class UnitConversion;
@@ -68,10 +70,11 @@ public:
   explicit clsGenerateReport(ReportContext context);
 
   // Builds the report and shows it in the viewer; true when the viewer was
-  // shown. The procedures below pass their errors on (their names in the
-  // error's source); this command traps them once and reports a failure with
-  // one box: text 843 for the header, 467 for the body, the standard error
-  // box for anything else.
+  // shown. The procedures below pass their errors on; this command traps
+  // them once and reports a failure with one box: text 843 for the header,
+  // 467 for the body, each followed by what the standard error box says of
+  // the error (its number, its description and the procedure it left), the
+  // standard error box for anything else.
   bool GenerateReport();
 
   // The document of the last GenerateReport (kept for tests and the
@@ -89,9 +92,9 @@ private:
   bool SetHeaderFooter(const QString& company, const QString& project);
   bool GenSection();
   bool GenLineInputs();
-  bool GenSuctionLine(reportdoc::ReportTable& table);
-  bool GenLiquidLine(reportdoc::ReportTable& table);
-  bool GenDischargeLine(reportdoc::ReportTable& table);
+  // The column of line 0 (suction), 1 (discharge) or 2 (liquid) in the line
+  // inputs table.
+  bool GenLineColumn(reportdoc::ReportTable& table, int line);
   bool GenSystemsInput();
   bool GenResultsSection();
   bool GenSuctionResults(reportdoc::ReportTable& table);
@@ -99,6 +102,23 @@ private:
   bool GenLiquidResults(reportdoc::ReportTable& table);
   bool GenNotes(const QString& text);
   bool ReArrangeResults(reportdoc::ReportTable& table);
+
+  // Notes the procedure an error leaves while it lives: the report's box
+  // names the innermost one the error passed through.
+  class Procedure {
+  public:
+    Procedure(clsGenerateReport& report, const char* name);
+    ~Procedure();
+    Procedure(const Procedure&) = delete;
+    Procedure& operator=(const Procedure&) = delete;
+
+  private:
+    clsGenerateReport& m_report;
+    const char* m_name;
+    int m_unwinding;
+  };
+  // The box of a report that failed: its text, then the error's details.
+  QString failureText(const QString& text, const std::optional<Error>& error) const;
 
   bool genLineResults(reportdoc::ReportTable& table, int first,
                       const shell::SysDataLineRes& results, const char* procedure);
@@ -109,6 +129,8 @@ private:
   std::string value(double v, std::int32_t unitCode, const char* format) {
     return GetText(v, unitCode, QString::fromLatin1(format)).toStdString();
   }
+  // An entry of the record in its unit ("0.0", a count "0").
+  std::string entryText(shell::Entry e);
   std::string pipeSize(std::int16_t size);
 
   ReportContext m_ctx;
@@ -121,6 +143,8 @@ private:
   std::shared_ptr<reportdoc::ReportDocument> m_lastDoc;
   std::int32_t m_nUnitSystem = 0;
   int m_nCell = 0;
+  // The procedure the last error left (none: no error yet).
+  const char* m_failedIn = nullptr;
 };
 
 // The header's date: month-first locales write MM/DD/YYYY, day-first locales

@@ -21,8 +21,11 @@ struct Session;
 // check of the entries knows those frames by it.
 inline constexpr const char* kMinLoadConditionsCaption = "Minimum Load Conditions";
 
-// Colour of a result over its limit (pure red).
-inline const QColor kLimitColor = QColor(255, 0, 0);
+// The mark of a value outside its limits (a result over its limit, an entry
+// that cannot be used): dark red text on a light red tint, which reads well
+// in either colour.
+inline const QColor kLimitColor = QColor(255, 221, 221);
+inline const QColor kLimitTextColor = QColor(160, 0, 0);
 // The system button-face colour.
 QColor ButtonFaceColor();
 
@@ -31,6 +34,12 @@ QColor ButtonFaceColor();
 void SetTextBoxBackColor(quUnitNum* field, const QColor& color);
 QColor TextBoxBackColor(const quUnitNum* field);
 bool HasButtonFaceBackground(const quUnitNum* field);
+// Marks a field's value as outside its limits, or shows it plain: on its
+// plain background (the window's for an entry, the button face for a
+// result) in the plain text colour.
+void MarkLimit(quUnitNum* field, bool marked, const QColor& plainBackground);
+// Whether the field shows the mark.
+bool HasLimitMark(const quUnitNum* field);
 
 // Hands the session's unit conversion to every unit-entry field of the form and
 // redisplays it.

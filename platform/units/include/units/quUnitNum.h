@@ -70,6 +70,12 @@ public:
   QLabel* UnitLabelBox() const { return m_unitLabel; }
   QLabel* CaptionLabel() const { return m_caption; }
 
+  // A hint the host gives in place of the field's own (its limits and
+  // warnings), on the text box and the field alike, also while it is locked;
+  // empty gives the field's own back.
+  void setHint(const QString& hint);
+  QString Hint() const { return m_hint; }
+
   // Six hint texts: "Maximum: ", "Minimum: ", "No limits", "Value too high: ",
   // "Value too low: ", "Invalid input" (in the user's language).
   void setTranslationStrings(const QStringList& texts);
@@ -133,4 +139,5 @@ private:
   enum WarningLimit { WarningNamesNoLimit, WarningNamesMax, WarningNamesMin };
   WarningLimit m_warningLimit = WarningNamesNoLimit;
   std::array<QString, 6> m_hints;
+  QString m_hint;
 };
