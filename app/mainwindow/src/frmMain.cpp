@@ -15,7 +15,7 @@
 #include "shell/frmSplash.h"
 #include "shell/modMain.h"
 #include "shell/modQuenErrMsgs.h"
-#include "units/quUnitNum.h"
+#include "unitentry/quUnitNum.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "shell/UnitHelpers.h"
-#include "units/quUnitNum.h"
+#include "unitentry/quUnitNum.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "shell/ShellUtils.h"
 #include "shell/UnitHelpers.h"
 #include "shell/modMain.h"
-#include "units/quUnitNum.h"
+#include "unitentry/quUnitNum.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "shell/ErrorHandler.h"
 #include "shell/UnitHelpers.h"
 #include "shell/modMain.h"
-#include "units/quUnitNum.h"
+#include "unitentry/quUnitNum.h"
 
 #include <QCheckBox>
 #include <QComboBox>

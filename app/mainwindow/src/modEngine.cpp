@@ -4,7 +4,7 @@
 
 #include "shell/ErrorHandler.h"
 #include "shell/modMain.h"
-#include "units/quUnitNum.h"
+#include "unitentry/quUnitNum.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

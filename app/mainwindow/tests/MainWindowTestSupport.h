@@ -12,8 +12,8 @@
 #include "shell/modMain.h"
 #include "shell/testing/RecordingDesktop.h"
 #include "suite/ProjectServices.h"
+#include "unitentry/quUnitNum.h"
 #include "units/UnitConversion.h"
-#include "units/quUnitNum.h"
 
 #include <QCheckBox>
 #include <QComboBox>

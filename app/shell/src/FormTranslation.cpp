@@ -3,8 +3,8 @@
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
 #include "shell/modMain.h"
+#include "unitentry/quUnitNum.h"
 #include "units/UnitConversion.h"
-#include "units/quUnitNum.h"
 
 #include <QAbstractButton>
 #include <QAction>

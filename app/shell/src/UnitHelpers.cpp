@@ -6,7 +6,7 @@
 #include "shell/ErrorHandler.h"
 #include "shell/Session.h"
 #include "shell/modMain.h"
-#include "units/quUnitNum.h"
+#include "unitentry/quUnitNum.h"
 
 #include <QApplication>
 #include <QCheckBox>

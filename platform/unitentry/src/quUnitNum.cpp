@@ -1,4 +1,4 @@
-#include "units/quUnitNum.h"
+#include "unitentry/quUnitNum.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
