@@ -17,48 +17,42 @@ std::int16_t CPipeSizing::GetPipeODIndex(float od) const {
   });
 }
 
-bool CPipeSizing::Bracket(const FloatTable& axis, float value, std::int16_t& lower,
-                          std::int16_t& upper) {
-  return withSource("Lindor.Bracket", [&] {
-    const int lb = 0;
-    const int ub = axis.upper();
-    if (ub < lb) raise(kErrSubscript);
-    if (ub == lb) {
-      lower = upper = static_cast<std::int16_t>(lb);
+namespace {
+// The pair of neighbouring entries of axis that holds value: in an axis that
+// rises when ascending, else in one that falls. False when value lies
+// outside the axis; a one-entry axis holds any value.
+bool bracketIn(const FloatTable& axis, float value, bool ascending, std::int16_t& lower,
+               std::int16_t& upper) {
+  const int lb = 0;
+  const int ub = axis.upper();
+  if (ub < lb) raise(kErrSubscript);
+  if (ub == lb) {
+    lower = upper = static_cast<std::int16_t>(lb);
+    return true;
+  }
+  // Both tests false for a value that is not a number, which no entry holds.
+  const auto before = [ascending](float a, float b) { return ascending ? a < b : a > b; };
+  const auto reaches = [ascending](float a, float b) { return ascending ? a <= b : a >= b; };
+  if (before(value, axis(lb)) || before(axis(ub), value)) return false;
+  for (int i = lb + 1; i <= ub; ++i) {
+    if (reaches(value, axis(i))) {
+      upper = static_cast<std::int16_t>(i);
+      lower = static_cast<std::int16_t>(i - 1);
       return true;
     }
-    if (value < axis(lb) || value > axis(ub)) return false;
-    for (int i = lb + 1; i <= ub; ++i) {
-      if (value <= axis(i)) {
-        upper = static_cast<std::int16_t>(i);
-        lower = static_cast<std::int16_t>(i - 1);
-        return true;
-      }
-    }
-    return false;
-  });
+  }
+  return false;
+}
+} // namespace
+
+bool CPipeSizing::Bracket(const FloatTable& axis, float value, std::int16_t& lower,
+                          std::int16_t& upper) {
+  return withSource("Lindor.Bracket", [&] { return bracketIn(axis, value, true, lower, upper); });
 }
 
 bool CPipeSizing::BracketDescending(const FloatTable& axis, float value, std::int16_t& lower,
                                     std::int16_t& upper) {
-  return withSource("Lindor.Bracket", [&] {
-    const int lb = 0;
-    const int ub = axis.upper();
-    if (ub < lb) raise(kErrSubscript);
-    if (ub == lb) {
-      lower = upper = static_cast<std::int16_t>(lb);
-      return true;
-    }
-    if (value > axis(lb) || value < axis(ub)) return false;
-    for (int i = lb + 1; i <= ub; ++i) {
-      if (value >= axis(i)) {
-        upper = static_cast<std::int16_t>(i);
-        lower = static_cast<std::int16_t>(i - 1);
-        return true;
-      }
-    }
-    return false;
-  });
+  return withSource("Lindor.Bracket", [&] { return bracketIn(axis, value, false, lower, upper); });
 }
 
 bool CPipeSizing::Interpolate(float x1, float x2, float x, float y1, float y2, float& y) {
