@@ -2,6 +2,7 @@
 // of the first activation, the close sequence and the small commands.
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/WindowPlacement.h"
 #include "mainwindow/frmPreferences.h"
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
@@ -29,12 +30,14 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -353,6 +356,44 @@ int frmMain::TopTwips() const { return TwipsFromPixels(pos().y()); }
 int frmMain::WidthTwips() const { return TwipsFromPixels(geometry().width()); }
 int frmMain::HeightTwips() const { return TwipsFromPixels(geometry().height()); }
 
+std::optional<project::Placement> frmMain::PlacementToSave() const {
+  if (isMinimized()) return std::nullopt;
+  const KeptPlacement kept = PlacementToKeep(windowState(), frameGeometry(), geometry(),
+                                             normalGeometry(), m_normalFrameOffset);
+  return project::Placement{TwipsFromPixels(kept.normal.x()), TwipsFromPixels(kept.normal.y()),
+                            TwipsFromPixels(kept.normal.width()),
+                            TwipsFromPixels(kept.normal.height()), kept.maximized};
+}
+
+QSize frmMain::FullSizeHint() {
+  // The panes hidden until the first activation count as shown.
+  std::vector<QWidget*> shown;
+  for (QWidget* w :
+       {static_cast<QWidget*>(tvwMain), fraWorkingPane, static_cast<QWidget*>(SSTabMain)})
+    if (w->isHidden()) {
+      w->setVisible(true);
+      shown.push_back(w);
+    }
+  for (QLayout* l : findChildren<QLayout*>())
+    l->invalidate();
+  QSize hint = sizeHint();
+  // A scrolling page asks for no more than a part of what it holds: the
+  // window grows by what the largest page lacks.
+  QSize lacking(0, 0);
+  for (auto* scroll : SSTabMain->findChildren<QScrollArea*>()) {
+    if (scroll->widget() == nullptr) continue;
+    const int frame = 2 * scroll->frameWidth();
+    const QSize whole = scroll->widget()->sizeHint() + QSize(frame, frame);
+    lacking = lacking.expandedTo(whole - scroll->sizeHint());
+  }
+  hint += lacking.expandedTo(QSize(0, 0));
+  for (QWidget* w : shown)
+    w->setVisible(false);
+  for (QLayout* l : findChildren<QLayout*>())
+    l->invalidate();
+  return hint;
+}
+
 void frmMain::Form_Load() {
   Trap("frmMain", "Form_Load", [&] {
     if (m_session.obResource) LoadResStrings(*m_session.obResource, this);
@@ -368,6 +409,9 @@ void frmMain::Form_Load() {
 }
 
 bool frmMain::event(QEvent* e) {
+  if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) &&
+      windowState() == Qt::WindowNoState && frameGeometry() != geometry())
+    m_normalFrameOffset = geometry().topLeft() - frameGeometry().topLeft();
   if (e->type() == QEvent::WindowActivate && isEnabled() && !m_closing) {
     const bool fromBox = m_returnFromBox;
     m_returnFromBox = false;
@@ -457,8 +501,7 @@ bool frmMain::Form_QueryUnload() {
       return false;
     }
     std::optional<project::Placement> placement;
-    if (m_saveConfigData != 0 && !isMinimized() && !isMaximized())
-      placement = project::Placement{LeftTwips(), TopTwips(), WidthTwips(), HeightTwips()};
+    if (m_saveConfigData != 0) placement = PlacementToSave();
     // The program stays open unless the project was closed as the user
     // chose (saved, or its changes dropped by No).
     return m_commands.Quit(placement) != project::Outcome::Done;

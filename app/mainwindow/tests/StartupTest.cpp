@@ -3,6 +3,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "common/Error.h"
+#include "mainwindow/WindowPlacement.h"
 #include "mainwindow/modStartup.h"
 #include "shell/DialogPlacement.h"
 #include "shell/frmSplash.h"
@@ -213,14 +214,19 @@ TEST_F(ProgramStartTest, StartsAtTheSplashWithDefaultPlacementAndEnglishUnits) {
   ASSERT_TRUE(state.mainWindow);
   EXPECT_FALSE(state.mainWindow->isEnabled());
   EXPECT_TRUE(state.splash->isVisible());
-  // The first start (no placement stored): the default size in the middle of
-  // the screen, with room for the title bar above it.
+  // The first start (no placement stored): the size the window's panes ask
+  // for, no larger than the screen with the frame, in the middle of the
+  // screen.
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  const QRect g = state.mainWindow->geometry();
-  EXPECT_EQ(g.size(), QSize(800, 600).boundedTo(screen.size() - QSize(32, 32)));
-  const QRect framed(g.topLeft(), g.size() + QSize(0, lnw::shell::WindowFrameAllowance()));
+  const QMargins frame = FrameEstimate();
+  const QSize size = state.mainWindow->size();
+  EXPECT_EQ(size,
+            state.mainWindow->FullSizeHint().boundedTo(
+                screen.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom())));
+  const QRect framed(state.mainWindow->pos(),
+                     size + QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
   EXPECT_LE((framed.center() - screen.center()).manhattanLength(), 4)
-      << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+      << framed.x() << "," << framed.y() << " " << framed.width() << "x" << framed.height();
   EXPECT_EQ(state.session.obUnitConversion->UnitSystem(), 0);
   // OK on the splash enables the main window.
   state.splash->findChild<QPushButton*>(QStringLiteral("cmdContinue"))->click();

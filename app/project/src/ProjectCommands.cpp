@@ -389,6 +389,8 @@ Outcome ProjectCommands::Quit(const std::optional<Placement>& placement) {
     m_suite.SaveSetting(QStringLiteral("MainTop"), QString::number(placement->top));
     m_suite.SaveSetting(QStringLiteral("MainWidth"), QString::number(placement->width));
     m_suite.SaveSetting(QStringLiteral("MainHeight"), QString::number(placement->height));
+    m_suite.SaveSetting(QStringLiteral("MainMaximized"),
+                        placement->maximized ? QStringLiteral("1") : QStringLiteral("0"));
   }
   if (m_suite.CloseEnvironment() == SuiteResult::Cancelled) return Outcome::Cancelled;
   return Outcome::Done;

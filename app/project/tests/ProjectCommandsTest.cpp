@@ -558,9 +558,13 @@ TEST_F(CoreTest, StartUpOpensTheOfferedProjectOrANewOne) {
 
 TEST_F(CoreTest, QuitWritesThePlacementAndClosesTheEnvironment) {
   OpenAlpha();
-  EXPECT_EQ(core.Quit(Placement{15, 30, 12000, 9000}), Outcome::Done);
+  // A maximized window keeps its normal place and size, and that it was
+  // maximized.
+  EXPECT_EQ(core.Quit(Placement{15, 30, 12000, 9000, true}), Outcome::Done);
   EXPECT_TRUE(window.questions.empty());
+  EXPECT_EQ(suite.settings["MainLeft"], QStringLiteral("15"));
   EXPECT_EQ(suite.settings["MainWidth"], QStringLiteral("12000"));
+  EXPECT_EQ(suite.settings["MainMaximized"], QStringLiteral("1"));
   EXPECT_EQ(suite.closes, 1);
   // No: ends at once, nothing written.
   FakeSuite other{db};

@@ -17,11 +17,13 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -83,6 +85,13 @@ public:
   int TopTwips() const;
   int WidthTwips() const;
   int HeightTwips() const;
+  // What the settings keep of the window when the program ends: the place
+  // and size (twips) of its normal state and whether it is maximized; none
+  // while it is minimized.
+  std::optional<project::Placement> PlacementToSave() const;
+  // The size the window asks for on the first start: every pane and every
+  // tab page whole, the panes hidden until the first activation counted in.
+  QSize FullSizeHint();
   // ---- Project commands ----
   // The open project's commands (the window asks and shows for them).
   project::ProjectCommands& commands() { return m_commands; }
@@ -324,6 +333,9 @@ private:
   QTreeWidgetItem* m_obProjectNode = nullptr;
   QTreeWidgetItem* m_obNewNode = nullptr;
   bool m_closing = false;
+  // Where the client area stood from the frame's corner the last time the
+  // window was in its normal state (null before that).
+  QPoint m_normalFrameOffset;
   // True when the window last active before this one was one of the
   // program's message boxes: returning from a box is no new activation.
   bool m_returnFromBox = false;
