@@ -28,7 +28,9 @@ TEST_F(MainWindowTest, StartsWithoutProjectOnNewProjectAndSizesFirstSystem) {
   ASSERT_TRUE(w.StartupDone());
   EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("LNW50 - ")));
   EXPECT_EQ(w.ProjectNode()->childCount(), 1);
-  EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("System 1"));
+  // Its system bears the default name, as after Project New.
+  EXPECT_EQ(w.sysNameBox()->text(), session.obResource->GetString(307));
+  EXPECT_EQ(w.ProjectNode()->child(0)->text(0), session.obResource->GetString(307));
   EXPECT_EQ(cbo("cboRefType")->currentData().toInt(), 0);
   EXPECT_EQ(w.tabs()->tabText(3), session.obResource->GetString(807));
   // A new project takes the refrigerant's default temperatures.

@@ -543,6 +543,13 @@ TEST_F(CoreTest, StartUpOpensTheOfferedProjectOrANewOne) {
   EXPECT_EQ(core.Startup(stored), Outcome::Done); // the choice is cancelled
   EXPECT_FALSE(stored);
   EXPECT_EQ(doc.ProjectName(), QStringLiteral("Untitled"));
+  // The new project's system bears the default name, as after New, and the
+  // project has no changes.
+  EXPECT_EQ(doc.Names(), QStringList{QStringLiteral("System")});
+  EXPECT_EQ(window.form.System.sSystemName, "System");
+  EXPECT_FALSE(doc.Modified());
+  ASSERT_EQ(core.NewProject(), Outcome::Done);
+  EXPECT_EQ(doc.Names(), QStringList{QStringLiteral("System")});
   suite.openChoice = QStringLiteral("Beta");
   EXPECT_EQ(core.Startup(stored), Outcome::Done);
   EXPECT_TRUE(stored);

@@ -186,6 +186,8 @@ private:
   bool loadFromSuite();
   void dropProject();
   bool addDefaultSystem();
+  // The system of a project just made takes the default name.
+  void nameNewProjectSystem();
   void handModified();
 
   ProjectDocument& m_doc;
