@@ -207,6 +207,10 @@ protected:
 private:
   void buildMenus();
   void buildToolbar();
+  // The toolbar's tips with the keys of their commands (after the texts).
+  void showToolbarKeys();
+  // The toolbar's captions beside or under the icons, as the width allows.
+  void fitToolbar();
   void buildCentral();
   void buildInputPane(QWidget* host);
   void buildLineTabs(QWidget* host);
@@ -336,6 +340,8 @@ private:
   // Where the client area stood from the frame's corner the last time the
   // window was in its normal state (null before that).
   QPoint m_normalFrameOffset;
+  // The toolbar's width with its captions beside the icons.
+  int m_toolbarBesideWidth = 0;
   // True when the window last active before this one was one of the
   // program's message boxes: returning from a box is no new activation.
   bool m_returnFromBox = false;
