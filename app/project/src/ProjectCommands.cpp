@@ -360,8 +360,12 @@ Outcome ProjectCommands::DeleteProject() {
     if (wasOpen) dropProject();
     return Outcome::Done;
   }
-  // The open project stays open unless it was the one deleted.
-  if (wasOpen && m_suite.DatabasePath() == before) return Outcome::Done;
+  // The open project stays open unless it was the one deleted; the recent
+  // projects no longer offer the one deleted.
+  if (wasOpen && m_suite.DatabasePath() == before) {
+    m_window.Show(ProjectChanged);
+    return Outcome::Done;
+  }
   return loadFromSuite() ? Outcome::Done : Outcome::Failed;
 }
 

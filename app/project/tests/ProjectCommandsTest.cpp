@@ -431,6 +431,19 @@ TEST_F(CoreTest, EveryProjectOpenedBringsItsOwnPreferences) {
   EXPECT_EQ(window.typedName, QStringLiteral("D1"));
 }
 
+TEST_F(CoreTest, DeletingAnotherProjectKeepsTheOpenOneAndRenewsTheRecentProjects) {
+  OpenAlpha();
+  ASSERT_TRUE(core.RecentProjects().contains(QStringLiteral("Beta")));
+  window.shown = 0;
+  suite.deleteChoice = QStringLiteral("Beta");
+  ASSERT_EQ(core.DeleteProject(), Outcome::Done);
+  EXPECT_EQ(doc.ProjectName(), QStringLiteral("Alpha"));
+  EXPECT_FALSE(core.RecentProjects().contains(QStringLiteral("Beta")));
+  // The window shows the project again: its recent projects without Beta.
+  EXPECT_NE(window.shown & ProjectChanged, 0u);
+  EXPECT_EQ(window.shown & RecordChanged, 0u);
+}
+
 TEST_F(CoreTest, ARefusedStoreKeepsTheSystemShown) {
   OpenAlpha();
   window.Type(kEdit);
