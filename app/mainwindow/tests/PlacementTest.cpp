@@ -5,7 +5,6 @@
 #include "MainWindowTestSupport.h"
 
 #include "mainwindow/WindowPlacement.h"
-#include "mainwindow/modStartup.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -164,38 +163,6 @@ TEST_F(MainWindowTest, AMaximizedWindowIsKeptMaximizedWithItsNormalPlacement) {
   window->showMinimized();
   QCoreApplication::processEvents();
   EXPECT_FALSE(window->PlacementToSave().has_value());
-}
-
-class PlacementStartTest : public MainWindowTest {
-protected:
-  StartupOptions Options() const {
-    StartupOptions o;
-    o.programFolder = QCoreApplication::applicationDirPath();
-    o.instanceName = QStringLiteral("lnw50-place-%1").arg(QCoreApplication::applicationPid());
-    o.suite = SuiteOpts();
-    return o;
-  }
-  void TearDown() override {
-    ShutdownProgram(state);
-    MainWindowTest::TearDown();
-  }
-  ProgramState state;
-  lnw::shell::testing::ScopedDesktop stateDesktop{state.session, desktop};
-};
-
-TEST_F(PlacementStartTest, AMaximizedWindowComesBackMaximized) {
-  const std::pair<const char*, const char*> stored[] = {{"MainLeft", "1500"},
-                                                        {"MainTop", "1200"},
-                                                        {"MainWidth", "9000"},
-                                                        {"MainHeight", "6000"},
-                                                        {"MainMaximized", "1"}};
-  for (const auto& [key, value] : stored)
-    session.obPDS->SaveSetting(QString::fromLatin1(key), QString::fromLatin1(value), QString());
-  session.obPDS.reset();
-  ASSERT_EQ(Main(Options(), state), StartResult::Running);
-  EXPECT_TRUE(state.mainWindow->isMaximized());
-  // Its normal place and size are the stored ones.
-  EXPECT_EQ(state.mainWindow->normalGeometry().size(), QSize(600, 400));
 }
 
 } // namespace

@@ -250,6 +250,23 @@ TEST_F(ProgramStartTest, AStoredPlacementIsWhereTheWindowOpens) {
   EXPECT_EQ(state.mainWindow->HeightTwips(), 6000);
 }
 
+// The window maximized at the end comes back maximized, its normal place
+// and size the stored ones.
+TEST_F(ProgramStartTest, AMaximizedWindowComesBackMaximized) {
+  const std::pair<const char*, const char*> stored[] = {{"MainLeft", "1500"},
+                                                        {"MainTop", "1200"},
+                                                        {"MainWidth", "9000"},
+                                                        {"MainHeight", "6000"},
+                                                        {"MainMaximized", "1"}};
+  for (const auto& [key, value] : stored)
+    session.obPDS->SaveSetting(QString::fromLatin1(key), QString::fromLatin1(value), QString());
+  session.obPDS.reset();
+  ASSERT_EQ(Main(Options(), state), StartResult::Running);
+  EXPECT_TRUE(state.mainWindow->isMaximized());
+  // Its normal place and size are the stored ones.
+  EXPECT_EQ(state.mainWindow->normalGeometry().size(), QSize(600, 400));
+}
+
 TEST_F(ProgramStartTest, CorruptSettingsFallBackToDefaultsAndStayOnScreen) {
   session.obPDS->SaveSetting(QStringLiteral("MainWidth"), QStringLiteral("wide"), QString());
   session.obPDS->SaveSetting(QStringLiteral("MainLeft"), QStringLiteral("-90000"), QString());
