@@ -1,7 +1,8 @@
 -- The default system of a new system: an R-22 system sized by the handbook
 -- method, with all three lines in use, every value inside the limits of the
 -- entry fields (design 40 F suction and 105 F condensing, the minimum-load
--- conditions at their defaults).
+-- conditions at their defaults). A new project is made from this row, and its
+-- system bears the program's default system name (text 307).
 INSERT INTO Systems (
   sSystemName, nRefrigTypeIndex, nPipeSizingMethod, nPipeMaterialIndex,
   nSuctionLineUsed, nDischargeLineUsed, nLiquidLineUsed,
@@ -17,7 +18,7 @@ INSERT INTO Systems (
   fLiquidPDrop, nLiquidSV, nLiquidFD, nLiquidSG, nLiquid90LRHorizontal,
   nResultsDirty, nUserModified)
 VALUES (
-  'System 1', 0, 1, 0,
+  'System', 0, 1, 0,
   -1, -1, -1,
   10.0, 40.0, 105.0, 5.0,
   0, 20.0, 25.0,

@@ -355,6 +355,11 @@ bool SizingPresenter::NeedsCalculation(bool initializing) const {
 }
 
 bool SizingPresenter::CalcResults(bool initializing) {
+  // The focus that the check puts on an entry at fault leaves the entry the
+  // user had just gone to, and leaving it would start the calculation again
+  // inside this one: one calculation, one message.
+  if (m_calculating) return false;
+  const QScopedValueRollback calculating(m_calculating, true);
   bool result = false;
   m_entryFault.clear();
   const bool ran = trap("CalcResults", [&] {

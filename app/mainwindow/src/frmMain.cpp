@@ -2,6 +2,7 @@
 // of the first activation, the close sequence and the small commands.
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/WindowPlacement.h"
 #include "mainwindow/frmPreferences.h"
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
@@ -26,16 +27,20 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
@@ -152,6 +157,7 @@ frmMain::frmMain(lnw::shell::Session& session, QWidget* parent)
   mnuPopDupSys->setObjectName(QStringLiteral("mnuPopDupSys"));
 
   alignCaptions();
+  showToolbarKeys();
   resize(800, 600);
   connectSignals();
   connectSystemCommands();
@@ -285,38 +291,97 @@ void frmMain::buildMenus() {
           [this] { mnuHelpAbout_Click(); });
 }
 
+namespace {
+
+// The toolbar's buttons by index (1, 7, 9 and 11 are separators): caption,
+// tip, the desktop theme's icon and Qt's own in its place, and the menu item
+// of the same command (whose key the tip names).
+struct ToolbarButton {
+  const char* caption;
+  const char* tip;
+  const char* themeIcon;
+  QStyle::StandardPixmap fallback;
+  const char* menuItem;
+};
+const ToolbarButton kToolbarButtons[12] = {
+    {},
+    {"New", "Create New Project", "document-new", QStyle::SP_FileIcon, "mnuProjectNew"},
+    {"Open", "Open Project", "document-open", QStyle::SP_DialogOpenButton, "mnuProjectOpen"},
+    {"Save", "Save Project", "document-save", QStyle::SP_DialogSaveButton, "mnuProjectSave"},
+    {"Archive", "Archive Project", "package-x-generic", QStyle::SP_DriveHDIcon,
+     "mnuProjectArchive"},
+    {"Retrieve", "Retrieve Project", "document-revert", QStyle::SP_BrowserReload,
+     "mnuProjectRetrieve"},
+    {},
+    {"Preferences", "Modify Program Preferences", "preferences-system",
+     QStyle::SP_FileDialogDetailedView, "mnuViewPref"},
+    {},
+    {"Report", "Generate Line Sizing Report", "document-print-preview",
+     QStyle::SP_FileDialogContentsView, "mnuRepLineSizing"},
+    {},
+    {"Help", "Help", "help-contents", QStyle::SP_DialogHelpButton, "mnuHelpContents"},
+};
+
+} // namespace
+
 void frmMain::buildToolbar() {
   tlbMain = new QToolBar(this);
   tlbMain->setObjectName(QStringLiteral("tlbMain"));
   tlbMain->setMovable(false);
+  tlbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   addToolBar(Qt::TopToolBarArea, tlbMain);
-  // Buttons 1, 7, 9 and 11 are separators.
-  const char* names[12][2] = {{nullptr, nullptr},
-                              {"New", "Create New Project"},
-                              {"Open", "Open Project"},
-                              {"Save", "Save Project"},
-                              {"Archive", "Archive Project"},
-                              {"Retrieve", "Retrieve Project"},
-                              {nullptr, nullptr},
-                              {"Preferences", "Modify Program Preferences"},
-                              {nullptr, nullptr},
-                              {"Report", "Generate Line Sizing Report"},
-                              {nullptr, nullptr},
-                              {"Help", "Help"}};
   for (int i = 0; i < 12; ++i) {
+    const ToolbarButton& b = kToolbarButtons[i];
     QAction* a = nullptr;
-    if (names[i][0] == nullptr) {
+    if (b.caption == nullptr) {
       a = tlbMain->addSeparator();
     } else {
-      a = tlbMain->addAction(QString::fromLatin1(names[i][0]));
-      a->setToolTip(QString::fromLatin1(names[i][1]));
-      a->setProperty("Tag", QString::fromLatin1(names[i][1]));
+      a = tlbMain->addAction(
+          QIcon::fromTheme(QString::fromLatin1(b.themeIcon), style()->standardIcon(b.fallback)),
+          QString::fromLatin1(b.caption));
+      a->setToolTip(QString::fromLatin1(b.tip));
+      a->setProperty("Tag", QString::fromLatin1(b.tip));
       const int index = i + 1;
       connect(a, &QAction::triggered, this, [this, index] { tlbMain_ButtonClick(index); });
       if (index == 4 || index == 5 || index == 8 || index == 10) m_projectActions.push_back(a);
     }
     a->setObjectName(QStringLiteral("tlbMain.Buttons.Button%1").arg(i + 1));
   }
+}
+
+void frmMain::showToolbarKeys() {
+  // A button's tip (as the texts give it) names the key of its command.
+  for (int i = 0; i < 12; ++i) {
+    const ToolbarButton& b = kToolbarButtons[i];
+    if (b.caption == nullptr) continue;
+    auto* button = findChild<QAction*>(QStringLiteral("tlbMain.Buttons.Button%1").arg(i + 1));
+    const auto* item = findChild<QAction*>(QString::fromLatin1(b.menuItem));
+    if (button == nullptr || item == nullptr) continue;
+    QString tip = button->property("Tag").toString();
+    if (tip.isEmpty()) tip = button->text();
+    const QKeySequence key = item->shortcut();
+    button->setToolTip(key.isEmpty()
+                           ? tip
+                           : tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
+                                 QStringLiteral(")"));
+  }
+  // The width of the buttons with their captions beside the icons, for
+  // fitToolbar.
+  const Qt::ToolButtonStyle style = tlbMain->toolButtonStyle();
+  tlbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  tlbMain->layout()->invalidate();
+  m_toolbarBesideWidth = tlbMain->sizeHint().width();
+  tlbMain->setToolButtonStyle(style);
+  tlbMain->layout()->invalidate();
+  fitToolbar();
+}
+
+void frmMain::fitToolbar() {
+  // Captions beside the icons while the row has room for them, under them
+  // otherwise.
+  const Qt::ToolButtonStyle fits =
+      width() >= m_toolbarBesideWidth ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon;
+  if (tlbMain->toolButtonStyle() != fits) tlbMain->setToolButtonStyle(fits);
 }
 
 std::array<quUnitNum*, 6> frmMain::LimitFieldControls() const {
@@ -353,10 +418,49 @@ int frmMain::TopTwips() const { return TwipsFromPixels(pos().y()); }
 int frmMain::WidthTwips() const { return TwipsFromPixels(geometry().width()); }
 int frmMain::HeightTwips() const { return TwipsFromPixels(geometry().height()); }
 
+std::optional<project::Placement> frmMain::PlacementToSave() const {
+  if (isMinimized()) return std::nullopt;
+  const KeptPlacement kept = PlacementToKeep(windowState(), frameGeometry(), geometry(),
+                                             normalGeometry(), m_normalFrameOffset);
+  return project::Placement{TwipsFromPixels(kept.normal.x()), TwipsFromPixels(kept.normal.y()),
+                            TwipsFromPixels(kept.normal.width()),
+                            TwipsFromPixels(kept.normal.height()), kept.maximized};
+}
+
+QSize frmMain::FullSizeHint() {
+  // The panes hidden until the first activation count as shown.
+  std::vector<QWidget*> shown;
+  for (QWidget* w :
+       {static_cast<QWidget*>(tvwMain), fraWorkingPane, static_cast<QWidget*>(SSTabMain)})
+    if (w->isHidden()) {
+      w->setVisible(true);
+      shown.push_back(w);
+    }
+  for (QLayout* l : findChildren<QLayout*>())
+    l->invalidate();
+  QSize hint = sizeHint();
+  // A scrolling page asks for no more than a part of what it holds: the
+  // window grows by what the largest page lacks.
+  QSize lacking(0, 0);
+  for (auto* scroll : SSTabMain->findChildren<QScrollArea*>()) {
+    if (scroll->widget() == nullptr) continue;
+    const int frame = 2 * scroll->frameWidth();
+    const QSize whole = scroll->widget()->sizeHint() + QSize(frame, frame);
+    lacking = lacking.expandedTo(whole - scroll->sizeHint());
+  }
+  hint += lacking.expandedTo(QSize(0, 0));
+  for (QWidget* w : shown)
+    w->setVisible(false);
+  for (QLayout* l : findChildren<QLayout*>())
+    l->invalidate();
+  return hint;
+}
+
 void frmMain::Form_Load() {
   Trap("frmMain", "Form_Load", [&] {
     if (m_session.obResource) LoadResStrings(*m_session.obResource, this);
     alignCaptions();
+    showToolbarKeys();
     m_saveConfigData = kTrue16;
     m_sDefaultSysName = res(307);
     m_commands.SetDefaultSystemName(m_sDefaultSysName);
@@ -368,6 +472,10 @@ void frmMain::Form_Load() {
 }
 
 bool frmMain::event(QEvent* e) {
+  if (e->type() == QEvent::Resize) fitToolbar();
+  if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) &&
+      windowState() == Qt::WindowNoState && frameGeometry() != geometry())
+    m_normalFrameOffset = geometry().topLeft() - frameGeometry().topLeft();
   if (e->type() == QEvent::WindowActivate && isEnabled() && !m_closing) {
     const bool fromBox = m_returnFromBox;
     m_returnFromBox = false;
@@ -457,8 +565,7 @@ bool frmMain::Form_QueryUnload() {
       return false;
     }
     std::optional<project::Placement> placement;
-    if (m_saveConfigData != 0 && !isMinimized() && !isMaximized())
-      placement = project::Placement{LeftTwips(), TopTwips(), WidthTwips(), HeightTwips()};
+    if (m_saveConfigData != 0) placement = PlacementToSave();
     // The program stays open unless the project was closed as the user
     // chose (saved, or its changes dropped by No).
     return m_commands.Quit(placement) != project::Outcome::Done;

@@ -2,6 +2,7 @@
 
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/WindowPlacement.h"
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
@@ -45,37 +46,9 @@ int twipsSetting(const Session& session, const QString& key, const QString& fall
   return static_cast<int>(std::clamp(v, -kMaxTwips, kMaxTwips));
 }
 
-// Keeps a window placement (twips) on the screens of this machine: a window
-// placed off every screen, or larger than the screen, is brought back.
 QRect pixelsOf(const QRect& twips) {
   return QRect(PixelsFromTwips(twips.x()), PixelsFromTwips(twips.y()),
                PixelsFromTwips(twips.width()), PixelsFromTwips(twips.height()));
-}
-
-QRect keepOnScreen(QRect twips) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  for (QScreen* s : QGuiApplication::screens()) {
-    const QRect g = s->availableGeometry();
-    if (g.intersects(pixelsOf(twips))) {
-      screen = s;
-      break;
-    }
-  }
-  if (screen == nullptr) return twips;
-  const QRect a = screen->availableGeometry();
-  QRect r = pixelsOf(twips);
-  if (r.width() < 200) r.setWidth(800);
-  if (r.height() < 150) r.setHeight(600);
-  // Room for the window frame, which the placement does not include.
-  constexpr int kFrame = 32;
-  r.setWidth(std::min(r.width(), a.width() - kFrame));
-  r.setHeight(std::min(r.height(), a.height() - kFrame));
-  if (r.left() < a.left()) r.moveLeft(a.left());
-  if (r.top() < a.top()) r.moveTop(a.top());
-  if (r.right() > a.right() - kFrame) r.moveRight(a.right() - kFrame);
-  if (r.bottom() > a.bottom() - kFrame) r.moveBottom(a.bottom() - kFrame);
-  return QRect(TwipsFromPixels(r.x()), TwipsFromPixels(r.y()), TwipsFromPixels(r.width()),
-               TwipsFromPixels(r.height()));
 }
 
 // True when the window has been placed by the user before: its position is
@@ -89,18 +62,41 @@ bool hasStoredPlacement(const Session& session) {
   return false;
 }
 
-// The placement (twips) moved to the middle of the primary screen, its
-// title bar and frame counted in.
-QRect centredOnScreen(const QRect& twips) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return twips;
-  const QRect area = screen->availableGeometry();
-  QRect r = pixelsOf(twips);
-  r.setHeight(r.height() + WindowFrameAllowance());
-  r.moveCenter(area.center());
-  r.moveTop(std::max(r.top(), area.top()));
-  r.moveLeft(std::max(r.left(), area.left()));
-  return QRect(TwipsFromPixels(r.x()), TwipsFromPixels(r.y()), twips.width(), twips.height());
+// The free areas of this machine's screens, the primary one first.
+QList<QRect> screenAreas() {
+  QList<QRect> areas;
+  if (const QScreen* primary = QGuiApplication::primaryScreen())
+    areas << primary->availableGeometry();
+  for (const QScreen* s : QGuiApplication::screens())
+    if (s != QGuiApplication::primaryScreen()) areas << s->availableGeometry();
+  return areas;
+}
+
+// Where the main window opens (pixels) and whether it opens maximized: where
+// the user left it; on the first start (nothing stored) at the size its
+// panes ask for in the middle of the screen. A stored value that is no
+// number counts as missing, and the window is kept on the screen.
+void placeMainWindow(const Session& session, frmMain& window) {
+  const QList<QRect> areas = screenAreas();
+  QRect placement;
+  if (!hasStoredPlacement(session)) {
+    placement = areas.isEmpty()
+                    ? QRect(QPoint(0, 0), window.FullSizeHint())
+                    : FirstStartPlacement(window.FullSizeHint(), areas.front(), FrameEstimate());
+  } else {
+    placement = PlacementOnScreen(
+        pixelsOf(QRect(twipsSetting(session, QStringLiteral("MainLeft"), "0"),
+                       twipsSetting(session, QStringLiteral("MainTop"), "0"),
+                       twipsSetting(session, QStringLiteral("MainWidth"), "12000"),
+                       twipsSetting(session, QStringLiteral("MainHeight"), "9000"))),
+        areas, FrameEstimate());
+  }
+  window.move(placement.topLeft());
+  window.resize(placement.size());
+  QString maximized;
+  session.obPDS->GetSetting(QStringLiteral("MainMaximized"), maximized, QStringLiteral("0"),
+                            QString());
+  if (maximized.trimmed() == QStringLiteral("1")) window.setWindowState(Qt::WindowMaximized);
 }
 
 } // namespace
@@ -191,7 +187,9 @@ StartResult startProgram(const StartupOptions& options, ProgramState& state) {
   if (state.instance) {
     frmMain* w = state.mainWindow.get();
     QObject::connect(state.instance.get(), &SingleInstance::raiseRequested, w, [w] {
-      w->showNormal();
+      // Back from the task bar as it was: maximized stays maximized.
+      w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+      w->show();
       w->raise();
       w->activateWindow();
     });
@@ -273,17 +271,7 @@ bool InitializeProgram(const StartupOptions& options, ProgramState& state) {
           ok->setFocus();
         }
 
-        // Placement: where the user left the window; on the first start
-        // (nothing stored) the middle of the screen. A stored value that is
-        // no number counts as missing, and the window is kept on the screen.
-        QRect placement =
-            keepOnScreen(QRect(twipsSetting(session, QStringLiteral("MainLeft"), "0"),
-                               twipsSetting(session, QStringLiteral("MainTop"), "0"),
-                               twipsSetting(session, QStringLiteral("MainWidth"), "12000"),
-                               twipsSetting(session, QStringLiteral("MainHeight"), "9000")));
-        if (!hasStoredPlacement(session)) placement = centredOnScreen(placement);
-        state.mainWindow->setPlacementTwips(placement.x(), placement.y(), placement.width(),
-                                            placement.height());
+        placeMainWindow(session, *state.mainWindow);
 
         QString metric;
         session.obPDS->GetSetting(QStringLiteral("Metric"), metric, QStringLiteral("0"),

@@ -2,6 +2,8 @@
 #include "MainWindowTestSupport.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -299,6 +301,28 @@ TEST_F(MainWindowTest, ValidationFailureStopsTheCalculationBeforeTheRecord) {
   EXPECT_EQ(tabAtBox, 1);
   EXPECT_EQ(session.SysData.System, before.System);
   EXPECT_TRUE(session.bResultsStale);
+}
+
+// Tab out of an entry on the results tab that makes another entry wrong:
+// the focus goes to the entry at fault, which takes it from the entry Tab had
+// gone to; one message says so.
+TEST_F(MainWindowTest, AnEntryLeftThatMakesAnotherWrongBringsOneMessage) {
+  frmMain& w = Open();
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  Enter("uncMinSysCap", 4.0);
+  ShowResults();
+  ASSERT_FALSE(session.bCalcError);
+  boxes.clear();
+  QLineEdit* capacity = unc("uncSysCap")->TextBox();
+  capacity->setFocus();
+  capacity->selectAll();
+  QTest::keyClicks(capacity, QStringLiteral("3")); // below the minimum capacity
+  QTest::keyClick(capacity, Qt::Key_Tab);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, session.obResource->GetString(814));
+  EXPECT_EQ(w.focusWidget(), unc("uncMinSysCap")->TextBox());
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QTabWidget>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -147,6 +149,30 @@ TEST(HelpWindow, PagesAreHtmlThatReadWellInABrowserToo) {
                 html.count(QStringLiteral("</%1>").arg(QLatin1String(tag))))
           << name.toStdString() << " <" << tag << ">";
   }
+}
+
+TEST(HelpWindow, EscAndTheCloseKeyCloseIt) {
+  // Wherever the focus is: the page, the contents, the index's keyword box.
+  const char* focus[] = {"brwPage", "tvwContents", "txtIndexFind"};
+  int closed = 0;
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+    for (const char* name : focus) {
+      HelpWindow w(HelpFolder());
+      ASSERT_TRUE(w.ShowContext(help::kContents));
+      w.show();
+      w.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+      auto* target = w.findChild<QWidget*>(QString::fromLatin1(name));
+      ASSERT_NE(target, nullptr) << name;
+      if (auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("tabNavigation")))
+        for (int i = 0; i < tabs->count(); ++i)
+          if (tabs->widget(i)->isAncestorOf(target)) tabs->setCurrentIndex(i);
+      target->setFocus();
+      QTest::keySequence(target, key);
+      EXPECT_FALSE(w.isVisible()) << name << " " << key.toString().toStdString();
+      if (!w.isVisible()) ++closed;
+    }
+  EXPECT_EQ(closed, 6);
 }
 
 TEST_F(MainWindowTest, HelpOpensOneWindowOfTheProgramAtTheContext) {

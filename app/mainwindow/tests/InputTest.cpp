@@ -204,20 +204,20 @@ TEST_F(MainWindowTest, MovingBetweenSystemsStoresTheOneLeft) {
   session.SysData.System.fSystemCapacity = 33.0f;
   ASSERT_TRUE(SaveSysData(session, 0));
   ASSERT_TRUE(w.InitializeTreeView());
-  ASSERT_TRUE(w.LoadSystem(QStringLiteral("System 1")));
+  ASSERT_TRUE(w.LoadSystem(QStringLiteral("System")));
   ASSERT_EQ(w.ProjectNode()->childCount(), 2);
 
   Enter("uncSysCap", 44.0);
   w.tree()->setCurrentItem(w.ProjectNode()->child(0));
-  EXPECT_FALSE(w.tvwMain_KeyDown(40)); // Down: stores System 1, loads System 2
+  EXPECT_FALSE(w.tvwMain_KeyDown(40)); // Down: stores System, loads System 2
   EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("System 2"));
   EXPECT_EQ(unc("uncSysCap")->Value(), 33.0);
-  EXPECT_EQ(w.ProjectNode()->child(0)->text(0), QStringLiteral("System 1"));
+  EXPECT_EQ(w.ProjectNode()->child(0)->text(0), QStringLiteral("System"));
   w.tree()->setCurrentItem(w.ProjectNode()->child(1)); // the tree follows: nothing more
   EXPECT_EQ(unc("uncSysCap")->Value(), 33.0);
 
   Enter("uncSysCap", 55.0);
-  EXPECT_FALSE(w.tvwMain_KeyDown(38)); // Up: stores System 2, loads System 1
+  EXPECT_FALSE(w.tvwMain_KeyDown(38)); // Up: stores System 2, loads System
   EXPECT_EQ(unc("uncSysCap")->Value(), 44.0);
   ASSERT_TRUE(ReadSysData(session, QStringLiteral("System 2")));
   EXPECT_EQ(session.SysData.System.fSystemCapacity, 55.0f);
@@ -230,9 +230,9 @@ TEST_F(MainWindowTest, DuplicateNamesAreRefusedWhateverTheirCase) {
   session.SysData.System.sSystemName = "Chiller";
   ASSERT_TRUE(SaveSysData(session, 0));
   ASSERT_TRUE(w.InitializeTreeView());
-  ASSERT_TRUE(w.LoadSystem(QStringLiteral("System 1")));
-  w.tree()->setCurrentItem(w.ProjectNode()->child(1)); // "System 1" sorts after "Chiller"
-  ASSERT_EQ(w.sysNameBox()->text(), QStringLiteral("System 1"));
+  ASSERT_TRUE(w.LoadSystem(QStringLiteral("System")));
+  w.tree()->setCurrentItem(w.ProjectNode()->child(1)); // "System" sorts after "Chiller"
+  ASSERT_EQ(w.sysNameBox()->text(), QStringLiteral("System"));
   w.sysNameBox()->setText(QStringLiteral("  chiller "));
   EXPECT_FALSE(w.CheckForDupName(true));
   ASSERT_FALSE(boxes.boxes().empty());
@@ -263,7 +263,7 @@ TEST_F(MainWindowTest, AStoredR410aSystemKeepsItsOwnRefrigerant) {
 
   // Another system sized by the handbook method in between.
   w.tabs()->setCurrentIndex(0);
-  ASSERT_TRUE(w.LoadSystem(QStringLiteral("System 1")));
+  ASSERT_TRUE(w.LoadSystem(QStringLiteral("System")));
   EXPECT_EQ(cbo("cboRefType")->count(), 3);
   session.bResultsStale = true;
   ShowResults();

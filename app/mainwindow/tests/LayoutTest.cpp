@@ -21,6 +21,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace lnw::mainwindow::testing {
@@ -266,6 +267,55 @@ TEST_F(MainWindowTest, StandardCommandsCarryTheDesktopsKeysAndCtrlSSaves) {
   ASSERT_TRUE(ReadSysData(session, name));
   EXPECT_EQ(session.SysData.System.fSystemCapacity, 12.5f);
   EXPECT_FALSE(session.bProjectDirty);
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsShowIconsCaptionsAndTheirKeys) {
+  frmMain& w = Open();
+  auto* bar = w.findChild<QToolBar*>(QStringLiteral("tlbMain"));
+  ASSERT_NE(bar, nullptr);
+  struct Case {
+    int button;
+    const char* tip;     // the texts' tip
+    const char* command; // the menu item whose key the tip names, or none
+  };
+  const Case cases[] = {{2, "Create New Project", "mnuProjectNew"},
+                        {3, "Open Project", "mnuProjectOpen"},
+                        {4, "Save Project", "mnuProjectSave"},
+                        {5, "Archive Project", nullptr},
+                        {6, "Retrieve Project", nullptr},
+                        {8, "Modify Program Preferences", nullptr},
+                        {10, "Generate Line Sizing Report", nullptr},
+                        {12, "Help", "mnuHelpContents"}};
+  int checked = 0;
+  for (const Case& c : cases) {
+    auto* a = w.findChild<QAction*>(QStringLiteral("tlbMain.Buttons.Button%1").arg(c.button));
+    ASSERT_NE(a, nullptr) << c.button;
+    EXPECT_FALSE(a->icon().isNull()) << c.button;
+    EXPECT_FALSE(a->text().isEmpty()) << c.button;
+    QString tip = QString::fromLatin1(c.tip);
+    if (c.command != nullptr)
+      tip += QStringLiteral(" (") +
+             w.findChild<QAction*>(QString::fromLatin1(c.command))
+                 ->shortcut()
+                 .toString(QKeySequence::NativeText) +
+             QStringLiteral(")");
+    EXPECT_EQ(a->toolTip(), tip) << c.button;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 8);
+  // Captions beside the icons at a width that has room for them, under them
+  // where the row has not (captions of another language, longer).
+  w.show();
+  w.resize(1200, 700);
+  EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  for (const Case& c : cases)
+    w.findChild<QAction*>(QStringLiteral("tlbMain.Buttons.Button%1").arg(c.button))
+        ->setText(QStringLiteral("Longer Caption %1").arg(c.button));
+  w.Form_Load();
+  w.resize(800, 600);
+  EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+  w.resize(2400, 700);
+  EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "common/Error.h"
+#include "mainwindow/WindowPlacement.h"
 #include "mainwindow/modStartup.h"
 #include "shell/DialogPlacement.h"
 #include "shell/frmSplash.h"
@@ -27,7 +28,9 @@ TEST_F(MainWindowTest, StartsWithoutProjectOnNewProjectAndSizesFirstSystem) {
   ASSERT_TRUE(w.StartupDone());
   EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("LNW50 - ")));
   EXPECT_EQ(w.ProjectNode()->childCount(), 1);
-  EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("System 1"));
+  // Its system bears the default name, as after Project New.
+  EXPECT_EQ(w.sysNameBox()->text(), session.obResource->GetString(307));
+  EXPECT_EQ(w.ProjectNode()->child(0)->text(0), session.obResource->GetString(307));
   EXPECT_EQ(cbo("cboRefType")->currentData().toInt(), 0);
   EXPECT_EQ(w.tabs()->tabText(3), session.obResource->GetString(807));
   // A new project takes the refrigerant's default temperatures.
@@ -213,14 +216,19 @@ TEST_F(ProgramStartTest, StartsAtTheSplashWithDefaultPlacementAndEnglishUnits) {
   ASSERT_TRUE(state.mainWindow);
   EXPECT_FALSE(state.mainWindow->isEnabled());
   EXPECT_TRUE(state.splash->isVisible());
-  // The first start (no placement stored): the default size in the middle of
-  // the screen, with room for the title bar above it.
+  // The first start (no placement stored): the size the window's panes ask
+  // for, no larger than the screen with the frame, in the middle of the
+  // screen.
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  const QRect g = state.mainWindow->geometry();
-  EXPECT_EQ(g.size(), QSize(800, 600).boundedTo(screen.size() - QSize(32, 32)));
-  const QRect framed(g.topLeft(), g.size() + QSize(0, lnw::shell::WindowFrameAllowance()));
+  const QMargins frame = FrameEstimate();
+  const QSize size = state.mainWindow->size();
+  EXPECT_EQ(size,
+            state.mainWindow->FullSizeHint().boundedTo(
+                screen.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom())));
+  const QRect framed(state.mainWindow->pos(),
+                     size + QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
   EXPECT_LE((framed.center() - screen.center()).manhattanLength(), 4)
-      << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+      << framed.x() << "," << framed.y() << " " << framed.width() << "x" << framed.height();
   EXPECT_EQ(state.session.obUnitConversion->UnitSystem(), 0);
   // OK on the splash enables the main window.
   state.splash->findChild<QPushButton*>(QStringLiteral("cmdContinue"))->click();
@@ -240,6 +248,23 @@ TEST_F(ProgramStartTest, AStoredPlacementIsWhereTheWindowOpens) {
   EXPECT_EQ(state.mainWindow->TopTwips(), 1200);
   EXPECT_EQ(state.mainWindow->WidthTwips(), 9000);
   EXPECT_EQ(state.mainWindow->HeightTwips(), 6000);
+}
+
+// The window maximized at the end comes back maximized, its normal place
+// and size the stored ones.
+TEST_F(ProgramStartTest, AMaximizedWindowComesBackMaximized) {
+  const std::pair<const char*, const char*> stored[] = {{"MainLeft", "1500"},
+                                                        {"MainTop", "1200"},
+                                                        {"MainWidth", "9000"},
+                                                        {"MainHeight", "6000"},
+                                                        {"MainMaximized", "1"}};
+  for (const auto& [key, value] : stored)
+    session.obPDS->SaveSetting(QString::fromLatin1(key), QString::fromLatin1(value), QString());
+  session.obPDS.reset();
+  ASSERT_EQ(Main(Options(), state), StartResult::Running);
+  EXPECT_TRUE(state.mainWindow->isMaximized());
+  // Its normal place and size are the stored ones.
+  EXPECT_EQ(state.mainWindow->normalGeometry().size(), QSize(600, 400));
 }
 
 TEST_F(ProgramStartTest, CorruptSettingsFallBackToDefaultsAndStayOnScreen) {

@@ -19,9 +19,9 @@ QStringList nodeNames(frmMain& w) {
 TEST_F(MainWindowTest, AddingSystemsNumbersTheDefaultName) {
   frmMain& w = Open();
   const QString d = session.obResource->GetString(307);
-  ASSERT_TRUE(w.AddSystem()); // "System 1" holds the default name "System"
+  ASSERT_TRUE(w.AddSystem()); // the new project's system holds the default name
   ASSERT_TRUE(w.AddSystem());
-  EXPECT_EQ(nodeNames(w), (QStringList{d + " 1", d + "(1)", d + "(2)"}));
+  EXPECT_EQ(nodeNames(w), (QStringList{d, d + "(1)", d + "(2)"}));
   ASSERT_TRUE(GetSystemNames(session));
   EXPECT_EQ(session.sSystemNames.size(), 4u);
   EXPECT_EQ(w.sysNameBox()->text(), d + "(2)");
@@ -37,11 +37,11 @@ TEST_F(MainWindowTest, DuplicatingCopiesTheSystemUnderANumberedName) {
   Enter("uncSysCap", 17.0);
   w.tree()->setCurrentItem(w.ProjectNode()->child(0));
   ASSERT_TRUE(w.DupSystem());
-  EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("System 1(1)"));
+  EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("System(1)"));
   EXPECT_EQ(unc("uncSysCap")->Value(), 17.0);
   ASSERT_TRUE(w.DupSystem());
-  EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("System 1(2)"));
-  ASSERT_TRUE(ReadSysData(session, QStringLiteral("System 1(2)")));
+  EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("System(2)"));
+  ASSERT_TRUE(ReadSysData(session, QStringLiteral("System(2)")));
   EXPECT_EQ(session.SysData.System.fSystemCapacity, 17.0f);
 }
 
@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, DeletingAsksAndTheLastSystemIsReplaced) {
   boxes.queueAnswer(lnw::ui::kAnswerYes);
   ASSERT_TRUE(w.DeleteSystem());
   EXPECT_EQ(w.ProjectNode()->childCount(), 1);
-  EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("System 1"));
+  EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("System"));
   boxes.queueAnswer(lnw::ui::kAnswerYes);
   ASSERT_TRUE(w.DeleteSystem());
   ASSERT_EQ(w.ProjectNode()->childCount(), 1);

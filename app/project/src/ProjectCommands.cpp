@@ -190,6 +190,20 @@ bool ProjectCommands::addDefaultSystem() {
   return true;
 }
 
+void ProjectCommands::nameNewProjectSystem() {
+  // Whichever way a new project is made, its system bears the default name
+  // (when it can be stored under it); the project has no changes yet.
+  SystemData named = m_doc.Record;
+  named.System.sSystemName = m_defaultName.toStdString();
+  std::int32_t id = 0;
+  if (!m_defaultName.trimmed().isEmpty() && !m_doc.NameTaken(m_defaultName, m_doc.CurrentId()) &&
+      m_db.SaveSystem(m_doc.DatabasePath, m_doc.CurrentId(), named, id)) {
+    m_doc.Record = named;
+    m_doc.PutSystem(id, m_defaultName);
+  }
+  m_doc.SetModified(false);
+}
+
 // ---------------------------------------------------------------------------
 // The project
 
@@ -218,7 +232,12 @@ Outcome ProjectCommands::Startup(bool& storedProject) {
       return Outcome::NoProject;
     }
   }
-  return loadFromSuite() ? Outcome::Done : Outcome::Failed;
+  if (!loadFromSuite()) return Outcome::Failed;
+  if (!storedProject) {
+    nameNewProjectSystem();
+    m_window.Show(SystemsChanged | RecordChanged);
+  }
+  return Outcome::Done;
 }
 
 Outcome ProjectCommands::CheckAndSaveProject(bool onlyIfModified, bool askFirst,
@@ -270,17 +289,7 @@ Outcome ProjectCommands::NewProject() {
     return saved;
   if (m_suite.New() != SuiteResult::Done) return Outcome::Failed; // the suite told why
   if (!loadFromSuite()) return Outcome::Failed;
-  // The new project's system takes the default name (when it can be stored
-  // under it).
-  SystemData named = m_doc.Record;
-  named.System.sSystemName = m_defaultName.toStdString();
-  std::int32_t id = 0;
-  if (!m_doc.NameTaken(m_defaultName, m_doc.CurrentId()) &&
-      m_db.SaveSystem(m_doc.DatabasePath, m_doc.CurrentId(), named, id)) {
-    m_doc.Record = named;
-    m_doc.PutSystem(id, m_defaultName);
-  }
-  m_doc.SetModified(false);
+  nameNewProjectSystem();
   m_window.Show(SystemsChanged | RecordChanged | NewSystem);
   return Outcome::Done;
 }
@@ -351,8 +360,12 @@ Outcome ProjectCommands::DeleteProject() {
     if (wasOpen) dropProject();
     return Outcome::Done;
   }
-  // The open project stays open unless it was the one deleted.
-  if (wasOpen && m_suite.DatabasePath() == before) return Outcome::Done;
+  // The open project stays open unless it was the one deleted; the recent
+  // projects no longer offer the one deleted.
+  if (wasOpen && m_suite.DatabasePath() == before) {
+    m_window.Show(ProjectChanged);
+    return Outcome::Done;
+  }
   return loadFromSuite() ? Outcome::Done : Outcome::Failed;
 }
 
@@ -389,6 +402,8 @@ Outcome ProjectCommands::Quit(const std::optional<Placement>& placement) {
     m_suite.SaveSetting(QStringLiteral("MainTop"), QString::number(placement->top));
     m_suite.SaveSetting(QStringLiteral("MainWidth"), QString::number(placement->width));
     m_suite.SaveSetting(QStringLiteral("MainHeight"), QString::number(placement->height));
+    m_suite.SaveSetting(QStringLiteral("MainMaximized"),
+                        placement->maximized ? QStringLiteral("1") : QStringLiteral("0"));
   }
   if (m_suite.CloseEnvironment() == SuiteResult::Cancelled) return Outcome::Cancelled;
   return Outcome::Done;

@@ -431,6 +431,19 @@ TEST_F(CoreTest, EveryProjectOpenedBringsItsOwnPreferences) {
   EXPECT_EQ(window.typedName, QStringLiteral("D1"));
 }
 
+TEST_F(CoreTest, DeletingAnotherProjectKeepsTheOpenOneAndRenewsTheRecentProjects) {
+  OpenAlpha();
+  ASSERT_TRUE(core.RecentProjects().contains(QStringLiteral("Beta")));
+  window.shown = 0;
+  suite.deleteChoice = QStringLiteral("Beta");
+  ASSERT_EQ(core.DeleteProject(), Outcome::Done);
+  EXPECT_EQ(doc.ProjectName(), QStringLiteral("Alpha"));
+  EXPECT_FALSE(core.RecentProjects().contains(QStringLiteral("Beta")));
+  // The window shows the project again: its recent projects without Beta.
+  EXPECT_NE(window.shown & ProjectChanged, 0u);
+  EXPECT_EQ(window.shown & RecordChanged, 0u);
+}
+
 TEST_F(CoreTest, ARefusedStoreKeepsTheSystemShown) {
   OpenAlpha();
   window.Type(kEdit);
@@ -543,6 +556,13 @@ TEST_F(CoreTest, StartUpOpensTheOfferedProjectOrANewOne) {
   EXPECT_EQ(core.Startup(stored), Outcome::Done); // the choice is cancelled
   EXPECT_FALSE(stored);
   EXPECT_EQ(doc.ProjectName(), QStringLiteral("Untitled"));
+  // The new project's system bears the default name, as after New, and the
+  // project has no changes.
+  EXPECT_EQ(doc.Names(), QStringList{QStringLiteral("System")});
+  EXPECT_EQ(window.form.System.sSystemName, "System");
+  EXPECT_FALSE(doc.Modified());
+  ASSERT_EQ(core.NewProject(), Outcome::Done);
+  EXPECT_EQ(doc.Names(), QStringList{QStringLiteral("System")});
   suite.openChoice = QStringLiteral("Beta");
   EXPECT_EQ(core.Startup(stored), Outcome::Done);
   EXPECT_TRUE(stored);
@@ -558,9 +578,13 @@ TEST_F(CoreTest, StartUpOpensTheOfferedProjectOrANewOne) {
 
 TEST_F(CoreTest, QuitWritesThePlacementAndClosesTheEnvironment) {
   OpenAlpha();
-  EXPECT_EQ(core.Quit(Placement{15, 30, 12000, 9000}), Outcome::Done);
+  // A maximized window keeps its normal place and size, and that it was
+  // maximized.
+  EXPECT_EQ(core.Quit(Placement{15, 30, 12000, 9000, true}), Outcome::Done);
   EXPECT_TRUE(window.questions.empty());
+  EXPECT_EQ(suite.settings["MainLeft"], QStringLiteral("15"));
   EXPECT_EQ(suite.settings["MainWidth"], QStringLiteral("12000"));
+  EXPECT_EQ(suite.settings["MainMaximized"], QStringLiteral("1"));
   EXPECT_EQ(suite.closes, 1);
   // No: ends at once, nothing written.
   FakeSuite other{db};

@@ -262,6 +262,18 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
                          "go-home", QKeySequence::UnknownKey);
   back->setEnabled(false);
   forward->setEnabled(false);
+  // Esc and the desktop's Close key (Ctrl+W where it has none) close the
+  // help, as they close the program's other small windows.
+  auto* closing = new QAction(QStringLiteral("Close"), this);
+  closing->setObjectName(QStringLiteral("actClose"));
+  QList<QKeySequence> closeKeys{QKeySequence(Qt::Key_Escape)};
+  closeKeys << QKeySequence::keyBindings(QKeySequence::Close);
+  if (!closeKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+    closeKeys << QKeySequence(Qt::CTRL | Qt::Key_W);
+  closing->setShortcuts(closeKeys);
+  closing->setShortcutContext(Qt::WindowShortcut);
+  addAction(closing);
+  connect(closing, &QAction::triggered, this, &QWidget::close);
   connect(back, &QAction::triggered, m_browser, &QTextBrowser::backward);
   connect(forward, &QAction::triggered, m_browser, &QTextBrowser::forward);
   connect(home, &QAction::triggered, this, [this] { ShowContext(help::kContents); });

@@ -63,7 +63,7 @@ struct BadValue {
 TEST_F(ProjectDbTest, ValuesNotExactlyOfTheirFieldAreRefusedNamingSystemAndField) {
   const std::vector<BadValue> cases = {
       {"UPDATE Systems SET nRefrigTypeIndex = 0.6",
-       "Type mismatch (system \"System 1\", field nRefrigTypeIndex)"},
+       "Type mismatch (system \"System\", field nRefrigTypeIndex)"},
       {"UPDATE Systems SET nSuction90LRHorizontal = 2.5", "field nSuction90LRHorizontal)"},
       {"UPDATE Systems SET nLiquidGV = 0.4", "field nLiquidGV)"},
       {"UPDATE Systems SET nDischargeGV = '  12  '", "field nDischargeGV)", "nDischargeGV"},
@@ -88,7 +88,7 @@ TEST_F(ProjectDbTest, ValuesNotExactlyOfTheirFieldAreRefusedNamingSystemAndField
     boxes.clear();
     session.SysData = SystemData{};
     session.PrefData = ProjectPrefs{};
-    EXPECT_FALSE(prefs ? ReadPrefData(session) : ReadSysData(session, "System 1")) << c.update;
+    EXPECT_FALSE(prefs ? ReadPrefData(session) : ReadSysData(session, "System")) << c.update;
     EXPECT_TRUE(lastBox().contains(c.message)) << c.update << ": " << lastBox().toStdString();
     EXPECT_EQ(session.SysData, SystemData{}) << c.update;
     QString why;
@@ -102,7 +102,7 @@ TEST_F(ProjectDbTest, ValuesNotExactlyOfTheirFieldAreRefusedNamingSystemAndField
   run(projectDb, {"UPDATE Systems SET nSuctionGV = 2.0, nResultsDirty = 0, "
                   "nSuctionHorizPipeSizeIdx = 12000, nDischargeHorizPipeSizeIdx = -1000, "
                   "fSuctionLineLength = 0"});
-  EXPECT_TRUE(ReadSysData(session, "System 1")) << lastBox().toStdString();
+  EXPECT_TRUE(ReadSysData(session, "System")) << lastBox().toStdString();
   EXPECT_EQ(session.SysData.Suction.nGV, 2);
   QString why;
   EXPECT_TRUE(CheckProjectData(session, projectDb, &why)) << why.toStdString();
@@ -111,7 +111,7 @@ TEST_F(ProjectDbTest, ValuesNotExactlyOfTheirFieldAreRefusedNamingSystemAndField
 // A project whose systems' names are the same by the rule of typed names
 // (letter case, surrounding blanks) is refused, naming both systems.
 TEST_F(ProjectDbTest, SystemNamesThatAreTheSameByTheRuleAreRefused) {
-  for (const char* twin : {"SYSTEM 1", " System 1 ", "system 1"}) {
+  for (const char* twin : {"SYSTEM", " System ", "system"}) {
     QFile::remove(projectDb);
     SetUp();
     run(projectDb,
@@ -120,8 +120,7 @@ TEST_F(ProjectDbTest, SystemNamesThatAreTheSameByTheRuleAreRefused) {
          QString::fromLatin1(twin) + "', nRefrigTypeIndex, nPipeSizingMethod, -1 FROM Systems"});
     QString why;
     EXPECT_FALSE(CheckProjectData(session, projectDb, &why)) << twin;
-    EXPECT_TRUE(why.contains("\"System 1\"") &&
-                why.contains("\"" + QString::fromLatin1(twin) + "\""))
+    EXPECT_TRUE(why.contains("\"System\"") && why.contains("\"" + QString::fromLatin1(twin) + "\""))
         << why.toStdString();
   }
   // Names that differ in more are kept.
@@ -142,7 +141,7 @@ TEST_F(ProjectDbTest, RecordsByPathAndId) {
   ASSERT_EQ(systems.size(), 1u);
   SystemData d;
   ASSERT_TRUE(ReadSystemRecord(session.Desktop(), projectDb, nullptr, systems[0].id, d));
-  EXPECT_EQ(d.System.sSystemName, "System 1");
+  EXPECT_EQ(d.System.sSystemName, "System");
   d.System.sSystemName = "SYSTEM 2";
   d.System.fSystemCapacity = 44.0f;
   std::int32_t id = 0;
@@ -161,7 +160,7 @@ TEST_F(ProjectDbTest, RecordsByPathAndId) {
 }
 
 TEST_F(ProjectDbTest, RecordsThatCouldNotBeOpenedAgainAreNotSaved) {
-  ASSERT_TRUE(ReadSysData(session, "System 1"));
+  ASSERT_TRUE(ReadSysData(session, "System"));
   session.SysData.Suction.fLineLength = -5.0f;
   EXPECT_FALSE(SaveSysData(session, 0));
   EXPECT_TRUE(lastBox().contains("fSuctionLineLength (value -5)")) << lastBox().toStdString();

@@ -260,7 +260,7 @@ TEST_F(ProjectDbTest, ListsSystemsInNameOrderWithThirtyTwoBitIds) {
   EXPECT_EQ(session.sSystemNames[0], "Alpha");
   EXPECT_EQ(session.sSystemNames[1], "beta");
   EXPECT_EQ(session.nSystemIds[1], 100000);
-  EXPECT_EQ(session.sSystemNames[2], "System 1");
+  EXPECT_EQ(session.sSystemNames[2], "System");
   EXPECT_EQ(session.sSystemNames[3], "");
   EXPECT_EQ(session.nSystemIds[3], 0);
   for (std::size_t i = 0; i < 3; ++i)
@@ -329,14 +329,14 @@ TEST_F(ProjectDbTest, CorruptedDatabaseIsReportedAndLeftUntouched) {
 TEST_F(ProjectDbTest, FailedSaveLeavesTheRowAsItWas) {
   // A table without one of the program's columns: the save fails as a whole.
   sql(projectDb, "ALTER TABLE Systems DROP COLUMN nLiquidSG");
-  session.SysData = distinctRecord("System 1");
+  session.SysData = distinctRecord("System");
   ASSERT_TRUE(GetSystemNames(session));
   const std::int32_t id = session.nSystemIds[0];
   EXPECT_FALSE(SaveSysData(session, id));
   EXPECT_TRUE(lastBox().contains("Number: 3265")) << lastBox().toStdString();
   session.sDefaultDbPath = QDir(binDir()).filePath("LNW50.ro");
   session.SysData = SystemData{};
-  EXPECT_FALSE(ReadSysData(session, "System 1")); // the column is missing for reading as well
+  EXPECT_FALSE(ReadSysData(session, "System")); // the column is missing for reading as well
   EXPECT_EQ(session.SysData, SystemData{});
 }
 
@@ -354,7 +354,7 @@ TEST_F(ProjectDbTest, OldDatabasesWithoutTheExtraColumnStillWork) {
 TEST_F(ProjectDbTest, OutOfRangeAndNullValuesFailTheRead) {
   sql(projectDb, "UPDATE Systems SET fSystemSST = 1e300");
   session.SysData = SystemData{};
-  EXPECT_FALSE(ReadSysData(session, "System 1"));
+  EXPECT_FALSE(ReadSysData(session, "System"));
   EXPECT_TRUE(lastBox().contains("Number: 6"));
   EXPECT_EQ(session.SysData, SystemData{});
 }
@@ -427,7 +427,7 @@ TEST_F(ProjectDbTest, CrashDuringAWriteLeavesTheLastCommittedState) {
   session.sProjectDbPath = QDir(crashed).filePath("LNW50.MDB");
   ASSERT_TRUE(GetSystemNames(session));
   EXPECT_EQ(session.sSystemNames.size(), 402u);
-  ASSERT_TRUE(ReadSysData(session, "System 1"));
+  ASSERT_TRUE(ReadSysData(session, "System"));
   EXPECT_FLOAT_EQ(session.SysData.System.fSystemCapacity, 10.0f);
   EXPECT_FALSE(QFile::exists(QDir(crashed).filePath("LNW50.MDB-journal")));
 }
@@ -462,9 +462,9 @@ TEST_F(ProjectDbTest, ValuesOutsideTheirDomainAreRefused) {
     const QByteArray before = fileBytes(projectDb);
     session.SysData = SystemData{};
     session.SysData.System.sSystemName = "kept";
-    EXPECT_FALSE(ReadSysData(session, "System 1")) << column;
+    EXPECT_FALSE(ReadSysData(session, "System")) << column;
     EXPECT_EQ(session.SysData.System.sSystemName, "kept") << column;
-    EXPECT_TRUE(lastBox().contains("\"System 1\"")) << lastBox().toStdString();
+    EXPECT_TRUE(lastBox().contains("\"System\"")) << lastBox().toStdString();
     EXPECT_TRUE(lastBox().contains(QString("%1 (value %2)").arg(column, value)))
         << lastBox().toStdString();
     EXPECT_EQ(fileBytes(projectDb), before) << column;
@@ -474,15 +474,15 @@ TEST_F(ProjectDbTest, ValuesOutsideTheirDomainAreRefused) {
   SetUp();
   sql(projectDb, "UPDATE Systems SET nRefrigTypeIndex = 3, nPipeSizingMethod = 0, "
                  "nLiquidHorizPipeSizeIdx = -1000, nSuctionHorizPipeSizeIdx = 0");
-  EXPECT_TRUE(ReadSysData(session, "System 1")) << lastBox().toStdString();
+  EXPECT_TRUE(ReadSysData(session, "System")) << lastBox().toStdString();
   EXPECT_EQ(session.SysData.System.nRefrigTypeIndex, 3);
 }
 
 TEST_F(ProjectDbTest, ValuesThatNoFieldHoldsNameTheSystemAndField) {
   sql(projectDb, "UPDATE Systems SET fSuctionLineLength = 1e300");
-  EXPECT_FALSE(ReadSysData(session, "System 1"));
+  EXPECT_FALSE(ReadSysData(session, "System"));
   EXPECT_TRUE(lastBox().contains("Number: 6"));
-  EXPECT_TRUE(lastBox().contains("system \"System 1\", field fSuctionLineLength"))
+  EXPECT_TRUE(lastBox().contains("system \"System\", field fSuctionLineLength"))
       << lastBox().toStdString();
 }
 

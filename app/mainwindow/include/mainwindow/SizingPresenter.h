@@ -533,6 +533,8 @@ private:
   QString m_failure;
   // The entry that stopped the calculation under way, in words.
   QString m_entryFault;
+  // A calculation is under way (none starts inside it).
+  bool m_calculating = false;
   QString m_calcStepText;
   bool m_loading = false;
   bool m_reRating = false;

@@ -17,11 +17,13 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -83,6 +85,13 @@ public:
   int TopTwips() const;
   int WidthTwips() const;
   int HeightTwips() const;
+  // What the settings keep of the window when the program ends: the place
+  // and size (twips) of its normal state and whether it is maximized; none
+  // while it is minimized.
+  std::optional<project::Placement> PlacementToSave() const;
+  // The size the window asks for on the first start: every pane and every
+  // tab page whole, the panes hidden until the first activation counted in.
+  QSize FullSizeHint();
   // ---- Project commands ----
   // The open project's commands (the window asks and shows for them).
   project::ProjectCommands& commands() { return m_commands; }
@@ -198,6 +207,10 @@ protected:
 private:
   void buildMenus();
   void buildToolbar();
+  // The toolbar's tips with the keys of their commands (after the texts).
+  void showToolbarKeys();
+  // The toolbar's captions beside or under the icons, as the width allows.
+  void fitToolbar();
   void buildCentral();
   void buildInputPane(QWidget* host);
   void buildLineTabs(QWidget* host);
@@ -324,6 +337,11 @@ private:
   QTreeWidgetItem* m_obProjectNode = nullptr;
   QTreeWidgetItem* m_obNewNode = nullptr;
   bool m_closing = false;
+  // Where the client area stood from the frame's corner the last time the
+  // window was in its normal state (null before that).
+  QPoint m_normalFrameOffset;
+  // The toolbar's width with its captions beside the icons.
+  int m_toolbarBesideWidth = 0;
   // True when the window last active before this one was one of the
   // program's message boxes: returning from a box is no new activation.
   bool m_returnFromBox = false;

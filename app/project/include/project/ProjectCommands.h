@@ -100,12 +100,14 @@ public:
   virtual void Show(unsigned changes) = 0;
 };
 
-// The window's place and size, written when the program ends.
+// The window's place and size (twips) in its normal state, and whether it
+// is maximized, written when the program ends.
 struct Placement {
   int left = 0;
   int top = 0;
   int width = 0;
   int height = 0;
+  bool maximized = false;
 };
 
 class ProjectCommands {
@@ -184,6 +186,8 @@ private:
   bool loadFromSuite();
   void dropProject();
   bool addDefaultSystem();
+  // The system of a project just made takes the default name.
+  void nameNewProjectSystem();
   void handModified();
 
   ProjectDocument& m_doc;
