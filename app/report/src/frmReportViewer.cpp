@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -319,6 +320,7 @@ void frmReportViewer::GotoPage(int page) {
 }
 
 void frmReportViewer::ZoomIn() {
+  m_fitWidth = false;
   // From a zoom between two steps (fit to width) to the next step.
   m_lZoom = (m_lZoom / 25 + 1) * 25;
   if (m_lZoom >= 200) m_lZoom = 175;
@@ -326,17 +328,20 @@ void frmReportViewer::ZoomIn() {
 }
 
 void frmReportViewer::ZoomOut() {
+  m_fitWidth = false;
   m_lZoom = ((m_lZoom + 24) / 25 - 1) * 25;
   if (m_lZoom <= 25) m_lZoom = 50;
   applyZoom();
 }
 
 void frmReportViewer::ActualSize() {
+  m_fitWidth = false;
   m_lZoom = 100;
   applyZoom();
 }
 
 void frmReportViewer::FitWidth() {
+  m_fitWidth = true;
   m_lZoom = std::clamp(m_toc1->ZoomToFitWidth(), 50, 175);
   applyZoom();
 }
@@ -469,8 +474,10 @@ void frmReportViewer::mnuFile_Print_Click() {
 }
 
 void frmReportViewer::mnuFile_PrintSetup_Click() {
-  handler(ui(), "mnuFile_PrintSetup_Click",
-          [this] { ShowPrintSetupWindow(m_session, this, m_toc1); });
+  handler(ui(), "mnuFile_PrintSetup_Click", [this] {
+    ShowPrintSetupWindow(m_session, this, m_toc1);
+    if (m_fitWidth) FitWidth();
+  });
 }
 
 void frmReportViewer::mnuHelpHowTo_Click() {
@@ -485,6 +492,11 @@ void frmReportViewer::mnuFile_Exit_Click() { done(QDialog::Rejected); }
 void frmReportViewer::unload() {
   m_obDocument.reset();
   m_toc1->SetDocument(nullptr);
+}
+
+void frmReportViewer::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  if (m_fitWidth && m_obDocument) FitWidth();
 }
 
 void frmReportViewer::closeEvent(QCloseEvent* e) {

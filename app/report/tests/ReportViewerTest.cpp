@@ -543,6 +543,36 @@ TEST_F(Viewer, ActualSizeAndFitWidthBesideTheZoomSteps) {
   const double pagePixels = view->PaperSize().width() * 72.0 * view->Scale();
   EXPECT_LE(pagePixels, view->viewport()->width());
   EXPECT_GT(pagePixels, view->viewport()->width() * 0.85);
+  // Fit Width holds: the page follows a wider window and a paper turned
+  // sideways, until another zoom is chosen.
+  const auto pageFits = [&] {
+    const double pixels = view->PaperSize().width() * 72.0 * view->Scale();
+    return pixels <= view->viewport()->width() && pixels > view->viewport()->width() * 0.85;
+  };
+  viewer_->resize(1100, 700);
+  QCoreApplication::processEvents();
+  EXPECT_GT(viewer_->Zoom(), zoom);
+  EXPECT_TRUE(pageFits());
+  const int upright = viewer_->Zoom();
+  ui_.printSetup = [](QPrinter& p) {
+    p.setPageOrientation(QPageLayout::Landscape);
+    return true;
+  };
+  viewer_->mnuFile_PrintSetup_Click();
+  EXPECT_LT(viewer_->Zoom(), upright);
+  EXPECT_TRUE(pageFits());
+  ui_.printSetup = [](QPrinter& p) {
+    p.setPageOrientation(QPageLayout::Portrait);
+    return true;
+  };
+  viewer_->mnuFile_PrintSetup_Click();
+  EXPECT_EQ(viewer_->Zoom(), upright);
+  actual->trigger();
+  viewer_->resize(900, 700);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(viewer_->Zoom(), 100);
+  fit->trigger();
+  ASSERT_EQ(viewer_->Zoom(), zoom);
   // From there the zoom steps go on from the next step.
   viewer_->ZoomIn();
   EXPECT_EQ(viewer_->Zoom() % 25, 0);

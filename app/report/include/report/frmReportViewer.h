@@ -93,6 +93,7 @@ protected:
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void done(int result) override;
 
 private:
@@ -104,6 +105,9 @@ private:
   lnw::shell::Session& m_session;
   std::shared_ptr<reportdoc::ReportDocument> m_obDocument;
   std::int32_t m_lZoom = 100;
+  // Fit Width holds until another zoom is chosen: the page follows the
+  // view's width and the paper.
+  bool m_fitWidth = false;
   int m_helpContext = kReportHelpContext;
   QMenuBar* m_menuBar = nullptr;
   QToolBar* m_toolbar1 = nullptr;
