@@ -265,12 +265,13 @@ Outcome ProjectCommands::CheckAndSaveProject(bool onlyIfModified, bool askFirst,
   for (;;) {
     switch (m_suite.Save()) {
     case SuiteResult::Done:
-      if (askFirst) tell(msg::kProjectSaved);
       m_doc.SetProjectName(m_suite.ProjectName());
       m_doc.DatabasePath = m_suite.DatabasePath();
       m_suite.ClearModified();
       m_doc.SetModified(false);
       m_window.Show(ProjectChanged);
+      // Told once the window shows the project as saved (its name, no mark).
+      if (askFirst) tell(msg::kProjectSaved);
       return Outcome::Done;
     case SuiteResult::Cancelled:
       // A save the user cancelled stops the command: replacing or closing

@@ -232,6 +232,8 @@ TEST_F(CoreTest, EveryCommandInEveryStateWithEveryAnswer) {
         int savedReports = 0;
         window.onAsk = [&](const Question& q) {
           if (q.message != msg::kProjectSaved) return;
+          // The box comes once the project shows as saved.
+          EXPECT_FALSE(doc.Modified());
           const SystemData* row = world->storedRow(doc.ProjectName(), doc.CurrentId());
           ASSERT_NE(row, nullptr);
           EXPECT_EQ(row->System.fSystemCapacity, window.form.System.fSystemCapacity);
