@@ -16,6 +16,7 @@
 #include "Correlations.h"
 #include "Fit.h"
 #include "TransportForms.h"
+#include "tools/Csv.h"
 
 namespace lnw::transportfit {
 
@@ -24,16 +25,6 @@ using tf::Routine;
 using Window = std::span<const Point>;
 
 namespace {
-
-std::vector<std::string> fields(const std::string& line) {
-  std::vector<std::string> out;
-  std::string cell;
-  std::istringstream in(line);
-  while (std::getline(in, cell, ','))
-    out.push_back(cell);
-  if (!line.empty() && line.back() == ',') out.emplace_back();
-  return out;
-}
 
 double number(const std::string& text, const std::filesystem::path& file) {
   double v = 0.0;
@@ -51,7 +42,7 @@ std::vector<Point> readColumn(const std::filesystem::path& file, const std::stri
   std::string line;
   std::getline(in, line);
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  const std::vector<std::string> head = fields(line);
+  const std::vector<std::string> head = lnw::tools::SplitCsvLine(line);
   const auto ti = std::find(head.begin(), head.end(), "T_F");
   const auto ci = std::find(head.begin(), head.end(), column);
   if (ti == head.end() || ci == head.end())
@@ -62,7 +53,7 @@ std::vector<Point> readColumn(const std::filesystem::path& file, const std::stri
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
-    const std::vector<std::string> f = fields(line);
+    const std::vector<std::string> f = lnw::tools::SplitCsvLine(line);
     if (f.size() != head.size())
       throw std::runtime_error(file.string() + ": a line of " + std::to_string(f.size()) +
                                " fields");

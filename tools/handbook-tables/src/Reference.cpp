@@ -6,19 +6,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tools/Csv.h"
+
 namespace lnw::hbt {
 
 namespace {
-
-std::vector<std::string> split(const std::string& line) {
-  std::vector<std::string> out;
-  std::string cell;
-  std::istringstream in(line);
-  while (std::getline(in, cell, ','))
-    out.push_back(cell);
-  if (!line.empty() && line.back() == ',') out.emplace_back();
-  return out;
-}
 
 std::string axisText(double v) {
   std::ostringstream s;
@@ -35,7 +27,7 @@ std::vector<ReferenceEntry> readReference(const TableDef& def, const std::string
   std::string line;
   std::getline(in, line);
   std::map<std::string, std::size_t> col;
-  const auto header = split(line);
+  const auto header = lnw::tools::SplitCsvLine(line);
   for (std::size_t i = 0; i < header.size(); ++i)
     col[header[i]] = i;
   auto column = [&](const std::string& name) {
@@ -59,7 +51,7 @@ std::vector<ReferenceEntry> readReference(const TableDef& def, const std::string
 
   while (std::getline(in, line)) {
     if (line.empty()) continue;
-    const auto row = split(line);
+    const auto row = lnw::tools::SplitCsvLine(line);
     if (def.isMinCap()) {
       const bool suction = def.kind == Kind::MinCapSuction;
       const double t =
