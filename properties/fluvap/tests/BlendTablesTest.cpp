@@ -465,12 +465,15 @@ TEST(BlendTables, BadNamesAndFilesAreRefused) {
 
 // Without FLUVAP_TABLES the tables are looked for in "refrigdm" beside the
 // code that loads them: in the build tree, the folder of this test program,
-// where the build writes the shipped tables.
+// where the build writes the shipped tables. The folder is named by the path
+// the program was started with ("./fluvap_tests" gives ".../bin/./refrigdm"),
+// so the folders are compared, not their texts.
 TEST(BlendTables, TablesFolderDefaultsToTheDataFolder) {
   ::unsetenv(kTablesVariable);
   const std::string folder = blendTablesFolder();
   const fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
-  EXPECT_EQ(folder, (program / "refrigdm").string());
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(fs::weakly_canonical(folder), fs::weakly_canonical(program / "refrigdm")) << folder;
   EXPECT_TRUE(fs::is_regular_file(fs::path(folder) / "R407C.sth"));
   EXPECT_TRUE(validBlendStem("R407C"));
   EXPECT_TRUE(validBlendStem("my-blend-2"));
