@@ -279,13 +279,7 @@ TEST_F(ShippedR407C, RepeatedRequestsReadNoFileAndAnswerTheSame) {
   const State again = requests(false);
   EXPECT_EQ(blendFileLoads(), loads);
   EXPECT_EQ(first, again);
-  // The tables kept in memory are part of the library's state: a reset
-  // empties them, and the next request reads the files again.
-  resetContext();
-  EXPECT_EQ(blendFileLoads(), 0);
-  EXPECT_TRUE(ctx().blendCache.empty());
-  EXPECT_EQ(requests(false), first);
-  EXPECT_EQ(blendFileLoads(), 1);
+
 }
 
 } // namespace

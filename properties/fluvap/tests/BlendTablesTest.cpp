@@ -398,6 +398,22 @@ TEST(BlendTables, RepeatedLoadsReadNoFile) {
   EXPECT_EQ(HVMX(12.5f, 0.4f), first);
 }
 
+// The tables kept in memory belong to the library's state: a reset empties
+// them and their count of file loads, and the next load reads the files.
+TEST(BlendTables, ResetEmptiesTheTablesKeptInMemory) {
+  TablesFolder folder;
+  PolySource src = standardPoly();
+  ASSERT_TRUE(tables::writeBlendTables(src, folder.path(), "POLY"));
+  resetContext();
+  ASSERT_EQ(load("POLY"), "MIX ");
+  ASSERT_EQ(load("POLY"), "MIX ");
+  EXPECT_EQ(blendFileLoads(), 1);
+  resetContext();
+  EXPECT_EQ(blendFileLoads(), 0);
+  ASSERT_EQ(load("POLY"), "MIX ");
+  EXPECT_EQ(blendFileLoads(), 1);
+}
+
 // Rewrites line `line` (1-based) of a file, or cuts the file after it.
 void editLine(const std::string& path, int line, const std::string& text, bool cut = false) {
   std::ifstream in(path);
