@@ -279,7 +279,6 @@ TEST_F(ShippedR407C, RepeatedRequestsReadNoFileAndAnswerTheSame) {
   const State again = requests(false);
   EXPECT_EQ(blendFileLoads(), loads);
   EXPECT_EQ(first, again);
-
 }
 
 } // namespace
