@@ -1,6 +1,7 @@
 // Rprop on a blend (the shipped R-407C tables): the first call, which reads
 // the five table files and builds their patches, and repeated calls, which
-// find the tables of the last blends in memory.
+// find the tables of the last blends in memory; and a request refused at
+// once, its enthalpy far beyond the tables.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -40,9 +41,16 @@ void BM_Blend_Repeated_PH_to_T(benchmark::State& state) {
     benchmark::DoNotOptimize(call("P", "H", "T", 100.0f, 60.0f));
 }
 
+// An enthalpy far beyond the tables: refused before any search.
+void BM_Blend_HugeEnthalpyRefused(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(call("T", "H", "P", 40.0f, -1.0e10f));
+}
+
 } // namespace
 
 BENCHMARK(BM_Blend_FirstCall)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Blend_Repeated_TS_to_P)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_Repeated_TP_to_V)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_Repeated_PH_to_T)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Blend_HugeEnthalpyRefused)->Unit(benchmark::kMicrosecond);

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <list>
 #include <optional>
 
 #include "Catalogue.h"
@@ -356,6 +355,85 @@ float fixedField(const std::string& line, std::size_t at, int implied) {
   return v / std::pow(10.0f, float(implied));
 }
 
+// Lowest and highest of the values added.
+struct Extent {
+  float lo = std::numeric_limits<float>::max();
+  float hi = std::numeric_limits<float>::lowest();
+  void add(float v) {
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+};
+
+// Collects the span of a blend's states from the node values while the files
+// are read (TablesSpan).
+class SpanBuilder {
+public:
+  // The .sth columns: pressures, the liquid's and the vapour's enthalpy,
+  // volume and entropy, the dome's subcooling and superheat, and the bubble
+  // line's liquid and incipient-vapour enthalpy.
+  void saturated(const std::vector<NodeArray>& c, int nt, int nx) {
+    for (int i = 1; i <= nt; ++i) {
+      for (int j = 1; j <= nx; ++j) {
+        e_[3].add(c[0].at(i, j));
+        e_[4].add(c[3].at(i, j));
+        e_[4].add(c[4].at(i, j));
+        e_[6].add(1.0f / c[1].at(i, j));
+        e_[6].add(c[2].at(i, j));
+        e_[9].add(c[5].at(i, j));
+        e_[9].add(c[6].at(i, j));
+        e_[8].add(c[7].at(i, j));
+        e_[7].add(c[8].at(i, j));
+      }
+      hl0_.push_back(c[3].at(i, 1));
+      hv0_.push_back(c[4].at(i, 1));
+    }
+  }
+  // The .str vapour specific heat on the bubble line.
+  void bubbleVapourCp(const NodeArray& cpv, int nt) {
+    for (int i = 1; i <= nt; ++i)
+      cpv0_.push_back(cpv.at(i, 1));
+  }
+  // The .hth columns on and above the diagonal (the vapour's own nodes).
+  void superheat(const std::vector<NodeArray>& c, int nts, int ntt) {
+    static constexpr int kIndexOf[5] = {5, 6, 4, 9, 8}; // X, V, H, S, SUB
+    for (int i = 1; i <= nts; ++i)
+      for (int j = i; j <= ntt; ++j)
+        for (int k = 0; k < 5; ++k)
+          e_[std::size_t(kIndexOf[k])].add(c[std::size_t(k)].at(i, j));
+  }
+  TablesSpan span(const BlendTables& b) {
+    // A liquid's extended quality and superheat are lowest for the coldest
+    // liquid, at whatever saturation temperature.
+    const float coldest = *std::min_element(hl0_.begin(), hl0_.end());
+    for (std::size_t i = 0; i < hl0_.size(); ++i) {
+      if (hv0_[i] > hl0_[i]) e_[5].add((coldest - hl0_[i]) / (hv0_[i] - hl0_[i]));
+      if (i < cpv0_.size() && cpv0_[i] > 0.0f) e_[7].add((coldest - hv0_[i]) / cpv0_[i]);
+    }
+    e_[5].add(0.0f);
+    e_[5].add(1.0f);
+    e_[7].add(0.0f);
+    e_[7].add(b.sht2 - b.shts1);
+    e_[8].add(0.0f);
+    e_[8].add(b.satt2 - b.satt1);
+    TablesSpan s;
+    s.lo[1] = b.satt1;
+    s.hi[1] = std::max(b.satt2, b.sht2);
+    s.lo[2] = b.satt1;
+    s.hi[2] = b.satt2;
+    for (std::size_t k = 3; k <= 9; ++k) {
+      const float margin = (e_[k].hi - e_[k].lo) / 20.0f;
+      s.lo[k] = e_[k].lo - margin;
+      s.hi[k] = e_[k].hi + margin;
+    }
+    return s;
+  }
+
+private:
+  std::array<Extent, 10> e_{};
+  std::vector<float> hl0_, hv0_, cpv0_;
+};
+
 // The five files read into tables; false on any fault of their contents.
 bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, BlendTables& b) {
   std::string line;
@@ -403,10 +481,12 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
     }
   };
 
+  SpanBuilder span;
   {
     std::vector<NodeArray> cols(9, NodeArray(nt, nx));
     if (!readSatRecords(sth, b, nt, nx, 11, cols, {0, 1, 2, 3, 4, 5, 6, 7, 8}, true)) return false;
     satPatches(cols, &b.sat[kSatP]);
+    span.saturated(cols, nt, nx);
   }
   {
     TextFile& str = files[1];
@@ -415,6 +495,7 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
     if (!readSatRecords(str, b, nt, nx, 12, cols, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true))
       return false;
     satPatches(cols, &b.sat[kTrCpL]);
+    span.bubbleVapourCp(cols[kTrCpV - kTrCpL], nt);
   }
   {
     TextFile& con = files[2];
@@ -510,6 +591,7 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
   {
     std::vector<NodeArray> cols(6, NodeArray(nts, ntt + 1));
     if (!readShRecords(hth, b, nts, ntt, 9, 3, cols, true)) return false;
+    span.superheat(cols, nts, ntt);
     if (!shPatches(cols, &b.sh[kShX])) return false;
   }
   {
@@ -519,6 +601,7 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
     if (!readShRecords(htr, b, nts, ntt, 8, 2, cols, false)) return false;
     if (!shPatches(cols, &b.sh[kShCp])) return false;
   }
+  b.span = span.span(b);
   return true;
 }
 
@@ -543,31 +626,6 @@ const std::string& defaultTablesFolder() {
     return (lib / "refrigdm").string();
   }();
   return folder;
-}
-
-struct CacheKey {
-  std::array<std::string, 5> paths;
-  std::array<std::uintmax_t, 5> sizes{};
-  std::array<long long, 5> mtimes{};
-  float twmin = 0, twmax = 0;
-  bool operator==(const CacheKey&) const = default;
-};
-
-struct CacheEntry {
-  CacheKey key;
-  std::shared_ptr<const BlendTables> tables;
-};
-
-constexpr std::size_t kCacheEntries = 4;
-
-std::list<CacheEntry>& cache() {
-  static std::list<CacheEntry> c;
-  return c;
-}
-
-long& loadCounter() {
-  static long n = 0;
-  return n;
 }
 
 } // namespace
@@ -613,7 +671,7 @@ std::string blendTablesFolder() {
 BlendLoad loadBlendTables(const std::string& stem, float twmin, float twmax) {
   BlendLoad result;
   const std::string folder = blendTablesFolder();
-  CacheKey key;
+  BlendCacheKey key;
   key.twmin = twmin;
   key.twmax = twmax;
   for (int k = 0; k < 5; ++k) {
@@ -631,7 +689,8 @@ BlendLoad loadBlendTables(const std::string& stem, float twmin, float twmax) {
         static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
   }
 
-  auto& c = cache();
+  Context& context = ctx();
+  auto& c = context.blendCache;
   for (auto it = c.begin(); it != c.end(); ++it)
     if (it->key == key) {
       c.splice(c.begin(), c, it);
@@ -652,20 +711,20 @@ BlendLoad loadBlendTables(const std::string& stem, float twmin, float twmax) {
       return result;
     }
   }
-  ++loadCounter();
+  ++context.blendFileLoads;
   auto tables = std::make_shared<BlendTables>();
   if (!parseTables(files, twmin, twmax, *tables)) {
     result.failedPath = key.paths[0];
     return result;
   }
   c.push_front({key, tables});
-  if (c.size() > kCacheEntries) c.pop_back();
+  if (c.size() > kBlendCacheEntries) c.pop_back();
   result.tables = std::move(tables);
   return result;
 }
 
-long blendFileLoads() { return loadCounter(); }
+long blendFileLoads() { return ctx().blendFileLoads; }
 
-void clearBlendCache() { cache().clear(); }
+void clearBlendCache() { ctx().blendCache.clear(); }
 
 } // namespace lnw::fluvap

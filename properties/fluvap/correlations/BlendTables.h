@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,6 +106,18 @@ enum ShColumn : int {
   kShColumns
 };
 
+// What values the states of a blend's tables take: for each state member by
+// its index (1 T, 2 TS, 3 P, 4 H, 5 X, 6 V, 7 SPH, 8 SUB, 9 S; element 0
+// unused) the lowest and the highest. The temperatures are the grids' own
+// bounds (T from the first saturated node to the last actual temperature of
+// the superheat grid, TS over the saturated grid); the other members span
+// their nodes, the liquid's extended quality and superheat at the coldest
+// liquid and, for SPH and SUB, the temperature differences the grids allow,
+// widened by a twentieth of their width for the values between the nodes.
+struct TablesSpan {
+  std::array<float, 10> lo{}, hi{};
+};
+
 // One loaded blend: the windowed grids and their patch tables.
 struct BlendTables {
   int nsatt = 0, nsatx = 0, nshts = 0, nsht = 0; // cells along each axis
@@ -122,7 +135,24 @@ struct BlendTables {
   std::array<PatchTable, kShColumns> sh;
   // Composition sets: liquid (first) and vapour (second), ncomp - 1 each.
   std::array<PatchTable, kMaxComponents - 1> compL, compV;
+  TablesSpan span;
 };
+
+// A loaded blend kept in memory, with what identifies its files: their
+// paths, sizes and modification times, and the temperature window.
+struct BlendCacheKey {
+  std::array<std::string, 5> paths;
+  std::array<std::uintmax_t, 5> sizes{};
+  std::array<long long, 5> mtimes{};
+  float twmin = 0, twmax = 0;
+  bool operator==(const BlendCacheKey&) const = default;
+};
+struct BlendCacheEntry {
+  BlendCacheKey key;
+  std::shared_ptr<const BlendTables> tables;
+};
+// Loaded blends kept in memory (the most recently used first).
+inline constexpr std::size_t kBlendCacheEntries = 4;
 
 // Bicubic patch routines.
 void DERIV2D(const NodeArray& a, float d1, float d2, int i, int j, int n1, int n2, float& a1,
@@ -154,10 +184,13 @@ bool LFIELD(std::string& text);
 bool validBlendStem(const std::string& stem);
 // The folder of the blend tables ("" when none can be determined).
 std::string blendTablesFolder();
-// Loads (or takes from the cache) the blend named by stem for the window.
+// Loads (or takes from the cache of the library's context) the blend named
+// by stem for the window.
 BlendLoad loadBlendTables(const std::string& stem, float twmin, float twmax);
-// Number of loads that read files (the cache answers the others).
+// Number of loads that read files since the context was last reset (the
+// cache answers the others).
 long blendFileLoads();
+// Empties the cache (the tables in use stay loaded).
 void clearBlendCache();
 
 } // namespace lnw::fluvap

@@ -1,14 +1,16 @@
 // All working state of the property library in one object.
 //
 // The library is single-threaded and not re-entrant: the current refrigerant,
-// its coefficient sets, the loader's record, the state front end's cache, the
-// root finder's slots and the entry point's state vector all live here and
-// outlive every call. Tests reset it to the state of a freshly loaded library.
+// its coefficient sets, the loader's record, the blend tables kept in memory,
+// the state front end's cache, the root finder's slots and the entry point's
+// state vector all live here and outlive every call. Tests reset it to the
+// state of a freshly loaded library.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 
@@ -88,6 +90,10 @@ struct Context {
   std::string mxRefcode = "    ";
   // The blend tables of the last successful blend load.
   std::shared_ptr<const BlendTables> mxBlend;
+  // The last blends loaded (at most kBlendCacheEntries, the most recently
+  // used first), and the number of loads that read their files.
+  std::list<BlendCacheEntry> blendCache;
+  long blendFileLoads = 0;
 
   // Saturation-temperature search on a blend's tables.
   float stmxTcur = 0.0f;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "BlendGrid.h"
@@ -72,8 +73,19 @@ struct Result {
   bool ok() const { return messageBlank(message); }
 };
 
+// The spacing of single-precision numbers at the larger of |y| and |yc|: the
+// smallest difference of the two that is not zero.
+inline float precisionStep(float y, float yc) {
+  const float m = std::max(std::fabs(y), std::fabs(yc));
+  return std::nextafter(m, std::numeric_limits<float>::infinity()) - m;
+}
+
 // Root-finder loop on x. eval(x, y, yc) evaluates the target and the value at
-// x (y may be recomputed). The loop ends when the root finder says so.
+// x (y may be recomputed). The loop ends when the root finder says so. A loop
+// whose absolute tolerance is finer than single precision near its target
+// (the quality loops of a vapour, 1e-7 where X is 1 or more) can only meet it
+// exactly; ended within one step of that precision it has come as close as
+// the evaluations can tell, and counts as converged.
 template <class Eval>
 Result iterate(float& x, Eval eval, const Loop& l, const std::string& caller, const char* subname,
                int iprt) {
@@ -84,8 +96,12 @@ Result iterate(float& x, Eval eval, const Loop& l, const std::string& caller, co
     float y = 0.0f, yc = 0.0f;
     eval(x, y, yc);
     if (ITERATION(x, y, yc, l.pertmx, l.pertmn, l.xhigh, l.xlow, 40, 0, l.itypee, l.tol, l.icntnu,
-                  iprt - 1, n, r.error, labels, r.message) == 0)
+                  iprt - 1, n, r.error, labels, r.message) == 0) {
+      if (!r.ok() && l.itypee == 0 && l.tol < precisionStep(y, yc) &&
+          std::fabs(r.error) <= precisionStep(y, yc))
+        std::fill_n(r.message.begin(), 80, ' ');
       return r;
+    }
   }
   resetIterSlot(n);
   r.message.replace(0, 40, "NO CONVERGENCE IN SUBROUTINE ITERATION L");

@@ -398,6 +398,22 @@ TEST(BlendTables, RepeatedLoadsReadNoFile) {
   EXPECT_EQ(HVMX(12.5f, 0.4f), first);
 }
 
+// The tables kept in memory belong to the library's state: a reset empties
+// them and their count of file loads, and the next load reads the files.
+TEST(BlendTables, ResetEmptiesTheTablesKeptInMemory) {
+  TablesFolder folder;
+  PolySource src = standardPoly();
+  ASSERT_TRUE(tables::writeBlendTables(src, folder.path(), "POLY"));
+  resetContext();
+  ASSERT_EQ(load("POLY"), "MIX ");
+  ASSERT_EQ(load("POLY"), "MIX ");
+  EXPECT_EQ(blendFileLoads(), 1);
+  resetContext();
+  EXPECT_EQ(blendFileLoads(), 0);
+  ASSERT_EQ(load("POLY"), "MIX ");
+  EXPECT_EQ(blendFileLoads(), 1);
+}
+
 // Rewrites line `line` (1-based) of a file, or cuts the file after it.
 void editLine(const std::string& path, int line, const std::string& text, bool cut = false) {
   std::ifstream in(path);
@@ -465,12 +481,15 @@ TEST(BlendTables, BadNamesAndFilesAreRefused) {
 
 // Without FLUVAP_TABLES the tables are looked for in "refrigdm" beside the
 // code that loads them: in the build tree, the folder of this test program,
-// where the build writes the shipped tables.
+// where the build writes the shipped tables. The folder is named by the path
+// the program was started with ("./fluvap_tests" gives ".../bin/./refrigdm"),
+// so the folders are compared, not their texts.
 TEST(BlendTables, TablesFolderDefaultsToTheDataFolder) {
   ::unsetenv(kTablesVariable);
   const std::string folder = blendTablesFolder();
   const fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
-  EXPECT_EQ(folder, (program / "refrigdm").string());
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(fs::weakly_canonical(folder), fs::weakly_canonical(program / "refrigdm")) << folder;
   EXPECT_TRUE(fs::is_regular_file(fs::path(folder) / "R407C.sth"));
   EXPECT_TRUE(validBlendStem("R407C"));
   EXPECT_TRUE(validBlendStem("my-blend-2"));

@@ -40,6 +40,12 @@ inline constexpr std::array<const char*, 9> kStateCodes{"T", "TS",  "P",   "H", 
                                                         "V", "SPH", "SUB", "S"};
 using StateValues = std::array<float, 9>;
 
+// The indices of the state values, as the library numbers its givens, and a
+// state's value and code by index.
+enum StateIndex : int { kT = 1, kTS, kP, kH, kX, kV, kSPH, kSUB, kS };
+inline float at(const StateValues& s, int index) { return s[static_cast<std::size_t>(index - 1)]; }
+inline const char* code(int index) { return kStateCodes[static_cast<std::size_t>(index - 1)]; }
+
 // The state one pair of givens fixes: every value of it asked in turn.
 inline StateValues stateOf(const std::string& name, const char* g1, const char* g2, float v1,
                            float v2) {
