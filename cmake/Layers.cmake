@@ -3,6 +3,10 @@
 # neither directly nor through what it links (private links of a static
 # library included). A link that breaks a rule stops the configuration.
 
+# The imported targets of the packages that the rules name, so that the links
+# through them can be followed from here.
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Sql)
+
 # The targets that `target` links, directly and through the libraries it
 # links, with aliases resolved; in `out`.
 function(_lnw_linked_closure target out)
@@ -34,10 +38,16 @@ function(_lnw_linked_closure target out)
     foreach(item IN LISTS items)
       # A link inside a generator expression ($<LINK_ONLY:...> and the
       # conditional ones) counts as a link.
-      string(REGEX MATCHALL "[A-Za-z0-9_.+:-]+" names "${item}")
+      set(names ${item})
+      if(item MATCHES "\\$<")
+        string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" names "${item}")
+      endif()
       foreach(name IN LISTS names)
         if(TARGET ${name})
           list(APPEND queue ${name})
+        elseif(name MATCHES "::")
+          # An imported target of another folder: linked, not followed.
+          list(APPEND seen ${name})
         endif()
       endforeach()
     endforeach()
@@ -50,12 +60,11 @@ endfunction()
 function(lnw_forbid_links target)
   _lnw_linked_closure(${target} linked)
   foreach(forbidden IN LISTS ARGN)
-    if(NOT TARGET ${forbidden})
-      continue()
-    endif()
-    get_target_property(aliased ${forbidden} ALIASED_TARGET)
-    if(aliased)
-      set(forbidden ${aliased})
+    if(TARGET ${forbidden})
+      get_target_property(aliased ${forbidden} ALIASED_TARGET)
+      if(aliased)
+        set(forbidden ${aliased})
+      endif()
     endif()
     if(forbidden IN_LIST linked)
       message(FATAL_ERROR "${target} links ${forbidden}, which lies above it in the layers")
@@ -69,9 +78,9 @@ foreach(library common Korux232 Fluvap refprop VYMRefr31-LNW VYMEngLNW20 lnw_uni
 endforeach()
 # The project store: Qt Core and Sql, no widgets. Its Qt dialogs are a library
 # of their own (lnw_suite_dialogs) that the program links.
-lnw_forbid_links(lnw_suite Qt6::Gui Qt6::Widgets lnw_suite_dialogs)
+lnw_forbid_links(lnw_suite Qt6::Widgets Qt6::Gui lnw_suite_dialogs)
 # The open project and its commands: Qt Core, and of the engine only its
 # refrigerant catalogue.
-lnw_forbid_links(lnw_project Qt6::Gui Qt6::Widgets VYMEngLNW20 lnw_suite)
+lnw_forbid_links(lnw_project Qt6::Widgets Qt6::Gui VYMEngLNW20 lnw_suite)
 # The texts: start-up hands them what they need of the suite.
 lnw_forbid_links(lnw_resources lnw_suite)
