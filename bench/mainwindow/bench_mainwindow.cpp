@@ -24,28 +24,6 @@ namespace {
 using namespace lnw::shell;
 using namespace lnw::mainwindow;
 
-// The suite's questions are not part of what is measured: every one is
-// cancelled.
-class NoDialogs : public lnw::suite::SuiteDialogs {
-public:
-  std::optional<QString> askProjectName(const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> chooseProject(const QString&, const QStringList&,
-                                       const QString&) override {
-    return std::nullopt;
-  }
-  Answer askYesNoCancel(const QString&, const QString&) override { return Cancel; }
-  bool askOkCancel(const QString&, const QString&) override { return false; }
-  void showError(const QString&, const QString&) override {}
-  std::optional<QString> chooseSaveFile(const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> chooseOpenFile(const QString&, const QString&) override {
-    return std::nullopt;
-  }
-};
-
 void BM_RecalculateSystem(benchmark::State& state, Session& session) {
   QTemporaryDir dir;
   lnw::suite::SuiteOptions o;
@@ -53,7 +31,9 @@ void BM_RecalculateSystem(benchmark::State& state, Session& session) {
   o.projectsRoot = dir.filePath(QStringLiteral("projects"));
   o.workRoot = dir.filePath(QStringLiteral("work"));
   o.dataFolder = QCoreApplication::applicationDirPath();
-  o.dialogs = std::make_shared<NoDialogs>();
+  // The suite's questions are not part of what is measured: every one is
+  // cancelled.
+  o.dialogs = std::make_shared<lnw::suite::NoSuiteDialogs>();
   session.obPDS = std::make_unique<lnw::suite::ProjectServices>(o);
   session.obPDS->InitEnvironment(QCoreApplication::applicationDirPath(), QStringLiteral("LNW50"),
                                  QString());

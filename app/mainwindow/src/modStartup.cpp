@@ -13,6 +13,7 @@
 #include "shell/frmSplash.h"
 #include "shell/modMain.h"
 #include "suite/ProjectServices.h"
+#include "suite/QtSuiteDialogs.h"
 #include "units/UnitConversion.h"
 
 #include <QApplication>
@@ -157,7 +158,8 @@ StartResult startProgram(const StartupOptions& options, ProgramState& state) {
                                                      : options.programFolder;
   session.obUnitConversion = std::make_shared<UnitConversion>();
   lnw::ResourceOptions ro;
-  ro.programFolder = session.sAppPath;
+  ro.programFolder = lnw::suite::ProgramFilesFolder(session.sAppPath);
+  ro.dataFolder = lnw::suite::DefaultDataFolder(session.sAppPath);
   const QString settingsFile = options.suite.settingsFile;
   ro.suiteValue = [settingsFile](const QString& name) {
     return lnw::suite::SuiteValue(name, settingsFile);
@@ -235,6 +237,8 @@ bool InitializeProgram(const StartupOptions& options, ProgramState& state) {
       [&] {
         if (session.obPDS) return true;
         lnw::suite::SuiteOptions suite = options.suite;
+        // The suite asks the user through the program's dialogs.
+        if (!suite.dialogs) suite.dialogs = std::make_shared<lnw::suite::QtSuiteDialogs>();
         // The suite opens, creates and retrieves only projects that the
         // program can load.
         if (!suite.checkProject)

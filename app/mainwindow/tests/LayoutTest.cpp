@@ -7,7 +7,7 @@
 #include "mainwindow/frmPreferences.h"
 #include "shell/DialogPlacement.h"
 #include "shell/frmContactSupport.h"
-#include "suite/SuiteDialogs.h"
+#include "suite/QtSuiteDialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,6 @@
 #include "resources/CResource.h"
 
 #include "resources/MessageBox.h"
-#include "suite/ProjectServices.h"
 #include "units/UnitConversion.h"
 
 #include <QCoreApplication>
@@ -20,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -49,6 +49,37 @@ bool readNumber(const QString& text, double& value) {
 
 // A null text binds as SQL NULL, which equals nothing; keys are texts.
 QString key(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+// A row of Translations found by form, control, index and property.
+struct TranslationRow {
+  QString text;
+  bool disabled = false;
+  std::int32_t unit = 0;
+};
+
+// The first row (by rowid) of the form's control, index and property, of the
+// SI-unit rows or of the others when si is given; false when there is none.
+bool findTranslation(const QString& connection, const QString& formName, const QString& controlName,
+                     const QString& propertyName, const QString& index, std::optional<bool> si,
+                     TranslationRow& row) {
+  QSqlQuery q(QSqlDatabase::database(connection, false));
+  q.setForwardOnly(true);
+  q.prepare(QStringLiteral("SELECT EnglishText, Disabled, Unit FROM Translations WHERE "
+                           "FormName = ? AND ControlName = ? AND \"Index\" = ? AND "
+                           "PropertyName = ?") +
+            (si ? QStringLiteral(" AND (SIUnits <> 0) = ?") : QString()) +
+            QStringLiteral(" ORDER BY rowid LIMIT 1"));
+  q.addBindValue(key(formName));
+  q.addBindValue(key(controlName));
+  q.addBindValue(key(index));
+  q.addBindValue(key(propertyName));
+  if (si) q.addBindValue(*si ? 1 : 0);
+  if (!q.exec() || !q.next()) return false;
+  row.text = q.value(0).toString();
+  row.disabled = q.value(1).toInt() != 0;
+  row.unit = q.value(2).toInt();
+  return true;
+}
 
 } // namespace
 
@@ -185,9 +216,10 @@ int CResource::MsgBox(const QString& text, int style, const QString& title) cons
 }
 
 QString CResource::suiteBinPath() const {
-  QString value = m_options.suiteValue ? m_options.suiteValue(QStringLiteral("BinPath"))
-                                       : lnw::suite::SuiteValue(QStringLiteral("BinPath"));
-  if (value.isNull()) value = lnw::suite::DefaultDataFolder(m_options.programFolder);
+  QString value =
+      m_options.suiteValue ? m_options.suiteValue(QStringLiteral("BinPath")) : QString();
+  if (value.isNull())
+    value = m_options.dataFolder.isEmpty() ? m_options.programFolder : m_options.dataFolder;
   return value;
 }
 
@@ -245,7 +277,7 @@ std::int32_t CResource::GetLanguageSettings(std::int32_t localeId, QString& lang
 
 bool CResource::OpenResourceDatabase(std::int32_t localeId) {
   if (localeId <= 0) return false;
-  const QString path = AddBackslash(lnw::suite::ProgramFilesFolder(m_options.programFolder)) +
+  const QString path = AddBackslash(m_options.programFolder) +
                        AddBackslash(QString::number(localeId)) + kResourceFileName;
   // Only a regular file: opening a pipe or a device would wait forever.
   if (!rscFileExists(path) || !QFileInfo(path).isFile()) return false;
@@ -383,18 +415,11 @@ QString CResource::GetString(std::int32_t id) const {
 QString CResource::LookupTranslation(const QString& controlName, const QString& propertyName,
                                      const QString& index) const {
   if (!IsOpen()) return {};
-  QSqlQuery q(QSqlDatabase::database(m_connection, false));
-  q.setForwardOnly(true);
-  q.prepare(QStringLiteral("SELECT EnglishText, Disabled FROM Translations WHERE FormName = ? "
-                           "AND ControlName = ? AND \"Index\" = ? AND PropertyName = ? "
-                           "ORDER BY rowid LIMIT 1"));
-  q.addBindValue(key(m_currentForm));
-  q.addBindValue(key(controlName));
-  q.addBindValue(key(index));
-  q.addBindValue(key(propertyName));
-  if (!q.exec() || !q.next()) return {};
-  if (q.value(1).toInt() != 0) return kDisabledText;
-  return q.value(0).toString();
+  TranslationRow row;
+  if (!findTranslation(m_connection, m_currentForm, controlName, propertyName, index, std::nullopt,
+                       row))
+    return {};
+  return row.disabled ? QString(kDisabledText) : row.text;
 }
 
 QString CResource::SeekTranslation(const QString& formName, const QString& controlName,
@@ -402,32 +427,15 @@ QString CResource::SeekTranslation(const QString& formName, const QString& contr
                                    std::int32_t& unit) const {
   if (m_unitCnv && m_unitCnv->UnitSystem() == UNIT_SYSTEM_SI) siFirst = true;
   if (!IsOpen()) return {};
-  auto seek = [&](bool si, QString& text, bool& disabled, std::int32_t& rowUnit) {
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT EnglishText, Disabled, Unit FROM Translations WHERE "
-                             "FormName = ? AND ControlName = ? AND \"Index\" = ? AND "
-                             "PropertyName = ? AND (SIUnits <> 0) = ? ORDER BY rowid LIMIT 1"));
-    q.addBindValue(key(formName));
-    q.addBindValue(key(controlName));
-    q.addBindValue(key(index));
-    q.addBindValue(key(propertyName));
-    q.addBindValue(si ? 1 : 0);
-    if (!q.exec() || !q.next()) return false;
-    text = q.value(0).toString();
-    disabled = q.value(1).toInt() != 0;
-    rowUnit = q.value(2).toInt();
-    return true;
-  };
-  QString text;
-  bool disabled = false;
-  std::int32_t rowUnit = 0;
-  bool found = seek(siFirst, text, disabled, rowUnit);
-  if (!found && siFirst) found = seek(false, text, disabled, rowUnit);
+  TranslationRow row;
+  bool found =
+      findTranslation(m_connection, formName, controlName, propertyName, index, siFirst, row);
+  if (!found && siFirst)
+    found = findTranslation(m_connection, formName, controlName, propertyName, index, false, row);
   if (!found) return {};
-  if (disabled) return kDisabledText;
-  unit = rowUnit;
-  return text;
+  if (row.disabled) return kDisabledText;
+  unit = row.unit;
+  return row.text;
 }
 
 QString CResource::GetResString(std::int16_t& n) const {

@@ -56,7 +56,7 @@ void removeInside(const QString& root, const QString& folder) {
 using detail::removeInside;
 
 ProjectServices::ProjectServices(SuiteOptions options) : m_opts(std::move(options)) {
-  m_dialogs = m_opts.dialogs ? m_opts.dialogs : std::make_shared<QtSuiteDialogs>();
+  m_dialogs = m_opts.dialogs ? m_opts.dialogs : std::make_shared<NoSuiteDialogs>();
   m_settingsFile = m_opts.settingsFile.isEmpty() ? DefaultSettingsFile() : m_opts.settingsFile;
   const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);

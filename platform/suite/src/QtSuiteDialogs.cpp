@@ -1,4 +1,4 @@
-#include "suite/SuiteDialogs.h"
+#include "suite/QtSuiteDialogs.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -11,23 +11,6 @@
 #include <QVBoxLayout>
 
 namespace lnw::suite {
-
-SuiteDialogs::Answer SuiteDialogs::askYesNo(const QString& title, const QString& text, Answer) {
-  return askYesNoCancel(title, text) == Yes ? Yes : No;
-}
-
-SuiteDialogs::ChangedChoice SuiteDialogs::askReplaceChanged(const QString& title,
-                                                            const QString& text) {
-  switch (askYesNoCancel(title, text + "\n\nYes replaces it with this project; No saves this "
-                                       "project under another name.")) {
-  case Yes:
-    return ChangedChoice::Replace;
-  case No:
-    return ChangedChoice::OtherName;
-  default:
-    return ChangedChoice::Cancel;
-  }
-}
 
 std::optional<QString> QtSuiteDialogs::askProjectName(const QString& title, const QString& prompt,
                                                       const QString& initial) {

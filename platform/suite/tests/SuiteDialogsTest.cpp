@@ -1,7 +1,7 @@
 // The suite's Qt dialogs as a user meets them: a project list with nothing
 // chosen beforehand, where Enter picks nothing, and a Yes/No question whose
 // Enter presses the default given.
-#include "suite/SuiteDialogs.h"
+#include "suite/QtSuiteDialogs.h"
 
 #include <QApplication>
 #include <QDialog>

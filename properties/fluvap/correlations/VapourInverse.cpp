@@ -65,94 +65,106 @@ template <> const Eos<double>& eos() {
   return e;
 }
 
-// One pass of the solvers that start at the saturation temperature: the
-// first pass records its point and moves to one degree above saturation,
-// the later passes take the Wegstein step.
-template <typename R> R nextTemperature(int pass, R t, R g, R tsat) {
-  const R w = eos<R>().wegstein(pass, t, g);
-  return pass == 1 ? tsat + R(1) : w;
-}
-
 [[noreturn]] void notConverged(const std::string& head, const std::string& values) {
   writeRecord(26, head);
   writeRecord(26, values);
   runStop("");
 }
 
-// Temperature (and volume) of the vapour at (P, H).
-template <typename R> void phvt(const char* name, R tol, R p, R h, R& v, R& t) {
+// The temperature t of the vapour at pressure p, from its saturation
+// temperature. step(t, g) works out the state at t and says whether it is the
+// answer; if not, g is the temperature it points to. The first pass records
+// its point and moves to one degree above saturation, the later passes take
+// the Wegstein step. After `passes` passes, or at a step that leaves the
+// finite numbers, the run stops with the routine's name and values() (the
+// givens and the last state) in the diagnostics.
+template <typename R, typename Step, typename Values>
+void fromSaturation(const char* name, int passes, R p, R& t, Step step, Values values) {
   const Eos<R>& E = eos<R>();
   const R tsat = E.tsat(p);
   t = tsat;
-  for (int pass = 1; pass <= 20; ++pass) {
-    v = E.volume(t, p);
-    const R hc = E.enthalpy(t, p, v);
-    if (std::fabs(hc - h) <= tol) return;
-    const R next = nextTemperature(pass, t, t + (hc - h), tsat);
+  for (int pass = 1; pass <= passes; ++pass) {
+    R g{};
+    if (step(t, g)) return;
+    const R w = E.wegstein(pass, t, g);
+    const R next = pass == 1 ? tsat + R(1) : w;
     if (!std::isfinite(next)) break;
     t = next;
   }
-  notConverged(std::string(" ") + name + " DID NOT CONVERGE IN 20 TRIES",
-               "    P=" + fmtFixed(p, 10, 3) + "  H=" + fmtFixed(h, 10, 3) +
-                   "  V=" + fmtFixed(v, 10, 5) + "  T=" + fmtFixed(t, 10, 3));
+  std::string head = std::string(" ") + name + " DID NOT CONVERGE IN ";
+  head += std::to_string(passes);
+  head += " TRIES";
+  notConverged(head, values());
+}
+
+// Temperature (and volume) of the vapour at (P, H).
+template <typename R> void phvt(const char* name, R tol, R p, R h, R& v, R& t) {
+  const Eos<R>& E = eos<R>();
+  fromSaturation(
+      name, 20, p, t,
+      [&](R tt, R& g) {
+        v = E.volume(tt, p);
+        const R hc = E.enthalpy(tt, p, v);
+        g = tt + (hc - h);
+        return std::fabs(hc - h) <= tol;
+      },
+      [&] {
+        return "    P=" + fmtFixed(p, 10, 3) + "  H=" + fmtFixed(h, 10, 3) +
+               "  V=" + fmtFixed(v, 10, 5) + "  T=" + fmtFixed(t, 10, 3);
+      });
 }
 
 // Temperature (and enthalpy) of the vapour at (P, V).
 template <typename R> void pvht(const char* name, R tol, R p, R v, R& h, R& t) {
   const Eos<R>& E = eos<R>();
-  const R tsat = E.tsat(p);
-  t = tsat;
-  for (int pass = 1; pass <= 50; ++pass) {
-    const R vc = E.volume(t, p);
-    if (std::fabs(vc - v) / v < tol) {
-      h = E.enthalpy(t, p, v);
-      return;
-    }
-    const R next = nextTemperature(pass, t, t + (vc - v), tsat);
-    if (!std::isfinite(next)) break;
-    t = next;
-  }
-  notConverged(std::string(" ") + name + " DID NOT CONVERGE IN 50 TRIES",
-               "    P=" + fmtFixed(p, 10, 3) + "  V=" + fmtFixed(v, 10, 5) +
-                   "  T=" + fmtFixed(t, 10, 3));
+  fromSaturation(
+      name, 50, p, t,
+      [&](R tt, R& g) {
+        const R vc = E.volume(tt, p);
+        g = tt + (vc - v);
+        const bool done = std::fabs(vc - v) / v < tol;
+        if (done) h = E.enthalpy(tt, p, v);
+        return done;
+      },
+      [&] {
+        return "    P=" + fmtFixed(p, 10, 3) + "  V=" + fmtFixed(v, 10, 5) +
+               "  T=" + fmtFixed(t, 10, 3);
+      });
 }
 
 // Temperature (and enthalpy) of the vapour at (P, S).
 template <typename R> void psht(const char* name, R tol, R p, R s, R& h, R& t) {
   const Eos<R>& E = eos<R>();
-  const R tsat = E.tsat(p);
-  t = tsat;
-  for (int pass = 1; pass <= 20; ++pass) {
-    const R v = E.volume(t, p);
-    const R g = t + R(100) * (E.entropy(t, v) - s);
-    h = E.enthalpy(t, p, v);
-    if (std::fabs(g - t) <= tol) return;
-    const R next = nextTemperature(pass, t, g, tsat);
-    if (!std::isfinite(next)) break;
-    t = next;
-  }
-  notConverged(std::string(" ") + name + " DID NOT CONVERGE IN 20 TRIES",
-               "    P=" + fmtFixed(p, 10, 3) + "  S=" + fmtFixed(s, 10, 5) +
-                   "  H=" + fmtFixed(h, 10, 3) + "  T=" + fmtFixed(t, 10, 3));
+  fromSaturation(
+      name, 20, p, t,
+      [&](R tt, R& g) {
+        const R v = E.volume(tt, p);
+        g = tt + R(100) * (E.entropy(tt, v) - s);
+        h = E.enthalpy(tt, p, v);
+        return std::fabs(g - tt) <= tol;
+      },
+      [&] {
+        return "    P=" + fmtFixed(p, 10, 3) + "  S=" + fmtFixed(s, 10, 5) +
+               "  H=" + fmtFixed(h, 10, 3) + "  T=" + fmtFixed(t, 10, 3);
+      });
 }
 
 // Temperature (and entropy) of the vapour at (P, H).
 template <typename R> void phst(const char* name, R tol, R p, R h, R& s, R& t) {
   const Eos<R>& E = eos<R>();
-  const R tsat = E.tsat(p);
-  t = tsat;
-  for (int pass = 1; pass <= 20; ++pass) {
-    const R v = E.volume(t, p);
-    const R hc = E.enthalpy(t, p, v);
-    s = E.entropy(t, v);
-    if (std::fabs(hc - h) <= tol) return;
-    const R next = nextTemperature(pass, t, t + (hc - h), tsat);
-    if (!std::isfinite(next)) break;
-    t = next;
-  }
-  notConverged(std::string(" ") + name + " DID NOT CONVERGE IN 20 TRIES",
-               "    P=" + fmtFixed(p, 10, 3) + "  H=" + fmtFixed(h, 10, 3) +
-                   "  S=" + fmtFixed(s, 10, 5) + "  T=" + fmtFixed(t, 10, 3));
+  fromSaturation(
+      name, 20, p, t,
+      [&](R tt, R& g) {
+        const R v = E.volume(tt, p);
+        const R hc = E.enthalpy(tt, p, v);
+        s = E.entropy(tt, v);
+        g = tt + (hc - h);
+        return std::fabs(hc - h) <= tol;
+      },
+      [&] {
+        return "    P=" + fmtFixed(p, 10, 3) + "  H=" + fmtFixed(h, 10, 3) +
+               "  S=" + fmtFixed(s, 10, 5) + "  T=" + fmtFixed(t, 10, 3);
+      });
 }
 
 // Temperature of the vapour at (H, V) from 200 F; false when the passes run

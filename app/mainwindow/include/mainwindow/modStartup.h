@@ -32,7 +32,8 @@ struct StartupOptions {
   QString instanceName;
   bool singleInstance = true;
   // Where the suite keeps settings and projects (tests use a temporary
-  // folder; the environment variables of the suite apply otherwise).
+  // folder; the environment variables of the suite apply otherwise) and how
+  // it asks the user (no dialogs given: the Qt dialogs).
   lnw::suite::SuiteOptions suite;
   // The command line handed to the suite.
   QStringList arguments;

@@ -24,11 +24,18 @@ class Error;
 
 namespace lnw {
 
+// What the texts need of the suite environment comes through these options:
+// start-up fills them from the suite (its program files folder, its data
+// folder, its settings), so that the texts link no project store.
 struct ResourceOptions {
-  // Folder that holds <locale id>/Resource.mdb. Empty: the program's folder.
+  // Folder that holds <locale id>/Resource.mdb: the folder of the program's
+  // files (installed, the data folder beside the program's bin folder).
   QString programFolder;
-  // Reads a value of the suite's own settings ("BinPath"). Empty: the suite
-  // environment's settings store.
+  // Folder of the language configuration when the suite's settings give no
+  // "BinPath": the program data folder. Empty: programFolder.
+  QString dataFolder;
+  // Reads a value of the suite's own settings ("BinPath"); a null answer, or
+  // no function, when the setting is not set.
   std::function<QString(const QString&)> suiteValue;
   // Unit system for the SI-unit variants of texts; may be set later.
   std::shared_ptr<UnitConversion> unitConversion;

@@ -51,7 +51,7 @@ struct SuiteOptions {
   QString projectsRoot;                  // default <data>/LNW50/Projects
   QString workRoot;                      // working copies; default <cache>/LNW50/work
   QString dataFolder;                    // program data folder; default ProgramFilesFolder
-  std::shared_ptr<SuiteDialogs> dialogs; // default: Qt dialogs
+  std::shared_ptr<SuiteDialogs> dialogs; // default: NoSuiteDialogs (asks nothing)
   // The program's check of a project database: true when the program can
   // open it, else false with the reason. A project that fails it is never
   // opened, retrieved or created, so that the open project stays as it was.

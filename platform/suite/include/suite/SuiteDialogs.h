@@ -1,5 +1,7 @@
-// Dialogs of the suite environment, behind an interface so that tests can
-// script the answers.
+// Dialogs of the suite environment, behind an interface: the store asks the
+// user through it and knows no widgets. The program hands the store the Qt
+// dialogs (suite/QtSuiteDialogs.h, library lnw_suite_dialogs); tests script
+// the answers.
 #pragma once
 
 #include <QString>
@@ -40,20 +42,27 @@ public:
   virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& folder) = 0;
 };
 
-// Qt dialogs (QInputDialog, QMessageBox, QFileDialog).
-class QtSuiteDialogs : public SuiteDialogs {
+// Asks nothing: every question is answered Cancel (No, false), every file
+// dialog is cancelled and errors go unseen. The store's dialogs when it is
+// given none; the program hands it its Qt dialogs (suite/QtSuiteDialogs.h).
+class NoSuiteDialogs : public SuiteDialogs {
 public:
-  std::optional<QString> askProjectName(const QString& title, const QString& prompt,
-                                        const QString& initial) override;
-  std::optional<QString> chooseProject(const QString& title, const QStringList& names,
-                                       const QString& preselected) override;
-  Answer askYesNoCancel(const QString& title, const QString& text) override;
-  Answer askYesNo(const QString& title, const QString& text, Answer defaultAnswer) override;
-  ChangedChoice askReplaceChanged(const QString& title, const QString& text) override;
-  bool askOkCancel(const QString& title, const QString& text) override;
-  void showError(const QString& title, const QString& text) override;
-  std::optional<QString> chooseSaveFile(const QString& title, const QString& suggested) override;
-  std::optional<QString> chooseOpenFile(const QString& title, const QString& folder) override;
+  std::optional<QString> askProjectName(const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> chooseProject(const QString&, const QStringList&,
+                                       const QString&) override {
+    return std::nullopt;
+  }
+  Answer askYesNoCancel(const QString&, const QString&) override { return Cancel; }
+  bool askOkCancel(const QString&, const QString&) override { return false; }
+  void showError(const QString&, const QString&) override {}
+  std::optional<QString> chooseSaveFile(const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> chooseOpenFile(const QString&, const QString&) override {
+    return std::nullopt;
+  }
 };
 
 // Answers from queues filled by a test; an empty queue cancels (or answers
