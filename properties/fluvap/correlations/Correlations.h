@@ -25,6 +25,11 @@ float SLX(float t);
 float CPLX(float t);
 // dDL/dT of the saturated-liquid density, lb/ft3-F.
 float DDLDTX(float t);
+// Lowest temperature of the saturated-liquid forms, F. Below -245 F for
+// R500 and -186.5 F for R152A their liquid enthalpy falls as the temperature
+// rises (CPLX is negative); the other forms hold down to -300 F, the lowest
+// temperature of the solvers.
+double lowestLiquidTemperature();
 
 // Vapour equation of state (single precision).
 float SVXX(float t, float p);

@@ -424,6 +424,17 @@ float SLX(float t) {
                             static_cast<double>(hfg) / (static_cast<double>(t) + kRankineOffset));
 }
 
+double lowestLiquidTemperature() {
+  switch (currentNumber(Precision::Single)) {
+  case 6: // R500
+    return -245.0;
+  case 18: // R152A
+    return -186.5;
+  default:
+    return -300.0;
+  }
+}
+
 float CPLX(float t) {
   const float tm = static_cast<float>(static_cast<double>(t) - static_cast<double>(0.2f));
   const float d = HLX(t) - HLX(tm);

@@ -17,6 +17,7 @@
 #include "Loader.h"
 #include "PropertyFunctions.h"
 #include "StateRef.h"
+#include "Wrappers.h"
 
 namespace lnw::fluvap {
 
@@ -121,29 +122,117 @@ const Context::Remembered* recall(const Context& c, int idx1, int idx2, float v1
   return nullptr;
 }
 
+// Absolute zero, F.
+constexpr float kAbsoluteZero = -459.67f;
+// Magnitude no member of a state reaches.
+constexpr float kMemberLimit = 1e6f;
+
+// How far a member of an answered state may lie from its given: the round
+// trips' tolerances (0.02 F, 0.02 % of P, 0.02 Btu/lb, 5e-5 Btu/lb-R), 1e-4
+// of quality and 0.02 % of V. A clamp onto a saturation line moves a given by
+// less; a given the state cannot take (a liquid enthalpy below that of the
+// saturated liquid at its temperature, say) by more.
+bool readsBack(int index, float got, float given) {
+  const double d = std::fabs(static_cast<double>(got) - static_cast<double>(given));
+  switch (index) {
+  case 3:
+  case 6:
+    return d <= 2e-4 * std::fabs(static_cast<double>(given));
+  case 4:
+    return d <= 0.02;
+  case 5:
+    return d <= 1e-4;
+  case 9:
+    return d <= 5e-5;
+  default:
+    return d <= 0.02;
+  }
+}
+
+// A state the front end fixed is an answer only when it is a state: every
+// member a finite number below a million in magnitude, T and TS above
+// absolute zero, and the two givens read back from it.
+bool answers(const StateF& s, int istat, int idx1, float v1, int idx2, float v2) {
+  if (istat == 1 || istat == 2) return false;
+  for (float v : {s.T, s.TS, s.P, s.H, s.X, s.V, s.SPH, s.SUB, s.S})
+    if (!(std::fabs(v) < kMemberLimit)) return false;
+  if (!(s.T > kAbsoluteZero && s.TS > kAbsoluteZero)) return false;
+  StateF copy = s;
+  return readsBack(idx1, member(copy, idx1), v1) && readsBack(idx2, member(copy, idx2), v2);
+}
+
+// Saturation temperatures of the further starts of a pure solve, as
+// fractions of the span from -150 F to the critical temperature: the loops
+// on TS start from the incoming TS and P, and a state near the critical
+// point, say, is found only from a start near it.
+constexpr std::array<double, 4> kStartFractions{0.995, 0.97, 0.5, 0.25};
+
 // Fixes the state from the two givens (already in s); a pure request of a
 // rememberable pair that gave a state without diagnostics before is answered
-// from memory.
-void fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2, float v1,
+// from memory. The solvers start from the state of the previous request:
+// when that start gives no answer, the state is fixed again from the start
+// of a fresh library (every member but the givens zero) and, for a pure
+// refrigerant whose solver reads its start, from saturated states across
+// the range, until one answers, so that a state that exists does not depend
+// on the request before. False when none answers.
+bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2, float v1,
               float v2, int& istat) {
-  const bool pure = c.mxReftype == "PURE" && rememberable(idx1, idx2);
-  if (pure) {
+  const bool pure = c.mxReftype == "PURE";
+  const bool remember = pure && rememberable(idx1, idx2);
+  if (remember) {
     if (const Context::Remembered* r = recall(c, idx1, idx2, v1, v2)) {
       s = fromArray(r->state);
       istat = r->istat;
-      return;
+      return true;
     }
   }
   const unsigned long records = c.diagRecords;
   ++c.stateSolves;
-  STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
-  if (pure && istat != 1 && c.diagRecords == records) {
+  StateF cold{};
+  member(cold, idx1) = v1;
+  member(cold, idx2) = v2;
+  std::array<StateF, 2 + kStartFractions.size()> starts{s};
+  std::size_t count = 1;
+  const bool readsStart = !pure || pureSolverReadsStart(std::min(idx1, idx2), std::max(idx1, idx2));
+  if (readsStart && std::bit_cast<std::array<std::uint32_t, 9>>(s) !=
+                        std::bit_cast<std::array<std::uint32_t, 9>>(cold))
+    starts[count++] = cold;
+  if (pure && readsStart) {
+    const double tcrit = static_cast<double>(TCRITX(c.mxNref));
+    for (double f : kStartFractions) {
+      StateF t = cold;
+      const double ts = -150.0 + f * (tcrit + 150.0);
+      t.TS = static_cast<float>(ts);
+      t.P = static_cast<float>(PSATX8(ts));
+      starts[count++] = t;
+    }
+  }
+  bool ok = false;
+  for (std::size_t k = 0; k < count && !ok; ++k) {
+    s = starts[k];
+    istat = 0;
+    if (k + 1 == count) {
+      // The last start: a run stop abandons the request.
+      STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
+    } else {
+      try {
+        STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
+      } catch (const RunStop&) {
+        resetIterSlotD(201);
+        resetIterSlotD(202);
+        continue;
+      }
+    }
+    ok = answers(s, istat, idx1, v1, idx2, v2);
+  }
+  if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];
     c.rememberedNext = (c.rememberedNext + 1) % c.remembered.size();
     r = {c.mxNref, idx1, idx2, std::bit_cast<std::uint32_t>(v1), std::bit_cast<std::uint32_t>(v2),
          {},       istat};
     toArray(s, r.state);
   }
+  return ok;
 }
 
 float rprop(char* rname, char* giv1, char* giv2, char* want, std::int32_t lname, std::int32_t lgiv1,
@@ -201,18 +290,14 @@ float rprop(char* rname, char* giv1, char* giv2, char* want, std::int32_t lname,
   if (idx1 == 0 || idx2 == 0) return kRpropErrorValue;
 
   int istat = 0;
-  fixState(c, s, name, idx1, idx2, pval[0], pval[1], istat);
+  const bool answered = fixState(c, s, name, idx1, idx2, pval[0], pval[1], istat);
   toArray(s, c.state);
-  // No state, or an iteration that did not converge: the values in the state
-  // vector are not an answer.
-  if (istat == 1 || istat == 2) return kRpropErrorValue;
+  // No state, an iteration that did not converge, or values that are not a
+  // state of the givens: the state vector holds no answer.
+  if (!answered) return kRpropErrorValue;
 
   const int wi = stateIndex(w);
-  if (wi != 0) {
-    // A value that overflowed single precision is no answer either.
-    const float v = member(s, wi);
-    return std::isfinite(v) ? v : kRpropErrorValue;
-  }
+  if (wi != 0) return member(s, wi);
   for (std::size_t i = 0; i < kExtraCodes.size(); ++i)
     if (w == padded(kExtraCodes[i], 8)) return extraOutput(static_cast<int>(i), s);
   return kRpropUnknownWanted;

@@ -302,10 +302,25 @@ inline double leverAt(const Property& q, double t, double x) {
 // The clamps of a two-phase state once X, SUB and SPH are set: the
 // saturated-liquid clamp when X <= 0 or SUB >= 0, then the saturated-vapour
 // clamp when X >= 1 or SPH >= 0. A given negative SUB or SPH never takes its
-// own.
-inline void twoPhaseClamps(StateD& s, const Sat& w) {
-  if (s.X <= 0.0 || s.SUB >= 0.0) liquidClamp(s, w.hL, w.sL, w.vL);
-  if (s.X >= 1.0 || s.SPH >= 0.0) vapourClamp(s, w.hG, w.sG, w.vG);
+// own. A computed SUB, (hL - H) / cpL, is tested as what it says, H at or
+// below hL, and a computed SPH, (H - hG) / cpV, as H at or above hG: the
+// same where cpL and cpV are positive, and no jump onto a saturation line
+// where a correlation's cp is not (the front end then refuses the state,
+// whose SUB or SPH contradicts its quality).
+inline void twoPhaseClamps(StateD& s, Kept kept, const Sat& w) {
+  const bool subcooled = keeps(kept, Kept::SUB) ? s.SUB >= 0.0 : s.H <= w.hL;
+  if (s.X <= 0.0 || subcooled) liquidClamp(s, w.hL, w.sL, w.vL);
+  const bool superheated = keeps(kept, Kept::SPH) ? s.SPH >= 0.0 : s.H >= w.hG;
+  if (s.X >= 1.0 || superheated) vapourClamp(s, w.hG, w.sG, w.vG);
+}
+
+// A liquid state that fell on or over the saturation line (X >= 0 or
+// SUB <= 0) and takes the saturated-liquid clamp. Not a liquid colder than
+// the liquid forms reach: there the liquid enthalpy need not rise with T, and
+// the clamp would answer the saturated liquid at TS for it; it stays as it
+// is, and the front end refuses it.
+inline bool liquidOnLine(const StateD& s) {
+  return (s.X >= 0.0 || s.SUB <= 0.0) && s.T >= lowestLiquidTemperature();
 }
 
 // Two-phase outputs once TS, P, X and the kept values are fixed: H, S and V
@@ -317,12 +332,13 @@ inline void twoPhaseOutputs(StateD& s, Kept kept, const Sat& w) {
   if (!keeps(kept, Kept::V)) s.V = (w.vG - w.vL) * s.X + w.vL;
   if (!keeps(kept, Kept::SUB)) s.SUB = (w.hL - s.H) / cpL(s.TS);
   if (!keeps(kept, Kept::SPH)) s.SPH = (s.H - w.hG) / cpV(s.TS);
-  twoPhaseClamps(s, w);
+  twoPhaseClamps(s, kept, w);
 }
 
 // Subcooled-liquid outputs once T and TS are fixed: H, S and V of the liquid
 // at T but the kept ones, X, SUB and SPH (but the kept ones) against hL and
-// hG at TS, and the saturated-liquid clamp when X >= 0 or SUB <= 0.
+// hG at TS, and the saturated-liquid clamp when X >= 0 or SUB <= 0 (and T
+// lies within the liquid forms).
 inline void subcooledOutputs(StateD& s, Kept kept, double hL, double hG) {
   if (!keeps(kept, Kept::H)) s.H = HLX8(s.T);
   s.X = (s.H - hL) / (hG - hL);
@@ -330,7 +346,7 @@ inline void subcooledOutputs(StateD& s, Kept kept, double hL, double hG) {
   if (!keeps(kept, Kept::V)) s.V = vLiq(s.T);
   if (!keeps(kept, Kept::SUB)) s.SUB = s.TS - s.T;
   if (!keeps(kept, Kept::SPH)) s.SPH = (s.H - hG) / cpV(s.TS);
-  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+  if (liquidOnLine(s)) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
 }
 
 // Superheated-vapour outputs once T, TS, P and V are fixed: H and S but the
@@ -382,7 +398,8 @@ inline void vapourOutputs(StateD& s, Kept kept) {
 
 // Subcooled-liquid outputs once T and TS are fixed (SUB is a given): P at TS,
 // the liquid's H, V and S at T but the kept one, X and SPH against the
-// saturation at TS, and the saturated-liquid clamp when X >= 0 or SUB <= 0.
+// saturation at TS, and the saturated-liquid clamp when X >= 0 or SUB <= 0
+// (and T lies within the liquid forms).
 inline void liquidOutputs(StateD& s, Kept kept) {
   s.P = PSATX8(s.TS);
   if (!keeps(kept, Kept::H)) s.H = HLX8(s.T);
@@ -391,7 +408,7 @@ inline void liquidOutputs(StateD& s, Kept kept) {
   const double hG = HGX8(s.TS), hL = HLX8(s.TS);
   s.X = (s.H - hL) / (hG - hL);
   s.SPH = (s.H - hG) / cpV(s.TS);
-  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+  if (liquidOnLine(s)) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
 }
 
 // A non-negative superheat sph with H, V or S (q): a loop on TS for the

@@ -40,7 +40,7 @@ void compressedLiquid(StateD& s, Kept kept, double tl, double ts0, double p0, do
   if (!keeps(kept, Kept::S)) s.S = SLX8(s.T);
   if (!keeps(kept, Kept::V)) s.V = vLiq(s.T);
   s.SUB = s.TS - s.T;
-  if (s.X >= 0.0 || s.SUB <= 0.0) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
+  if (liquidOnLine(s)) liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
 }
 
 // V or S with H: what tells the two apart.

@@ -237,7 +237,7 @@ void pairSPH(StateD& s, bool fromP, double pcrit, double tcrit, const std::strin
   s.S = SLX8(s.T);
   s.V = vLiq(s.T);
   s.SUB = s.TS - s.T;
-  if (s.X >= 0.0 || s.SUB <= 0.0)
+  if (liquidOnLine(s))
     liquidClamp(s, hL, SLX8(s.TS), vLiq(s.TS));
   else {
     s.H = h;

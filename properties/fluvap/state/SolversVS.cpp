@@ -395,42 +395,71 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   Loop first{-200.0, tl, 1e-06, "X 2PH ", sub, "TS    "};
   first.n = 202;
   first.pertmn = 1e-05;
-  const bool done = iteratePasses(
-      s.TS,
-      [&](double ts, double& y, double& yc, Loop& l) {
-        istat = 0;
-        s.P = PSATX8(ts);
-        sG = SGX8(ts);
-        vapour = s.S > sG;
-        if (!vapour) {
-          sL = SLX8(ts);
-          vG = SVXX8(ts, s.P);
-          vL = vLiq(ts);
-          s.X = (s.S - sL) / (sG - sL);
-          y = s.X;
-          yc = (s.V - vL) / (vG - vL);
-          l.tol = 1e-06;
-          l.itypee = 0;
-          l.yname = "X 2PH ";
-          l.xname = "TS    ";
-          return true;
-        }
-        s.T = std::max(s.T, ts);
-        auto& [innerError, innerMessage] = solverScratch(Scratch::Dsr69Inner);
-        const double sv = s.S;
-        solveFor(
-            s.T, sv, [ts](double t) { return SSVX8(t, ts); }, Loop{ts, 600.0, 3e-06, "S VAP ", sub},
-            caller, iprt, innerError, innerMessage);
-        if (failed(innerMessage, s.T, ts, 600.0, istat)) return false;
-        y = s.V;
-        yc = SVXX8(s.T, s.P);
-        l.tol = 1e-05;
-        l.itypee = 1;
-        l.yname = "V VAP ";
-        l.xname = "TS     ";
-        return true;
-      },
-      first, caller, iprt, error, message);
+  const auto pass = [&](double ts, double& y, double& yc, Loop& l) {
+    istat = 0;
+    s.P = PSATX8(ts);
+    sG = SGX8(ts);
+    vapour = s.S > sG;
+    if (!vapour) {
+      sL = SLX8(ts);
+      vG = SVXX8(ts, s.P);
+      vL = vLiq(ts);
+      s.X = (s.S - sL) / (sG - sL);
+      y = s.X;
+      yc = (s.V - vL) / (vG - vL);
+      l.tol = 1e-06;
+      l.itypee = 0;
+      l.yname = "X 2PH ";
+      l.xname = "TS    ";
+      return true;
+    }
+    s.T = std::max(s.T, ts);
+    auto& [innerError, innerMessage] = solverScratch(Scratch::Dsr69Inner);
+    const double sv = s.S;
+    solveFor(
+        s.T, sv, [ts](double t) { return SSVX8(t, ts); }, Loop{ts, 600.0, 3e-06, "S VAP ", sub},
+        caller, iprt, innerError, innerMessage);
+    if (failed(innerMessage, s.T, ts, 600.0, istat)) return false;
+    y = s.V;
+    yc = SVXX8(s.T, s.P);
+    l.tol = 1e-05;
+    l.itypee = 1;
+    l.yname = "V VAP ";
+    l.xname = "TS     ";
+    return true;
+  };
+  bool done = iteratePasses(s.TS, pass, first, caller, iprt, error, message);
+  if (!done || !messageBlank(message)) {
+    // For a small superheat the residual of the vapour passes has the sign
+    // of the state's only within the few degrees between the saturated
+    // vapour of the given S and the state, which a loop from afar can step
+    // over. Once more from just above each saturation temperature where, from
+    // below, the given S first exceeds the saturated vapour's, until one
+    // converges.
+    const double given = s.S;
+    const auto beyondDew = [given](double t) { return given - SGX8(t); };
+    constexpr int kSteps = 200;
+    const double step = (tl + 200.0) / kSteps;
+    bool below = beyondDew(-200.0) <= 0.0;
+    for (int k = 1; k <= kSteps && (!done || !messageBlank(message)); ++k) {
+      const double u = -200.0 + k * step;
+      const bool wasBelow = below;
+      below = beyondDew(u) <= 0.0;
+      if (!wasBelow || below) continue;
+      double lo = u - step, hi = u;
+      for (int i = 0; i < 30; ++i)
+        (beyondDew(0.5 * (lo + hi)) <= 0.0 ? lo : hi) = 0.5 * (lo + hi);
+      // Not below it: the residuals of the two regions do not meet there,
+      // and their jump would pass for a root.
+      Loop vapourOnly = first;
+      vapourOnly.xlow = hi;
+      // An inner loop that failed left the outer loop's slot part-way.
+      resetIterSlotD(first.n);
+      s.TS = hi + kStep;
+      s.T = tl;
+      done = iteratePasses(s.TS, pass, vapourOnly, caller, iprt, error, message);
+    }
+  }
   if (!done || failed(message, s.TS, -200.0, tl, istat)) return;
   const double hG = HGX8(s.TS), hL = HLX8(s.TS);
   if (vapour) {

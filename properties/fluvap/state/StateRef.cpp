@@ -2,9 +2,11 @@
 
 #include "Catalogue.h"
 #include "Context.h"
+#include "Correlations.h"
 #include "Diagnostics.h"
 #include "IterationD.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lnw::fluvap {
@@ -86,6 +88,10 @@ PureSolver pureSolverFor(int i1, int i2) {
   }
 }
 
+bool pureSolverReadsStart(int i1, int i2) {
+  return !(i1 == 2 || i1 == 3 || (i1 == 1 && (i2 == 2 || i2 == 3)));
+}
+
 namespace {
 
 // The 35 pairs that have a solver in the complete library.
@@ -165,12 +171,18 @@ bool givenInRange(int index, double v) {
   }
 }
 
-// A state a solver computed is no state when a value is not finite or its
-// temperature lies beyond -300 to 600 F (a given extrapolated that far).
+// A state a solver computed is no state when a value is not finite, its
+// temperature lies beyond -300 to 600 F (a given extrapolated that far), its
+// liquid or its saturated liquid at TS lies colder than the liquid forms
+// reach, or its subcooling or superheat contradicts its quality, as where a
+// correlation's cpL or cpV is not positive: below the saturated vapour
+// (X < 1) SPH is 0 or negative, above the saturated liquid (X > 0) SUB is.
 bool stateInRange(const StateD& d) {
   for (double v : {d.T, d.TS, d.P, d.H, d.X, d.V, d.SPH, d.SUB, d.S})
     if (!std::isfinite(v)) return false;
-  return d.T >= -300.0 && d.T <= 600.0;
+  if (!(d.T >= -300.0 && d.T <= 600.0)) return false;
+  if (std::min(d.T, d.TS) < lowestLiquidTemperature()) return false;
+  return !(d.X < 1.0 && d.SPH > 0.0) && !(d.X > 0.0 && d.SUB > 0.0);
 }
 
 double member(const StateD& d, int index) {

@@ -29,6 +29,10 @@ inline bool belowVolumeLimit(double v) { return static_cast<float>(v) < kVolumeL
 
 // Solver of an ordered pair (i1 < i2), or nullptr when none is available.
 PureSolver pureSolverFor(int i1, int i2);
+// False for the ordered pairs whose solver fixes the state from the two
+// givens alone: T with TS or P, and TS or P with any other; the others start
+// their loops from the incoming TS and P.
+bool pureSolverReadsStart(int i1, int i2);
 
 void STATE_REF(StateF& s, const std::string& caller, int idx1, int idx2, int ierrep, int iprt,
                int nref, int& istat);

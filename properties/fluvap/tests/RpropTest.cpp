@@ -10,6 +10,7 @@
 
 #include "Correlations.h"
 #include "Loader.h"
+#include "StateRef.h"
 #include "TestSupport.h"
 #include "fluvap/Rprop.h"
 
@@ -88,8 +89,18 @@ TEST(Rprop, LimitsHoldAtTheirSinglePrecisionValues) {
   EXPECT_NEAR(v, 0.147903f * (459.67f - 100.0f) / pLimit, 0.001f * v); // an ideal gas
   EXPECT_NE(call("R410A", "P", "H", "T", pLimit, 100.0f), kRpropErrorValue);
   EXPECT_EQ(call("R410A", "T", "P", "V", -100.0f, std::nextafter(pLimit, 0.0f)), kRpropErrorValue);
-  EXPECT_NE(call("R410A", "T", "V", "P", -100.0f, vLimit), kRpropErrorValue);
-  EXPECT_EQ(call("R410A", "T", "V", "P", -100.0f, std::nextafter(vLimit, 0.0f)), kRpropErrorValue);
+  // No state has 0.005 ft3/lb (R-410A's liquid at -100 F has 0.0119), and
+  // Rprop refuses it; the front end takes a volume at the limit (the liquid at
+  // T, status 4) and refuses one below it.
+  EXPECT_EQ(call("R410A", "T", "V", "P", -100.0f, vLimit), kRpropErrorValue);
+  for (const float v : {vLimit, std::nextafter(vLimit, 0.0f)}) {
+    lnw::fluvap::StateF s{};
+    s.T = -100.0f;
+    s.V = v;
+    int istat = 0;
+    lnw::fluvap::STATE_REF(s, "TEST", 1, 6, 0, 0, 21, istat);
+    EXPECT_EQ(istat, v == vLimit ? 4 : 1) << v;
+  }
 }
 
 // Volume with subcooling: the liquid at TS 80 F and 5 F of subcooling, and a
@@ -204,24 +215,29 @@ TEST(Rprop, RunStopIsCaughtAndTheSlotsStartFresh) {
 
 // The state vector carries over: a subcooled liquid given by T and H takes
 // its saturation temperature from the previous request when it qualifies.
+// H is the liquid's at T: the liquid's enthalpy depends on T alone.
 TEST(Rprop, WarmStartFromThePreviousRequest) {
   lnw::fluvap::test::select(21);
   const float p70 = lnw::fluvap::PSATX(70.0f);
+  const float h32 = lnw::fluvap::HLX(32.0f), hm20 = lnw::fluvap::HLX(-20.0f);
   lnw::fluvap::resetContext();
   // First request of the run: nothing carried in, TS = T.
-  EXPECT_EQ(call("R410A", "T", "H", "TS", 32.0f, 10.0f), 32.0f);
+  EXPECT_EQ(call("R410A", "T", "H", "TS", 32.0f, h32), 32.0f);
   // A request that leaves TS = 70 F in the state vector ...
   EXPECT_EQ(call("R410A", "TS", "X", "TS", 70.0f, 0.0f), 70.0f);
   // ... and the same liquid request now answers TS = 70 F, with its pressure.
-  EXPECT_EQ(call("R410A", "T", "H", "TS", 32.0f, 10.0f), 70.0f);
-  EXPECT_EQ(call("R410A", "T", "H", "P", 32.0f, 10.0f), p70);
-  EXPECT_EQ(call("R410A", "T", "H", "SUB", 32.0f, 10.0f), 38.0f);
+  EXPECT_EQ(call("R410A", "T", "H", "TS", 32.0f, h32), 70.0f);
+  EXPECT_EQ(call("R410A", "T", "H", "P", 32.0f, h32), p70);
+  EXPECT_EQ(call("R410A", "T", "H", "SUB", 32.0f, h32), 38.0f);
   // After a request that leaves TS = 0 and its pressure, the saturation
   // temperature comes from the incoming pressure instead.
   lnw::fluvap::resetContext();
   const float p0 = call("R410A", "TS", "X", "P", 0.0f, 0.0f);
-  EXPECT_EQ(call("R410A", "T", "H", "P", -20.0f, 1.0f), p0);
-  EXPECT_NEAR(call("R410A", "T", "H", "TS", -20.0f, 1.0f), 0.0f, 0.001f);
+  EXPECT_EQ(call("R410A", "T", "H", "P", -20.0f, hm20), p0);
+  EXPECT_NEAR(call("R410A", "T", "H", "TS", -20.0f, hm20), 0.0f, 0.001f);
+  // An enthalpy below the liquid's at T is no state of T: refused, whatever
+  // came before.
+  EXPECT_EQ(call("R410A", "T", "H", "TS", 32.0f, 10.0f), kRpropErrorValue);
 }
 
 TEST(Rprop, SentinelBitPatterns) {

@@ -1,0 +1,200 @@
+// Rprop answers a pure refrigerant's request with a state of its givens or
+// refuses it: every answer is a real state (T above absolute zero, no member
+// of a million or more) from which the givens read back, and the same
+// request finds the same state whatever was asked before.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Catalogue.h"
+#include "Correlations.h"
+#include "TestSupport.h"
+#include "Wrappers.h"
+
+using lnw::fluvap::kRpropErrorValue;
+using lnw::fluvap::test::rprop;
+
+namespace {
+
+using State = std::array<float, 9>;
+constexpr std::size_t kT = 0, kTS = 1, kP = 2, kH = 3, kX = 4, kSPH = 6, kSUB = 7;
+
+// The state one request leaves, or nothing when it is refused.
+bool answer(const std::string& name, const char* g1, const char* g2, float v1, float v2, State& s) {
+  if (rprop(name.c_str(), g1, g2, "T", v1, v2) == kRpropErrorValue) return false;
+  s = lnw::fluvap::ctx().state;
+  return true;
+}
+
+std::string describe(const State& s) {
+  std::string r;
+  for (std::size_t k = 0; k < s.size(); ++k)
+    r += std::string(" ") + lnw::fluvap::test::kStateCodes[k] + "=" + std::to_string(s[k]);
+  return r;
+}
+
+// A real state: T and TS above absolute zero, every member below a million.
+bool real(const State& s) {
+  for (float v : s)
+    if (!(std::fabs(v) < 1e6f)) return false;
+  return s[kT] > -459.67f && s[kTS] > -459.67f;
+}
+
+struct Pure {
+  int number;
+  std::string name;
+};
+
+std::vector<Pure> pures() {
+  std::vector<Pure> v;
+  for (int n = 1; n <= lnw::fluvap::kPureCount; ++n) {
+    if (!lnw::fluvap::coefficientsSupplied(n)) continue;
+    std::string name = lnw::fluvap::pureName(n);
+    while (name.back() == ' ')
+      name.pop_back();
+    v.push_back({n, name});
+  }
+  return v;
+}
+
+} // namespace
+
+// A large subcooling with a saturation temperature or pressure names a liquid
+// at T = TS - SUB, far below where the liquid forms hold for many of them: a
+// liquid at that T that reads its subcooling back, or a refusal, never the
+// saturated liquid at TS with the subcooling dropped or a superheat of 1e28.
+TEST(RealStates, LargeSubcoolingIsTheLiquidOrRefused) {
+  int liquids = 0;
+  for (const Pure& r : pures()) {
+    lnw::fluvap::test::select(r.number);
+    for (const float ts : {-100.0f, 0.0f, 50.0f}) {
+      const float p = static_cast<float>(lnw::fluvap::PSATX8(ts));
+      for (float sub = 200.0f; sub <= 800.0f; sub += 25.0f) {
+        for (const bool fromP : {false, true}) {
+          lnw::fluvap::resetContext();
+          State s{};
+          const char* g1 = fromP ? "P" : "TS";
+          if (!answer(r.name, g1, "SUB", fromP ? p : ts, sub, s)) continue;
+          const std::string what = r.name + " " + g1 + "=" + std::to_string(fromP ? p : ts) +
+                                   " SUB=" + std::to_string(sub) + " ->" + describe(s);
+          EXPECT_TRUE(real(s)) << what;
+          EXPECT_NEAR(s[kSUB], sub, 0.02f) << what;
+          EXPECT_NEAR(s[kTS] - s[kT], sub, 0.02f) << what;
+          if (fromP) {
+            EXPECT_NEAR(s[kP], p, 2e-4f * p) << what;
+          } else {
+            EXPECT_NEAR(s[kTS], ts, 0.02f) << what;
+          }
+          // Below the saturated liquid, with a superheat that says so.
+          EXPECT_LT(s[kX], 0.0f) << what;
+          EXPECT_LT(s[kSPH], 0.0f) << what;
+          ++liquids;
+        }
+      }
+    }
+  }
+  // The liquids down to -300 F of every refrigerant whose liquid forms reach
+  // there are answered.
+  EXPECT_GE(liquids, 450);
+}
+
+// Where a correlation's liquid or dew-line specific heat is not positive, a
+// subcooling (hL - H) / cpL or superheat (H - hG) / cpV says the opposite of
+// the state's quality: the clamps that tested their signs put two-phase
+// states on the saturation lines (R-152A at 230 F, X 0.5, came back as the
+// saturated vapour). A two-phase state keeps its quality and has neither a
+// positive subcooling nor a positive superheat, or it is refused; where the
+// specific heats are positive it is answered.
+TEST(RealStates, TwoPhaseWhereASpecificHeatChangesSign) {
+  struct Case {
+    const char* name;
+    const char* g1;
+    float v1, x;
+    bool answered; // a state with positive specific heats
+  };
+  std::vector<Case> cases{
+      {"R152A", "T", 230.0f, 0.5f, false}, {"R152A", "TS", 230.91f, 0.0f, false},
+      {"R717", "T", 258.0f, 0.5f, false},  {"R152A", "T", 220.0f, 0.5f, true},
+      {"R152A", "T", -180.0f, 0.5f, true}, {"R500", "T", -240.0f, 0.5f, true},
+      {"R717", "T", 250.0f, 0.5f, true}};
+  for (float t = -300.0f; t <= -187.0f; t += 7.0f)
+    cases.push_back({"R152A", "T", t, 0.5f, false});
+  for (float t = -300.0f; t <= -245.5f; t += 4.5f)
+    cases.push_back({"R500", "T", t, 0.5f, false});
+  for (const Case& c : cases) {
+    lnw::fluvap::resetContext();
+    State s{};
+    const bool got = answer(c.name, c.g1, "X", c.v1, c.x, s);
+    const std::string what = std::string(c.name) + " " + c.g1 + "=" + std::to_string(c.v1) +
+                             " X=" + std::to_string(c.x) + " ->" + describe(s);
+    if (c.answered) {
+      EXPECT_TRUE(got) << what;
+    }
+    if (!got) continue;
+    EXPECT_TRUE(real(s)) << what;
+    EXPECT_NEAR(s[kX], c.x, 1e-4f) << what;
+    EXPECT_LE(s[kSUB], 0.0f) << what;
+    EXPECT_LE(s[kSPH], 0.0f) << what;
+    EXPECT_EQ(s[kT], s[kTS]) << what;
+  }
+}
+
+// A superheated vapour given by its volume and entropy is found from a fresh
+// library and after an unrelated request alike, at the same state; a request
+// repeated gives the same answer each time.
+TEST(RealStates, SameRequestAfterOtherRequests) {
+  std::mt19937 rng(20261214u);
+  const auto draw = [&rng](float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(static_cast<double>(rng()) / 4294967296.0);
+  };
+  int found = 0;
+  for (const Pure& r : pures()) {
+    lnw::fluvap::test::select(r.number);
+    const double tc = static_cast<double>(lnw::fluvap::TCRITX(r.number));
+    for (const double f : {0.1, 0.3, 0.5, 0.7, 0.85, 0.95}) {
+      for (const double sph : {2.0, 10.0, 40.0, 100.0, 200.0}) {
+        const double ts = -150.0 + f * (tc + 150.0), t = ts + sph;
+        if (t > 590.0) continue;
+        const float v = static_cast<float>(lnw::fluvap::SVXX8(t, lnw::fluvap::PSATX8(ts)));
+        const float s = static_cast<float>(lnw::fluvap::SSVX8(t, ts));
+        const std::string what = r.name + " V=" + std::to_string(v) + " S=" + std::to_string(s);
+        lnw::fluvap::resetContext();
+        State cold{}, warm{};
+        ASSERT_TRUE(answer(r.name, "V", "S", v, s, cold)) << what << " from a fresh library";
+        EXPECT_NEAR(cold[kT], t, 0.02) << what;
+        EXPECT_NEAR(cold[kTS], ts, 0.02) << what;
+        // An unrelated request: a two-phase, superheated or subcooled state.
+        switch (rng() % 3) {
+        case 0:
+          rprop(r.name.c_str(), "TS", "X", "H", draw(-100.0f, static_cast<float>(tc)),
+                draw(0.0f, 1.0f));
+          break;
+        case 1:
+          rprop(r.name.c_str(), "T", "P", "H", draw(-50.0f, 300.0f), draw(1.0f, 300.0f));
+          break;
+        default:
+          rprop(r.name.c_str(), "P", "SUB", "H", draw(1.0f, 300.0f), draw(0.0f, 100.0f));
+        }
+        ASSERT_TRUE(answer(r.name, "V", "S", v, s, warm)) << what << " after another request";
+        for (const std::size_t k : {kT, kTS, kH})
+          EXPECT_NEAR(warm[k], cold[k], 0.02f) << what;
+        ++found;
+      }
+    }
+  }
+  EXPECT_EQ(found, 600);
+  // R-245C's subcooled liquid of a volume and a negative superheat, asked
+  // again and again: answered the same each time.
+  lnw::fluvap::resetContext();
+  std::vector<float> answers;
+  for (int k = 0; k < 4; ++k)
+    answers.push_back(rprop("R245C", "SPH", "V", "T", -417.358f, 0.0113556f));
+  for (const float a : answers) {
+    EXPECT_NE(a, kRpropErrorValue);
+    EXPECT_NEAR(a, answers.front(), 0.02f);
+  }
+}
