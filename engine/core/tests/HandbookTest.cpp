@@ -106,6 +106,37 @@ TEST_F(Handbook, SingleRiserSizing) {
   EXPECT_FLOAT_EQ(s.Out().RequiredMinimumCapacity(), 1.8f);
 }
 
+// A minimum capacity that lies exactly on a table node and equals the
+// minimum load is carried: 0.5 x 4 = 2 tons at position 4.
+TEST_F(Handbook, SingleRiserMinimumCapacityEqualToTheLoad) {
+  minCapacities(0.0f);
+  s.In().MLC_MinimumCapacity(2.0f);
+  std::int16_t riser = -1;
+  s.GetSingleRiser(11, 1.0f, true, riser);
+  EXPECT_EQ(riser, 4);
+  EXPECT_EQ(s.Out().RequiredMinimumCapacity(), 2.0f);
+}
+
+// The walk steps past a size that the line does not offer: at -10 F the
+// 1/2 in size has no line capacity, so the walk that would settle on it
+// (0.5 tons needed, at most 0.6 allowed) moves on to 3/8 in, which has none
+// either, and fails.
+TEST_F(Handbook, SingleRiserStepsPastSizesWithoutCapacity) {
+  minCapacities(0.0f);
+  s.In().MLC_MinimumCapacity(0.6f);
+  std::int16_t riser = 9;
+  s.GetSingleRiser(11, 1.0f, true, riser);
+  EXPECT_EQ(riser, 1);
+  s.In().SaturatedSuctionTemp(-10);
+  EXPECT_ENGINE_ERROR(s.GetSingleRiser(11, 1.0f, true, riser), ERR_NO_RISER_SOLUTION,
+                      "Lindor.GetSingleRiser");
+  EXPECT_EQ(riser, -1);
+  // A size with capacity still qualifies: 5/8 in (1 ton) at 1 ton.
+  s.In().MLC_MinimumCapacity(1.0f);
+  s.GetSingleRiser(11, 1.0f, true, riser);
+  EXPECT_EQ(riser, 2);
+}
+
 TEST_F(Handbook, SingleRiserWithoutSolution) {
   // Every size, 3/8 in included, needs more than the minimum load.
   minCapacities(0.25f);
