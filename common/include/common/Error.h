@@ -113,6 +113,16 @@ inline float toFloat(double v, const char* source = "") {
   return static_cast<float>(v);
 }
 
+// Narrowing of a positive quantity that may exceed single precision (a drop
+// through a size that carries almost nothing, a ratio over a length of almost
+// nothing): beyond the range it is the largest single-precision number, which
+// exceeds any limit it is compared with. NaN and large negative values raise 6
+// as in toFloat.
+inline float toFloatOrLargest(double v, const char* source = "") {
+  constexpr float largest = std::numeric_limits<float>::max();
+  return v > static_cast<double>(largest) ? largest : toFloat(v, source);
+}
+
 // Rounding of a conversion to an integer type: halves go to the even
 // neighbour.
 inline double roundHalfEven(double v) { return std::nearbyint(v); }

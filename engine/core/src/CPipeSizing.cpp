@@ -129,8 +129,9 @@ CPipeSizing::LineSetup CPipeSizing::setUp(bool rating) {
     s.requiredCapacity = i.SystemCapacity() * s.capCorrection;
   } else if (!rating) {
     // The table capacity that carries the load at the allowed drop over the
-    // straight length.
-    const float ratio = 100.0f / i.TotalLineLength() * i.MaxPressureDrop() / s.tableDeltaT;
+    // straight length (over a length of almost nothing, almost none).
+    const float ratio = checked::toFloatOrLargest(100.0f / i.TotalLineLength() *
+                                                  i.MaxPressureDrop() / s.tableDeltaT);
     const float correction =
         checked::toFloat(checked::pow(ratio, 0.55) * static_cast<double>(s.capCorrection));
     s.requiredCapacity = checked::toFloat(checked::div(i.SystemCapacity(), correction));
@@ -240,20 +241,20 @@ void CPipeSizing::rateLine() {
 
   const float horizontalLength =
       sectionEquivalentLength(wholeLineAtOneSize(i) ? EQL_WHOLE_LINE : EQL_HORIZONTAL);
-  const std::int16_t size = GetPipeODIndex(o.HorizontalPipeSize());
+  const std::int16_t size = offeredPosition(o.HorizontalPipeSize());
   const float tableCapacity = s.handbook ? GetTableCapacity(size) : 0.0f;
   o.HorizontalPDropAsTemp(sectionDrop(s, horizontalLength, size, tableCapacity));
 
   // R-717 has no riser data: as in sizing, its riser is part of the line.
   if (i.VerticalRiserLength() > 0.0f && line != LINE_LIQUID &&
       SizedWithRisers(i.RefrigerantType())) {
-    std::int16_t riser = GetPipeODIndex(o.VerticalAPipeSize());
+    std::int16_t riser = offeredPosition(o.VerticalAPipeSize());
     if (s.handbook)
       GetSingleRiser(size, s.minCapCorrection, false, riser);
     else
       GetSingleRiserFit(size, s.minCapCorrection, false, riser);
     if (o.VerticalBPipeSize() > 0.0f) {
-      std::int16_t riserB = GetPipeODIndex(o.VerticalBPipeSize());
+      std::int16_t riserB = offeredPosition(o.VerticalBPipeSize());
       if (s.handbook)
         GetDoubleRiser(size, riser, riserB, s.capCorrection, GetTableCapacity(riser), s.tableDeltaT,
                        false);

@@ -167,7 +167,7 @@ void CPipeSizing::GetSingleRiserFit(std::int16_t horizontal, float minCapCorrect
           continue; // no 3/4 in discharge riser
         // A sizing walk passes over sizes without a minimum-capacity row or
         // without fits: a riser there could be neither checked nor rated.
-        if (choose && (r > table.upper(0) || !hasFitData(static_cast<std::int16_t>(r + 1))))
+        if (choose && (r > table.upper(0) || !offersSize(static_cast<std::int16_t>(r + 1))))
           continue;
         // A size whose minimum capacity is 0 has no oil-return data: the walk
         // stops there (0 never exceeds the minimum load) and fails below.

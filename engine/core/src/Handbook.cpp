@@ -39,11 +39,14 @@ float CPipeSizing::GetTableCapacity(std::int16_t size) const {
 float CPipeSizing::GetDeltaT(float le, float load, float tableCapacity, float correction,
                              float tableDeltaT) {
   return withSource("Lindor.GetDeltaT", [&] {
+    // A capacity that interpolates to a sliver of a table entry (a size
+    // between a 0 and a non-zero column) gives a drop beyond single
+    // precision, which is the largest drop instead.
     const float capacity = tableCapacity * correction;
-    const float ratio = checked::toFloat(checked::div(load, capacity));
+    const float ratio = checked::toFloatOrLargest(checked::div(load, capacity));
     const double drop = checked::pow(ratio, 1.8) * static_cast<double>(le / 100.0f) *
                         static_cast<double>(tableDeltaT);
-    return checked::toFloat(drop);
+    return checked::toFloatOrLargest(drop);
   });
 }
 
@@ -73,6 +76,8 @@ void CPipeSizing::GetSingleRiser(std::int16_t horizontal, float minCapCorrection
       if (!Bracket(tAxis, temp, tl, tu) || !Bracket(shAxis, sh, sl, su))
         raise(ERR_RISER_CONDITIONS);
       for (int s = first; s >= last; --s) {
+        // The sizing walk steps past a size that the line does not offer.
+        if (choose && !offersSize(static_cast<std::int16_t>(s))) continue;
         float atLowerSh = 0.0f, atUpperSh = 0.0f, value = 0.0f;
         Interpolate(tAxis(tl), tAxis(tu), temp, table(tl, s, sl), table(tu, s, sl), atLowerSh);
         Interpolate(tAxis(tl), tAxis(tu), temp, table(tl, s, su), table(tu, s, su), atUpperSh);
@@ -93,14 +98,14 @@ void CPipeSizing::GetSingleRiser(std::int16_t horizontal, float minCapCorrection
 }
 
 // Riser B of a double riser: the first size from riser A up whose flow area
-// makes up what riser A lacks of the horizontal pipe's area. The fitted-curve
-// method passes over 3/4 in and sizes without fit data.
+// makes up what riser A lacks of the horizontal pipe's area, among the sizes
+// that the line offers. The fitted-curve method passes over 3/4 in as well.
 std::int16_t CPipeSizing::chooseRiserB(std::int16_t horizontal, std::int16_t riserA, bool fitted) {
   const SizingTables& t = tables_;
   const float needed = t.PipeFlowAreas(horizontal) - t.PipeFlowAreas(riserA);
   for (int s = riserA; s <= t.PipeODs.upper(); ++s) {
-    if (fitted &&
-        (t.PipeODs(s) == kThreeQuarterInchOD || !hasFitData(static_cast<std::int16_t>(s))))
+    if ((fitted && t.PipeODs(s) == kThreeQuarterInchOD) ||
+        !offersSize(static_cast<std::int16_t>(s)))
       continue;
     if (needed <= t.PipeFlowAreas(s)) {
       outputRecord().VerticalBPipeSize(t.PipeODs(s));
@@ -121,8 +126,8 @@ void CPipeSizing::GetDoubleRiser(std::int16_t horizontal, std::int16_t riserA, s
     const float leB = sectionEquivalentLength(EQL_RISER_B);
     const float capacityB = GetTableCapacity(riserB);
     // Load through riser A that gives both risers the same drop.
-    const float lengthRatio = checked::toFloat(checked::div(leA, leB));
-    const float capacityRatio = checked::toFloat(checked::div(capacityB, riserACapacity));
+    const float lengthRatio = checked::toFloatOrLargest(checked::div(leA, leB));
+    const float capacityRatio = checked::toFloatOrLargest(checked::div(capacityB, riserACapacity));
     const double split = checked::pow(lengthRatio, 0.55) * capacityRatio + 1.0;
     const float loadA = checked::toFloat(checked::div(i.SystemCapacity(), split));
     o.VerticalAPDropAsTemp(GetDeltaT(leA, loadA, riserACapacity, correction, tableDeltaT));

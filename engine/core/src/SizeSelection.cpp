@@ -10,6 +10,24 @@ float CPipeSizing::capacityOf(std::int16_t size) const {
                                                        : GetTableCapacityFit(size, 0);
 }
 
+// Whether the current line offers the size: in the handbook method a line
+// capacity above 0 at the design temperature (a 0 in a line-capacity table
+// marks a size that the line does not offer), in the fitted-curve method the
+// size's fits. A size that the line does not offer has no drop: no walk
+// settles on one and no rating takes one.
+bool CPipeSizing::offersSize(std::int16_t size) const {
+  return inputRecord().SizingMethod() == SIZING_ASHRAE ? GetTableCapacity(size) > 0.0f
+                                                       : hasFitData(size);
+}
+
+// Position of a size to rate; a size that the line does not offer is refused
+// as one outside the list is.
+std::int16_t CPipeSizing::offeredPosition(float od) const {
+  const std::int16_t size = GetPipeODIndex(od);
+  if (!offersSize(size)) raise(ERR_PIPE_NOT_IN_LIST);
+  return size;
+}
+
 void CPipeSizing::GetPipeOD(float requiredCapacity, float& od, float& tableCapacity,
                             std::int16_t& size) {
   withSource("Lindor.GetPipeOD", [&] {
@@ -17,7 +35,7 @@ void CPipeSizing::GetPipeOD(float requiredCapacity, float& od, float& tableCapac
     const FloatTable& ods = tables_.PipeODs;
     for (int s = 0; s <= ods.upper(); ++s) {
       const float capacity = capacityOf(static_cast<std::int16_t>(s));
-      if (requiredCapacity <= capacity) {
+      if (capacity > 0.0f && requiredCapacity <= capacity) {
         od = ods(s);
         tableCapacity = capacity;
         size = static_cast<std::int16_t>(s);

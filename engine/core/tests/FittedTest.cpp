@@ -129,6 +129,30 @@ TEST_F(Fitted, SingleRiserWalks) {
                       "Lindor.GetSingleRiser");
 }
 
+// The discharge walk passes over 3/4 in even where the size has fits and its
+// minimum capacity (3 tons) would carry the load; the suction walk takes it.
+// Rating a 3/4 in discharge riser leaves the minimum capacity as it was.
+TEST_F(Fitted, DischargeWalkPassesOverThreeQuarterInchWithFits) {
+  for (FloatTable* f : {&s.Tables().SuctionCapacityTable, &s.Tables().DischargeCapacityTable}) {
+    (*f)(3, 0, 0) = 1000.0f;
+    (*f)(3, 1, 0) = -2.0f;
+    (*f)(3, 0, 1) = 4000.0f;
+    (*f)(3, 1, 1) = -2.0f;
+  }
+  s.In().MLC_MinimumCapacity(3.5f);
+  std::int16_t riser = -1;
+  s.GetSingleRiserFit(13, 1.0f, true, riser);
+  EXPECT_EQ(riser, 3);
+  s.In().LineType(LINE_DISCHARGE);
+  s.GetSingleRiserFit(13, 1.0f, true, riser);
+  EXPECT_EQ(riser, 2);
+  EXPECT_EQ(s.Out().VerticalAPipeSize(), 0.625f);
+  s.Out().RequiredMinimumCapacity(7.0f);
+  riser = 3;
+  s.GetSingleRiserFit(13, 1.0f, false, riser);
+  EXPECT_EQ(s.Out().RequiredMinimumCapacity(), 7.0f);
+}
+
 TEST_F(Fitted, SingleRiserRating) {
   s.In().MLC_MinimumCapacity(0.1f);
   std::int16_t riser = 6;

@@ -86,24 +86,50 @@ TEST(HandbookDeltaT, PowerLaw) {
                       "Lindor.GetDeltaT");
 }
 
+// Minimum capacities of 0.5 x position tons (times the correction); from the
+// horizontal size down, the first size that the line offers whose minimum
+// capacity is at most the minimum load.
 TEST_F(Handbook, SingleRiserSizing) {
   minCapacities(0.0f);
-  s.In().MLC_MinimumCapacity(2.2f);
-  std::int16_t riser = 9;
-  // From 4 1/8 in down, the first whose minimum capacity (0.5 x position) is
-  // at most 2.2 tons: position 4 (1 1/8 in), 2 tons.
-  s.GetSingleRiser(11, 1.0f, true, riser);
-  EXPECT_EQ(riser, 4);
-  EXPECT_EQ(s.Out().VerticalAPipeSize(), 1.125f);
-  EXPECT_EQ(s.Out().RequiredMinimumCapacity(), 2.0f);
-  // A horizontal size that already qualifies is the riser.
-  s.GetSingleRiser(3, 1.0f, true, riser);
-  EXPECT_EQ(riser, 3);
-  // The correction multiplies the table value: 0.5 x 4 x 0.9 = 1.8 at position 4,
-  // 0.5 x 5 x 0.9 = 2.25 at position 5.
-  s.GetSingleRiser(11, 0.9f, true, riser);
-  EXPECT_EQ(riser, 4);
-  EXPECT_FLOAT_EQ(s.Out().RequiredMinimumCapacity(), 1.8f);
+  const struct {
+    float sst, load;
+    std::int16_t horizontal;
+    float correction;
+    std::int16_t riser; // -1: no riser
+    float capacity;
+  } cases[] = {
+      // 2.2 tons: position 4 (1 1/8 in), 2 tons.
+      {20, 2.2f, 11, 1.0f, 4, 2.0f},
+      // A horizontal size that already qualifies is the riser.
+      {20, 2.2f, 3, 1.0f, 3, 1.5f},
+      // The correction multiplies the table value: 0.5 x 4 x 0.9 = 1.8 at
+      // position 4, 0.5 x 5 x 0.9 = 2.25 at position 5.
+      {20, 2.2f, 11, 0.9f, 4, 1.8f},
+      // A minimum capacity on a table node equal to the load is carried.
+      {20, 2.0f, 11, 1.0f, 4, 2.0f},
+      // 1/2 in (0.5 tons), whose line capacity is 0.4 tons at 20 F ...
+      {20, 0.6f, 11, 1.0f, 1, 0.5f},
+      // ... but none at -10 F, nor has 3/8 in: the walk steps past both.
+      {-10, 0.6f, 11, 1.0f, -1, 0},
+      // 5/8 in, which the line offers at -10 F, at exactly its 1 ton.
+      {-10, 1.0f, 11, 1.0f, 2, 1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.sst << " F, " << c.load << " tons");
+    s.In().SaturatedSuctionTemp(c.sst);
+    s.In().MLC_MinimumCapacity(c.load);
+    std::int16_t riser = 9;
+    if (c.riser < 0) {
+      EXPECT_ENGINE_ERROR(s.GetSingleRiser(c.horizontal, c.correction, true, riser),
+                          ERR_NO_RISER_SOLUTION, "Lindor.GetSingleRiser");
+      EXPECT_EQ(riser, -1);
+      continue;
+    }
+    s.GetSingleRiser(c.horizontal, c.correction, true, riser);
+    EXPECT_EQ(riser, c.riser);
+    EXPECT_EQ(s.Out().VerticalAPipeSize(), s.Tables().PipeODs(c.riser));
+    EXPECT_FLOAT_EQ(s.Out().RequiredMinimumCapacity(), c.capacity);
+  }
 }
 
 TEST_F(Handbook, SingleRiserWithoutSolution) {

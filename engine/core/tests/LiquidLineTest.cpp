@@ -134,10 +134,11 @@ TEST_F(Selection, FirstSize) {
   EXPECT_EQ(capacity, 1.99f);
   s.GetPipeOD(2.0f, od, capacity, size);
   EXPECT_EQ(size, 4);
-  // Nothing needed: the first size, even without capacity.
+  // Nothing needed: the first size that the line offers; 3/8 in has no
+  // capacity, and a line sized on it would divide by 0.
   s.GetPipeOD(0.0f, od, capacity, size);
-  EXPECT_EQ(size, 0);
-  EXPECT_EQ(capacity, 0.0f);
+  EXPECT_EQ(size, 1);
+  EXPECT_EQ(capacity, 0.4f);
   EXPECT_ENGINE_ERROR(s.GetPipeOD(136.4f, od, capacity, size), ERR_NO_PIPE_LARGE_ENOUGH,
                       "Lindor.GetPipeOD");
   EXPECT_EQ(size, -1);

@@ -15,6 +15,13 @@ const char* const kRefpropFile = "librefprop.so";
 const char* const kFluvapFile = "libFluvap.so";
 const char* const kSource = "VYMRefr31-LNW";
 
+// The data folder set by the tests (testing::useDataFolder, TestHooks.h),
+// with a trailing "/"; empty: the fluid folder. One for the whole process,
+// guarded by dataFolderMutex. Only the tests set it: the shared library does
+// not export the hook, so in the program the data folder is always the fluid
+// folder. A change reaches a thread's next set-up of a new name; the fluid a
+// thread set up last stays set up (RefpropSession::LastFluid) until
+// testing::resetSession() on that thread.
 std::mutex dataFolderMutex;
 std::string dataFolderOverride;
 

@@ -53,7 +53,9 @@ DynamicLibrary& fluvapLibrary();
 // The folder of the service's own library file, with a trailing "/".
 const std::string& ownFolder();
 // The folder the fluid, mixture and mixing-parameter files are looked for in,
-// with a trailing "/": the service's own folder unless a test set another.
+// with a trailing "/": the fluid folder (the installed data folder's fluids/,
+// else the service's own folder) unless a test set another
+// (testing::useDataFolder, process-wide).
 std::string dataFolder();
 
 } // namespace lnw::propservice

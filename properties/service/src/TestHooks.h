@@ -11,7 +11,9 @@ namespace lnw::propservice::testing {
 // the next call on (empty: the standard names); forgets every binding.
 void useLibraries(const std::string& refpropFile, const std::string& fluvapFile);
 
-// Looks for the data files in `folder` (empty: the service's own folder).
+// Looks for the data files in `folder` (empty: the fluid folder) from every
+// thread's next set-up of a new name on: one folder for the whole process.
+// A thread keeps the fluid it set up last until resetSession().
 void useDataFolder(const std::string& folder);
 
 // Puts the calling thread's service state back to its first use.

@@ -10,6 +10,14 @@ using namespace lnw::propservice;
 
 namespace {
 
+// The message sink: where the programmer's help goes, one message a call.
+// It stands for the desktop's message boxes and, like them, is one for the
+// whole process, shared by every clsRefr of every thread. Empty (the start):
+// standard error. Whoever shows the help sets it, clsRefr::SetMessageSink,
+// from any thread at any time; sinkMutex guards it. Each message goes to the
+// sink set when that message is shown, called outside the lock on the thread
+// that asked for the help: a change while HelpForProgrammer runs takes effect
+// from its next message.
 std::mutex sinkMutex;
 clsRefr::MessageSink& sink() {
   static clsRefr::MessageSink current;

@@ -306,6 +306,25 @@ TEST_F(FakeService, EachThreadHasItsOwnSession) {
   hooks::resetSession();
 }
 
+// The data folder is one for the process: set on one thread, it serves the
+// next set-up of a new name on every thread, while the fluid a thread set up
+// last stays set up until its session is reset.
+TEST_F(FakeService, DataFolderServesEveryThreadsNextSetUp) {
+  setUp("fk");
+  const fs::path moved = folder_ / "moved";
+  fs::create_directories(moved);
+  std::ofstream(moved / "fresh.fld") << "fake\n";
+  hooks::useDataFolder(moved.string());
+  EXPECT_TRUE(calc("fk", "T", 40, "P", 100, "V").ok);
+  EXPECT_STREQ(fake_calls(), "TPFLSHdll");
+  Result other{};
+  std::thread([&] { other = calc("fresh", "T", 40, "P", 100, "V"); }).join();
+  EXPECT_TRUE(other.ok) << other.code;
+  EXPECT_EQ(fake_text("hfld"), (moved / "fresh.fld").string());
+  hooks::resetSession();
+  EXPECT_EQ(calc("fk", "T", 40, "P", 100, "V").code, 2051);
+}
+
 // ---- Input stage ----
 
 TEST_F(FakeService, InputCodesAndChecks) {
@@ -833,6 +852,21 @@ TEST(ClsRefr, DirectoryFromPath) {
   } catch (const lnw::Error& e) {
     EXPECT_EQ(e.number(), lnw::kErrOverflow);
   }
+}
+
+// The message sink is one for the process: set on one thread, it receives
+// the help that another thread shows, on that thread.
+TEST(ClsRefr, MessageSinkServesEveryThread) {
+  std::vector<std::thread::id> callers;
+  clsRefr::SetMessageSink(
+      [&](const std::string&) { callers.push_back(std::this_thread::get_id()); });
+  std::thread::id helper;
+  std::thread([&] {
+    helper = std::this_thread::get_id();
+    clsRefr().HelpForProgrammer();
+  }).join();
+  clsRefr::SetMessageSink(nullptr);
+  EXPECT_EQ(callers, std::vector<std::thread::id>(9, helper));
 }
 
 TEST(ClsRefr, ProgrammersHelpShowsNineMessages) {

@@ -133,6 +133,8 @@ private:
   COutputs& outputRecord() const;
   float sectionEquivalentLength(std::int16_t section);
   float capacityOf(std::int16_t size) const;
+  bool offersSize(std::int16_t size) const;
+  std::int16_t offeredPosition(float od) const;
   const FloatTable* fitTable() const;
   bool hasFitData(std::int16_t size) const;
   std::int16_t chooseRiserB(std::int16_t horizontal, std::int16_t riserA, bool fitted);

@@ -40,8 +40,11 @@ public:
   // The path up to and including its last backslash, or "" when it has none.
   std::string GetDirectoryFromPathFilename(const std::string& path);
 
-  // Where the programmer's help texts go (one call a message box). By default
-  // they are written to standard error.
+  // Where the programmer's help texts go (one call a message box). One sink
+  // for the whole process, as the desktop's message boxes are: any thread may
+  // set it at any time, and each message goes to the sink set when it is
+  // shown, called on the thread that asked for the help. Empty (the start):
+  // standard error.
   using MessageSink = std::function<void(const std::string& text)>;
   static void SetMessageSink(MessageSink sink);
 };
