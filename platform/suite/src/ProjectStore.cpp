@@ -54,6 +54,16 @@ int renameWithFlags(const QString& from, const QString& to, unsigned flags) {
 
 bool flagsUnsupported(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP; }
 
+// Renames to a name that must be free: 0, or the errno of the failure (that
+// of the rename with flags where the file system cannot refuse a taken name
+// itself and the name is taken).
+int renameToFree(const QString& from, const QString& to) {
+  if (renameWithFlags(from, to, RENAME_NOREPLACE) == 0) return 0;
+  const int e = errno;
+  if (!flagsUnsupported(e) || QFileInfo::exists(to) || QFileInfo(to).isSymLink()) return e;
+  return ::rename(path8(from).constData(), path8(to).constData()) == 0 ? 0 : errno;
+}
+
 // Copies the open file `in` to the new file `name` in the folder handle dir
 // (AT_FDCWD: a path); `to` names it in messages.
 bool copyFile(int in, int dir, const QByteArray& name, const QString& to, bool sync,
@@ -387,14 +397,9 @@ bool holdsCopyOf(const QString& copy, const QString& from, const ProjectFiles& f
 bool placeFolder(const QString& staged, const QString& target, bool mayReplace,
                  const FileSteps& steps, QString* error) {
   const QString parent = QFileInfo(target).absolutePath();
-  int r = renameWithFlags(staged, target, RENAME_NOREPLACE);
-  int e = r == 0 ? 0 : errno;
-  if (r != 0 && flagsUnsupported(e) && !QFileInfo::exists(target)) {
-    r = ::rename(path8(staged).constData(), path8(target).constData());
-    e = r == 0 ? 0 : errno;
-  }
+  int e = renameToFree(staged, target);
   step(steps);
-  if (r == 0) {
+  if (e == 0) {
     syncPath(parent);
     step(steps);
     return true;
@@ -420,14 +425,9 @@ bool placeFolder(const QString& staged, const QString& target, bool mayReplace,
 }
 
 bool moveFolder(const QString& from, const QString& to, const FileSteps& steps, QString* error) {
-  int r = renameWithFlags(from, to, RENAME_NOREPLACE);
-  int e = r == 0 ? 0 : errno;
-  if (r != 0 && flagsUnsupported(e) && !QFileInfo::exists(to)) {
-    r = ::rename(path8(from).constData(), path8(to).constData());
-    e = r == 0 ? 0 : errno;
-  }
+  const int e = renameToFree(from, to);
   step(steps);
-  if (r != 0) return fail(error, "Cannot move " + from + " to " + to + ": " + systemText(e));
+  if (e != 0) return fail(error, "Cannot move " + from + " to " + to + ": " + systemText(e));
   syncPath(QFileInfo(to).absolutePath());
   if (QFileInfo(from).absolutePath() != QFileInfo(to).absolutePath())
     syncPath(QFileInfo(from).absolutePath());
@@ -638,14 +638,14 @@ bool provesStaleWorkingCopy(int folder, int& markerFd) {
 void removeWorkFolder(const QString& workRoot, const QString& path, int folder,
                       const FileSteps& steps) {
   const QString doomed = hiddenSibling(workRoot, "project-gone");
-  if (renameWithFlags(path, doomed, RENAME_NOREPLACE) != 0) {
+  if (renameToFree(path, doomed) != 0) {
     if (folder < 0 && QFileInfo(path).isDir()) removeTree(path, steps);
     return;
   }
   step(steps);
   if (folder >= 0 && !sameFolder(folder, doomed)) {
     // Another folder took the name in the instant between: it goes back.
-    renameWithFlags(doomed, path, RENAME_NOREPLACE);
+    renameToFree(doomed, path);
     return;
   }
   removeTree(doomed, steps);
@@ -674,12 +674,12 @@ QString makeWorkFolder(const QString& workRoot, int& markerFd, const FileSteps& 
     for (int attempt = 0; attempt < kFolderTries; ++attempt) {
       const QString folder =
           QDir(workRoot).filePath("project-" + QUuid::createUuid().toString(QUuid::Id128).left(12));
-      if (renameWithFlags(made, folder, RENAME_NOREPLACE) == 0) {
+      e = renameToFree(made, folder);
+      if (e == 0) {
         step(steps);
         return folder;
       }
-      e = errno;
-      if (e != EEXIST) break;
+      if (e != EEXIST && e != ENOTEMPTY && !flagsUnsupported(e)) break;
     }
     unlockWorkFolder(markerFd);
     markerFd = -1;
