@@ -1,4 +1,5 @@
 // Project archives: zip files written and read with libzip.
+#include "ProjectStore.h"
 #include "ServicesInternal.h"
 #include "suite/ProjectServices.h"
 
@@ -12,6 +13,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -50,12 +52,24 @@ bool safeEntryName(const QString& name) {
   return true;
 }
 
-// Adds the files to the open archive, each under its own name.
+// Adds the files to the open archive, each under its own name. Each is
+// opened here, as a regular file only (a pipe would make the archive wait
+// for ever), and read by the archive from that handle.
 bool addFiles(zip_t* z, const QFileInfoList& files, QString* error) {
   for (const QFileInfo& fi : files) {
-    zip_source_t* src =
-        zip_source_file(z, QFile::encodeName(fi.absoluteFilePath()).constData(), 0, -1);
-    if (!src) return setError(error, "Cannot read " + fi.fileName());
+    const int fd = store::openRegularFile(AT_FDCWD, fi.absoluteFilePath());
+    if (fd == store::kNotAFile) return setError(error, fi.absoluteFilePath() + " is not a file.");
+    FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!file) {
+      const int e = errno;
+      if (fd >= 0) ::close(fd);
+      return setError(error, "Cannot read " + fi.absoluteFilePath() + ": " + systemText(e));
+    }
+    zip_source_t* src = zip_source_filep(z, file, 0, -1);
+    if (!src) {
+      std::fclose(file);
+      return setError(error, "Cannot read " + fi.fileName());
+    }
     if (zip_file_add(z, fi.fileName().toUtf8().constData(), src,
                      ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
       zip_source_free(src);
@@ -141,10 +155,17 @@ bool writeProjectArchive(const QString& folder, const store::ProjectFiles& files
 bool extractArchiveInto(const QString& zipPath, const QString& folder,
                         const store::ProjectFiles* only, const store::FileSteps& steps,
                         QString* error) {
+  // Opened here, as a regular file only: a pipe would make the reading wait
+  // for ever.
+  const int fd = store::openRegularFile(AT_FDCWD, zipPath);
+  if (fd == store::kNotAFile) return setError(error, zipPath + " is not a file.");
   int err = 0;
-  std::unique_ptr<zip_t, ZipCloser> z(
-      zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
-  if (!z) return setError(error, "The file " + zipPath + " is not a readable archive");
+  std::unique_ptr<zip_t, ZipCloser> z(fd >= 0 ? zip_fdopen(fd, ZIP_RDONLY | ZIP_CHECKCONS, &err)
+                                              : nullptr);
+  if (!z) {
+    if (fd >= 0) ::close(fd);
+    return setError(error, "The file " + zipPath + " is not a readable archive");
+  }
   const zip_int64_t count = zip_get_num_entries(z.get(), 0);
   if (count < 0 || static_cast<zip_uint64_t>(count) > kMaxEntries)
     return setError(error, "The archive holds too many entries");

@@ -35,6 +35,13 @@ std::int32_t ProjectServices::ArchiveProject(QString&) {
   const auto file =
       m_dialogs->chooseSaveFile("Archive Project", QDir(docs).filePath(m_current->m_name + ".zip"));
   if (!file) return kCancelled;
+  if (holdsProjectFiles(*file)) {
+    m_lastError = "The project could not be archived.\nThe archive " + *file +
+                  " would lie in the projects folder or a working copy, where it could take the "
+                  "place of a project's files. Please choose another folder.";
+    m_dialogs->showError(m_shortName, m_lastError);
+    return kFailed;
+  }
   const QString info =
       "Archived " + QDateTime::currentDateTime().toString(Qt::ISODate) + " to " + *file;
   // The archive holds the working copy's project files and their description.
@@ -50,6 +57,29 @@ std::int32_t ProjectServices::ArchiveProject(QString&) {
   noteArchived(info);
   m_lastError.clear();
   return kDone;
+}
+
+bool ProjectServices::holdsProjectFiles(const QString& path) const {
+  // Where a file of that path lands: in its folder, links resolved; and for
+  // a link, where the link leads as well.
+  auto place = [](const QString& p) {
+    const QFileInfo fi(p);
+    const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(fi.fileName());
+  };
+  QStringList places{place(path)};
+  const QFileInfo fi(path);
+  if (fi.isSymLink()) places << place(fi.symLinkTarget()) << fi.canonicalFilePath();
+  const QString projects = QDir(m_projectsRoot).canonicalPath();
+  const QString work = QDir(m_workRoot).canonicalPath();
+  for (const QString& p : places) {
+    if (p.isEmpty()) continue;
+    if (!projects.isEmpty() && (p == projects || p.startsWith(projects + '/'))) return true;
+    if (!work.isEmpty() && p.startsWith(work + '/') &&
+        store::isWorkFolderName(p.mid(work.size() + 1).section('/', 0, 0)))
+      return true;
+  }
+  return false;
 }
 
 void ProjectServices::noteArchived(const QString& info) {
@@ -73,7 +103,8 @@ void ProjectServices::noteArchived(const QString& info) {
   d.generation = ProjectDescription::newGeneration();
   int stagedLock = -1;
   const QString staged = stageProject(m_current->m_storedFolder, d, stagedLock, &error);
-  const bool placed = !staged.isEmpty() && replaceStored(staged, m_current->m_storedFolder, &error);
+  const bool placed =
+      !staged.isEmpty() && replaceStored(staged, m_current->m_storedFolder, true, &error);
   removeStaged(placed ? QString() : staged, stagedLock);
   if (placed) m_current->m_storedIdentity = "g:" + d.generation;
 }

@@ -2,6 +2,8 @@
 // from the default-data database.
 #include "suite/ProjectServices.h"
 
+#include "ProjectStore.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -9,6 +11,11 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace lnw::suite {
 
@@ -21,10 +28,15 @@ bool ProjectServices::CheckProjectDatabase(const QString& path, QString* error) 
   if (fi.isSymLink() || !fi.isFile())
     return fail("The project database " + fi.fileName() + " is not a file.");
   {
-    QFile f(path);
     static const char kMagic[] = "SQLite format 3";
-    if (!f.open(QIODevice::ReadOnly) || f.read(sizeof kMagic) != QByteArray(kMagic, sizeof kMagic))
-      return fail("The file " + fi.fileName() + " is not a project database.");
+    char head[sizeof kMagic] = {};
+    const int fd = store::openRegularFile(AT_FDCWD, path);
+    if (fd == store::kNotAFile)
+      return fail("The project database " + fi.fileName() + " is not a file.");
+    const bool magic = fd >= 0 && ::pread(fd, head, sizeof head, 0) == sizeof head &&
+                       std::memcmp(head, kMagic, sizeof head) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!magic) return fail("The file " + fi.fileName() + " is not a project database.");
   }
   const QString conn = "lnw_suite_check_" + QUuid::createUuid().toString(QUuid::Id128);
   QString why;

@@ -1,5 +1,7 @@
 #include "ProjectDescription.h"
 
+#include "ProjectStore.h"
+
 #include <QFile>
 #include <QList>
 #include <QUuid>
@@ -182,12 +184,11 @@ ProjectDescription ProjectDescription::fromText(const QByteArray& text) {
 
 ProjectDescription ProjectDescription::read(const QString& path) {
   // Only a regular file: a pipe of that name would wait forever.
-  const int fd =
-      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  const int fd = store::openRegularFile(AT_FDCWD, path);
   if (fd < 0) return {};
   QByteArray text;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxFileSize) {
+  if (::fstat(fd, &st) == 0 && st.st_size <= kMaxFileSize) {
     text.resize(static_cast<qsizetype>(st.st_size));
     qsizetype got = 0;
     while (got < text.size()) {

@@ -214,15 +214,18 @@ std::int32_t ProjectServices::DeleteProject(QString&, bool ask) {
   const QString folder = StoredProjectFolder(name);
   const QString aside = store::hiddenSibling(m_projectsRoot, "trash");
   QString error;
+  bool moved = false;
   {
     store::ProjectsLock lock;
-    if (!lock.acquire(m_projectsRoot, &error) || !holdsProject(name) ||
-        !store::moveFolder(folder, aside, m_opts.fileStepHook, &error)) {
-      m_lastError = "The project \"" + name + "\" could not be deleted." +
-                    (error.isEmpty() ? QString() : "\n" + error);
-      m_dialogs->showError(m_shortName, m_lastError);
-      return kFailed;
-    }
+    moved = lock.acquire(m_projectsRoot, &error) && holdsProject(name) &&
+            store::moveFolder(folder, aside, m_opts.fileStepHook, &error);
+  }
+  // Told once the lock is released: no other program waits for the box.
+  if (!moved) {
+    m_lastError = "The project \"" + name + "\" could not be deleted." +
+                  (error.isEmpty() ? QString() : "\n" + error);
+    m_dialogs->showError(m_shortName, m_lastError);
+    return kFailed;
   }
   removeInside(m_projectsRoot, aside);
   fileStep();
@@ -247,12 +250,21 @@ std::int32_t ProjectServices::DeleteProject(QString&, bool ask) {
 std::int32_t ProjectServices::ProjectProperties() {
   if (!m_current) return kFailed;
   QString error;
+  store::ProjectsLock lock;
+  int replacedLock = -1; // a project of the new name that is to be replaced
+  struct Release {
+    int& fd;
+    ~Release() { store::unlockFolder(fd); }
+  } release{replacedLock};
+  // Told once the locks are released: no other program waits for the box.
   auto failed = [&](const QString& why) {
+    lock.release();
+    store::unlockFolder(replacedLock);
+    replacedLock = -1;
     m_lastError = "The project could not be renamed.\n" + why;
     m_dialogs->showError(m_shortName, m_lastError);
     return kFailed;
   };
-  store::ProjectsLock lock;
   QString newName;
   std::optional<QString> expected;
   for (int round = 0; !lock.held(); ++round) {
@@ -293,11 +305,6 @@ std::int32_t ProjectServices::ProjectProperties() {
   // is locked meanwhile, so that no other program's start puts it back.
   const bool replacing = expected.has_value();
   const QString replaced = store::asideName(target);
-  int replacedLock = -1;
-  struct Release {
-    int& fd;
-    ~Release() { store::unlockFolder(fd); }
-  } release{replacedLock};
   if (replacing) {
     replacedLock = store::lockFolder(target);
     if (replacedLock < 0) return failed("The project \"" + newName + "\" is in use.");
@@ -327,7 +334,7 @@ std::int32_t ProjectServices::ProjectProperties() {
   d.generation = ProjectDescription::newGeneration();
   int stagedLock = -1;
   const QString staged = stageProject(target, d, stagedLock, &error);
-  const bool described = !staged.isEmpty() && replaceStored(staged, target, &error);
+  const bool described = !staged.isEmpty() && replaceStored(staged, target, true, &error);
   removeStaged(described ? QString() : staged, stagedLock);
   if (described && stillOwn) m_current->m_storedIdentity = "g:" + d.generation;
   return kDone;

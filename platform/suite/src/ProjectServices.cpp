@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -81,8 +80,12 @@ std::int32_t ProjectServices::InitEnvironment(const QString& programFolder,
   m_programFolder = QDir(programFolder).absolutePath();
   m_shortName = shortName;
   if (!QDir().mkpath(m_projectsRoot) || !QDir().mkpath(m_workRoot)) return kFailed;
-  m_projectsRoot = QDir(m_projectsRoot).absolutePath();
-  m_workRoot = QDir(m_workRoot).absolutePath();
+  // Each folder is taken where it lies, behind a link (data on another disk,
+  // say) as well: resolved once here. Links inside the folders are never
+  // followed.
+  m_projectsRoot = QDir(m_projectsRoot).canonicalPath();
+  m_workRoot = QDir(m_workRoot).canonicalPath();
+  if (m_projectsRoot.isEmpty() || m_workRoot.isEmpty()) return kFailed;
   store::recoverLeftovers(m_projectsRoot, databaseFileName(), m_opts.fileStepHook);
   // Only the program's own working copies go; never a project it lists, even
   // where the work folder is the projects folder.
@@ -139,27 +142,12 @@ QStringList ProjectServices::ProjectNames() const {
 }
 
 QString ProjectServices::newWorkFolder(int& lockFd, QString* error) {
-  lockFd = -1;
   QDir().mkpath(m_workRoot);
-  QTemporaryDir tmp(QDir(m_workRoot).filePath("project-XXXXXX"));
-  if (!tmp.isValid()) {
-    if (error) *error = "Cannot create a working copy in " + m_workRoot + ": " + tmp.errorString();
-    return {};
-  }
-  lockFd = store::lockWorkFolder(tmp.path());
-  if (lockFd < 0) {
-    if (error)
-      *error = "Cannot create a working copy in " + m_workRoot + ": " +
-               QString::fromLocal8Bit(std::strerror(errno));
-    return {}; // removed with tmp
-  }
-  tmp.setAutoRemove(false);
-  return tmp.path();
+  return store::makeWorkFolder(m_workRoot, lockFd, m_opts.fileStepHook, error);
 }
 
 void ProjectServices::discardWorkFolder(const QString& folder, int lockFd) {
-  removeInside(m_workRoot, folder);
-  store::unlockWorkFolder(lockFd);
+  store::discardWorkFolder(m_workRoot, folder, lockFd, m_opts.fileStepHook);
 }
 
 void ProjectServices::removeStaged(const QString& staged, int& lockFd) const {
@@ -339,16 +327,25 @@ ProjectServices::Placed ProjectServices::lockName(store::ProjectsLock& lock, con
 ProjectServices::Placed ProjectServices::placeProject(const QString& staged, const QString& name,
                                                       std::optional<QString> expected,
                                                       const QString& title, QString* error) {
-  store::ProjectsLock lock;
-  const Placed locked = lockName(lock, name, expected, title, error);
-  if (locked != Placed::Done) return locked;
-  return replaceStored(staged, StoredProjectFolder(name), error) ? Placed::Done : Placed::Failed;
+  for (int round = 0; round < kMaxPlaceRounds; ++round) {
+    store::ProjectsLock lock;
+    const Placed locked = lockName(lock, name, expected, title, error);
+    if (locked != Placed::Done) return locked;
+    // A name found free is only ever filled while it is free: what someone
+    // put there meanwhile, without the lock, is asked about as any change.
+    if (replaceStored(staged, StoredProjectFolder(name), expected.has_value(), error))
+      return Placed::Done;
+    if (expected || !storedIdentity(name)) return Placed::Failed;
+  }
+  if (error) *error = "The project \"" + name + "\" keeps being changed by another program.";
+  return Placed::Failed;
 }
 
-bool ProjectServices::replaceStored(const QString& staged, const QString& target, QString* error) {
+bool ProjectServices::replaceStored(const QString& staged, const QString& target, bool mayReplace,
+                                    QString* error) {
   return store::carryOver(target, staged, detail::projectFiles(m_shortName), m_opts.fileStepHook,
                           error) &&
-         store::placeFolder(staged, target, m_opts.fileStepHook, error);
+         store::placeFolder(staged, target, mayReplace, m_opts.fileStepHook, error);
 }
 
 } // namespace lnw::suite

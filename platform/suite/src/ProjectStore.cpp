@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace lnw::suite::store {
 namespace {
@@ -28,8 +30,13 @@ constexpr long kLockPauseNs = 20L * 1000 * 1000;
 // Tries at a new staging folder when others' starts took the ones made.
 constexpr int kFolderTries = 8;
 
-// First line of a working copy's marker.
+// Folders beside a project are kept to this depth (a bound for a loop of
+// mounted folders; no real tree comes near it).
+constexpr std::size_t kMaxCarryDepth = 4096;
+
+// First line of a working copy's marker, and the most a marker holds.
 const char kWorkSignature[] = "LNW50 working copy\n";
+constexpr std::size_t kMaxMarkerSize = 256;
 
 QByteArray path8(const QString& p) { return QFile::encodeName(p); }
 
@@ -47,10 +54,22 @@ int renameWithFlags(const QString& from, const QString& to, unsigned flags) {
 
 bool flagsUnsupported(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP; }
 
-// Copies the open file `in` to the new file `to`.
-bool copyFile(int in, const QString& to, bool sync, const FileSteps& steps, QString* error) {
+// Renames to a name that must be free: 0, or the errno of the failure (that
+// of the rename with flags where the file system cannot refuse a taken name
+// itself and the name is taken).
+int renameToFree(const QString& from, const QString& to) {
+  if (renameWithFlags(from, to, RENAME_NOREPLACE) == 0) return 0;
+  const int e = errno;
+  if (!flagsUnsupported(e) || QFileInfo::exists(to) || QFileInfo(to).isSymLink()) return e;
+  return ::rename(path8(from).constData(), path8(to).constData()) == 0 ? 0 : errno;
+}
+
+// Copies the open file `in` to the new file `name` in the folder handle dir
+// (AT_FDCWD: a path); `to` names it in messages.
+bool copyFile(int in, int dir, const QByteArray& name, const QString& to, bool sync,
+              const FileSteps& steps, QString* error) {
   const int out =
-      ::open(path8(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      ::openat(dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   step(steps);
   if (out < 0) return fail(error, "Cannot create " + to + ": " + systemText(errno));
   int e = 0;
@@ -122,7 +141,41 @@ bool sameFolder(int fd, const QString& path) {
          a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// A folder opened for reading and locking; never through a link.
+int openFolder(int dir, const QByteArray& name) {
+  return ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+struct CloseFd {
+  int& fd;
+  ~CloseFd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 } // namespace
+
+int openRegularFile(int dir, const QString& name) {
+  const int fd = ::openat(dir, path8(name).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno == ELOOP ? kNotAFile : -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return kNotAFile;
+  }
+  // A regular file never makes a read wait; what reads it expects no
+  // non-blocking descriptor.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
 
 int writeAll(int fd, const char* data, std::size_t size) {
   for (std::size_t done = 0; done < size;) {
@@ -135,7 +188,7 @@ int writeAll(int fd, const char* data, std::size_t size) {
 }
 
 bool syncPath(const QString& path) {
-  const int fd = ::open(path8(path).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path8(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0;
   const int e = errno;
@@ -146,11 +199,17 @@ bool syncPath(const QString& path) {
 
 bool writeFileDurably(const QString& path, const QByteArray& data, const FileSteps& steps,
                       QString* error) {
-  const int fd =
-      ::open(path8(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const int fd = ::open(path8(path).constData(),
+                        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   step(steps);
   if (fd < 0) return fail(error, "Cannot create " + path + ": " + systemText(errno));
-  int e = writeAll(fd, data.constData(), static_cast<std::size_t>(data.size()));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(error, "Cannot create " + path + ": it is not a file.");
+  }
+  int e = ::ftruncate(fd, 0) == 0 ? 0 : errno;
+  if (e == 0) e = writeAll(fd, data.constData(), static_cast<std::size_t>(data.size()));
   step(steps);
   if (e == 0 && ::fsync(fd) != 0) e = errno;
   step(steps);
@@ -169,16 +228,15 @@ bool copyProjectFiles(const QString& from, const QString& to, const ProjectFiles
     ~Close() { ::close(fd); }
   } closeDir{dir};
   for (const QString& name : files.all()) {
-    const int in = ::openat(dir, path8(name).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int in = openRegularFile(dir, name);
+    if (in == kNotAFile) return fail(error, QDir(from).filePath(name) + " is not a file.");
     if (in < 0) {
       if (errno == ENOENT && name != files.database) continue;
       return fail(error, "Cannot read " + QDir(from).filePath(name) + ": " + systemText(errno));
     }
-    struct stat st {};
-    const bool regular = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
-    const bool ok = regular && copyFile(in, QDir(to).filePath(name), sync, steps, error);
+    const QString target = QDir(to).filePath(name);
+    const bool ok = copyFile(in, AT_FDCWD, path8(target), target, sync, steps, error);
     ::close(in);
-    if (!regular) return fail(error, QDir(from).filePath(name) + " is not a file.");
     if (!ok) return false;
   }
   if (sync && !syncPath(to))
@@ -189,39 +247,56 @@ bool copyProjectFiles(const QString& from, const QString& to, const ProjectFiles
 
 namespace {
 
-// carryOver for one folder and what lies in it, `depth` levels at most.
-bool carryEntries(const QString& from, const QString& to, const QStringList& skip, int depth,
-                  const FileSteps& steps, QString* error) {
-  if (depth <= 0) return fail(error, "Cannot keep " + from + ": its folders lie too deep.");
-  const auto entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                QDir::NoDotAndDotDot);
-  for (const QFileInfo& fi : entries) {
-    if (skip.contains(fi.fileName())) continue;
-    const QString source = fi.absoluteFilePath();
-    const QString target = QDir(to).filePath(fi.fileName());
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
-    bool ok = true;
-    if (fi.isSymLink()) {
-      char buffer[4096];
-      const ssize_t n = ::readlink(path8(source).constData(), buffer, sizeof buffer - 1);
-      ok = n >= 0 && ::symlink(QByteArray(buffer, static_cast<int>(n)).constData(),
-                               path8(target).constData()) == 0;
-    } else if (fi.isDir()) {
-      if (::mkdir(path8(target).constData(), 0700) != 0)
-        return fail(error, "Cannot keep " + source + ": " + systemText(errno));
-      if (!carryEntries(source, target, {}, depth - 1, steps, error)) return false;
-    } else {
-      ok = ::link(path8(source).constData(), path8(target).constData()) == 0;
-      if (!ok && fi.isFile()) {
-        const int in = ::open(path8(source).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        ok = in >= 0 && copyFile(in, target, true, steps, nullptr);
-        if (in >= 0) ::close(in);
-      }
-    }
-    step(steps);
-    if (!ok) return fail(error, "Cannot keep " + source + ": " + systemText(errno));
-  }
+// The device and inode of an open folder.
+struct Identity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool operator==(const Identity&) const = default;
+};
+
+bool identify(int fd, Identity& id) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  id = {st.st_dev, st.st_ino};
   return true;
+}
+
+// The names a folder holds.
+bool listFolder(int fd, std::vector<QByteArray>& names) {
+  names.clear();
+  const int own = ::dup(fd);
+  DIR* d = own >= 0 ? ::fdopendir(own) : nullptr;
+  if (!d) {
+    if (own >= 0) ::close(own);
+    return false;
+  }
+  ::rewinddir(d);
+  while (const dirent* e = ::readdir(d)) {
+    const QByteArray name(e->d_name);
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(d);
+  return true;
+}
+
+// Carries one entry that is no folder from src into its copy dst: a link as
+// a link, anything else by a second link, a file that cannot be linked by a
+// copy.
+bool carryEntry(int src, int dst, const QByteArray& name, const struct stat& st,
+                const QString& shown, const FileSteps& steps) {
+  if (S_ISLNK(st.st_mode)) {
+    char buffer[4096];
+    const ssize_t n = ::readlinkat(src, name.constData(), buffer, sizeof buffer - 1);
+    return n >= 0 && ::symlinkat(QByteArray(buffer, static_cast<int>(n)).constData(), dst,
+                                 name.constData()) == 0;
+  }
+  if (::linkat(src, name.constData(), dst, name.constData(), 0) == 0) return true;
+  if (!S_ISREG(st.st_mode)) return false;
+  const int in = openRegularFile(src, QFile::decodeName(name));
+  if (in < 0) return false;
+  const bool ok = copyFile(in, dst, name, shown, true, steps, nullptr);
+  ::close(in);
+  return ok;
 }
 
 } // namespace
@@ -232,9 +307,74 @@ bool carryOver(const QString& from, const QString& to, const ProjectFiles& files
   if (source.isSymLink() || !source.isDir()) return true;
   QStringList skip = files.all();
   skip << files.description + ".lock";
-  constexpr int kMaxDepth = 32;
   if (error) error->clear();
-  if (!carryEntries(from, to, skip, kMaxDepth, steps, error)) return false;
+  // The folders are walked with one handle in each tree, down by name and
+  // back up by "..", each step up checked against the folder it returns to:
+  // no path grows with the depth, and a folder moved meanwhile stops the walk.
+  int src = openFolder(AT_FDCWD, path8(from));
+  int dst = openFolder(AT_FDCWD, path8(to));
+  CloseFd closeSrc{src};
+  CloseFd closeDst{dst};
+  struct Level {
+    std::vector<QByteArray> names;
+    std::size_t next = 0;
+    Identity src, dst;
+    QString path;
+  };
+  std::vector<Level> levels(1);
+  levels[0].path = from;
+  if (src < 0 || dst < 0 || !identify(src, levels[0].src) || !identify(dst, levels[0].dst) ||
+      !listFolder(src, levels[0].names))
+    return fail(error, "Cannot keep what " + from + " holds: " + systemText(errno));
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next == level.names.size()) {
+      levels.pop_back();
+      if (levels.empty()) break;
+      const int up = openFolder(src, "..");
+      const int upCopy = openFolder(dst, "..");
+      ::close(src);
+      ::close(dst);
+      src = up;
+      dst = upCopy;
+      Identity a, b;
+      if (src < 0 || dst < 0 || !identify(src, a) || !identify(dst, b) ||
+          !(a == levels.back().src) || !(b == levels.back().dst))
+        return fail(error, "Cannot keep " + levels.back().path + ": it was moved meanwhile.");
+      continue;
+    }
+    const QByteArray name = level.names[level.next++];
+    if (levels.size() == 1 && skip.contains(QFile::decodeName(name))) continue;
+    const QString shown = level.path + '/' + QFile::decodeName(name);
+    struct stat st {};
+    struct stat there {};
+    if (::fstatat(src, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::fstatat(dst, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+      continue; // gone meanwhile, or there already
+    if (!S_ISDIR(st.st_mode)) {
+      const bool ok = carryEntry(src, dst, name, st, shown, steps);
+      step(steps);
+      if (!ok) return fail(error, "Cannot keep " + shown + ": " + systemText(errno));
+      continue;
+    }
+    if (levels.size() >= kMaxCarryDepth)
+      return fail(error, "Cannot keep " + shown + ": its folders lie too deep.");
+    if (::mkdirat(dst, name.constData(), 0700) != 0)
+      return fail(error, "Cannot keep " + shown + ": " + systemText(errno));
+    step(steps);
+    const int down = openFolder(src, name);
+    const int downCopy = openFolder(dst, name);
+    ::close(src);
+    ::close(dst);
+    src = down;
+    dst = downCopy;
+    Level below;
+    below.path = shown;
+    if (src < 0 || dst < 0 || !identify(src, below.src) || !identify(dst, below.dst) ||
+        !listFolder(src, below.names))
+      return fail(error, "Cannot keep " + shown + ": " + systemText(errno));
+    levels.push_back(std::move(below));
+  }
   if (!syncPath(to)) return fail(error, "Cannot write the folder " + to + ": " + systemText(errno));
   return true;
 }
@@ -254,23 +394,22 @@ bool holdsCopyOf(const QString& copy, const QString& from, const ProjectFiles& f
   return true;
 }
 
-bool placeFolder(const QString& staged, const QString& target, const FileSteps& steps,
-                 QString* error) {
+bool placeFolder(const QString& staged, const QString& target, bool mayReplace,
+                 const FileSteps& steps, QString* error) {
   const QString parent = QFileInfo(target).absolutePath();
-  int r = renameWithFlags(staged, target, RENAME_NOREPLACE);
-  int e = r == 0 ? 0 : errno;
-  if (r != 0 && flagsUnsupported(e) && !QFileInfo::exists(target)) {
-    r = ::rename(path8(staged).constData(), path8(target).constData());
-    e = r == 0 ? 0 : errno;
-  }
+  int e = renameToFree(staged, target);
   step(steps);
-  if (r == 0) {
+  if (e == 0) {
     syncPath(parent);
     step(steps);
     return true;
   }
-  if (e != EEXIST && !(flagsUnsupported(e) && QFileInfo::exists(target)))
-    return fail(error, "Cannot move the project into " + target + ": " + systemText(e));
+  const bool taken =
+      e == EEXIST || e == ENOTEMPTY || (flagsUnsupported(e) && QFileInfo::exists(target));
+  if (!taken) return fail(error, "Cannot move the project into " + target + ": " + systemText(e));
+  if (!mayReplace)
+    return fail(error, "Cannot move the project into " + target +
+                           ": a folder of that name has appeared meanwhile.");
 
   // Both names hold a project: one exchange puts the new one in place.
   if (renameWithFlags(staged, target, RENAME_EXCHANGE) != 0) {
@@ -286,14 +425,9 @@ bool placeFolder(const QString& staged, const QString& target, const FileSteps& 
 }
 
 bool moveFolder(const QString& from, const QString& to, const FileSteps& steps, QString* error) {
-  int r = renameWithFlags(from, to, RENAME_NOREPLACE);
-  int e = r == 0 ? 0 : errno;
-  if (r != 0 && flagsUnsupported(e) && !QFileInfo::exists(to)) {
-    r = ::rename(path8(from).constData(), path8(to).constData());
-    e = r == 0 ? 0 : errno;
-  }
+  const int e = renameToFree(from, to);
   step(steps);
-  if (r != 0) return fail(error, "Cannot move " + from + " to " + to + ": " + systemText(e));
+  if (e != 0) return fail(error, "Cannot move " + from + " to " + to + ": " + systemText(e));
   syncPath(QFileInfo(to).absolutePath());
   if (QFileInfo(from).absolutePath() != QFileInfo(to).absolutePath())
     syncPath(QFileInfo(from).absolutePath());
@@ -362,18 +496,27 @@ void removeTree(const QString& path, const FileSteps& steps) {
 }
 
 bool ProjectsLock::acquire(const QString& projectsRoot, QString* error) {
+  return take(projectsRoot, kLockTries, error);
+}
+
+bool ProjectsLock::tryAcquire(const QString& projectsRoot) {
+  return take(projectsRoot, 1, nullptr);
+}
+
+bool ProjectsLock::take(const QString& projectsRoot, int tries, QString* error) {
   release();
-  const int fd =
-      ::open(path8(projectsRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = openFolder(AT_FDCWD, path8(projectsRoot));
   if (fd < 0) return fail(error, "Cannot open " + projectsRoot + ": " + systemText(errno));
-  for (int attempt = 0; attempt < kLockTries; ++attempt) {
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    if (attempt > 0) {
+      const timespec pause{0, kLockPauseNs};
+      ::nanosleep(&pause, nullptr);
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       m_fd = fd;
       return true;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) break;
-    const timespec pause{0, kLockPauseNs};
-    ::nanosleep(&pause, nullptr);
   }
   ::close(fd);
   return fail(error, "The projects folder " + projectsRoot + " is in use by another program.");
@@ -388,12 +531,17 @@ bool isLeftoverName(const QString& name) { return leftoverPattern().match(name).
 
 void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileName,
                       const FileSteps& steps) {
+  ProjectsLock lock;
+  const bool locked = lock.tryAcquire(projectsRoot);
   const auto entries =
       QDir(projectsRoot)
           .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QFileInfo& fi : entries) {
     const QRegularExpressionMatch m = leftoverPattern().match(fi.fileName());
     if (!m.hasMatch() || (!fi.isDir() && !fi.isSymLink())) continue;
+    QString home = m.captured(QStringLiteral("aside"));
+    if (home.isEmpty()) home = m.captured(QStringLiteral("old"));
+    if (!home.isEmpty() && !locked) continue; // for a later start
     // A folder that a running program holds is its operation's, not a
     // leftover: its lock is kept until the folder is put back or removed.
     int held = -1;
@@ -405,8 +553,6 @@ void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileNa
       int fd;
       ~Release() { unlockFolder(fd); }
     } release{held};
-    QString home = m.captured(QStringLiteral("aside"));
-    if (home.isEmpty()) home = m.captured(QStringLiteral("old"));
     // A project moved aside returns to its name when that name is free.
     if (!home.isEmpty() && !fi.isSymLink() && ProjectServices::IsValidProjectName(home) &&
         QFileInfo(QDir(fi.absoluteFilePath()).filePath(databaseFileName)).isFile()) {
@@ -418,24 +564,137 @@ void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileNa
   }
 }
 
-int lockWorkFolder(const QString& folder) {
-  const int fd = ::open(path8(QDir(folder).filePath(kWorkMarkerFile)).constData(),
-                        O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+namespace {
+
+// The forms of a working copy's name: made, in use, being removed.
+enum class WorkName { None, New, InUse, Gone };
+
+WorkName workNameOf(const QString& name) {
+  static const QRegularExpression re(QStringLiteral(
+      "^(?:(?<inUse>project-[0-9a-f]{12})|\\.project-(?<kind>new|gone)-[0-9a-f]{32})$"));
+  const QRegularExpressionMatch m = re.match(name);
+  if (!m.hasMatch()) return WorkName::None;
+  if (!m.captured(QStringLiteral("inUse")).isEmpty()) return WorkName::InUse;
+  return m.captured(QStringLiteral("kind")) == QLatin1String("new") ? WorkName::New
+                                                                    : WorkName::Gone;
+}
+
+// What a marker says of the folder it lies in: its device and inode.
+QByteArray identityLine(int folder) {
+  struct stat st {};
+  if (::fstat(folder, &st) != 0) return {};
+  return QByteArray::number(static_cast<quint64>(st.st_dev)) + ' ' +
+         QByteArray::number(static_cast<quint64>(st.st_ino));
+}
+
+// Creates, locks and writes the marker of the new working copy open as
+// folder: the signature, the folder's identity, and the holder's process id
+// for people looking at it. Its descriptor, or -1 with errno.
+int writeWorkMarker(int folder) {
+  const int fd =
+      ::openat(folder, kWorkMarkerFile, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return -1;
+  const QByteArray identity = identityLine(folder);
+  const QByteArray text = QByteArray(kWorkSignature) + identity + '\n' +
+                          QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
+  int e = identity.isEmpty() ? errno : 0;
   // Another program's start may hold the new, empty marker for a moment: it
   // reads no signature and lets go.
-  if (::flock(fd, LOCK_EX) != 0) {
+  if (e == 0 && ::flock(fd, LOCK_EX) != 0) e = errno;
+  if (e == 0) e = writeAll(fd, text.constData(), static_cast<std::size_t>(text.size()));
+  if (e != 0) {
     ::close(fd);
-    return -1;
-  }
-  // The signature, then the holder's process id for people looking at it.
-  const QByteArray text =
-      QByteArray(kWorkSignature) + QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
-  if (writeAll(fd, text.constData(), static_cast<std::size_t>(text.size())) != 0) {
-    ::close(fd);
+    errno = e;
     return -1;
   }
   return fd;
+}
+
+// True when the folder open as `folder` holds a marker of the program's that
+// names this very folder, and no running process holds it; markerFd is then
+// the marker, locked.
+bool provesStaleWorkingCopy(int folder, int& markerFd) {
+  markerFd = openRegularFile(folder, QString::fromLatin1(kWorkMarkerFile));
+  if (markerFd < 0) return false; // not a working copy of the program
+  // A lock that can be taken is held by no running process; the marker is
+  // read only under the lock, once its writer has written it whole.
+  char text[kMaxMarkerSize] = {};
+  const ssize_t n =
+      ::flock(markerFd, LOCK_EX | LOCK_NB) == 0 ? ::pread(markerFd, text, sizeof text, 0) : -1;
+  const QList<QByteArray> lines = QByteArray(text, n > 0 ? static_cast<int>(n) : 0).split('\n');
+  const bool own =
+      lines.size() >= 2 && lines[0] + '\n' == kWorkSignature && lines[1] == identityLine(folder);
+  if (!own) {
+    ::close(markerFd);
+    markerFd = -1;
+  }
+  return own;
+}
+
+// Removes a folder of the work folder: renamed to a name that marks it as
+// being removed first, so that a process ended while removing it leaves a
+// folder that the next start removes. With `folder` open, only while the
+// name still holds that folder.
+void removeWorkFolder(const QString& workRoot, const QString& path, int folder,
+                      const FileSteps& steps) {
+  const QString doomed = hiddenSibling(workRoot, "project-gone");
+  if (renameToFree(path, doomed) != 0) {
+    if (folder < 0 && QFileInfo(path).isDir()) removeTree(path, steps);
+    return;
+  }
+  step(steps);
+  if (folder >= 0 && !sameFolder(folder, doomed)) {
+    // Another folder took the name in the instant between: it goes back.
+    renameToFree(doomed, path);
+    return;
+  }
+  removeTree(doomed, steps);
+}
+
+} // namespace
+
+bool isWorkFolderName(const QString& name) { return workNameOf(name) != WorkName::None; }
+
+QString makeWorkFolder(const QString& workRoot, int& markerFd, const FileSteps& steps,
+                       QString* error) {
+  markerFd = -1;
+  auto failed = [&](int e) {
+    fail(error, "Cannot create a working copy in " + workRoot + ": " + systemText(e));
+    return QString();
+  };
+  // Made under a name that marks it as being made, locked from its creation.
+  int folderFd = -1;
+  const QString made = makeLockedFolder(workRoot, "project-new", folderFd, steps, error);
+  if (made.isEmpty()) return {};
+  CloseFd closeFolder{folderFd};
+  markerFd = writeWorkMarker(folderFd);
+  int e = errno;
+  step(steps);
+  if (markerFd >= 0) {
+    for (int attempt = 0; attempt < kFolderTries; ++attempt) {
+      const QString folder =
+          QDir(workRoot).filePath("project-" + QUuid::createUuid().toString(QUuid::Id128).left(12));
+      e = renameToFree(made, folder);
+      if (e == 0) {
+        step(steps);
+        return folder;
+      }
+      if (e != EEXIST && e != ENOTEMPTY && !flagsUnsupported(e)) break;
+    }
+    unlockWorkFolder(markerFd);
+    markerFd = -1;
+  }
+  removeTree(made, steps); // still under the name that marks it as being made
+  return failed(e);
+}
+
+void discardWorkFolder(const QString& workRoot, const QString& folder, int markerFd,
+                       const FileSteps& steps) {
+  const QFileInfo fi(folder);
+  if (!folder.isEmpty() && workNameOf(fi.fileName()) == WorkName::InUse &&
+      fi.absolutePath() == QDir(workRoot).absolutePath())
+    removeWorkFolder(workRoot, folder, -1, steps);
+  unlockWorkFolder(markerFd);
 }
 
 void unlockWorkFolder(int fd) {
@@ -444,24 +703,32 @@ void unlockWorkFolder(int fd) {
 
 void removeStaleWorkFolders(const QString& workRoot,
                             const std::function<bool(const QString& folder)>& isProject) {
-  const auto dirs = QDir(workRoot).entryInfoList(QStringList{QStringLiteral("project-*")},
-                                                 QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-  for (const QFileInfo& d : dirs) {
-    if (d.isSymLink() || (isProject && isProject(d.absoluteFilePath()))) continue;
-    const QString marker = QDir(d.absoluteFilePath()).filePath(kWorkMarkerFile);
-    const int fd = ::open(path8(marker).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) continue; // not a working copy of the program
-    // A lock that can be taken is held by no running process; the marker is
-    // read only under the lock, once its writer has written it whole.
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      char head[sizeof kWorkSignature - 1] = {};
-      const ssize_t n = ::pread(fd, head, sizeof head, 0);
-      if (n == static_cast<ssize_t>(sizeof head) &&
-          std::memcmp(head, kWorkSignature, sizeof head) == 0)
-        QDir(d.absoluteFilePath()).removeRecursively();
+  const QStringList names = QDir(workRoot).entryList(QDir::AllEntries | QDir::Hidden |
+                                                     QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& name : names) {
+    const WorkName kind = workNameOf(name);
+    if (kind == WorkName::None) continue;
+    const QString path = QDir(workRoot).filePath(name);
+    if (kind == WorkName::InUse && isProject && isProject(path)) continue;
+    // Never through a link: the folder itself is opened, or nothing.
+    int folder = openFolder(AT_FDCWD, path8(path));
+    if (folder < 0) continue;
+    CloseFd closeFolder{folder};
+    int held = -1; // the marker of a working copy in use, locked
+    CloseFd closeMarker{held};
+    switch (kind) {
+    case WorkName::Gone: // being removed, or left half removed
+      removeTree(path, {});
+      break;
+    case WorkName::New: // being made, unless its maker has ended
+      if (::flock(folder, LOCK_EX | LOCK_NB) == 0) removeWorkFolder(workRoot, path, folder, {});
+      break;
+    case WorkName::InUse:
+      if (provesStaleWorkingCopy(folder, held)) removeWorkFolder(workRoot, path, folder, {});
+      break;
+    case WorkName::None:
+      break;
     }
-    ::close(fd);
   }
 }
 

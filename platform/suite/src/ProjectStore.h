@@ -42,7 +42,15 @@ struct ProjectFiles {
 // (ENOSPC for a write that writes nothing), or 0.
 int writeAll(int fd, const char* data, std::size_t size);
 
-// fsync of a file or folder; errno tells why it failed.
+// Opens a file for reading, relative to the folder handle dir (AT_FDCWD: a
+// path), without following a link and without waiting: what is not a
+// regular file, a pipe (which would wait for a writer for ever), a device, a
+// socket, a folder or a link, is refused. The descriptor, or kNotAFile, or
+// -1 with errno.
+inline constexpr int kNotAFile = -2;
+int openRegularFile(int dir, const QString& name);
+
+// fsync of a folder; errno tells why it failed.
 bool syncPath(const QString& path);
 
 // Writes a whole file (created or truncated), checking every write, then
@@ -65,17 +73,19 @@ bool holdsCopyOf(const QString& copy, const QString& from, const ProjectFiles& f
 // Keeps what else the folder `from` holds beside the project's files (a
 // user's notes, say) in the staged folder `to` that is to replace it: files
 // by a second link (no copy; the original stays until `from` is removed),
-// folders rebuilt the same way, links as links. The lock file a settings
-// library may have left beside the description is the program's own and
-// does not go along. False (with the reason) when something could not be
-// kept.
+// folders rebuilt the same way at any depth, links as links. The lock file a
+// settings library may have left beside the description is the program's
+// own and does not go along. False (with the reason) when something could
+// not be kept.
 bool carryOver(const QString& from, const QString& to, const ProjectFiles& files,
                const FileSteps& steps, QString* error);
 
 // Puts the finished folder `staged` (a sibling of target) in place of target
-// in one step; the old folder, if any, is removed afterwards.
-bool placeFolder(const QString& staged, const QString& target, const FileSteps& steps,
-                 QString* error);
+// in one step. With mayReplace, a folder of that name is exchanged and then
+// removed; without, the name must be free: a folder found there is left as
+// it is and placing fails.
+bool placeFolder(const QString& staged, const QString& target, bool mayReplace,
+                 const FileSteps& steps, QString* error);
 
 // Renames a folder to a name that must not exist yet, and syncs the parent.
 bool moveFolder(const QString& from, const QString& to, const FileSteps& steps, QString* error);
@@ -117,39 +127,67 @@ public:
   ProjectsLock(const ProjectsLock&) = delete;
   ProjectsLock& operator=(const ProjectsLock&) = delete;
   bool acquire(const QString& projectsRoot, QString* error);
+  // Takes the lock only when no other program holds it.
+  bool tryAcquire(const QString& projectsRoot);
   void release();
   bool held() const { return m_fd >= 0; }
 
 private:
+  bool take(const QString& projectsRoot, int tries, QString* error);
   int m_fd = -1;
 };
 
 // Finishes or removes what interrupted operations left in the projects root:
 // a project moved aside is put back where its name is free, every staging or
 // trash folder is removed. Nothing else is touched, and nothing that a
-// running program holds (lockFolder).
+// running program holds (lockFolder). A project is put back (or removed)
+// only under the projects lock, so that no name that another program found
+// free and is about to fill is taken meanwhile; a start waits for no other
+// program: while the lock is held, the projects moved aside stay for a
+// later start.
 void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileName,
                       const FileSteps& steps);
 
 // True for a folder name that only an interrupted operation leaves.
 bool isLeftoverName(const QString& name);
 
+// Working copies. A working copy is made under a hidden name
+// (".project-new-<32 hex digits>"), locked from its creation, marked, and
+// then renamed to its name "project-<12 hex digits>"; it is removed by
+// renaming it to ".project-gone-<32 hex digits>" first. At every instant a
+// working copy is thus known as the program's, and a start removes what an
+// ended process left at any step of making or removing one. Names match
+// exactly, case included.
+//
 // The marker of a working copy: written and locked by the program when it
-// makes the copy, held while its project is open. A folder is taken for a
-// working copy only when it holds this file with the program's own first
-// line; it never leaves the working copy.
+// makes the copy, held while its project is open. It names the folder it
+// was written in (device and inode): a copy of it in another folder, a
+// user's backup of a working copy say, proves nothing. It never leaves the
+// working copy.
 inline constexpr const char* kWorkMarkerFile = ".lnw50-working-copy";
 
-// Marks a new working copy as the program's own and locks it for this
-// process: the marker is held until the returned descriptor is closed (at
-// the latest when the process ends). -1 when it cannot be written or taken.
-int lockWorkFolder(const QString& folder);
-void unlockWorkFolder(int fd);
+// True for a name that a working copy has at some time of its life.
+bool isWorkFolderName(const QString& name);
 
-// Removes the working copies under workRoot that the program made (their
-// marker) and that no running process holds. Nothing else is touched: no
-// folder without the marker, no link, and no folder for which `isProject`
-// is true (a project the program lists).
+// A new working copy under workRoot, marked as the program's own and locked
+// for this process: its folder, with markerFd the marker's descriptor (the
+// lock, held until discardWorkFolder, at the latest until the process ends);
+// or empty with the reason and markerFd -1.
+QString makeWorkFolder(const QString& workRoot, int& markerFd, const FileSteps& steps,
+                       QString* error);
+
+// Removes a working copy that this process made and lets go of its lock.
+void discardWorkFolder(const QString& workRoot, const QString& folder, int markerFd,
+                       const FileSteps& steps);
+// Lets go of a working copy's lock (the folder stays).
+void unlockWorkFolder(int markerFd);
+
+// Removes what the program left in workRoot: working copies that no running
+// process holds, and what an ended process left of one it was making or
+// removing. Nothing else is touched: no folder that does not prove itself a
+// working copy of the program (its name and its marker), nothing through a
+// link, and no folder for which `isProject` is true (a project the program
+// lists).
 void removeStaleWorkFolders(const QString& workRoot,
                             const std::function<bool(const QString& folder)>& isProject);
 

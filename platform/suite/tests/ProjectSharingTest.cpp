@@ -12,6 +12,7 @@
 #include <QSettings>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -191,15 +192,15 @@ TEST_F(Store, RenameOrArchiveEndedAtAnyStepNeverBlocksASave) {
 // A start beside folders that are not the program's working copies leaves
 // them, however old and unlocked; the program's own stale copies go.
 TEST_F(Store, StartLeavesOthersFoldersInTheWorkFolder) {
-  QDir().mkpath(work());
+  const QStringList ended = leaveWorkCopiesOfEndedPrograms(1, start());
+  ASSERT_EQ(ended.size(), 1);
+  const QString stale = ended[0];
   const QString thesis = QDir(work()).filePath("project-thesis");
   writeText(QDir(thesis).filePath("chapters/ch1.txt"), "Chapter 1");
   const QString locked = QDir(work()).filePath("project-tool");
   writeText(QDir(locked).filePath(".lock"), "");
   const QString imitation = QDir(work()).filePath("project-imitation");
   writeText(QDir(imitation).filePath(".lnw50-working-copy"), "something else\n");
-  const QString stale = QDir(work()).filePath("project-abc123");
-  makeWorkCopyOfEndedProcess(stale);
   const timespec dayAgo[2] = {{std::time(nullptr) - 86400, 0}, {std::time(nullptr) - 86400, 0}};
   for (const QString& f : {thesis, locked, imitation, stale, QDir(thesis).filePath("chapters")})
     ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(f).constData(), dayAgo, 0), 0);
@@ -237,11 +238,232 @@ TEST_F(Store, StartWithTheWorkFolderInTheProjectsFolderKeepsTheProjects) {
                       QFile::encodeName(QDir(shared).filePath("project-alpha")).constData(), dayAgo,
                       0),
             0);
-  makeWorkCopyOfEndedProcess(QDir(shared).filePath("project-zz9999"));
+  ASSERT_EQ(leaveWorkCopiesOfEndedPrograms(1, start).size(), 1);
   auto p = start();
   EXPECT_EQ(p->ProjectNames(), QStringList{"project-alpha"});
   EXPECT_EQ(everything(shared), QStringList{"project-alpha"});
   EXPECT_EQ(openedCapacity(*p, "project-alpha"), 4.0);
+}
+
+// The projects folder and the work folder behind symbolic links (the data on
+// another disk): every command works as in the folders themselves.
+TEST_F(Store, FoldersBehindLinksWorkAsTheFoldersThemselves) {
+  const QString disk = tmp.filePath("disk");
+  ASSERT_TRUE(QDir().mkpath(QDir(disk).filePath("projects")));
+  ASSERT_TRUE(QDir().mkpath(QDir(disk).filePath("work")));
+  ASSERT_TRUE(QFile::link(QDir(disk).filePath("projects"), projects()));
+  ASSERT_TRUE(QFile::link(QDir(disk).filePath("work"), work()));
+  saveProject("Alpha", 1); // New and Save As
+  saveProject("Beta", 2);
+  auto p = make();
+  ASSERT_EQ(openedCapacity(*p, "Alpha"), 1.0);
+  setCapacity(*p, 3);
+  QString t1, t2;
+  EXPECT_EQ(p->SaveProject(t1, t2), kDone);
+  dialogs->names.push_back(QString("Gamma"));
+  EXPECT_EQ(p->ProjectProperties(), kDone);
+  const QString zip = tmp.filePath("gamma.zip");
+  dialogs->files.push_back(zip);
+  EXPECT_EQ(p->ArchiveProject(t1), kDone);
+  dialogs->choices.push_back(QString("Beta"));
+  dialogs->answers.push_back(SuiteDialogs::Yes);
+  EXPECT_EQ(p->DeleteProject(t1, true), kDone);
+  dialogs->files.push_back(zip);
+  dialogs->answers.push_back(SuiteDialogs::No); // keep Gamma, retrieve as Delta
+  dialogs->names.push_back(QString("Delta"));
+  EXPECT_EQ(p->RetrieveProject(t1, true), kDone);
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
+  EXPECT_EQ(everything(QDir(disk).filePath("projects")), (QStringList{"Delta", "Gamma"}));
+  EXPECT_EQ(storedCapacity("Gamma"), 3.0);
+  EXPECT_EQ(storedCapacity("Delta"), 3.0);
+  EXPECT_TRUE(QFileInfo(projects()).isSymLink() && QFileInfo(work()).isSymLink());
+  EXPECT_EQ(everything(QDir(disk).filePath("work")).size(), 1); // the open project's copy
+  ASSERT_EQ(p->CloseEnvironment(), kDone);
+  EXPECT_TRUE(everything(QDir(disk).filePath("work")).isEmpty());
+}
+
+// A pipe where the program opens a file of a project or of a working copy,
+// or as the archive to retrieve, would wait for a writer for ever: it is
+// refused at once, with a message naming the file.
+TEST_F(Store, APipeInAProjectOrWorkFolderNeverBlocks) {
+  struct Case {
+    const char* what;
+    QString pipe; // relative to the test's folder
+    // 0: only a start; 1: Open; 2: the start's opening of a recent project;
+    // 3: Retrieve from it
+    int open;
+  };
+  const std::vector<Case> cases = {
+      {"description", "Projects/Alpha/Project.ini", 1},
+      {"journal", "Projects/Alpha/LNW50.MDB-journal", 1},
+      {"write-ahead log", "Projects/Alpha/LNW50.MDB-wal", 2},
+      {"working copy's marker", "work/project-0123456789ab/.lnw50-working-copy", 0},
+      {"archive", "archive.zip", 3},
+  };
+  for (const Case& c : cases) {
+    QDir(projects()).removeRecursively();
+    QDir(work()).removeRecursively();
+    saveProject("Alpha", 1);
+    const QString pipe = tmp.filePath(c.pipe);
+    QDir().mkpath(QFileInfo(pipe).absolutePath());
+    QFile::remove(pipe);
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0) << c.what;
+    const int code = runWithin(30, [&] {
+      auto p = make();
+      if (c.open == 0) return 3;
+      if (c.open == 3) {
+        dialogs->files.push_back(pipe);
+        QString text;
+        if (p->RetrieveProject(text, true) != kFailed) return 4;
+      } else if (p->OpenProject("Alpha", "", c.open == 2) != kFailed) {
+        return 4;
+      }
+      if (dialogs->errors.size() != 1 ||
+          !dialogs->errors[0].contains(QFileInfo(pipe).fileName() + " is not a file"))
+        return 5;
+      return p->CurrentProject() == nullptr ? 3 : 6;
+    });
+    EXPECT_EQ(code, 3) << c.what << (code == -2 ? ": it waited for the pipe" : "");
+    // Nothing the program does not know as its own goes.
+    EXPECT_TRUE(QFileInfo::exists(pipe)) << c.what;
+  }
+}
+
+// A box that tries the projects lock from a descriptor of its own while it is
+// open: another program's save waits for no box.
+class LockProbingDialogs : public ScriptedSuiteDialogs {
+public:
+  explicit LockProbingDialogs(QString root) : m_root(std::move(root)) {}
+  QStringList heldDuring; // the boxes shown while the lock was held
+  int boxes = 0;
+  std::function<void()> beforeYesNo; // runs when a yes/no question opens
+
+  std::optional<QString> askProjectName(const QString& t, const QString& p,
+                                        const QString& i) override {
+    probe("name " + t);
+    return ScriptedSuiteDialogs::askProjectName(t, p, i);
+  }
+  std::optional<QString> chooseProject(const QString& t, const QStringList& n,
+                                       const QString& s) override {
+    probe("list " + t);
+    return ScriptedSuiteDialogs::chooseProject(t, n, s);
+  }
+  Answer askYesNoCancel(const QString& t, const QString& x) override {
+    probe(x);
+    return ScriptedSuiteDialogs::askYesNoCancel(t, x);
+  }
+  Answer askYesNo(const QString& t, const QString& x, Answer d) override {
+    if (beforeYesNo) beforeYesNo();
+    return ScriptedSuiteDialogs::askYesNo(t, x, d);
+  }
+  ChangedChoice askReplaceChanged(const QString& t, const QString& x) override {
+    probe(x);
+    return ScriptedSuiteDialogs::askReplaceChanged(t, x);
+  }
+  void showError(const QString& t, const QString& x) override {
+    probe(x);
+    ScriptedSuiteDialogs::showError(t, x);
+  }
+  std::optional<QString> chooseSaveFile(const QString& t, const QString& s) override {
+    probe("file " + t);
+    return ScriptedSuiteDialogs::chooseSaveFile(t, s);
+  }
+  std::optional<QString> chooseOpenFile(const QString& t, const QString& f) override {
+    probe("file " + t);
+    return ScriptedSuiteDialogs::chooseOpenFile(t, f);
+  }
+
+private:
+  void probe(const QString& box) {
+    ++boxes;
+    const int fd = ::open(QFile::encodeName(m_root).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) heldDuring << box;
+    ::close(fd);
+  }
+  QString m_root;
+};
+
+TEST_F(Store, NoBoxIsOpenWhileTheProjectsLockIsHeld) {
+  struct Case {
+    const char* what;
+    std::function<std::int32_t(ProjectServices&, LockProbingDialogs&)> command;
+  };
+  QString t1, t2;
+  const std::vector<Case> cases = {
+      {"rename onto a project in use",
+       [&](ProjectServices& p, LockProbingDialogs& asks) {
+         const int held = ::open(QFile::encodeName(QDir(projects()).filePath("Beta")).constData(),
+                                 O_RDONLY | O_DIRECTORY);
+         ::flock(held, LOCK_EX | LOCK_NB);
+         asks.names.push_back(QString("Beta"));
+         asks.answers.push_back(SuiteDialogs::Yes);
+         const std::int32_t r = p.ProjectProperties();
+         ::close(held);
+         return r;
+       }},
+      {"delete of a project removed meanwhile",
+       [&](ProjectServices& p, LockProbingDialogs& asks) {
+         asks.choices.push_back(QString("Beta"));
+         asks.answers.push_back(SuiteDialogs::Yes);
+         asks.beforeYesNo = [&] { QFile::remove(QDir(projects()).filePath("Beta/LNW50.MDB")); };
+         return p.DeleteProject(t1, true);
+       }},
+      {"save as onto another project",
+       [&](ProjectServices& p, LockProbingDialogs& asks) {
+         asks.names.push_back(QString("Beta"));
+         asks.answers.push_back(SuiteDialogs::Cancel);
+         return p.SaveProjectAs(t1, t2);
+       }},
+  };
+  for (const Case& c : cases) {
+    QDir(projects()).removeRecursively();
+    saveProject("Alpha", 1);
+    saveProject("Beta", 2);
+    auto asks = std::make_shared<LockProbingDialogs>(projects());
+    auto p = make(nullptr, asks);
+    ASSERT_EQ(p->OpenProject("Alpha", "", false), kDone) << c.what;
+    const std::int32_t r = c.command(*p, *asks);
+    EXPECT_NE(r, kDone) << c.what;
+    EXPECT_GE(asks->boxes, 2) << c.what;
+    EXPECT_TRUE(asks->heldDuring.isEmpty())
+        << c.what << ": " << asks->heldDuring.join(" | ").toStdString();
+    EXPECT_EQ(storedCapacity("Alpha"), 1.0) << c.what;
+  }
+}
+
+// A start removes a working copy only when the folder proves itself the one
+// the program made: a user's copy of it (its marker copied along), one the
+// user renamed in another case and one whose marker is another program's
+// stay.
+TEST_F(Store, StartRemovesOnlyWhatProvesItselfItsOwnWorkingCopy) {
+  const QStringList ended = leaveWorkCopiesOfEndedPrograms(4, start());
+  ASSERT_EQ(ended.size(), 4);
+  auto copyFolder = [](const QString& from, const QString& to) {
+    ASSERT_TRUE(QDir().mkpath(to));
+    for (const QString& f : everything(from))
+      ASSERT_TRUE(QFile::copy(QDir(from).filePath(f), QDir(to).filePath(f)));
+  };
+  const QString backup = QDir(work()).filePath("project-backup");
+  copyFolder(ended[0], backup);
+  const QString twin =
+      QDir(work()).filePath("project-" + hex32().left(12)); // named as the program names
+  copyFolder(ended[0], twin);
+  const QString caps = QDir(work()).filePath("PROJECT-caps");
+  ASSERT_TRUE(QDir().rename(ended[1], caps));
+  // Another program's marker of the same form: its first line differs.
+  const QString marker = QDir(ended[2]).filePath(".lnw50-working-copy");
+  QByteArray text = readAll(marker);
+  ASSERT_TRUE(text.startsWith("LNW50 "));
+  text.replace(0, 6, "LNW51 ");
+  writeText(marker, text);
+  auto p = make();
+  QStringList kept{"PROJECT-caps", QFileInfo(ended[2]).fileName(), "project-backup",
+                   QFileInfo(twin).fileName()};
+  kept.sort();
+  EXPECT_EQ(everything(work()), kept); // the program's own stale copy went
+  for (const QString& folder : {backup, twin, caps})
+    EXPECT_EQ(everything(folder), (QStringList{".lnw50-working-copy", "LNW50.MDB"}));
 }
 
 class Retrieve : public Store {

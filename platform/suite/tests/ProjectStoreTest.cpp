@@ -197,8 +197,9 @@ TEST_F(Store, WorkingCopiesLiveAsLongAsTheirProject) {
   // A working copy of an ended process (its marker, which nobody holds), and
   // folders that are not the program's: an old one without any lock, and one
   // with a lock file of another kind.
-  const QString stale = QDir(work()).filePath("project-stale1");
-  makeWorkCopyOfEndedProcess(stale);
+  const QStringList ended = leaveWorkCopiesOfEndedPrograms(1, start());
+  ASSERT_EQ(ended.size(), 1);
+  const QString stale = ended[0];
   const QString oldCopy = QDir(work()).filePath("project-old123");
   QDir().mkpath(oldCopy);
   const QString locked = QDir(work()).filePath("project-locked1");
@@ -238,13 +239,13 @@ void put32(QByteArray& b, quint32 v) {
   put16(b, static_cast<int>(v >> 16));
 }
 
-// A zip of one deflated entry whose headers give an unpacked size of `size`
-// bytes while its data are a few bytes: a bomb, as far as its headers tell.
-void writeBomb(const QString& path, quint32 size) {
-  const QByteArray name = "LNW50.MDB";
+// A zip of deflated entries whose headers give an unpacked size (name, size)
+// while their data are a few bytes: a bomb, as far as its headers tell.
+void writeForgedZip(const QString& path,
+                    const std::vector<std::pair<QByteArray, quint32>>& entries) {
   const QByteArray data("\x03\x00", 2); // an empty deflate stream
   QByteArray z;
-  auto header = [&](bool central) {
+  auto header = [&](const QByteArray& name, quint32 size, quint32 offset, bool central) {
     put32(z, central ? 0x02014b50u : 0x04034b50u);
     if (central) put16(z, 20);
     put16(z, 20);   // version needed
@@ -262,20 +263,25 @@ void writeBomb(const QString& path, quint32 size) {
       put16(z, 0); // disk
       put16(z, 0); // internal attributes
       put32(z, 0); // external attributes
-      put32(z, 0); // offset of the local header
+      put32(z, offset);
     }
     z.append(name);
   };
-  header(false);
-  z.append(data);
+  std::vector<quint32> offsets;
+  for (const auto& [name, size] : entries) {
+    offsets.push_back(static_cast<quint32>(z.size()));
+    header(name, size, 0, false);
+    z.append(data);
+  }
   const auto centralStart = static_cast<quint32>(z.size());
-  header(true);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    header(entries[i].first, entries[i].second, offsets[i], true);
   const auto centralSize = static_cast<quint32>(z.size()) - centralStart;
   put32(z, 0x06054b50u);
   put16(z, 0);
   put16(z, 0);
-  put16(z, 1);
-  put16(z, 1);
+  put16(z, static_cast<int>(entries.size()));
+  put16(z, static_cast<int>(entries.size()));
   put32(z, centralSize);
   put32(z, centralStart);
   put16(z, 0);
@@ -314,7 +320,20 @@ TEST_F(Store, RetrieveRefusesWhatIsNoProject) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"bomb", [](const QString& z) { writeBomb(z, 0x7ffffff0u); }, "256 MiB"},
+      {"bomb",
+       [](const QString& z) {
+         writeForgedZip(z, {{"LNW50.MDB", 0x7ffffff0u}});
+       },
+       "256 MiB"},
+      // Each entry small enough to need no ratio check; together too much.
+      {"entries adding up",
+       [](const QString& z) {
+         std::vector<std::pair<QByteArray, quint32>> e;
+         for (int i = 0; i < 257; ++i)
+           e.push_back({"f" + QByteArray::number(i), 1024u * 1024u});
+         writeForgedZip(z, e);
+       },
+       "256 MiB"},
       {"strongly compressed",
        [&](const QString& z) {
          writeZip(z, {{"LNW50.MDB", QByteArray(4 * 1024 * 1024, '\0')}});
@@ -371,6 +390,76 @@ TEST_F(Store, RetrieveRefusesWhatIsNoProject) {
   QString t;
   ASSERT_EQ(p->RetrieveProject(t, true), kDone);
   EXPECT_EQ(p->ProjectNames(), QStringList{"good"});
+}
+
+// An archive written where a project or a working copy lies would take the
+// place of its files: such a path is refused, however it is reached.
+TEST_F(Store, ArchiveIntoTheProjectsFolderOrAWorkingCopyIsRefused) {
+  saveProject("Alpha", 1);
+  auto p = make();
+  ASSERT_EQ(openedCapacity(*p, "Alpha"), 1.0);
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  ASSERT_TRUE(QFile::link(alpha, tmp.filePath("alpha-link")));
+  ASSERT_TRUE(QFile::link(QDir(alpha).filePath("LNW50.MDB"), tmp.filePath("database.zip")));
+  const QString workCopy = p->CurrentProject()->ProjectFolder();
+  const QStringList refused = {
+      QDir(alpha).filePath("LNW50.MDB"),
+      QDir(alpha).filePath("Alpha.zip"),
+      QDir(projects()).filePath("Alpha.zip"),
+      tmp.filePath("alpha-link/LNW50.MDB"),
+      tmp.filePath("database.zip"),
+      QDir(workCopy).filePath("LNW50.MDB"),
+      tmp.filePath("Projects/../Projects/Alpha/Project.ini"),
+  };
+  QString text;
+  for (const QString& path : refused) {
+    dialogs->errors.clear();
+    dialogs->files.push_back(path);
+    EXPECT_EQ(p->ArchiveProject(text), kFailed) << path.toStdString();
+    ASSERT_EQ(dialogs->errors.size(), 1) << path.toStdString();
+    EXPECT_TRUE(dialogs->errors[0].contains("projects folder or a working copy"))
+        << dialogs->errors[0].toStdString();
+    QString why;
+    EXPECT_TRUE(ProjectServices::CheckProjectDatabase(QDir(alpha).filePath("LNW50.MDB"), &why))
+        << path.toStdString() << ": " << why.toStdString();
+    EXPECT_TRUE(ProjectServices::CheckProjectDatabase(QDir(workCopy).filePath("LNW50.MDB"), &why))
+        << path.toStdString() << ": " << why.toStdString();
+  }
+  EXPECT_EQ(everything(alpha), kProjectFileNames);
+  EXPECT_EQ(everything(projects()), QStringList{"Alpha"});
+  EXPECT_EQ(capacity(*p), 1.0);
+  p.reset();
+  auto q = make();
+  EXPECT_EQ(openedCapacity(*q, "Alpha"), 1.0);
+  // Beside the projects folder, the archive is written.
+  dialogs->files.push_back(tmp.filePath("Alpha.zip"));
+  EXPECT_EQ(q->ArchiveProject(text), kDone);
+}
+
+// A user's folder nested deep inside a project goes along with every save.
+TEST_F(Store, AUsersFolderNestedDeepInAProjectNeverStopsASave) {
+  saveProject("Alpha", 1);
+  QString deep = QDir(projects()).filePath("Alpha/notes");
+  for (int level = 0; level < 100; ++level)
+    deep += "/d";
+  ASSERT_TRUE(QDir().mkpath(deep));
+  {
+    QFile leaf(QDir(deep).filePath("leaf.txt"));
+    ASSERT_TRUE(leaf.open(QIODevice::WriteOnly));
+    leaf.write("at the bottom");
+  }
+  auto p = make();
+  ASSERT_EQ(openedCapacity(*p, "Alpha"), 1.0);
+  for (double value : {5.0, 6.0}) {
+    setCapacity(*p, value);
+    QString t1, t2;
+    ASSERT_EQ(p->SaveProject(t1, t2), kDone) << dialogs->errors.join('\n').toStdString();
+    EXPECT_EQ(storedCapacity("Alpha"), value);
+    QFile leaf(QDir(deep).filePath("leaf.txt"));
+    ASSERT_TRUE(leaf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(leaf.readAll(), "at the bottom");
+  }
+  EXPECT_EQ(everything(projects()), QStringList{"Alpha"});
 }
 
 TEST(ProjectDatabaseCheck, AcceptsAProjectOnly) {

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <utility>
@@ -63,6 +64,10 @@ protected:
   // make() as a function of the dialogs alone.
   std::function<std::unique_ptr<ProjectServices>(std::shared_ptr<SuiteDialogs>)> starter() {
     return [this](std::shared_ptr<SuiteDialogs> asks) { return make(nullptr, std::move(asks)); };
+  }
+  // make() without arguments.
+  std::function<std::unique_ptr<ProjectServices>()> start() {
+    return [this] { return make(); };
   }
   QString projects() const { return tmp.filePath("Projects"); }
   QString work() const { return tmp.filePath("work"); }
@@ -191,17 +196,60 @@ inline PausedRun runPaused(const std::function<int()>& child,
   return run;
 }
 
-// What a program that ended without closing its project leaves in the work
-// folder: a working copy with the program's marker, which nobody holds.
-inline void makeWorkCopyOfEndedProcess(const QString& folder) {
-  ASSERT_TRUE(QDir().mkpath(folder));
-  QFile marker(QDir(folder).filePath(".lnw50-working-copy"));
-  ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-  marker.write("LNW50 working copy\n999999\n");
-  marker.close();
-  QFile database(QDir(folder).filePath("LNW50.MDB"));
-  ASSERT_TRUE(database.open(QIODevice::WriteOnly));
-  database.write("not opened");
+// Runs child in a child process and gives its exit code, or -2 when it has not
+// ended after `seconds` (it is ended then): a call that waits for ever fails
+// the test instead of stopping the run.
+inline int runWithin(int seconds, const std::function<int()>& child) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(child());
+  if (pid < 0) return -1;
+  int status = 0;
+  for (int waited = 0; waited < seconds * 100; ++waited) {
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (r < 0) return -1;
+    usleep(10 * 1000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -2;
+}
+
+// What programs that ended without closing their projects leave in the work
+// folder: the working copies of new projects, which nobody holds. `count`
+// programs, each started with `start`, in one child process; their folders.
+inline QStringList
+leaveWorkCopiesOfEndedPrograms(int count,
+                               const std::function<std::unique_ptr<ProjectServices>()>& start) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(out[0]);
+    std::vector<std::unique_ptr<ProjectServices>> programs;
+    for (int i = 0; i < count; ++i) {
+      programs.push_back(start());
+      if (programs.back()->NewProject() != kDone) _exit(1);
+      const QByteArray line = QFile::encodeName(programs.back()->CurrentProject()->ProjectFolder());
+      if (write(out[1], line.constData(), static_cast<std::size_t>(line.size())) != line.size() ||
+          write(out[1], "\n", 1) != 1)
+        _exit(2);
+    }
+    _exit(0); // the working copies stay, as after a crash
+  }
+  close(out[1]);
+  QByteArray text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<qsizetype>(n));
+  close(out[0]);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return {};
+  QStringList folders;
+  for (const QByteArray& line : text.split('\n'))
+    if (!line.isEmpty()) folders << QFile::decodeName(line);
+  return folders;
 }
 
 // Writes a zip with the given entries (name, content); a name ending in "/"

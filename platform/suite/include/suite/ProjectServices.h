@@ -241,8 +241,9 @@ private:
   Placed placeProject(const QString& staged, const QString& name, std::optional<QString> expected,
                       const QString& title, QString* error);
   // Puts the staged project in place of the stored folder target, keeping
-  // what else target holds beside the project's files.
-  bool replaceStored(const QString& staged, const QString& target, QString* error);
+  // what else target holds beside the project's files; without mayReplace,
+  // only while the name is free.
+  bool replaceStored(const QString& staged, const QString& target, bool mayReplace, QString* error);
   // Writes the open project to the stored project `target.name`.
   Placed saveTo(const NamedTarget& target, const QString& generation, QString* error);
   std::int32_t saveUnderNewName();
@@ -261,6 +262,9 @@ private:
   // own name is taken without a question (it is replaced by itself).
   std::optional<NamedTarget> askNewName(const QString& title, const QString& initial,
                                         bool ownNameFree);
+  // True when a file written at path would lie in the projects folder or in
+  // a working copy (links resolved).
+  bool holdsProjectFiles(const QString& path) const;
   // Writes the archive note into the stored project of the open project,
   // when it is still the one this program wrote.
   void noteArchived(const QString& info);

@@ -1,0 +1,234 @@
+// The project store at the level of the calls that change the file system's
+// names: this test program interposes mkdir, rmdir, unlink, rename and
+// renameat2 (the suite's static library and the shared libraries it uses
+// bind to them), so that a child process can end after any one of them, and
+// something can happen just before a rename.
+#include "StoreTestSupport.h"
+
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// > 0: the process ends after that many more calls.
+int g_callsLeft = 0;
+// Runs before every rename (from, to).
+std::function<void(const char*, const char*)> g_beforeRename;
+// With g_record, the paths that were renamed or removed.
+bool g_record = false;
+std::vector<std::string> g_touched;
+
+void touched(const char* path) {
+  if (g_record) g_touched.emplace_back(path);
+}
+
+long counted(long result) {
+  if (g_callsLeft > 0 && --g_callsLeft == 0) _exit(0);
+  return result;
+}
+
+void beforeRename(const char* from, const char* to) {
+  touched(from);
+  if (g_beforeRename) g_beforeRename(from, to);
+}
+
+} // namespace
+
+extern "C" int mkdir(const char* path, mode_t mode) noexcept {
+  return static_cast<int>(counted(::syscall(SYS_mkdir, path, mode)));
+}
+
+extern "C" int rmdir(const char* path) noexcept {
+  touched(path);
+  return static_cast<int>(counted(::syscall(SYS_rmdir, path)));
+}
+
+extern "C" int unlink(const char* path) noexcept {
+  touched(path);
+  return static_cast<int>(counted(::syscall(SYS_unlink, path)));
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+  beforeRename(from, to);
+  return static_cast<int>(counted(::syscall(SYS_rename, from, to)));
+}
+
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
+                         unsigned int flags) noexcept {
+  beforeRename(from, to);
+  return static_cast<int>(counted(::syscall(SYS_renameat2, fromDir, from, toDir, to, flags)));
+}
+
+namespace lnw::suite {
+namespace {
+
+using namespace lnw::suite::test;
+
+// A program ended after any call of making or removing a working copy (a new
+// project, an opened one, a retrieved one): the next start leaves nothing of
+// it in the work folder.
+TEST_F(Store, AWorkingCopyEndedAtAnyCallIsRemovedByTheNextStart) {
+  saveProject("Alpha", 1);
+  const QString zip = tmp.filePath("alpha.zip");
+  {
+    auto p = make();
+    ASSERT_EQ(openedCapacity(*p, "Alpha"), 1.0);
+    dialogs->files.push_back(zip);
+    QString text;
+    ASSERT_EQ(p->ArchiveProject(text), kDone);
+  }
+  struct Case {
+    const char* what;
+    std::function<bool(ProjectServices&)> command;
+  };
+  const std::vector<Case> cases = {
+      {"new", [](ProjectServices& p) { return p.NewProject() == kDone; }},
+      {"open", [](ProjectServices& p) { return p.OpenProject("Alpha", "", false) == kDone; }},
+      {"retrieve",
+       [&](ProjectServices& p) {
+         dialogs->files.push_back(zip);
+         dialogs->answers.push_back(SuiteDialogs::Yes); // replace Alpha
+         QString text;
+         return p.RetrieveProject(text, true) == kDone;
+       }},
+  };
+  for (const Case& c : cases) {
+    bool finished = false;
+    int ended = 0;
+    for (int at = 1; at <= 300 && !finished; ++at) {
+      const int code = runEnding([&] {
+        auto p = make();
+        g_callsLeft = at;
+        const bool done = c.command(*p);
+        p->CloseProject();
+        g_callsLeft = 0;
+        return done ? 3 : 5;
+      });
+      ASSERT_TRUE(code == 0 || code == 3) << c.what << " call " << at << ": exit " << code;
+      finished = code == 3;
+      ended += code == 0 ? 1 : 0;
+      auto p = make();
+      EXPECT_TRUE(everything(work()).isEmpty())
+          << c.what << " call " << at << ": " << everything(work()).join(' ').toStdString();
+      EXPECT_EQ(everything(projects()), QStringList{"Alpha"}) << c.what << " call " << at;
+      EXPECT_EQ(p->ProjectNames(), QStringList{"Alpha"}) << c.what << " call " << at;
+    }
+    EXPECT_TRUE(finished) << c.what;
+    EXPECT_GT(ended, 3) << c.what;
+  }
+}
+
+// Links in the work folder, named as the program names its working copies
+// (in use, being made, being removed) and leading to folders that would pass
+// for them: a start neither follows nor touches them.
+TEST_F(Store, AStartTouchesNoLinkInTheWorkFolder) {
+  const QString elsewhere = tmp.filePath("elsewhere");
+  SuiteOptions o{tmp.filePath("config/QVF11.ini"), projects(), elsewhere, binDir(), dialogs, {}};
+  const QStringList theirs = leaveWorkCopiesOfEndedPrograms(1, [&] {
+    auto p = std::make_unique<ProjectServices>(o);
+    EXPECT_EQ(p->InitEnvironment(binDir(), "LNW50", ""), kDone);
+    return p;
+  });
+  ASSERT_EQ(theirs.size(), 1);
+  const QString folder = tmp.filePath("folder");
+  ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath("inside")));
+  ASSERT_TRUE(QDir().mkpath(work()));
+  const QStringList links = {QDir(work()).filePath(QFileInfo(theirs[0]).fileName()),
+                             QDir(work()).filePath(".project-new-" + hex32()),
+                             QDir(work()).filePath(".project-gone-" + hex32())};
+  ASSERT_TRUE(QFile::link(theirs[0], links[0]));
+  ASSERT_TRUE(QFile::link(folder, links[1]));
+  ASSERT_TRUE(QFile::link(folder, links[2]));
+  g_touched.clear();
+  g_record = true;
+  auto p = make();
+  g_record = false;
+  for (const std::string& path : g_touched)
+    for (const QString& link : links)
+      EXPECT_FALSE(QFile::decodeName(path.c_str()).startsWith(link)) << path;
+  for (const QString& link : links)
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+  EXPECT_EQ(everything(theirs[0]), (QStringList{".lnw50-working-copy", "LNW50.MDB"}));
+  EXPECT_EQ(everything(folder), QStringList{"inside"});
+}
+
+// A name found free under the projects lock is placed only while it is free:
+// a start just before the placing rename does not put a project moved aside
+// back under it, and a folder that someone else puts there meanwhile is asked
+// about, never replaced.
+TEST_F(Store, ANameFoundFreeIsNeverTakenFromWhatAppearsThere) {
+  struct Case {
+    const char* what;
+    bool aside;                      // Beta moved aside by a rename that ended
+    std::function<void()> meanwhile; // just before the placing rename
+  };
+  const QString beta = QDir(projects()).filePath("Beta");
+  const std::vector<Case> cases = {
+      {"a start", true,
+       [&] {
+         runEnding([&] {
+           make();
+           return 0;
+         });
+       }},
+      {"a copy of the user's", false,
+       [&] {
+         QDir().mkpath(beta);
+         for (const QString& f : kProjectFileNames)
+           QFile::copy(QDir(projects()).filePath("Alpha/" + f), QDir(beta).filePath(f));
+       }},
+  };
+  for (const Case& c : cases) {
+    QDir(projects()).removeRecursively();
+    saveProject("Alpha", 1);
+    saveProject("Beta", 2);
+    auto p = make();
+    if (c.aside) // what a rename leaves that ended between its two moves
+      ASSERT_TRUE(QDir().rename(beta, QDir(projects()).filePath(".aside-" + hex32() + "-Beta")));
+    else
+      ASSERT_TRUE(QDir(beta).removeRecursively());
+    ASSERT_EQ(p->NewProject(), kDone);
+    setCapacity(*p, 9);
+    dialogs->names.push_back(QString("Beta"));
+    dialogs->questions.clear();
+    bool fired = false;
+    g_beforeRename = [&](const char* from, const char* to) {
+      if (fired || QFile::decodeName(to) != beta ||
+          !QFileInfo(QFile::decodeName(from)).fileName().startsWith(".save-"))
+        return;
+      fired = true;
+      c.meanwhile();
+    };
+    QString t1, t2;
+    const std::int32_t r = p->SaveProjectAs(t1, t2);
+    g_beforeRename = nullptr;
+    EXPECT_TRUE(fired) << c.what;
+    if (c.aside) {
+      // Beta is the saved project; the one moved aside is still there, for a
+      // later start to decide about.
+      EXPECT_EQ(r, kDone) << c.what;
+      EXPECT_TRUE(dialogs->questions.isEmpty()) << c.what;
+      EXPECT_EQ(storedCapacity("Beta"), 9.0) << c.what;
+      const QStringList names = everything(projects());
+      EXPECT_EQ(names.size(), 3) << c.what << ": " << names.join(' ').toStdString();
+      EXPECT_TRUE(names[0].startsWith(".aside-")) << c.what;
+      EXPECT_EQ(storedCapacity(names[0]), 2.0) << c.what;
+    } else {
+      // The save asks about the folder that appeared; Cancel keeps it.
+      EXPECT_EQ(r, kCancelled) << c.what;
+      EXPECT_EQ(dialogs->questions.size(), 1) << c.what;
+      EXPECT_EQ(storedCapacity("Beta"), 1.0) << c.what;
+      EXPECT_EQ(everything(projects()), (QStringList{"Alpha", "Beta"})) << c.what;
+    }
+    EXPECT_EQ(storedCapacity("Alpha"), 1.0) << c.what;
+  }
+}
+
+} // namespace
+} // namespace lnw::suite
