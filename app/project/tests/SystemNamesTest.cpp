@@ -1,6 +1,5 @@
 // The name rule of the systems and the names of new systems and copies.
 #include "project/SystemNames.h"
-#include "common/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,12 @@ TEST(SystemNames, OneRuleForSameNamesAndOneOrder) {
   EXPECT_TRUE(NameBefore(QStringLiteral("Beta"), QStringLiteral("System")));
   EXPECT_FALSE(NameBefore(QStringLiteral("System"), QStringLiteral("alpha")));
   EXPECT_TRUE(NameBefore(QStringLiteral("System 1"), QStringLiteral("System(1)")));
+  // Names of the same key come in the order of their letters, whichever
+  // is asked first.
+  EXPECT_TRUE(NameBefore(QStringLiteral("ALPHA"), QStringLiteral("alpha")));
+  EXPECT_FALSE(NameBefore(QStringLiteral("alpha"), QStringLiteral("ALPHA")));
+  EXPECT_TRUE(NameBefore(QStringLiteral(" alpha"), QStringLiteral("alpha")));
+  EXPECT_FALSE(NameBefore(QStringLiteral("alpha"), QStringLiteral("alpha")));
 }
 
 TEST(SystemNames, NewSystemsAndCopies) {
@@ -38,9 +43,41 @@ TEST(SystemNames, NewSystemsAndCopies) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.got, c.want) << c.rule;
-  EXPECT_THROW(NewSystemName(d, {"System(x)"}), lnw::Error);
-  EXPECT_THROW(NewSystemName(d, {"System(40000)"}), lnw::Error);
-  EXPECT_THROW(CopyName("Odd)", {}), lnw::Error);
+}
+
+// Parentheses that hold no 16-bit number are part of a name; every name the
+// program makes fits the name field, its number kept whole.
+TEST(SystemNames, AnyNameGivesAFreeNameThatFitsTheField) {
+  struct Case {
+    const char* rule;
+    QString got;
+    QString want;
+  };
+  const QString d = QStringLiteral("System");
+  const QString long47(47, u'n');
+  const Case cases[] = {
+      {"letters in parentheses", NewSystemName(d, {"System(old)"}), "System(1)"},
+      {"a number too large", NewSystemName(d, {"System", "System(99999)"}), "System(1)"},
+      {"parentheses after a blank", NewSystemName(d, {"My System (a)"}), "System(1)"},
+      {"a closing one first", NewSystemName(d, {"System)x("}), "System(1)"},
+      {"the last number taken", NewSystemName(d, {"System", "System(32767)"}), "System(1)"},
+      {"copy of a name closed only", CopyName("Trailing)", {"Trailing)"}), "Trailing)(1)"},
+      {"copy of letters", CopyName("My System (a)", {"My System (a)"}), "My System (a)(1)"},
+      {"copy of a number too large", CopyName("C(99999)", {"C(99999)"}), "C(99999)(1)"},
+      {"copy of the last number", CopyName("C(32767)", {"C(32767)", "C(1)"}), "C(2)"},
+      {"copy past the field", CopyName(long47 + "(9)", {long47 + "(9)"}),
+       QString(46, u'n') + "(10)"},
+      {"copy of a long name", CopyName(QString(60, u'x'), {}), QString(47, u'x') + "(1)"},
+      {"new past the field", NewSystemName(QString(49, u'd'), {QString(49, u'd')}),
+       QString(47, u'd') + "(1)"},
+      {"a long default", NewSystemName(QString(55, u'd'), {}), QString(50, u'd')},
+      {"free past the field", FreeName(long47 + "(9)", long47, {long47 + "(9)"}),
+       long47 + "(1)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.got, c.want) << c.rule;
+    EXPECT_LE(c.got.size(), kSystemNameLength) << c.rule;
+  }
 }
 
 } // namespace
