@@ -101,8 +101,8 @@ TEST_F(PreferencesTest, TheCompanyNameIsSetInThePreferences) {
     d.findChild<QLineEdit*>(QStringLiteral("txtCompanyName"))->setText(QStringLiteral(" Acme "));
   });
   EXPECT_EQ(session.obPDS->CompanyName(), QStringLiteral("Acme"));
-  EXPECT_TRUE(session.obProgramController->Info().TextInfo().contains(
-      QStringLiteral("Company: Acme")));
+  EXPECT_TRUE(
+      session.obProgramController->Info().TextInfo().contains(QStringLiteral("Company: Acme")));
   EXPECT_FALSE(session.bProjectDirty);
   frmPreferences dialog(session, &w);
   dialog.Form_Load();

@@ -299,7 +299,8 @@ TEST_F(CoreTest, EveryCommandInEveryStateWithEveryAnswer) {
           ASSERT_EQ(working->rows.size(), saved.rows.size());
           for (const auto& [id, row] : working->rows)
             EXPECT_EQ(row.System.fSystemCapacity, saved.rows.at(id).System.fSystemCapacity);
-          if (const SystemData* row = world->storedRow(doc.ProjectName(), doc.CurrentId().value_or(-1))) {
+          if (const SystemData* row =
+                  world->storedRow(doc.ProjectName(), doc.CurrentId().value_or(-1))) {
             EXPECT_EQ(row->System.fSystemCapacity, window.form.System.fSystemCapacity);
           }
         }

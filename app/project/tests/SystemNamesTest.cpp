@@ -1,6 +1,8 @@
 // The name rule of the systems and the names of new systems and copies.
 #include "project/SystemNames.h"
 
+#include "project/ProjectDocument.h"
+
 #include <gtest/gtest.h>
 
 namespace lnw::project {
@@ -19,6 +21,17 @@ TEST(SystemNames, OneRuleForSameNamesAndOneOrder) {
   EXPECT_FALSE(NameBefore(QStringLiteral("alpha"), QStringLiteral("ALPHA")));
   EXPECT_TRUE(NameBefore(QStringLiteral(" alpha"), QStringLiteral("alpha")));
   EXPECT_FALSE(NameBefore(QStringLiteral("alpha"), QStringLiteral("alpha")));
+}
+
+// The document lists its systems in that order, systems of one name by
+// their ids, however they came.
+TEST(SystemNames, TheListOfSystemsKeepsTheOrder) {
+  ProjectDocument doc;
+  doc.SetSystems({{"b", 1}, {"A", 9}, {"a", 3}, {"A", 2}});
+  EXPECT_EQ(doc.Systems(), (std::vector<SystemEntry>{{"A", 2}, {"A", 9}, {"a", 3}, {"b", 1}}));
+  doc.PutSystem(0, QStringLiteral("a"));
+  EXPECT_EQ(doc.Names(), (QStringList{"A", "A", "a", "a", "b"}));
+  EXPECT_EQ(doc.Systems()[2].id, 0);
 }
 
 TEST(SystemNames, NewSystemsAndCopies) {
@@ -71,8 +84,7 @@ TEST(SystemNames, AnyNameGivesAFreeNameThatFitsTheField) {
       {"new past the field", NewSystemName(QString(49, u'd'), {QString(49, u'd')}),
        QString(47, u'd') + "(1)"},
       {"a long default", NewSystemName(QString(55, u'd'), {}), QString(50, u'd')},
-      {"free past the field", FreeName(long47 + "(9)", long47, {long47 + "(9)"}),
-       long47 + "(1)"},
+      {"free past the field", FreeName(long47 + "(9)", long47, {long47 + "(9)"}), long47 + "(1)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.got, c.want) << c.rule;
