@@ -107,62 +107,55 @@ bool ProjectCommands::store(Telling telling) {
   // read): nothing to store.
   const std::optional<std::int32_t> id = m_doc.CurrentId();
   if (!id) return true;
-  const QString name = m_window.TypedName().trimmed();
   // What the user did not change is neither checked nor stored again: a
   // value another program stored outside its entry's limits, or a name it
   // left empty, stays as it is until the user edits it.
-  if (shownAsStored(name)) return storeResults();
-  if (name.isEmpty()) {
+  const StoredRecord* kept = m_stored && m_stored->id == *id ? &*m_stored : nullptr;
+  const QString typed = m_window.TypedName().trimmed();
+  // A name is taken trimmed: a stored one with blanks around it is the same.
+  const bool nameAsStored =
+      kept != nullptr && typed == QString::fromStdString(kept->record.System.sSystemName).trimmed();
+  if (!nameAsStored && typed.isEmpty()) {
     tell(msg::kNameMissing);
     m_window.FocusName();
     return false;
   }
-  if (m_doc.NameTaken(name, id)) {
+  if (!nameAsStored && m_doc.NameTaken(typed, id)) {
     if (telling == Telling::Everything) tell(msg::kNameTaken);
     m_window.FocusName();
     return false;
   }
-  if (!m_window.TakeEntries(telling != Telling::Quietly)) return false;
   SystemData& r = m_doc.Record;
-  r.System.sSystemName = name.toStdString();
+  if (kept != nullptr && entriesAsStored(kept->record)) {
+    // The entries as stored, with the results and flags the record has now
+    // (a calculation, a size picked).
+    r.System = kept->record.System;
+    r.Suction = kept->record.Suction;
+    r.Discharge = kept->record.Discharge;
+    r.Liquid = kept->record.Liquid;
+  } else if (!m_window.TakeEntries(telling != Telling::Quietly)) {
+    return false;
+  }
+  if (!nameAsStored) r.System.sSystemName = typed.toStdString();
   NormaliseRecord(r);
   // Results out of date are stored as such.
   if (m_doc.ResultsStale) r.Flags.nResultsDirty = -1.0f;
+  if (kept != nullptr && r == kept->record) return true;
   std::int32_t storedId = 0;
   if (!m_db.SaveSystem(m_doc.DatabasePath, id, r, storedId)) return false;
   m_doc.SetCurrentId(storedId);
-  m_doc.PutSystem(storedId, name);
+  m_doc.PutSystem(storedId, QString::fromStdString(r.System.sSystemName));
   stored(storedId, r);
   m_window.Show(SystemsChanged);
   return true;
 }
 
-bool ProjectCommands::shownAsStored(const QString& typed) const {
-  if (m_doc.RecordEdited || !m_stored || m_stored->id != m_doc.CurrentId()) return false;
-  const SystemData& kept = m_stored->record;
-  // A name is taken trimmed: a stored one with blanks around it is the same.
-  if (typed != QString::fromStdString(kept.System.sSystemName).trimmed()) return false;
+bool ProjectCommands::entriesAsStored(const SystemData& kept) const {
+  if (m_doc.RecordEdited) return false;
   SystemData shown = kept;
   m_window.ReadEntries(shown);
   NormaliseRecord(shown);
   return sameEntries(shown, kept);
-}
-
-bool ProjectCommands::storeResults() {
-  // The record as stored, with the results and flags it has now.
-  const StoredRecord& kept = *m_stored;
-  SystemData r = m_doc.Record;
-  r.System = kept.record.System;
-  r.Suction = kept.record.Suction;
-  r.Discharge = kept.record.Discharge;
-  r.Liquid = kept.record.Liquid;
-  if (m_doc.ResultsStale) r.Flags.nResultsDirty = -1.0f;
-  if (r == kept.record) return true;
-  std::int32_t storedId = 0;
-  if (!m_db.SaveSystem(m_doc.DatabasePath, kept.id, r, storedId)) return false;
-  m_doc.Record = r;
-  stored(storedId, r);
-  return true;
 }
 
 void ProjectCommands::stored(std::int32_t id, const SystemData& record) {

@@ -653,6 +653,18 @@ TEST_F(CoreTest, AStoredValueOutsideItsLimitsStopsNothingTheUserDidNotChange) {
     EXPECT_EQ(w.db.saves, 0);
     EXPECT_EQ(w.suite.closes, 1);
   }
+  // A new name alone is stored with the entries as they were.
+  {
+    World w;
+    w.suite.stored[QStringLiteral("Alpha")].rows[1].System.fSystemCapacity = 99999.0f;
+    ASSERT_EQ(w.core.OpenRecent(QStringLiteral("Alpha")), Outcome::Done);
+    w.window.typedName = QStringLiteral("Renamed");
+    ASSERT_EQ(w.core.RenameSystem(w.window.typedName), Outcome::Done);
+    EXPECT_EQ(w.core.SwitchSystem(2), Outcome::Done);
+    EXPECT_EQ(w.window.entryRefusals, 0);
+    EXPECT_EQ(w.suite.working()->rows.at(1).System.sSystemName, "Renamed");
+    EXPECT_EQ(w.suite.working()->rows.at(1).System.fSystemCapacity, 99999.0f);
+  }
   // What the user typed is checked: a capacity typed outside its limits is
   // refused, the same value stored before is not.
   OpenAlpha();

@@ -34,6 +34,9 @@ TEST(SystemNames, TheListOfSystemsKeepsTheOrder) {
   EXPECT_EQ(doc.Systems()[2].id, 0);
 }
 
+// The names of new systems and copies. Parentheses that hold no 16-bit
+// number are part of a name; every name the program makes fits the name
+// field, its number kept whole.
 TEST(SystemNames, NewSystemsAndCopies) {
   struct Case {
     const char* rule;
@@ -41,6 +44,7 @@ TEST(SystemNames, NewSystemsAndCopies) {
     QString want;
   };
   const QString d = QStringLiteral("System");
+  const QString long47(47, u'n');
   const Case cases[] = {
       {"default name free", NewSystemName(d, {"Chiller"}), "System"},
       {"default name in use", NewSystemName(d, {"System"}), "System(1)"},
@@ -53,22 +57,6 @@ TEST(SystemNames, NewSystemsAndCopies) {
       {"copy from the project", CopyName(QString(), {"A", "B(2)"}), "(3)"},
       {"free name", FreeName("System(1)", d, {"system(1)"}), "System(2)"},
       {"name that is free", FreeName("System(1)", d, {"System"}), "System(1)"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.got, c.want) << c.rule;
-}
-
-// Parentheses that hold no 16-bit number are part of a name; every name the
-// program makes fits the name field, its number kept whole.
-TEST(SystemNames, AnyNameGivesAFreeNameThatFitsTheField) {
-  struct Case {
-    const char* rule;
-    QString got;
-    QString want;
-  };
-  const QString d = QStringLiteral("System");
-  const QString long47(47, u'n');
-  const Case cases[] = {
       {"letters in parentheses", NewSystemName(d, {"System(old)"}), "System(1)"},
       {"a number too large", NewSystemName(d, {"System", "System(99999)"}), "System(1)"},
       {"parentheses after a blank", NewSystemName(d, {"My System (a)"}), "System(1)"},
@@ -80,7 +68,7 @@ TEST(SystemNames, AnyNameGivesAFreeNameThatFitsTheField) {
       {"copy of the last number", CopyName("C(32767)", {"C(32767)", "C(1)"}), "C(2)"},
       {"copy past the field", CopyName(long47 + "(9)", {long47 + "(9)"}),
        QString(46, u'n') + "(10)"},
-      {"copy of a long name", CopyName(QString(60, u'x'), {}), QString(47, u'x') + "(1)"},
+      {"copy of a longer name", CopyName(QString(60, u'x'), {}), QString(47, u'x') + "(1)"},
       {"new past the field", NewSystemName(QString(49, u'd'), {QString(49, u'd')}),
        QString(47, u'd') + "(1)"},
       {"a long default", NewSystemName(QString(55, u'd'), {}), QString(50, u'd')},

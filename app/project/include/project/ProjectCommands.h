@@ -195,12 +195,9 @@ private:
   Answer ask(std::int32_t message, Buttons buttons, const QString& subject = {});
   void tell(std::int32_t message, const QString& subject = {});
   bool store(Telling telling);
-  // The system shown is as stored: the user changed no entry and not its
-  // name (the typed name, trimmed).
-  bool shownAsStored(const QString& typed) const;
-  // Stores the record of a system shown as stored when its results or flags
-  // changed (a calculation, a size picked), without checking its entries.
-  bool storeResults();
+  // The user changed no entry of the system shown (nor its refrigerant)
+  // since it was kept so.
+  bool entriesAsStored(const SystemData& kept) const;
   bool load(std::int32_t id);
   // The record is what the database holds under the id.
   void stored(std::int32_t id, const SystemData& record);
