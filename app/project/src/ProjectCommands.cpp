@@ -136,7 +136,7 @@ bool ProjectCommands::store(Telling telling) {
   } else if (!m_window.TakeEntries(telling != Telling::Quietly)) {
     return false;
   }
-  if (!nameAsStored) r.System.sSystemName = typed.toStdString();
+  r.System.sSystemName = nameAsStored ? kept->record.System.sSystemName : typed.toStdString();
   NormaliseRecord(r);
   // Results out of date are stored as such.
   if (m_doc.ResultsStale) r.Flags.nResultsDirty = -1.0f;
