@@ -279,6 +279,7 @@ SizingPresenter::SizingPresenter(project::ProjectDocument& document, const Sizin
 void SizingPresenter::InputChanged(bool initializing) {
   if (initializing || m_loading) return;
   m_doc.SetModified(true);
+  m_doc.RecordEdited = true;
   m_doc.ResultsStale = true;
   m_doc.Record.Flags.nUserModified = kFalse16;
 }
@@ -333,6 +334,11 @@ SizingPresenter::Box SizingPresenter::QuestionBox(const project::Question& q) co
   default:
     return {res(q.message), lnw::ui::kOKOnly, program};
   }
+}
+
+QString SizingPresenter::RecentProjectText(int number, const QString& name) {
+  return QStringLiteral("&%1-%2").arg(QString::number(number),
+                                      QString(name).replace(u'&', QStringLiteral("&&")));
 }
 
 project::Answer SizingPresenter::AnswerOf(int boxAnswer) {

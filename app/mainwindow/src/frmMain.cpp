@@ -65,7 +65,7 @@ const char* const kWebPages[6] = {kSupportWebPage,
 
 } // namespace
 
-void frmMain::setPreferencesDialog(std::function<bool(frmMain&)> dialog) {
+void frmMain::setPreferencesDialog(PreferencesDialog dialog) {
   m_preferencesDialog = std::move(dialog);
 }
 void frmMain::setReportCommand(std::function<bool(frmMain&)> report) {
@@ -583,21 +583,31 @@ void frmMain::mnuViewPref_Click() {
       return;
     }
     if (!CheckForDupName(true)) return;
-    bool changed = false;
+    std::optional<project::Preferences> chosen;
     if (m_preferencesDialog) {
-      changed = m_preferencesDialog(*this);
+      chosen = m_preferencesDialog(*this);
     } else {
-      frmPreferences dialog(m_session, this, this);
+      frmPreferences dialog(m_session, this);
       dialog.Form_Load();
       dialog.exec();
-      changed = dialog.NeedToResetDirtyFlag();
+      chosen = dialog.Chosen();
     }
-    // The units may have changed: the tips give the limits in those shown.
-    m_presenter.ShowEntryStates();
-    if (changed && m_commands.PreferencesChanged() == project::Outcome::Done &&
-        SSTabMain->currentIndex() == 3)
-      CalcResults();
+    if (!chosen) return;
+    const bool changed = chosen->project != m_session.Document.Prefs;
+    if (m_commands.ChangePreferences(*chosen) != project::Outcome::Done) return;
+    // The program summary names the company chosen.
+    if (m_session.obProgramController)
+      m_session.obProgramController->Info().setCompanyName(chosen->companyName.trimmed());
+    if (changed && SSTabMain->currentIndex() == 3) CalcResults();
   });
+}
+
+void frmMain::UseUnitSystem(std::int16_t unitSystem) {
+  if (m_session.obUnitConversion) m_session.obUnitConversion->setUnitSystem(unitSystem);
+  RefreshUnitControls(this);
+  SetLimits(this);
+  // The tips give the limits in the units shown.
+  m_presenter.ShowEntryStates();
 }
 
 void frmMain::mnuRepLineSizing_Click() {

@@ -3,6 +3,7 @@
 // so that the window grows with its frame and follows the desktop's font.
 #include "mainwindow/frmMain.h"
 
+#include "project/SystemNames.h"
 #include "shell/UnitHelpers.h"
 #include "unitentry/quUnitNum.h"
 
@@ -235,7 +236,7 @@ void frmMain::buildInputPane(QWidget* host) {
   grid->addWidget(makeLabel(p, "lblSysName", QStringLiteral("System Name")), 0, 0);
   txtSysName = new QLineEdit(p);
   txtSysName->setObjectName(QStringLiteral("txtSysName"));
-  txtSysName->setMaxLength(50);
+  txtSysName->setMaxLength(project::kSystemNameLength);
   txtSysName->installEventFilter(this);
   grid->addWidget(txtSysName, 0, 1);
   grid->addWidget(makeLabel(p, "lblRefType", QStringLiteral("Refrigerant Type")), 0, 2);

@@ -93,13 +93,14 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
     if (watched == txtSysName && realMove) {
       if (!m_leavingName) {
         const QScopedValueRollback leaving(m_leavingName, true);
-        txtSysName_Validate();
+        const bool stored = txtSysName_Validate();
         // Storing has already reported an empty name and taken the focus
         // back; the user sees that message once, also when the press that
-        // left the field goes on to pick another system in the tree.
+        // left the field goes on to pick another system in the tree. A name
+        // left empty as it was stored is no name typed: nothing is told.
         if (!txtSysName->text().trimmed().isEmpty()) {
           txtSysName_LostFocus();
-        } else {
+        } else if (!stored) {
           m_nameMissingTold = true;
           QTimer::singleShot(0, this, [this] { m_nameMissingTold = false; });
         }

@@ -5,6 +5,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "mainwindow/modEngine.h"
+#include "project/SystemNames.h"
 #include "shell/ErrorHandler.h"
 #include "shell/UnitHelpers.h"
 #include "shell/modMain.h"
@@ -91,7 +92,11 @@ bool frmMain::SysDataToControls() {
   const bool loaded = Trap(kSrc, "SysDataToControls", [&] {
     const QScopedValueRollback loading(m_presenter.Loading(), true);
     const SysDataSystem& s = m_session.SysData.System;
-    txtSysName->setText(QString::fromStdString(s.sSystemName));
+    // The field takes as many characters as a name may be typed with, and
+    // shows a longer name another program stored whole.
+    const QString name = QString::fromStdString(s.sSystemName);
+    txtSysName->setMaxLength(std::max<int>(project::kSystemNameLength, name.size()));
+    txtSysName->setText(name);
     refreshRefrigerantList(s.nRefrigTypeIndex);
     SelectComboByItemData(cboRefType, s.nRefrigTypeIndex, false);
     SetPipeSizingMethod();

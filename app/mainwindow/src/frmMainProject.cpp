@@ -117,7 +117,8 @@ bool frmMain::LoadMRUList() {
     int j = 0;
     for (const QString& name : recent) {
       if (j > 4) break;
-      mnuPrj[j]->setText(QStringLiteral("&%1-%2").arg(j + 1).arg(name));
+      mnuPrj[j]->setText(SizingPresenter::RecentProjectText(j + 1, name));
+      mnuPrj[j]->setData(name);
       mnuPrj[j]->setEnabled(true);
       mnuPrj[j]->setVisible(true);
       ++j;
@@ -146,7 +147,7 @@ void frmMain::mnuProjectOpen_Click() {
 void frmMain::mnuPrj_Click(int index) {
   Trap("frmMain", "mnuPrj_Click", [&] {
     if (index < 0 || index > 4) return;
-    const QString name = mnuPrj[index]->text().mid(3);
+    const QString name = mnuPrj[index]->data().toString();
     if (m_commands.OpenRecent(name) == Outcome::Done) UpdateProjectAfterProjectOpen();
   });
 }

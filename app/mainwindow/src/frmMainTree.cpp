@@ -37,17 +37,19 @@ QString keyOf(const QTreeWidgetItem* node) {
 bool frmMain::isProjectNode(const QTreeWidgetItem* node) const { return keyOf(node).contains('p'); }
 bool frmMain::isSystemNode(const QTreeWidgetItem* node) const { return keyOf(node).contains('s'); }
 
-std::int32_t frmMain::idOf(const QTreeWidgetItem* node) const {
+std::optional<std::int32_t> frmMain::idOf(const QTreeWidgetItem* node) const {
   if (isProjectNode(node)) {
     // The project node shows the first system.
     const auto& systems = m_session.Document.Systems();
-    return systems.empty() ? 0 : systems.front().id;
+    if (systems.empty()) return std::nullopt;
+    return systems.front().id;
   }
-  return node != nullptr ? node->data(0, kIdRole).toInt() : 0;
+  if (!isSystemNode(node)) return std::nullopt;
+  return node->data(0, kIdRole).toInt();
 }
 
-QTreeWidgetItem* frmMain::nodeOf(std::int32_t id) const {
-  if (m_obProjectNode == nullptr) return nullptr;
+QTreeWidgetItem* frmMain::nodeOf(std::optional<std::int32_t> id) const {
+  if (m_obProjectNode == nullptr || !id) return nullptr;
   for (int i = 0; i < m_obProjectNode->childCount(); ++i)
     if (m_obProjectNode->child(i)->data(0, kIdRole).toInt() == id) return m_obProjectNode->child(i);
   return nullptr;
@@ -156,8 +158,8 @@ bool frmMain::LoadSystem(const QString& name) {
 void frmMain::tvwMain_NodeClick() {
   QTreeWidgetItem* node = tvwMain->currentItem();
   if (node == nullptr || !m_session.Document.IsOpen()) return;
-  const std::int32_t id = idOf(node);
-  if (id == 0 || id == m_session.Document.CurrentId()) return;
+  const std::optional<std::int32_t> id = idOf(node);
+  if (!id || id == m_session.Document.CurrentId()) return;
   if (m_nameMissingTold) {
     // The press that left an empty name has told so: it moves to no other
     // system (the tree goes back once the press has ended).
@@ -168,7 +170,7 @@ void frmMain::tvwMain_NodeClick() {
   // refused keeps the tree on it (also once the tree has ended the mouse
   // press that moved it).
   Trap("frmMain", "tvwMain_NodeClick", [&] {
-    if (m_commands.SwitchSystem(id) != Outcome::Done)
+    if (m_commands.SwitchSystem(*id) != Outcome::Done)
       QTimer::singleShot(0, this, [this] { showSystems(); });
   });
 }
@@ -207,12 +209,13 @@ bool frmMain::tvwMain_KeyDown(int key) {
       // selection there; a store that is refused keeps the tree where it is.
       auto move = [&](QTreeWidgetItem* to) {
         const QScopedValueRollback switching(m_bSwitchingSystem, true);
-        const std::int32_t id = idOf(to);
+        const std::optional<std::int32_t> id = idOf(to);
+        if (!id) return;
         const Outcome o = id == m_session.Document.CurrentId()
                               ? (m_commands.StoreSystem(Telling::NotNames) == Outcome::Done
-                                     ? m_commands.LoadSystem(id)
+                                     ? m_commands.LoadSystem(*id)
                                      : Outcome::Refused)
-                              : m_commands.SwitchSystem(id);
+                              : m_commands.SwitchSystem(*id);
         consumed = o != Outcome::Done;
       };
       if (key == 38) {
@@ -305,10 +308,11 @@ void frmMain::txtSysName_GotFocus() {
 
 // Leaving the name field (this and the next): an error on the way is not
 // reported.
-void frmMain::txtSysName_Validate() {
-  TrapWith(
+bool frmMain::txtSysName_Validate() {
+  return TrapWith(
       [&] {
-        if (m_session.Document.IsOpen()) m_commands.StoreSystem(Telling::Quietly);
+        return !m_session.Document.IsOpen() ||
+               m_commands.StoreSystem(Telling::Quietly) == Outcome::Done;
       },
       [] {});
 }

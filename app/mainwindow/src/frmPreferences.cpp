@@ -1,14 +1,10 @@
 #include "mainwindow/frmPreferences.h"
 
 #include "mainwindow/SizingPresenter.h"
-#include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
 #include "shell/DialogPlacement.h"
-#include "shell/ErrorHandler.h"
 #include "shell/FormTranslation.h"
 #include "shell/ShellUtils.h"
-#include "shell/UnitHelpers.h"
-#include "shell/modMain.h"
 #include "suite/ProjectServices.h"
 #include "units/UnitConversion.h"
 
@@ -17,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -149,8 +146,8 @@ void DoubleRiserPicture::paintEvent(QPaintEvent*) {
   }
 }
 
-frmPreferences::frmPreferences(lnw::shell::Session& session, QWidget* mainWindow, QWidget* parent)
-    : QDialog(parent), m_session(session), m_mainWindow(mainWindow) {
+frmPreferences::frmPreferences(const lnw::shell::Session& session, QWidget* parent)
+    : QDialog(parent), m_session(session) {
   setObjectName(QStringLiteral("frmPreferences"));
   setWindowTitle(QStringLiteral("Preferences"));
   SetDialogHints(this);
@@ -175,6 +172,18 @@ frmPreferences::frmPreferences(lnw::shell::Session& session, QWidget* mainWindow
   new QVBoxLayout(units);
   radio(units, "optEnglish", "English");
   radio(units, "optSIMetric", "SI Metric");
+  // The user's company, which the line sizing report names in its header.
+  QGroupBox* company = frame(fraPrefGenApply, "fraPrefCompany", "Company");
+  genBox->addWidget(company);
+  auto* companyRow = new QHBoxLayout(company);
+  auto* companyLabel = new QLabel(QStringLiteral("&Company Name:"), company);
+  companyLabel->setObjectName(QStringLiteral("lblCompanyName"));
+  txtCompanyName = new QLineEdit(company);
+  txtCompanyName->setObjectName(QStringLiteral("txtCompanyName"));
+  txtCompanyName->setToolTip(QStringLiteral("Shown in the header of the line sizing report"));
+  companyLabel->setBuddy(txtCompanyName);
+  companyRow->addWidget(companyLabel);
+  companyRow->addWidget(txtCompanyName, 1);
 
   auto* projectColumn = new QVBoxLayout(project);
   fraPrefProjApply = frame(project, "fraPrefProjApply", "Preferences Applying to Current Project");
@@ -251,6 +260,12 @@ QRadioButton* frmPreferences::option(const char* name) const {
 void frmPreferences::Form_Load() {
   Trap(m_session.Desktop(), "frmPreferences", "Form_Load", [&] {
     m_needReset = false;
+    m_chosen.reset();
+    m_shown.project = m_session.Document.Prefs;
+    m_shown.unitSystem = m_session.obUnitConversion
+                             ? static_cast<std::int16_t>(m_session.obUnitConversion->UnitSystem())
+                             : std::int16_t{0};
+    m_shown.companyName = m_session.obPDS ? m_session.obPDS->CompanyName() : QString();
     if (m_session.obResource) {
       LoadResStrings(*m_session.obResource, this);
       SSTabPref->setTabText(0, m_session.obResource->GetString(837));
@@ -273,10 +288,12 @@ void frmPreferences::SSTabPref_Click() {
 
 void frmPreferences::PrefDataToControls() {
   Trap(m_session.Desktop(), "frmPreferences", "PrefDataToControls", [&] {
-    if (m_session.obUnitConversion && m_session.obUnitConversion->UnitSystem() == 0)
+    if (m_shown.unitSystem == 0)
       option("optEnglish")->setChecked(true);
     else
       option("optSIMetric")->setChecked(true);
+    txtCompanyName->setText(m_shown.companyName);
+    const ProjectPrefs& prefs = m_shown.project;
     auto pair = [this](std::int16_t value, const char* fit, const char* handbook) {
       if (value == 0) {
         if (fit != nullptr) option(fit)->setChecked(true);
@@ -289,41 +306,33 @@ void frmPreferences::PrefDataToControls() {
         option(handbook)->setChecked(true);
       }
     };
-    pair(m_session.PrefData.nR22Method, "optHalvernR22", "optASHRAER22");
-    pair(m_session.PrefData.nR134aMethod, "optHalvernR134a", "optASHRAER134a");
-    pair(m_session.PrefData.nR410aMethod, "optHalvernR410a", "optASHRAER410a");
-    pair(m_session.PrefData.nR717Method, nullptr, "optASHRAER717");
+    pair(prefs.nR22Method, "optHalvernR22", "optASHRAER22");
+    pair(prefs.nR134aMethod, "optHalvernR134a", "optASHRAER134a");
+    pair(prefs.nR410aMethod, "optHalvernR410a", "optASHRAER410a");
+    pair(prefs.nR717Method, nullptr, "optASHRAER717");
     const char* risers[3] = {"optMethodA", "optMethodBUBend", "optMethodB2Ells"};
-    if (m_session.PrefData.nDoubleRiserConfig >= 0 && m_session.PrefData.nDoubleRiserConfig <= 2)
-      option(risers[m_session.PrefData.nDoubleRiserConfig])->setChecked(true);
+    if (prefs.nDoubleRiserConfig >= 0 && prefs.nDoubleRiserConfig <= 2)
+      option(risers[prefs.nDoubleRiserConfig])->setChecked(true);
   });
 }
 
 void frmPreferences::ControlsToPrefData() {
   Trap(m_session.Desktop(), "frmPreferences", "ControlsToPrefData", [&] {
-    if (option("optEnglish")->isChecked()) m_session.obUnitConversion->setUnitSystem(0);
-    if (option("optSIMetric")->isChecked()) m_session.obUnitConversion->setUnitSystem(1);
-    if (m_session.obPDS)
-      m_session.obPDS->SaveSetting(
-          QStringLiteral("Metric"),
-          m_session.obUnitConversion->UnitSystem() != 0 ? QStringLiteral("1") : QStringLiteral("0"),
-          QStringLiteral("XXXYY"));
-    bool changed = false;
-    for (const auto& o : kOptions) {
-      if (!option(o.option)->isChecked()) continue;
-      if (m_session.PrefData.*(o.field) != o.value) changed = true;
-      m_session.PrefData.*(o.field) = o.value;
-    }
-    m_needReset = changed;
+    project::Preferences chosen = m_shown;
+    if (option("optEnglish")->isChecked()) chosen.unitSystem = 0;
+    if (option("optSIMetric")->isChecked()) chosen.unitSystem = 1;
+    chosen.companyName = txtCompanyName->text().trimmed();
+    // A field whose options are all clear keeps what it holds.
+    for (const auto& o : kOptions)
+      if (option(o.option)->isChecked()) chosen.project.*(o.field) = o.value;
+    m_needReset = chosen.project != m_shown.project;
+    m_chosen = chosen;
   });
 }
 
 bool frmPreferences::cmdOK_Click() {
   return Trap(m_session.Desktop(), "frmPreferences", "cmdOK_Click", [&] {
     ControlsToPrefData();
-    if (m_mainWindow != nullptr) RefreshUnitControls(m_mainWindow);
-    if (!SavePrefData(m_session)) return false;
-    if (m_mainWindow != nullptr && !SetLimits(m_mainWindow)) return false;
     m_closingByButton = true;
     accept();
     return true;
@@ -331,6 +340,7 @@ bool frmPreferences::cmdOK_Click() {
 }
 
 void frmPreferences::cmdCancel_Click() {
+  m_chosen.reset();
   PrefDataToControls();
   m_closingByButton = true;
   reject();
@@ -352,7 +362,10 @@ void frmPreferences::keyPressEvent(QKeyEvent* e) {
 }
 
 void frmPreferences::closeEvent(QCloseEvent* e) {
-  if (!m_closingByButton) PrefDataToControls();
+  if (!m_closingByButton) {
+    m_chosen.reset();
+    PrefDataToControls();
+  }
   m_closingByButton = false;
   QDialog::closeEvent(e);
 }

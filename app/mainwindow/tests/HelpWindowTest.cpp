@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -122,6 +123,39 @@ TEST(HelpWindow, TheSearchFindsAWordInThePages) {
   EXPECT_EQ(w.RunSearch(QStringLiteral("riser")), static_cast<int>(riser.size()));
   EXPECT_EQ(w.RunSearch(QStringLiteral("nosuchwordanywhere")), 0);
   EXPECT_FALSE(w.OpenSearchResult(0));
+}
+
+// The search lists the pages with the most hits of its words first, pages
+// of as many hits in the order of the contents' numbers, and leaves out a
+// page that lacks one of the words.
+TEST(HelpWindow, TheSearchRanksThePagesByTheirHits) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const char* const bodies[][2] = {
+      {"2001", "A valve and a pipe."},       {"2002", "Valve, valve, valve; one pipe."},
+      {"2003", "The valve and the valve."},  {"2004", "VALVE valve Valve and a pipe."},
+      {"2005", "Only a pipe, no fittings."}, {"2006", "valve valve valve valve, no tube."},
+  };
+  for (const auto& [name, body] : bodies) {
+    QFile page(folder.filePath(QStringLiteral("%1.html").arg(QLatin1String(name))));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(QStringLiteral("<!DOCTYPE html>\n<html><head><title>Page %1</title></head>"
+                              "<body><p>%2</p></body></html>\n")
+                   .arg(QLatin1String(name), QLatin1String(body))
+                   .toUtf8());
+  }
+  const HelpCatalog catalog(folder.path());
+  auto pages = [&](const std::vector<int>& topics) {
+    QStringList files;
+    for (int t : topics)
+      files << PageOf(catalog, t);
+    return files;
+  };
+  EXPECT_EQ(pages(catalog.Search(QStringLiteral("valve"))),
+            (QStringList{"2006.html", "2002.html", "2004.html", "2003.html", "2001.html"}));
+  // Every word counts, and a page without one of them is left out.
+  EXPECT_EQ(pages(catalog.Search(QStringLiteral("pipe valve"))),
+            (QStringList{"2002.html", "2004.html", "2001.html"}));
 }
 
 TEST(HelpWindow, PagesAreHtmlThatReadWellInABrowserToo) {

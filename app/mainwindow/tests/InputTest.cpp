@@ -102,10 +102,9 @@ TEST_F(MainWindowTest, EntryTipsGiveTheirLimitsInTheUnitsShown) {
   Enter("uncSysCap", 80.0);
   EXPECT_EQ(tip("uncMinSysCap"), QStringLiteral("Minimum System Capacity: 1.0 to 80.0 tons"));
   // Metric: the same limits in kilowatts and metres.
-  w.setPreferencesDialog([this](frmMain& window) {
-    session.obUnitConversion->setUnitSystem(UNIT_SYSTEM_SI);
-    RefreshUnitControls(&window);
-    return false;
+  w.setPreferencesDialog([this](frmMain&) {
+    return std::optional(project::Preferences{
+        session.PrefData, static_cast<std::int16_t>(UNIT_SYSTEM_SI), QString()});
   });
   w.mnuViewPref_Click();
   EXPECT_EQ(tip("uncMinSysCap").toStdString(), "Minimum System Capacity: 3.5 to 281.3 kW");

@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, CaptionsAreSpacedAsWords) {
 
 TEST_F(MainWindowTest, EnterInThePreferencesPressesOk) {
   frmMain& w = Open();
-  frmPreferences dialog(session, &w, &w);
+  frmPreferences dialog(session, &w);
   dialog.Form_Load();
   dialog.show();
   dialog.activateWindow();
@@ -191,7 +191,8 @@ TEST_F(MainWindowTest, EnterInThePreferencesPressesOk) {
   QTest::keyClick(&dialog, Qt::Key_Return);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(session.PrefData.nDoubleRiserConfig, 2);
+  ASSERT_TRUE(dialog.Chosen().has_value());
+  EXPECT_EQ(dialog.Chosen()->project.nDoubleRiserConfig, 2);
 }
 
 } // namespace

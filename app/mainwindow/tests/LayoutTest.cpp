@@ -193,7 +193,7 @@ TEST_F(Layout, SmallDialogsShowTheirTitlesWholeCentredOnTheWindow) {
   ASSERT_EQ(seen.size(), 5u);
   // The program's own small windows, shown as they are shown.
   {
-    frmPreferences preferences(session, &w, &w);
+    frmPreferences preferences(session, &w);
     frmContactSupport support(session, &w);
     for (QDialog* d : std::initializer_list<QDialog*>{&preferences, &support}) {
       d->show();

@@ -739,6 +739,14 @@ TEST_F(FakePresenterTest, TheBoxesOfTheProjectCommandsNameTheirProject) {
   EXPECT_EQ(SizingPresenter::AnswerOf(lnw::ui::kAnswerAbort), project::Answer::Cancel);
 }
 
+// A recent project's menu entry: its number is its key, its name shows
+// every "&" it has.
+TEST(PresenterRules, RecentProjectEntriesShowTheirNamesWhole) {
+  EXPECT_EQ(SizingPresenter::RecentProjectText(1, QStringLiteral("Alpha")), "&1-Alpha");
+  EXPECT_EQ(SizingPresenter::RecentProjectText(1, QStringLiteral("R&D")), "&1-R&&D");
+  EXPECT_EQ(SizingPresenter::RecentProjectText(5, QStringLiteral("&A&&B%1")), "&5-&&A&&&&B%1");
+}
+
 TEST_F(FakePresenterTest, SystemNameBoxesFollowWhereTheNameIsChecked) {
   using Check = SizingPresenter::NameCheck;
   // A name taken: text 316, captioned 811 when a store checks it and 809

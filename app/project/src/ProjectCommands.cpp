@@ -31,12 +31,24 @@ void followRefrigerant(SystemData& r) {
 
 // The list in the document's order; its first system.
 std::int32_t firstOf(std::vector<SystemEntry> systems) {
-  std::stable_sort(systems.begin(), systems.end(), [](const SystemEntry& a, const SystemEntry& b) {
-    if (a.name != b.name) return NameBefore(a.name, b.name);
-    return a.id < b.id;
-  });
+  std::stable_sort(systems.begin(), systems.end(), SystemBefore);
   return systems.front().id;
 }
+
+// The inputs of a record: what the form shows of it (the name aside).
+bool sameEntries(const SystemData& a, const SystemData& b) {
+  SysDataSystem system = a.System;
+  system.sSystemName = b.System.sSystemName;
+  return system == b.System && a.Suction == b.Suction && a.Discharge == b.Discharge &&
+         a.Liquid == b.Liquid;
+}
+
+// The settings the preferences keep: the unit system and the company name,
+// under their keys and scopes.
+const char* const kMetricKey = "Metric";
+const char* const kMetricScope = "XXXYY";
+const char* const kCompanyKey = "CompanyName";
+const char* const kSuiteScope = "Suite";
 
 } // namespace
 
@@ -93,30 +105,62 @@ bool ProjectCommands::store(Telling telling) {
   if (!m_doc.IsOpen()) return false;
   // No system shown (the one shown was deleted and the next could not be
   // read): nothing to store.
-  if (m_doc.CurrentId() == 0) return true;
-  const QString name = m_window.TypedName().trimmed();
-  if (name.isEmpty()) {
+  const std::optional<std::int32_t> id = m_doc.CurrentId();
+  if (!id) return true;
+  // What the user did not change is neither checked nor stored again: a
+  // value another program stored outside its entry's limits, or a name it
+  // left empty, stays as it is until the user edits it.
+  const StoredRecord* kept = m_stored && m_stored->id == *id ? &*m_stored : nullptr;
+  const QString typed = m_window.TypedName().trimmed();
+  // A name is taken trimmed: a stored one with blanks around it is the same.
+  const bool nameAsStored =
+      kept != nullptr && typed == QString::fromStdString(kept->record.System.sSystemName).trimmed();
+  if (!nameAsStored && typed.isEmpty()) {
     tell(msg::kNameMissing);
     m_window.FocusName();
     return false;
   }
-  if (m_doc.NameTaken(name, m_doc.CurrentId())) {
+  if (!nameAsStored && m_doc.NameTaken(typed, id)) {
     if (telling == Telling::Everything) tell(msg::kNameTaken);
     m_window.FocusName();
     return false;
   }
-  if (!m_window.TakeEntries(telling != Telling::Quietly)) return false;
   SystemData& r = m_doc.Record;
-  r.System.sSystemName = name.toStdString();
+  if (kept != nullptr && entriesAsStored(kept->record)) {
+    // The entries as stored, with the results and flags the record has now
+    // (a calculation, a size picked).
+    r.System = kept->record.System;
+    r.Suction = kept->record.Suction;
+    r.Discharge = kept->record.Discharge;
+    r.Liquid = kept->record.Liquid;
+  } else if (!m_window.TakeEntries(telling != Telling::Quietly)) {
+    return false;
+  }
+  r.System.sSystemName = nameAsStored ? kept->record.System.sSystemName : typed.toStdString();
   NormaliseRecord(r);
   // Results out of date are stored as such.
   if (m_doc.ResultsStale) r.Flags.nResultsDirty = -1.0f;
-  std::int32_t stored = 0;
-  if (!m_db.SaveSystem(m_doc.DatabasePath, m_doc.CurrentId(), r, stored)) return false;
-  m_doc.SetCurrentId(stored);
-  m_doc.PutSystem(stored, name);
+  if (kept != nullptr && r == kept->record) return true;
+  std::int32_t storedId = 0;
+  if (!m_db.SaveSystem(m_doc.DatabasePath, id, r, storedId)) return false;
+  m_doc.SetCurrentId(storedId);
+  m_doc.PutSystem(storedId, QString::fromStdString(r.System.sSystemName));
+  stored(storedId, r);
   m_window.Show(SystemsChanged);
   return true;
+}
+
+bool ProjectCommands::entriesAsStored(const SystemData& kept) const {
+  if (m_doc.RecordEdited) return false;
+  SystemData shown = kept;
+  m_window.ReadEntries(shown);
+  NormaliseRecord(shown);
+  return sameEntries(shown, kept);
+}
+
+void ProjectCommands::stored(std::int32_t id, const SystemData& record) {
+  m_stored = StoredRecord{id, record};
+  m_doc.RecordEdited = false;
 }
 
 bool ProjectCommands::load(std::int32_t id) {
@@ -125,6 +169,7 @@ bool ProjectCommands::load(std::int32_t id) {
   NormaliseRecord(r);
   m_doc.Record = r;
   m_doc.SetCurrentId(id);
+  stored(id, r);
   if (r.Flags.nResultsDirty == -1.0f) {
     m_doc.ResultsStale = true;
   } else {
@@ -156,6 +201,7 @@ bool ProjectCommands::loadFromSuite() {
   }
   NormaliseRecord(record);
   m_doc.Opened(m_suite.ProjectName(), path, prefs, std::move(systems), first, record);
+  stored(first, record);
   m_suite.ClearModified();
   m_window.Show(ProjectChanged | SystemsChanged | RecordChanged);
   return true;
@@ -166,12 +212,12 @@ void ProjectCommands::dropProject() {
   // the document cannot follow is closed, and nothing is stored anywhere.
   m_suite.CloseProject();
   m_doc.Close();
+  m_stored.reset();
   m_window.Show(ProjectChanged | SystemsChanged);
 }
 
 bool ProjectCommands::addDefaultSystem() {
-  const QStringList names = m_doc.Names();
-  const QString name = FreeName(NewSystemName(m_defaultName, names), m_defaultName, names);
+  const QString name = NewSystemName(m_defaultName, m_doc.Names());
   SystemData r = m_doc.Record;
   if (!m_db.ReadDefaultSystem(m_doc.DefaultDataPath, r, false)) return false;
   r.System.sSystemName = name.toStdString();
@@ -179,10 +225,11 @@ bool ProjectCommands::addDefaultSystem() {
   ClearResults(r);
   NormaliseRecord(r);
   std::int32_t id = 0;
-  if (!m_db.SaveSystem(m_doc.DatabasePath, 0, r, id)) return false;
+  if (!m_db.SaveSystem(m_doc.DatabasePath, std::nullopt, r, id)) return false;
   m_doc.Record = r;
   m_doc.PutSystem(id, name);
   m_doc.SetCurrentId(id);
+  stored(id, r);
   m_doc.ResultsStale = true;
   m_doc.CalcError = false;
   m_doc.SetModified(true);
@@ -194,12 +241,15 @@ void ProjectCommands::nameNewProjectSystem() {
   // Whichever way a new project is made, its system bears the default name
   // (when it can be stored under it); the project has no changes yet.
   SystemData named = m_doc.Record;
-  named.System.sSystemName = m_defaultName.toStdString();
+  const QString name = m_defaultName.left(kSystemNameLength);
+  named.System.sSystemName = name.toStdString();
   std::int32_t id = 0;
-  if (!m_defaultName.trimmed().isEmpty() && !m_doc.NameTaken(m_defaultName, m_doc.CurrentId()) &&
-      m_db.SaveSystem(m_doc.DatabasePath, m_doc.CurrentId(), named, id)) {
+  const std::optional<std::int32_t> shown = m_doc.CurrentId();
+  if (shown && !name.trimmed().isEmpty() && !m_doc.NameTaken(name, shown) &&
+      m_db.SaveSystem(m_doc.DatabasePath, shown, named, id)) {
     m_doc.Record = named;
-    m_doc.PutSystem(id, m_defaultName);
+    m_doc.PutSystem(id, name);
+    stored(id, named);
   }
   m_doc.SetModified(false);
 }
@@ -393,18 +443,20 @@ Outcome ProjectCommands::Quit(const std::optional<Placement>& placement) {
       return Outcome::Cancelled;
     }
   }
-  // A system or project that cannot be stored keeps the program open, so
-  // that nothing is lost without the user knowing.
+  // A system the user changed or a project that cannot be stored keeps the
+  // program open, so that nothing is lost without the user knowing.
   if (!store(Telling::Everything)) return Outcome::Refused;
   if (const Outcome saved = CheckAndSaveProject(true, false, false); saved != Outcome::Done)
     return saved;
   if (placement) {
-    m_suite.SaveSetting(QStringLiteral("MainLeft"), QString::number(placement->left));
-    m_suite.SaveSetting(QStringLiteral("MainTop"), QString::number(placement->top));
-    m_suite.SaveSetting(QStringLiteral("MainWidth"), QString::number(placement->width));
-    m_suite.SaveSetting(QStringLiteral("MainHeight"), QString::number(placement->height));
-    m_suite.SaveSetting(QStringLiteral("MainMaximized"),
-                        placement->maximized ? QStringLiteral("1") : QStringLiteral("0"));
+    auto keep = [this](const char* key, const QString& value) {
+      m_suite.SaveSetting(QString::fromLatin1(key), value, QString());
+    };
+    keep("MainLeft", QString::number(placement->left));
+    keep("MainTop", QString::number(placement->top));
+    keep("MainWidth", QString::number(placement->width));
+    keep("MainHeight", QString::number(placement->height));
+    keep("MainMaximized", placement->maximized ? QStringLiteral("1") : QStringLiteral("0"));
   }
   if (m_suite.CloseEnvironment() == SuiteResult::Cancelled) return Outcome::Cancelled;
   return Outcome::Done;
@@ -463,19 +515,18 @@ Outcome ProjectCommands::DuplicateSystem(bool fromProject) {
     if (!store(Telling::Everything)) return Outcome::Refused;
     if (const SystemEntry* shown = m_doc.Current()) source = shown->name;
   }
-  const QStringList names = m_doc.Names();
-  const QString base = source.contains(u')') ? source.left(source.indexOf(u'(')) : source.left(47);
-  const QString name = FreeName(CopyName(source, names), base, names);
+  const QString name = CopyName(source, m_doc.Names());
   SystemData r = m_doc.Record;
   r.System.sSystemName = name.toStdString();
   r.Flags.nResultsDirty = -1.0f;
   r.Flags.nUserModified = kFalse16;
   NormaliseRecord(r);
   std::int32_t id = 0;
-  if (!m_db.SaveSystem(m_doc.DatabasePath, 0, r, id)) return Outcome::Failed;
+  if (!m_db.SaveSystem(m_doc.DatabasePath, std::nullopt, r, id)) return Outcome::Failed;
   m_doc.Record = r;
   m_doc.PutSystem(id, name);
   m_doc.SetCurrentId(id);
+  stored(id, r);
   m_doc.ResultsStale = true;
   m_doc.SetModified(true);
   m_window.Show(SystemsChanged | RecordChanged | NewSystem);
@@ -510,13 +561,14 @@ Outcome ProjectCommands::DeleteSystem() {
 }
 
 Outcome ProjectCommands::RenameSystem(const QString& typed) {
-  if (!m_doc.IsOpen() || m_doc.CurrentId() == 0) return Outcome::NoProject;
+  const std::optional<std::int32_t> id = m_doc.CurrentId();
+  if (!m_doc.IsOpen() || !id) return Outcome::NoProject;
   m_doc.SetModified(true);
   const QString name = typed.trimmed();
   // A name that is missing or another system's is not the system's name:
   // the list keeps the name it had.
-  if (name.isEmpty() || m_doc.NameTaken(name, m_doc.CurrentId())) return Outcome::Refused;
-  m_doc.PutSystem(m_doc.CurrentId(), name);
+  if (name.isEmpty() || m_doc.NameTaken(name, id)) return Outcome::Refused;
+  m_doc.PutSystem(*id, name);
   m_window.Show(SystemsChanged);
   return Outcome::Done;
 }
@@ -547,6 +599,7 @@ Outcome ProjectCommands::ChangeRefrigerant(std::int16_t from, std::int16_t to) {
   if (from != to || !SameInputs(shown, reset)) {
     reset.Flags.nUserModified = kFalse16;
     m_doc.ResultsStale = true;
+    m_doc.RecordEdited = true;
     m_doc.SetModified(true);
   }
   m_doc.Record = reset;
@@ -577,9 +630,22 @@ Outcome ProjectCommands::Report() {
   return m_window.TakeEntries(true) ? Outcome::Done : Outcome::Refused;
 }
 
-Outcome ProjectCommands::PreferencesChanged() {
+Outcome ProjectCommands::ChangePreferences(const Preferences& chosen) {
   if (!m_doc.IsOpen()) return Outcome::NoProject;
-  if (!m_db.MarkAllResultsStale(m_doc.DatabasePath)) return Outcome::Failed;
+  const bool changed = chosen.project != m_doc.Prefs;
+  // The stored results are out of date before the preferences they were
+  // not sized with are stored.
+  if (changed && !m_db.MarkAllResultsStale(m_doc.DatabasePath)) return Outcome::Failed;
+  if (!m_db.SavePreferences(m_doc.DatabasePath, chosen.project)) return Outcome::Failed;
+  // What the suite's programs share, kept at every choice.
+  m_suite.SaveSetting(QString::fromLatin1(kMetricKey),
+                      chosen.unitSystem != 0 ? QStringLiteral("1") : QStringLiteral("0"),
+                      QString::fromLatin1(kMetricScope));
+  m_suite.SaveSetting(QString::fromLatin1(kCompanyKey), chosen.companyName.trimmed(),
+                      QString::fromLatin1(kSuiteScope));
+  m_window.UseUnitSystem(chosen.unitSystem);
+  if (!changed) return Outcome::Done;
+  m_doc.Prefs = chosen.project;
   m_doc.Record.Flags.nUserModified = kFalse16;
   m_doc.ResultsStale = true;
   m_doc.SetModified(true);

@@ -6,6 +6,11 @@
 
 namespace lnw::project {
 
+bool SystemBefore(const SystemEntry& a, const SystemEntry& b) {
+  if (a.name != b.name) return NameBefore(a.name, b.name);
+  return a.id < b.id;
+}
+
 void ProjectDocument::Opened(const QString& name, const QString& databasePath,
                              const ProjectPrefs& prefs, std::vector<SystemEntry> systems,
                              std::int32_t shownId, const SystemData& record) {
@@ -16,6 +21,7 @@ void ProjectDocument::Opened(const QString& name, const QString& databasePath,
   SetSystems(std::move(systems));
   m_currentId = shownId;
   Record = record;
+  RecordEdited = false;
   ResultsStale = record.Flags.nResultsDirty == -1.0f;
   CalcError = false;
   SetModified(false);
@@ -26,7 +32,8 @@ void ProjectDocument::Close() {
   m_projectName.clear();
   DatabasePath.clear();
   m_systems.clear();
-  m_currentId = 0;
+  m_currentId.reset();
+  RecordEdited = false;
   SetModified(false);
 }
 
@@ -64,7 +71,7 @@ const SystemEntry* ProjectDocument::FindName(const QString& name) const {
   return nullptr;
 }
 
-bool ProjectDocument::NameTaken(const QString& name, std::int32_t except) const {
+bool ProjectDocument::NameTaken(const QString& name, std::optional<std::int32_t> except) const {
   return std::any_of(m_systems.begin(), m_systems.end(), [&](const SystemEntry& e) {
     return e.id != except && SameName(e.name, name);
   });
@@ -82,11 +89,12 @@ void ProjectDocument::PutSystem(std::int32_t id, const QString& name) {
 
 void ProjectDocument::RemoveSystem(std::int32_t id) {
   std::erase_if(m_systems, [id](const SystemEntry& e) { return e.id == id; });
-  if (m_currentId == id) m_currentId = 0;
+  if (m_currentId == id) m_currentId.reset();
 }
 
 void ProjectDocument::Reset() {
   Record = SystemData{};
+  RecordEdited = false;
   Prefs = ProjectPrefs{};
   ResultsStale = false;
   CalcError = false;
@@ -95,16 +103,10 @@ void ProjectDocument::Reset() {
   m_open = false;
   m_projectName.clear();
   m_systems.clear();
-  m_currentId = 0;
+  m_currentId.reset();
   SetModified(false);
 }
 
-void ProjectDocument::sort() {
-  std::stable_sort(m_systems.begin(), m_systems.end(),
-                   [](const SystemEntry& a, const SystemEntry& b) {
-                     if (a.name != b.name) return NameBefore(a.name, b.name);
-                     return a.id < b.id;
-                   });
-}
+void ProjectDocument::sort() { std::stable_sort(m_systems.begin(), m_systems.end(), SystemBefore); }
 
 } // namespace lnw::project

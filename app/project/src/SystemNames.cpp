@@ -3,22 +3,30 @@
 #include "common/Error.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 namespace lnw::project {
 namespace {
 
 const char* const kSource = "LNW50";
+constexpr int kLastNumber = std::numeric_limits<std::int16_t>::max();
 
-// A number of a name suffix, read as a 16-bit integer.
-std::int16_t suffixNumber(const QString& text) {
+// The number of a suffix's text: a 16-bit integer, or none (the text is
+// part of a name).
+std::optional<int> suffixNumber(const QString& text) {
   bool ok = false;
   const int v = text.trimmed().toInt(&ok);
-  if (!ok) lnw::raise(13, kSource, "Type mismatch");
-  if (v < -32768 || v > 32767) lnw::raise(lnw::kErrOverflow, kSource);
-  return static_cast<std::int16_t>(v);
+  if (!ok || v < std::numeric_limits<std::int16_t>::min() || v > kLastNumber) return std::nullopt;
+  return v;
 }
 
-QString numbered(const QString& base, int n) { return base + QStringLiteral("(%1)").arg(n); }
+// base numbered one above max, or from the first free number when that
+// would pass the last number a suffix holds.
+QString nextName(const QString& base, int max, const QStringList& names) {
+  return FreeName(NumberedName(base, max < kLastNumber ? max + 1 : 1), base, names);
+}
 
 } // namespace
 
@@ -32,32 +40,40 @@ bool NameBefore(const QString& a, const QString& b) {
   return ka != kb ? ka < kb : a < b;
 }
 
+QString NumberedName(const QString& base, int number) {
+  const QString suffix = QStringLiteral("(%1)").arg(number);
+  return base.left(std::max<qsizetype>(0, kSystemNameLength - suffix.size())) + suffix;
+}
+
 QString NewSystemName(const QString& base, const QStringList& names) {
   bool inUse = false;
   int max = 0;
   for (const QString& text : names) {
     if (!text.contains(base)) continue;
     inUse = true;
-    int number = -1;
-    if (text.contains(u'(') && text.contains(u')')) {
-      const int open = static_cast<int>(text.indexOf(u'('));
-      number = suffixNumber(text.mid(open + 1, text.indexOf(u')') - open - 1));
-    }
-    max = std::max(max, number);
+    const qsizetype open = text.indexOf(u'(');
+    const qsizetype close = text.indexOf(u')');
+    if (open < 0 || close <= open) continue;
+    max = std::max(max, suffixNumber(text.mid(open + 1, close - open - 1)).value_or(-1));
   }
-  return inUse ? numbered(base, max + 1) : base;
+  return inUse ? nextName(base, max, names) : FreeName(base.left(kSystemNameLength), base, names);
+}
+
+QString CopyBase(const QString& source) {
+  const qsizetype open = source.indexOf(u'(');
+  return open >= 0 && source.contains(u')') ? source.left(open) : source;
 }
 
 QString CopyName(const QString& source, const QStringList& names) {
-  if (source.contains(u')') && !source.contains(u'(')) lnw::raise(lnw::kErrInvalidCall, kSource);
-  const QString base = source.contains(u')') ? source.left(source.indexOf(u'(')) : source;
+  const QString base = CopyBase(source);
   int max = 0;
   for (const QString& text : names) {
-    if (!text.contains(base) || !text.contains(u'(') || !text.contains(u')')) continue;
-    const int open = static_cast<int>(text.indexOf(u'('));
-    max = std::max<int>(max, suffixNumber(text.mid(open + 1, text.size() - open - 2)));
+    if (!text.contains(base) || !text.contains(u')')) continue;
+    const qsizetype open = text.indexOf(u'(');
+    if (open < 0) continue;
+    max = std::max(max, suffixNumber(text.mid(open + 1, text.size() - open - 2)).value_or(0));
   }
-  return max > 0 ? numbered(base, max + 1) : source.left(47) + QStringLiteral("(1)");
+  return max > 0 ? nextName(base, max, names) : FreeName(NumberedName(source, 1), source, names);
 }
 
 QString FreeName(const QString& name, const QString& base, const QStringList& names) {
@@ -66,8 +82,8 @@ QString FreeName(const QString& name, const QString& base, const QStringList& na
                        [&](const QString& n) { return SameName(n, candidate); });
   };
   if (!taken(name)) return name;
-  for (int n = 1; n <= 32767; ++n)
-    if (!taken(numbered(base, n))) return numbered(base, n);
+  for (int n = 1; n <= kLastNumber; ++n)
+    if (!taken(NumberedName(base, n))) return NumberedName(base, n);
   lnw::raise(lnw::kErrOverflow, kSource);
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace lnw::project::testing {
@@ -166,7 +167,13 @@ const std::vector<Command>& Commands() {
       {"change refrigerant", [](World& w) { return w.core.ChangeRefrigerant(0, 1); }, true, true},
       {"calculate", [](World& w) { return w.core.Calculate(); }, true},
       {"report", [](World& w) { return w.core.Report(); }, true},
-      {"preferences", [](World& w) { return w.core.PreferencesChanged(); }, true},
+      {"preferences",
+       [](World& w) {
+         Preferences chosen{w.doc.Prefs, 1, QStringLiteral("Acme")};
+         chosen.project.nDoubleRiserConfig = 2;
+         return w.core.ChangePreferences(chosen);
+       },
+       true},
       {"quit", [](World& w) { return w.core.Quit(std::nullopt); }, false},
   };
   return commands;
@@ -222,7 +229,7 @@ TEST_F(CoreTest, EveryCommandInEveryStateWithEveryAnswer) {
         const bool openBefore = doc.IsOpen();
         const QString projectBefore = doc.ProjectName();
         const bool modifiedBefore = doc.Modified();
-        const std::int32_t shownBefore = doc.CurrentId();
+        const std::optional<std::int32_t> shownBefore = doc.CurrentId();
         const QStringList namesBefore = doc.Names();
         const float formBefore = window.form.System.fSystemCapacity;
         const auto storedBefore = suite.stored.size();
@@ -234,7 +241,7 @@ TEST_F(CoreTest, EveryCommandInEveryStateWithEveryAnswer) {
           if (q.message != msg::kProjectSaved) return;
           // The box comes once the project shows as saved.
           EXPECT_FALSE(doc.Modified());
-          const SystemData* row = world->storedRow(doc.ProjectName(), doc.CurrentId());
+          const SystemData* row = world->storedRow(doc.ProjectName(), doc.CurrentId().value_or(-1));
           ASSERT_NE(row, nullptr);
           EXPECT_EQ(row->System.fSystemCapacity, window.form.System.fSystemCapacity);
           ++savedReports;
@@ -292,7 +299,8 @@ TEST_F(CoreTest, EveryCommandInEveryStateWithEveryAnswer) {
           ASSERT_EQ(working->rows.size(), saved.rows.size());
           for (const auto& [id, row] : working->rows)
             EXPECT_EQ(row.System.fSystemCapacity, saved.rows.at(id).System.fSystemCapacity);
-          if (const SystemData* row = world->storedRow(doc.ProjectName(), doc.CurrentId())) {
+          if (const SystemData* row =
+                  world->storedRow(doc.ProjectName(), doc.CurrentId().value_or(-1))) {
             EXPECT_EQ(row->System.fSystemCapacity, window.form.System.fSystemCapacity);
           }
         }
@@ -611,6 +619,185 @@ TEST_F(CoreTest, TheModifiedStateIsHeardByItsListener) {
   window.Type(kEdit + 1);
   ASSERT_EQ(core.SaveProject(), Outcome::Done);
   EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+// ---- Projects as another tool stored them ----
+
+// A stored value outside its entry's limits, or a stored empty name, keeps
+// no unchanged project open and no switch from stopping: only what the user
+// changed is checked and stored.
+TEST_F(CoreTest, AStoredValueOutsideItsLimitsStopsNothingTheUserDidNotChange) {
+  struct Case {
+    const char* what;
+    const char* name;
+    float capacity;
+  };
+  for (const Case& c : {Case{"capacity", "S1", 99999.0f}, Case{"empty name", "", 10.0f}}) {
+    SCOPED_TRACE(c.what);
+    World w;
+    StoredProject& alpha = w.suite.stored[QStringLiteral("Alpha")];
+    alpha.rows[1].System.sSystemName = c.name;
+    alpha.rows[1].System.fSystemCapacity = c.capacity;
+    ASSERT_EQ(w.core.OpenRecent(QStringLiteral("Alpha")), Outcome::Done);
+    ASSERT_EQ(w.doc.CurrentId(), 1);
+    // Moving on and back stores nothing and asks nothing.
+    EXPECT_EQ(w.core.SwitchSystem(2), Outcome::Done);
+    EXPECT_EQ(w.core.SwitchSystem(1), Outcome::Done);
+    EXPECT_TRUE(w.window.questions.empty());
+    EXPECT_EQ(w.window.entryRefusals, 0);
+    EXPECT_EQ(w.db.saves, 0);
+    EXPECT_EQ(w.window.form.System.fSystemCapacity, c.capacity);
+    // The project without changes closes.
+    EXPECT_EQ(w.core.Quit(std::nullopt), Outcome::Done);
+    EXPECT_TRUE(w.window.questions.empty());
+    EXPECT_EQ(w.db.saves, 0);
+    EXPECT_EQ(w.suite.closes, 1);
+  }
+  // A new name alone is stored with the entries as they were.
+  {
+    World w;
+    w.suite.stored[QStringLiteral("Alpha")].rows[1].System.fSystemCapacity = 99999.0f;
+    ASSERT_EQ(w.core.OpenRecent(QStringLiteral("Alpha")), Outcome::Done);
+    w.window.typedName = QStringLiteral("Renamed");
+    ASSERT_EQ(w.core.RenameSystem(w.window.typedName), Outcome::Done);
+    EXPECT_EQ(w.core.SwitchSystem(2), Outcome::Done);
+    EXPECT_EQ(w.window.entryRefusals, 0);
+    EXPECT_EQ(w.suite.working()->rows.at(1).System.sSystemName, "Renamed");
+    EXPECT_EQ(w.suite.working()->rows.at(1).System.fSystemCapacity, 99999.0f);
+  }
+  // What the user typed is checked: a capacity typed outside its limits is
+  // refused, the same value stored before is not.
+  OpenAlpha();
+  window.Type(99999.0f);
+  EXPECT_EQ(core.SwitchSystem(2), Outcome::Refused);
+  EXPECT_EQ(window.entryRefusals, 1);
+  EXPECT_EQ(doc.CurrentId(), 1);
+}
+
+// A project with changes elsewhere is saved without storing again the
+// system shown when the user did not change it.
+TEST_F(CoreTest, AModifiedProjectIsSavedPastAnUnchangedSystemOutsideItsLimits) {
+  suite.stored[QStringLiteral("Alpha")].rows[1].System.fSystemCapacity = 99999.0f;
+  OpenAlpha();
+  ASSERT_EQ(core.SwitchSystem(2), Outcome::Done);
+  window.Type(kEdit);
+  ASSERT_EQ(core.SwitchSystem(1), Outcome::Done);
+  window.answers = {Answer::Yes};
+  EXPECT_EQ(core.Quit(std::nullopt), Outcome::Done);
+  EXPECT_EQ(window.entryRefusals, 0);
+  EXPECT_EQ(storedRow("Alpha", 2)->System.fSystemCapacity, kEdit);
+  EXPECT_EQ(storedRow("Alpha", 1)->System.fSystemCapacity, 99999.0f);
+  EXPECT_EQ(suite.closes, 1);
+}
+
+// A system stored under the id 0 is one like any other: it is shown,
+// stored under its id, and never taken for a new row.
+TEST_F(CoreTest, ASystemStoredUnderTheIdZeroIsKept) {
+  StoredProject& alpha = suite.stored[QStringLiteral("Alpha")];
+  alpha.rows[0] = Sys("A0", 12.0f);
+  ASSERT_EQ(core.OpenRecent(QStringLiteral("Alpha")), Outcome::Done);
+  ASSERT_EQ(doc.Names(), (QStringList{"A0", "S1", "S2"}));
+  EXPECT_EQ(doc.CurrentId(), 0);
+  EXPECT_EQ(window.typedName, QStringLiteral("A0"));
+  // Edited, it is stored under its own id.
+  window.Type(kEdit);
+  ASSERT_EQ(core.SwitchSystem(1), Outcome::Done);
+  EXPECT_EQ(suite.working()->rows.at(0).System.fSystemCapacity, kEdit);
+  ASSERT_EQ(core.SwitchSystem(0), Outcome::Done);
+  EXPECT_EQ(window.form.System.fSystemCapacity, kEdit);
+  // Add and Duplicate make rows of their own.
+  ASSERT_EQ(core.AddSystem(), Outcome::Done);
+  ASSERT_EQ(core.SwitchSystem(0), Outcome::Done);
+  ASSERT_EQ(core.DuplicateSystem(false), Outcome::Done);
+  const auto& rows = suite.working()->rows;
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows.at(0).System.sSystemName, "A0");
+  EXPECT_EQ(rows.at(0).System.fSystemCapacity, kEdit);
+  EXPECT_EQ(doc.Names(), (QStringList{"A0", "A0(1)", "S1", "S2", "System"}));
+}
+
+// Names with parentheses that hold no number, or a number too large, are
+// names like any other: Add and Duplicate find the next free name.
+TEST_F(CoreTest, AddAndDuplicateNameSystemsBesideAnyName) {
+  StoredProject& alpha = suite.stored[QStringLiteral("Alpha")];
+  alpha.rows[1].System.sSystemName = "My System (a)";
+  alpha.rows[2].System.sSystemName = "System(old)";
+  alpha.rows[3] = Sys("System(99999)", 10.0f);
+  alpha.rows[4] = Sys("Trailing)", 10.0f);
+  alpha.nextId = 5;
+  ASSERT_EQ(core.OpenRecent(QStringLiteral("Alpha")), Outcome::Done);
+  EXPECT_EQ(core.AddSystem(), Outcome::Done);
+  EXPECT_EQ(window.typedName, QStringLiteral("System(1)"));
+  ASSERT_EQ(core.SwitchSystem(4), Outcome::Done);
+  EXPECT_EQ(core.DuplicateSystem(false), Outcome::Done);
+  EXPECT_EQ(window.typedName, QStringLiteral("Trailing)(1)"));
+  ASSERT_EQ(core.SwitchSystem(1), Outcome::Done);
+  EXPECT_EQ(core.DuplicateSystem(false), Outcome::Done);
+  EXPECT_EQ(window.typedName, QStringLiteral("My System (a)(1)"));
+  EXPECT_EQ(suite.working()->rows.size(), 7u);
+}
+
+// The names the program makes fit the name field; a stored name is changed
+// only by the user.
+TEST_F(CoreTest, NamesTheProgramMakesFitTheFieldAndStoredNamesStay) {
+  const std::string nine = std::string(47, 'n') + "(9)";
+  const std::string longName(60, 'L');
+  StoredProject& alpha = suite.stored[QStringLiteral("Alpha")];
+  alpha.rows[1].System.sSystemName = nine;
+  alpha.rows[2].System.sSystemName = longName;
+  ASSERT_EQ(core.OpenRecent(QStringLiteral("Alpha")), Outcome::Done);
+  ASSERT_EQ(core.SwitchSystem(1), Outcome::Done);
+  ASSERT_EQ(core.DuplicateSystem(false), Outcome::Done);
+  EXPECT_EQ(window.typedName, QString::fromStdString(std::string(46, 'n') + "(10)"));
+  EXPECT_LE(window.typedName.size(), 50);
+  // A visit keeps a stored name longer than the field.
+  ASSERT_EQ(core.SwitchSystem(2), Outcome::Done);
+  ASSERT_EQ(core.SwitchSystem(1), Outcome::Done);
+  EXPECT_EQ(suite.working()->rows.at(2).System.sSystemName, longName);
+  EXPECT_EQ(suite.working()->rows.at(1).System.sSystemName, nine);
+}
+
+// One command stores what the preferences dialog chose: the project's
+// preferences in its database, the unit system and the company name in the
+// suite's settings; the window shows the unit system.
+TEST_F(CoreTest, ThePreferencesChosenAreStoredByOneCommand) {
+  for (auto& [id, row] : suite.stored[QStringLiteral("Alpha")].rows)
+    row.Flags.nResultsDirty = 0.0f;
+  OpenAlpha();
+  ASSERT_FALSE(doc.ResultsStale);
+  // The unit system and the company name alone: no result out of date.
+  Preferences chosen{doc.Prefs, 1, QStringLiteral(" Acme Cooling ")};
+  EXPECT_EQ(core.ChangePreferences(chosen), Outcome::Done);
+  EXPECT_EQ(suite.settings["XXXYY/Metric"], QStringLiteral("1"));
+  EXPECT_EQ(suite.settings["Suite/CompanyName"], QStringLiteral("Acme Cooling"));
+  EXPECT_EQ(window.unitSystem, 1);
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_FALSE(doc.ResultsStale);
+  EXPECT_EQ(suite.working()->rows.at(2).Flags.nResultsDirty, 0.0f);
+  // A project preference: stored, every result out of date, the project
+  // modified.
+  chosen.project.nDoubleRiserConfig = 2;
+  chosen.unitSystem = 0;
+  EXPECT_EQ(core.ChangePreferences(chosen), Outcome::Done);
+  EXPECT_EQ(suite.working()->prefs.nDoubleRiserConfig, 2);
+  EXPECT_EQ(doc.Prefs.nDoubleRiserConfig, 2);
+  EXPECT_EQ(suite.working()->rows.at(2).Flags.nResultsDirty, -1.0f);
+  EXPECT_EQ(suite.settings["XXXYY/Metric"], QStringLiteral("0"));
+  EXPECT_TRUE(doc.Modified());
+  EXPECT_TRUE(doc.ResultsStale);
+  // Saved with the project.
+  ASSERT_EQ(core.SaveProject(), Outcome::Done);
+  EXPECT_EQ(suite.stored.at("Alpha").prefs.nDoubleRiserConfig, 2);
+  // Preferences that cannot be stored change nothing.
+  db.failSaves = true;
+  chosen.project.nDoubleRiserConfig = 0;
+  chosen.unitSystem = 1;
+  chosen.companyName = QStringLiteral("Other");
+  EXPECT_EQ(core.ChangePreferences(chosen), Outcome::Failed);
+  EXPECT_EQ(doc.Prefs.nDoubleRiserConfig, 2);
+  EXPECT_EQ(suite.settings["Suite/CompanyName"], QStringLiteral("Acme Cooling"));
+  EXPECT_EQ(window.unitSystem, 0);
+  EXPECT_FALSE(doc.Modified());
 }
 
 } // namespace

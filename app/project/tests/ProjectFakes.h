@@ -64,12 +64,19 @@ public:
     record = p->rows.at(id);
     return true;
   }
-  bool SaveSystem(const QString& db, std::int32_t id, const SystemData& record,
+  bool SavePreferences(const QString& db, const ProjectPrefs& prefs) override {
+    StoredProject* p = find(db);
+    if (p == nullptr || failSaves) return false;
+    p->prefs = prefs;
+    return true;
+  }
+  bool SaveSystem(const QString& db, std::optional<std::int32_t> shown, const SystemData& record,
                   std::int32_t& storedId) override {
     StoredProject* p = find(db);
     if (p == nullptr || failSaves) return false;
     ++saves;
-    if (p->rows.count(id) == 0) id = p->nextId++;
+    std::int32_t id = shown.value_or(0);
+    if (!shown || p->rows.count(id) == 0) id = p->nextId++;
     SystemData row = record;
     // Results are stored only while they are current.
     if (record.Flags.nResultsDirty != 0.0f && p->rows.count(id) != 0) {
@@ -253,7 +260,10 @@ public:
   }
   QString LastError() const override { return QStringLiteral("no room"); }
   QStringList RecentProjects() const override { return recent; }
-  void SaveSetting(const QString& key, const QString& value) override { settings[key] = value; }
+  // Settings by key, those of a scope as "scope/key".
+  void SaveSetting(const QString& key, const QString& value, const QString& scope) override {
+    settings[scope.isEmpty() ? key : scope + u'/' + key] = value;
+  }
 
   // The working copy of the open project.
   StoredProject* working() { return current ? m_db.find(current->path) : nullptr; }
@@ -293,6 +303,10 @@ private:
 // scripted answers.
 class FakeWindow : public ProjectWindow {
 public:
+  // The limits of the capacity entry.
+  static constexpr float kMinCapacity = 1.0f;
+  static constexpr float kMaxCapacity = 5800.0f;
+
   explicit FakeWindow(ProjectDocument& doc) : m_doc(doc) {}
 
   SystemData form;
@@ -348,7 +362,10 @@ public:
   QString TypedName() override { return typedName; }
   void FocusName() override { ++nameFocus; }
   bool TakeEntries(bool) override {
-    if (!entriesValid) {
+    // The form's check: what the user marked invalid, and a capacity outside
+    // the limits of its entry.
+    const float capacity = form.System.fSystemCapacity;
+    if (!entriesValid || capacity < kMinCapacity || capacity > kMaxCapacity) {
       ++entryRefusals;
       return false;
     }
@@ -366,6 +383,9 @@ public:
   void ApplyRefrigerantDefaults(std::int16_t refrigerant, SystemData& record) const override {
     record.System.fSystemSST = 40.0f - static_cast<float>(refrigerant);
   }
+  // The unit system the window shows (none told yet: -1).
+  std::int16_t unitSystem = -1;
+  void UseUnitSystem(std::int16_t system) override { unitSystem = system; }
   bool Calculate() override {
     ++calculations;
     if (!m_doc.ResultsStale) return true;

@@ -34,6 +34,11 @@ bool SessionProjectDatabase::ReadPreferences(const QString& database,
   return ReadPreferencesRecord(m_session.Desktop(), database, m_session.obResource.get(), prefs);
 }
 
+bool SessionProjectDatabase::SavePreferences(const QString& database,
+                                             const project::ProjectPrefs& prefs) {
+  return SavePreferencesRecord(m_session.Desktop(), database, prefs);
+}
+
 bool SessionProjectDatabase::ListSystems(const QString& database,
                                          std::vector<project::SystemEntry>& systems) {
   return ListSystemRecords(m_session.Desktop(), database, systems);
@@ -44,7 +49,7 @@ bool SessionProjectDatabase::ReadSystem(const QString& database, std::int32_t id
   return ReadSystemRecord(m_session.Desktop(), database, m_session.obResource.get(), id, record);
 }
 
-bool SessionProjectDatabase::SaveSystem(const QString& database, std::int32_t id,
+bool SessionProjectDatabase::SaveSystem(const QString& database, std::optional<std::int32_t> id,
                                         const project::SystemData& record, std::int32_t& storedId) {
   return SaveSystemRecord(m_session.Desktop(), database, m_session.obResource.get(), id, record,
                           storedId);
@@ -188,8 +193,9 @@ QStringList SessionProjectSuite::RecentProjects() const {
   return names;
 }
 
-void SessionProjectSuite::SaveSetting(const QString& key, const QString& value) {
-  if (m_session.obPDS) m_session.obPDS->SaveSetting(key, value, QString());
+void SessionProjectSuite::SaveSetting(const QString& key, const QString& value,
+                                      const QString& scope) {
+  if (m_session.obPDS) m_session.obPDS->SaveSetting(key, value, scope);
 }
 
 } // namespace lnw::shell

@@ -293,9 +293,14 @@ void readPreferences(const lnw::CResource* res, const DbAccess& a, ProjectPrefs&
 void readSystemById(const lnw::CResource* res, const QString& dbPath, std::int32_t id,
                     SystemData& out);
 
-// The record into the row of that id, or into a new row; the row's id.
-std::int32_t saveSystemRow(const lnw::CResource* res, const QString& dbPath, std::int32_t systemId,
-                           const SystemData& record);
+// The record into the row of that id, or into a new row without an id or
+// when no row has it; the row's id.
+std::int32_t saveSystemRow(const lnw::CResource* res, const QString& dbPath,
+                           std::optional<std::int32_t> systemId, const SystemData& record);
+
+// The preferences into the first Preferences row; an empty table is left
+// empty.
+void savePreferences(const QString& dbPath, const ProjectPrefs& prefs);
 
 // The default system's inputs into out (the refrigerant and pipe material
 // only when keepRefrigerant is false).
@@ -519,26 +524,7 @@ bool ReadPrefData(Session& s) {
 
 bool SavePrefData(Session& s) {
   try {
-    DbAccess a(s.sProjectDbPath, DbAccess::ReadWrite);
-    a.begin();
-    QSqlQuery q(db(a));
-    exec(q, "SELECT rowid FROM Preferences ORDER BY rowid LIMIT 1");
-    // An empty table is left empty.
-    if (!q.next()) return true;
-    const qint64 rowid = q.value(0).toLongLong();
-    q.finish();
-    ProjectPrefs p = s.PrefData;
-    const auto cols = prefColumns(p);
-    QStringList names;
-    for (const ColumnRef& c : cols)
-      names << QString::fromLatin1(c.column);
-    prepare(q, "UPDATE Preferences SET " + names.join(" = ?, ") + " = ? WHERE rowid = ?");
-    for (const ColumnRef& c : cols)
-      q.addBindValue(fieldValue(c.field));
-    q.addBindValue(rowid);
-    execPrepared(q);
-    q.finish();
-    a.commit();
+    savePreferences(s.sProjectDbPath, s.PrefData);
     return true;
   } catch (...) {
     ReportError(s.Desktop(), CurrentError(), kModule, "SavePrefData");
@@ -611,19 +597,22 @@ void readSystemById(const lnw::CResource* res, const QString& dbPath, std::int32
   out = d;
 }
 
-std::int32_t saveSystemRow(const lnw::CResource* res, const QString& dbPath, std::int32_t systemId,
-                           const SystemData& record) {
+std::int32_t saveSystemRow(const lnw::CResource* res, const QString& dbPath,
+                           std::optional<std::int32_t> systemId, const SystemData& record) {
   // What could not be opened again is not stored.
   if (const auto fault = SystemDomainFault(record))
     throw systemNotStorable(res, QString::fromStdString(record.System.sSystemName), *fault);
   DbAccess a(dbPath, DbAccess::ReadWrite);
   a.begin();
   QSqlQuery q(db(a));
-  prepare(q, "SELECT lSystemId FROM Systems WHERE lSystemId = ?");
-  q.addBindValue(systemId);
-  execPrepared(q);
-  const bool exists = q.next();
-  q.finish();
+  bool exists = false;
+  if (systemId) {
+    prepare(q, "SELECT lSystemId FROM Systems WHERE lSystemId = ?");
+    q.addBindValue(*systemId);
+    execPrepared(q);
+    exists = q.next();
+    q.finish();
+  }
 
   SystemData d = record;
   std::vector<ColumnRef> cols = SystemInputColumns(d);
@@ -653,13 +642,35 @@ std::int32_t saveSystemRow(const lnw::CResource* res, const QString& dbPath, std
   prepare(q, sql);
   for (const ColumnRef& c : cols)
     q.addBindValue(fieldValue(c.field));
-  if (exists) q.addBindValue(systemId);
+  if (exists) q.addBindValue(*systemId);
   execPrepared(q);
   const std::int32_t stored =
-      exists ? systemId : lnw::checked::toInt32(q.lastInsertId().toDouble(), kDefaultErrorSource);
+      exists ? *systemId : lnw::checked::toInt32(q.lastInsertId().toDouble(), kDefaultErrorSource);
   q.finish();
   a.commit();
   return stored;
+}
+
+void savePreferences(const QString& dbPath, const ProjectPrefs& prefs) {
+  DbAccess a(dbPath, DbAccess::ReadWrite);
+  a.begin();
+  QSqlQuery q(db(a));
+  exec(q, "SELECT rowid FROM Preferences ORDER BY rowid LIMIT 1");
+  if (!q.next()) return;
+  const qint64 rowid = q.value(0).toLongLong();
+  q.finish();
+  ProjectPrefs p = prefs;
+  const auto cols = prefColumns(p);
+  QStringList names;
+  for (const ColumnRef& c : cols)
+    names << QString::fromLatin1(c.column);
+  prepare(q, "UPDATE Preferences SET " + names.join(" = ?, ") + " = ? WHERE rowid = ?");
+  for (const ColumnRef& c : cols)
+    q.addBindValue(fieldValue(c.field));
+  q.addBindValue(rowid);
+  execPrepared(q);
+  q.finish();
+  a.commit();
 }
 
 void readDefaultRow(const QString& defaultDbPath, SystemData& out, bool keepRefrigerant) {
@@ -720,9 +731,15 @@ bool ReadSystemRecord(DesktopServices& desktop, const QString& dbPath, const lnw
 }
 
 bool SaveSystemRecord(DesktopServices& desktop, const QString& dbPath, const lnw::CResource* res,
-                      std::int32_t id, const SystemData& record, std::int32_t& storedId) {
+                      std::optional<std::int32_t> id, const SystemData& record,
+                      std::int32_t& storedId) {
   return reported(desktop, "SaveSysData",
                   [&] { storedId = saveSystemRow(res, dbPath, id, record); });
+}
+
+bool SavePreferencesRecord(DesktopServices& desktop, const QString& dbPath,
+                           const ProjectPrefs& prefs) {
+  return reported(desktop, "SavePrefData", [&] { savePreferences(dbPath, prefs); });
 }
 
 bool ListSystemRecords(DesktopServices& desktop, const QString& dbPath,

@@ -333,8 +333,8 @@ public:
   // ---- State of the record shown ----
 
   // An entry changed (not while the window is initialising or loading the
-  // record): the project is modified, the results are out of date and no
-  // longer the user's.
+  // record): the project and the record shown are modified, the results are
+  // out of date and no longer the user's.
   void InputChanged(bool initializing);
   // Results are due: out of date, and the window is not initialising.
   bool NeedsCalculation(bool initializing) const;
@@ -397,6 +397,9 @@ public:
   Box QuestionBox(const project::Question& question) const;
   // The answer of a box as the commands take it.
   static project::Answer AnswerOf(int boxAnswer);
+  // The text of a recent project's menu entry: its number (the entry's
+  // key), a hyphen and the project's name, whose "&" show as such.
+  static QString RecentProjectText(int number, const QString& name);
 
   // ---- Rules of the system's name ----
 

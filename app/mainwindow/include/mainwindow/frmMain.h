@@ -49,9 +49,10 @@ public:
   explicit frmMain(lnw::shell::Session& session, QWidget* parent = nullptr);
   ~frmMain() override;
 
-  // Hooks of commands built elsewhere. The preferences dialog returns true
-  // when a project preference changed; the report shows the current system.
-  void setPreferencesDialog(std::function<bool(frmMain&)> dialog);
+  // Hooks of commands built elsewhere. The preferences dialog returns what
+  // the user chose (none: cancelled); the report shows the current system.
+  using PreferencesDialog = std::function<std::optional<project::Preferences>(frmMain&)>;
+  void setPreferencesDialog(PreferencesDialog dialog);
   void setReportCommand(std::function<bool(frmMain&)> report);
   lnw::shell::Session& session() const { return m_session; }
 
@@ -161,10 +162,12 @@ public:
   void tvwMain_DblClick();
   void txtSysName_Change();
   void txtSysName_GotFocus();
-  void txtSysName_Validate();
+  // Leaving the name field stores the system shown; false when the store
+  // was refused.
+  bool txtSysName_Validate();
   void txtSysName_LostFocus();
   bool LoadSystem(const QString& name); // the load chain
-  std::int32_t SystemId() const { return m_session.Document.CurrentId(); }
+  std::optional<std::int32_t> SystemId() const { return m_session.Document.CurrentId(); }
   QTreeWidgetItem* ProjectNode() const { return m_obProjectNode; }
 
   // ---- Adding, duplicating and deleting systems ----
@@ -259,8 +262,9 @@ private:
   void showRecord();
   // The commands that need a project follow whether one is open.
   void enableProjectCommands(bool open);
-  QTreeWidgetItem* nodeOf(std::int32_t id) const;
-  std::int32_t idOf(const QTreeWidgetItem* node) const;
+  QTreeWidgetItem* nodeOf(std::optional<std::int32_t> id) const;
+  // The store id of a node's system (none for no system).
+  std::optional<std::int32_t> idOf(const QTreeWidgetItem* node) const;
 
   // A text of the resource database.
   QString res(std::int32_t id) const;
@@ -303,6 +307,7 @@ private:
   void ReadEntries(lnw::shell::SystemData& record) const override;
   void ApplyRefrigerantDefaults(std::int16_t refrigerant,
                                 lnw::shell::SystemData& record) const override;
+  void UseUnitSystem(std::int16_t unitSystem) override;
   bool Calculate() override { return CalcResults(); }
   QString CalculationFailure() const override { return m_presenter.CalculationFailure(); }
   void Show(unsigned changes) override;
@@ -310,7 +315,7 @@ private:
 
   // Form state.
   lnw::shell::Session& m_session;
-  std::function<bool(frmMain&)> m_preferencesDialog;
+  PreferencesDialog m_preferencesDialog;
   std::function<bool(frmMain&)> m_reportCommand;
   std::int16_t m_saveConfigData = 0;
   SessionEngine m_engine;

@@ -1,10 +1,17 @@
-// The preferences dialog: the unit system shared by the suite's programs and
-// the current project's preferences (the double-riser arrangement and the
-// sizing-method choices kept with the project).
+// The preferences dialog: the unit system and the company name shared by the
+// suite's programs, and the current project's preferences (the double-riser
+// arrangement and the sizing-method choices kept with the project). It shows
+// what is in effect and gives back what the user chose; the project's
+// commands store it (ProjectCommands::ChangePreferences).
 #pragma once
+
+#include "project/ProjectCommands.h"
 
 #include <QDialog>
 
+#include <optional>
+
+class QLineEdit;
 class QRadioButton;
 class QTabWidget;
 class QGroupBox;
@@ -37,17 +44,19 @@ private:
 class frmPreferences : public QDialog {
   Q_OBJECT
 public:
-  // mainWindow: the window whose unit fields are refreshed and whose limits
-  // are set again on OK.
-  frmPreferences(lnw::shell::Session& session, QWidget* mainWindow, QWidget* parent = nullptr);
+  // Shows the session's unit system, the open project's preferences and the
+  // company name of the suite's settings.
+  explicit frmPreferences(const lnw::shell::Session& session, QWidget* parent = nullptr);
 
   // True when the last OK changed a project preference.
   bool NeedToResetDirtyFlag() const { return m_needReset; }
+  // What the last OK chose; none after Cancel or the close box.
+  const std::optional<project::Preferences>& Chosen() const { return m_chosen; }
 
   void Form_Load();
   void PrefDataToControls();
   void ControlsToPrefData();
-  // OK: applies and stores; false when the dialog stays open.
+  // OK (and Esc): takes what is chosen and closes.
   bool cmdOK_Click();
   void cmdCancel_Click();
   void cmdHelp_Click();
@@ -60,13 +69,16 @@ protected:
 private:
   QRadioButton* option(const char* name) const;
 
-  lnw::shell::Session& m_session;
-  QWidget* m_mainWindow;
+  const lnw::shell::Session& m_session;
+  // What is in effect as the dialog opens.
+  project::Preferences m_shown;
+  std::optional<project::Preferences> m_chosen;
   bool m_needReset = false;
   bool m_closingByButton = false;
   QTabWidget* SSTabPref = nullptr;
   QGroupBox* fraPrefGenApply = nullptr;
   QGroupBox* fraPrefProjApply = nullptr;
+  QLineEdit* txtCompanyName = nullptr;
 };
 
 } // namespace lnw::mainwindow

@@ -1,7 +1,7 @@
 // The project's commands on the document: start-up, new, open, recent,
 // save, Save As, archive, retrieve, delete and rename the project; store,
 // switch, add, duplicate, rename and delete a system; change the
-// refrigerant; calculate; report; the preferences changed; quit.
+// refrigerant; calculate; report; the preferences chosen; quit.
 //
 // A command asks the user what it needs through the window (a Question: its
 // message number and buttons; the window shows the box and gives the
@@ -92,6 +92,8 @@ public:
   virtual void ReadEntries(SystemData& record) const = 0;
   // The entries whose defaults follow a refrigerant, set to its defaults.
   virtual void ApplyRefrigerantDefaults(std::int16_t refrigerant, SystemData& record) const = 0;
+  // Shows the values in the unit system (0 English, 1 SI).
+  virtual void UseUnitSystem(std::int16_t unitSystem) = 0;
   // Calculates the shown system when its results are due; true when
   // results are in effect. Why the last calculation gave none.
   virtual bool Calculate() = 0;
@@ -108,6 +110,16 @@ struct Placement {
   int width = 0;
   int height = 0;
   bool maximized = false;
+};
+
+// The preferences the user chooses: the open project's own (its Preferences
+// row), and what the programs of the suite share: the unit system and the
+// user's company name (the report's header).
+struct Preferences {
+  ProjectPrefs project;
+  std::int16_t unitSystem = 0; // 0 English, 1 SI
+  QString companyName;
+  bool operator==(const Preferences&) const = default;
 };
 
 class ProjectCommands {
@@ -172,15 +184,23 @@ public:
   Outcome Calculate();
   // Done: the window shows the report (the results are in effect).
   Outcome Report();
-  // A project preference changed: every stored system's results are out
-  // of date and the project is modified.
-  Outcome PreferencesChanged();
+  // The preferences chosen: the project's are stored, the unit system and
+  // the company name kept for later runs, and the window shows the unit
+  // system. A project preference that changed puts every system's results
+  // out of date and modifies the project. Failed (nothing changed) when the
+  // project's preferences could not be stored.
+  Outcome ChangePreferences(const Preferences& chosen);
 
 private:
   Answer ask(std::int32_t message, Buttons buttons, const QString& subject = {});
   void tell(std::int32_t message, const QString& subject = {});
   bool store(Telling telling);
+  // The user changed no entry of the system shown (nor its refrigerant)
+  // since it was kept so.
+  bool entriesAsStored(const SystemData& kept) const;
   bool load(std::int32_t id);
+  // The record is what the database holds under the id.
+  void stored(std::int32_t id, const SystemData& record);
   // The suite opened, made or retrieved a project: the document follows it
   // whole, or holds none when it cannot be loaded.
   bool loadFromSuite();
@@ -195,6 +215,12 @@ private:
   ProjectSuite& m_suite;
   ProjectWindow& m_window;
   QString m_defaultName = QStringLiteral("System");
+  // The system shown as the database holds it (read or stored last).
+  struct StoredRecord {
+    std::int32_t id = 0;
+    SystemData record;
+  };
+  std::optional<StoredRecord> m_stored;
 };
 
 // The record of a refrigerant without risers holds no riser lengths.

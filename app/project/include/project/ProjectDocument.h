@@ -12,16 +12,22 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace lnw::project {
 
-// A stored system: its name and its id in the project database.
+// A stored system: its name and its id in the project database (any
+// 32-bit number the database gave it, 0 and negative ones included).
 struct SystemEntry {
   QString name;
   std::int32_t id = 0;
   bool operator==(const SystemEntry&) const = default;
 };
+
+// The order of the system list: by the name rule (SystemNames.h), systems of
+// one name by their ids.
+bool SystemBefore(const SystemEntry& a, const SystemEntry& b);
 
 class ProjectDocument {
 public:
@@ -30,6 +36,9 @@ public:
   // The record of the system shown: what the form shows and the engine
   // sizes; stored under CurrentId().
   SystemData Record;
+  // The user changed the system shown (an entry, the refrigerant, the name)
+  // since it was shown or stored.
+  bool RecordEdited = false;
   // The open project's preferences (always the open project's own).
   ProjectPrefs Prefs;
   // The shown system's results must be calculated again; the last
@@ -74,14 +83,14 @@ public:
   // The system of exactly that name.
   const SystemEntry* FindName(const QString& name) const;
   // Whether a system other than `except` has the same name by the rule.
-  bool NameTaken(const QString& name, std::int32_t except) const;
+  bool NameTaken(const QString& name, std::optional<std::int32_t> except) const;
   // Adds the system or renames it; the list keeps its order.
   void PutSystem(std::int32_t id, const QString& name);
   void RemoveSystem(std::int32_t id);
-  // The system shown (0: none).
-  std::int32_t CurrentId() const { return m_currentId; }
-  void SetCurrentId(std::int32_t id) { m_currentId = id; }
-  const SystemEntry* Current() const { return Find(m_currentId); }
+  // The id of the system shown (none: no system is shown).
+  std::optional<std::int32_t> CurrentId() const { return m_currentId; }
+  void SetCurrentId(std::optional<std::int32_t> id) { m_currentId = id; }
+  const SystemEntry* Current() const { return m_currentId ? Find(*m_currentId) : nullptr; }
 
   // Everything as a new run has it (the listener stays).
   void Reset();
@@ -94,7 +103,7 @@ private:
   bool m_modified = false;
   std::function<void(bool)> m_onModified;
   std::vector<SystemEntry> m_systems;
-  std::int32_t m_currentId = 0;
+  std::optional<std::int32_t> m_currentId;
 };
 
 } // namespace lnw::project

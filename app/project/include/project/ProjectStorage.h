@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lnw::project {
@@ -22,16 +23,19 @@ public:
   virtual ~ProjectDatabase() = default;
   // The Preferences row.
   virtual bool ReadPreferences(const QString& database, ProjectPrefs& prefs) = 0;
+  // The preferences into the Preferences row.
+  virtual bool SavePreferences(const QString& database, const ProjectPrefs& prefs) = 0;
   // The stored systems, names and ids, in any order.
   virtual bool ListSystems(const QString& database, std::vector<SystemEntry>& systems) = 0;
   // The system of that id: its inputs, results and flags into record (all
   // or nothing).
   virtual bool ReadSystem(const QString& database, std::int32_t id, SystemData& record) = 0;
-  // The record into the row of that id, or into a new row when there is
-  // none; storedId receives the row's id. The results are written only
-  // while the record's nResultsDirty is 0.
-  virtual bool SaveSystem(const QString& database, std::int32_t id, const SystemData& record,
-                          std::int32_t& storedId) = 0;
+  // The record into the row of that id, or into a new row without an id
+  // (or when no row has it); storedId receives the row's id. A row of
+  // another id is never written. The results are written only while the
+  // record's nResultsDirty is 0.
+  virtual bool SaveSystem(const QString& database, std::optional<std::int32_t> id,
+                          const SystemData& record, std::int32_t& storedId) = 0;
   // Removes the row of that id; found tells whether there was one.
   virtual bool DeleteSystem(const QString& database, std::int32_t id, bool& found) = 0;
   // Marks the stored results of every system out of date.
@@ -88,7 +92,9 @@ public:
   virtual QString LastError() const = 0;
   // The recent projects of this program, the most recent first.
   virtual QStringList RecentProjects() const = 0;
-  virtual void SaveSetting(const QString& key, const QString& value) = 0;
+  // Stores a setting for later runs under its key and scope (empty: the
+  // program's own); its result is not read.
+  virtual void SaveSetting(const QString& key, const QString& value, const QString& scope) = 0;
 };
 
 } // namespace lnw::project

@@ -15,10 +15,11 @@ class SessionProjectDatabase : public project::ProjectDatabase {
 public:
   explicit SessionProjectDatabase(const Session& session) : m_session(session) {}
   bool ReadPreferences(const QString& database, project::ProjectPrefs& prefs) override;
+  bool SavePreferences(const QString& database, const project::ProjectPrefs& prefs) override;
   bool ListSystems(const QString& database, std::vector<project::SystemEntry>& systems) override;
   bool ReadSystem(const QString& database, std::int32_t id, project::SystemData& record) override;
-  bool SaveSystem(const QString& database, std::int32_t id, const project::SystemData& record,
-                  std::int32_t& storedId) override;
+  bool SaveSystem(const QString& database, std::optional<std::int32_t> id,
+                  const project::SystemData& record, std::int32_t& storedId) override;
   bool DeleteSystem(const QString& database, std::int32_t id, bool& found) override;
   bool MarkAllResultsStale(const QString& database) override;
   bool ReadDefaultSystem(const QString& defaultData, project::SystemData& record,
@@ -57,7 +58,7 @@ public:
   void CloseProject() override;
   QString LastError() const override;
   QStringList RecentProjects() const override;
-  void SaveSetting(const QString& key, const QString& value) override;
+  void SaveSetting(const QString& key, const QString& value, const QString& scope) override;
 
 private:
   Session& m_session;

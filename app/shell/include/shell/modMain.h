@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "project/ProjectDocument.h"
@@ -70,13 +71,18 @@ bool CheckProjectData(const Session& s, const QString& dbPath, QString* why);
 // the procedures above without the session. Each reports its failure with
 // the standard error box on the desktop under the name of the procedure it
 // stands for
-// (ReadSysData, SaveSysData, GetSystemNames, ReadPrefData,
+// (ReadSysData, SaveSysData, GetSystemNames, ReadPrefData, SavePrefData,
 // ReadDefaultSysData, ResetDirtyFlagForAllSystems, DeleteSystem) and
-// returns false; a read is all or nothing.
+// returns false; a read is all or nothing. A system is stored into the row
+// of its id, or into a new row without an id (any id the database gave,
+// 0 included, is a row's).
 bool ReadSystemRecord(DesktopServices& desktop, const QString& dbPath, const lnw::CResource* res,
                       std::int32_t id, SystemData& record);
 bool SaveSystemRecord(DesktopServices& desktop, const QString& dbPath, const lnw::CResource* res,
-                      std::int32_t id, const SystemData& record, std::int32_t& storedId);
+                      std::optional<std::int32_t> id, const SystemData& record,
+                      std::int32_t& storedId);
+bool SavePreferencesRecord(DesktopServices& desktop, const QString& dbPath,
+                           const ProjectPrefs& prefs);
 bool ListSystemRecords(DesktopServices& desktop, const QString& dbPath,
                        std::vector<project::SystemEntry>& systems);
 bool ReadPreferencesRecord(DesktopServices& desktop, const QString& dbPath,
