@@ -285,11 +285,21 @@ bool clsGenerateReport::GenSection() {
   if (m_sys.Liquid.fLiquidLineLength >= 100.0f && flag(m_sys.System.nLiquidLineUsed)) {
     if (!GenNotes(res(471) + QStringLiteral("  ") + res(472))) return false;
   }
-  if (flag(m_sys.Flags.nUserModified)) {
+  if (SizesChosenByUser()) {
     m_obReportDoc->InsertBreak(1);
     return GenNotes(res(473));
   }
   return true;
+}
+
+bool clsGenerateReport::SizesChosenByUser() {
+  // The note follows the sizes shown: any of them that is not the size the
+  // engine chooses for the entries was picked by the user, whatever became
+  // of the mark of the pick. Where the engine cannot tell, the mark stands.
+  if (m_ctx.engine)
+    if (const std::optional<bool> calculated = m_ctx.engine->SizesAsCalculated(m_sys))
+      return !*calculated;
+  return flag(m_sys.Flags.nUserModified);
 }
 
 bool clsGenerateReport::GenNotes(const QString& note) {
