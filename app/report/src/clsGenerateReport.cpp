@@ -24,6 +24,9 @@ namespace {
 
 constexpr const char* kModule = "clsGenerateReport";
 constexpr double kTableWidth = 7.5;
+// The narrow second column of each table keeps its labels off its values. It
+// is a Spacer: its width widens the label's cell, so that it shows as no
+// empty column of its own, on the page or in a word processor.
 
 // Alignment codes of the report: titles centred, labels right, text left.
 constexpr int kCentre = reportdoc::kAlignCentre;
@@ -323,6 +326,7 @@ bool clsGenerateReport::GenNotes(const QString& note) {
   label.Emphasis = true;
   t.Cell(2).Width = 0.1;
   t.Cell(2).Alignment = kRight;
+  t.Cell(2).Spacer = true;
   ReportCell& body = t.Cell(3);
   body.Width = 6.4;
   body.Alignment = kLeft;
@@ -401,6 +405,7 @@ bool clsGenerateReport::GenSystemsInput() {
     ReportCell& spacer = t.Cell(m_nCell + 1);
     formatCell(spacer, 0.2, 0.1, 9, kCentre);
     spacer.Borders.SetAllVisible(false);
+    spacer.Spacer = true;
     ReportCell& v = t.Cell(m_nCell + 2);
     formatCell(v, 3.65, row == 9 ? 0.0 : 0.1, 9, kLeft);
     v.Borders.SetAllVisible(false);
@@ -450,6 +455,7 @@ bool clsGenerateReport::GenLineInputs() {
       } else if (c == 2) {
         cell.Width = 0.2;
         cell.Alignment = kRight;
+        cell.Spacer = true;
       } else {
         cell.Width = 1.5;
         cell.Alignment = kCentre;
@@ -554,6 +560,7 @@ bool clsGenerateReport::GenResultsSection() {
         cell.Bold = r == 2 || r == 8 || r == 14;
       } else if (c == 2) {
         cell.Alignment = kRight;
+        cell.Spacer = true;
       } else {
         cell.Width = 1.5;
         cell.Alignment = kCentre;
