@@ -137,13 +137,24 @@ namespace {
 
 // A document whose one table has a heading row (bold column titles) and
 // `rows` rows of values, on the report's paper and margins.
-std::shared_ptr<ReportDocument> HeadedTable(int rows) {
+// An empty document on the report's paper and margins, its content begun.
+std::shared_ptr<ReportDocument> BlankDocument(const std::string& title) {
   auto d = std::make_shared<ReportDocument>();
-  d->NewDocument("Headed", "/tmp", "Untitled", "", "", "", "", kSaveModeRtf);
+  d->NewDocument(title, "/tmp", "Untitled", "", "", "", "", kSaveModeRtf);
   d->BeginContent();
   d->SetDefaultFontName("Arial");
   d->SetDefaultFontSize(8);
   d->SetMargins(0.5, 1.0, 0.5, 0.5, 0.5, 0.5);
+  return d;
+}
+
+void Finish(ReportDocument& d) {
+  d.SaveDocument(-1, 0);
+  d.EndContent(true, 0);
+}
+
+std::shared_ptr<ReportDocument> HeadedTable(int rows) {
+  auto d = BlankDocument("Headed");
   ReportTable t;
   t.DefineCells((rows + 1) * 3);
   for (int r = 0; r <= rows; ++r)
@@ -158,8 +169,7 @@ std::shared_ptr<ReportDocument> HeadedTable(int rows) {
       cell.Text = std::string(r == 0 ? "Heading " : "V").append(std::to_string(r == 0 ? c : r));
     }
   t.WriteTo(*d);
-  d->SaveDocument(-1, 0);
-  d->EndContent(true, 0);
+  Finish(*d);
   return d;
 }
 
@@ -222,12 +232,7 @@ namespace {
 // A document on US Letter upright, without header or footer, of tables of
 // value rows, `rows` each, a break after each table.
 std::shared_ptr<ReportDocument> Tables(const std::vector<int>& tables) {
-  auto d = std::make_shared<ReportDocument>();
-  d->NewDocument("Tables", "/tmp", "Untitled", "", "", "", "", kSaveModeRtf);
-  d->BeginContent();
-  d->SetDefaultFontName("Arial");
-  d->SetDefaultFontSize(8);
-  d->SetMargins(0.5, 1.0, 0.5, 0.5, 0.5, 0.5);
+  auto d = BlankDocument("Tables");
   int n = 0;
   for (int rows : tables) {
     ++n;
@@ -247,8 +252,7 @@ std::shared_ptr<ReportDocument> Tables(const std::vector<int>& tables) {
     t.WriteTo(*d);
     d->InsertBreak(1);
   }
-  d->SaveDocument(-1, 0);
-  d->EndContent(true, 0);
+  Finish(*d);
   return d;
 }
 
