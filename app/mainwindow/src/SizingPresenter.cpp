@@ -4,6 +4,7 @@
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
+#include "shell/EngineInputs.h"
 #include "shell/ErrorHandler.h"
 #include "shell/ShellUtils.h"
 #include "shell/modMain.h"
@@ -20,12 +21,8 @@ namespace {
 
 const char* const kSrc = "frmMain";
 
-std::int16_t sizeFromEngine(float size) {
-  return lnw::checked::toInt16(static_cast<double>(size) * 1000.0, kSrc);
-}
-float sizeToEngine(std::int16_t size) {
-  return static_cast<float>(static_cast<double>(size) / 1000.0);
-}
+std::int16_t sizeFromEngine(float size) { return SizeFromEngine(size, kSrc); }
+float sizeToEngine(std::int16_t size) { return SizeToEngine(size); }
 
 // Result fields of the suction and discharge lines, in the enumeration's
 // order, and of the liquid line.
@@ -72,24 +69,6 @@ void setOutputSize(engine::COutputs& o, Section s, float v) {
     o.VerticalAPipeSize(v);
   else
     o.VerticalBPipeSize(v);
-}
-
-// Fitting counts of one line, in the engine's order.
-void setFittings(engine::CInputs& in, SystemData& d, Line line) {
-  auto n = [&](Fitting f) { return FittingRef(d, line, f); };
-  in.PF_90LRHorizontal(n(Fitting::LongRadiusH));
-  in.PF_90StdHorizontal(n(Fitting::StandardH));
-  in.PF_90StHorizontal(n(Fitting::StreetH));
-  in.PF_90LRVertical(n(Fitting::LongRadiusV));
-  in.PF_90StdVertical(n(Fitting::StandardV));
-  in.PF_90StVertical(n(Fitting::StreetV));
-  in.PF_BranchT(n(Fitting::BranchTees));
-  in.PF_ThruTeeNoReduction(n(Fitting::ThruTeesNoReduction));
-  in.PF_ThruTee25Reduction(n(Fitting::ThruTeesQtrReduction));
-  in.PF_ThruTee50Reduction(n(Fitting::ThruTeesHalfReduction));
-  in.PF_GlobeValve(n(Fitting::GlobeValves));
-  in.PF_SwingCheckValve(n(Fitting::SwingCheckValves));
-  in.PF_LiftCheckValve(n(Fitting::LiftCheckValves));
 }
 
 } // namespace
@@ -367,6 +346,7 @@ bool SizingPresenter::CalcResults(bool initializing) {
   if (m_calculating) return false;
   const QScopedValueRollback calculating(m_calculating, true);
   bool result = false;
+  bool sized = false;
   m_entryFault.clear();
   const bool ran = trap("CalcResults", [&] {
     CalculationStarted();
@@ -375,6 +355,7 @@ bool SizingPresenter::CalcResults(bool initializing) {
       return;
     }
     if (!CheckEntries(EntryCheck::Calculating) || !m_view.EntriesToRecord() || !SizeLines()) return;
+    sized = true;
     m_view.FillSizeLists();
     if (!m_view.ShowResults()) return;
     result = true;
@@ -390,6 +371,9 @@ bool SizingPresenter::CalcResults(bool initializing) {
   });
   if (!ran) result = false;
   CalculationFinished(result);
+  // New sizes are none of the user's picks (the lists showing them rated
+  // them as picks); results found current keep the picks they hold.
+  if (result && sized) m_doc.Record.Flags.nUserModified = kFalse16;
   // No results stand behind a message: the tab shows the results of the
   // system shown or none, and what failed (the entry at fault, or the
   // sizing until an input changes).
@@ -430,7 +414,6 @@ void SizingPresenter::CalculationFinished(bool succeeded) {
   if (succeeded) {
     m_doc.ResultsStale = false;
     m_doc.CalcError = false;
-    d.Flags.nUserModified = kFalse16;
     d.Flags.nResultsDirty = 0.0f;
   } else {
     m_doc.ResultsStale = true;
@@ -678,54 +661,8 @@ void SizingPresenter::EntryTyped(const EntryRef& ref) { showEntryState(ref); }
 
 bool SizingPresenter::SysDataToCalcObject(Line line) {
   return trap("SysDataToCalcObject", [&] {
-    SystemData& d = m_doc.Record;
-    const SysDataSystem& s = d.System;
-    engine::CInputs& in = m_engine.Inputs(line);
-    if (line != Line::Suction) in.LineType(static_cast<std::int16_t>(index(line)));
-    in.DoubleRiserType(m_doc.Prefs.nDoubleRiserConfig);
-    in.RefrigerantType(s.nRefrigTypeIndex);
-    in.SizingMethod(s.nPipeSizingMethod);
-    in.PipeMaterial(s.nPipeMaterialIndex);
-    in.SystemCapacity(s.fSystemCapacity);
-    in.SaturatedSuctionTemp(s.fSystemSST);
-    in.SaturatedCondensingTemp(s.fSystemSCT);
-    in.MLC_MinimumCapacity(s.fMinSystemCapacity);
-    if (line == Line::Liquid) {
-      const bool charge = s.nCalculateCharge == kTrue16;
-      in.CalcCharge(charge);
-      in.ManufacturersCharge(charge ? s.fMfgCharge : -1.0f);
-      in.ChargeLineLength(charge ? s.fMfgChargeLineLength : -1.0f);
-      const SysDataLiquid& l = d.Liquid;
-      in.MaxPressureDrop(l.fLiquidMaxLPD);
-      in.TotalLineLength(l.fLiquidLineLength);
-      in.VerticalRiserLength(l.fLiquidRiserLength);
-      in.VerticalDrop(l.fLiquidVerticalDrop);
-      in.AL_EquivLength(l.fLiquidEqLength);
-      in.AL_PressureDrop(l.fLiquidPDrop);
-      in.PF_SolenoidValve(l.nLiquidSV);
-      in.PF_FilterDrier(l.nLiquidFD);
-      in.PF_SightGlass(l.nLiquidSG);
-    } else {
-      const SysDataLine& l = line == Line::Suction ? d.Suction : d.Discharge;
-      in.MaxPressureDrop(l.fMaxLPD);
-      in.TotalLineLength(l.fLineLength);
-      // R-717 lines are sized without risers: the riser fields are hidden and
-      // not checked, so a length they still hold must not reach the engine,
-      // whose rating would look for a riser it never sized.
-      in.VerticalRiserLength(HasRisers(s.nRefrigTypeIndex) ? l.fRiserLength : 0.0f);
-      in.AL_EquivLength(l.fEqLength);
-      in.AL_PressureDrop(l.fPDrop);
-      in.MLC_SatSuctionTemp(l.fMinSST);
-      if (line == Line::Suction) {
-        in.MLC_SuctionSuperheat(l.fMinSHorSCT);
-        in.MLC_LiquidTemperature(l.fLiqTempOrGSH);
-      } else {
-        in.MLC_SatCondensingTemp(l.fMinSHorSCT);
-        in.MLC_GasDischargeSH(l.fLiqTempOrGSH);
-      }
-    }
-    setFittings(in, d, line);
-    in.PipeSize(0.0f);
+    RecordToInputs(m_doc.Record, m_doc.Prefs.nDoubleRiserConfig, index(line),
+                   m_engine.Inputs(line));
   });
 }
 

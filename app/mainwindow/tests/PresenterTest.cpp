@@ -621,12 +621,13 @@ namespace {
 // The calculation's sequence and its flags, on fakes.
 TEST_F(FakePresenterTest, TheCalculationsSequenceAndItsFlags) {
   project::ProjectDocument& doc = session.Document;
-  // Results in effect: nothing calculated, the user's pick forgotten.
+  // Results in effect: nothing calculated, the user's pick kept (the
+  // report notes it).
   doc.ResultsStale = false;
   doc.Record.Flags.nUserModified = kTrue16;
   EXPECT_TRUE(presenter.CalcResults(false));
   EXPECT_EQ(view.entriesTaken, 0);
-  EXPECT_EQ(doc.Record.Flags.nUserModified, 0);
+  EXPECT_EQ(doc.Record.Flags.nUserModified, kTrue16);
   // While the window initialises: nothing calculated, the results current.
   doc.ResultsStale = true;
   EXPECT_TRUE(presenter.CalcResults(true));
@@ -656,10 +657,13 @@ TEST_F(FakePresenterTest, TheCalculationsSequenceAndItsFlags) {
   EXPECT_FALSE(presenter.CalcResults(false));
   EXPECT_EQ(view.engineErrors.size(), 1u);
   EXPECT_EQ(view.failureShown, failure);
-  // Sized: drawn, each line laid out, the results current.
+  // Sized: drawn, each line laid out, the results current; new sizes are
+  // no user's picks.
   engine.failWith = 0;
   doc.Record.System.fSystemCapacity = 140.0f;
+  EXPECT_EQ(doc.Record.Flags.nUserModified, kTrue16);
   EXPECT_TRUE(presenter.CalcResults(false));
+  EXPECT_EQ(doc.Record.Flags.nUserModified, kFalse16);
   EXPECT_EQ(view.layouts, 3);
   EXPECT_EQ(view.resultsShown, 1);
   EXPECT_FALSE(doc.ResultsStale);

@@ -5,7 +5,9 @@
 #include "shell/Session.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -153,10 +155,42 @@ bool ReportCommDlgError(const ReportUi& ui, int code, bool showMessage,
   return true;
 }
 
+QPageSize LocalePaper(const QLocale& locale) {
+  // The territories whose paper is US Letter; the rest of the world uses A4.
+  static constexpr QLocale::Territory kLetter[] = {
+      QLocale::UnitedStates, QLocale::Canada,    QLocale::Mexico,   QLocale::PuertoRico,
+      QLocale::Belize,       QLocale::Chile,     QLocale::Colombia, QLocale::CostaRica,
+      QLocale::Guatemala,    QLocale::Nicaragua, QLocale::Panama,   QLocale::Philippines,
+      QLocale::ElSalvador,   QLocale::Venezuela};
+  const QLocale::Territory territory = locale.territory();
+  for (QLocale::Territory t : kLetter)
+    if (t == territory) return QPageSize(QPageSize::Letter);
+  return QPageSize(QPageSize::A4);
+}
+
+QPageSize DefaultPaper(const QLocale& locale) {
+  const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+  if (!printer.isNull()) {
+    const QPageSize paper = printer.defaultPageSize();
+    if (paper.isValid()) return paper;
+  }
+  return LocalePaper(locale);
+}
+
+QSizeF PaperInches(const QPrinter& printer) {
+  // From millimetres, which name the papers of either system exactly (inches
+  // are rounded to hundredths).
+  return printer.pageLayout().fullRect(QPageLayout::Millimeter).size() / 25.4;
+}
+
 QPrinter& CurrentPrinter(lnw::shell::Session& session) {
   if (!session.obPrinter) {
     session.obPrinter = std::make_shared<QPrinter>(QPrinter::HighResolution);
     session.obPrinter->setCollateCopies(true);
+    // The paper of the default printer, or of the user's country when there
+    // is none (the printer's own default would be A4 everywhere).
+    session.obPrinter->setPageSize(DefaultPaper(QLocale::system()));
+    session.obPrinter->setPageOrientation(QPageLayout::Portrait);
   }
   return *session.obPrinter;
 }
@@ -208,7 +242,7 @@ void SetPrintOptions_TER(lnw::shell::Session& session, ReportPageView* handle) {
     QPrinter& printer = CurrentPrinter(session);
     if (!printer.isValid()) RaiseReportError("Error setting printer selection.");
     // The pages are laid out on the printer's paper, turned as it is.
-    if (handle) handle->SetPaperSize(printer.pageLayout().fullRect(QPageLayout::Inch).size());
+    if (handle) handle->SetPaperSize(PaperInches(printer));
   } catch (...) {
     RethrowWithTrace(kModule, "SetPrintOptions_TER");
   }

@@ -4,6 +4,7 @@
 #include "engine/CRefrigProp.h"
 #include "report/frmReportViewer.h"
 #include "resources/CResource.h"
+#include "shell/EngineInputs.h"
 #include "shell/Session.h"
 #include "suite/ProjectServices.h"
 #include "units/UnitConversion.h"
@@ -11,8 +12,10 @@
 namespace lnw::report {
 
 EngineReportLabels::EngineReportLabels(const engine::CRefrigProp& refrigProp,
-                                       std::int16_t refrigerant, std::int16_t sizingMethod)
-    : refrigProp_(refrigProp), refrigerant_(refrigerant), method_(sizingMethod) {}
+                                       std::int16_t refrigerant, std::int16_t sizingMethod,
+                                       engine::CPipeSizing* sizing, std::int16_t doubleRiserConfig)
+    : refrigProp_(refrigProp), refrigerant_(refrigerant), method_(sizingMethod), sizing_(sizing),
+      doubleRiserConfig_(doubleRiserConfig) {}
 
 std::string EngineReportLabels::GetPipeSizeString(std::int16_t nIndex) {
   // The system's own list: the engine answers for the refrigerant and method
@@ -25,6 +28,11 @@ std::string EngineReportLabels::GetPipeSizeString(std::int16_t nIndex) {
 
 std::string EngineReportLabels::GetRefrigerantString(std::int16_t nRefrigType) {
   return refrigProp_.GetRefrigerantString(nRefrigType);
+}
+
+std::optional<bool> EngineReportLabels::SizesAsCalculated(const shell::SystemData& record) {
+  if (!sizing_) return std::nullopt;
+  return shell::SizesAsCalculated(*sizing_, record, doubleRiserConfig_);
 }
 
 ReportContext ProgramReportContext(const shell::Session& session, ReportEngine* engine,
@@ -51,7 +59,8 @@ ReportContext ProgramReportContext(const shell::Session& session, ReportEngine* 
 
 bool ShowLineSizingReport(shell::Session& session) {
   EngineReportLabels labels(*session.Engine.obRefrigProp, session.SysData.System.nRefrigTypeIndex,
-                            session.SysData.System.nPipeSizingMethod);
+                            session.SysData.System.nPipeSizingMethod,
+                            session.Engine.obPipeSizing.get(), session.PrefData.nDoubleRiserConfig);
   frmReportViewer viewer(session);
   clsGenerateReport report(ProgramReportContext(session, &labels, &viewer));
   return report.GenerateReport();

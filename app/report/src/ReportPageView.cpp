@@ -32,21 +32,19 @@ void ReportPageView::SetDocument(std::shared_ptr<reportdoc::ReportDocument> docu
 
 void ReportPageView::SetPaperSize(const QSizeF& inches) {
   const int page = CurrentPage();
-  paper_ = inches;
+  if (document_ && !inches.isEmpty()) document_->SetPaper(inches.width(), inches.height());
   Repaginate();
   if (page > 0) ShowPage(std::min(page, PageCount() - 1));
 }
 
+QSizeF ReportPageView::PaperSize() const {
+  if (!document_) return {};
+  return {document_->Page().pageWidth, document_->Page().pageHeight};
+}
+
 void ReportPageView::Repaginate() {
   paginator_.reset();
-  if (document_) {
-    reportdoc::PageSetup page = document_->Page();
-    if (!paper_.isEmpty()) {
-      page.pageWidth = paper_.width();
-      page.pageHeight = paper_.height();
-    }
-    paginator_ = std::make_unique<reportdoc::ReportPaginator>(*document_, page);
-  }
+  if (document_) paginator_ = std::make_unique<reportdoc::ReportPaginator>(*document_);
   updateScrollBars();
   viewport()->update();
 }

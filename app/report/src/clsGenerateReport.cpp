@@ -24,6 +24,9 @@ namespace {
 
 constexpr const char* kModule = "clsGenerateReport";
 constexpr double kTableWidth = 7.5;
+// The narrow second column of each table keeps its labels off its values. It
+// is a Spacer: its width widens the label's cell, so that it shows as no
+// empty column of its own, on the page or in a word processor.
 
 // Alignment codes of the report: titles centred, labels right, text left.
 constexpr int kCentre = reportdoc::kAlignCentre;
@@ -285,11 +288,21 @@ bool clsGenerateReport::GenSection() {
   if (m_sys.Liquid.fLiquidLineLength >= 100.0f && flag(m_sys.System.nLiquidLineUsed)) {
     if (!GenNotes(res(471) + QStringLiteral("  ") + res(472))) return false;
   }
-  if (flag(m_sys.Flags.nUserModified)) {
+  if (SizesChosenByUser()) {
     m_obReportDoc->InsertBreak(1);
     return GenNotes(res(473));
   }
   return true;
+}
+
+bool clsGenerateReport::SizesChosenByUser() {
+  // The note follows the sizes shown: any of them that is not the size the
+  // engine chooses for the entries was picked by the user, whatever became
+  // of the mark of the pick. Where the engine cannot tell, the mark stands.
+  if (m_ctx.engine)
+    if (const std::optional<bool> calculated = m_ctx.engine->SizesAsCalculated(m_sys))
+      return !*calculated;
+  return flag(m_sys.Flags.nUserModified);
 }
 
 bool clsGenerateReport::GenNotes(const QString& note) {
@@ -313,6 +326,7 @@ bool clsGenerateReport::GenNotes(const QString& note) {
   label.Emphasis = true;
   t.Cell(2).Width = 0.1;
   t.Cell(2).Alignment = kRight;
+  t.Cell(2).Spacer = true;
   ReportCell& body = t.Cell(3);
   body.Width = 6.4;
   body.Alignment = kLeft;
@@ -391,6 +405,7 @@ bool clsGenerateReport::GenSystemsInput() {
     ReportCell& spacer = t.Cell(m_nCell + 1);
     formatCell(spacer, 0.2, 0.1, 9, kCentre);
     spacer.Borders.SetAllVisible(false);
+    spacer.Spacer = true;
     ReportCell& v = t.Cell(m_nCell + 2);
     formatCell(v, 3.65, row == 9 ? 0.0 : 0.1, 9, kLeft);
     v.Borders.SetAllVisible(false);
@@ -440,6 +455,7 @@ bool clsGenerateReport::GenLineInputs() {
       } else if (c == 2) {
         cell.Width = 0.2;
         cell.Alignment = kRight;
+        cell.Spacer = true;
       } else {
         cell.Width = 1.5;
         cell.Alignment = kCentre;
@@ -544,6 +560,7 @@ bool clsGenerateReport::GenResultsSection() {
         cell.Bold = r == 2 || r == 8 || r == 14;
       } else if (c == 2) {
         cell.Alignment = kRight;
+        cell.Spacer = true;
       } else {
         cell.Width = 1.5;
         cell.Alignment = kCentre;

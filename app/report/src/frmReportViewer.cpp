@@ -218,10 +218,9 @@ void frmReportViewer::SetDocument(std::shared_ptr<reportdoc::ReportDocument> doc
   m_shownOnce = false; // a new report opens on its first page
   if (m_obDocument) m_obDocument->SetZoom(m_lZoom);
   m_toc1->SetDocument(m_obDocument);
-  // The pages as they will print: on the paper of the current printer, the
-  // paper Print Setup shows.
-  if (m_obDocument)
-    m_toc1->SetPaperSize(CurrentPrinter(m_session).pageLayout().fullRect(QPageLayout::Inch).size());
+  // One paper for the pages shown, printed and saved: the current printer's,
+  // which Print Setup shows.
+  if (m_obDocument) m_toc1->SetPaperSize(PaperInches(CurrentPrinter(m_session)));
 }
 
 QString frmReportViewer::ReportFileName() const {

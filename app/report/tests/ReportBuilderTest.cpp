@@ -55,7 +55,8 @@ protected:
       out.push_back(c.text);
     return out;
   }
-  // Column c (1-based) of the line-inputs table, rows 2 onwards as shown.
+  // Column c (1-based: label, suction, discharge, liquid) of the line-inputs
+  // table, rows 2 onwards as shown.
   static std::vector<std::string> column(const TableModel& t, std::size_t c) {
     std::vector<std::string> out;
     for (std::size_t i = 1; i < t.rows.size(); ++i)
@@ -86,48 +87,48 @@ TEST_F(ReportBuilder, SizedSystemWithDoubleRisersShowsEveryRow) {
   const TableModel& sys = *b.tables[0];
   ASSERT_EQ(sys.rows.size(), 9u); // title, rows 1 to 8; the blank row and row 9 are hidden
   EXPECT_EQ(row(sys, 0), std::vector<std::string>{"T509"});
-  EXPECT_EQ(row(sys, 1), (std::vector<std::string>{"T510", "", "R-22"}));
-  EXPECT_EQ(row(sys, 2), (std::vector<std::string>{"T511", "", "ASHRAE"}));
-  EXPECT_EQ(row(sys, 3), (std::vector<std::string>{"T512", "", "T465"}));
-  EXPECT_EQ(row(sys, 4), (std::vector<std::string>{"T513", "", "T534 / T535 / T537"}));
-  EXPECT_EQ(row(sys, 5), (std::vector<std::string>{"T514", "", "30.0 " + unit(24)}));
-  EXPECT_EQ(row(sys, 8), (std::vector<std::string>{"T517", "", "10.0 " + unit(24)}));
-  EXPECT_DOUBLE_EQ(sys.rows[1].cells[0].width, 3.65);
+  EXPECT_EQ(row(sys, 1), (std::vector<std::string>{"T510", "R-22"}));
+  EXPECT_EQ(row(sys, 2), (std::vector<std::string>{"T511", "ASHRAE"}));
+  EXPECT_EQ(row(sys, 3), (std::vector<std::string>{"T512", "T465"}));
+  EXPECT_EQ(row(sys, 4), (std::vector<std::string>{"T513", "T534 / T535 / T537"}));
+  EXPECT_EQ(row(sys, 5), (std::vector<std::string>{"T514", "30.0 " + unit(24)}));
+  EXPECT_EQ(row(sys, 8), (std::vector<std::string>{"T517", "10.0 " + unit(24)}));
+  // The label's cell takes the spacer column's width: no empty column shows.
+  EXPECT_DOUBLE_EQ(sys.rows[1].cells[0].width, 3.85);
   EXPECT_EQ(sys.rows[1].cells[0].alignment, lnw::reportdoc::kAlignRight);
 
   EXPECT_EQ(row(*b.tables[1], 0), std::vector<std::string>{"T474"});
   const TableModel& lines = *b.tables[2];
   ASSERT_EQ(lines.rows.size(), 31u);
-  EXPECT_EQ(row(lines, 0), (std::vector<std::string>{"T475", "", "T506", "T507", "T508"}));
-  EXPECT_EQ(row(lines, 1), (std::vector<std::string>{"T476", "", "2.0 " + unit(40),
-                                                     "2.0 " + unit(40), "1.0 " + unit(40)}));
-  EXPECT_EQ(row(lines, 3), (std::vector<std::string>{"T478", "", "20.0 " + unit(19),
-                                                     "20.0 " + unit(19), "8.0 " + unit(19)}));
-  EXPECT_EQ(row(lines, 4),
-            (std::vector<std::string>{"T479", "", "T839", "T839", "3.0 " + unit(19)}));
-  EXPECT_EQ(row(lines, 5), (std::vector<std::string>{"T480", "", "", "", ""}));
+  EXPECT_EQ(row(lines, 0), (std::vector<std::string>{"T475", "T506", "T507", "T508"}));
+  EXPECT_EQ(row(lines, 1), (std::vector<std::string>{"T476", "2.0 " + unit(40), "2.0 " + unit(40),
+                                                     "1.0 " + unit(40)}));
+  EXPECT_EQ(row(lines, 3), (std::vector<std::string>{"T478", "20.0 " + unit(19), "20.0 " + unit(19),
+                                                     "8.0 " + unit(19)}));
+  EXPECT_EQ(row(lines, 4), (std::vector<std::string>{"T479", "T839", "T839", "3.0 " + unit(19)}));
+  EXPECT_EQ(row(lines, 5), (std::vector<std::string>{"T480", "", "", ""}));
   EXPECT_TRUE(lines.rows[5].cells[0].bold);
-  EXPECT_EQ(row(lines, 8), (std::vector<std::string>{"T483", "", "T839", "T839", "1 "}));
-  EXPECT_EQ(row(lines, 13),
-            (std::vector<std::string>{"T488", "", "10.0 " + unit(40), "T839", "T839"}));
-  EXPECT_EQ(row(lines, 15),
-            (std::vector<std::string>{"T490", "", "T839", "10.0 " + unit(38), "T839"}));
-  EXPECT_EQ(row(lines, 18), (std::vector<std::string>{"T493", "", "4 ", "4 ", "0 "}));
-  EXPECT_EQ(row(lines, 30), (std::vector<std::string>{"T505", "", "0 ", "0 ", "0 "}));
+  EXPECT_EQ(row(lines, 8), (std::vector<std::string>{"T483", "T839", "T839", "1 "}));
+  EXPECT_EQ(row(lines, 13), (std::vector<std::string>{"T488", "10.0 " + unit(40), "T839", "T839"}));
+  EXPECT_EQ(row(lines, 15), (std::vector<std::string>{"T490", "T839", "10.0 " + unit(38), "T839"}));
+  EXPECT_EQ(row(lines, 18), (std::vector<std::string>{"T493", "4 ", "4 ", "0 "}));
+  EXPECT_EQ(row(lines, 30), (std::vector<std::string>{"T505", "0 ", "0 ", "0 "}));
 
   const TableModel& results = *b.tables[3];
   EXPECT_EQ(labels(results), kAllResultLabels);
-  EXPECT_EQ(row(results, 2), (std::vector<std::string>{"", "", "T531", "T532", "T532"}));
-  EXPECT_EQ(row(results, 4), (std::vector<std::string>{"T522", "", "1 5/8\"   (42 mm)",
+  EXPECT_EQ(row(results, 2), (std::vector<std::string>{"", "T531", "T532", "T532"}));
+  EXPECT_EQ(row(results, 4), (std::vector<std::string>{"T522", "1 5/8\"   (42 mm)",
                                                        "1.23 " + unit(40), "0.46 " + unit(36)}));
   EXPECT_EQ(row(results, 6),
-            (std::vector<std::string>{"T524", "", "1 3/8\"   (35 mm)", "T839", "T839"}));
+            (std::vector<std::string>{"T524", "1 3/8\"   (35 mm)", "T839", "T839"}));
   EXPECT_EQ(row(results, 7),
-            (std::vector<std::string>{"T525", "", "", "1.73 " + unit(40), "0.71 " + unit(36)}));
-  EXPECT_EQ(row(results, 8), (std::vector<std::string>{"T526", "", "3.50 " + unit(24), "", ""}));
-  EXPECT_EQ(row(results, 18), (std::vector<std::string>{"T530", "", "2.50 " + unit(40), "", ""}));
-  // Column 2 takes what the 7.5-inch table leaves.
-  EXPECT_DOUBLE_EQ(results.rows[3].cells[1].width, 0.25);
+            (std::vector<std::string>{"T525", "", "1.73 " + unit(40), "0.71 " + unit(36)}));
+  EXPECT_EQ(row(results, 8), (std::vector<std::string>{"T526", "3.50 " + unit(24), "", ""}));
+  EXPECT_EQ(row(results, 18), (std::vector<std::string>{"T530", "2.50 " + unit(40), "", ""}));
+  // The spacer column takes what the 7.5-inch table leaves, in the label's
+  // cell.
+  EXPECT_DOUBLE_EQ(results.rows[3].cells[0].width, 3.0);
+  EXPECT_DOUBLE_EQ(results.rows[3].width(), 7.5);
   const auto& closing = results.rows.back().cells.at(0).borders;
   EXPECT_TRUE(closing.top);
   EXPECT_FALSE(closing.bottom || closing.left || closing.right);
@@ -188,23 +189,23 @@ TEST_F(ReportBuilder, LinesNotInUseShowTheMarkInTheirColumn) {
   d.System.nDischargeLineUsed = 0;
   Built& b = build(d);
   ASSERT_TRUE(b.result);
-  const auto discharge = column(*b.tables[2], 4);
+  const auto discharge = column(*b.tables[2], 3);
   ASSERT_EQ(discharge.size(), 30u);
   for (std::size_t i = 0; i < discharge.size(); ++i) {
     const int r = static_cast<int>(i) + 2;
     EXPECT_EQ(discharge[i], (r == 6 || r == 12 || r == 18) ? "" : "T839") << r;
   }
-  EXPECT_EQ(row(*b.tables[0], 4)[2], "T534 / T537");
+  EXPECT_EQ(row(*b.tables[0], 4)[1], "T534 / T537");
 
   d.System.nSuctionLineUsed = 0;
   d.System.nDischargeLineUsed = -1;
-  EXPECT_EQ(row(*build(d).tables[0], 4)[2], "T536 / T537");
+  EXPECT_EQ(row(*build(d).tables[0], 4)[1], "T536 / T537");
   d.System.nDischargeLineUsed = 0;
-  EXPECT_EQ(row(*build(d).tables[0], 4)[2], "T538");
+  EXPECT_EQ(row(*build(d).tables[0], 4)[1], "T538");
   d.System.nLiquidLineUsed = 0;
   Built& none = build(d);
-  EXPECT_EQ(row(*none.tables[0], 4)[2], "T539");
-  for (std::size_t c = 3; c <= 5; ++c)
+  EXPECT_EQ(row(*none.tables[0], 4)[1], "T539");
+  for (std::size_t c = 2; c <= 4; ++c)
     EXPECT_EQ(column(*none.tables[2], c)[0], "T839");
 }
 
@@ -214,12 +215,11 @@ TEST_F(ReportBuilder, AmmoniaHidesTheMinimumLoadRowsAndRiserLengths) {
   d.System.nPipeMaterialIndex = 1;
   Built& b = build(d);
   ASSERT_TRUE(b.result);
-  EXPECT_EQ(row(*b.tables[0], 1)[2], "R-717");
-  EXPECT_EQ(row(*b.tables[0], 3)[2], "T466");
+  EXPECT_EQ(row(*b.tables[0], 1)[1], "R-717");
+  EXPECT_EQ(row(*b.tables[0], 3)[1], "T466");
   const TableModel& lines = *b.tables[2];
   ASSERT_EQ(lines.rows.size(), 25u); // rows 12 to 17 hidden
-  EXPECT_EQ(row(lines, 3),
-            (std::vector<std::string>{"T478", "", "T839", "T839", "8.0 " + unit(19)}));
+  EXPECT_EQ(row(lines, 3), (std::vector<std::string>{"T478", "T839", "T839", "8.0 " + unit(19)}));
   for (const auto& r : lines.rows)
     for (const char* hidden : {"T486", "T487", "T488", "T489", "T490", "T491"})
       EXPECT_NE(r.cells[0].text, hidden);
@@ -248,11 +248,11 @@ TEST_F(ReportBuilder, NotesFollowTheResults) {
     ASSERT_TRUE(b.result);
     std::vector<std::string> notes;
     for (std::size_t i = 4; i < b.tables.size(); ++i) {
-      ASSERT_EQ(row(*b.tables[i], 0).size(), 3u);
+      ASSERT_EQ(row(*b.tables[i], 0).size(), 2u);
       EXPECT_EQ(row(*b.tables[i], 0)[0], "T533");
       EXPECT_TRUE(b.tables[i]->rows[0].cells[0].bold);
       EXPECT_TRUE(b.tables[i]->rows[0].cells[0].italic);
-      notes.push_back(row(*b.tables[i], 0)[2]);
+      notes.push_back(row(*b.tables[i], 0)[1]);
     }
     EXPECT_EQ(notes, c.notes) << c.liquidLength;
     const auto& blocks = b.doc->Body().blocks;

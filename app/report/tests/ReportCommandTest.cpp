@@ -1,13 +1,26 @@
 #include "report/ReportCommand.h"
 
+#include "ReportTestSupport.h"
+#include "engine/CInputs.h"
+#include "engine/COutputs.h"
+#include "engine/CPipeSizing.h"
 #include "engine/CRefrigProp.h"
+#include "reportdoc/ReportDocument.h"
+#include "shell/EngineInputs.h"
 #include "shell/modMain.h"
+#include "suite/ProjectServices.h"
 
 #include "shell/Session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace lnw::report;
+using namespace lnw::report::test;
+using lnw::shell::SystemData;
 
 // Labels come from the system's own list, whatever the engine sized last.
 TEST(EngineReportLabels, LabelFromTheSystemsOwnList) {
@@ -42,4 +55,112 @@ TEST(ProgramReportContext, TakesTheSessionsRecordsAndTexts) {
   ASSERT_TRUE(c.getString);
   // A session without texts gives the missing-text mark.
   EXPECT_EQ(c.getString(840), "?????");
+}
+
+namespace {
+
+// The sizes the engine chooses for the record's entries, put into its
+// results, as a calculation leaves them.
+void SizeRecord(lnw::engine::CPipeSizing& sizing, SystemData& d) {
+  auto in = std::make_shared<lnw::engine::CInputs>();
+  auto out = std::make_shared<lnw::engine::COutputs>();
+  sizing.clsInputs(in);
+  sizing.clsOutputs(out);
+  for (int line = 0; line < 3; ++line) {
+    if (!lnw::shell::LineSized(d, line)) continue;
+    in->Clear();
+    lnw::shell::RecordToInputs(d, 0, line, *in);
+    out->Clear();
+    sizing.CalcPipeSizes();
+    const auto size = [](float od) { return lnw::shell::SizeFromEngine(od, "test"); };
+    if (line == 2) {
+      d.LiquidRes.nLiquidHorizPipeSizeIdx = size(out->HorizontalPipeSize());
+    } else {
+      auto& r = line == 0 ? d.SuctionRes : d.DischargeRes;
+      r.nHorizPipeSizeIdx = size(out->HorizontalPipeSize());
+      r.nVertAPipeSizeIdx = size(out->VerticalAPipeSize());
+      r.nVertBPipeSizeIdx = size(out->VerticalBPipeSize());
+    }
+  }
+  d.Flags.nResultsDirty = 0.0f;
+}
+
+// The texts of the report's notes.
+std::vector<std::string> NotesOf(const lnw::reportdoc::ReportDocument& doc) {
+  std::vector<std::string> notes;
+  for (const auto& block : doc.Body().blocks)
+    if (const auto* t = std::get_if<lnw::reportdoc::TableModel>(&block))
+      if (!t->rows.empty() && t->rows[0].cells[0].text == "T533")
+        notes.push_back(t->rows[0].cells.back().text);
+  return notes;
+}
+
+} // namespace
+
+// A size the user picked stays in the record that is saved and read back,
+// whatever became of the mark of the pick (a calculation that found the
+// results current used to clear it): the report of the record read back says
+// so, and says it again in a second report. Sizes that are the calculated
+// ones get no such note, even with the mark set.
+TEST(EngineReportLabels, TheNoteOfAPickedSizeFollowsTheSizesAfterAReopen) {
+  const QString bin = QCoreApplication::applicationDirPath();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString db = dir.filePath("LNW50.MDB");
+  QString why;
+  ASSERT_TRUE(
+      lnw::suite::ProjectServices::CreateProjectDatabase(db, QDir(bin).filePath("LNW50.ro"), &why))
+      << why.toStdString();
+  ScriptedUi ui;
+
+  // The default system on R-22 with its three lines in use, sized.
+  SystemData sized = SizedSystem();
+  ASSERT_TRUE(lnw::shell::ReadDefaultRecord(ui, QDir(bin).filePath("LNW50.ro"), sized, true));
+  lnw::engine::CPipeSizing sizing;
+  SizeRecord(sizing, sized);
+  ASSERT_GT(sized.SuctionRes.nHorizPipeSizeIdx, 0);
+
+  // The suction's horizontal size picked one size smaller; the mark of the
+  // pick lost before the save.
+  SystemData picked = sized;
+  const auto sizes = lnw::engine::CPipeSizing::PipeSizesOffered(0, 1);
+  std::int16_t smaller = 0;
+  for (const auto& s : sizes)
+    if (s.Thousandths < sized.SuctionRes.nHorizPipeSizeIdx) smaller = s.Thousandths;
+  ASSERT_GT(smaller, 0);
+  picked.SuctionRes.nHorizPipeSizeIdx = smaller;
+  picked.Flags.nUserModified = 0;
+  std::int32_t id = 0;
+  ASSERT_TRUE(lnw::shell::SaveSystemRecord(ui, db, nullptr, 0, picked, id));
+  SystemData reopened;
+  ASSERT_TRUE(lnw::shell::ReadSystemRecord(ui, db, nullptr, id, reopened));
+  ASSERT_EQ(reopened.SuctionRes.nHorizPipeSizeIdx, smaller);
+
+  lnw::engine::CRefrigProp refrigProp;
+  const auto bound = sizing.clsInputs();
+  const auto notes = [&](const SystemData& d) {
+    EngineReportLabels labels(refrigProp, d.System.nRefrigTypeIndex, d.System.nPipeSizingMethod,
+                              &sizing, 0);
+    FakeViewer viewer;
+    ScriptedUi boxes;
+    UnitConversion units;
+    clsGenerateReport report(MakeContext(d, labels, units, viewer, boxes));
+    EXPECT_TRUE(report.GenerateReport());
+    return viewer.shownDocument ? NotesOf(*viewer.shownDocument) : std::vector<std::string>{};
+  };
+  const std::vector<std::string> note = {"T473"};
+  EXPECT_EQ(notes(reopened), note);
+  EXPECT_EQ(notes(reopened), note); // a second report
+  // The sizing object keeps the records the program bound to it.
+  EXPECT_EQ(sizing.clsInputs(), bound);
+
+  sized.Flags.nUserModified = -1;
+  EXPECT_TRUE(notes(sized).empty());
+  // Where the engine cannot size the entries, the mark stands.
+  SystemData unsizable = picked;
+  unsizable.Suction.fMaxLPD = -1.0f;
+  unsizable.Flags.nUserModified = -1;
+  EXPECT_EQ(notes(unsizable), note);
+  unsizable.Flags.nUserModified = 0;
+  EXPECT_TRUE(notes(unsizable).empty());
 }

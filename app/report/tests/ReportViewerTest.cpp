@@ -5,6 +5,7 @@
 #include "report/PrintingControl2.h"
 #include "report/ReportPageView.h"
 #include "report/ReportUi.h"
+#include "reportdoc/ReportPaginator.h"
 #include "shell/PrintSetupDialog.h"
 
 #include <QAction>
@@ -34,6 +35,9 @@
 #include <QWheelEvent>
 
 #include "shell/Session.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -596,7 +600,7 @@ TEST_F(Viewer, TheViewerSpeaksInTheDesktopsFont) {
 TEST_F(Viewer, ThePreviewIsOnThePaperPrintSetupShows) {
   ReportPageView* view = viewer_->Toc1();
   QPrinter& printer = CurrentPrinter(session_);
-  const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Inch).size();
+  const QSizeF paper = PaperInches(printer);
   EXPECT_NEAR(view->PaperSize().width(), paper.width(), 1e-6);
   EXPECT_NEAR(view->PaperSize().height(), paper.height(), 1e-6);
   PrintSetupDialog setup(printer);
@@ -708,6 +712,114 @@ TEST(ViewerShown, TheReportShowsModallyUntilTheViewerIsClosed) {
   EXPECT_EQ(viewer.Document(), nullptr);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(ui.boxes().empty());
+}
+
+namespace {
+
+// The texts of each page of the shown document, laid out on its paper.
+std::vector<std::vector<std::string>> PageTexts(const ReportDocument& doc) {
+  const lnw::reportdoc::ReportPaginator pages(doc);
+  std::vector<std::vector<std::string>> texts;
+  for (int i = 0; i < pages.PageCount(); ++i)
+    texts.push_back(pages.PageTexts(i));
+  return texts;
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+} // namespace
+
+// One paper for what is shown, printed and saved: the report opens on the
+// current printer's paper (the default printer's, else the locale's), and
+// its Rich Text names that paper.
+TEST_F(Viewer, TheRtfIsOnThePaperShown) {
+  const QSizeF paper = viewer_->Toc1()->PaperSize();
+  const QPageSize expected = DefaultPaper(QLocale::system());
+  EXPECT_NEAR(paper.width(), expected.size(QPageSize::Inch).width(), 0.01);
+  EXPECT_NEAR(paper.height(), expected.size(QPageSize::Inch).height(), 0.01);
+  const QString rtf = dir_.filePath("report.rtf");
+  viewer_->SaveDocumentToRTF(rtf);
+  const auto scan = lnw::reportdoc::test::ScanRtf(read(rtf).toStdString());
+  EXPECT_EQ(scan.paperWidth, std::lround(paper.width() * 1440.0));
+  EXPECT_EQ(scan.paperHeight, std::lround(paper.height() * 1440.0));
+  EXPECT_FALSE(scan.landscape);
+}
+
+// On A4 turned sideways the report has the pages it has upright: the line
+// inputs with all their fitting rows on the first page, the results on the
+// second, and no page of a few rows between them. Its Rich Text is on A4
+// turned sideways, as the pages shown, printed to a PDF file on that paper.
+TEST_F(Viewer, TheReportOnA4Landscape) {
+  ui_.printSetup = [](QPrinter& p) {
+    p.setPageSize(QPageSize(QPageSize::A4));
+    p.setPageOrientation(QPageLayout::Landscape);
+    return true;
+  };
+  viewer_->mnuFile_PrintSetup_Click();
+  ReportPageView* view = viewer_->Toc1();
+  ASSERT_NEAR(view->PaperSize().width(), 297.0 / 25.4, 0.01);
+  EXPECT_EQ(view->PageCount(), 2);
+  const auto pages = PageTexts(*doc_);
+  ASSERT_EQ(pages.size(), 2u);
+  for (const char* first : {"T509", "T474", "T493", "T505"})
+    EXPECT_TRUE(Holds(pages[0], first)) << first;
+  for (const char* second : {"T520", "T530"})
+    EXPECT_TRUE(Holds(pages[1], second)) << second;
+
+  const QString rtf = dir_.filePath("report.rtf");
+  viewer_->SaveDocumentToRTF(rtf);
+  const auto scan = lnw::reportdoc::test::ScanRtf(read(rtf).toStdString());
+  EXPECT_EQ(scan.paperWidth, std::lround(view->PaperSize().width() * 1440.0));
+  EXPECT_EQ(scan.paperHeight, std::lround(view->PaperSize().height() * 1440.0));
+  EXPECT_EQ(scan.paperWidth, 16838);
+  EXPECT_TRUE(scan.landscape);
+  // No table has an empty column between its labels and its values: the
+  // line inputs have four cells in each of their 31 rows, the results in each
+  // of their 17.
+  EXPECT_EQ(std::count(scan.rowCells.begin(), scan.rowCells.end(), 5), 0);
+  EXPECT_EQ(std::count(scan.rowCells.begin(), scan.rowCells.end(), 4), 31 + 17);
+
+  const QString pdf = dir_.filePath("report.pdf");
+  ui_.printDialog = [&](QPrinter& p, int, int maxPage) {
+    EXPECT_EQ(maxPage, 2);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(pdf);
+    return true;
+  };
+  viewer_->mnuFile_Print_Click();
+  EXPECT_EQ(pdfPages(pdf), 2);
+  CurrentPrinter(session_).setOutputFileName(QString());
+}
+
+// The paper of a country, and of the default printer where there is one.
+TEST(ReportPaper, TheLocalesOrTheDefaultPrintersPaper) {
+  const struct {
+    QLocale locale;
+    QPageSize::PageSizeId paper;
+  } cases[] = {
+      {QLocale(QLocale::English, QLocale::UnitedStates), QPageSize::Letter},
+      {QLocale(QLocale::French, QLocale::Canada), QPageSize::Letter},
+      {QLocale(QLocale::Spanish, QLocale::Mexico), QPageSize::Letter},
+      {QLocale(QLocale::English, QLocale::UnitedKingdom), QPageSize::A4},
+      {QLocale(QLocale::German, QLocale::Germany), QPageSize::A4},
+      {QLocale::c(), QPageSize::A4},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LocalePaper(c.locale).id(), c.paper) << c.locale.name().toStdString();
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    const QPageSize paper = DefaultPaper(c.locale);
+    if (printer.isNull() || !printer.defaultPageSize().isValid())
+      EXPECT_EQ(paper.id(), c.paper);
+    else
+      EXPECT_EQ(paper.id(), printer.defaultPageSize().id());
+  }
+  // The program's printer starts upright on that paper.
+  lnw::shell::Session session;
+  const QPrinter& printer = CurrentPrinter(session);
+  EXPECT_EQ(printer.pageLayout().pageSize().id(), DefaultPaper(QLocale::system()).id());
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
 }
 
 namespace lnw::report {

@@ -117,16 +117,22 @@ TableModel ReportTable::Layout(const std::string& defaultFont, double defaultSiz
     TableRowModel row;
     row.minHeight = minHeight;
     for (const auto* c : r.cells) {
+      const double width = c->Width > 0.0 ? c->Width : share;
+      if (c->Spacer && !row.cells.empty()) {
+        row.cells.back().width += width;
+        continue;
+      }
       TableCellModel m;
-      m.text = c->Text;
-      m.width = c->Width > 0.0 ? c->Width : share;
+      if (!c->Spacer) m.text = c->Text;
+      m.width = width;
       m.fontName = c->FontName.empty() ? defaultFont : c->FontName;
       m.fontSize = c->FontSize > 0.0 ? c->FontSize : defaultSize;
       m.bold = c->Bold;
       m.italic = c->Emphasis;
       m.alignment = resolveAlignment(c->Alignment, kAlignLeft);
-      m.borders = {c->Borders.Side(1).Visible, c->Borders.Side(2).Visible,
-                   c->Borders.Side(3).Visible, c->Borders.Side(4).Visible};
+      if (!c->Spacer)
+        m.borders = {c->Borders.Side(1).Visible, c->Borders.Side(2).Visible,
+                     c->Borders.Side(3).Visible, c->Borders.Side(4).Visible};
       row.cells.push_back(std::move(m));
     }
     model.rows.push_back(std::move(row));
@@ -215,6 +221,19 @@ bool ReportDocument::SetMargins(double left, double top, double right, double bo
     break;
   }
   return true;
+}
+
+bool ReportDocument::SetPaper(double width, double height) {
+  if (!(width - page_.marginLeft - page_.marginRight >= 1.0) ||
+      !(height - page_.marginTop - page_.marginBottom >= 1.0) || width > 100.0 || height > 100.0)
+    return false;
+  page_.pageWidth = width;
+  page_.pageHeight = height;
+  return true;
+}
+
+double ReportDocument::DesignTextWidth() const {
+  return PageSetup::kLetterWidth - page_.marginLeft - page_.marginRight;
 }
 
 bool ReportDocument::EditHeader(bool on, int) {

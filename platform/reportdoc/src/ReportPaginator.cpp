@@ -19,6 +19,9 @@ constexpr double kPoints = 72.0;   // points per inch
 constexpr double kCellPadX = 3.6;  // points left and right of a cell's text
 constexpr double kCellPadY = 1.0;  // points above and below a cell's text
 constexpr double kHeaderGap = 4.0; // points between header or footer and body
+// The smallest size, to its own, that the text of a section is given so that
+// the section fits one page.
+constexpr double kMinFitScale = 0.8;
 
 // A device of 72 dots per inch, on which a font's pixel size equals its point
 // size: every measurement is made on it.
@@ -50,8 +53,8 @@ QFontMetricsF metrics(const std::string& name, double points, bool bold, bool it
                        const_cast<QPaintDevice*>(&dev));
 }
 
-QFont runFont(const TextRun& r, double dpi) {
-  QFont f = makeFont(r.fontName, r.fontSize, r.bold, r.italic, dpi);
+QFont runFont(const TextRun& r, double scale, double dpi) {
+  QFont f = makeFont(r.fontName, r.fontSize * scale, r.bold, r.italic, dpi);
   f.setUnderline(r.underline);
   return f;
 }
@@ -93,8 +96,9 @@ ReportPaginator::ReportPaginator(const ReportDocument& document, const PageSetup
   const double left = page.marginLeft * kPoints;
   const double width = page.textWidth() * kPoints;
   // Tables take the same share of the text width on any paper as on the
-  // document's own: wider on paper turned sideways, narrower on smaller.
-  const double ownWidth = document.Page().textWidth();
+  // page their widths are given for: wider on paper turned sideways,
+  // narrower on smaller.
+  const double ownWidth = document.DesignTextWidth();
   if (ownWidth > 0.0 && page.textWidth() > 0.0) tableScale_ = page.textWidth() / ownWidth;
   defaultLine_ =
       metrics(document.DefaultFontName(), document.DefaultFontSize(), false, false).lineSpacing();
@@ -116,10 +120,21 @@ ReportPaginator::ReportPaginator(const ReportDocument& document, const PageSetup
                          footerItems_.empty() ? pageSize_.height() : footerTop - kHeaderGap);
   if (bodyBottom_ - bodyTop_ < 72.0) bodyBottom_ = bodyTop_ + 72.0;
 
-  // The body, page by page: a paragraph or table row that does not fit below
-  // what the page holds starts the next page.
+  layoutBody(left, width);
+}
+
+// The body, section by section: a page break ends a section, and each
+// section starts on a page of its own. A section that one page holds once
+// its text is made a little smaller (down to kMinFitScale, as on paper
+// turned sideways, whose page is lower) is laid out so, on that one page.
+// Otherwise a paragraph or table row that does not fit below what the page
+// holds starts the next page; a table that one page holds is kept together,
+// and a longer one repeats its heading on each page it goes on to.
+void ReportPaginator::layoutBody(double left, double width) {
+  const double room = bodyBottom_ - bodyTop_;
   pages_.emplace_back();
   double y = bodyTop_;
+  double scale = 1.0;
   auto fits = [&](double h) { return y + h <= bodyBottom_ || y <= bodyTop_; };
   auto newPage = [&] {
     pages_.emplace_back();
@@ -135,64 +150,106 @@ ReportPaginator::ReportPaginator(const ReportDocument& document, const PageSetup
     pages_.back().push_back(std::move(item));
     y += h;
   };
-  // A table's rows, its heading kept with its first row and shown again at
-  // the top of each page the table goes on to.
+  auto tableHeight = [&](const TableModel& t, std::size_t first, std::size_t last) {
+    double h = 0.0;
+    for (std::size_t i = first; i < last && i < t.rows.size(); ++i)
+      h += placeRow(t.rows[i], left, 0.0, scale).rect.height();
+    return h;
+  };
   auto placeTable = [&](const TableModel& t) {
+    const double whole = tableHeight(t, 0, t.rows.size());
+    if (whole <= room && !fits(whole)) newPage();
     std::size_t head = t.headerRows;
-    double headHeight = 0.0;
-    for (std::size_t i = 0; i < head && i < t.rows.size(); ++i)
-      headHeight += placeRow(t.rows[i], left, 0.0).rect.height();
+    const double headHeight = tableHeight(t, 0, head);
     // A heading that would fill half a page is not repeated.
-    if (head >= t.rows.size() || headHeight > (bodyBottom_ - bodyTop_) / 2) head = 0;
+    if (head >= t.rows.size() || headHeight > room / 2) head = 0;
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
-      PlacedItem row = placeRow(t.rows[i], left, 0.0);
-      if (head > 0 && i == 0 && !fits(headHeight + placeRow(t.rows[head], left, 0.0).rect.height()))
-        newPage();
+      PlacedItem row = placeRow(t.rows[i], left, 0.0, scale);
+      if (head > 0 && i == 0 && !fits(headHeight + tableHeight(t, head, head + 1))) newPage();
       if (head > 0 && i >= head && !fits(row.rect.height())) {
         newPage();
         for (std::size_t k = 0; k < head; ++k)
-          place(placeRow(t.rows[k], left, 0.0));
+          place(placeRow(t.rows[k], left, 0.0, scale));
       }
       place(std::move(row));
     }
   };
-  for (const auto& block : body_.blocks) {
-    if (const auto* p = std::get_if<Paragraph>(&block)) {
-      PlacedItem item;
-      item.paragraph = p;
-      item.rect = QRectF(left, 0.0, width, paragraphHeight(*p));
-      place(std::move(item));
-    } else if (const auto* t = std::get_if<TableModel>(&block)) {
-      placeTable(*t);
-    } else if (std::holds_alternative<BlockBreak>(block)) {
-      y = std::min(y + defaultLine_, bodyBottom_);
-    } else if (!pages_.back().empty() || y > bodyTop_) {
-      pages_.emplace_back();
-      y = bodyTop_;
+  auto placeParagraph = [&](const Paragraph& p) {
+    PlacedItem item;
+    item.paragraph = &p;
+    item.scale = scale;
+    item.rect = QRectF(left, 0.0, width, paragraphHeight(p, scale));
+    place(std::move(item));
+  };
+  // The height of blocks [first, last) laid out one below the other, to the
+  // last that is not a break.
+  auto height = [&](std::size_t first, std::size_t last) {
+    double h = 0.0, end = 0.0;
+    for (std::size_t b = first; b < last; ++b) {
+      const Block& block = body_.blocks[b];
+      if (const auto* p = std::get_if<Paragraph>(&block))
+        end = h += paragraphHeight(*p, scale);
+      else if (const auto* t = std::get_if<TableModel>(&block))
+        end = h += tableHeight(*t, 0, t->rows.size());
+      else
+        h += defaultLine_ * scale;
     }
+    return end;
+  };
+
+  const std::size_t count = body_.blocks.size();
+  for (std::size_t first = 0; first < count;) {
+    std::size_t last = first;
+    while (last < count && !std::holds_alternative<PageBreak>(body_.blocks[last]))
+      ++last;
+    // The scale at which the section fits one page, when it needs one.
+    scale = 1.0;
+    const double natural = height(first, last);
+    if (natural > room && natural * kMinFitScale <= room) {
+      // Smaller text wraps less: the height shrinks at least as the scale.
+      scale = room / natural;
+      for (int step = 0; step < 20 && height(first, last) > room && scale > kMinFitScale; ++step)
+        scale = std::max(kMinFitScale, scale - 0.01);
+      if (height(first, last) > room) scale = 1.0;
+    }
+    for (std::size_t b = first; b < last; ++b) {
+      const Block& block = body_.blocks[b];
+      if (const auto* p = std::get_if<Paragraph>(&block))
+        placeParagraph(*p);
+      else if (const auto* t = std::get_if<TableModel>(&block))
+        placeTable(*t);
+      else
+        y = std::min(y + defaultLine_ * scale, bodyBottom_);
+    }
+    if (last >= count) break;
+    // The page break: the next section on a new page (none for a page that
+    // holds nothing yet).
+    if (!pages_.back().empty() || y > bodyTop_) newPage();
+    first = last + 1;
   }
 }
 
-double ReportPaginator::paragraphHeight(const Paragraph& p) const {
+double ReportPaginator::paragraphHeight(const Paragraph& p, double scale) const {
   double h = 0.0;
   for (const auto& r : p.runs)
-    h = std::max(h, metrics(r.fontName, r.fontSize, r.bold, r.italic).lineSpacing());
-  return p.runs.empty() ? defaultLine_ : h;
+    h = std::max(h, metrics(r.fontName, r.fontSize * scale, r.bold, r.italic).lineSpacing());
+  return p.runs.empty() ? defaultLine_ * scale : h;
 }
 
 ReportPaginator::PlacedItem ReportPaginator::placeRow(const TableRowModel& row, double left,
-                                                      double top) const {
+                                                      double top, double scale) const {
   PlacedItem item;
+  item.scale = scale;
   double x = left;
-  double height = row.minHeight * kPoints;
+  double height = row.minHeight * kPoints * scale;
   for (const auto& c : row.cells) {
     PlacedCell pc;
     pc.cell = &c;
     const double w = c.width * kPoints * tableScale_;
-    const QFontMetricsF fm = metrics(c.fontName, c.fontSize, c.bold, c.italic);
-    pc.lines = wrap(QString::fromStdString(c.text), fm, std::max(1.0, w - 2 * kCellPadX));
-    height =
-        std::max(height, static_cast<double>(pc.lines.size()) * fm.lineSpacing() + 2 * kCellPadY);
+    const QFontMetricsF fm = metrics(c.fontName, c.fontSize * scale, c.bold, c.italic);
+    pc.lines = wrap(QString::fromStdString(c.text), fm, std::max(1.0, w - 2 * kCellPadX * scale));
+    height = std::max(height, static_cast<double>(pc.lines.size()) * fm.lineSpacing() +
+                                  2 * kCellPadY * scale);
     pc.rect = QRectF(x, top, w, 0.0);
     x += w;
     item.cells.push_back(std::move(pc));
@@ -211,12 +268,12 @@ ReportPaginator::layoutStory(const Story& story, double top, double width, doubl
     if (const auto* p = std::get_if<Paragraph>(&block)) {
       PlacedItem item;
       item.paragraph = p;
-      item.rect = QRectF(left, y, width, paragraphHeight(*p));
+      item.rect = QRectF(left, y, width, paragraphHeight(*p, 1.0));
       y += item.rect.height();
       items.push_back(std::move(item));
     } else if (const auto* t = std::get_if<TableModel>(&block)) {
       for (const auto& row : t->rows) {
-        items.push_back(placeRow(row, left, y));
+        items.push_back(placeRow(row, left, y, 1.0));
         y += items.back().rect.height();
       }
     } else if (std::holds_alternative<BlockBreak>(block)) {
@@ -240,6 +297,7 @@ QString ReportPaginator::runText(const TextRun& run, int page) const {
 
 void ReportPaginator::drawItem(QPainter& painter, const PlacedItem& item, int page) const {
   const double dpi = painter.device() ? painter.device()->logicalDpiY() : kPoints;
+  const double scale = item.scale;
   if (item.paragraph) {
     // Runs are drawn in groups of equal alignment: left-aligned runs from the
     // left edge, centred runs about the middle, right-aligned runs up to the
@@ -247,14 +305,14 @@ void ReportPaginator::drawItem(QPainter& painter, const PlacedItem& item, int pa
     const auto& runs = item.paragraph->runs;
     double ascent = 0.0;
     for (const auto& r : runs)
-      ascent = std::max(ascent, metrics(r.fontName, r.fontSize, r.bold, r.italic).ascent());
+      ascent = std::max(ascent, metrics(r.fontName, r.fontSize * scale, r.bold, r.italic).ascent());
     const double baseline = item.rect.top() + ascent;
     for (int align : {kAlignLeft, kAlignCentre, kAlignRight}) {
       double groupWidth = 0.0;
       for (const auto& r : runs)
         if (r.alignment == align)
-          groupWidth +=
-              metrics(r.fontName, r.fontSize, r.bold, r.italic).horizontalAdvance(runText(r, page));
+          groupWidth += metrics(r.fontName, r.fontSize * scale, r.bold, r.italic)
+                            .horizontalAdvance(runText(r, page));
       if (groupWidth == 0.0) continue;
       double x = align == kAlignLeft    ? item.rect.left()
                  : align == kAlignRight ? item.rect.right() - groupWidth
@@ -262,27 +320,28 @@ void ReportPaginator::drawItem(QPainter& painter, const PlacedItem& item, int pa
       for (const auto& r : runs) {
         if (r.alignment != align) continue;
         const QString text = runText(r, page);
-        painter.setFont(runFont(r, dpi));
+        painter.setFont(runFont(r, scale, dpi));
         painter.setPen(colourOf(r.colour));
         painter.drawText(QPointF(x, baseline), text);
-        x += metrics(r.fontName, r.fontSize, r.bold, r.italic).horizontalAdvance(text);
+        x += metrics(r.fontName, r.fontSize * scale, r.bold, r.italic).horizontalAdvance(text);
       }
     }
     return;
   }
   for (const auto& pc : item.cells) {
     const TableCellModel& c = *pc.cell;
-    const QFontMetricsF fm = metrics(c.fontName, c.fontSize, c.bold, c.italic);
-    painter.setFont(makeFont(c.fontName, c.fontSize, c.bold, c.italic, dpi));
+    const QFontMetricsF fm = metrics(c.fontName, c.fontSize * scale, c.bold, c.italic);
+    painter.setFont(makeFont(c.fontName, c.fontSize * scale, c.bold, c.italic, dpi));
     painter.setPen(Qt::black);
     painter.save();
     painter.setClipRect(pc.rect);
-    double y = pc.rect.top() + kCellPadY + fm.ascent();
+    const double padX = kCellPadX * scale;
+    double y = pc.rect.top() + kCellPadY * scale + fm.ascent();
     for (const QString& line : pc.lines) {
       const double w = fm.horizontalAdvance(line);
-      const double x = c.alignment == kAlignRight    ? pc.rect.right() - kCellPadX - w
+      const double x = c.alignment == kAlignRight    ? pc.rect.right() - padX - w
                        : c.alignment == kAlignCentre ? pc.rect.center().x() - w / 2
-                                                     : pc.rect.left() + kCellPadX;
+                                                     : pc.rect.left() + padX;
       painter.drawText(QPointF(x, y), line);
       y += fm.lineSpacing();
     }

@@ -96,10 +96,10 @@ public:
     out_ << "\\paperw" << twips(page.pageWidth) << "\\paperh" << twips(page.pageHeight) << "\\margl"
          << twips(page.marginLeft) << "\\margr" << twips(page.marginRight) << "\\margt"
          << twips(page.marginTop) << "\\margb" << twips(page.marginBottom)
-         << "\\deftab720\\widowctrl\n";
-    out_ << "\\sectd\\pgwsxn" << twips(page.pageWidth) << "\\pghsxn" << twips(page.pageHeight)
-         << "\\headery" << twips(page.headerDistance) << "\\footery" << twips(page.footerDistance)
-         << "\n";
+         << (page.landscape() ? "\\landscape" : "") << "\\deftab720\\widowctrl\n";
+    out_ << "\\sectd" << (page.landscape() ? "\\lndscpsxn" : "") << "\\pgwsxn"
+         << twips(page.pageWidth) << "\\pghsxn" << twips(page.pageHeight) << "\\headery"
+         << twips(page.headerDistance) << "\\footery" << twips(page.footerDistance) << "\n";
     story("{\\header ", ReportDocument::Part::Header);
     story("{\\footer ", ReportDocument::Part::Footer);
     for (const auto& block : doc_.Closed(ReportDocument::Part::Body).blocks)
@@ -189,6 +189,10 @@ private:
   }
 
   void table(const TableModel& t) {
+    // The tables take the same share of the text width as on the page their
+    // widths are given for.
+    const double design = doc_.DesignTextWidth();
+    const double scale = design > 0.0 ? doc_.Page().textWidth() / design : 1.0;
     for (std::size_t i = 0; i < t.rows.size(); ++i) {
       const TableRowModel& row = t.rows[i];
       out_ << "\\trowd\\trgaph72\\trleft0";
@@ -202,7 +206,7 @@ private:
         if (c.borders.top) out_ << "\\clbrdrt" << b;
         if (c.borders.right) out_ << "\\clbrdrr" << b;
         if (c.borders.bottom) out_ << "\\clbrdrb" << b;
-        right += c.width;
+        right += c.width * scale;
         out_ << "\\cellx" << twips(right);
       }
       out_ << "\n";

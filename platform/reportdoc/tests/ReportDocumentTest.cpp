@@ -163,3 +163,61 @@ TEST(ReportDocument, AttachEditorNeedsBothHandles) {
   EXPECT_FALSE(d.AttachEditor(1, 0));
   EXPECT_TRUE(d.AttachEditor(1, 2));
 }
+
+// A spacer keeps the cells beside it apart without a column of its own: its
+// width goes to the cell before it, and nothing of it shows.
+TEST(ReportTable, ASpacerWidensTheCellBeforeIt) {
+  ReportTable t;
+  t.DefineCells(6);
+  for (int i = 1; i <= 6; ++i) {
+    t.Cell(i).Borders.SetAllVisible(true);
+    t.Cell(i).Text = std::string("c").append(std::to_string(i));
+  }
+  t.Cell(1).Width = 2.75;
+  t.Cell(2).Width = 0.2;
+  t.Cell(2).Spacer = true;
+  t.Cell(3).Width = 1.5;
+  // A spacer that starts its row stays an empty cell without borders.
+  t.Cell(4).NewRow = true;
+  t.Cell(4).Spacer = true;
+  t.Cell(4).Width = 0.5;
+  t.Cell(5).Width = 2.95;
+  t.Cell(6).Spacer = true; // no width: what its row leaves
+  const TableModel m = t.Layout("Arial", 8);
+  ASSERT_EQ(m.rows.size(), 2u);
+  ASSERT_EQ(m.rows[0].cells.size(), 2u);
+  EXPECT_DOUBLE_EQ(m.rows[0].cells[0].width, 2.95);
+  EXPECT_EQ(m.rows[0].cells[0].text, "c1");
+  EXPECT_TRUE(m.rows[0].cells[0].borders.right);
+  EXPECT_EQ(m.rows[0].cells[1].text, "c3");
+  EXPECT_DOUBLE_EQ(m.rows[0].width(), 4.45);
+  ASSERT_EQ(m.rows[1].cells.size(), 2u);
+  EXPECT_EQ(m.rows[1].cells[0].text, "");
+  EXPECT_FALSE(m.rows[1].cells[0].borders.left || m.rows[1].cells[0].borders.top ||
+               m.rows[1].cells[0].borders.right || m.rows[1].cells[0].borders.bottom);
+  EXPECT_DOUBLE_EQ(m.rows[1].cells[0].width, 0.5);
+  EXPECT_DOUBLE_EQ(m.rows[1].cells[1].width, 4.45 - 0.5);
+}
+
+TEST(ReportDocument, PaperOfAnySizeAndOrientationKeepsTheMargins) {
+  ReportDocument d;
+  d.NewDocument("T", "", "x");
+  ASSERT_TRUE(d.SetMargins(0.5, 1.0, 0.5, 0.5, 0.5, 0.5));
+  EXPECT_FALSE(d.Page().landscape());
+  const double a4w = 210.0 / 25.4, a4h = 297.0 / 25.4;
+  ASSERT_TRUE(d.SetPaper(a4h, a4w));
+  EXPECT_TRUE(d.Page().landscape());
+  EXPECT_DOUBLE_EQ(d.Page().pageWidth, a4h);
+  EXPECT_DOUBLE_EQ(d.Page().marginTop, 1.0);
+  EXPECT_DOUBLE_EQ(d.Page().textWidth(), a4h - 1.0);
+  // The tables' widths stay given for US Letter upright.
+  EXPECT_DOUBLE_EQ(d.DesignTextWidth(), 7.5);
+  // Paper the margins leave no room on is refused, and nothing changes.
+  for (const auto& [w, h] : {std::pair{1.5, 11.0}, {8.5, 2.0}, {0.0, 0.0}, {-8.5, 11.0}})
+    EXPECT_FALSE(d.SetPaper(w, h)) << w << " x " << h;
+  EXPECT_DOUBLE_EQ(d.Page().pageWidth, a4h);
+  // A new document starts on US Letter again.
+  d.NewDocument("T", "", "x");
+  EXPECT_DOUBLE_EQ(d.Page().pageWidth, 8.5);
+  EXPECT_DOUBLE_EQ(d.Page().pageHeight, 11.0);
+}

@@ -137,13 +137,24 @@ namespace {
 
 // A document whose one table has a heading row (bold column titles) and
 // `rows` rows of values, on the report's paper and margins.
-std::shared_ptr<ReportDocument> HeadedTable(int rows) {
+// An empty document on the report's paper and margins, its content begun.
+std::shared_ptr<ReportDocument> BlankDocument(const std::string& title) {
   auto d = std::make_shared<ReportDocument>();
-  d->NewDocument("Headed", "/tmp", "Untitled", "", "", "", "", kSaveModeRtf);
+  d->NewDocument(title, "/tmp", "Untitled", "", "", "", "", kSaveModeRtf);
   d->BeginContent();
   d->SetDefaultFontName("Arial");
   d->SetDefaultFontSize(8);
   d->SetMargins(0.5, 1.0, 0.5, 0.5, 0.5, 0.5);
+  return d;
+}
+
+void Finish(ReportDocument& d) {
+  d.SaveDocument(-1, 0);
+  d.EndContent(true, 0);
+}
+
+std::shared_ptr<ReportDocument> HeadedTable(int rows) {
+  auto d = BlankDocument("Headed");
   ReportTable t;
   t.DefineCells((rows + 1) * 3);
   for (int r = 0; r <= rows; ++r)
@@ -158,8 +169,7 @@ std::shared_ptr<ReportDocument> HeadedTable(int rows) {
       cell.Text = std::string(r == 0 ? "Heading " : "V").append(std::to_string(r == 0 ? c : r));
     }
   t.WriteTo(*d);
-  d->SaveDocument(-1, 0);
-  d->EndContent(true, 0);
+  Finish(*d);
   return d;
 }
 
@@ -215,4 +225,100 @@ TEST(ReportPaginator, ATableThatGoesOnToANewPageRepeatsItsHeading) {
       ++tables;
     }
   EXPECT_EQ(tables, 2);
+}
+
+namespace {
+
+// A document on US Letter upright, without header or footer, of tables of
+// value rows, `rows` each, a break after each table.
+std::shared_ptr<ReportDocument> Tables(const std::vector<int>& tables) {
+  auto d = BlankDocument("Tables");
+  int n = 0;
+  for (int rows : tables) {
+    ++n;
+    ReportTable t;
+    t.DefineCells(rows * 2);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 1; c <= 2; ++c) {
+        ReportCell& cell = t.Cell(r * 2 + c);
+        cell.NewRow = c == 1;
+        cell.Width = 3.75;
+        cell.Height = 0.1;
+        cell.FontSize = 9;
+        cell.Borders.SetAllVisible(true);
+        cell.Text =
+            std::string("T").append(std::to_string(n)).append("R").append(std::to_string(r + 1));
+      }
+    t.WriteTo(*d);
+    d->InsertBreak(1);
+  }
+  Finish(*d);
+  return d;
+}
+
+// The height of a row and of the body of a page.
+std::pair<double, double> RowAndRoom(const PageSetup& page) {
+  const auto probe = Tables({1});
+  const ReportPaginator p(*probe, page);
+  return {p.PageItems(0).at(0).rect.height(), p.BodyBottom() - p.BodyTop()};
+}
+
+} // namespace
+
+// What a page upright holds, a page turned sideways holds too when the text
+// is made a little smaller: no few rows run onto a page of their own.
+TEST(ReportPaginator, ASectionALittleTallerThanThePageIsMadeToFitIt) {
+  const auto probe = Tables({1});
+  const PageSetup wide = Landscape(*probe);
+  const auto [rowHeight, room] = RowAndRoom(wide);
+  const int rows = static_cast<int>(room * 1.1 / rowHeight); // a tenth too many
+  const auto doc = Tables({rows});
+  const ReportPaginator upright(*doc);
+  ASSERT_EQ(upright.PageCount(), 1);
+  const ReportPaginator p(*doc, wide);
+  ASSERT_EQ(p.PageCount(), 1);
+  const auto& items = p.PageItems(0);
+  ASSERT_EQ(static_cast<int>(items.size()), rows);
+  EXPECT_LE(items.back().rect.bottom(), p.BodyBottom() + 1e-9);
+  EXPECT_LT(items[0].scale, 1.0);
+  EXPECT_GE(items[0].scale, 0.8);
+  EXPECT_LT(items[0].rect.height(), rowHeight);
+  // The page draws its last row.
+  QImage image(792, 612, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  p.DrawPage(painter, 0);
+  painter.end();
+  int dark = 0;
+  const QRectF last = items.back().rect;
+  for (int y = static_cast<int>(last.top()); y < static_cast<int>(last.bottom()); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ++dark;
+  EXPECT_GT(dark, 20);
+  // What no page holds at four fifths of its size is not made smaller.
+  const auto many = Tables({rows * 2});
+  const ReportPaginator flowing(*many, wide);
+  EXPECT_EQ(flowing.PageCount(), 3);
+  EXPECT_DOUBLE_EQ(flowing.PageItems(0).at(0).scale, 1.0);
+}
+
+// A table that one page holds starts on the next page rather than leave part
+// of itself behind; a longer one still flows over its pages.
+TEST(ReportPaginator, ATableThatOnePageHoldsIsKeptTogether) {
+  const PageSetup upright = Tables({1})->Page();
+  const auto [rowHeight, room] = RowAndRoom(upright);
+  const int first = static_cast<int>(room * 0.7 / rowHeight);
+  const int second = static_cast<int>(room * 0.6 / rowHeight);
+  const auto doc = Tables({first, second});
+  const ReportPaginator p(*doc);
+  ASSERT_EQ(p.PageCount(), 2);
+  EXPECT_EQ(static_cast<int>(p.PageItems(0).size()), first);
+  ASSERT_EQ(static_cast<int>(p.PageItems(1).size()), second);
+  EXPECT_EQ(p.PageItems(1).front().cells.at(0).cell->text, "T2R1");
+  for (int i = 0; i < 2; ++i)
+    EXPECT_DOUBLE_EQ(p.PageItems(i).front().scale, 1.0);
+  const auto longer = Tables({first, static_cast<int>(room * 1.5 / rowHeight)});
+  const ReportPaginator q(*longer);
+  ASSERT_GE(q.PageCount(), 2);
+  EXPECT_EQ(q.PageItems(0).back().cells.at(0).cell->text.substr(0, 2), "T2");
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ struct RtfScan {
   int pages = 0;          // \page
   bool header = false;
   bool footer = false;
+  long paperWidth = 0;             // \paperw, twips
+  long paperHeight = 0;            // \paperh, twips
+  bool landscape = false;          // \landscape
+  std::vector<int> rowCells;       // the cells (\cellx) of each row definition
+  long widestRow = 0;              // the largest \cellx, twips
   std::vector<std::string> fields; // field instructions, trimmed
   std::string text;                // visible text (UTF-8), paragraphs and cells on lines
 };
@@ -92,7 +98,17 @@ inline RtfScan ScanRtf(const std::string& rtf) {
       }
       if (first && word == "header") s.header = true;
       if (first && word == "footer") s.footer = true;
-      if (word == "trowd") ++s.rowDefinitions;
+      if (word == "trowd") {
+        ++s.rowDefinitions;
+        s.rowCells.push_back(0);
+      }
+      if (word == "cellx" && !s.rowCells.empty()) {
+        ++s.rowCells.back();
+        s.widestRow = std::max(s.widestRow, std::stol(param));
+      }
+      if (word == "paperw") s.paperWidth = std::stol(param);
+      if (word == "paperh") s.paperHeight = std::stol(param);
+      if (word == "landscape") s.landscape = true;
       if (word == "row") ++s.rowEnds;
       if (word == "page") ++s.pages;
       if (hidden) continue;

@@ -56,3 +56,33 @@ TEST(RtfWriter, DocumentParsesWithHeaderFooterFieldsAndOneRowPerTableRow) {
   // The header's blue title.
   EXPECT_NE(rtf.find("\\red0\\green0\\blue255;"), std::string::npos);
 }
+
+// The paper the document is set to, upright or turned sideways, is the
+// paper of the RTF, and its tables take the same share of the text width as
+// on the paper their widths are given for.
+TEST(RtfWriter, ThePaperAndItsOrientationAreTheDocuments) {
+  const double a4w = 210.0 / 25.4, a4h = 297.0 / 25.4;
+  struct Case {
+    double width, height;
+    long paperWidth, paperHeight;
+    bool landscape;
+  } cases[] = {
+      {8.5, 11.0, 12240, 15840, false},
+      {11.0, 8.5, 15840, 12240, true},
+      {a4w, a4h, 11906, 16838, false},
+      {a4h, a4w, 16838, 11906, true},
+  };
+  for (const auto& c : cases) {
+    const auto doc = SampleDocument(3);
+    ASSERT_TRUE(doc->SetPaper(c.width, c.height));
+    const std::string rtf = WriteRtf(*doc);
+    const RtfScan s = ScanRtf(rtf);
+    EXPECT_TRUE(s.balanced);
+    EXPECT_EQ(s.paperWidth, c.paperWidth) << c.width;
+    EXPECT_EQ(s.paperHeight, c.paperHeight) << c.width;
+    EXPECT_EQ(s.landscape, c.landscape) << c.width;
+    EXPECT_EQ(rtf.find("\\lndscpsxn") != std::string::npos, c.landscape) << c.width;
+    // The 7.5-inch rows span the text width of the paper.
+    EXPECT_EQ(s.widestRow, std::lround((c.width - 1.0) * 1440.0)) << c.width;
+  }
+}

@@ -343,7 +343,9 @@ public:
   // The full calculation of the system shown when its results are due (not
   // while the window initialises): the entries checked and taken, the lines
   // sized, the results drawn and laid out, the flags set; true when results
-  // are in effect. Without results the tab shows none and what failed.
+  // are in effect. Lines sized anew clear the mark of sizes the user picked;
+  // results found current keep it. Without results the tab shows none and
+  // what failed.
   bool CalcResults(bool initializing);
   // The stored results of a system just shown, without calculating (none
   // when they are out of date).

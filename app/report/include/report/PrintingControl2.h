@@ -3,8 +3,11 @@
 // page set-up dialog changes it, and every later one starts from it.
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
+class QLocale;
+class QPageSize;
 class QPrinter;
 class QWidget;
 
@@ -17,8 +20,19 @@ namespace lnw::report {
 class ReportPageView;
 class ReportUi;
 
-// The program's current printer, kept by the session (made on first use).
+// The program's current printer, kept by the session (made on first use,
+// upright, on the default paper).
 QPrinter& CurrentPrinter(lnw::shell::Session& session);
+// The paper of a locale: US Letter in the territories that use it (the
+// United States, Canada, Mexico and others of the Americas, the
+// Philippines), A4 elsewhere.
+QPageSize LocalePaper(const QLocale& locale);
+// The paper of the default printer, or of the locale when there is no
+// default printer (or it names no paper). The report's preview, its printout
+// and its Rich Text all use the current printer's paper, which starts so.
+QPageSize DefaultPaper(const QLocale& locale);
+// A printer's paper in inches, turned as the printer's orientation has it.
+QSizeF PaperInches(const QPrinter& printer);
 
 // The print dialog (or, with printSetup, the print set-up dialog) on the
 // current printer. The page range is first brought inside minPage..maxPage;

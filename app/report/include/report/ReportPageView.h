@@ -34,10 +34,12 @@ public:
 
   // Lays the document out into pages again.
   void Repaginate();
-  // The paper the pages are laid out on, in inches (width, height); an empty
-  // size gives the document's own page. Lays the pages out again.
+  // The paper, in inches (width, height), of the document shown: its pages
+  // are laid out on it, and it is the paper its Rich Text names. An empty
+  // size keeps the document's paper. Lays the pages out again.
   void SetPaperSize(const QSizeF& inches);
-  QSizeF PaperSize() const { return paper_; }
+  // The document's paper; empty without a document.
+  QSizeF PaperSize() const;
   // Redraws; takes the document's zoom first.
   void Repaint(int flag);
   // Total pages and the page at the top of the view (0-based); false without
@@ -75,7 +77,6 @@ private:
   std::shared_ptr<reportdoc::ReportDocument> document_;
   std::unique_ptr<reportdoc::ReportPaginator> paginator_;
   int zoom_ = 100;
-  QSizeF paper_;      // inches; empty: the document's own page
   int wheelZoom_ = 0; // wheel turn towards the next zoom step, in eighths of a degree
 };
 

@@ -101,6 +101,9 @@ private:
   bool GenDischargeResults(reportdoc::ReportTable& table);
   bool GenLiquidResults(reportdoc::ReportTable& table);
   bool GenNotes(const QString& text);
+  // Whether a size of the results is one the user picked instead of the
+  // calculated one (the report then says so).
+  bool SizesChosenByUser();
   bool ReArrangeResults(reportdoc::ReportTable& table);
 
   // Notes the procedure an error leaves while it lives: the report's box

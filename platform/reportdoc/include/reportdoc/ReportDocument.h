@@ -42,11 +42,14 @@ constexpr std::int64_t kDefaultValue = 0x80000000LL;
 constexpr int kSaveModeFinish = -1; // finish the document in memory, write no file
 constexpr int kSaveModeRtf = 1;     // write the document as Rich Text Format
 
-// Page set-up: US Letter; margins of the body and distances of the header and
-// footer from the page's edges.
+// Page set-up: the paper (US Letter until the document is given another;
+// wider than high is landscape), margins of the body and distances of the
+// header and footer from the page's edges.
 struct PageSetup {
-  double pageWidth = 8.5;
-  double pageHeight = 11.0;
+  static constexpr double kLetterWidth = 8.5;
+  static constexpr double kLetterHeight = 11.0;
+  double pageWidth = kLetterWidth;
+  double pageHeight = kLetterHeight;
   double marginLeft = 1.0;
   double marginTop = 1.0;
   double marginRight = 1.0;
@@ -54,6 +57,7 @@ struct PageSetup {
   double headerDistance = 0.5; // top edge to the header's first line
   double footerDistance = 0.5; // bottom edge to the footer's last line
   double textWidth() const { return pageWidth - marginLeft - marginRight; }
+  bool landscape() const { return pageWidth > pageHeight; }
 };
 
 // One run of a paragraph: text, or a page field with the run's formatting.
@@ -159,9 +163,13 @@ private:
 
 // A cell as the report fills it. A Height of 0 hides the cell's row; a
 // negative Height and a Width of 0 are "not set": the row takes the height of
-// its text, and the cell shares the width its row leaves free.
+// its text, and the cell shares the width its row leaves free. A Spacer only
+// keeps the cells beside it apart: its width goes to the cell before it in
+// its row, so that it shows as no column of its own (one that starts its row
+// stays an empty cell without borders); its text and borders are not shown.
 class ReportCell {
 public:
+  bool Spacer = false;
   std::string Text;
   bool NewRow = false;
   double Height = -1.0;
@@ -235,6 +243,14 @@ public:
   // the footer's distance from the bottom edge.
   bool SetMargins(double left, double top, double right, double bottom, double header,
                   double footer);
+  // The paper, width and height in inches (wider than high: landscape); the
+  // margins stay. False, with nothing changed, for a paper on which the
+  // margins leave less than an inch of text either way.
+  bool SetPaper(double width, double height);
+  // The text width the widths of the tables are given for: that of US Letter
+  // upright with the body's margins. On a page of another text width the
+  // tables take the same share of it (ReportPaginator, RtfWriter).
+  double DesignTextWidth() const;
 
   bool EditHeader(bool on, int reserved = 0);
   bool EditFooter(bool on, int reserved = 0);

@@ -22,8 +22,8 @@ public:
   // Lays out the document as it stands; the paginator keeps no reference to
   // it.
   explicit ReportPaginator(const ReportDocument& document);
-  // The same on a page of another size (the paper of a printer): the
-  // document's margins, the given page.
+  // The same on another page (tests, and paper the document is not set to):
+  // its size and margins.
   ReportPaginator(const ReportDocument& document, const PageSetup& page);
   // Placed items point into the paginator's own copy of the document.
   ReportPaginator(const ReportPaginator&) = delete;
@@ -53,6 +53,7 @@ public:
     QRectF rect;                          // points, page coordinates
     const Paragraph* paragraph = nullptr; // a paragraph, or
     std::vector<PlacedCell> cells;        // the cells of a table row
+    double scale = 1.0;                   // the size of its text and spacing to the document's
   };
   const std::vector<PlacedItem>& PageItems(int index) const;
   double BodyTop() const { return bodyTop_; }
@@ -60,8 +61,9 @@ public:
 
 private:
   std::vector<PlacedItem> layoutStory(const Story& story, double top, double width, double left);
-  double paragraphHeight(const Paragraph& p) const;
-  PlacedItem placeRow(const TableRowModel& row, double left, double top) const;
+  void layoutBody(double left, double width);
+  double paragraphHeight(const Paragraph& p, double scale) const;
+  PlacedItem placeRow(const TableRowModel& row, double left, double top, double scale) const;
   void drawItem(QPainter& painter, const PlacedItem& item, int page) const;
   void itemText(const PlacedItem& item, int page, std::vector<std::string>& out) const;
   QString runText(const TextRun& run, int page) const;
