@@ -270,10 +270,9 @@ TEST_F(MainWindowTest, TheHelpPagesGiveTheEntriesAndTheirLimits) {
                                  "uncLiqVerDropLen", "uncSucSatSucTemp", "uncSucLiqTemp",
                                  "uncDiscSST",       "uncDiscSCT"};
   const auto units = [&](std::int32_t system) {
-    w.setPreferencesDialog([this, system](frmMain& window) {
-      session.obUnitConversion->setUnitSystem(system);
-      RefreshUnitControls(&window);
-      return false;
+    w.setPreferencesDialog([this, system](frmMain&) {
+      return std::optional(project::Preferences{session.PrefData, static_cast<std::int16_t>(system),
+                                                session.obPDS->CompanyName()});
     });
     w.mnuViewPref_Click();
   };
