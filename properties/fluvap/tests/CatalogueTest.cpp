@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <utility>
 
 #include "Catalogue.h"
@@ -15,6 +16,10 @@ struct RefflagCase {
   std::string type;
   std::string after; // the first 8 characters afterwards
 };
+
+// A case is named by its name as given, so that the test's name is the same
+// from build to build.
+void PrintTo(const RefflagCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class RefflagTest : public ::testing::TestWithParam<RefflagCase> {};
 
