@@ -487,11 +487,21 @@ void frmMain::buildResultsTab(QWidget* page) {
   // pressure, minimum capacity (or required subcooling). They grow with the
   // window up to a width that still reads across a row; a wider window
   // leaves the room beyond them free.
-  auto* columns = new QHBoxLayout(page);
+  auto* rows = new QVBoxLayout(page);
+  rows->setContentsMargins(0, 0, 0, 0);
+  lblResStale = makeLabel(page, "lblResStale", QString());
+  lblResStale->setWordWrap(true);
+  lblResStale->setFrameShape(QFrame::StyledPanel);
+  lblResStale->setMargin(4);
+  lblResStale->hide();
+  rows->addWidget(lblResStale);
+  auto* columns = new QHBoxLayout;
   columns->setContentsMargins(0, 0, 0, 0);
+  rows->addLayout(columns, 1);
   auto* body = new QWidget(page);
   body->setObjectName(QStringLiteral("fraResults"));
   body->setMaximumWidth(body->fontMetrics().averageCharWidth() * 130);
+  fraResults = body;
   columns->addWidget(body, 1);
   columns->addStretch(0);
   auto* grid = new QGridLayout(body);

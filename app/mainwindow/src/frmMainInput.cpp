@@ -78,6 +78,13 @@ void frmMain::connectSignals() {
   for (quUnitNum* f : entryFields()) {
     connect(f, &quUnitNum::ValueChanged, this, [this] { UpdateDirtyFlag(); });
     f->TextBox()->installEventFilter(this);
+    // Enter takes the entry as leaving it does: shown in the field's format,
+    // the limits that follow it set, the results calculated again when the
+    // results tab shows them.
+    connect(f->TextBox(), &QLineEdit::returnPressed, this, [this, f] {
+      CommitFocusedEntry();
+      FieldLostFocus(f->objectName());
+    });
   }
   // An entry is marked as it is typed while it cannot be used.
   for (const EntryRef& ref : SizingPresenter::AllEntries())

@@ -296,11 +296,46 @@ TEST_F(MainWindowTest, ValidationFailureStopsTheCalculationBeforeTheRecord) {
   boxes.onBox = nullptr;
   EXPECT_FALSE(calculated);
   ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].text, session.obResource->GetString(814));
+  EXPECT_TRUE(boxes.boxes()[0].text.startsWith(session.obResource->GetString(814)));
   EXPECT_EQ(focusAtBox, unc("uncDiscGSH")->TextBox());
   EXPECT_EQ(tabAtBox, 1);
   EXPECT_EQ(session.SysData.System, before.System);
   EXPECT_TRUE(session.bResultsStale);
+}
+
+// An entry out of its limits gets one message wherever it is found: the
+// calculation's box asks (text 814) to correct the entry, then names it with
+// its limits as the store's box does, with the same warning icon and title;
+// no results stand behind the box.
+TEST_F(MainWindowTest, TheCalculationAndTheStoreNameTheEntryAtFaultAlike) {
+  frmMain& w = Open();
+  ShowResults();
+  ASSERT_FALSE(cbo("cboResSucAllSec")->isHidden());
+  unc("uncSysCap")->setValue(6000.0); // over its limit of 5800 tons
+  boxes.clear();
+  bool resultsBehindBox = true;
+  QString failureAtBox;
+  boxes.onBox = [&](const lnw::ui::MessageRequest&) {
+    resultsBehindBox = !cbo("cboResSucAllSec")->isHidden();
+    failureAtBox = w.lbl(QStringLiteral("lblResCalcError"))->text();
+  };
+  EXPECT_FALSE(w.CalcResults());
+  boxes.onBox = nullptr;
+  w.mnuProjectSave_Click();
+  ASSERT_EQ(boxes.boxes().size(), 2u);
+  const lnw::ui::MessageRequest& calculating = boxes.boxes()[0];
+  const lnw::ui::MessageRequest& storing = boxes.boxes()[1];
+  EXPECT_TRUE(storing.text.contains(QStringLiteral("System Capacity")))
+      << storing.text.toStdString();
+  EXPECT_TRUE(storing.text.contains(QStringLiteral("5800.0"))) << storing.text.toStdString();
+  EXPECT_EQ(calculating.text,
+            session.obResource->GetString(814) + QStringLiteral("\r\n\r\n") + storing.text);
+  EXPECT_EQ(calculating.icon, lnw::ui::kExclamation);
+  EXPECT_EQ(storing.icon, lnw::ui::kExclamation);
+  EXPECT_EQ(calculating.title, storing.title);
+  EXPECT_FALSE(resultsBehindBox);
+  EXPECT_TRUE(failureAtBox.contains(QStringLiteral("System Capacity")))
+      << failureAtBox.toStdString();
 }
 
 // Tab out of an entry on the results tab that makes another entry wrong:
@@ -321,7 +356,7 @@ TEST_F(MainWindowTest, AnEntryLeftThatMakesAnotherWrongBringsOneMessage) {
   QTest::keyClicks(capacity, QStringLiteral("3")); // below the minimum capacity
   QTest::keyClick(capacity, Qt::Key_Tab);
   ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].text, session.obResource->GetString(814));
+  EXPECT_TRUE(boxes.boxes()[0].text.startsWith(session.obResource->GetString(814)));
   EXPECT_EQ(w.focusWidget(), unc("uncMinSysCap")->TextBox());
 }
 
@@ -378,7 +413,7 @@ TEST_F(MainWindowTest, ANewProjectShowsNoResultsOfTheProjectBefore) {
   boxes.clear();
   ShowResults();
   ASSERT_FALSE(boxes.boxes().empty());
-  EXPECT_EQ(boxes.boxes().back().text, session.obResource->GetString(814));
+  EXPECT_TRUE(boxes.boxes().back().text.startsWith(session.obResource->GetString(814)));
   EXPECT_EQ(w.focusWidget(), unc("uncSysCap")->TextBox());
   for (const char* name : {"cboResSucAllSec", "cboResDisAllSec", "cboResLiqAllSec"})
     EXPECT_TRUE(cbo(name)->isHidden()) << name;

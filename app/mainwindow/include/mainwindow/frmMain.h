@@ -294,6 +294,7 @@ private:
   bool LayoutLine(Line line) override { return layoutLine(index(line)); }
   void ShowNoResults() override { showNoResults(); }
   void ShowCalculationFailure(const QString& failure) override;
+  void ShowResultsStale(const QString& reason) override;
 
   // What the project's commands ask of the window.
   project::Answer Ask(const project::Question& question) override;
@@ -404,6 +405,12 @@ private:
   QLabel* lblResLiqNA = nullptr;
   // Why the lines could not be sized (until an input changes).
   QLabel* lblResCalcError = nullptr;
+  // The results' rows, and the note above them while they were calculated
+  // before the entries changed.
+  QWidget* fraResults = nullptr;
+  QLabel* lblResStale = nullptr;
+  // The results tab shows results (of the entries or of those before).
+  bool m_resultsShown = false;
   QGridLayout* m_resultsGrid = nullptr;
 };
 
