@@ -303,6 +303,56 @@ TEST_F(MainWindowTest, ValidationFailureStopsTheCalculationBeforeTheRecord) {
   EXPECT_TRUE(session.bResultsStale);
 }
 
+// With the results tab shown, Enter in an entry takes it as leaving it does:
+// the field shows it in its format and the results are those of the new
+// value. While it is typed, the results of the value before are greyed with
+// the reason above them.
+TEST_F(MainWindowTest, EnterTakesAnEntryAndResultsOfChangedEntriesAreGreyed) {
+  frmMain& w = Open();
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  Enter("uncSysCap", 20.0);
+  ShowResults();
+  ASSERT_FALSE(session.bCalcError);
+  const float drop20 = session.SysData.SuctionRes.fTotalPDTemp;
+  QWidget* results = w.findChild<QWidget*>(QStringLiteral("fraResults"));
+  QLabel* note = w.lbl(QStringLiteral("lblResStale"));
+  ASSERT_NE(results, nullptr);
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(results->isEnabled());
+  EXPECT_TRUE(note->isHidden());
+
+  QLineEdit* capacity = unc("uncSysCap")->TextBox();
+  capacity->setFocus();
+  capacity->selectAll();
+  QTest::keyClicks(capacity, QStringLiteral("25"));
+  // Typed, not yet taken: the results shown are those of 20 tons.
+  EXPECT_FALSE(results->isEnabled());
+  EXPECT_FALSE(note->isHidden());
+  EXPECT_EQ(note->text(), session.obResource->GetString(SizingPresenter::kResultsStaleText));
+  QTest::keyClick(capacity, Qt::Key_Return);
+  EXPECT_EQ(capacity->text(), QStringLiteral("25.0"));
+  EXPECT_EQ(w.focusWidget(), capacity);
+  EXPECT_FALSE(session.bResultsStale);
+  EXPECT_EQ(session.SysData.System.fSystemCapacity, 25.0f);
+  EXPECT_NE(session.SysData.SuctionRes.fTotalPDTemp, drop20);
+  EXPECT_FLOAT_EQ(static_cast<float>(unc("uncRSucPresFTot")->Value()),
+                  session.SysData.SuctionRes.fTotalPDTemp);
+  EXPECT_TRUE(results->isEnabled());
+  EXPECT_TRUE(note->isHidden());
+  EXPECT_TRUE(boxes.boxes().empty());
+
+  // An entry out of its limits taken with Enter: its box, and no results
+  // behind it nor a note of results.
+  capacity->selectAll();
+  QTest::keyClicks(capacity, QStringLiteral("6000"));
+  QTest::keyClick(capacity, Qt::Key_Enter);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_TRUE(cbo("cboResSucAllSec")->isHidden());
+  EXPECT_TRUE(note->isHidden());
+}
+
 // An entry out of its limits gets one message wherever it is found: the
 // calculation's box asks (text 814) to correct the entry, then names it with
 // its limits as the store's box does, with the same warning icon and title;
