@@ -10,6 +10,7 @@
 #include "shell/modMain.h"
 #include "unitentry/quUnitNum.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QScopedValueRollback>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -64,17 +66,22 @@ void frmMain::connectSignals() {
             [this, i](int index) {
               if (index >= 0) ResultListClick(i);
             });
-  // The help key opens the topic of the tab shown while the tab control has
-  // the focus, and the contents otherwise.
-  auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [this] {
-    QWidget* focus = QApplication::focusWidget();
-    const QVariant context = SSTabMain->property("HelpContextID");
-    ShowHtmlHelp(m_session.Desktop(),
-                 focus != nullptr && SSTabMain->isAncestorOf(focus) && context.isValid()
-                     ? context.toInt()
-                     : help::kContents);
-  });
+  // Ctrl+Page Down and Ctrl+Tab turn to the next page of the tab control,
+  // Ctrl+Page Up and Ctrl+Shift+Tab to the one before, wherever the focus is
+  // in the window.
+  const std::pair<QList<QKeySequence>, int> turns[2] = {
+      {{QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)}, 1},
+      {{QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
+       -1}};
+  for (const auto& [keys, step] : turns) {
+    for (const QKeySequence& key : keys) {
+      auto* turn = new QShortcut(key, this);
+      turn->setContext(Qt::WindowShortcut);
+      connect(turn, &QShortcut::activated, this, [this, step = step] { TurnTab(step); });
+    }
+  }
   for (quUnitNum* f : entryFields()) {
     connect(f, &quUnitNum::ValueChanged, this, [this] { UpdateDirtyFlag(); });
     f->TextBox()->installEventFilter(this);
@@ -341,6 +348,28 @@ void frmMain::SSTabMain_Click() {
     }
     HideOrShowVerCtrls();
   });
+}
+
+void frmMain::TurnTab(int step) {
+  // What is being typed is taken first, as leaving the entry would.
+  CommitFocusedEntry();
+  const int count = SSTabMain->count();
+  SSTabMain->setCurrentIndex((SSTabMain->currentIndex() + step + count) % count);
+  // A focus left on no field (the page's frame, a field the page hid) goes
+  // to the page's first field.
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr || !focus->isVisible() || qobject_cast<QAbstractScrollArea*>(focus) ||
+      qobject_cast<QStackedWidget*>(focus))
+    SSTabMain_KeyDown(9);
+}
+
+void frmMain::ShowHelpWhereFocused() {
+  QWidget* focus = QApplication::focusWidget();
+  const QVariant context = SSTabMain->property("HelpContextID");
+  ShowHtmlHelp(m_session.Desktop(),
+               focus != nullptr && SSTabMain->isAncestorOf(focus) && context.isValid()
+                   ? context.toInt()
+                   : help::kContents);
 }
 
 void frmMain::SSTabMain_GotFocus() {

@@ -142,6 +142,12 @@ public:
   void SSTabMain_Click();
   void SSTabMain_GotFocus();
   void SSTabMain_KeyDown(int key);
+  // The next (1) or the previous (-1) page of the tab control, the first
+  // after the last.
+  void TurnTab(int step);
+  // The help of where the focus is: the topic of the tab shown while the tab
+  // control has the focus, the contents otherwise.
+  void ShowHelpWhereFocused();
   void FieldLostFocus(const QString& name);
   std::int16_t PipeMaterial() const { return m_nPipeMaterial; }
 
@@ -347,6 +353,8 @@ private:
   // program's message boxes: returning from a box is no new activation.
   bool m_returnFromBox = false;
   bool m_refSelectionChanged = false;
+  // The help menu closes on its contents item (chosen, not pressed as a key).
+  bool m_contentsChosen = false;
   QObject* m_activationWatcher = nullptr;
 
   // Controls.
