@@ -40,7 +40,10 @@ public:
   virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& folder) = 0;
 };
 
-// Qt dialogs (QInputDialog, QMessageBox, QFileDialog).
+// Qt dialogs (QInputDialog, QMessageBox, QFileDialog). The archive dialogs
+// open in the folder of the archive chosen last; a project name asked again
+// after it was refused (not to replace a project, or not usable) shows the
+// name typed.
 class QtSuiteDialogs : public SuiteDialogs {
 public:
   std::optional<QString> askProjectName(const QString& title, const QString& prompt,
@@ -54,6 +57,17 @@ public:
   void showError(const QString& title, const QString& text) override;
   std::optional<QString> chooseSaveFile(const QString& title, const QString& suggested) override;
   std::optional<QString> chooseOpenFile(const QString& title, const QString& folder) override;
+
+private:
+  // The folder of the last archive written or read (empty: none yet).
+  QString m_archiveFolder;
+  // The name the user gave last, while the answer to it is being asked: a
+  // No to replacing, or an error, refuses it and the next name box shows it.
+  enum class NameState { None, Given, Refused };
+  NameState m_nameState = NameState::None;
+  QString m_lastName;
+  // Any other dialog ends a name's round.
+  void endNameRound() { m_nameState = NameState::None; }
 };
 
 // Answers from queues filled by a test; an empty queue cancels (or answers
