@@ -6,6 +6,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "mainwindow/frmPreferences.h"
+#include "shell/ProgramStyle.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTest>
@@ -86,6 +89,48 @@ TEST_F(MainWindowTest, TheWindowFitsAnEightHundredBySixHundredScreen) {
     ASSERT_NE(scroll, nullptr) << tab;
     EXPECT_GT(scroll->viewport()->height(), 0) << tab;
   }
+}
+
+// Where a scroll bar's thumb is drawn: the mean lightness of the top third of
+// its groove less that of its bottom third (below zero: the darker part, the
+// thumb, at the top).
+int ThumbAtTopMinusBottom(QScrollBar* bar) {
+  const QImage image = bar->grab().toImage();
+  const int x = image.width() / 2;
+  const int third = image.height() / 3;
+  auto mean = [&](int from, int to) {
+    int sum = 0;
+    for (int y = from; y < to; ++y)
+      sum += QColor(image.pixel(x, y)).lightness();
+    return sum / std::max(1, to - from);
+  };
+  return mean(0, third) - mean(image.height() - third, image.height());
+}
+
+// A line tab too tall for an 800x600 window scrolls: shown from its top,
+// its scroll bar is at its minimum and its thumb is drawn at the top (darker
+// than the groove); scrolled down, the value grows and the thumb goes down.
+TEST_F(MainWindowTest, AScrolledPageShowsItsPlaceInItsScrollBar) {
+  frmMain& w = Open();
+  w.resize(780, 560);
+  w.show();
+  QCoreApplication::processEvents();
+  auto* scroll = qobject_cast<QScrollArea*>(w.tabs()->currentWidget());
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), bar->minimum());
+  lnw::shell::ProgramStyle style;
+  bar->setStyle(&style);
+  EXPECT_EQ(bar->value(), bar->minimum());
+  EXPECT_EQ(scroll->widget()->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
+  EXPECT_LT(ThumbAtTopMinusBottom(bar), 0);
+  scroll->ensureWidgetVisible(unc("uncHLiftCheckValves_0"));
+  QCoreApplication::processEvents();
+  EXPECT_GT(bar->value(), bar->minimum());
+  EXPECT_LT(scroll->widget()->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
+  bar->setValue(bar->maximum());
+  EXPECT_GT(ThumbAtTopMinusBottom(bar), 0);
+  bar->setStyle(nullptr);
 }
 
 TEST_F(MainWindowTest, TabGoesThroughTheWindowInReadingOrder) {
