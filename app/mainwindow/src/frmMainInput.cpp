@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -170,6 +171,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
     }
   } else if (t == QEvent::Resize && watched == SSTabMain && lblNA->isVisible()) {
     placeNotInUseNote();
+  } else if (t == QEvent::Resize) {
+    for (int line = 0; line < 3; ++line)
+      if (auto* scroll = qobject_cast<QScrollArea*>(SSTabMain->widget(line));
+          scroll != nullptr && watched == scroll->viewport())
+        fitLineTab(line);
   } else if (t == QEvent::MouseButtonPress && watched == tvwMain->viewport()) {
     auto* m = static_cast<QMouseEvent*>(e);
     tvwMain_MouseDown(m->button() == Qt::RightButton, m->position().toPoint());

@@ -38,6 +38,7 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class quUnitNum;
 
 namespace lnw::mainwindow {
@@ -222,6 +223,10 @@ private:
   void buildLineTabs(QWidget* host);
   void buildResultsTab(QWidget* page);
   void buildLineTab(Line line, QWidget* page);
+  // The frames of a line tab side by side (wide) or in two columns; wide
+  // when the tab has the room.
+  void arrangeLineTab(int line, bool wide);
+  void fitLineTab(int line);
   quUnitNum* addField(QWidget* parent, const QString& name, const QString& caption, int units,
                       const QString& format, const QString& formatMetric);
   quUnitNum* addEntry(QWidget* parent, Entry e, const char* caption, const QString& format,
@@ -387,10 +392,15 @@ private:
   std::array<quUnitNum*, kResultCount> m_result{};
   std::array<QComboBox*, kSizeListCount> m_sizeList{};
   std::vector<quUnitNum*> m_captioned;
+  // The input pane's captions of fields that are no unit-entry fields.
+  std::vector<QLabel*> m_paneLabels;
   std::vector<quUnitNum*> m_entryFields; // in the order they were made
   // Frames of each line tab (the first are the line's, the last the
   // fittings; unused slots empty).
   std::array<std::array<QGroupBox*, 4>, 3> m_lineFrames{};
+  // The columns of each line tab and whether its frames stand side by side.
+  std::array<std::array<QVBoxLayout*, 3>, 3> m_lineColumns{};
+  std::array<bool, 3> m_lineWide{};
   // What R-717 hides of the suction and discharge tabs.
   std::array<QGroupBox*, 2> m_minLoadFrame{};
   std::array<QLabel*, 2> m_riserLabel{};
