@@ -1,6 +1,7 @@
 // The calculation driver and the results tab with the real engine.
 #include "MainWindowTestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -327,8 +328,15 @@ TEST_F(MainWindowTest, EnterTakesAnEntryAndResultsOfChangedEntriesAreGreyed) {
   capacity->setFocus();
   capacity->selectAll();
   QTest::keyClicks(capacity, QStringLiteral("25"));
-  // Typed, not yet taken: the results shown are those of 20 tons.
+  // Typed, not yet taken: the results shown are those of 20 tons, all of
+  // them greyed (those drawn against a limit too).
   EXPECT_FALSE(results->isEnabled());
+  for (const char* name : {"uncRSucPresFTot", "uncRSucMinCap", "uncRSucPresFH"}) {
+    const QLineEdit* box = unc(name)->TextBox();
+    EXPECT_EQ(box->palette().color(box->foregroundRole()),
+              QApplication::palette().color(QPalette::Disabled, QPalette::Text))
+        << name;
+  }
   EXPECT_FALSE(note->isHidden());
   EXPECT_EQ(note->text(), session.obResource->GetString(SizingPresenter::kResultsStaleText));
   QTest::keyClick(capacity, Qt::Key_Return);
