@@ -577,10 +577,10 @@ void frmMain::buildResultsTab(QWidget* page) {
   auto* column = new QWidget(page);
   column->setObjectName(QStringLiteral("fraResultsColumn"));
   column->setMaximumWidth(column->fontMetrics().averageCharWidth() * 130);
-  // The table takes what it asks for first; the room beyond it goes to the
-  // margins.
+  // The table takes the room up to its widest; the room beyond that goes to
+  // the margins, evenly.
   columns->addStretch(1);
-  columns->addWidget(column);
+  columns->addWidget(column, 1000);
   columns->addStretch(1);
   auto* rows = new QVBoxLayout(column);
   rows->setContentsMargins(0, 0, 0, 0);
