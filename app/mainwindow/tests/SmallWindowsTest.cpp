@@ -247,6 +247,33 @@ TEST_F(MainWindowTest, EnterPressesTheBoxsDefaultButton) {
   }
 }
 
+// The save question names the project on the line that asks, not broken,
+// where the screen has room for the line.
+TEST_F(MainWindowTest, TheSaveQuestionKeepsItsLineWithTheNameWhole) {
+  frmMain& w = Open();
+  QtDesktop real;
+  const QString name = QStringLiteral("Cold Store Plant Number 12");
+  const SizingPresenter::Box box =
+      w.presenter().QuestionBox({project::msg::kSaveChanges, project::Buttons::YesNoCancel, name});
+  const QString asking = session.obResource->GetString(328) + ' ' + name;
+  int labelWidth = 0;
+  int lineWidth = 0;
+  QTimer::singleShot(0, [&] {
+    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (shown == nullptr) return;
+    auto* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label != nullptr) {
+      labelWidth = label->contentsRect().width();
+      lineWidth = label->fontMetrics().horizontalAdvance(asking);
+    }
+    shown->done(QMessageBox::Cancel);
+  });
+  real.MsgBox(box.text, box.style, box.caption);
+  ASSERT_GT(lineWidth, 0);
+  EXPECT_LT(lineWidth, w.screen()->availableGeometry().width() * 3 / 4);
+  EXPECT_GE(labelWidth, lineWidth);
+}
+
 // Sending the support mail leaves the support window open, so that its web
 // site can be tried when no mail could be made.
 TEST_F(MainWindowTest, TheSupportWindowStaysAfterItsMailLink) {

@@ -1,8 +1,14 @@
 #include "resources/MessageBox.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSpacerItem>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -59,6 +65,27 @@ QMessageBox::StandardButton defaultOf(const ButtonSet& set, int index) {
 
 } // namespace
 
+void KeepLinesWhole(QMessageBox& box) {
+  const QString text = box.text();
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr || Qt::mightBeRichText(text)) return;
+  const QFontMetrics metrics(box.font());
+  int longest = 0;
+  for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
+    longest = std::max(longest, metrics.horizontalAdvance(line));
+  const QScreen* screen = box.screen() != nullptr ? box.screen() : QGuiApplication::primaryScreen();
+  const int room = screen != nullptr ? screen->availableGeometry().width() * 3 / 4 : longest;
+  // The box takes the width its widest item needs: a spacer as wide as the
+  // longest line, in the text's column.
+  const int at = grid->indexOf(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+  if (at < 0) return;
+  int row = 0, column = 0, rows = 0, columns = 0;
+  grid->getItemPosition(at, &row, &column, &rows, &columns);
+  grid->addItem(
+      new QSpacerItem(std::min(longest, room), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+      grid->rowCount(), column);
+}
+
 MessageRequest BoxOf(const QString& text, int style, const QString& title) {
   MessageRequest r;
   r.text = text;
@@ -100,6 +127,7 @@ int ShowMessageBox(const MessageRequest& r) {
   box.setStandardButtons(buttons);
   box.setDefaultButton(defaultOf(set, r.defaultButton));
   box.setEscapeButton(set.escape);
+  KeepLinesWhole(box);
   return answerOf(box.exec());
 }
 

@@ -82,6 +82,7 @@ void QtDesktop::HelpBox(const HelpBoxRequest& r) {
   const std::int32_t context = r.helpContext;
   QObject::connect(help, &QPushButton::clicked, &box,
                    [this, context] { ShowHtmlHelp(*this, context); });
+  ui::KeepLinesWhole(box);
   box.exec();
 }
 

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QMessageBox;
+
 namespace lnw::ui {
 
 // Buttons, icons, the default button and answers, combined as style =
@@ -59,5 +61,10 @@ using MessageBoxFunction = std::function<int(const MessageRequest&)>;
 // QApplication the box is written to standard error and answered with its
 // default button.
 int ShowMessageBox(const MessageRequest& box);
+
+// Makes a box of plain text wide enough that none of its lines is broken
+// where the screen has room for it (three quarters of its width); longer
+// lines wrap.
+void KeepLinesWhole(QMessageBox& box);
 
 } // namespace lnw::ui
