@@ -8,7 +8,7 @@ INSERT INTO Translations (FormName, ControlName, "Index", PropertyName, EnglishT
 ('frmMain', 'mnuProjectSave', '', 'CAPTION', '&Save', 0),
 ('frmMain', 'mnuProjectSaveAs', '', 'CAPTION', 'Save &As...', 0),
 ('frmMain', 'mnuProjectDelete', '', 'CAPTION', '&Delete', 0),
-('frmMain', 'mnuProjectProperties', '', 'CAPTION', 'Properties', 0),
+('frmMain', 'mnuProjectProperties', '', 'CAPTION', '&Properties', 0),
 ('frmMain', 'mnuProjectArchive', '', 'CAPTION', 'Ar&chive...', 0),
 ('frmMain', 'mnuProjectRetrieve', '', 'CAPTION', '&Retrieve...', 0),
 ('frmMain', 'mnuProjectExit', '', 'CAPTION', 'E&xit', 0),

@@ -189,4 +189,6 @@ INSERT INTO Translations (ResourceID, EnglishText) VALUES
 (853, 'The lines could not be sized: <TOPIC_TEXT>'),
 -- Tips of the entries and of the results over their limits
 (854, '<TOPIC_TEXT>: <TOPIC_TEXT2>'),
-(855, 'Over the limit: <TOPIC_TEXT>, <TOPIC_TEXT2>');
+(855, 'Over the limit: <TOPIC_TEXT>, <TOPIC_TEXT2>'),
+-- The results tab while its results were calculated before the entries changed
+(860, 'These results belong to the entries as they were before your change. Press Enter or leave the entry to calculate them again.');

@@ -238,10 +238,47 @@ QString TextTable::Text(std::int32_t id) const {
 
 const std::vector<std::int32_t>& TextTable::Numbers() {
   static const std::vector<std::int32_t> numbers = [] {
-    std::vector<std::int32_t> n = {306, 309, 310, 311, 312, 313, 314, 316, 317, 318,
-                                   321, 323, 324, 325, 326, 327, 328, 329, 330, 331,
-                                   332, 333, 334, 338, 339, 340, 342, 343, 344, 363,
-                                   364, 803, 808, 809, 810, 811, 814, 835, 836, 840};
+    std::vector<std::int32_t> n = {306,
+                                   309,
+                                   310,
+                                   311,
+                                   312,
+                                   313,
+                                   314,
+                                   316,
+                                   317,
+                                   318,
+                                   321,
+                                   323,
+                                   324,
+                                   325,
+                                   326,
+                                   327,
+                                   328,
+                                   329,
+                                   330,
+                                   331,
+                                   332,
+                                   333,
+                                   334,
+                                   338,
+                                   339,
+                                   340,
+                                   342,
+                                   343,
+                                   344,
+                                   363,
+                                   364,
+                                   803,
+                                   808,
+                                   809,
+                                   810,
+                                   811,
+                                   814,
+                                   835,
+                                   836,
+                                   840,
+                                   SizingPresenter::kResultsStaleText};
     for (std::int32_t id = 450; id <= 464; ++id) // the engine's messages
       n.push_back(id);
     for (std::int32_t id = 847; id <= 855; ++id)
@@ -261,6 +298,7 @@ void SizingPresenter::InputChanged(bool initializing) {
   m_doc.RecordEdited = true;
   m_doc.ResultsStale = true;
   m_doc.Record.Flags.nUserModified = kFalse16;
+  m_view.ShowResultsStale(res(kResultsStaleText));
 }
 
 void SizingPresenter::SystemNameMissing() { m_view.ShowMessage(res(321), 0, QString(), 0); }
@@ -271,21 +309,33 @@ void SizingPresenter::SystemNameTaken(NameCheck check) {
                        res(check == NameCheck::Storing ? 811 : 809), 0);
 }
 
+namespace {
+
+// A name as a box shows it: kept on one line.
+QString unbroken(const QString& name) {
+  QString kept = name;
+  kept.replace(u' ', QChar(QChar::Nbsp));
+  return kept;
+}
+
+} // namespace
+
 SizingPresenter::Box SizingPresenter::QuestionBox(const project::Question& q) const {
   namespace msg = project::msg;
   const QString crlf = QStringLiteral("\r\n");
   const QString program = QString::fromLatin1(kProgramShortName);
+  const QString name = unbroken(q.subject);
   switch (q.message) {
   case msg::kSaveChanges:
-    return {res(327) + crlf + crlf + res(328) + ' ' + q.subject + crlf + crlf,
+    return {res(327) + crlf + crlf + res(328) + ' ' + name + crlf + crlf,
             lnw::ui::kYesNoCancel | lnw::ui::kInformation, res(329)};
   case msg::kSaveBeforeArchive:
-    return {res(323) + crlf + crlf + res(324) + ' ' + q.subject + crlf + crlf + res(325),
+    return {res(323) + crlf + crlf + res(324) + ' ' + name + crlf + crlf + res(325),
             lnw::ui::kOKCancel | lnw::ui::kInformation, res(326)};
   case msg::kProjectSaved:
     return {res(330), lnw::ui::kOKOnly | lnw::ui::kInformation, res(331)};
   case msg::kSaveFailed:
-    return {res(332) + crlf + crlf + res(333) + ' ' + q.subject,
+    return {res(332) + crlf + crlf + res(333) + ' ' + name,
             lnw::ui::kRetryCancel | lnw::ui::kCritical, program + ' ' + res(334)};
   case msg::kSaveAsFailed:
     return {res(309), lnw::ui::kRetryCancel | lnw::ui::kCritical, program};
@@ -299,7 +349,8 @@ SizingPresenter::Box SizingPresenter::QuestionBox(const project::Question& q) co
   case msg::kNameTaken:
     return {res(316), lnw::ui::kOKOnly | lnw::ui::kInformation, res(811)};
   case msg::kDeleteSystem:
-    return {res(363) + ' ' + q.subject + '?', lnw::ui::kYesNo, res(810)};
+    // Deleting cannot be undone: Enter keeps the system.
+    return {res(363) + ' ' + name + '?', lnw::ui::kYesNo | lnw::ui::kDefaultButton2, res(810)};
   case msg::kSystemNotStored:
     return {res(364), lnw::ui::kOKOnly, QString()};
   case msg::kNoProject:
@@ -377,7 +428,10 @@ bool SizingPresenter::CalcResults(bool initializing) {
   // No results stand behind a message: the tab shows the results of the
   // system shown or none, and what failed (the entry at fault, or the
   // sizing until an input changes).
-  if (!result) m_view.ShowNoResults();
+  if (result)
+    m_view.ShowResultsStale(m_doc.ResultsStale ? res(kResultsStaleText) : QString());
+  else if (m_entryFault.isEmpty()) // the check has cleared the tab already
+    m_view.ShowNoResults();
   m_view.ShowCalculationFailure(result                   ? QString()
                                 : m_entryFault.isEmpty() ? m_failure
                                                          : m_entryFault);
@@ -386,6 +440,7 @@ bool SizingPresenter::CalcResults(bool initializing) {
 
 bool SizingPresenter::ShowSavedResults() {
   m_view.ShowCalculationFailure(QString());
+  m_view.ShowResultsStale(QString());
   if (m_doc.Record.Flags.nResultsDirty != 0.0f) {
     // The record has no current results: none are shown until they are
     // calculated.
@@ -633,15 +688,20 @@ bool SizingPresenter::CheckEntries(EntryCheck check) {
     if (state.valid) continue;
     m_view.ShowEntryState(ref, true, EntryTip(state));
     if (check == EntryCheck::Quiet) return false;
-    // The focus first: the box speaks of the entry that has it.
-    m_view.FocusEntry(ref);
     if (check == EntryCheck::Calculating) {
-      m_view.ShowMessage(res(814), 0, QString::fromLatin1(kProgramTitle), 0);
+      // No results stand behind the box: the tab shows none, and why.
       m_entryFault = EntryMessage(state);
-    } else {
-      m_view.ShowMessage(EntryMessage(state), lnw::ui::kExclamation,
-                         QString::fromLatin1(kProgramTitle), 0);
+      m_view.ShowNoResults();
+      m_view.ShowCalculationFailure(m_entryFault);
     }
+    // The focus first: the box speaks of the entry that has it. A
+    // calculation's box says what stopped it, then which entry and its limits,
+    // as a store's box does.
+    m_view.FocusEntry(ref);
+    const QString text = check == EntryCheck::Calculating
+                             ? res(814) + QStringLiteral("\r\n\r\n") + EntryMessage(state)
+                             : EntryMessage(state);
+    m_view.ShowMessage(text, lnw::ui::kExclamation, QString::fromLatin1(kProgramTitle), 0);
     return false;
   }
   return true;

@@ -192,17 +192,24 @@ void frmMain::buildMenus() {
   // The standard commands carry the desktop's keys, shown in the menus. A
   // command run by its key first takes the entry being typed, as leaving the
   // field would.
-  auto addItem = [this](QMenu* menu, const char* name, const char* caption,
-                        QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
+  auto withKeys = [this](QAction* a, QList<QKeySequence> keys) {
+    a->setShortcuts(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [] { CommitFocusedEntry(); });
+  };
+  auto addItem = [this, withKeys](QMenu* menu, const char* name, const char* caption,
+                                  QKeySequence::StandardKey key = QKeySequence::UnknownKey,
+                                  const QKeySequence& common = QKeySequence()) {
     QAction* a = menu->addAction(QString::fromLatin1(caption));
     a->setObjectName(QString::fromLatin1(name));
     if (key != QKeySequence::UnknownKey) {
       QList<QKeySequence> keys = QKeySequence::keyBindings(key);
-      // A desktop whose window manager closes programs itself (its own Quit
-      // key unset) still gets the common Ctrl+Q.
-      if (keys.isEmpty() && key == QKeySequence::Quit) keys << QKeySequence(Qt::CTRL | Qt::Key_Q);
-      a->setShortcuts(keys);
-      connect(a, &QAction::triggered, this, [] { CommitFocusedEntry(); });
+      // A desktop that leaves a key unset (a window manager that closes
+      // programs itself has no Quit key) still gets the common one.
+      if (keys.isEmpty() && !common.isEmpty()) keys << common;
+      withKeys(a, keys);
+    } else if (!common.isEmpty()) {
+      withKeys(a, {common});
     }
     return a;
   };
@@ -215,12 +222,13 @@ void frmMain::buildMenus() {
           &QAction::triggered, this, [this] { mnuProjectOpen_Click(); });
   QAction* save = addItem(mnuProject, "mnuProjectSave", "&Save", QKeySequence::Save);
   connect(save, &QAction::triggered, this, [this] { mnuProjectSave_Click(); });
-  QAction* saveAs = addItem(mnuProject, "mnuProjectSaveAs", "Save &As...");
+  QAction* saveAs = addItem(mnuProject, "mnuProjectSaveAs", "Save &As...", QKeySequence::SaveAs,
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   connect(saveAs, &QAction::triggered, this, [this] { mnuProjectSaveAs_Click(); });
   connect(addItem(mnuProject, "mnuProjectDelete", "&Delete"), &QAction::triggered, this,
           [this] { mnuProjectDelete_Click(); });
   mnuProject->addSeparator();
-  QAction* properties = addItem(mnuProject, "mnuProjectProperties", "Properties");
+  QAction* properties = addItem(mnuProject, "mnuProjectProperties", "&Properties");
   connect(properties, &QAction::triggered, this, [this] { mnuProjectProperties_Click(); });
   mnuProject->addSeparator();
   QAction* archive = addItem(mnuProject, "mnuProjectArchive", "Ar&chive...");
@@ -237,15 +245,21 @@ void frmMain::buildMenus() {
     connect(mnuPrj[i], &QAction::triggered, this, [this, i] { mnuPrj_Click(i); });
   }
   mnuProject->addSeparator();
-  connect(addItem(mnuProject, "mnuProjectExit", "E&xit", QKeySequence::Quit), &QAction::triggered,
-          this, [this] { mnuProjectExit_Click(); });
+  connect(addItem(mnuProject, "mnuProjectExit", "E&xit", QKeySequence::Quit,
+                  QKeySequence(Qt::CTRL | Qt::Key_Q)),
+          &QAction::triggered, this, [this] { mnuProjectExit_Click(); });
 
+  // The system commands have keys of their own, which neither the desktop's
+  // standard keys nor the entries' editing keys use.
   QMenu* sys = bar->addMenu(QStringLiteral("&System"));
   sys->setObjectName(QStringLiteral("mnuSystem"));
-  mnuSysAdd = addItem(sys, "mnuSysAdd", "&Add");
+  mnuSysAdd = addItem(sys, "mnuSysAdd", "&Add", QKeySequence::UnknownKey,
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
   addItem(sys, "mnuSysEdit", "&Edit")->setVisible(false);
-  mnuSysDelete = addItem(sys, "mnuSysDelete", "&Delete");
-  mnuSysDuplicate = addItem(sys, "mnuSysDuplicate", "Dupli&cate");
+  mnuSysDelete = addItem(sys, "mnuSysDelete", "&Delete", QKeySequence::UnknownKey,
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
+  mnuSysDuplicate = addItem(sys, "mnuSysDuplicate", "Dupli&cate", QKeySequence::UnknownKey,
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
 
   QMenu* view = bar->addMenu(QStringLiteral("&View"));
   view->setObjectName(QStringLiteral("mnuView"));
@@ -262,13 +276,20 @@ void frmMain::buildMenus() {
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
-  QAction* contents = addItem(help, "mnuHelpContents", "&Contents and Index");
-  connect(contents, &QAction::triggered, this, [this] { mnuHelpContents_Click(); });
-  // The menu shows the help key; the key itself opens the topic of the tab
-  // that has the focus (connectSignals), so the item's own shortcut is only
-  // live while its menu is open.
-  contents->setShortcuts(QKeySequence::HelpContents);
-  contents->setShortcutContext(Qt::WidgetShortcut);
+  // The window's one help key: chosen in the menu the item opens the
+  // contents; its key opens the topic of the tab that has the focus.
+  QAction* contents = addItem(help, "mnuHelpContents", "&Contents and Index",
+                              QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
+  connect(help, &QMenu::aboutToHide, this, [this, help, contents] {
+    m_contentsChosen = help->activeAction() == contents;
+    QTimer::singleShot(0, this, [this] { m_contentsChosen = false; });
+  });
+  connect(contents, &QAction::triggered, this, [this] {
+    if (m_contentsChosen)
+      mnuHelpContents_Click();
+    else
+      ShowHelpWhereFocused();
+  });
   help->addSeparator();
   connect(addItem(help, "mnuHelpContactHalvern", "Contact Software Support..."),
           &QAction::triggered, this, [this] { mnuHelpContactHalvern_Click(); });

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -150,12 +151,17 @@ void frmMain::alignCaptions() {
     widen(f->parentWidget(), f->CaptionLabel());
   for (QLabel* l : m_riserLabel)
     widen(l->parentWidget()->parentWidget(), l);
+  // The input pane's own captions stand in its captions' column.
+  for (QLabel* l : m_paneLabels)
+    widen(fraWorkingPane, l);
   // A caption keeps that width at every window size, so that it stays
   // beside its box when the window grows.
   for (quUnitNum* f : m_captioned)
     f->CaptionLabel()->setFixedWidth(widest.value(column(f->parentWidget())));
   for (QLabel* l : m_riserLabel)
     l->setFixedWidth(widest.value(column(l->parentWidget()->parentWidget())));
+  for (QLabel* l : m_paneLabels)
+    l->setFixedWidth(widest.value(fraWorkingPane));
 }
 
 void frmMain::buildCentral() {
@@ -230,20 +236,34 @@ void frmMain::buildInputPane(QWidget* host) {
   fraWorkingPane = new QWidget(host);
   fraWorkingPane->setObjectName(QStringLiteral("fraWorkingPane"));
   QWidget* p = fraWorkingPane;
+  // Two columns that share the pane's width, their rows side by side; in
+  // each row a caption (all of one width) and its field.
   auto* grid = new QGridLayout(p);
   grid->setContentsMargins(0, 0, 0, 0);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  auto captioned = [this, p, grid](const char* name, const QString& caption, QWidget* field,
+                                   int row, int column) {
+    QLabel* label = makeLabel(p, name, caption);
+    m_paneLabels.push_back(label);
+    auto* line = new QHBoxLayout;
+    // As a unit-entry field spaces its caption and its box.
+    line->setSpacing(4);
+    line->addWidget(label);
+    line->addWidget(field, 1);
+    line->addStretch(0);
+    grid->addLayout(line, row, column);
+    return line;
+  };
 
-  grid->addWidget(makeLabel(p, "lblSysName", QStringLiteral("System Name")), 0, 0);
   txtSysName = new QLineEdit(p);
   txtSysName->setObjectName(QStringLiteral("txtSysName"));
   txtSysName->setMaxLength(project::kSystemNameLength);
   txtSysName->installEventFilter(this);
-  grid->addWidget(txtSysName, 0, 1);
-  grid->addWidget(makeLabel(p, "lblRefType", QStringLiteral("Refrigerant Type")), 0, 2);
+  captioned("lblSysName", QStringLiteral("System Name"), txtSysName, 0, 0);
   cboRefType = new QComboBox(p);
   cboRefType->setObjectName(QStringLiteral("cboRefType"));
-  grid->addWidget(cboRefType, 0, 3);
-  grid->addWidget(makeLabel(p, "lblPipeSizingMethod", QStringLiteral("Pipe Sizing Method")), 1, 2);
+  captioned("lblRefType", QStringLiteral("Refrigerant Type"), cboRefType, 0, 1);
   txtPipeSizingMethod = new QLineEdit(p);
   txtPipeSizingMethod->setObjectName(QStringLiteral("txtPipeSizingMethod"));
   txtPipeSizingMethod->setReadOnly(true);
@@ -252,30 +272,37 @@ void frmMain::buildInputPane(QWidget* host) {
   QPalette pal = txtPipeSizingMethod->palette();
   pal.setColor(QPalette::Base, ButtonFaceColor());
   txtPipeSizingMethod->setPalette(pal);
-  grid->addWidget(txtPipeSizingMethod, 1, 3);
+  captioned("lblPipeSizingMethod", QStringLiteral("Pipe Sizing Method"), txtPipeSizingMethod, 1, 1);
 
+  // The system's entries in the two columns; the charge entries, hidden,
+  // below.
+  grid->addWidget(addEntry(p, Entry::SysCap, "System Capacity", F1, F1), 2, 0);
+  grid->addWidget(addEntry(p, Entry::SatSucTemp, "Sat. Suction Temperature", F1, F1), 2, 1);
+  grid->addWidget(addEntry(p, Entry::MinSysCap, "Minimum System Capacity", F1, F1), 3, 0);
+  grid->addWidget(addEntry(p, Entry::SatCondTemp, "Sat. Condensing Temperature", F1, F1), 3, 1);
+
+  // The lines in use get a row of their own below the system's entries, so
+  // that the two columns of the pane need no more width than their fields.
   const char* boxes[3][2] = {{"chkSuction", "Suction Line"},
                              {"chkDischarge", "Discharge Line"},
                              {"chkLiquid", "Liquid Line"}};
-  auto* contents = new QHBoxLayout;
+  auto* contents = new QWidget(p);
+  contents->setObjectName(QStringLiteral("fraSysContents"));
+  auto* contentsRow = new QHBoxLayout(contents);
+  contentsRow->setContentsMargins(0, 0, 0, 0);
   for (int i = 0; i < 3; ++i) {
-    auto* c = new QCheckBox(QString::fromLatin1(boxes[i][1]), p);
+    auto* c = new QCheckBox(QString::fromLatin1(boxes[i][1]), contents);
     c->setObjectName(QString::fromLatin1(boxes[i][0]));
     c->installEventFilter(this);
     m_lineBox[static_cast<std::size_t>(i)] = c;
-    contents->addWidget(c);
+    contentsRow->addWidget(c);
   }
-  contents->addStretch(1);
-  // The lines in use get a row of their own below the system's entries, so
-  // that the two columns of the pane need no more width than their fields.
-  grid->addWidget(makeLabel(p, "lblSysContents", QStringLiteral("System Contents:")), 4, 0);
-  grid->addLayout(contents, 4, 1, 1, 3);
-  // The system's entries in two columns; the charge entries, hidden, below.
-  grid->addWidget(addEntry(p, Entry::SysCap, "System Capacity", F1, F1), 2, 0, 1, 2);
-  grid->addWidget(addEntry(p, Entry::SatSucTemp, "Sat. Suction Temperature", F1, F1), 2, 2, 1, 2);
-  grid->addWidget(addEntry(p, Entry::MinSysCap, "Minimum System Capacity", F1, F1), 3, 0, 1, 2);
-  grid->addWidget(addEntry(p, Entry::SatCondTemp, "Sat. Condensing Temperature", F1, F1), 3, 2, 1,
-                  2);
+  contentsRow->addStretch(1);
+  QHBoxLayout* contentsLine =
+      captioned("lblSysContents", QStringLiteral("System Contents:"), contents, 4, 0);
+  grid->removeItem(contentsLine);
+  grid->addLayout(contentsLine, 4, 0, 1, 2);
+
   auto* charge = new QHBoxLayout;
   chkCalcCharge = new QCheckBox(p);
   chkCalcCharge->setObjectName(QStringLiteral("chkCalcCharge"));
@@ -289,15 +316,13 @@ void frmMain::buildInputPane(QWidget* host) {
   len->setMax(1000);
   len->hide();
   charge->addWidget(len);
-  grid->addLayout(charge, 5, 0, 1, 4);
+  grid->addLayout(charge, 5, 0, 1, 2);
   // The keyboard goes through the pane as it reads, row by row and left to
   // right: name, refrigerant, the two rows of entries, the line boxes.
   chainFocus({txtSysName, cboRefType, entry(Entry::SysCap)->TextBox(),
               entry(Entry::SatSucTemp)->TextBox(), entry(Entry::MinSysCap)->TextBox(),
               entry(Entry::SatCondTemp)->TextBox(), m_lineBox[0], m_lineBox[1], m_lineBox[2]});
-  // Fields keep a working width beside their captions; what the window has
-  // more stays free at the right.
-  grid->setColumnStretch(4, 1);
+  // Fields keep a working width beside their captions.
   const QFontMetrics fm(txtSysName->font());
   txtSysName->setMaximumWidth(fm.averageCharWidth() * 36);
   txtPipeSizingMethod->setMaximumWidth(fm.averageCharWidth() * 28);
@@ -351,9 +376,15 @@ void frmMain::buildLineTab(Line line, QWidget* page) {
     return g;
   };
   auto put = [](QGroupBox* g, QWidget* w) { g->layout()->addWidget(w); };
+  // The frames stand in columns that share the page's width, each frame as
+  // tall as its rows (arrangeLineTab).
   auto* row = new QHBoxLayout(page);
-  auto* left = new QVBoxLayout;
-  row->addLayout(left);
+  auto& columns = m_lineColumns[static_cast<std::size_t>(l)];
+  for (QVBoxLayout*& column : columns) {
+    column = new QVBoxLayout;
+    column->addStretch(1);
+    row->addLayout(column, 1);
+  }
 
   if (line != Line::Liquid) {
     const bool suc = line == Line::Suction;
@@ -437,10 +468,6 @@ void frmMain::buildLineTab(Line line, QWidget* page) {
     }
     frames = {sizing, add, nullptr, nullptr};
   }
-  for (QGroupBox* g : frames)
-    if (g != nullptr) left->addWidget(g);
-  left->addStretch(1);
-
   const QString pre = line == Line::Suction     ? QStringLiteral("Suc")
                       : line == Line::Discharge ? QStringLiteral("Disc")
                                                 : QStringLiteral("Liq");
@@ -477,10 +504,66 @@ void frmMain::buildLineTab(Line line, QWidget* page) {
     }
     ++gridRow;
   }
-  grid->setRowStretch(gridRow, 1);
-  row->addWidget(fittings);
-  // A wider window leaves the room beside the frames free.
-  row->addStretch(1);
+  m_lineWide[static_cast<std::size_t>(l)] = true; // arranged anew below
+  arrangeLineTab(l, false);
+  page->parentWidget()->installEventFilter(this); // the scroll area's viewport
+}
+
+void frmMain::arrangeLineTab(int line, bool wide) {
+  // Narrow: the line's frames in one column, the fittings in the next. Wide:
+  // the sizing, then the minimum-load conditions and the additional losses,
+  // then the fittings, side by side.
+  const auto l = static_cast<std::size_t>(line);
+  if (m_lineWide[l] == wide) return;
+  m_lineWide[l] = wide;
+  auto& columns = m_lineColumns[l];
+  const auto& frames = m_lineFrames[l];
+  for (QGroupBox* g : frames)
+    if (g != nullptr)
+      for (QVBoxLayout* column : columns)
+        column->removeWidget(g);
+  const bool liquid = line == index(Line::Liquid);
+  QGroupBox* fittings = liquid ? frames[2] : frames[3];
+  std::array<std::vector<QGroupBox*>, 3> placed;
+  if (liquid) {
+    placed = wide ? decltype(placed){{{frames[0]}, {frames[1]}, {fittings}}}
+                  : decltype(placed){{{frames[0], frames[1]}, {fittings}, {}}};
+  } else {
+    placed = wide ? decltype(placed){{{frames[0]}, {frames[1], frames[2]}, {fittings}}}
+                  : decltype(placed){{{frames[0], frames[1], frames[2]}, {fittings}, {}}};
+  }
+  auto* row = static_cast<QHBoxLayout*>(columns[0]->parent());
+  for (std::size_t c = 0; c < 3; ++c) {
+    for (QGroupBox* g : placed[c])
+      columns[c]->insertWidget(columns[c]->count() - 1, g);
+    row->setStretch(static_cast<int>(c), placed[c].empty() ? 0 : 1);
+  }
+}
+
+void frmMain::fitLineTab(int line) {
+  // Wide once the frames fit side by side with room for a scroll bar.
+  const auto l = static_cast<std::size_t>(line);
+  auto* scroll = qobject_cast<QScrollArea*>(SSTabMain->widget(line));
+  if (scroll == nullptr) return;
+  const auto& frames = m_lineFrames[l];
+  const bool liquid = line == index(Line::Liquid);
+  auto widest = [](std::initializer_list<QGroupBox*> groups) {
+    int w = 0;
+    for (QGroupBox* g : groups)
+      if (g != nullptr) w = std::max(w, g->sizeHint().width());
+    return w;
+  };
+  const QLayout* row = m_lineColumns[l][0]->parentWidget() != nullptr
+                           ? m_lineColumns[l][0]->parentWidget()->layout()
+                           : nullptr;
+  const QMargins margins = row != nullptr ? row->contentsMargins() : QMargins();
+  const int spacing = row != nullptr ? std::max(0, row->spacing()) : 0;
+  const int needed =
+      (liquid ? widest({frames[0]}) + widest({frames[1]}) + widest({frames[2]})
+              : widest({frames[0]}) + widest({frames[1], frames[2]}) + widest({frames[3]})) +
+      2 * spacing + margins.left() + margins.right() +
+      scroll->verticalScrollBar()->sizeHint().width() + 2 * scroll->frameWidth();
+  arrangeLineTab(line, scroll->width() >= needed);
 }
 
 void frmMain::buildResultsTab(QWidget* page) {
@@ -488,13 +571,30 @@ void frmMain::buildResultsTab(QWidget* page) {
   // pressure, minimum capacity (or required subcooling). They grow with the
   // window up to a width that still reads across a row; a wider window
   // leaves the room beyond them free.
+  // The table stands in the middle of a wider page, the note of results of
+  // entries since changed above it.
   auto* columns = new QHBoxLayout(page);
   columns->setContentsMargins(0, 0, 0, 0);
-  auto* body = new QWidget(page);
+  auto* column = new QWidget(page);
+  column->setObjectName(QStringLiteral("fraResultsColumn"));
+  column->setMaximumWidth(column->fontMetrics().averageCharWidth() * 130);
+  // The table takes the room up to its widest; the room beyond that goes to
+  // the margins, evenly.
+  columns->addStretch(1);
+  columns->addWidget(column, 1000);
+  columns->addStretch(1);
+  auto* rows = new QVBoxLayout(column);
+  rows->setContentsMargins(0, 0, 0, 0);
+  lblResStale = makeLabel(column, "lblResStale", QString());
+  lblResStale->setWordWrap(true);
+  lblResStale->setFrameShape(QFrame::StyledPanel);
+  lblResStale->setMargin(4);
+  lblResStale->hide();
+  rows->addWidget(lblResStale);
+  auto* body = new QWidget(column);
   body->setObjectName(QStringLiteral("fraResults"));
-  body->setMaximumWidth(body->fontMetrics().averageCharWidth() * 130);
-  columns->addWidget(body, 1);
-  columns->addStretch(0);
+  fraResults = body;
+  rows->addWidget(body, 1);
   auto* grid = new QGridLayout(body);
   m_resultsGrid = grid;
   grid->setColumnStretch(1, 2);

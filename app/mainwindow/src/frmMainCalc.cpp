@@ -45,7 +45,18 @@ void frmMain::ShowCalculationFailure(const QString& failure) {
   lblResCalcError->setVisible(!failure.isEmpty());
 }
 
+void frmMain::ShowResultsStale(const QString& reason) {
+  // Results of entries since changed are not read as current: greyed, the
+  // reason above them (no note while the tab shows no results).
+  const bool stale = !reason.isEmpty() && m_resultsShown;
+  lblResStale->setText(stale ? reason : QString());
+  lblResStale->setVisible(stale);
+  fraResults->setEnabled(!stale);
+}
+
 void frmMain::showNoResults() {
+  m_resultsShown = false;
+  ShowResultsStale(QString());
   for (QWidget* w : m_sizeList)
     w->hide();
   for (QWidget* w : m_result)
@@ -94,6 +105,7 @@ bool frmMain::selectStored(QComboBox* list, std::int16_t stored) {
 
 bool frmMain::AssignResultsToControls() {
   return Trap("frmMain", "AssignResultsToControls", [&] {
+    m_resultsShown = true;
     const bool select = !m_presenter.ReRating() || m_session.bCalcError != 0;
     if (select)
       for (int l = 0; l < kSizeListCount; ++l)

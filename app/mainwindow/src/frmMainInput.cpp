@@ -10,6 +10,7 @@
 #include "shell/modMain.h"
 #include "unitentry/quUnitNum.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,8 +21,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -64,20 +67,32 @@ void frmMain::connectSignals() {
             [this, i](int index) {
               if (index >= 0) ResultListClick(i);
             });
-  // The help key opens the topic of the tab shown while the tab control has
-  // the focus, and the contents otherwise.
-  auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [this] {
-    QWidget* focus = QApplication::focusWidget();
-    const QVariant context = SSTabMain->property("HelpContextID");
-    ShowHtmlHelp(m_session.Desktop(),
-                 focus != nullptr && SSTabMain->isAncestorOf(focus) && context.isValid()
-                     ? context.toInt()
-                     : help::kContents);
-  });
+  // Ctrl+Page Down and Ctrl+Tab turn to the next page of the tab control,
+  // Ctrl+Page Up and Ctrl+Shift+Tab to the one before, wherever the focus is
+  // in the window.
+  const std::pair<QList<QKeySequence>, int> turns[2] = {
+      {{QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)}, 1},
+      {{QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
+       -1}};
+  for (const auto& [keys, step] : turns) {
+    for (const QKeySequence& key : keys) {
+      auto* turn = new QShortcut(key, this);
+      turn->setContext(Qt::WindowShortcut);
+      connect(turn, &QShortcut::activated, this, [this, step = step] { TurnTab(step); });
+    }
+  }
   for (quUnitNum* f : entryFields()) {
     connect(f, &quUnitNum::ValueChanged, this, [this] { UpdateDirtyFlag(); });
     f->TextBox()->installEventFilter(this);
+    // Enter takes the entry as leaving it does: shown in the field's format,
+    // the limits that follow it set, the results calculated again when the
+    // results tab shows them.
+    connect(f->TextBox(), &QLineEdit::returnPressed, this, [this, f] {
+      CommitFocusedEntry();
+      FieldLostFocus(f->objectName());
+    });
   }
   // An entry is marked as it is typed while it cannot be used.
   for (const EntryRef& ref : SizingPresenter::AllEntries())
@@ -157,6 +172,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
     }
   } else if (t == QEvent::Resize && watched == SSTabMain && lblNA->isVisible()) {
     placeNotInUseNote();
+  } else if (t == QEvent::Resize) {
+    for (int line = 0; line < 3; ++line)
+      if (auto* scroll = qobject_cast<QScrollArea*>(SSTabMain->widget(line));
+          scroll != nullptr && watched == scroll->viewport())
+        fitLineTab(line);
   } else if (t == QEvent::MouseButtonPress && watched == tvwMain->viewport()) {
     auto* m = static_cast<QMouseEvent*>(e);
     tvwMain_MouseDown(m->button() == Qt::RightButton, m->position().toPoint());
@@ -335,6 +355,28 @@ void frmMain::SSTabMain_Click() {
     }
     HideOrShowVerCtrls();
   });
+}
+
+void frmMain::TurnTab(int step) {
+  // What is being typed is taken first, as leaving the entry would.
+  CommitFocusedEntry();
+  const int count = SSTabMain->count();
+  SSTabMain->setCurrentIndex((SSTabMain->currentIndex() + step + count) % count);
+  // A focus left on no field (the page's frame, a field the page hid) goes
+  // to the page's first field.
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr || !focus->isVisible() || qobject_cast<QAbstractScrollArea*>(focus) ||
+      qobject_cast<QStackedWidget*>(focus))
+    SSTabMain_KeyDown(9);
+}
+
+void frmMain::ShowHelpWhereFocused() {
+  QWidget* focus = QApplication::focusWidget();
+  const QVariant context = SSTabMain->property("HelpContextID");
+  ShowHtmlHelp(m_session.Desktop(),
+               focus != nullptr && SSTabMain->isAncestorOf(focus) && context.isValid()
+                   ? context.toInt()
+                   : help::kContents);
 }
 
 void frmMain::SSTabMain_GotFocus() {

@@ -4,6 +4,7 @@
 #include "mainwindow/modStartup.h"
 #include "report/ReportCommand.h"
 #include "shell/DialogPlacement.h"
+#include "shell/ProgramStyle.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("LNW50"));
+  lnw::shell::InstallProgramStyle();
   lnw::shell::InstallDialogPlacement();
   lnw::mainwindow::StartupOptions options;
   options.arguments = QApplication::arguments().mid(1);

@@ -1,6 +1,7 @@
 // The calculation driver and the results tab with the real engine.
 #include "MainWindowTestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -296,11 +297,103 @@ TEST_F(MainWindowTest, ValidationFailureStopsTheCalculationBeforeTheRecord) {
   boxes.onBox = nullptr;
   EXPECT_FALSE(calculated);
   ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].text, session.obResource->GetString(814));
+  EXPECT_TRUE(boxes.boxes()[0].text.startsWith(session.obResource->GetString(814)));
   EXPECT_EQ(focusAtBox, unc("uncDiscGSH")->TextBox());
   EXPECT_EQ(tabAtBox, 1);
   EXPECT_EQ(session.SysData.System, before.System);
   EXPECT_TRUE(session.bResultsStale);
+}
+
+// With the results tab shown, Enter in an entry takes it as leaving it does:
+// the field shows it in its format and the results are those of the new
+// value. While it is typed, the results of the value before are greyed with
+// the reason above them.
+TEST_F(MainWindowTest, EnterTakesAnEntryAndResultsOfChangedEntriesAreGreyed) {
+  frmMain& w = Open();
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  Enter("uncSysCap", 20.0);
+  ShowResults();
+  ASSERT_FALSE(session.bCalcError);
+  const float drop20 = session.SysData.SuctionRes.fTotalPDTemp;
+  QWidget* results = w.findChild<QWidget*>(QStringLiteral("fraResults"));
+  QLabel* note = w.lbl(QStringLiteral("lblResStale"));
+  ASSERT_NE(results, nullptr);
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(results->isEnabled());
+  EXPECT_TRUE(note->isHidden());
+
+  QLineEdit* capacity = unc("uncSysCap")->TextBox();
+  capacity->setFocus();
+  capacity->selectAll();
+  QTest::keyClicks(capacity, QStringLiteral("25"));
+  // Typed, not yet taken: the results shown are those of 20 tons, all of
+  // them greyed (those drawn against a limit too).
+  EXPECT_FALSE(results->isEnabled());
+  for (const char* name : {"uncRSucPresFTot", "uncRSucMinCap", "uncRSucPresFH"}) {
+    const QLineEdit* box = unc(name)->TextBox();
+    EXPECT_EQ(box->palette().color(box->foregroundRole()),
+              QApplication::palette().color(QPalette::Disabled, QPalette::Text))
+        << name;
+  }
+  EXPECT_FALSE(note->isHidden());
+  EXPECT_EQ(note->text(), session.obResource->GetString(SizingPresenter::kResultsStaleText));
+  QTest::keyClick(capacity, Qt::Key_Return);
+  EXPECT_EQ(capacity->text(), QStringLiteral("25.0"));
+  EXPECT_EQ(w.focusWidget(), capacity);
+  EXPECT_FALSE(session.bResultsStale);
+  EXPECT_EQ(session.SysData.System.fSystemCapacity, 25.0f);
+  EXPECT_NE(session.SysData.SuctionRes.fTotalPDTemp, drop20);
+  EXPECT_FLOAT_EQ(static_cast<float>(unc("uncRSucPresFTot")->Value()),
+                  session.SysData.SuctionRes.fTotalPDTemp);
+  EXPECT_TRUE(results->isEnabled());
+  EXPECT_TRUE(note->isHidden());
+  EXPECT_TRUE(boxes.boxes().empty());
+
+  // An entry out of its limits taken with Enter: its box, and no results
+  // behind it nor a note of results.
+  capacity->selectAll();
+  QTest::keyClicks(capacity, QStringLiteral("6000"));
+  QTest::keyClick(capacity, Qt::Key_Enter);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_TRUE(cbo("cboResSucAllSec")->isHidden());
+  EXPECT_TRUE(note->isHidden());
+}
+
+// An entry out of its limits gets one message wherever it is found: the
+// calculation's box asks (text 814) to correct the entry, then names it with
+// its limits as the store's box does, with the same warning icon and title;
+// no results stand behind the box.
+TEST_F(MainWindowTest, TheCalculationAndTheStoreNameTheEntryAtFaultAlike) {
+  frmMain& w = Open();
+  ShowResults();
+  ASSERT_FALSE(cbo("cboResSucAllSec")->isHidden());
+  unc("uncSysCap")->setValue(6000.0); // over its limit of 5800 tons
+  boxes.clear();
+  bool resultsBehindBox = true;
+  QString failureAtBox;
+  boxes.onBox = [&](const lnw::ui::MessageRequest&) {
+    resultsBehindBox = !cbo("cboResSucAllSec")->isHidden();
+    failureAtBox = w.lbl(QStringLiteral("lblResCalcError"))->text();
+  };
+  EXPECT_FALSE(w.CalcResults());
+  boxes.onBox = nullptr;
+  w.mnuProjectSave_Click();
+  ASSERT_EQ(boxes.boxes().size(), 2u);
+  const lnw::ui::MessageRequest& calculating = boxes.boxes()[0];
+  const lnw::ui::MessageRequest& storing = boxes.boxes()[1];
+  EXPECT_TRUE(storing.text.contains(QStringLiteral("System Capacity")))
+      << storing.text.toStdString();
+  EXPECT_TRUE(storing.text.contains(QStringLiteral("5800.0"))) << storing.text.toStdString();
+  EXPECT_EQ(calculating.text,
+            session.obResource->GetString(814) + QStringLiteral("\r\n\r\n") + storing.text);
+  EXPECT_EQ(calculating.icon, lnw::ui::kExclamation);
+  EXPECT_EQ(storing.icon, lnw::ui::kExclamation);
+  EXPECT_EQ(calculating.title, storing.title);
+  EXPECT_FALSE(resultsBehindBox);
+  EXPECT_TRUE(failureAtBox.contains(QStringLiteral("System Capacity")))
+      << failureAtBox.toStdString();
 }
 
 // Tab out of an entry on the results tab that makes another entry wrong:
@@ -321,7 +414,7 @@ TEST_F(MainWindowTest, AnEntryLeftThatMakesAnotherWrongBringsOneMessage) {
   QTest::keyClicks(capacity, QStringLiteral("3")); // below the minimum capacity
   QTest::keyClick(capacity, Qt::Key_Tab);
   ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].text, session.obResource->GetString(814));
+  EXPECT_TRUE(boxes.boxes()[0].text.startsWith(session.obResource->GetString(814)));
   EXPECT_EQ(w.focusWidget(), unc("uncMinSysCap")->TextBox());
 }
 
@@ -378,7 +471,7 @@ TEST_F(MainWindowTest, ANewProjectShowsNoResultsOfTheProjectBefore) {
   boxes.clear();
   ShowResults();
   ASSERT_FALSE(boxes.boxes().empty());
-  EXPECT_EQ(boxes.boxes().back().text, session.obResource->GetString(814));
+  EXPECT_TRUE(boxes.boxes().back().text.startsWith(session.obResource->GetString(814)));
   EXPECT_EQ(w.focusWidget(), unc("uncSysCap")->TextBox());
   for (const char* name : {"cboResSucAllSec", "cboResDisAllSec", "cboResLiqAllSec"})
     EXPECT_TRUE(cbo(name)->isHidden()) << name;

@@ -6,16 +6,22 @@
 #include "MainWindowTestSupport.h"
 
 #include "mainwindow/frmPreferences.h"
+#include "shell/ProgramStyle.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace lnw::mainwindow::testing {
 namespace {
@@ -83,6 +89,48 @@ TEST_F(MainWindowTest, TheWindowFitsAnEightHundredBySixHundredScreen) {
     ASSERT_NE(scroll, nullptr) << tab;
     EXPECT_GT(scroll->viewport()->height(), 0) << tab;
   }
+}
+
+// Where a scroll bar's thumb is drawn: the mean lightness of the top third of
+// its groove less that of its bottom third (below zero: the darker part, the
+// thumb, at the top).
+int ThumbAtTopMinusBottom(QScrollBar* bar) {
+  const QImage image = bar->grab().toImage();
+  const int x = image.width() / 2;
+  const int third = image.height() / 3;
+  auto mean = [&](int from, int to) {
+    int sum = 0;
+    for (int y = from; y < to; ++y)
+      sum += QColor(image.pixel(x, y)).lightness();
+    return sum / std::max(1, to - from);
+  };
+  return mean(0, third) - mean(image.height() - third, image.height());
+}
+
+// A line tab too tall for an 800x600 window scrolls: shown from its top,
+// its scroll bar is at its minimum and its thumb is drawn at the top (darker
+// than the groove); scrolled down, the value grows and the thumb goes down.
+TEST_F(MainWindowTest, AScrolledPageShowsItsPlaceInItsScrollBar) {
+  frmMain& w = Open();
+  w.resize(780, 560);
+  w.show();
+  QCoreApplication::processEvents();
+  auto* scroll = qobject_cast<QScrollArea*>(w.tabs()->currentWidget());
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), bar->minimum());
+  lnw::shell::ProgramStyle style;
+  bar->setStyle(&style);
+  EXPECT_EQ(bar->value(), bar->minimum());
+  EXPECT_EQ(scroll->widget()->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
+  EXPECT_LT(ThumbAtTopMinusBottom(bar), 0);
+  scroll->ensureWidgetVisible(unc("uncHLiftCheckValves_0"));
+  QCoreApplication::processEvents();
+  EXPECT_GT(bar->value(), bar->minimum());
+  EXPECT_LT(scroll->widget()->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
+  bar->setValue(bar->maximum());
+  EXPECT_GT(ThumbAtTopMinusBottom(bar), 0);
+  bar->setStyle(nullptr);
 }
 
 TEST_F(MainWindowTest, TabGoesThroughTheWindowInReadingOrder) {
@@ -193,6 +241,122 @@ TEST_F(MainWindowTest, EnterInThePreferencesPressesOk) {
   EXPECT_FALSE(dialog.isVisible());
   ASSERT_TRUE(dialog.Chosen().has_value());
   EXPECT_EQ(dialog.Chosen()->project.nDoubleRiserConfig, 2);
+}
+
+} // namespace
+} // namespace lnw::mainwindow::testing
+
+namespace lnw::mainwindow::testing {
+namespace {
+
+// The keys of the tab control turn its pages wherever the focus is: after
+// Ctrl+Tab from an entry, Ctrl+Page Down and Ctrl+Page Up still turn them,
+// the focus on the new page's first field; from the input pane as well.
+TEST_F(MainWindowTest, CtrlPageDownTurnsThePagesAlsoAfterCtrlTab) {
+  frmMain& w = Open();
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QTabWidget* tabs = w.tabs();
+  unc("uncSucMaxPresDrop")->TextBox()->setFocus();
+  auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  };
+  press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  press(Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentIndex(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), unc("uncLiqMaxPD")->TextBox());
+  press(Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), unc("uncDiscMaxPresDrop")->TextBox());
+  // From the input pane, the focus stays where it is.
+  unc("uncSysCap")->TextBox()->setFocus();
+  press(Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentIndex(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), unc("uncSysCap")->TextBox());
+}
+
+// The system commands and Save As have keys (Save As the desktop's), which
+// none of the desktop's standard keys uses, so that no entry takes them;
+// each runs its command from an entry.
+TEST_F(MainWindowTest, SystemCommandsAndSaveAsHaveKeysOfTheirOwn) {
+  frmMain& w = Open();
+  auto key = [&w](const char* name) {
+    QAction* a = w.findChild<QAction*>(QString::fromLatin1(name));
+    return a == nullptr ? QKeySequence() : a->shortcut();
+  };
+  QList<QKeySequence> saveAs = QKeySequence::keyBindings(QKeySequence::SaveAs);
+  if (saveAs.isEmpty()) saveAs << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+  EXPECT_EQ(key("mnuProjectSaveAs"), saveAs.front());
+  QList<QKeySequence> standard;
+  for (int k = QKeySequence::HelpContents; k <= QKeySequence::Cancel; ++k)
+    standard << QKeySequence::keyBindings(static_cast<QKeySequence::StandardKey>(k));
+  for (const char* name : {"mnuSysAdd", "mnuSysDuplicate", "mnuSysDelete"}) {
+    const QKeySequence k = key(name);
+    EXPECT_FALSE(k.isEmpty()) << name;
+    EXPECT_FALSE(standard.contains(k)) << name << " " << k.toString().toStdString();
+  }
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  unc("uncSysCap")->TextBox()->setFocus();
+  QTest::keySequence(QApplication::focusWidget(), key("mnuSysAdd"));
+  EXPECT_EQ(w.ProjectNode()->childCount(), 2);
+  unc("uncSysCap")->TextBox()->setFocus();
+  QTest::keySequence(QApplication::focusWidget(), key("mnuSysDuplicate"));
+  EXPECT_EQ(w.ProjectNode()->childCount(), 3);
+  unc("uncSysCap")->TextBox()->setFocus();
+  boxes.clear();
+  QTest::keySequence(QApplication::focusWidget(), key("mnuSysDelete"));
+  ASSERT_EQ(boxes.boxes().size(), 1u); // asked, answered OK: not deleted
+  EXPECT_EQ(w.ProjectNode()->childCount(), 3);
+}
+
+// Every command of the Project and System menus has a mnemonic of its own.
+TEST_F(MainWindowTest, ProjectAndSystemCommandsHaveMnemonics) {
+  frmMain& w = Open();
+  for (const char* menuName : {"mnuProject", "mnuSystem"}) {
+    auto* menu = w.findChild<QMenu*>(QString::fromLatin1(menuName));
+    ASSERT_NE(menu, nullptr) << menuName;
+    QList<QChar> letters;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      const QString text = a->text();
+      const qsizetype at = text.indexOf(u'&');
+      ASSERT_TRUE(at >= 0 && at + 1 < text.size()) << a->objectName().toStdString();
+      const QChar letter = text.at(at + 1).toLower();
+      EXPECT_FALSE(letters.contains(letter)) << a->objectName().toStdString();
+      letters << letter;
+    }
+  }
+}
+
+// One help key in the window: a single command holds it, live in the whole
+// window; it opens the topic of the tab that has the focus, the contents
+// elsewhere.
+TEST_F(MainWindowTest, TheWindowHasOneHelpKey) {
+  frmMain& w = Open();
+  const QKeySequence f1(Qt::Key_F1);
+  int holders = 0;
+  for (QAction* a : w.findChildren<QAction*>())
+    if (a->shortcuts().contains(f1)) {
+      ++holders;
+      EXPECT_EQ(a->shortcutContext(), Qt::WindowShortcut) << a->objectName().toStdString();
+    }
+  for (QShortcut* s : w.findChildren<QShortcut*>())
+    if (s->keys().contains(f1)) ++holders;
+  EXPECT_EQ(holders, 1);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.tabs()->setCurrentIndex(1);
+  unc("uncDiscMaxPresDrop")->TextBox()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+  unc("uncSysCap")->TextBox()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+  EXPECT_EQ(helpContexts, (std::vector<std::int32_t>{lnw::shell::help::kDischargeTab,
+                                                     lnw::shell::help::kContents}));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -133,6 +134,47 @@ TEST_F(Layout, CaptionsStayBesideTheirFieldsAndFieldsKeepAWorkingWidth) {
     if (size.width > 1000) {
       QTreeWidget* tree = w.findChild<QTreeWidget*>(QStringLiteral("tvwMain"));
       EXPECT_GE(tree->width(), 250);
+    }
+    window.reset();
+  }
+}
+
+// At every size the panes share the room: the input pane's two columns each
+// take half of it, the frames of a line tab spread over the page's width
+// (side by side once there is room), each frame only as tall as its rows.
+TEST_F(Layout, PanesShareTheRoomAndFramesAreAsTallAsTheirRows) {
+  for (const WindowSize size : kSizes) {
+    frmMain& w = OpenAt(size);
+    QWidget* pane = w.findChild<QWidget*>(QStringLiteral("fraWorkingPane"));
+    ASSERT_NE(pane, nullptr);
+    // The right-hand column begins in the middle of the pane.
+    const int rightColumn = w.lbl(QStringLiteral("lblRefType"))->mapTo(pane, QPoint(0, 0)).x();
+    EXPECT_NEAR(rightColumn, pane->width() / 2, 12) << size.width;
+    for (int tab = 0; tab < 3; ++tab) {
+      w.tabs()->setCurrentIndex(tab);
+      QCoreApplication::processEvents();
+      auto* scroll = qobject_cast<QScrollArea*>(w.tabs()->currentWidget());
+      ASSERT_NE(scroll, nullptr);
+      QWidget* viewport = scroll->viewport();
+      int left = viewport->width();
+      int right = 0;
+      int frames = 0;
+      for (QGroupBox* g : w.findChildren<QGroupBox*>()) {
+        if (!g->isVisible() || !viewport->isAncestorOf(g)) continue;
+        ++frames;
+        const QRect r(g->mapTo(viewport, QPoint(0, 0)), g->size());
+        left = std::min(left, r.left());
+        right = std::max(right, r.right());
+        EXPECT_LE(g->height(), g->sizeHint().height() + 2)
+            << g->objectName().toStdString() << " at " << size.width;
+      }
+      EXPECT_GE(frames, 3) << "tab " << tab;
+      // Across the page, whatever its width.
+      EXPECT_GE(right - left, viewport->width() * 9 / 10) << "tab " << tab << " at " << size.width;
+      // On a wide window every frame shows whole without scrolling.
+      if (size.width > 1000) {
+        EXPECT_LE(scroll->widget()->height(), viewport->height()) << "tab " << tab;
+      }
     }
     window.reset();
   }

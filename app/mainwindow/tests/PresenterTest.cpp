@@ -110,6 +110,7 @@ public:
   }
   void ShowNoResults() override { ++noResults; }
   void ShowCalculationFailure(const QString& failure) override { failureShown = failure; }
+  void ShowResultsStale(const QString& reason) override { staleReason = reason; }
 
   int entriesTaken = 0;
   int listFills = 0;
@@ -117,6 +118,7 @@ public:
   int layouts = 0;
   int noResults = 0;
   QString failureShown;
+  QString staleReason;
   std::optional<Entry> invalid;
   bool noMaximum = false;
   std::array<bool, 3> lineUsed{true, true, true};
@@ -704,6 +706,8 @@ TEST_F(FakePresenterTest, TheBoxesOfTheProjectCommandsNameTheirProject) {
   const auto T = [this](std::int32_t id) { return texts.Text(id); };
   const QString crlf = QStringLiteral("\r\n");
   const QString plant = QStringLiteral("Plant 7");
+  // A name is kept on one line.
+  const QString kept = QStringLiteral("Plant\u00a07");
   namespace msg = project::msg;
   const struct {
     std::int32_t message;
@@ -711,12 +715,12 @@ TEST_F(FakePresenterTest, TheBoxesOfTheProjectCommandsNameTheirProject) {
     int style;
     QString caption;
   } cases[] = {
-      {msg::kSaveChanges, T(327) + crlf + crlf + T(328) + ' ' + plant + crlf + crlf,
+      {msg::kSaveChanges, T(327) + crlf + crlf + T(328) + ' ' + kept + crlf + crlf,
        lnw::ui::kYesNoCancel | lnw::ui::kInformation, T(329)},
-      {msg::kSaveBeforeArchive, T(323) + crlf + crlf + T(324) + ' ' + plant + crlf + crlf + T(325),
+      {msg::kSaveBeforeArchive, T(323) + crlf + crlf + T(324) + ' ' + kept + crlf + crlf + T(325),
        lnw::ui::kOKCancel | lnw::ui::kInformation, T(326)},
       {msg::kProjectSaved, T(330), lnw::ui::kOKOnly | lnw::ui::kInformation, T(331)},
-      {msg::kSaveFailed, T(332) + crlf + crlf + T(333) + ' ' + plant,
+      {msg::kSaveFailed, T(332) + crlf + crlf + T(333) + ' ' + kept,
        lnw::ui::kRetryCancel | lnw::ui::kCritical, QStringLiteral("LNW50 ") + T(334)},
       {msg::kSaveAsFailed, T(309), lnw::ui::kRetryCancel | lnw::ui::kCritical,
        QStringLiteral("LNW50")},
@@ -725,7 +729,9 @@ TEST_F(FakePresenterTest, TheBoxesOfTheProjectCommandsNameTheirProject) {
        lnw::ui::kYesNo | lnw::ui::kQuestion, T(808)},
       {msg::kNameMissing, T(321), lnw::ui::kOKOnly, QString()},
       {msg::kNameTaken, T(316), lnw::ui::kOKOnly | lnw::ui::kInformation, T(811)},
-      {msg::kDeleteSystem, T(363) + ' ' + plant + '?', lnw::ui::kYesNo, T(810)},
+      // Deleting cannot be undone: No is the default.
+      {msg::kDeleteSystem, T(363) + ' ' + kept + '?', lnw::ui::kYesNo | lnw::ui::kDefaultButton2,
+       T(810)},
       {msg::kSystemNotStored, T(364), lnw::ui::kOKOnly, QString()},
       {msg::kNoProject, T(803) + crlf + plant + crlf + T(306),
        lnw::ui::kOKOnly | lnw::ui::kExclamation, QStringLiteral("LNW50")},
@@ -812,7 +818,7 @@ TEST_F(FakePresenterTest, EntriesAreCheckedInUseAndTheFaultIsNamed) {
   EXPECT_EQ(view.messages[0].text,
             QStringLiteral("text 849 Line: uncSucEquivLen text 850 0.0 1000 ft"));
   // The calculation: focus first, then the box that asks to correct the
-  // entry that has the focus.
+  // entry that has the focus and names it as the store's box does.
   view.messages.clear();
   view.focused.clear();
   view.focusAtMessage.clear();
@@ -820,7 +826,10 @@ TEST_F(FakePresenterTest, EntriesAreCheckedInUseAndTheFaultIsNamed) {
   ASSERT_EQ(view.focused, std::vector<Entry>{Entry::SucEquivLen});
   EXPECT_EQ(view.focusAtMessage, std::vector<std::size_t>{0});
   ASSERT_EQ(view.messages.size(), 1u);
-  EXPECT_EQ(view.messages[0].text, texts.Text(814));
+  EXPECT_EQ(view.messages[0].text,
+            texts.Text(814) +
+                QStringLiteral("\r\n\r\ntext 849 Line: uncSucEquivLen text 850 0.0 1000 ft"));
+  EXPECT_EQ(view.messages[0].icon, lnw::ui::kExclamation);
   EXPECT_EQ(view.messages[0].title, QString::fromLatin1(kProgramTitle));
   // Quietly: neither focus nor box; the entry is marked all the same.
   view.messages.clear();

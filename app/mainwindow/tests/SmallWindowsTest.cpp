@@ -14,8 +14,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 namespace lnw::mainwindow::testing {
@@ -159,6 +161,132 @@ TEST_F(MainWindowTest, AnAddressBoxShowsTheAddressToSelectAndCopies) {
   EXPECT_TRUE(shown.contains(QStringLiteral("http://a.example/b")));
   EXPECT_TRUE(flags.testFlag(Qt::TextSelectableByMouse));
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("http://a.example/b"));
+}
+
+// Presses a key in the next modal window once it shows; what it read. A
+// window the key leaves open is closed, so that the test goes on.
+struct KeyOnNextWindow {
+  QString title;
+  bool closed = false;
+  void arm(Qt::Key key) {
+    QTimer::singleShot(0, [this, key] {
+      QPointer<QWidget> window = QApplication::activeModalWidget();
+      if (window == nullptr) return;
+      title = window->windowTitle();
+      QTest::keyClick(window, key);
+      closed = window == nullptr || !window->isVisible();
+      if (!closed) static_cast<QDialog*>(window.data())->done(0);
+    });
+  }
+};
+
+// Every kind of box the desktop shows closes on Esc, answering as its
+// cancelling button: the plain boxes of each set of buttons, the boxes with a
+// Help button and with an address to copy (the mail's and the web page's
+// fallbacks), and the "Unexpected Error" window.
+TEST_F(MainWindowTest, EveryBoxOfTheDesktopClosesOnEsc) {
+  QtDesktop real;
+  const struct {
+    int style;
+    int answer;
+  } plain[] = {{lnw::ui::kOKOnly, lnw::ui::kAnswerOK},
+               {lnw::ui::kOKCancel, lnw::ui::kAnswerCancel},
+               {lnw::ui::kAbortRetryIgnore, lnw::ui::kAnswerAbort},
+               {lnw::ui::kYesNoCancel, lnw::ui::kAnswerCancel},
+               {lnw::ui::kYesNo, lnw::ui::kAnswerNo},
+               {lnw::ui::kRetryCancel, lnw::ui::kAnswerCancel}};
+  for (const auto& c : plain) {
+    KeyOnNextWindow esc;
+    esc.arm(Qt::Key_Escape);
+    const int answer = real.MsgBox(QStringLiteral("Go on?"), c.style | lnw::ui::kQuestion,
+                                   QStringLiteral("Box %1").arg(c.style));
+    EXPECT_TRUE(esc.closed) << c.style;
+    EXPECT_EQ(answer, c.answer) << c.style;
+  }
+  const std::pair<const char*, std::function<void()>> others[] = {
+      {"help box",
+       [&real] {
+         real.HelpBox({QStringLiteral("The size is not available."), lnw::ui::kExclamation,
+                       QStringLiteral("LNW50"), 1});
+       }},
+      {"mail fallback", [&real] { ShowMailError(real, 26, QString::fromLatin1(kSupportEmail)); }},
+      {"web page fallback",
+       [&real] {
+         real.AddressBox({QStringLiteral("No web browser could be started to show the page."),
+                          QStringLiteral("http://") + QString::fromLatin1(kSupportWebPage),
+                          lnw::ui::kInformation, QStringLiteral("LNW50")});
+       }},
+      {"error window",
+       [&real] {
+         real.ErrorWindow({5, QStringLiteral("Invalid call"), QStringLiteral("frmMain")});
+       }},
+  };
+  for (const auto& [name, show] : others) {
+    KeyOnNextWindow esc;
+    esc.arm(Qt::Key_Escape);
+    show();
+    EXPECT_FALSE(esc.title.isEmpty()) << name;
+    EXPECT_TRUE(esc.closed) << name;
+  }
+}
+
+// Enter in a box presses its default button: the first, or the one named.
+TEST_F(MainWindowTest, EnterPressesTheBoxsDefaultButton) {
+  QtDesktop real;
+  const struct {
+    int style;
+    int answer;
+  } cases[] = {{lnw::ui::kYesNo, lnw::ui::kAnswerYes},
+               {lnw::ui::kYesNo | lnw::ui::kDefaultButton2, lnw::ui::kAnswerNo},
+               {lnw::ui::kYesNoCancel | lnw::ui::kDefaultButton3, lnw::ui::kAnswerCancel}};
+  for (const auto& c : cases) {
+    KeyOnNextWindow enter;
+    enter.arm(Qt::Key_Return);
+    EXPECT_EQ(real.MsgBox(QStringLiteral("Delete?"), c.style), c.answer) << c.style;
+    EXPECT_TRUE(enter.closed) << c.style;
+  }
+}
+
+// The save question names the project on the line that asks, not broken,
+// where the screen has room for the line.
+TEST_F(MainWindowTest, TheSaveQuestionKeepsItsLineWithTheNameWhole) {
+  frmMain& w = Open();
+  QtDesktop real;
+  const QString name = QStringLiteral("Cold Store Plant Number 12");
+  const SizingPresenter::Box box =
+      w.presenter().QuestionBox({project::msg::kSaveChanges, project::Buttons::YesNoCancel, name});
+  const QString asking = session.obResource->GetString(328) + ' ' + name;
+  int labelWidth = 0;
+  int lineWidth = 0;
+  QTimer::singleShot(0, [&] {
+    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (shown == nullptr) return;
+    auto* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label != nullptr) {
+      labelWidth = label->contentsRect().width();
+      lineWidth = label->fontMetrics().horizontalAdvance(asking);
+    }
+    shown->done(QMessageBox::Cancel);
+  });
+  real.MsgBox(box.text, box.style, box.caption);
+  ASSERT_GT(lineWidth, 0);
+  EXPECT_LT(lineWidth, w.screen()->availableGeometry().width() * 3 / 4);
+  EXPECT_GE(labelWidth, lineWidth);
+}
+
+// Sending the support mail leaves the support window open, so that its web
+// site can be tried when no mail could be made.
+TEST_F(MainWindowTest, TheSupportWindowStaysAfterItsMailLink) {
+  frmContactSupport support(session);
+  support.show();
+  QCoreApplication::processEvents();
+  desktop.openUrlResult = false;
+  support.lblEmailLink_Click();
+  ASSERT_EQ(boxes.boxes().size(), 1u); // no mail program: the address to copy
+  EXPECT_TRUE(support.isVisible());
+  support.lblWebLink_Click();
+  EXPECT_EQ(urls.size(), 2u);
+  support.hide();
 }
 
 } // namespace

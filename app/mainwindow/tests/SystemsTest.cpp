@@ -70,6 +70,10 @@ TEST_F(MainWindowTest, DeletingAsksAndTheLastSystemIsReplaced) {
   boxes.queueAnswer(lnw::ui::kAnswerNo);
   EXPECT_FALSE(w.DeleteSystem());
   EXPECT_EQ(w.ProjectNode()->childCount(), 2);
+  // Deleting cannot be undone: Enter answers No.
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].buttons, lnw::ui::kYesNo);
+  EXPECT_EQ(boxes.boxes()[0].defaultButton, 1);
   boxes.queueAnswer(lnw::ui::kAnswerYes);
   ASSERT_TRUE(w.DeleteSystem());
   EXPECT_EQ(w.ProjectNode()->childCount(), 1);

@@ -1,28 +1,90 @@
 #include "resources/MessageBox.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSpacerItem>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace lnw::ui {
 namespace {
 
-int firstAnswerOf(int buttons) {
-  switch (buttons) {
+// The buttons of a kind of box in their order, and the one Esc presses.
+struct ButtonSet {
+  std::vector<QMessageBox::StandardButton> buttons;
+  QMessageBox::StandardButton escape;
+};
+
+ButtonSet buttonsOf(int kind) {
+  switch (kind) {
+  case kOKCancel:
+    return {{QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel};
   case kAbortRetryIgnore:
-    return kAnswerAbort;
+    return {{QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}, QMessageBox::Abort};
   case kYesNoCancel:
+    return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Cancel};
   case kYesNo:
-    return kAnswerYes;
+    return {{QMessageBox::Yes, QMessageBox::No}, QMessageBox::No};
   case kRetryCancel:
-    return kAnswerRetry;
+    return {{QMessageBox::Retry, QMessageBox::Cancel}, QMessageBox::Cancel};
   default:
-    return kAnswerOK;
+    return {{QMessageBox::Ok}, QMessageBox::Ok};
   }
 }
 
+int answerOf(int button) {
+  switch (button) {
+  case QMessageBox::Ok:
+    return kAnswerOK;
+  case QMessageBox::Abort:
+    return kAnswerAbort;
+  case QMessageBox::Retry:
+    return kAnswerRetry;
+  case QMessageBox::Ignore:
+    return kAnswerIgnore;
+  case QMessageBox::Yes:
+    return kAnswerYes;
+  case QMessageBox::No:
+    return kAnswerNo;
+  default:
+    return kAnswerCancel;
+  }
+}
+
+// The default button of a box, within its buttons.
+QMessageBox::StandardButton defaultOf(const ButtonSet& set, int index) {
+  const auto i = static_cast<std::size_t>(index);
+  return i < set.buttons.size() ? set.buttons[i] : set.buttons.front();
+}
+
 } // namespace
+
+void KeepLinesWhole(QMessageBox& box) {
+  const QString text = box.text();
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr || Qt::mightBeRichText(text)) return;
+  const QFontMetrics metrics(box.font());
+  int longest = 0;
+  for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
+    longest = std::max(longest, metrics.horizontalAdvance(line));
+  const QScreen* screen = box.screen() != nullptr ? box.screen() : QGuiApplication::primaryScreen();
+  const int room = screen != nullptr ? screen->availableGeometry().width() * 3 / 4 : longest;
+  // The box takes the width its widest item needs: a spacer as wide as the
+  // longest line, in the text's column.
+  const int at = grid->indexOf(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+  if (at < 0) return;
+  int row = 0, column = 0, rows = 0, columns = 0;
+  grid->getItemPosition(at, &row, &column, &rows, &columns);
+  grid->addItem(
+      new QSpacerItem(std::min(longest, room), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+      grid->rowCount(), column);
+}
 
 MessageRequest BoxOf(const QString& text, int style, const QString& title) {
   MessageRequest r;
@@ -30,13 +92,15 @@ MessageRequest BoxOf(const QString& text, int style, const QString& title) {
   r.buttons = style & 0x0F;
   r.icon = style & 0x70;
   r.title = title;
+  r.defaultButton = (style & 0x300) >> 8;
   return r;
 }
 
 int ShowMessageBox(const MessageRequest& r) {
+  const ButtonSet set = buttonsOf(r.buttons);
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     std::fprintf(stderr, "[%s] %s\n", r.title.toUtf8().constData(), r.text.toUtf8().constData());
-    return firstAnswerOf(r.buttons);
+    return answerOf(defaultOf(set, r.defaultButton));
   }
   QMessageBox box;
   box.setWindowTitle(r.title.isEmpty() ? QApplication::applicationName() : r.title);
@@ -58,43 +122,13 @@ int ShowMessageBox(const MessageRequest& r) {
     break;
   }
   QMessageBox::StandardButtons buttons;
-  switch (r.buttons) {
-  case kOKCancel:
-    buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    break;
-  case kAbortRetryIgnore:
-    buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-    break;
-  case kYesNoCancel:
-    buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    break;
-  case kYesNo:
-    buttons = QMessageBox::Yes | QMessageBox::No;
-    break;
-  case kRetryCancel:
-    buttons = QMessageBox::Retry | QMessageBox::Cancel;
-    break;
-  default:
-    buttons = QMessageBox::Ok;
-    break;
-  }
+  for (QMessageBox::StandardButton b : set.buttons)
+    buttons |= b;
   box.setStandardButtons(buttons);
-  switch (box.exec()) {
-  case QMessageBox::Ok:
-    return kAnswerOK;
-  case QMessageBox::Abort:
-    return kAnswerAbort;
-  case QMessageBox::Retry:
-    return kAnswerRetry;
-  case QMessageBox::Ignore:
-    return kAnswerIgnore;
-  case QMessageBox::Yes:
-    return kAnswerYes;
-  case QMessageBox::No:
-    return kAnswerNo;
-  default:
-    return kAnswerCancel;
-  }
+  box.setDefaultButton(defaultOf(set, r.defaultButton));
+  box.setEscapeButton(set.escape);
+  KeepLinesWhole(box);
+  return answerOf(box.exec());
 }
 
 } // namespace lnw::ui

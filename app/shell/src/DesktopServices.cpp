@@ -73,12 +73,16 @@ void QtDesktop::HelpBox(const HelpBoxRequest& r) {
   box.setText(r.text);
   box.setIcon(iconOf(r.icon));
   box.setStandardButtons(QMessageBox::Ok);
+  // Esc closes it as OK does (the Help button would leave Qt no button to
+  // give Esc).
+  box.setEscapeButton(QMessageBox::Ok);
   QPushButton* help = box.addButton(QMessageBox::Help);
   // The Help button opens the page and keeps the box open.
   help->disconnect();
   const std::int32_t context = r.helpContext;
   QObject::connect(help, &QPushButton::clicked, &box,
                    [this, context] { ShowHtmlHelp(*this, context); });
+  ui::KeepLinesWhole(box);
   box.exec();
 }
 
@@ -100,6 +104,7 @@ void QtDesktop::AddressBox(const AddressBoxRequest& r) {
               QStringLiteral("</b></p>"));
   box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   box.setStandardButtons(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
   QPushButton* copy = box.addButton(QStringLiteral("&Copy Address"), QMessageBox::ActionRole);
   // Copy keeps the box open.
   copy->disconnect();

@@ -56,8 +56,12 @@ void MarkLimit(quUnitNum* field, bool marked, const QColor& plainBackground) {
   SetTextBoxBackColor(field, marked ? kLimitColor : plainBackground);
   QLineEdit* box = field->TextBox();
   QPalette p = box->palette();
-  p.setColor(QPalette::Text,
-             marked ? kLimitTextColor : QApplication::palette().color(QPalette::Text));
+  const QPalette desktop = QApplication::palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    p.setColor(group, QPalette::Text,
+               marked ? kLimitTextColor : desktop.color(group, QPalette::Text));
+  // A field that is disabled shows greyed text, marked or not.
+  p.setColor(QPalette::Disabled, QPalette::Text, desktop.color(QPalette::Disabled, QPalette::Text));
   box->setPalette(p);
 }
 

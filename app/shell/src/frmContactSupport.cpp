@@ -287,7 +287,8 @@ void frmContactSupport::lblEmailLink_Click() {
     const QString shortName =
         m_pds != nullptr ? m_pds->ProgramShortName() : QString::fromLatin1(kProgramShortName);
     const QString subject = shortName + QStringLiteral(" Customer Support Request");
-    close();
+    // The window stays: its other way to reach support (the web site) can be
+    // tried when the mail cannot be sent.
     SendEmail(desktop, QString::fromLatin1(kSupportEmail), {QString()}, {QString()}, subject,
               SupportEmailText(summary));
   } catch (...) {

@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -11,18 +13,34 @@
 #include <QVBoxLayout>
 
 namespace lnw::suite {
+namespace {
+
+// Where an archive dialog starts: the file suggested, in the folder of the
+// last archive when there is one that still exists.
+QString archiveStart(const QString& suggested, const QString& lastFolder) {
+  if (lastFolder.isEmpty() || !QFileInfo(lastFolder).isDir()) return suggested;
+  return QDir(lastFolder).filePath(QFileInfo(suggested).fileName());
+}
+
+} // namespace
 
 std::optional<QString> QtSuiteDialogs::askProjectName(const QString& title, const QString& prompt,
                                                       const QString& initial) {
+  // A name refused a moment ago is offered again to be mended.
+  const QString offered = m_nameState == NameState::Refused ? m_lastName : initial;
+  endNameRound();
   bool ok = false;
   const QString name =
-      QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal, initial, &ok);
+      QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal, offered, &ok);
   if (!ok) return std::nullopt;
+  m_lastName = name;
+  m_nameState = NameState::Given;
   return name;
 }
 
 std::optional<QString> QtSuiteDialogs::chooseProject(const QString& title, const QStringList& names,
                                                      const QString& preselected) {
+  endNameRound();
   // A list in which OK takes the selected project only: with nothing
   // preselected, Enter picks nothing until the user has chosen one.
   QDialog dialog;
@@ -60,11 +78,16 @@ std::optional<QString> QtSuiteDialogs::chooseProject(const QString& title, const
 }
 
 SuiteDialogs::Answer QtSuiteDialogs::askYesNoCancel(const QString& title, const QString& text) {
+  const NameState name = m_nameState;
+  endNameRound();
   switch (QMessageBox::question(nullptr, title, text,
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
   case QMessageBox::Yes:
     return Yes;
   case QMessageBox::No:
+    // No to a question about the name just given (replacing a project of
+    // that name): the name is asked again, showing it.
+    if (name == NameState::Given) m_nameState = NameState::Refused;
     return No;
   default:
     return Cancel;
@@ -73,6 +96,7 @@ SuiteDialogs::Answer QtSuiteDialogs::askYesNoCancel(const QString& title, const 
 
 SuiteDialogs::Answer QtSuiteDialogs::askYesNo(const QString& title, const QString& text,
                                               Answer defaultAnswer) {
+  endNameRound();
   QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
   box.setDefaultButton(defaultAnswer == Yes ? QMessageBox::Yes : QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);
@@ -81,6 +105,7 @@ SuiteDialogs::Answer QtSuiteDialogs::askYesNo(const QString& title, const QStrin
 
 SuiteDialogs::ChangedChoice QtSuiteDialogs::askReplaceChanged(const QString& title,
                                                               const QString& text) {
+  endNameRound();
   QMessageBox box(QMessageBox::Warning, title, text);
   QPushButton* replace = box.addButton(QObject::tr("&Replace"), QMessageBox::DestructiveRole);
   QPushButton* other = box.addButton(QObject::tr("Save &As..."), QMessageBox::AcceptRole);
@@ -94,26 +119,41 @@ SuiteDialogs::ChangedChoice QtSuiteDialogs::askReplaceChanged(const QString& tit
 }
 
 bool QtSuiteDialogs::askOkCancel(const QString& title, const QString& text) {
+  endNameRound();
   return QMessageBox::information(nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel) ==
          QMessageBox::Ok;
 }
 
 void QtSuiteDialogs::showError(const QString& title, const QString& text) {
+  // An error about the name just given (not usable, a folder of that name):
+  // the name is asked again, showing it.
+  const NameState name = m_nameState;
+  endNameRound();
   QMessageBox::warning(nullptr, title, text);
+  if (name == NameState::Given) m_nameState = NameState::Refused;
 }
 
 std::optional<QString> QtSuiteDialogs::chooseSaveFile(const QString& title,
                                                       const QString& suggested) {
+  endNameRound();
+  // The archive goes where the last one went, under the name suggested.
+  const QString start = archiveStart(suggested, m_archiveFolder);
   const QString f =
-      QFileDialog::getSaveFileName(nullptr, title, suggested, QObject::tr("Archives (*.zip)"));
+      QFileDialog::getSaveFileName(nullptr, title, start, QObject::tr("Archives (*.zip)"));
   if (f.isEmpty()) return std::nullopt;
+  m_archiveFolder = QFileInfo(f).absolutePath();
   return f;
 }
 
 std::optional<QString> QtSuiteDialogs::chooseOpenFile(const QString& title, const QString& folder) {
+  endNameRound();
+  // An archive is looked for where the last one went.
+  const QString start =
+      m_archiveFolder.isEmpty() || !QFileInfo(m_archiveFolder).isDir() ? folder : m_archiveFolder;
   const QString f =
-      QFileDialog::getOpenFileName(nullptr, title, folder, QObject::tr("Archives (*.zip)"));
+      QFileDialog::getOpenFileName(nullptr, title, start, QObject::tr("Archives (*.zip)"));
   if (f.isEmpty()) return std::nullopt;
+  m_archiveFolder = QFileInfo(f).absolutePath();
   return f;
 }
 

@@ -1,15 +1,20 @@
 // The suite's Qt dialogs as a user meets them: a project list with nothing
-// chosen beforehand, where Enter picks nothing, and a Yes/No question whose
-// Enter presses the default given.
+// chosen beforehand, where Enter picks nothing, a Yes/No question whose
+// Enter presses the default given, a name asked again showing the name
+// typed, and archive dialogs that open where the last archive went.
 #include "suite/QtSuiteDialogs.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -101,6 +106,82 @@ TEST(QtSuiteDialogs, ChangedProjectQuestionDefaultsToCancel) {
   });
   EXPECT_EQ(dialogs.askReplaceChanged("Save Project", "Changed by another program."),
             SuiteDialogs::ChangedChoice::Cancel);
+}
+
+// A name refused (No to replacing the project of that name, or not usable)
+// is asked again showing the name typed; a name taken is not offered again.
+TEST(QtSuiteDialogs, ANameAskedAgainShowsTheNameTyped) {
+  ensureApplication();
+  QtSuiteDialogs dialogs;
+  QStringList offered;
+  auto typeName = [&offered](const QString& typed) {
+    onNextDialog([&offered, typed](QWidget* d) {
+      auto* input = qobject_cast<QInputDialog*>(d);
+      ASSERT_NE(input, nullptr);
+      offered << input->textValue();
+      input->setTextValue(typed);
+      input->accept();
+    });
+  };
+  auto answer = [](QMessageBox::StandardButton button) {
+    onNextDialog([button](QWidget* d) {
+      auto* box = qobject_cast<QMessageBox*>(d);
+      ASSERT_NE(box, nullptr);
+      box->button(button)->click();
+    });
+  };
+  typeName(QStringLiteral("Beta"));
+  EXPECT_EQ(dialogs.askProjectName("Save Project As", "Project name:", "Alpha"),
+            std::optional<QString>("Beta"));
+  answer(QMessageBox::No);
+  EXPECT_EQ(dialogs.askYesNoCancel("Save Project As", "Replace \"Beta\"?"), SuiteDialogs::No);
+  typeName(QStringLiteral("Gam/ma"));
+  dialogs.askProjectName("Save Project As", "Project name:", "Alpha");
+  answer(QMessageBox::Ok);
+  dialogs.showError("Save Project As", "\"Gam/ma\" cannot be used as a project name.");
+  typeName(QStringLiteral("Gamma"));
+  dialogs.askProjectName("Save Project As", "Project name:", "Alpha");
+  answer(QMessageBox::Yes);
+  EXPECT_EQ(dialogs.askYesNoCancel("Save Project As", "Replace \"Gamma\"?"), SuiteDialogs::Yes);
+  typeName(QStringLiteral("Delta"));
+  dialogs.askProjectName("Save Project As", "Project name:", "Alpha");
+  EXPECT_EQ(offered, (QStringList{"Alpha", "Beta", "Gam/ma", "Alpha"}));
+}
+
+// Archive and Retrieve open their file dialogs in the folder of the archive
+// written or read last.
+TEST(QtSuiteDialogs, ArchiveDialogsOpenWhereTheLastArchiveWent) {
+  ensureApplication();
+  QtSuiteDialogs dialogs;
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  const QString home = QDir::homePath();
+  QStringList folders;
+  auto choose = [&folders](const QString& file) {
+    onNextDialog([&folders, file](QWidget* d) {
+      auto* dialog = qobject_cast<QFileDialog*>(d);
+      ASSERT_NE(dialog, nullptr);
+      folders << QDir(dialog->directory()).absolutePath();
+      if (file.isEmpty()) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectFile(file);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+  };
+  const QString archive = QDir(elsewhere.path()).filePath("Alpha.zip");
+  choose(archive);
+  EXPECT_EQ(dialogs.chooseSaveFile("Archive Project", QDir(home).filePath("Alpha.zip")),
+            std::optional<QString>(archive));
+  choose(QString());
+  EXPECT_EQ(dialogs.chooseOpenFile("Retrieve Project", home), std::nullopt);
+  choose(QString());
+  dialogs.chooseSaveFile("Archive Project", QDir(home).filePath("Beta.zip"));
+  ASSERT_EQ(folders.size(), 3);
+  EXPECT_EQ(folders[0], QDir(home).absolutePath());
+  EXPECT_EQ(folders[1], QDir(elsewhere.path()).absolutePath());
+  EXPECT_EQ(folders[2], QDir(elsewhere.path()).absolutePath());
 }
 
 } // namespace

@@ -265,6 +265,9 @@ public:
   virtual bool LayoutLine(Line line) = 0;
   virtual void ShowNoResults() = 0;
   virtual void ShowCalculationFailure(const QString& failure) = 0;
+  // The results shown no longer belong to the entries shown: drawn as such
+  // (greyed) with the reason; empty: they are current.
+  virtual void ShowResultsStale(const QString& reason) = 0;
 };
 
 // The texts the presenter shows, by their resource numbers.
@@ -325,6 +328,10 @@ private:
 
 class SizingPresenter {
 public:
+  // The note of results shown that were calculated before the entries
+  // changed.
+  static constexpr std::int32_t kResultsStaleText = 860;
+
   // Works on the document's record, preferences and flags, with its texts,
   // through the view and the engine given.
   SizingPresenter(project::ProjectDocument& document, const SizingTexts& texts, SizingView& view,
@@ -334,7 +341,8 @@ public:
 
   // An entry changed (not while the window is initialising or loading the
   // record): the project and the record shown are modified, the results are
-  // out of date and no longer the user's.
+  // out of date and no longer the user's; results shown are drawn as out of
+  // date until they are calculated again.
   void InputChanged(bool initializing);
   // Results are due: out of date, and the window is not initialising.
   bool NeedsCalculation(bool initializing) const;
@@ -371,9 +379,9 @@ public:
   // Checks the entries in use (those of the lines in use; not the riser and
   // minimum-load entries of a refrigerant without risers, nor the hidden
   // charge entries) in the form's order. At the first that cannot be used:
-  // unless quiet, the focus goes to it, then the box of the check (for a
-  // calculation text 814, which asks to correct the entry that has the
-  // focus; for storing a box naming it with its limits); false.
+  // unless quiet, the focus goes to it, then a warning box naming it with
+  // its limits (for a calculation after text 814, which asks to correct the
+  // entry that has the focus, the results tab showing none by then); false.
   bool CheckEntries(EntryCheck check);
   // Whether an entry is checked (in use).
   bool EntryInUse(const EntryRef& entry) const;
@@ -395,7 +403,8 @@ public:
     int style = 0;
     QString caption;
   };
-  // The box of a question of the project's commands.
+  // The box of a question of the project's commands (a name it gives kept on
+  // one line; Enter answering No where Yes cannot be undone).
   Box QuestionBox(const project::Question& question) const;
   // The answer of a box as the commands take it.
   static project::Answer AnswerOf(int boxAnswer);

@@ -38,6 +38,7 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class quUnitNum;
 
 namespace lnw::mainwindow {
@@ -143,6 +144,12 @@ public:
   void SSTabMain_Click();
   void SSTabMain_GotFocus();
   void SSTabMain_KeyDown(int key);
+  // The next (1) or the previous (-1) page of the tab control, the first
+  // after the last.
+  void TurnTab(int step);
+  // The help of where the focus is: the topic of the tab shown while the tab
+  // control has the focus, the contents otherwise.
+  void ShowHelpWhereFocused();
   void FieldLostFocus(const QString& name);
   std::int16_t PipeMaterial() const { return m_nPipeMaterial; }
 
@@ -219,6 +226,10 @@ private:
   void buildLineTabs(QWidget* host);
   void buildResultsTab(QWidget* page);
   void buildLineTab(Line line, QWidget* page);
+  // The frames of a line tab side by side (wide) or in two columns; wide
+  // when the tab has the room.
+  void arrangeLineTab(int line, bool wide);
+  void fitLineTab(int line);
   quUnitNum* addField(QWidget* parent, const QString& name, const QString& caption, int units,
                       const QString& format, const QString& formatMetric);
   quUnitNum* addEntry(QWidget* parent, Entry e, const char* caption, const QString& format,
@@ -298,6 +309,7 @@ private:
   bool LayoutLine(Line line) override { return layoutLine(index(line)); }
   void ShowNoResults() override { showNoResults(); }
   void ShowCalculationFailure(const QString& failure) override;
+  void ShowResultsStale(const QString& reason) override;
 
   // What the project's commands ask of the window.
   project::Answer Ask(const project::Question& question) override;
@@ -351,6 +363,8 @@ private:
   // program's message boxes: returning from a box is no new activation.
   bool m_returnFromBox = false;
   bool m_refSelectionChanged = false;
+  // The help menu closes on its contents item (chosen, not pressed as a key).
+  bool m_contentsChosen = false;
   QObject* m_activationWatcher = nullptr;
 
   // Controls.
@@ -383,10 +397,15 @@ private:
   std::array<quUnitNum*, kResultCount> m_result{};
   std::array<QComboBox*, kSizeListCount> m_sizeList{};
   std::vector<quUnitNum*> m_captioned;
+  // The input pane's captions of fields that are no unit-entry fields.
+  std::vector<QLabel*> m_paneLabels;
   std::vector<quUnitNum*> m_entryFields; // in the order they were made
   // Frames of each line tab (the first are the line's, the last the
   // fittings; unused slots empty).
   std::array<std::array<QGroupBox*, 4>, 3> m_lineFrames{};
+  // The columns of each line tab and whether its frames stand side by side.
+  std::array<std::array<QVBoxLayout*, 3>, 3> m_lineColumns{};
+  std::array<bool, 3> m_lineWide{};
   // What R-717 hides of the suction and discharge tabs.
   std::array<QGroupBox*, 2> m_minLoadFrame{};
   std::array<QLabel*, 2> m_riserLabel{};
@@ -409,6 +428,12 @@ private:
   QLabel* lblResLiqNA = nullptr;
   // Why the lines could not be sized (until an input changes).
   QLabel* lblResCalcError = nullptr;
+  // The results' rows, and the note above them while they were calculated
+  // before the entries changed.
+  QWidget* fraResults = nullptr;
+  QLabel* lblResStale = nullptr;
+  // The results tab shows results (of the entries or of those before).
+  bool m_resultsShown = false;
   QGridLayout* m_resultsGrid = nullptr;
 };
 

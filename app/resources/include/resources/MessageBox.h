@@ -8,9 +8,12 @@
 
 #include <functional>
 
+class QMessageBox;
+
 namespace lnw::ui {
 
-// Buttons, icons and answers, combined as style = buttons | icon.
+// Buttons, icons, the default button and answers, combined as style =
+// buttons | icon | default button.
 enum Style : int {
   kOKOnly = 0,
   kOKCancel = 1,
@@ -23,6 +26,10 @@ enum Style : int {
   kQuestion = 32,
   kExclamation = 48,
   kInformation = 64,
+  // The button Enter presses: the first unless the second or third is named.
+  kDefaultButton1 = 0,
+  kDefaultButton2 = 256,
+  kDefaultButton3 = 512,
 };
 enum Answer : int {
   kAnswerOK = 1,
@@ -39,17 +46,25 @@ struct MessageRequest {
   int buttons = kOKOnly;
   int icon = kNoIcon;
   QString title;
+  // The button Enter presses, counted from 0 in the order of the buttons.
+  int defaultButton = 0;
 };
 
-// A box of a style buttons | icon.
+// A box of a style buttons | icon | default button.
 MessageRequest BoxOf(const QString& text, int style = kOKOnly, const QString& title = {});
 
 // Shows a box and returns the answer.
 using MessageBoxFunction = std::function<int(const MessageRequest&)>;
 
-// The desktop's own box (a QMessageBox), modal; the answer. Without a
+// The desktop's own box (a QMessageBox), modal; the answer. Esc answers as
+// the box's cancelling button (Cancel, No, Abort; OK alone). Without a
 // QApplication the box is written to standard error and answered with its
-// first button.
+// default button.
 int ShowMessageBox(const MessageRequest& box);
+
+// Makes a box of plain text wide enough that none of its lines is broken
+// where the screen has room for it (three quarters of its width); longer
+// lines wrap.
+void KeepLinesWhole(QMessageBox& box);
 
 } // namespace lnw::ui

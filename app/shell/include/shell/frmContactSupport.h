@@ -50,6 +50,7 @@ public:
   // The session gives the texts, the program summary and the desktop.
   explicit frmContactSupport(Session& session, QWidget* parent = nullptr);
   void setPDS(lnw::suite::ProjectServices* pds) { m_pds = pds; }
+  // The support e-mail in the user's mail program; the window stays open.
   void lblEmailLink_Click();
   // The support web page in the user's browser (a box gives the address
   // when no browser starts).
