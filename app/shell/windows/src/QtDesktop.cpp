@@ -27,6 +27,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
 
 namespace lnw::shell {
 namespace {
@@ -48,43 +49,26 @@ QMessageBox::Icon iconOf(int icon) {
   }
 }
 
-// The button of an answer (lnw::ui::Answer), and the answer of a button.
+// The answers (lnw::ui::Answer) and their buttons.
+constexpr std::pair<int, QMessageBox::StandardButton> kAnswerButtons[] = {
+    {ui::kAnswerOK, QMessageBox::Ok},         {ui::kAnswerCancel, QMessageBox::Cancel},
+    {ui::kAnswerAbort, QMessageBox::Abort},   {ui::kAnswerRetry, QMessageBox::Retry},
+    {ui::kAnswerIgnore, QMessageBox::Ignore}, {ui::kAnswerYes, QMessageBox::Yes},
+    {ui::kAnswerNo, QMessageBox::No}};
+
+// The button of an answer.
 QMessageBox::StandardButton buttonOf(int answer) {
-  switch (answer) {
-  case ui::kAnswerCancel:
-    return QMessageBox::Cancel;
-  case ui::kAnswerAbort:
-    return QMessageBox::Abort;
-  case ui::kAnswerRetry:
-    return QMessageBox::Retry;
-  case ui::kAnswerIgnore:
-    return QMessageBox::Ignore;
-  case ui::kAnswerYes:
-    return QMessageBox::Yes;
-  case ui::kAnswerNo:
-    return QMessageBox::No;
-  default:
-    return QMessageBox::Ok;
-  }
+  for (const auto& [a, button] : kAnswerButtons)
+    if (a == answer) return button;
+  return QMessageBox::Ok;
 }
 
-int answerOf(int button) {
-  switch (button) {
-  case QMessageBox::Ok:
-    return ui::kAnswerOK;
-  case QMessageBox::Abort:
-    return ui::kAnswerAbort;
-  case QMessageBox::Retry:
-    return ui::kAnswerRetry;
-  case QMessageBox::Ignore:
-    return ui::kAnswerIgnore;
-  case QMessageBox::Yes:
-    return ui::kAnswerYes;
-  case QMessageBox::No:
-    return ui::kAnswerNo;
-  default:
-    return ui::kAnswerCancel;
-  }
+// The answer of the button that closed a box; Cancel for a box closed
+// otherwise.
+int answerOf(int closedWith) {
+  for (const auto& [answer, button] : kAnswerButtons)
+    if (button == closedWith) return answer;
+  return ui::kAnswerCancel;
 }
 
 // Makes a box of plain text wide enough that none of its lines is broken

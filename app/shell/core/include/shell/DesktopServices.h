@@ -135,9 +135,10 @@ ui::MessageRequest PlainBox(const AddressBoxRequest& box);
 ui::MessageRequest PlainBox(const ErrorWindowRequest& error);
 
 // The desktop of a session made without windows (a tool, a test of the
-// core): every box, help box, address box and error window is written to
-// standard error as a plain box and answered with its default button (OK);
-// the dialogs are cancelled; no help, page or program is opened or started.
+// core): every box is written to standard error and answered with its
+// default button, and so are the help and address boxes and the error window
+// as their plain boxes; the dialogs are cancelled; no help, page or program
+// is opened or started.
 class ConsoleDesktop final : public DesktopServices {
 public:
   int ShowBox(const ui::MessageRequest& box) override;
