@@ -5,7 +5,7 @@
 
 # The imported targets of the packages that the rules name, so that the links
 # through them can be followed from here.
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Sql)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Sql PrintSupport)
 
 # The targets that `target` links, directly and through the libraries it
 # links, with aliases resolved; in `out`.
@@ -82,5 +82,11 @@ lnw_forbid_links(lnw_suite Qt6::Widgets Qt6::Gui lnw_suite_dialogs)
 # The open project and its commands: Qt Core, and of the engine only its
 # refrigerant catalogue.
 lnw_forbid_links(lnw_project Qt6::Widgets Qt6::Gui VYMEngLNW20 lnw_suite)
-# The texts: start-up hands them what they need of the suite.
-lnw_forbid_links(lnw_resources lnw_suite)
+# The texts: start-up hands them what they need of the suite and the box
+# function of the desktop; they link neither the store nor widgets.
+lnw_forbid_links(lnw_resources lnw_suite Qt6::Widgets Qt6::Gui)
+# The shell's core (the session, the desktop seam, the project databases, the
+# record's fields): Qt Core and Sql. Its windows (lnw_shell_windows) lie above
+# it, with the desktop's Qt side.
+lnw_forbid_links(lnw_shell_core Qt6::Widgets Qt6::Gui Qt6::PrintSupport lnw_shell_windows lnw_unitentry
+                 lnw_suite_dialogs)

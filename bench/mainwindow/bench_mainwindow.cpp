@@ -3,13 +3,9 @@
 // the controls into the record, sizing the three lines with the engine,
 // refilling the size lists and showing the results.
 #include "mainwindow/frmMain.h"
-#include "mainwindow/modEngine.h"
 #include "mainwindow/modStartup.h"
-#include "resources/CResource.h"
-#include "shell/modMain.h"
+#include "mainwindow/testing/ProgramObjects.h"
 #include "shell/testing/RecordingDesktop.h"
-#include "suite/ProjectServices.h"
-#include "units/UnitConversion.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -23,20 +19,13 @@ namespace {
 
 using namespace lnw::shell;
 using namespace lnw::mainwindow;
+using namespace lnw::mainwindow::testing;
 
 void BM_RecalculateSystem(benchmark::State& state, Session& session) {
   QTemporaryDir dir;
-  lnw::suite::SuiteOptions o;
-  o.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
-  o.projectsRoot = dir.filePath(QStringLiteral("projects"));
-  o.workRoot = dir.filePath(QStringLiteral("work"));
-  o.dataFolder = QCoreApplication::applicationDirPath();
   // The suite's questions are not part of what is measured: every one is
   // cancelled.
-  o.dialogs = std::make_shared<lnw::suite::NoSuiteDialogs>();
-  session.obPDS = std::make_unique<lnw::suite::ProjectServices>(o);
-  session.obPDS->InitEnvironment(QCoreApplication::applicationDirPath(), QStringLiteral("LNW50"),
-                                 QString());
+  OpenSuite(session, TemporarySuite(dir, std::make_shared<lnw::suite::NoSuiteDialogs>()));
   lnw::shell::testing::RecordingDesktop boxes;
   lnw::shell::testing::ScopedDesktop scoped(session, boxes);
   frmMain window(session);
@@ -58,19 +47,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ProgramState program;
   Session& session = program.session;
-  session.sAppPath = QCoreApplication::applicationDirPath();
-  session.obUnitConversion = std::make_shared<UnitConversion>();
-  lnw::ResourceOptions ro;
-  ro.programFolder = session.sAppPath;
-  const QString bin = session.sAppPath;
-  ro.suiteValue = [bin](const QString&) { return bin; };
-  ro.unitConversion = session.obUnitConversion;
-  ro.messageBox = session.BoxFunction();
-  session.obResource = std::make_unique<lnw::CResource>(ro);
-  session.sPSMFit = session.obResource->GetString(835);
-  session.sPSMAshrae = session.obResource->GetString(836);
-  session.sTitleText = session.obResource->GetString(812);
-  CreateEngineObjects(session.Engine);
+  MakeProgramObjects(session);
   benchmark::RegisterBenchmark("BM_RecalculateSystem", [&session](benchmark::State& s) {
     BM_RecalculateSystem(s, session);
   })->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "shell/DialogPlacement.h"
 #include "shell/ErrorHandler.h"
 #include "shell/ProgramInfo.h"
+#include "shell/QtDesktop.h"
 #include "shell/ShellUtils.h"
 #include "shell/frmSplash.h"
 #include "shell/modMain.h"
@@ -102,7 +103,7 @@ void placeMainWindow(const Session& session, frmMain& window) {
 
 } // namespace
 
-ProgramState::ProgramState() = default;
+ProgramState::ProgramState() : session(std::make_unique<QtDesktop>()) {}
 ProgramState::~ProgramState() = default;
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent)

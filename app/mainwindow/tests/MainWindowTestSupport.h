@@ -5,6 +5,7 @@
 
 #include "mainwindow/frmMain.h"
 #include "mainwindow/modEngine.h"
+#include "mainwindow/testing/ProgramObjects.h"
 #include "resources/CResource.h"
 #include "shell/ProgramInfo.h"
 #include "shell/ShellUtils.h"
@@ -49,25 +50,7 @@ inline void ReleaseTestSession() {
 }
 
 // The shared session's texts, unit conversion and engine.
-inline void EnsureProgramObjects() {
-  using namespace lnw::shell;
-  Session& session = TestSession();
-  if (!session.obResource) {
-    session.sAppPath = QCoreApplication::applicationDirPath();
-    session.obUnitConversion = std::make_shared<UnitConversion>();
-    lnw::ResourceOptions ro;
-    ro.programFolder = session.sAppPath;
-    const QString bin = session.sAppPath;
-    ro.suiteValue = [bin](const QString&) { return bin; };
-    ro.unitConversion = session.obUnitConversion;
-    ro.messageBox = session.BoxFunction();
-    session.obResource = std::make_unique<lnw::CResource>(ro);
-    session.sPSMFit = session.obResource->GetString(835);
-    session.sPSMAshrae = session.obResource->GetString(836);
-    session.sTitleText = session.obResource->GetString(812);
-  }
-  if (!EngineObjectsCreated(session.Engine)) CreateEngineObjects(session.Engine);
-}
+inline void EnsureProgramObjects() { MakeProgramObjects(TestSession()); }
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -92,24 +75,14 @@ protected:
   }
 
   lnw::suite::SuiteOptions SuiteOpts() const {
-    lnw::suite::SuiteOptions o;
-    o.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
-    o.projectsRoot = dir.filePath(QStringLiteral("projects"));
-    o.workRoot = dir.filePath(QStringLiteral("work"));
-    o.dataFolder = QCoreApplication::applicationDirPath();
-    o.dialogs = dialogs;
+    lnw::suite::SuiteOptions o = TemporarySuite(dir, dialogs);
     o.checkProject = [](const QString& db, QString* why) {
       return lnw::shell::CheckProjectData(TestSession(), db, why);
     };
     return o;
   }
 
-  void NewSuite() {
-    session.obPDS = std::make_unique<lnw::suite::ProjectServices>(SuiteOpts());
-    ASSERT_EQ(session.obPDS->InitEnvironment(QCoreApplication::applicationDirPath(),
-                                             QStringLiteral("LNW50"), QString()),
-              -1);
-  }
+  void NewSuite() { ASSERT_EQ(OpenSuite(session, SuiteOpts()), -1); }
 
   // A loaded and activated main window.
   frmMain& Open() {

@@ -5,6 +5,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "shell/DialogPlacement.h"
+#include "shell/QtDesktop.h"
 #include "shell/ShellUtils.h"
 #include "shell/frmContactSupport.h"
 #include "shell/frmSplash.h"

@@ -9,9 +9,11 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
+#include <numeric>
 #include <optional>
 
 using lnw::reportdoc::ReportCell;
@@ -45,13 +47,17 @@ void formatCell(ReportCell& c, double width, double height, double fontSize, int
 
 // The title row of a table: bold, centred across the table, without
 // borders.
-void titleCell(ReportCell& c, std::string text, double height) {
+void titleCell(ReportCell& c, std::string text, double height, double width) {
   c.NewRow = true;
   c.Text = std::move(text);
-  formatCell(c, kTableWidth, height, 12, kCentre);
+  formatCell(c, width, height, 12, kCentre);
   c.Bold = true;
   c.Borders.SetAllVisible(false);
 }
+
+// Cell `column` (1 to 5) of row `row` (from 1) of a grid of the three lines
+// that starts at cell `first`.
+int gridCell(int first, int row, int column) { return first + 5 * (row - 1) + column - 1; }
 
 // The rows 2 to 18 of the line inputs table: what each line shows there,
 // an entry of the record or (none) the not-applicable mark; a row of
@@ -366,12 +372,52 @@ QString clsGenerateReport::GetSysContString() {
   return s.isEmpty() ? res(539) : s;
 }
 
+void clsGenerateReport::beginTable(ReportTable& t, int cells, std::int32_t title, double height,
+                                   double width) {
+  t.SetDocument(m_obReportDoc);
+  t.DefineCells(cells, {});
+  titleCell(t.Cell(1), text(title), height, width);
+}
+
+void clsGenerateReport::lineGrid(ReportTable& t, int first, std::span<const std::int32_t> labels,
+                                 double spacerWidth, std::initializer_list<int> boldRows,
+                                 const std::array<std::int32_t, 3>& headings) {
+  const int rows = static_cast<int>(labels.size());
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= 5; ++c) {
+      m_nCell = gridCell(first, r, c);
+      ReportCell& cell = t.Cell(m_nCell);
+      cell.NewRow = c == 1;
+      cell.Borders.SetAllVisible(true);
+      cell.Height = 0.1;
+      cell.FontName = "Arial";
+      cell.FontSize = 9;
+      if (c == 1) {
+        cell.Width = 2.75;
+        cell.Alignment = kRight;
+        const std::int32_t label = labels[static_cast<std::size_t>(r - 1)];
+        if (label != 0) cell.Text = text(label);
+        cell.Bold = std::find(boldRows.begin(), boldRows.end(), r) != boldRows.end();
+      } else if (c == 2) {
+        if (spacerWidth > 0.0) cell.Width = spacerWidth;
+        cell.Alignment = kRight;
+        cell.Spacer = true;
+      } else {
+        cell.Width = 1.5;
+        cell.Alignment = kCentre;
+      }
+    }
+  for (int c = 3; c <= 5; ++c) {
+    ReportCell& heading = t.Cell(gridCell(first, 1, c));
+    heading.Text = text(headings[static_cast<std::size_t>(c - 3)]);
+    heading.Bold = true;
+  }
+}
+
 bool clsGenerateReport::GenSystemsInput() {
   const Procedure here(*this, "GenSystemsInput");
   ReportTable t;
-  t.SetDocument(m_obReportDoc);
-  t.DefineCells(29, {});
-  titleCell(t.Cell(1), text(509), 0.2);
+  beginTable(t, 29, 509, 0.2, kTableWidth);
   ReportCell& blank = t.Cell(2);
   blank.NewRow = true;
   formatCell(blank, kTableWidth, 0.0, 12, kCentre);
@@ -421,50 +467,18 @@ bool clsGenerateReport::GenLineInputs() {
   const Procedure here(*this, "GenLineInputs");
   {
     ReportTable title;
-    title.SetDocument(m_obReportDoc);
-    title.DefineCells(1, {1});
-    ReportCell& c = title.Cell(1);
-    c.Text = text(474);
-    c.Height = 0.09;
-    c.Width = 7.45;
-    c.Borders.SetAllVisible(false);
-    c.Bold = true;
-    c.FontName = "Arial";
-    c.FontSize = 12;
-    c.Alignment = kCentre;
+    beginTable(title, 1, 474, 0.09, 7.45);
     title.TableOption(0);
     title.WriteTo(*m_obReportDoc);
   }
   ReportTable t;
   t.SetDocument(m_obReportDoc);
   t.DefineCells(155, {});
-  for (int r = 1; r <= 31; ++r)
-    for (int c = 1; c <= 5; ++c) {
-      m_nCell = 5 * (r - 1) + c;
-      ReportCell& cell = t.Cell(m_nCell);
-      cell.NewRow = c == 1;
-      cell.Borders.SetAllVisible(true);
-      cell.Height = 0.1;
-      cell.FontName = "Arial";
-      cell.FontSize = 9;
-      if (c == 1) {
-        cell.Width = 2.75;
-        cell.Alignment = kRight;
-        cell.Text = text(474 + r);
-        cell.Bold = r == 1 || r == 6 || r == 12 || r == 18;
-      } else if (c == 2) {
-        cell.Width = 0.2;
-        cell.Alignment = kRight;
-        cell.Spacer = true;
-      } else {
-        cell.Width = 1.5;
-        cell.Alignment = kCentre;
-      }
-    }
-  for (int c = 3; c <= 5; ++c) {
-    t.Cell(c).Text = text(503 + c); // 506, 507, 508
-    t.Cell(c).Bold = true;
-  }
+  // Rows 1 to 31, labelled with texts 475 to 505 (the first beside the
+  // headings).
+  std::array<std::int32_t, 31> labels{};
+  std::iota(labels.begin(), labels.end(), 475);
+  lineGrid(t, 1, labels, 0.2, {1, 6, 12, 18}, {506, 507, 508});
   if (!engine::SizedWithRisers(m_sys.System.nRefrigTypeIndex))
     for (int cell = 56; cell <= 85; ++cell)
       t.Cell(cell).Height = 0.0;
@@ -511,7 +525,7 @@ bool clsGenerateReport::GenLineColumn(ReportTable& t, int line) {
 
 // Results table: row k (1 to 17) holds cells 5k-2 to 5k+2.
 namespace {
-int resultCell(int row, int column) { return 5 * row - 3 + column; }
+int resultCell(int row, int column) { return gridCell(3, row, column); }
 
 void hideRows(ReportTable& t, int first, int last) {
   for (int r = first; r <= last; ++r)
@@ -523,9 +537,7 @@ void hideRows(ReportTable& t, int first, int last) {
 bool clsGenerateReport::GenResultsSection() {
   const Procedure here(*this, "GenResultsSection");
   ReportTable t;
-  t.SetDocument(m_obReportDoc);
-  t.DefineCells(88, {});
-  titleCell(t.Cell(1), text(520), 0.09);
+  beginTable(t, 88, 520, 0.09, kTableWidth);
   ReportCell& blank = t.Cell(2);
   blank.NewRow = true;
   blank.Borders.SetAllVisible(false);
@@ -534,43 +546,17 @@ bool clsGenerateReport::GenResultsSection() {
 
   const float suctionRiser = m_sys.Suction.fRiserLength;
   const float dischargeRiser = m_sys.Discharge.fRiserLength;
-  const std::int32_t labels[18] = {0,   0,
-                                   521, suctionRiser == 0.0f ? 529 : 522,
-                                   523, 524,
-                                   525, 526,
-                                   527, dischargeRiser == 0.0f ? 529 : 522,
-                                   523, 524,
-                                   525, 526,
-                                   528, 529,
-                                   525, 530};
-  for (int r = 1; r <= 17; ++r)
-    for (int c = 1; c <= 5; ++c) {
-      m_nCell = resultCell(r, c);
-      ReportCell& cell = t.Cell(m_nCell);
-      cell.NewRow = c == 1;
-      cell.Borders.SetAllVisible(true);
-      cell.Borders.Side(4).Visible = true;
-      cell.Height = 0.1;
-      cell.FontName = "Arial";
-      cell.FontSize = 9;
-      if (c == 1) {
-        cell.Width = 2.75;
-        cell.Alignment = kRight;
-        if (labels[r] != 0) cell.Text = text(labels[r]);
-        cell.Bold = r == 2 || r == 8 || r == 14;
-      } else if (c == 2) {
-        cell.Alignment = kRight;
-        cell.Spacer = true;
-      } else {
-        cell.Width = 1.5;
-        cell.Alignment = kCentre;
-      }
-    }
-  for (int c = 3; c <= 5; ++c) {
-    ReportCell& heading = t.Cell(resultCell(1, c));
-    heading.Text = text(c == 3 ? 531 : 532);
-    heading.Bold = true;
-  }
+  // Rows 1 to 17: the headings (no label), then the suction's results (rows
+  // 2 to 7), the discharge's (8 to 13) and the liquid line's (14 to 17).
+  const std::int32_t suctionRiserLabel = suctionRiser == 0.0f ? 529 : 522;
+  const std::int32_t dischargeRiserLabel = dischargeRiser == 0.0f ? 529 : 522;
+  const std::array<std::int32_t, 17> labels = {0,   521, suctionRiserLabel,
+                                               523, 524, 525,
+                                               526, 527, dischargeRiserLabel,
+                                               523, 524, 525,
+                                               526, 528, 529,
+                                               525, 530};
+  lineGrid(t, resultCell(1, 1), labels, 0.0, {2, 8, 14}, {531, 532, 532});
 
   if (!ReArrangeResults(t) || !GenSuctionResults(t) || !GenDischargeResults(t) ||
       !GenLiquidResults(t))

@@ -7,6 +7,7 @@
 #include "report/ReportUi.h"
 #include "reportdoc/ReportPaginator.h"
 #include "shell/PrintSetupDialog.h"
+#include "shell/QtDesktop.h"
 
 #include <QAction>
 #include <QApplication>

@@ -134,7 +134,7 @@ void ShowErrorMessage(const ui::MessageBoxFunction& box, const QString& text, in
   if (box)
     box(request);
   else
-    ui::ShowMessageBox(request);
+    ui::WriteMessageBox(request);
 }
 
 } // namespace resource_util
@@ -212,7 +212,7 @@ QString CResource::ErrorCaption(const QString& procedure) const {
 
 int CResource::MsgBox(const QString& text, int style, const QString& title) const {
   const ui::MessageRequest request = ui::BoxOf(text, style, title);
-  return m_options.messageBox ? m_options.messageBox(request) : ui::ShowMessageBox(request);
+  return m_options.messageBox ? m_options.messageBox(request) : ui::WriteMessageBox(request);
 }
 
 QString CResource::suiteBinPath() const {

@@ -69,7 +69,8 @@ struct ProgramState {
   ~ProgramState();
   ProgramState(const ProgramState&) = delete;
   ProgramState& operator=(const ProgramState&) = delete;
-  // What the program shares; made first, so it outlives the windows.
+  // What the program shares, on the Qt desktop; made first, so it outlives
+  // the windows.
   lnw::shell::Session session;
   std::unique_ptr<SingleInstance> instance;
   std::unique_ptr<frmMain> mainWindow;

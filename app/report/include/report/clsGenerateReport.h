@@ -15,10 +15,13 @@
 #include <QLocale>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 class UnitConversion;
@@ -123,6 +126,21 @@ private:
   // The box of a report that failed: its text, then the error's details.
   QString failureText(const QString& text, const std::optional<Error>& error) const;
 
+  // Starts a table of `cells` cells for the report's document: its first
+  // cell the title (text `title`, bold, centred across `width`, `height`
+  // high, without borders).
+  void beginTable(reportdoc::ReportTable& table, int cells, std::int32_t title, double height,
+                  double width);
+  // The grid of a table of the three lines, one row a label, from cell
+  // `first` on: each row a label (right aligned, 2.75 in wide; the text of
+  // its id, none for 0), the spacer (`spacerWidth` wide; 0: not set) and a
+  // column for each line (centred, 1.5 in wide), all 0.1 in high in 9-point
+  // Arial with their borders; the labels of `boldRows` (counted from 1) in
+  // bold. The first row's three line columns are the headings (texts of
+  // `headings`), in bold.
+  void lineGrid(reportdoc::ReportTable& table, int first, std::span<const std::int32_t> labels,
+                double spacerWidth, std::initializer_list<int> boldRows,
+                const std::array<std::int32_t, 3>& headings);
   bool genLineResults(reportdoc::ReportTable& table, int first,
                       const shell::SysDataLineRes& results, const char* procedure);
   QString res(std::int32_t id) const;

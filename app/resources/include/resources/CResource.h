@@ -46,8 +46,8 @@ struct ResourceOptions {
   // them cannot start the program, as one without texts at all.
   std::vector<std::int32_t> startupTextIds{812, 835, 836};
   // Shows the boxes of the texts (the language warnings and the failures):
-  // the session's desktop. Empty: the desktop's own box (MessageBox.h),
-  // for a CResource made without a session.
+  // the session's desktop. Empty: the box of a program without windows
+  // (ui::WriteMessageBox), for a CResource made without a session.
   ui::MessageBoxFunction messageBox;
 };
 

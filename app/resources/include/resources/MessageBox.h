@@ -1,14 +1,14 @@
 // Message boxes of the program: their buttons, icons and answers, and the
-// desktop's own box. The program shows its boxes through the session's
-// desktop (shell/DesktopServices.h); the texts (CResource) show theirs
-// through the box function they are given.
+// box of a program without windows. The program shows its boxes through the
+// session's desktop (shell/DesktopServices.h; the desktop's own Qt box is
+// shell/QtDesktop.h); the texts (CResource) show theirs through the box
+// function they are given.
 #pragma once
 
 #include <QString>
 
 #include <functional>
-
-class QMessageBox;
+#include <vector>
 
 namespace lnw::ui {
 
@@ -56,15 +56,18 @@ MessageRequest BoxOf(const QString& text, int style = kOKOnly, const QString& ti
 // Shows a box and returns the answer.
 using MessageBoxFunction = std::function<int(const MessageRequest&)>;
 
-// The desktop's own box (a QMessageBox), modal; the answer. Esc answers as
-// the box's cancelling button (Cancel, No, Abort; OK alone). Without a
-// QApplication the box is written to standard error and answered with its
-// default button.
-int ShowMessageBox(const MessageRequest& box);
+// The answers of the buttons of a kind of box (kOKOnly to kRetryCancel), in
+// the order of the buttons; another kind is an OK box.
+std::vector<int> ButtonAnswers(int buttons);
+// The answer Esc gives: the box's cancelling button (Cancel, No, Abort; OK
+// alone).
+int EscapeAnswer(int buttons);
+// The answer of the box's default button (the first when the box has no
+// button of that number).
+int DefaultAnswer(const MessageRequest& box);
 
-// Makes a box of plain text wide enough that none of its lines is broken
-// where the screen has room for it (three quarters of its width); longer
-// lines wrap.
-void KeepLinesWhole(QMessageBox& box);
+// The box of a program without windows: written to standard error as
+// "[title] text" and answered with its default button.
+int WriteMessageBox(const MessageRequest& box);
 
 } // namespace lnw::ui

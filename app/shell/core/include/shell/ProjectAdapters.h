@@ -30,7 +30,7 @@ private:
 };
 
 // The session's suite environment (read at each call: the session may
-// replace or release it). The pointer is the hourglass during the suite's
+// replace or release it). The desktop's pointer is busy during the suite's
 // opening, saving, deleting and retrieving. Without an environment there is
 // no project and every operation fails.
 class SessionProjectSuite : public project::ProjectSuite {

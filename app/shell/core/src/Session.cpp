@@ -11,11 +11,12 @@
 
 namespace lnw::shell {
 
-Session::Session()
+Session::Session(std::unique_ptr<DesktopServices> desktop)
     : SysData(Document.Record), PrefData(Document.Prefs), sProjectDbPath(Document.DatabasePath),
       sDefaultDbPath(Document.DefaultDataPath), bProjectDirty(Document.ModifiedFlag()),
       bResultsStale(Document.ResultsStale), bCalcError(Document.CalcError),
-      m_ownDesktop(std::make_unique<QtDesktop>()), m_desktop(m_ownDesktop.get()) {}
+      m_ownDesktop(desktop ? std::move(desktop) : std::make_unique<ConsoleDesktop>()),
+      m_desktop(m_ownDesktop.get()) {}
 Session::~Session() = default;
 
 DesktopServices* Session::SetDesktop(DesktopServices* desktop) {

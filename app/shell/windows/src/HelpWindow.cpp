@@ -543,4 +543,35 @@ HelpWindow& ProgramHelpWindow() {
   return *window;
 }
 
+void ShowProgramHelpWindow(std::int32_t context) {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+  HelpWindow& window = ProgramHelpWindow();
+  window.FollowModal(QApplication::activeModalWidget());
+  window.ShowContext(context);
+  if (!window.isVisible()) {
+    // The first time, over the window the user works in.
+    QWidget* over = QApplication::activeWindow();
+    const QRect area =
+        over != nullptr && over != &window
+            ? over->frameGeometry()
+            : (window.screen() != nullptr ? window.screen()->availableGeometry() : QRect());
+    if (area.isValid()) {
+      // Centred there, its title bar counted in, and kept on the screen.
+      QRect r(window.pos(), window.size() + QSize(0, WindowFrameAllowance()));
+      r.moveCenter(area.center());
+      if (const QScreen* s = window.screen()) {
+        const QRect screen = s->availableGeometry();
+        r.moveRight(std::min(r.right(), screen.right()));
+        r.moveBottom(std::min(r.bottom(), screen.bottom()));
+        r.moveLeft(std::max(r.left(), screen.left()));
+        r.moveTop(std::max(r.top(), screen.top()));
+      }
+      window.move(r.topLeft());
+    }
+  }
+  window.showNormal();
+  window.raise();
+  window.activateWindow();
+}
+
 } // namespace lnw::shell

@@ -1,18 +1,13 @@
 #include "shell/ShellUtils.h"
 
-#include "shell/DialogPlacement.h"
 #include "shell/ErrorHandler.h"
-#include "shell/HelpWindow.h"
 #include "shell/modMain.h"
 #include "shell/modQuenErrMsgs.h"
 #include "suite/ProjectServices.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -53,37 +48,6 @@ std::vector<std::int32_t> HelpContexts() {
   std::sort(contexts.begin(), contexts.end());
   contexts.erase(std::unique(contexts.begin(), contexts.end()), contexts.end());
   return contexts;
-}
-
-void ShowProgramHelpWindow(std::int32_t context) {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
-  HelpWindow& window = ProgramHelpWindow();
-  window.FollowModal(QApplication::activeModalWidget());
-  window.ShowContext(context);
-  if (!window.isVisible()) {
-    // The first time, over the window the user works in.
-    QWidget* over = QApplication::activeWindow();
-    const QRect area =
-        over != nullptr && over != &window
-            ? over->frameGeometry()
-            : (window.screen() != nullptr ? window.screen()->availableGeometry() : QRect());
-    if (area.isValid()) {
-      // Centred there, its title bar counted in, and kept on the screen.
-      QRect r(window.pos(), window.size() + QSize(0, WindowFrameAllowance()));
-      r.moveCenter(area.center());
-      if (const QScreen* s = window.screen()) {
-        const QRect screen = s->availableGeometry();
-        r.moveRight(std::min(r.right(), screen.right()));
-        r.moveBottom(std::min(r.bottom(), screen.bottom()));
-        r.moveLeft(std::max(r.left(), screen.left()));
-        r.moveTop(std::max(r.top(), screen.top()));
-      }
-      window.move(r.topLeft());
-    }
-  }
-  window.showNormal();
-  window.raise();
-  window.activateWindow();
 }
 
 bool ShowHtmlHelp(DesktopServices& desktop, std::int32_t context) {

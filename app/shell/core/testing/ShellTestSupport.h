@@ -1,9 +1,9 @@
-// Shared set-up of the shell tests: an offscreen application, a temporary
-// folder with a fresh project database made from the built default data, and
-// a session whose desktop records the message boxes.
+// Shared set-up of the shell tests: the test program's application, a
+// temporary folder with a fresh project database made from the built default
+// data, and a session whose desktop records the message boxes.
 #pragma once
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -15,12 +15,15 @@
 
 namespace lnw::shell::test {
 
-inline QApplication& app() {
+// The application the test program's main made (the window tests' offscreen
+// QApplication), else a core application made on first use.
+inline QCoreApplication& app() {
+  if (QCoreApplication* made = QCoreApplication::instance()) return *made;
   static int argc = 1;
   static char name[] = "lnw_shell_tests";
   static char* argv[] = {name, nullptr};
   // Never destroyed: it must outlive the static data of the Qt libraries.
-  static QApplication* a = new QApplication(argc, argv);
+  static QCoreApplication* a = new QCoreApplication(argc, argv);
   return *a;
 }
 

@@ -1,5 +1,6 @@
-#include "shell/DesktopServices.h"
+#include "shell/QtDesktop.h"
 
+#include "shell/HelpWindow.h"
 #include "shell/PrintSetupDialog.h"
 #include "shell/ShellUtils.h"
 #include "shell/frmDisplayError.h"
@@ -11,14 +12,22 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <utility>
 
 namespace lnw::shell {
 namespace {
@@ -38,6 +47,52 @@ QMessageBox::Icon iconOf(int icon) {
   default:
     return QMessageBox::NoIcon;
   }
+}
+
+// The answers (lnw::ui::Answer) and their buttons.
+constexpr std::pair<int, QMessageBox::StandardButton> kAnswerButtons[] = {
+    {ui::kAnswerOK, QMessageBox::Ok},         {ui::kAnswerCancel, QMessageBox::Cancel},
+    {ui::kAnswerAbort, QMessageBox::Abort},   {ui::kAnswerRetry, QMessageBox::Retry},
+    {ui::kAnswerIgnore, QMessageBox::Ignore}, {ui::kAnswerYes, QMessageBox::Yes},
+    {ui::kAnswerNo, QMessageBox::No}};
+
+// The button of an answer.
+QMessageBox::StandardButton buttonOf(int answer) {
+  for (const auto& [a, button] : kAnswerButtons)
+    if (a == answer) return button;
+  return QMessageBox::Ok;
+}
+
+// The answer of the button that closed a box; Cancel for a box closed
+// otherwise.
+int answerOf(int closedWith) {
+  for (const auto& [answer, button] : kAnswerButtons)
+    if (button == closedWith) return answer;
+  return ui::kAnswerCancel;
+}
+
+// Makes a box of plain text wide enough that none of its lines is broken
+// where the screen has room for it (three quarters of its width); longer
+// lines wrap.
+void keepLinesWhole(QMessageBox& box) {
+  const QString text = box.text();
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr || Qt::mightBeRichText(text)) return;
+  const QFontMetrics metrics(box.font());
+  int longest = 0;
+  for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
+    longest = std::max(longest, metrics.horizontalAdvance(line));
+  const QScreen* screen = box.screen() != nullptr ? box.screen() : QGuiApplication::primaryScreen();
+  const int room = screen != nullptr ? screen->availableGeometry().width() * 3 / 4 : longest;
+  // The box takes the width its widest item needs: a spacer as wide as the
+  // longest line, in the text's column.
+  const int at = grid->indexOf(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+  if (at < 0) return;
+  int row = 0, column = 0, rows = 0, columns = 0;
+  grid->getItemPosition(at, &row, &column, &rows, &columns);
+  grid->addItem(
+      new QSpacerItem(std::min(longest, room), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+      grid->rowCount(), column);
 }
 
 // Puts the report's own file name into the print dialog's file box once the
@@ -61,11 +116,28 @@ private:
 
 } // namespace
 
-int QtDesktop::ShowBox(const ui::MessageRequest& box) { return ui::ShowMessageBox(box); }
+// A QMessageBox, modal; the answer. Esc answers as the box's cancelling
+// button. Without a QApplication the box is written to standard error and
+// answered with its default button.
+int QtDesktop::ShowBox(const ui::MessageRequest& r) {
+  if (!haveWidgets()) return ui::WriteMessageBox(r);
+  QMessageBox box;
+  box.setWindowTitle(r.title.isEmpty() ? QApplication::applicationName() : r.title);
+  box.setText(r.text);
+  if (r.icon != ui::kNoIcon) box.setIcon(iconOf(r.icon));
+  QMessageBox::StandardButtons buttons;
+  for (int answer : ui::ButtonAnswers(r.buttons))
+    buttons |= buttonOf(answer);
+  box.setStandardButtons(buttons);
+  box.setDefaultButton(buttonOf(ui::DefaultAnswer(r)));
+  box.setEscapeButton(buttonOf(ui::EscapeAnswer(r.buttons)));
+  keepLinesWhole(box);
+  return answerOf(box.exec());
+}
 
 void QtDesktop::HelpBox(const HelpBoxRequest& r) {
   if (!haveWidgets()) {
-    ShowBox(ui::BoxOf(r.text, ui::kOKOnly | r.icon, r.title));
+    ShowBox(PlainBox(r));
     return;
   }
   QMessageBox box;
@@ -82,14 +154,13 @@ void QtDesktop::HelpBox(const HelpBoxRequest& r) {
   const std::int32_t context = r.helpContext;
   QObject::connect(help, &QPushButton::clicked, &box,
                    [this, context] { ShowHtmlHelp(*this, context); });
-  ui::KeepLinesWhole(box);
+  keepLinesWhole(box);
   box.exec();
 }
 
 void QtDesktop::AddressBox(const AddressBoxRequest& r) {
   if (!haveWidgets()) {
-    ShowBox(
-        ui::BoxOf(r.text + QStringLiteral("\r\n\r\n") + r.address, ui::kOKOnly | r.icon, r.title));
+    ShowBox(PlainBox(r));
     return;
   }
   QMessageBox box;
@@ -116,8 +187,7 @@ void QtDesktop::AddressBox(const AddressBoxRequest& r) {
 
 void QtDesktop::ErrorWindow(const ErrorWindowRequest& error) {
   if (!haveWidgets()) {
-    ShowBox(ui::BoxOf(error.description + QStringLiteral("\r\n") + error.source, ui::kCritical,
-                      QStringLiteral("Unexpected Error")));
+    ShowBox(PlainBox(error));
     return;
   }
   try {
@@ -188,6 +258,13 @@ int QtDesktop::Run(const QString& program, const QStringList& args, int timeoutM
       process->exitStatus() == QProcess::NormalExit ? process->exitCode() : kProgramCrashed;
   process->deleteLater();
   return status;
+}
+
+void QtDesktop::SetBusy(bool busy) {
+  if (busy)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace lnw::shell

@@ -56,9 +56,6 @@ bool ShowHtmlHelp(DesktopServices& desktop, std::int32_t context);
 // Shows the help at the page of the context only when the page exists as a
 // normal file.
 void ShowHelpContext(DesktopServices& desktop, std::int32_t context);
-// The program's own help window (HelpWindow.h) at the page of the context,
-// brought to the front over the window the user works in.
-void ShowProgramHelpWindow(std::int32_t context);
 
 // Puts "http://" in front of an address that does not begin with "http" and
 // opens it.

@@ -1,9 +1,13 @@
 // The desktop as the program reaches it: message boxes (plain, with a Help
 // button, or with an address to copy), the "Unexpected Error" window, the
 // save-file, print and print set-up dialogs, the help, pages and web
-// addresses, and the programs it starts. Each session owns one
-// (Session::Desktop()): QtDesktop, the real one, or a test's recording one
-// (shell/testing/RecordingDesktop.h) with scripted answers.
+// addresses, the programs it starts and the busy pointer. The session hands
+// one out (Session::Desktop()): the program's QtDesktop (shell/QtDesktop.h,
+// the shell's windows), a test's recording one
+// (shell/testing/RecordingDesktop.h) with scripted answers, or, in a session
+// made without windows, the ConsoleDesktop below. The interface names the
+// window and printer of the dialogs only as opaque handles: nothing here
+// needs widgets.
 #pragma once
 
 #include "resources/MessageBox.h"
@@ -103,12 +107,39 @@ public:
   // timeoutMs for it to end: its exit status or one of kProgramNotStarted,
   // kProgramStillRunning, kProgramCrashed.
   virtual int Run(const QString& program, const QStringList& args, int timeoutMs) = 0;
+
+  // ---- The pointer ----
+  // The busy pointer (an hourglass) on, or back to what it was; the calls
+  // nest (BusyPointer below).
+  virtual void SetBusy(bool busy) = 0;
 };
 
-// The desktop's own: QMessageBox, frmDisplayError, QFileDialog, QPrintDialog
-// and PrintSetupDialog, the program's help window, QDesktopServices and
-// QProcess (programs looked up on the path).
-class QtDesktop final : public DesktopServices {
+// The busy pointer of a desktop for the length of a scope.
+class BusyPointer {
+public:
+  explicit BusyPointer(DesktopServices& desktop) : m_desktop(desktop) { m_desktop.SetBusy(true); }
+  ~BusyPointer() { m_desktop.SetBusy(false); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+  DesktopServices& m_desktop;
+};
+
+// The plain message box that stands for a help box (its text, OK), an
+// address box (the text, two line breaks and the address, OK) or the error
+// window (the description, a line break and the source, titled "Unexpected
+// Error") where they cannot be shown as themselves.
+ui::MessageRequest PlainBox(const HelpBoxRequest& box);
+ui::MessageRequest PlainBox(const AddressBoxRequest& box);
+ui::MessageRequest PlainBox(const ErrorWindowRequest& error);
+
+// The desktop of a session made without windows (a tool, a test of the
+// core): every box is written to standard error and answered with its
+// default button, and so are the help and address boxes and the error window
+// as their plain boxes; the dialogs are cancelled; no help, page or program
+// is opened or started.
+class ConsoleDesktop final : public DesktopServices {
 public:
   int ShowBox(const ui::MessageRequest& box) override;
   void HelpBox(const HelpBoxRequest& box) override;
@@ -121,6 +152,7 @@ public:
   bool OpenUrl(const QUrl& url) override;
   bool Launch(const QString& program, const QStringList& args) override;
   int Run(const QString& program, const QStringList& args, int timeoutMs) override;
+  void SetBusy(bool busy) override;
 };
 
 } // namespace lnw::shell

@@ -7,8 +7,6 @@
 #include "shell/DesktopServices.h"
 #include "shell/Session.h"
 
-#include <QPrinter>
-
 #include <deque>
 #include <functional>
 #include <optional>
@@ -60,10 +58,7 @@ public:
     return m_default;
   }
   void HelpBox(const HelpBoxRequest& box) override { helpBoxes.push_back(box); }
-  void AddressBox(const AddressBoxRequest& box) override {
-    ShowBox(ui::BoxOf(box.text + QStringLiteral("\r\n\r\n") + box.address, ui::kOKOnly | box.icon,
-                      box.title));
-  }
+  void AddressBox(const AddressBoxRequest& box) override { ShowBox(PlainBox(box)); }
   void ErrorWindow(const ErrorWindowRequest& error) override { errorWindows.push_back(error); }
   std::optional<QString> GetSaveFileName(QWidget*, const SaveFileRequest& request) override {
     saveRequests.push_back(request);
@@ -96,6 +91,8 @@ public:
     launches.emplace_back(program, args);
     return runnerStatus;
   }
+  // The busy pointer is not recorded.
+  void SetBusy(bool) override {}
 
 private:
   std::vector<ui::MessageRequest> m_boxes;

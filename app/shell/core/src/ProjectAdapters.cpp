@@ -4,19 +4,8 @@
 #include "shell/modMain.h"
 #include "suite/ProjectServices.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-
 namespace lnw::shell {
 namespace {
-
-// The hourglass for the time of a suite call.
-struct Hourglass {
-  Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-};
 
 project::SuiteResult resultOf(std::int32_t r) {
   if (r == lnw::suite::kDone) return project::SuiteResult::Done;
@@ -119,33 +108,33 @@ project::SuiteResult SessionProjectSuite::Open(const QString& name, bool startup
   // A project chosen in the suite's dialog is one of this program's; a
   // recent entry is opened by its name alone.
   const QString shortName = name.isEmpty() ? QString::fromLatin1(kProgramShortName) : QString();
-  Hourglass wait;
+  const BusyPointer wait(m_session.Desktop());
   return resultOf(m_session.obPDS->OpenProject(name, shortName, startup));
 }
 
 project::SuiteResult SessionProjectSuite::New() {
   if (!m_session.obPDS) return project::SuiteResult::Failed;
-  Hourglass wait;
+  const BusyPointer wait(m_session.Desktop());
   return resultOf(m_session.obPDS->NewProject());
 }
 
 project::SuiteResult SessionProjectSuite::Save() {
   if (!m_session.obPDS) return project::SuiteResult::Failed;
-  Hourglass wait;
+  const BusyPointer wait(m_session.Desktop());
   QString t1, t2;
   return resultOf(m_session.obPDS->SaveProject(t1, t2));
 }
 
 project::SuiteResult SessionProjectSuite::SaveAs() {
   if (!m_session.obPDS) return project::SuiteResult::Failed;
-  Hourglass wait;
+  const BusyPointer wait(m_session.Desktop());
   QString t1, t2;
   return resultOf(m_session.obPDS->SaveProjectAs(t1, t2));
 }
 
 project::SuiteResult SessionProjectSuite::Delete() {
   if (!m_session.obPDS) return project::SuiteResult::Failed;
-  Hourglass wait;
+  const BusyPointer wait(m_session.Desktop());
   QString t;
   return resultOf(m_session.obPDS->DeleteProject(t, true));
 }
@@ -163,7 +152,7 @@ project::SuiteResult SessionProjectSuite::Archive() {
 
 project::SuiteResult SessionProjectSuite::Retrieve() {
   if (!m_session.obPDS) return project::SuiteResult::Failed;
-  Hourglass wait;
+  const BusyPointer wait(m_session.Desktop());
   QString t;
   return resultOf(m_session.obPDS->RetrieveProject(t, true));
 }

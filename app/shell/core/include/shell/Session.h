@@ -2,8 +2,10 @@
 // project's preferences, the state flags of the main window, the texts, unit
 // conversion and project services, the engine objects, the printer and
 // folder the report remembers, and the desktop through which every box,
-// dialog, page and program goes. One session is made at start-up and handed
-// to the windows, the presenter and the report; a test builds its own.
+// dialog, page and program goes. One session is made at start-up, with the
+// Qt desktop, and handed to the windows, the presenter and the report; a
+// test builds its own. It holds no widget: the report's printer is an opaque
+// handle here, made and used by the report.
 #pragma once
 
 #include "project/ProjectDocument.h"
@@ -53,7 +55,9 @@ struct EngineObjects {
 };
 
 struct Session {
-  Session();
+  // A session whose own desktop is `desktop`; without one, a desktop without
+  // windows (ConsoleDesktop).
+  explicit Session(std::unique_ptr<DesktopServices> desktop = nullptr);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -109,7 +113,7 @@ struct Session {
   SavedError savedError;
 
   // The desktop: every box, the error window, the dialogs, the help, pages
-  // and programs of the program go through it. The session's own QtDesktop
+  // and programs of the program go through it. The session's own desktop
   // unless another is set.
   DesktopServices& Desktop() const { return *m_desktop; }
   // Puts another desktop (a test's recording one, kept alive by the test)
@@ -126,7 +130,7 @@ struct Session {
   void ResetState();
 
 private:
-  std::unique_ptr<QtDesktop> m_ownDesktop;
+  std::unique_ptr<DesktopServices> m_ownDesktop;
   DesktopServices* m_desktop;
 };
 

@@ -134,5 +134,8 @@ private:
 // The program's one help window, made at the first call (in the help folder
 // of the program) and reused after; it goes when the application quits.
 HelpWindow& ProgramHelpWindow();
+// The program's help window at the page of the context, brought to the front
+// over the window the user works in (the help of QtDesktop).
+void ShowProgramHelpWindow(std::int32_t context);
 
 } // namespace lnw::shell
