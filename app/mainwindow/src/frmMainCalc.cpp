@@ -106,14 +106,15 @@ bool frmMain::selectStored(QComboBox* list, std::int16_t stored) {
 bool frmMain::AssignResultsToControls() {
   return Trap("frmMain", "AssignResultsToControls", [&] {
     m_resultsShown = true;
-    const bool select = !m_presenter.ReRating() || m_session.bCalcError != 0;
+    const bool select = !m_presenter.ReRating() || m_session.Document.CalcError != 0;
     if (select)
       for (int l = 0; l < kSizeListCount; ++l)
-        selectStored(m_sizeList[l], StoredSize(m_session.SysData, static_cast<SizeList>(l)));
+        selectStored(m_sizeList[l],
+                     StoredSize(m_session.Document.Record, static_cast<SizeList>(l)));
     // The riser-B drops are never shown and keep what they hold.
     for (int r = 0; r < kResultCount; ++r)
       if (!IsRiserBDrop(static_cast<Result>(r)))
-        m_result[r]->setValue(ResultRef(m_session.SysData, static_cast<Result>(r)));
+        m_result[r]->setValue(ResultRef(m_session.Document.Record, static_cast<Result>(r)));
     m_presenter.MarkLimits();
     auto field = [this](Result r) { return m_result[static_cast<int>(r)]; };
     for (Result r :
@@ -142,7 +143,7 @@ const std::int32_t kLayoutTexts[2][8] = {{352, 345, 346, 347, 348, 349, 350, 351
 } // namespace
 
 bool frmMain::riserLineLayout(int line) {
-  if (m_session.bCalcError != 0) return false;
+  if (m_session.Document.CalcError != 0) return false;
   return Trap("frmMain", line == 0 ? "SucControlsOnResTab" : "DisControlsOnResTab", [&] {
     const std::int32_t* ids = kLayoutTexts[line];
     const Line l = line == 0 ? Line::Suction : Line::Discharge;
@@ -150,11 +151,12 @@ bool frmMain::riserLineLayout(int line) {
     const int base = line == 0 ? 0 : 9; // first result field of the line
     auto list = [&](Section s) { return m_sizeList[static_cast<std::size_t>(ListOf(l, s))]; };
     auto result = [&](int offset) { return m_result[static_cast<std::size_t>(base + offset)]; };
-    const RiserLayout layout = LayoutOf(
-        m_lineBox[static_cast<std::size_t>(line)]->checkState() == Qt::Checked,
-        entry(line == 0 ? Entry::SucTotLineLen : Entry::DiscLineLen)->Value(),
-        entry(line == 0 ? Entry::SucVerRisLen : Entry::DiscRiserLen)->Value(),
-        m_session.nCurRefrigType, StoredSize(m_session.SysData, ListOf(l, Section::RiserB)));
+    const RiserLayout layout =
+        LayoutOf(m_lineBox[static_cast<std::size_t>(line)]->checkState() == Qt::Checked,
+                 entry(line == 0 ? Entry::SucTotLineLen : Entry::DiscLineLen)->Value(),
+                 entry(line == 0 ? Entry::SucVerRisLen : Entry::DiscRiserLen)->Value(),
+                 m_session.nCurRefrigType,
+                 StoredSize(m_session.Document.Record, ListOf(l, Section::RiserB)));
     const bool shown = layout != RiserLayout::NotUsed && layout != RiserLayout::NoLength;
     const bool risers = layout == RiserLayout::SingleRiser || layout == RiserLayout::DoubleRiser;
     for (QWidget* w :
@@ -202,7 +204,7 @@ bool frmMain::SucControlsOnResTab() { return riserLineLayout(0); }
 bool frmMain::DisControlsOnResTab() { return riserLineLayout(1); }
 
 bool frmMain::LiqControlsOnResTab() {
-  if (m_session.bCalcError != 0) return false;
+  if (m_session.Document.CalcError != 0) return false;
   return Trap("frmMain", "LiqControlsOnResTab", [&] {
     bool visible = false;
     if (m_lineBox[2]->checkState() != Qt::Checked) {
@@ -247,7 +249,7 @@ void frmMain::ResultListClick(int index) {
         !m_sizeList[static_cast<int>(ListOf(line, Section::RiserB))]->isHidden();
     const PickOutcome outcome =
         m_presenter.PickSize(which, picked, riserBShown, !list->isHidden(), !m_revertingPick);
-    const std::int16_t stored = StoredSize(m_session.SysData, which);
+    const std::int16_t stored = StoredSize(m_session.Document.Record, which);
     // Brings back the size in effect; the list's own handler rates it again,
     // which is no pick of the user's.
     auto revert = [&](std::int16_t size) {
@@ -268,7 +270,7 @@ void frmMain::ResultListClick(int index) {
     case PickOutcome::Failed:
       break;
     }
-    if (m_session.bCalcError == 0 && stored > 0) {
+    if (m_session.Document.CalcError == 0 && stored > 0) {
       revert(stored);
     } else if (stored == PIPE_SIZE_NONE) {
       ComboListControl(list).Clear();

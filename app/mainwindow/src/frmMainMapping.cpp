@@ -70,7 +70,7 @@ void frmMain::ControlsToRecord(SystemData& d) const { controlsInto(d, false); }
 bool frmMain::ControlsToSysData() {
   if (m_presenter.Loading()) return true;
   const bool taken =
-      Trap(kSrc, "ControlsToSysData", [&] { controlsInto(m_session.SysData, true); });
+      Trap(kSrc, "ControlsToSysData", [&] { controlsInto(m_session.Document.Record, true); });
   return taken && ResToSysData();
 }
 
@@ -79,11 +79,11 @@ bool frmMain::ResToSysData() {
     for (int l = 0; l < kSizeListCount; ++l) {
       QComboBox* c = m_sizeList[l];
       if (!c->isHidden() && c->currentIndex() != -1)
-        StoredSize(m_session.SysData, static_cast<SizeList>(l)) =
+        StoredSize(m_session.Document.Record, static_cast<SizeList>(l)) =
             lnw::checked::toInt16(c->currentData().toDouble(), kSrc);
     }
     for (int r = 0; r < kResultCount; ++r)
-      ResultRef(m_session.SysData, static_cast<Result>(r)) =
+      ResultRef(m_session.Document.Record, static_cast<Result>(r)) =
           lnw::checked::toFloat(m_result[r]->Value(), kSrc);
   });
 }
@@ -91,7 +91,7 @@ bool frmMain::ResToSysData() {
 bool frmMain::SysDataToControls() {
   const bool loaded = Trap(kSrc, "SysDataToControls", [&] {
     const QScopedValueRollback loading(m_presenter.Loading(), true);
-    const SysDataSystem& s = m_session.SysData.System;
+    const SysDataSystem& s = m_session.Document.Record.System;
     // The field takes as many characters as a name may be typed with, and
     // shows a longer name another program stored whole.
     const QString name = QString::fromStdString(s.sSystemName);
@@ -105,11 +105,11 @@ bool frmMain::SysDataToControls() {
     boxOut(m_lineBox[2], s.nLiquidLineUsed);
     boxOut(chkCalcCharge, s.nCalculateCharge);
     for (int e = 0; e < kEntryCount; ++e)
-      m_entry[e]->setValue(EntryValue(m_session.SysData, static_cast<Entry>(e)));
+      m_entry[e]->setValue(EntryValue(m_session.Document.Record, static_cast<Entry>(e)));
     for (Line line : kLines)
       for (int f = 0; f < kFittingCount; ++f)
         m_fitting[index(line)][f]->setValue(
-            FittingRef(m_session.SysData, line, static_cast<Fitting>(f)));
+            FittingRef(m_session.Document.Record, line, static_cast<Fitting>(f)));
   });
   if (!loaded) return false;
   SelectFirstValidInputTab();

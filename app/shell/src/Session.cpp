@@ -11,11 +11,7 @@
 
 namespace lnw::shell {
 
-Session::Session()
-    : SysData(Document.Record), PrefData(Document.Prefs), sProjectDbPath(Document.DatabasePath),
-      sDefaultDbPath(Document.DefaultDataPath), bProjectDirty(Document.ModifiedFlag()),
-      bResultsStale(Document.ResultsStale), bCalcError(Document.CalcError),
-      m_ownDesktop(std::make_unique<QtDesktop>()), m_desktop(m_ownDesktop.get()) {}
+Session::Session() : m_ownDesktop(std::make_unique<QtDesktop>()), m_desktop(m_ownDesktop.get()) {}
 Session::~Session() = default;
 
 DesktopServices* Session::SetDesktop(DesktopServices* desktop) {
