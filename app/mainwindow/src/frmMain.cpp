@@ -608,7 +608,7 @@ void frmMain::mnuViewPref_Click() {
     if (m_preferencesDialog) {
       chosen = m_preferencesDialog(*this);
     } else {
-      frmPreferences dialog(m_session, this);
+      frmPreferences dialog(PreferencesSetupOf(m_session), this);
       dialog.Form_Load();
       dialog.exec();
       chosen = dialog.Chosen();
@@ -641,7 +641,7 @@ void frmMain::mnuHelpContents_Click() { ShowHtmlHelp(m_session.Desktop(), help::
 
 void frmMain::mnuHelpContactHalvern_Click() {
   Trap("frmMain", "mnuHelpContactHalvern_Click", [&] {
-    frmContactSupport support(m_session, this);
+    frmContactSupport support(SupportSetupOf(m_session), this);
     support.setPDS(m_session.obPDS.get());
     support.exec();
   });
@@ -649,7 +649,7 @@ void frmMain::mnuHelpContactHalvern_Click() {
 
 void frmMain::mnuHelpAbout_Click() {
   Trap("frmMain", "mnuHelpAbout_Click", [&] {
-    frmSplash about(m_session, this, this);
+    frmSplash about(SplashSetupOf(m_session), this, this);
     about.SetStartupMode(false);
     about.setProgramVersion(QString::fromLatin1(kProgramVersion));
     about.setProgramInfo(m_session.obProgramController

@@ -235,8 +235,8 @@ TEST_F(Layout, SmallDialogsShowTheirTitlesWholeCentredOnTheWindow) {
   ASSERT_EQ(seen.size(), 5u);
   // The program's own small windows, shown as they are shown.
   {
-    frmPreferences preferences(session, &w);
-    frmContactSupport support(session, &w);
+    frmPreferences preferences(PreferencesSetupOf(session), &w);
+    frmContactSupport support(SupportSetupOf(session), &w);
     for (QDialog* d : std::initializer_list<QDialog*>{&preferences, &support}) {
       d->show();
       QCoreApplication::processEvents();

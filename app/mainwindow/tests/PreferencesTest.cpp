@@ -26,7 +26,7 @@ protected:
   // after pick.
   void choose(frmMain& w, const std::function<void(frmPreferences&)>& pick) {
     w.setPreferencesDialog([pick](frmMain& main) {
-      frmPreferences dialog(main.session(), &main);
+      frmPreferences dialog(PreferencesSetupOf(main.session()), &main);
       dialog.Form_Load();
       pick(dialog);
       dialog.cmdOK_Click();
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(PreferencesTest, UnitSystemAloneResetsNoResults) {
   frmMain& w = Open();
-  frmPreferences dialog(session, &w);
+  frmPreferences dialog(PreferencesSetupOf(session), &w);
   dialog.Form_Load();
   EXPECT_TRUE(option(dialog, "optEnglish")->isChecked());
   EXPECT_TRUE(option(dialog, "optASHRAER410a")->isHidden());
@@ -81,7 +81,7 @@ TEST_F(PreferencesTest, DoubleRiserChangeIsStoredAndMarksEverySystem) {
 
 TEST_F(PreferencesTest, PreferencesCancelStoresNothing) {
   frmMain& w = Open();
-  frmPreferences dialog(session, &w);
+  frmPreferences dialog(PreferencesSetupOf(session), &w);
   dialog.Form_Load();
   option(dialog, "optMethodB2Ells")->setChecked(true);
   dialog.cmdCancel_Click();
@@ -104,7 +104,7 @@ TEST_F(PreferencesTest, TheCompanyNameIsSetInThePreferences) {
   EXPECT_TRUE(
       session.obProgramController->Info().TextInfo().contains(QStringLiteral("Company: Acme")));
   EXPECT_FALSE(session.Document.Modified());
-  frmPreferences dialog(session, &w);
+  frmPreferences dialog(PreferencesSetupOf(session), &w);
   dialog.Form_Load();
   EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("txtCompanyName"))->text(),
             QStringLiteral("Acme"));
