@@ -2,6 +2,7 @@
 // of the first activation, the close sequence and the small commands.
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/ResultsTab.h"
 #include "mainwindow/WindowPlacement.h"
 #include "mainwindow/frmPreferences.h"
 #include "mainwindow/modEngine.h"
@@ -97,7 +98,7 @@ double frmMain::ShownValue(Entry e) const { return entry(e)->Value(); }
 void frmMain::SetEntryMax(Entry e, double max) { entry(e)->setMax(max); }
 
 void frmMain::MarkResult(Result r, double limit, bool overLimit, const QString& tip) {
-  quUnitNum* field = m_result[static_cast<std::size_t>(r)];
+  quUnitNum* field = m_results->result(r);
   field->setMax(limit);
   MarkLimit(field, overLimit, ButtonFaceColor());
   field->setHint(tip);
@@ -519,7 +520,7 @@ void frmMain::Form_Activate() {
     // messages, the result fields looking read-only, the refrigerants and
     // the units.
     LoadErrorMessages(m_session);
-    for (quUnitNum* f : m_result)
+    for (quUnitNum* f : m_results->results())
       SetTextBoxBackColor(f, ButtonFaceColor());
     {
       ComboListControl list(cboRefType);
