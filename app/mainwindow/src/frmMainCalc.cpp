@@ -11,9 +11,7 @@
 #include "shell/modMain.h"
 #include "unitentry/quUnitNum.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>

@@ -17,7 +17,6 @@
 #include "project/ProjectCommands.h"
 #include "shell/ProjectAdapters.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
