@@ -3,9 +3,10 @@
 // discharge and liquid tabs (LineTab.h) and the results tab with its
 // pipe-size overrides (ResultsTab.h). The window moves values between its
 // controls and the current-system record and wires the tabs to its presenter
-// (SizingPresenter.h), which holds the sizing rules and drives the engine. The open project and its
-// commands are the project core's (project/ProjectCommands.h): the window asks what they ask, shows
-// the document and forwards.
+// (SizingPresenter.h), which holds the sizing rules and drives the engine.
+// The open project and its commands are the project core's
+// (project/ProjectCommands.h): the window asks what they ask, shows the
+// document and forwards.
 //
 // Every control's objectName is its control name (control arrays as
 // <name>_<index>). Procedures return true on success; a failing procedure
