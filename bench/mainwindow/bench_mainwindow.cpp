@@ -33,10 +33,11 @@ void BM_RecalculateSystem(benchmark::State& state, Session& session) {
   window.Form_Activate();
   window.tabs()->setCurrentIndex(3);
   for (auto _ : state) {
-    session.bResultsStale = true;
+    session.Document.ResultsStale = true;
     benchmark::DoNotOptimize(window.CalcResults());
   }
-  if (session.bCalcError || !boxes.boxes().empty()) state.SkipWithError("calculation failed");
+  if (session.Document.CalcError || !boxes.boxes().empty())
+    state.SkipWithError("calculation failed");
   session.obPDS.reset();
 }
 

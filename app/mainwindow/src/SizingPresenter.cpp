@@ -148,6 +148,14 @@ std::int16_t& StoredSize(shell::SystemData& d, SizeList l) {
   }
 }
 
+float ResultRef(const shell::SystemData& d, Result r) {
+  return ResultRef(const_cast<shell::SystemData&>(d), r);
+}
+
+std::int16_t StoredSize(const shell::SystemData& d, SizeList l) {
+  return StoredSize(const_cast<shell::SystemData&>(d), l);
+}
+
 Line LineOf(SizeList l) {
   const int i = static_cast<int>(l);
   return i < 3 ? Line::Suction : i < 6 ? Line::Discharge : Line::Liquid;

@@ -2,6 +2,7 @@
 // of the first activation, the close sequence and the small commands.
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/ResultsTab.h"
 #include "mainwindow/WindowPlacement.h"
 #include "mainwindow/frmPreferences.h"
 #include "mainwindow/modEngine.h"
@@ -97,7 +98,7 @@ double frmMain::ShownValue(Entry e) const { return entry(e)->Value(); }
 void frmMain::SetEntryMax(Entry e, double max) { entry(e)->setMax(max); }
 
 void frmMain::MarkResult(Result r, double limit, bool overLimit, const QString& tip) {
-  quUnitNum* field = m_result[static_cast<std::size_t>(r)];
+  quUnitNum* field = m_results->result(r);
   field->setMax(limit);
   MarkLimit(field, overLimit, ButtonFaceColor());
   field->setHint(tip);
@@ -519,7 +520,7 @@ void frmMain::Form_Activate() {
     // messages, the result fields looking read-only, the refrigerants and
     // the units.
     LoadErrorMessages(m_session);
-    for (quUnitNum* f : m_result)
+    for (quUnitNum* f : m_results->results())
       SetTextBoxBackColor(f, ButtonFaceColor());
     {
       ComboListControl list(cboRefType);
@@ -608,7 +609,7 @@ void frmMain::mnuViewPref_Click() {
     if (m_preferencesDialog) {
       chosen = m_preferencesDialog(*this);
     } else {
-      frmPreferences dialog(m_session, this);
+      frmPreferences dialog(PreferencesSetupOf(m_session), this);
       dialog.Form_Load();
       dialog.exec();
       chosen = dialog.Chosen();
@@ -641,7 +642,7 @@ void frmMain::mnuHelpContents_Click() { ShowHtmlHelp(m_session.Desktop(), help::
 
 void frmMain::mnuHelpContactHalvern_Click() {
   Trap("frmMain", "mnuHelpContactHalvern_Click", [&] {
-    frmContactSupport support(m_session, this);
+    frmContactSupport support(SupportSetupOf(m_session), this);
     support.setPDS(m_session.obPDS.get());
     support.exec();
   });
@@ -649,7 +650,7 @@ void frmMain::mnuHelpContactHalvern_Click() {
 
 void frmMain::mnuHelpAbout_Click() {
   Trap("frmMain", "mnuHelpAbout_Click", [&] {
-    frmSplash about(m_session, this, this);
+    frmSplash about(SplashSetupOf(m_session), this, this);
     about.SetStartupMode(false);
     about.setProgramVersion(QString::fromLatin1(kProgramVersion));
     about.setProgramInfo(m_session.obProgramController

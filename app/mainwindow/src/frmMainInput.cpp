@@ -2,6 +2,8 @@
 // change notification of the entry fields.
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/LineTab.h"
+#include "mainwindow/ResultsTab.h"
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
 #include "shell/ErrorHandler.h"
@@ -15,13 +17,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -35,8 +35,6 @@
 using namespace lnw::shell;
 
 namespace lnw::mainwindow {
-
-namespace {} // namespace
 
 void frmMain::connectSignals() {
   // A change of the selection, by the user or by code, is a click of the
@@ -62,11 +60,8 @@ void frmMain::connectSignals() {
           [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
             if (current != nullptr) tvwMain_NodeClick();
           });
-  for (int i = 0; i < kSizeListCount; ++i)
-    connect(m_sizeList[static_cast<std::size_t>(i)], &QComboBox::currentIndexChanged, this,
-            [this, i](int index) {
-              if (index >= 0) ResultListClick(i);
-            });
+  connect(m_results, &ResultsTab::sizeListChanged, this,
+          [this](SizeList list) { ResultListClick(static_cast<int>(list)); });
   // Ctrl+Page Down and Ctrl+Tab turn to the next page of the tab control,
   // Ctrl+Page Up and Ctrl+Shift+Tab to the one before, wherever the focus is
   // in the window.
@@ -172,11 +167,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
     }
   } else if (t == QEvent::Resize && watched == SSTabMain && lblNA->isVisible()) {
     placeNotInUseNote();
-  } else if (t == QEvent::Resize) {
-    for (int line = 0; line < 3; ++line)
-      if (auto* scroll = qobject_cast<QScrollArea*>(SSTabMain->widget(line));
-          scroll != nullptr && watched == scroll->viewport())
-        fitLineTab(line);
   } else if (t == QEvent::MouseButtonPress && watched == tvwMain->viewport()) {
     auto* m = static_cast<QMouseEvent*>(e);
     tvwMain_MouseDown(m->button() == Qt::RightButton, m->position().toPoint());
@@ -185,8 +175,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
   }
   return QMainWindow::eventFilter(watched, e);
 }
-
-const std::vector<quUnitNum*>& frmMain::entryFields() const { return m_entryFields; }
 
 void frmMain::refreshRefrigerantList(std::int16_t code) {
   // The list offers the engine's refrigerants; a stored system with another
@@ -286,9 +274,7 @@ void frmMain::chkCalcCharge_Click() {
 
 bool frmMain::DisplayLineControls(std::int16_t line, bool visible) {
   return Trap("frmMain", "DisplayLineControls", [&] {
-    if (line >= 0 && line <= 2)
-      for (QGroupBox* frame : m_lineFrames[static_cast<std::size_t>(line)])
-        if (frame != nullptr) frame->setVisible(visible);
+    if (line >= 0 && line <= 2) lineTab(static_cast<Line>(line)).showFrames(visible);
     return true;
   });
 }
@@ -296,16 +282,8 @@ bool frmMain::DisplayLineControls(std::int16_t line, bool visible) {
 bool frmMain::HideOrShowVerCtrls() {
   return Trap("frmMain", "HideOrShowVerCtrls", [&] {
     const bool flag = HasRisers(m_session.nCurRefrigType);
-    for (Line line : {Line::Suction, Line::Discharge}) {
-      const auto l = static_cast<std::size_t>(index(line));
-      if (m_lineBox[l]->checkState() != Qt::Checked) continue;
-      m_minLoadFrame[l]->setVisible(flag);
-      m_riserLabel[l]->setVisible(flag);
-      entry(line == Line::Suction ? Entry::SucVerRisLen : Entry::DiscRiserLen)->setVisible(flag);
-      m_riserHeading[l]->setVisible(flag);
-      for (Fitting f : {Fitting::LongRadiusV, Fitting::StandardV, Fitting::StreetV})
-        m_fitting[l][static_cast<std::size_t>(f)]->setVisible(flag);
-    }
+    for (Line line : {Line::Suction, Line::Discharge})
+      if (LineInUse(line)) lineTab(line).showRisers(flag);
     return true;
   });
 }
@@ -403,14 +381,14 @@ void frmMain::SSTabMain_KeyDown(int key) {
   if (key != 9) return;
   Trap("frmMain", "SSTabMain_KeyDown", [&] {
     const auto target = SizingPresenter::TabFocus(SSTabMain->currentIndex(), [this](SizeList l) {
-      return !m_sizeList[static_cast<std::size_t>(l)]->isHidden();
+      return !m_results->sizeList(l)->isHidden();
     });
     switch (target.kind) {
     case SizingPresenter::FocusTarget::EntryField:
       entry(target.entry)->setFocus();
       break;
     case SizingPresenter::FocusTarget::SizeListField:
-      m_sizeList[static_cast<std::size_t>(target.list)]->setFocus();
+      m_results->sizeList(target.list)->setFocus();
       break;
     case SizingPresenter::FocusTarget::SystemName:
       txtSysName->setFocus();
@@ -437,9 +415,7 @@ bool frmMain::Lost_Focus_Events() {
 }
 
 quUnitNum* frmMain::fieldOf(const EntryRef& ref) const {
-  return ref.fitting ? m_fitting[static_cast<std::size_t>(index(ref.line))]
-                                [static_cast<std::size_t>(ref.count)]
-                     : entry(ref.entry);
+  return ref.fitting ? lineTab(ref.line).fitting(ref.count) : entry(ref.entry);
 }
 
 EntryState frmMain::DescribeEntry(const EntryRef& ref) const {
@@ -454,12 +430,12 @@ EntryState frmMain::DescribeEntry(const EntryRef& ref) const {
                         : ref.count == Fitting::StandardV ? Fitting::StandardH
                         : ref.count == Fitting::StreetV   ? Fitting::StreetH
                                                           : ref.count;
-    const std::size_t l = static_cast<std::size_t>(index(ref.line));
-    caption = m_fitting[l][static_cast<std::size_t>(row)]->Caption().trimmed();
-    if (row != ref.count) caption += QStringLiteral(" (") + m_riserHeading[l]->text() + ')';
+    const LineTab& tab = lineTab(ref.line);
+    caption = tab.fitting(row)->Caption().trimmed();
+    if (row != ref.count) caption += QStringLiteral(" (") + tab.riserHeading()->text() + ')';
   } else if (ref.entry == Entry::SucVerRisLen || ref.entry == Entry::DiscRiserLen) {
     // Its caption is a label of its own.
-    caption = m_riserLabel[ref.entry == Entry::SucVerRisLen ? 0 : 1]->text();
+    caption = lineTab(*LineOfEntry(ref.entry)).riserCaption()->text();
   }
   caption.remove(u'&');
   caption = caption.trimmed();

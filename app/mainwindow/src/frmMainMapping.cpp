@@ -4,6 +4,8 @@
 // inches in the engine.
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/LineTab.h"
+#include "mainwindow/ResultsTab.h"
 #include "mainwindow/modEngine.h"
 #include "project/SystemNames.h"
 #include "shell/ErrorHandler.h"
@@ -54,13 +56,13 @@ void frmMain::controlsInto(SystemData& d, bool exact) const {
   s.nCalculateCharge = boxIn(chkCalcCharge);
   for (int e = 0; e < kEntryCount; ++e) {
     const auto which = static_cast<Entry>(e);
-    const double v = m_entry[e]->Value();
+    const double v = entry(which)->Value();
     SetEntryValue(d, which, IsCountEntry(which) ? count(v) : number(v));
   }
   for (Line line : kLines)
     for (int f = 0; f < kFittingCount; ++f)
-      FittingRef(d, line, static_cast<Fitting>(f)) =
-          lnw::checked::toInt16(count(m_fitting[index(line)][f]->Value()), kSrc);
+      FittingRef(d, line, static_cast<Fitting>(f)) = lnw::checked::toInt16(
+          count(lineTab(line).fitting(static_cast<Fitting>(f))->Value()), kSrc);
   // A refrigerant without risers: its lines hold no riser lengths.
   project::NormaliseRecord(d);
 }
@@ -70,28 +72,28 @@ void frmMain::ControlsToRecord(SystemData& d) const { controlsInto(d, false); }
 bool frmMain::ControlsToSysData() {
   if (m_presenter.Loading()) return true;
   const bool taken =
-      Trap(kSrc, "ControlsToSysData", [&] { controlsInto(m_session.SysData, true); });
+      Trap(kSrc, "ControlsToSysData", [&] { controlsInto(m_session.Document.Record, true); });
   return taken && ResToSysData();
 }
 
 bool frmMain::ResToSysData() {
   return Trap(kSrc, "ResToSysData", [&] {
     for (int l = 0; l < kSizeListCount; ++l) {
-      QComboBox* c = m_sizeList[l];
+      QComboBox* c = m_results->sizeList(static_cast<SizeList>(l));
       if (!c->isHidden() && c->currentIndex() != -1)
-        StoredSize(m_session.SysData, static_cast<SizeList>(l)) =
+        StoredSize(m_session.Document.Record, static_cast<SizeList>(l)) =
             lnw::checked::toInt16(c->currentData().toDouble(), kSrc);
     }
     for (int r = 0; r < kResultCount; ++r)
-      ResultRef(m_session.SysData, static_cast<Result>(r)) =
-          lnw::checked::toFloat(m_result[r]->Value(), kSrc);
+      ResultRef(m_session.Document.Record, static_cast<Result>(r)) =
+          lnw::checked::toFloat(m_results->result(static_cast<Result>(r))->Value(), kSrc);
   });
 }
 
 bool frmMain::SysDataToControls() {
   const bool loaded = Trap(kSrc, "SysDataToControls", [&] {
     const QScopedValueRollback loading(m_presenter.Loading(), true);
-    const SysDataSystem& s = m_session.SysData.System;
+    const SysDataSystem& s = m_session.Document.Record.System;
     // The field takes as many characters as a name may be typed with, and
     // shows a longer name another program stored whole.
     const QString name = QString::fromStdString(s.sSystemName);
@@ -105,11 +107,13 @@ bool frmMain::SysDataToControls() {
     boxOut(m_lineBox[2], s.nLiquidLineUsed);
     boxOut(chkCalcCharge, s.nCalculateCharge);
     for (int e = 0; e < kEntryCount; ++e)
-      m_entry[e]->setValue(EntryValue(m_session.SysData, static_cast<Entry>(e)));
+      entry(static_cast<Entry>(e))
+          ->setValue(EntryValue(m_session.Document.Record, static_cast<Entry>(e)));
     for (Line line : kLines)
       for (int f = 0; f < kFittingCount; ++f)
-        m_fitting[index(line)][f]->setValue(
-            FittingRef(m_session.SysData, line, static_cast<Fitting>(f)));
+        lineTab(line)
+            .fitting(static_cast<Fitting>(f))
+            ->setValue(FittingRef(m_session.Document.Record, line, static_cast<Fitting>(f)));
   });
   if (!loaded) return false;
   SelectFirstValidInputTab();

@@ -4,6 +4,7 @@
 #include "resources/CResource.h"
 #include "shell/DialogPlacement.h"
 #include "shell/FormTranslation.h"
+#include "shell/Session.h"
 #include "shell/ShellUtils.h"
 #include "suite/ProjectServices.h"
 #include "units/UnitConversion.h"
@@ -146,8 +147,18 @@ void DoubleRiserPicture::paintEvent(QPaintEvent*) {
   }
 }
 
-frmPreferences::frmPreferences(const lnw::shell::Session& session, QWidget* parent)
-    : QDialog(parent), m_session(session) {
+PreferencesSetup PreferencesSetupOf(const Session& session) {
+  PreferencesSetup setup{session.Desktop(), session.obResource.get(), {}};
+  setup.inEffect.project = session.Document.Prefs;
+  setup.inEffect.unitSystem =
+      session.obUnitConversion ? static_cast<std::int16_t>(session.obUnitConversion->UnitSystem())
+                               : std::int16_t{0};
+  setup.inEffect.companyName = session.obPDS ? session.obPDS->CompanyName() : QString();
+  return setup;
+}
+
+frmPreferences::frmPreferences(const PreferencesSetup& setup, QWidget* parent)
+    : QDialog(parent), m_desktop(setup.desktop), m_texts(setup.texts), m_inEffect(setup.inEffect) {
   setObjectName(QStringLiteral("frmPreferences"));
   setWindowTitle(QStringLiteral("Preferences"));
   SetDialogHints(this);
@@ -258,18 +269,14 @@ QRadioButton* frmPreferences::option(const char* name) const {
 }
 
 void frmPreferences::Form_Load() {
-  Trap(m_session.Desktop(), "frmPreferences", "Form_Load", [&] {
+  Trap(m_desktop, "frmPreferences", "Form_Load", [&] {
     m_needReset = false;
     m_chosen.reset();
-    m_shown.project = m_session.Document.Prefs;
-    m_shown.unitSystem = m_session.obUnitConversion
-                             ? static_cast<std::int16_t>(m_session.obUnitConversion->UnitSystem())
-                             : std::int16_t{0};
-    m_shown.companyName = m_session.obPDS ? m_session.obPDS->CompanyName() : QString();
-    if (m_session.obResource) {
-      LoadResStrings(*m_session.obResource, this);
-      SSTabPref->setTabText(0, m_session.obResource->GetString(837));
-      SSTabPref->setTabText(1, m_session.obResource->GetString(838));
+    m_shown = m_inEffect;
+    if (m_texts != nullptr) {
+      LoadResStrings(*m_texts, this);
+      SSTabPref->setTabText(0, m_texts->GetString(837));
+      SSTabPref->setTabText(1, m_texts->GetString(838));
     }
     SSTabPref->setCurrentIndex(0);
     SSTabPref_Click();
@@ -279,7 +286,7 @@ void frmPreferences::Form_Load() {
 }
 
 void frmPreferences::SSTabPref_Click() {
-  Trap(m_session.Desktop(), "frmPreferences", "SSTabPref_Click", [&] {
+  Trap(m_desktop, "frmPreferences", "SSTabPref_Click", [&] {
     const bool general = SSTabPref->currentIndex() == 0;
     fraPrefGenApply->setVisible(general);
     fraPrefProjApply->setVisible(!general);
@@ -287,7 +294,7 @@ void frmPreferences::SSTabPref_Click() {
 }
 
 void frmPreferences::PrefDataToControls() {
-  Trap(m_session.Desktop(), "frmPreferences", "PrefDataToControls", [&] {
+  Trap(m_desktop, "frmPreferences", "PrefDataToControls", [&] {
     if (m_shown.unitSystem == 0)
       option("optEnglish")->setChecked(true);
     else
@@ -317,7 +324,7 @@ void frmPreferences::PrefDataToControls() {
 }
 
 void frmPreferences::ControlsToPrefData() {
-  Trap(m_session.Desktop(), "frmPreferences", "ControlsToPrefData", [&] {
+  Trap(m_desktop, "frmPreferences", "ControlsToPrefData", [&] {
     project::Preferences chosen = m_shown;
     if (option("optEnglish")->isChecked()) chosen.unitSystem = 0;
     if (option("optSIMetric")->isChecked()) chosen.unitSystem = 1;
@@ -331,7 +338,7 @@ void frmPreferences::ControlsToPrefData() {
 }
 
 bool frmPreferences::cmdOK_Click() {
-  return Trap(m_session.Desktop(), "frmPreferences", "cmdOK_Click", [&] {
+  return Trap(m_desktop, "frmPreferences", "cmdOK_Click", [&] {
     ControlsToPrefData();
     m_closingByButton = true;
     accept();
@@ -347,9 +354,9 @@ void frmPreferences::cmdCancel_Click() {
 }
 
 void frmPreferences::cmdHelp_Click() {
-  Trap(m_session.Desktop(), "frmPreferences", "cmdHelp_Click", [&] {
-    ShowHtmlHelp(m_session.Desktop(), SSTabPref->currentIndex() == 0 ? help::kPreferencesGeneral
-                                                                     : help::kPreferencesProject);
+  Trap(m_desktop, "frmPreferences", "cmdHelp_Click", [&] {
+    ShowHtmlHelp(m_desktop, SSTabPref->currentIndex() == 0 ? help::kPreferencesGeneral
+                                                           : help::kPreferencesProject);
   });
 }
 

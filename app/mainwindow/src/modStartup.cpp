@@ -264,7 +264,7 @@ bool InitializeProgram(const StartupOptions& options, ProgramState& state) {
         session.obProgramController->CollectProgramInfo(session.obPDS.get(),
                                                         QString::fromLatin1(kProductTitle));
 
-        state.splash = std::make_unique<frmSplash>(session, state.mainWindow.get());
+        state.splash = std::make_unique<frmSplash>(SplashSetupOf(session), state.mainWindow.get());
         state.splash->SetStartupMode(true);
         state.splash->setProgramVersion(QString::fromLatin1(kProgramVersion));
         state.splash->setProgramInfo(session.obProgramController->Info().TextInfo());

@@ -17,16 +17,16 @@ using namespace lnw::shell;
 TEST_F(MainWindowTest, ResultsTabSizesEveryLineInUseAndShowsSizesAndDrops) {
   frmMain& w = Open();
   ShowResults();
-  ASSERT_FALSE(session.bCalcError);
-  EXPECT_FALSE(session.bResultsStale);
-  EXPECT_EQ(session.SysData.Flags.nResultsDirty, 0.0f);
+  ASSERT_FALSE(session.Document.CalcError);
+  EXPECT_FALSE(session.Document.ResultsStale);
+  EXPECT_EQ(session.Document.Record.Flags.nResultsDirty, 0.0f);
   // Each list shows the size the engine chose.
   const struct {
     const char* list;
     std::int16_t size;
-  } shown[] = {{"cboResSucAllSec", session.SysData.SuctionRes.nHorizPipeSizeIdx},
-               {"cboResDisAllSec", session.SysData.DischargeRes.nHorizPipeSizeIdx},
-               {"cboResLiqAllSec", session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx}};
+  } shown[] = {{"cboResSucAllSec", session.Document.Record.SuctionRes.nHorizPipeSizeIdx},
+               {"cboResDisAllSec", session.Document.Record.DischargeRes.nHorizPipeSizeIdx},
+               {"cboResLiqAllSec", session.Document.Record.LiquidRes.nLiquidHorizPipeSizeIdx}};
   for (const auto& s : shown) {
     ASSERT_GT(s.size, 0) << s.list;
     EXPECT_EQ(cbo(s.list)->currentData().toInt(), s.size) << s.list;
@@ -35,16 +35,18 @@ TEST_F(MainWindowTest, ResultsTabSizesEveryLineInUseAndShowsSizesAndDrops) {
   // Fields show the record's results; drops are positive and the totals add
   // the horizontal and riser drops.
   EXPECT_FLOAT_EQ(static_cast<float>(unc("uncRSucPresFTot")->Value()),
-                  session.SysData.SuctionRes.fTotalPDTemp);
-  EXPECT_GT(session.SysData.SuctionRes.fHorizPDTemp, 0.0f);
-  EXPECT_GT(session.SysData.SuctionRes.fTotalPDPress, 0.0f);
-  EXPECT_GT(session.SysData.LiquidRes.fLiquidRequiredSubCooling, 0.0f);
+                  session.Document.Record.SuctionRes.fTotalPDTemp);
+  EXPECT_GT(session.Document.Record.SuctionRes.fHorizPDTemp, 0.0f);
+  EXPECT_GT(session.Document.Record.SuctionRes.fTotalPDPress, 0.0f);
+  EXPECT_GT(session.Document.Record.LiquidRes.fLiquidRequiredSubCooling, 0.0f);
   EXPECT_FLOAT_EQ(static_cast<float>(unc("uncRSubCool")->Value()),
-                  session.SysData.LiquidRes.fLiquidRequiredSubCooling);
-  EXPECT_NEAR(session.SysData.SuctionRes.fTotalPDTemp,
-              session.SysData.SuctionRes.fHorizPDTemp + session.SysData.SuctionRes.fVertAPDTemp,
+                  session.Document.Record.LiquidRes.fLiquidRequiredSubCooling);
+  EXPECT_NEAR(session.Document.Record.SuctionRes.fTotalPDTemp,
+              session.Document.Record.SuctionRes.fHorizPDTemp +
+                  session.Document.Record.SuctionRes.fVertAPDTemp,
               1e-4);
-  EXPECT_EQ(unc("uncRSucPresFTot")->Max(), static_cast<double>(session.SysData.Suction.fMaxLPD));
+  EXPECT_EQ(unc("uncRSucPresFTot")->Max(),
+            static_cast<double>(session.Document.Record.Suction.fMaxLPD));
   EXPECT_TRUE(unc("uncRSucPresFH")->TextBox()->toolTip().isEmpty());
   // The selections of the computed sizes rate them once more.
   EXPECT_EQ(w.CalcStepText(), session.obResource->GetString(340));
@@ -56,11 +58,11 @@ TEST_F(MainWindowTest, UnusedOrEmptyLinesAreNotSized) {
   chk("chkDischarge")->setCheckState(Qt::Unchecked);
   Enter("uncLiqLineLen", 0.0);
   ShowResults();
-  ASSERT_FALSE(session.bCalcError);
-  EXPECT_GT(session.SysData.SuctionRes.nHorizPipeSizeIdx, 0);
-  EXPECT_EQ(session.SysData.DischargeRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_EQ(session.SysData.DischargeRes.fTotalPDTemp, 0.0f);
-  EXPECT_EQ(session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  ASSERT_FALSE(session.Document.CalcError);
+  EXPECT_GT(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, 0);
+  EXPECT_EQ(session.Document.Record.DischargeRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_EQ(session.Document.Record.DischargeRes.fTotalPDTemp, 0.0f);
+  EXPECT_EQ(session.Document.Record.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
   EXPECT_EQ(w.lbl(QStringLiteral("lblResDisNA"))->text(), session.obResource->GetString(360));
   EXPECT_FALSE(w.lbl(QStringLiteral("lblResDisNA"))->isHidden());
   EXPECT_TRUE(cbo("cboResDisAllSec")->isHidden());
@@ -76,13 +78,13 @@ TEST_F(MainWindowTest, TotalOverItsLimitIsRedAndEqualIsNot) {
     bool redTotal;
     bool redMinCap;
   };
-  const float limit = session.SysData.Suction.fMaxLPD;
-  const float minSys = session.SysData.System.fMinSystemCapacity;
+  const float limit = session.Document.Record.Suction.fMaxLPD;
+  const float minSys = session.Document.Record.System.fMinSystemCapacity;
   for (const Case& c :
        {Case{limit, minSys, false, false}, Case{limit + 0.01f, minSys + 0.01f, true, true},
         Case{limit - 0.01f, minSys - 0.01f, false, false}}) {
-    session.SysData.SuctionRes.fTotalPDTemp = c.total;
-    session.SysData.SuctionRes.fMinOECap = c.minCap;
+    session.Document.Record.SuctionRes.fTotalPDTemp = c.total;
+    session.Document.Record.SuctionRes.fMinOECap = c.minCap;
     ASSERT_TRUE(w.AssignResultsToControls());
     EXPECT_EQ(HasLimitMark(unc("uncRSucPresFTot")), c.redTotal) << c.total;
     EXPECT_EQ(HasLimitMark(unc("uncRSucMinCap")), c.redMinCap) << c.minCap;
@@ -135,8 +137,8 @@ TEST_F(MainWindowTest, RiserLayoutsMoveTheTotalsRow) {
 
   // Single riser: the default system's 20 ft suction riser.
   ShowResults();
-  ASSERT_FALSE(session.bCalcError);
-  ASSERT_LT(session.SysData.SuctionRes.nVertBPipeSizeIdx, 0);
+  ASSERT_FALSE(session.Document.CalcError);
+  ASSERT_LT(session.Document.Record.SuctionRes.nVertBPipeSizeIdx, 0);
   EXPECT_FALSE(cbo("cboResSucVerA")->isHidden());
   EXPECT_TRUE(cbo("cboResSucVerB")->isHidden());
   EXPECT_FALSE(unc("uncRSucMinCap")->isHidden());
@@ -159,7 +161,7 @@ TEST_F(MainWindowTest, RiserLayoutsMoveTheTotalsRow) {
   Enter("uncSucVerRisLen", 90.0);
   Enter("uncMinSysCap", 1.0);
   ASSERT_TRUE(w.CalcResults());
-  ASSERT_GE(session.SysData.SuctionRes.nVertBPipeSizeIdx, 0);
+  ASSERT_GE(session.Document.Record.SuctionRes.nVertBPipeSizeIdx, 0);
   EXPECT_FALSE(cbo("cboResSucVerB")->isHidden());
   EXPECT_TRUE(unc("uncRSucPresFV2")->isHidden());
   // The totals have a row of their own below riser B.
@@ -171,7 +173,7 @@ TEST_F(MainWindowTest, RiserLayoutsMoveTheTotalsRow) {
 TEST_F(MainWindowTest, EngineErrorShowsItsMessageAndWipesTheResults) {
   frmMain& w = Open();
   ShowResults();
-  ASSERT_GT(session.SysData.SuctionRes.nHorizPipeSizeIdx, 0);
+  ASSERT_GT(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, 0);
   Enter("uncSysCap", 100.0);
   Enter("uncMinSysCap", 1.0);
   Enter("uncDiscLineLen", 1000.0);
@@ -182,12 +184,12 @@ TEST_F(MainWindowTest, EngineErrorShowsItsMessageAndWipesTheResults) {
   EXPECT_EQ(helpBoxes[0].title, session.obResource->GetString(343));
   EXPECT_EQ(helpBoxes[0].helpContext, 6200);
   EXPECT_TRUE(helpBoxes[0].text.startsWith(session.obResource->GetString(450)));
-  EXPECT_TRUE(session.bCalcError);
-  EXPECT_TRUE(session.bResultsStale);
-  EXPECT_EQ(session.SysData.Flags.nResultsDirty, -1.0f);
+  EXPECT_TRUE(session.Document.CalcError);
+  EXPECT_TRUE(session.Document.ResultsStale);
+  EXPECT_EQ(session.Document.Record.Flags.nResultsDirty, -1.0f);
   // The suction line sized a moment before is wiped too.
-  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_EQ(session.SysData.DischargeRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_EQ(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_EQ(session.Document.Record.DischargeRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
   EXPECT_EQ(unc("uncRSucPresFTot")->Value(), 0.0);
   EXPECT_EQ(cbo("cboResSucAllSec")->currentIndex(), -1);
   EXPECT_GT(cbo("cboResSucAllSec")->count(), 0);
@@ -196,7 +198,7 @@ TEST_F(MainWindowTest, EngineErrorShowsItsMessageAndWipesTheResults) {
     w.FieldLostFocus(QString::fromLatin1(field));
   EXPECT_FALSE(w.CalcResults());
   EXPECT_EQ(helpBoxes.size(), 1u);
-  EXPECT_TRUE(session.bResultsStale);
+  EXPECT_TRUE(session.Document.ResultsStale);
   Enter("uncDiscMaxPresDrop", 0.25);
   EXPECT_FALSE(w.CalcResults());
   EXPECT_EQ(helpBoxes.size(), 2u);
@@ -206,30 +208,31 @@ TEST_F(MainWindowTest, OverridingASizeRatesItAndARefusedSizeBringsBackThePreviou
   frmMain& w = Open();
   ShowResults();
   QComboBox* horizontal = cbo("cboResSucAllSec");
-  const std::int16_t chosen = session.SysData.SuctionRes.nHorizPipeSizeIdx;
-  const float drop = session.SysData.SuctionRes.fHorizPDTemp;
+  const std::int16_t chosen = session.Document.Record.SuctionRes.nHorizPipeSizeIdx;
+  const float drop = session.Document.Record.SuctionRes.fHorizPDTemp;
   const int larger = horizontal->currentIndex() + 1;
   ASSERT_LT(larger, horizontal->count());
   horizontal->setCurrentIndex(larger);
-  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, horizontal->itemData(larger).toInt());
-  EXPECT_GT(session.SysData.SuctionRes.nHorizPipeSizeIdx, chosen);
-  EXPECT_LT(session.SysData.SuctionRes.fHorizPDTemp, drop);
+  EXPECT_EQ(session.Document.Record.SuctionRes.nHorizPipeSizeIdx,
+            horizontal->itemData(larger).toInt());
+  EXPECT_GT(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, chosen);
+  EXPECT_LT(session.Document.Record.SuctionRes.fHorizPDTemp, drop);
   EXPECT_FLOAT_EQ(static_cast<float>(unc("uncRSucPresFH")->Value()),
-                  session.SysData.SuctionRes.fHorizPDTemp);
-  EXPECT_EQ(session.SysData.Flags.nUserModified, -1);
+                  session.Document.Record.SuctionRes.fHorizPDTemp);
+  EXPECT_EQ(session.Document.Record.Flags.nUserModified, -1);
   EXPECT_FALSE(w.ReRating());
-  EXPECT_FALSE(session.bResultsStale); // a rated result counts as current
+  EXPECT_FALSE(session.Document.ResultsStale); // a rated result counts as current
 
   // The smallest size is refused for the riser: the stored size comes back.
   QComboBox* riser = cbo("cboResSucVerA");
-  const std::int16_t riserSize = session.SysData.SuctionRes.nVertAPipeSizeIdx;
+  const std::int16_t riserSize = session.Document.Record.SuctionRes.nVertAPipeSizeIdx;
   helpBoxes.clear();
   riser->setCurrentIndex(0);
   ASSERT_EQ(helpBoxes.size(), 1u);
   EXPECT_EQ(helpBoxes[0].text, session.obResource->GetString(338));
   EXPECT_EQ(helpBoxes[0].helpContext, 6120);
   EXPECT_EQ(riser->currentData().toInt(), riserSize);
-  EXPECT_EQ(session.SysData.SuctionRes.nVertAPipeSizeIdx, riserSize);
+  EXPECT_EQ(session.Document.Record.SuctionRes.nVertAPipeSizeIdx, riserSize);
 }
 
 TEST_F(MainWindowTest, DoubleRiserRefusesARiserAOverRiserB) {
@@ -237,44 +240,44 @@ TEST_F(MainWindowTest, DoubleRiserRefusesARiserAOverRiserB) {
   Enter("uncSucVerRisLen", 90.0);
   Enter("uncMinSysCap", 1.0);
   ShowResults();
-  ASSERT_GE(session.SysData.SuctionRes.nVertBPipeSizeIdx, 0);
-  const std::int16_t riserA = session.SysData.SuctionRes.nVertAPipeSizeIdx;
-  const std::int16_t riserB = session.SysData.SuctionRes.nVertBPipeSizeIdx;
+  ASSERT_GE(session.Document.Record.SuctionRes.nVertBPipeSizeIdx, 0);
+  const std::int16_t riserA = session.Document.Record.SuctionRes.nVertAPipeSizeIdx;
+  const std::int16_t riserB = session.Document.Record.SuctionRes.nVertBPipeSizeIdx;
   QComboBox* a = cbo("cboResSucVerA");
   const int over = w.GetPipeIndex(a, riserB) + 1;
   ASSERT_LT(over, a->count());
-  session.SysData.Flags.nUserModified = 0;
+  session.Document.Record.Flags.nUserModified = 0;
   a->setCurrentIndex(over);
   ASSERT_FALSE(helpBoxes.empty());
   EXPECT_EQ(helpBoxes.back().text, session.obResource->GetString(317));
   EXPECT_EQ(helpBoxes.back().helpContext, 6100);
   EXPECT_EQ(a->currentData().toInt(), riserA);
-  EXPECT_EQ(session.SysData.SuctionRes.nVertAPipeSizeIdx, riserA);
+  EXPECT_EQ(session.Document.Record.SuctionRes.nVertAPipeSizeIdx, riserA);
   // The sizes in effect are the calculated ones: the report makes no note.
-  EXPECT_EQ(session.SysData.Flags.nUserModified, 0);
+  EXPECT_EQ(session.Document.Record.Flags.nUserModified, 0);
 }
 
 TEST_F(MainWindowTest, ARefusedRiserSizeLeavesNoNoteOfAUserChoice) {
   Open();
   ShowResults();
-  ASSERT_EQ(session.SysData.Flags.nUserModified, 0);
+  ASSERT_EQ(session.Document.Record.Flags.nUserModified, 0);
   QComboBox* riser = cbo("cboResSucVerA");
-  const std::int16_t riserSize = session.SysData.SuctionRes.nVertAPipeSizeIdx;
+  const std::int16_t riserSize = session.Document.Record.SuctionRes.nVertAPipeSizeIdx;
   riser->setCurrentIndex(0);
   ASSERT_EQ(helpBoxes.size(), 1u);
   EXPECT_EQ(helpBoxes[0].helpContext, 6120);
   EXPECT_EQ(riser->currentData().toInt(), riserSize);
-  EXPECT_EQ(session.SysData.Flags.nUserModified, 0);
+  EXPECT_EQ(session.Document.Record.Flags.nUserModified, 0);
 }
 
 TEST_F(MainWindowTest, StoredResultsAreShownWithoutCalculating) {
   frmMain& w = Open();
   ShowResults();
-  const SystemData calculated = session.SysData;
+  const SystemData calculated = session.Document.Record;
   ASSERT_TRUE(w.SaveSystem());
   session.Engine.obSucOutputs->Clear();
-  ASSERT_TRUE(w.LoadSystem(QString::fromStdString(session.SysData.System.sSystemName)));
-  EXPECT_EQ(session.SysData.SuctionRes, calculated.SuctionRes);
+  ASSERT_TRUE(w.LoadSystem(QString::fromStdString(session.Document.Record.System.sSystemName)));
+  EXPECT_EQ(session.Document.Record.SuctionRes, calculated.SuctionRes);
   EXPECT_EQ(cbo("cboResSucAllSec")->currentData().toInt(), calculated.SuctionRes.nHorizPipeSizeIdx);
   EXPECT_FLOAT_EQ(session.Engine.obSucOutputs->HorizontalPipeSize(),
                   static_cast<float>(calculated.SuctionRes.nHorizPipeSizeIdx / 1000.0));
@@ -286,7 +289,7 @@ TEST_F(MainWindowTest, ValidationFailureStopsTheCalculationBeforeTheRecord) {
   frmMain& w = Open();
   unc("uncDiscGSH")->setValue(200.0); // over its limit of 90
   unc("uncSysCap")->setFocus();
-  const SystemData before = session.SysData;
+  const SystemData before = session.Document.Record;
   QWidget* focusAtBox = nullptr;
   int tabAtBox = -1;
   boxes.onBox = [&](const lnw::ui::MessageRequest&) {
@@ -300,8 +303,8 @@ TEST_F(MainWindowTest, ValidationFailureStopsTheCalculationBeforeTheRecord) {
   EXPECT_TRUE(boxes.boxes()[0].text.startsWith(session.obResource->GetString(814)));
   EXPECT_EQ(focusAtBox, unc("uncDiscGSH")->TextBox());
   EXPECT_EQ(tabAtBox, 1);
-  EXPECT_EQ(session.SysData.System, before.System);
-  EXPECT_TRUE(session.bResultsStale);
+  EXPECT_EQ(session.Document.Record.System, before.System);
+  EXPECT_TRUE(session.Document.ResultsStale);
 }
 
 // With the results tab shown, Enter in an entry takes it as leaving it does:
@@ -315,8 +318,8 @@ TEST_F(MainWindowTest, EnterTakesAnEntryAndResultsOfChangedEntriesAreGreyed) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   Enter("uncSysCap", 20.0);
   ShowResults();
-  ASSERT_FALSE(session.bCalcError);
-  const float drop20 = session.SysData.SuctionRes.fTotalPDTemp;
+  ASSERT_FALSE(session.Document.CalcError);
+  const float drop20 = session.Document.Record.SuctionRes.fTotalPDTemp;
   QWidget* results = w.findChild<QWidget*>(QStringLiteral("fraResults"));
   QLabel* note = w.lbl(QStringLiteral("lblResStale"));
   ASSERT_NE(results, nullptr);
@@ -342,11 +345,11 @@ TEST_F(MainWindowTest, EnterTakesAnEntryAndResultsOfChangedEntriesAreGreyed) {
   QTest::keyClick(capacity, Qt::Key_Return);
   EXPECT_EQ(capacity->text(), QStringLiteral("25.0"));
   EXPECT_EQ(w.focusWidget(), capacity);
-  EXPECT_FALSE(session.bResultsStale);
-  EXPECT_EQ(session.SysData.System.fSystemCapacity, 25.0f);
-  EXPECT_NE(session.SysData.SuctionRes.fTotalPDTemp, drop20);
+  EXPECT_FALSE(session.Document.ResultsStale);
+  EXPECT_EQ(session.Document.Record.System.fSystemCapacity, 25.0f);
+  EXPECT_NE(session.Document.Record.SuctionRes.fTotalPDTemp, drop20);
   EXPECT_FLOAT_EQ(static_cast<float>(unc("uncRSucPresFTot")->Value()),
-                  session.SysData.SuctionRes.fTotalPDTemp);
+                  session.Document.Record.SuctionRes.fTotalPDTemp);
   EXPECT_TRUE(results->isEnabled());
   EXPECT_TRUE(note->isHidden());
   EXPECT_TRUE(boxes.boxes().empty());
@@ -406,7 +409,7 @@ TEST_F(MainWindowTest, AnEntryLeftThatMakesAnotherWrongBringsOneMessage) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   Enter("uncMinSysCap", 4.0);
   ShowResults();
-  ASSERT_FALSE(session.bCalcError);
+  ASSERT_FALSE(session.Document.CalcError);
   boxes.clear();
   QLineEdit* capacity = unc("uncSysCap")->TextBox();
   capacity->setFocus();
@@ -434,12 +437,12 @@ TEST_F(MainWindowTest, ReportCommandRecalculatesOnlyStaleResults) {
   Enter("uncSysCap", 12.0);
   w.mnuRepLineSizing_Click();
   EXPECT_EQ(reports, 1);
-  EXPECT_FALSE(session.bResultsStale);
-  EXPECT_EQ(session.SysData.System.fSystemCapacity, 12.0f);
+  EXPECT_FALSE(session.Document.ResultsStale);
+  EXPECT_EQ(session.Document.Record.System.fSystemCapacity, 12.0f);
   w.sysNameBox()->setText(QStringLiteral("Renamed"));
   w.mnuRepLineSizing_Click();
   EXPECT_EQ(reports, 2);
-  EXPECT_EQ(session.SysData.System.sSystemName, "Renamed");
+  EXPECT_EQ(session.Document.Record.System.sSystemName, "Renamed");
   // Invalid entries: no report.
   unc("uncSysCap")->setValue(0.0);
   w.mnuRepLineSizing_Click();
@@ -457,9 +460,9 @@ TEST_F(MainWindowTest, ANewProjectShowsNoResultsOfTheProjectBefore) {
   frmMain& w = Open();
   Enter("uncSysCap", 21.0);
   ShowResults();
-  ASSERT_FALSE(session.bCalcError);
+  ASSERT_FALSE(session.Document.CalcError);
   ASSERT_FALSE(cbo("cboResSucAllSec")->isHidden());
-  const float before = session.SysData.SuctionRes.fTotalPDTemp;
+  const float before = session.Document.Record.SuctionRes.fTotalPDTemp;
   boxes.queueAnswer(lnw::ui::kAnswerNo);
   w.mnuProjectNew_Click();
   // The new project's system has no results yet: none are shown.
@@ -480,7 +483,7 @@ TEST_F(MainWindowTest, ANewProjectShowsNoResultsOfTheProjectBefore) {
   Enter("uncSysCap", 10.0);
   ASSERT_TRUE(w.CalcResults());
   EXPECT_FALSE(cbo("cboResSucAllSec")->isHidden());
-  EXPECT_NE(session.SysData.SuctionRes.fTotalPDTemp, before);
+  EXPECT_NE(session.Document.Record.SuctionRes.fTotalPDTemp, before);
 }
 
 TEST_F(MainWindowTest, AFailedCheckPutsTheFocusOnTheEntryAtFault) {
@@ -510,7 +513,7 @@ TEST_F(MainWindowTest, ASizingErrorIsShownOnceUntilAnInputChanges) {
   Enter("uncMinSysCap", 12.5);
   helpBoxes.clear();
   ShowResults();
-  ASSERT_TRUE(session.bCalcError);
+  ASSERT_TRUE(session.Document.CalcError);
   ASSERT_EQ(helpBoxes.size(), 1u);
   const QString text = helpBoxes[0].text;
   EXPECT_TRUE(text.contains(QStringLiteral("no larger pipe size"), Qt::CaseInsensitive))

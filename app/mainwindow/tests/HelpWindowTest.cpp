@@ -76,8 +76,8 @@ TEST_F(MainWindowTest, TheHelpPagesGiveTheEntriesAndTheirLimits) {
                                  "uncDiscSST",       "uncDiscSCT"};
   const auto units = [&](std::int32_t system) {
     w.setPreferencesDialog([this, system](frmMain&) {
-      return std::optional(project::Preferences{session.PrefData, static_cast<std::int16_t>(system),
-                                                session.obPDS->CompanyName()});
+      return std::optional(project::Preferences{
+          session.Document.Prefs, static_cast<std::int16_t>(system), session.obPDS->CompanyName()});
     });
     w.mnuViewPref_Click();
   };

@@ -28,9 +28,9 @@ TEST_F(MainWindowTest, ChangingTheRefrigerantLoadsItsDefaultsAndLimits) {
   EXPECT_EQ(unc("uncSatSucTemp")->Value(), 40.0);
   EXPECT_EQ(unc("uncSatSucTemp")->Min(), 0.0);
   EXPECT_EQ(unc("uncSatCondTemp")->Max(), 130.0);
-  EXPECT_TRUE(session.bProjectDirty);
+  EXPECT_TRUE(session.Document.Modified());
   EXPECT_FALSE(session.bRefrigChanged);
-  EXPECT_EQ(session.SysData.System.nRefrigTypeIndex, 1);
+  EXPECT_EQ(session.Document.Record.System.nRefrigTypeIndex, 1);
 }
 
 TEST_F(MainWindowTest, R717HidesWhatItDoesNotUseAndTheOthersBringItBack) {
@@ -52,10 +52,10 @@ TEST_F(MainWindowTest, R717HidesWhatItDoesNotUseAndTheOthersBringItBack) {
   EXPECT_EQ(unc("uncSatCondTemp")->Value(), 90.0);
   EXPECT_EQ(unc("uncDiscSCT")->Min(), 0.0);
   ShowResults();
-  EXPECT_FALSE(session.bCalcError)
+  EXPECT_FALSE(session.Document.CalcError)
       << (helpBoxes.empty() ? std::string()
                             : helpBoxes[0].title.toStdString() + helpBoxes[0].text.toStdString());
-  EXPECT_GT(session.SysData.SuctionRes.nHorizPipeSizeIdx, 0);
+  EXPECT_GT(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, 0);
 
   w.tabs()->setCurrentIndex(0);
   pickRefrigerant(cbo("cboRefType"), 0);
@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, EntryTipsGiveTheirLimitsInTheUnitsShown) {
   // Metric: the same limits in kilowatts and metres.
   w.setPreferencesDialog([this](frmMain&) {
     return std::optional(project::Preferences{
-        session.PrefData, static_cast<std::int16_t>(UNIT_SYSTEM_SI), QString()});
+        session.Document.Prefs, static_cast<std::int16_t>(UNIT_SYSTEM_SI), QString()});
   });
   w.mnuViewPref_Click();
   EXPECT_EQ(tip("uncMinSysCap").toStdString(), "Minimum System Capacity: 3.5 to 281.3 kW");
@@ -184,13 +184,13 @@ TEST_F(MainWindowTest, EveryEntryFieldMarksTheProjectModifiedAndTheResultsStale)
     quUnitNum* f = w.unc(name);
     ASSERT_NE(f, nullptr) << name.toStdString();
     ShowResults();
-    ASSERT_FALSE(session.bResultsStale) << name.toStdString();
+    ASSERT_FALSE(session.Document.ResultsStale) << name.toStdString();
     session.Document.SetModified(false);
-    session.SysData.Flags.nUserModified = -1;
+    session.Document.Record.Flags.nUserModified = -1;
     f->setValue(f->Value() + 1.0);
-    EXPECT_TRUE(session.bProjectDirty) << name.toStdString();
-    EXPECT_TRUE(session.bResultsStale) << name.toStdString();
-    EXPECT_EQ(session.SysData.Flags.nUserModified, 0) << name.toStdString();
+    EXPECT_TRUE(session.Document.Modified()) << name.toStdString();
+    EXPECT_TRUE(session.Document.ResultsStale) << name.toStdString();
+    EXPECT_EQ(session.Document.Record.Flags.nUserModified, 0) << name.toStdString();
     f->setValue(f->Value() - 1.0);
     w.tabs()->setCurrentIndex(0);
   }
@@ -199,8 +199,8 @@ TEST_F(MainWindowTest, EveryEntryFieldMarksTheProjectModifiedAndTheResultsStale)
 TEST_F(MainWindowTest, MovingBetweenSystemsStoresTheOneLeft) {
   frmMain& w = Open();
   ASSERT_TRUE(w.SaveSystem());
-  session.SysData.System.sSystemName = "System 2";
-  session.SysData.System.fSystemCapacity = 33.0f;
+  session.Document.Record.System.sSystemName = "System 2";
+  session.Document.Record.System.fSystemCapacity = 33.0f;
   ASSERT_TRUE(SaveSysData(session, 0));
   ASSERT_TRUE(w.InitializeTreeView());
   ASSERT_TRUE(w.LoadSystem(QStringLiteral("System")));
@@ -219,14 +219,14 @@ TEST_F(MainWindowTest, MovingBetweenSystemsStoresTheOneLeft) {
   EXPECT_FALSE(w.tvwMain_KeyDown(38)); // Up: stores System 2, loads System
   EXPECT_EQ(unc("uncSysCap")->Value(), 44.0);
   ASSERT_TRUE(ReadSysData(session, QStringLiteral("System 2")));
-  EXPECT_EQ(session.SysData.System.fSystemCapacity, 55.0f);
+  EXPECT_EQ(session.Document.Record.System.fSystemCapacity, 55.0f);
   EXPECT_TRUE(w.tvwMain_KeyDown(37)); // Left on a system does nothing
 }
 
 TEST_F(MainWindowTest, DuplicateNamesAreRefusedWhateverTheirCase) {
   frmMain& w = Open();
   ASSERT_TRUE(w.SaveSystem());
-  session.SysData.System.sSystemName = "Chiller";
+  session.Document.Record.System.sSystemName = "Chiller";
   ASSERT_TRUE(SaveSysData(session, 0));
   ASSERT_TRUE(w.InitializeTreeView());
   ASSERT_TRUE(w.LoadSystem(QStringLiteral("System")));
@@ -242,9 +242,9 @@ TEST_F(MainWindowTest, DuplicateNamesAreRefusedWhateverTheirCase) {
 TEST_F(MainWindowTest, AStoredR410aSystemKeepsItsOwnRefrigerant) {
   frmMain& w = Open();
   ASSERT_TRUE(w.SaveSystem());
-  session.SysData.System.sSystemName = "Blend";
-  session.SysData.System.nRefrigTypeIndex = 4;
-  session.SysData.System.nPipeSizingMethod = 0;
+  session.Document.Record.System.sSystemName = "Blend";
+  session.Document.Record.System.nRefrigTypeIndex = 4;
+  session.Document.Record.System.nPipeSizingMethod = 0;
   ASSERT_TRUE(SaveSysData(session, 0));
   ASSERT_TRUE(w.InitializeTreeView());
   ASSERT_TRUE(w.LoadSystem(QStringLiteral("Blend")));
@@ -253,9 +253,9 @@ TEST_F(MainWindowTest, AStoredR410aSystemKeepsItsOwnRefrigerant) {
   EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("txtPipeSizingMethod"))->text(),
             session.sPSMFit);
   ShowResults();
-  ASSERT_FALSE(session.bCalcError);
-  EXPECT_EQ(session.SysData.System.nPipeSizingMethod, 0);
-  const std::int16_t size = session.SysData.SuctionRes.nHorizPipeSizeIdx;
+  ASSERT_FALSE(session.Document.CalcError);
+  EXPECT_EQ(session.Document.Record.System.nPipeSizingMethod, 0);
+  const std::int16_t size = session.Document.Record.SuctionRes.nHorizPipeSizeIdx;
   ASSERT_GT(size, 0);
   w.GetId(QStringLiteral("Blend"));
   ASSERT_TRUE(w.SaveSystem());
@@ -264,14 +264,14 @@ TEST_F(MainWindowTest, AStoredR410aSystemKeepsItsOwnRefrigerant) {
   w.tabs()->setCurrentIndex(0);
   ASSERT_TRUE(w.LoadSystem(QStringLiteral("System")));
   EXPECT_EQ(cbo("cboRefType")->count(), 3);
-  session.bResultsStale = true;
+  session.Document.ResultsStale = true;
   ShowResults();
-  ASSERT_FALSE(session.bCalcError);
+  ASSERT_FALSE(session.Document.CalcError);
 
   // The stored R-410a results come back in the R-410a fitted-curve list.
   w.tabs()->setCurrentIndex(0);
   ASSERT_TRUE(w.LoadSystem(QStringLiteral("Blend")));
-  EXPECT_EQ(session.SysData.System.nRefrigTypeIndex, 4);
+  EXPECT_EQ(session.Document.Record.System.nRefrigTypeIndex, 4);
   QComboBox expected;
   auto inputs = std::make_shared<engine::CInputs>();
   inputs->RefrigerantType(4);

@@ -226,7 +226,7 @@ TEST_F(MainWindowTest, CaptionsAreSpacedAsWords) {
 
 TEST_F(MainWindowTest, EnterInThePreferencesPressesOk) {
   frmMain& w = Open();
-  frmPreferences dialog(session, &w);
+  frmPreferences dialog(PreferencesSetupOf(session), &w);
   dialog.Form_Load();
   dialog.show();
   dialog.activateWindow();

@@ -189,7 +189,7 @@ TEST_F(Layout, ResultRowsReadAcrossAtEverySize) {
     frmMain& w = OpenAt(size);
     ShowResults();
     QCoreApplication::processEvents();
-    ASSERT_FALSE(session.bCalcError);
+    ASSERT_FALSE(session.Document.CalcError);
     QWidget* list = cbo("cboResSucAllSec");
     QWidget* minCap = unc("uncRSucMinCap");
     ASSERT_TRUE(list->isVisible());
@@ -235,8 +235,8 @@ TEST_F(Layout, SmallDialogsShowTheirTitlesWholeCentredOnTheWindow) {
   ASSERT_EQ(seen.size(), 5u);
   // The program's own small windows, shown as they are shown.
   {
-    frmPreferences preferences(session, &w);
-    frmContactSupport support(session, &w);
+    frmPreferences preferences(PreferencesSetupOf(session), &w);
+    frmContactSupport support(SupportSetupOf(session), &w);
     for (QDialog* d : std::initializer_list<QDialog*>{&preferences, &support}) {
       d->show();
       QCoreApplication::processEvents();
@@ -305,10 +305,10 @@ TEST_F(MainWindowTest, StandardCommandsCarryTheDesktopsKeysAndCtrlSSaves) {
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Alpha"));
   EXPECT_EQ(capacity->Value(), 12.5);
   const QString name = w.sysNameBox()->text();
-  session.SysData.System.fSystemCapacity = 0.0f;
+  session.Document.Record.System.fSystemCapacity = 0.0f;
   ASSERT_TRUE(ReadSysData(session, name));
-  EXPECT_EQ(session.SysData.System.fSystemCapacity, 12.5f);
-  EXPECT_FALSE(session.bProjectDirty);
+  EXPECT_EQ(session.Document.Record.System.fSystemCapacity, 12.5f);
+  EXPECT_FALSE(session.Document.Modified());
 }
 
 TEST_F(MainWindowTest, ToolbarButtonsShowIconsCaptionsAndTheirKeys) {

@@ -26,7 +26,7 @@ protected:
   // after pick.
   void choose(frmMain& w, const std::function<void(frmPreferences&)>& pick) {
     w.setPreferencesDialog([pick](frmMain& main) {
-      frmPreferences dialog(main.session(), &main);
+      frmPreferences dialog(PreferencesSetupOf(main.session()), &main);
       dialog.Form_Load();
       pick(dialog);
       dialog.cmdOK_Click();
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(PreferencesTest, UnitSystemAloneResetsNoResults) {
   frmMain& w = Open();
-  frmPreferences dialog(session, &w);
+  frmPreferences dialog(PreferencesSetupOf(session), &w);
   dialog.Form_Load();
   EXPECT_TRUE(option(dialog, "optEnglish")->isChecked());
   EXPECT_TRUE(option(dialog, "optASHRAER410a")->isHidden());
@@ -60,33 +60,33 @@ TEST_F(PreferencesTest, UnitSystemAloneResetsNoResults) {
   EXPECT_EQ(setting("Metric", "XXXYY"), QStringLiteral("1"));
   EXPECT_EQ(unc("uncSysCap")->UnitLabelBox()->text(), QStringLiteral("kW"));
   EXPECT_EQ(unc("uncSysCap")->Value(), 10.0); // the value itself stays in tons
-  EXPECT_FALSE(session.bProjectDirty);
+  EXPECT_FALSE(session.Document.Modified());
   session.obUnitConversion->setUnitSystem(0);
 }
 
 TEST_F(PreferencesTest, DoubleRiserChangeIsStoredAndMarksEverySystem) {
   frmMain& w = Open();
   ShowResults();
-  ASSERT_FALSE(session.bResultsStale);
+  ASSERT_FALSE(session.Document.ResultsStale);
   choose(w, [](frmPreferences& d) { option(d, "optMethodBUBend")->setChecked(true); });
-  EXPECT_EQ(session.PrefData.nDoubleRiserConfig, 1);
-  session.PrefData.nDoubleRiserConfig = 0;
+  EXPECT_EQ(session.Document.Prefs.nDoubleRiserConfig, 1);
+  session.Document.Prefs.nDoubleRiserConfig = 0;
   ASSERT_TRUE(ReadPrefData(session));
-  EXPECT_EQ(session.PrefData.nDoubleRiserConfig, 1);
-  EXPECT_TRUE(session.bProjectDirty);
+  EXPECT_EQ(session.Document.Prefs.nDoubleRiserConfig, 1);
+  EXPECT_TRUE(session.Document.Modified());
   // The results tab was showing: calculated again at once.
-  EXPECT_FALSE(session.bResultsStale);
+  EXPECT_FALSE(session.Document.ResultsStale);
   EXPECT_EQ(session.Engine.obSucInputs->DoubleRiserType(), 1);
 }
 
 TEST_F(PreferencesTest, PreferencesCancelStoresNothing) {
   frmMain& w = Open();
-  frmPreferences dialog(session, &w);
+  frmPreferences dialog(PreferencesSetupOf(session), &w);
   dialog.Form_Load();
   option(dialog, "optMethodB2Ells")->setChecked(true);
   dialog.cmdCancel_Click();
   EXPECT_FALSE(dialog.Chosen().has_value());
-  EXPECT_EQ(session.PrefData.nDoubleRiserConfig, 0);
+  EXPECT_EQ(session.Document.Prefs.nDoubleRiserConfig, 0);
   EXPECT_TRUE(option(dialog, "optMethodA")->isChecked());
 }
 
@@ -103,8 +103,8 @@ TEST_F(PreferencesTest, TheCompanyNameIsSetInThePreferences) {
   EXPECT_EQ(session.obPDS->CompanyName(), QStringLiteral("Acme"));
   EXPECT_TRUE(
       session.obProgramController->Info().TextInfo().contains(QStringLiteral("Company: Acme")));
-  EXPECT_FALSE(session.bProjectDirty);
-  frmPreferences dialog(session, &w);
+  EXPECT_FALSE(session.Document.Modified());
+  frmPreferences dialog(PreferencesSetupOf(session), &w);
   dialog.Form_Load();
   EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("txtCompanyName"))->text(),
             QStringLiteral("Acme"));

@@ -189,7 +189,7 @@ public:
 class FakePresenterTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    SystemData& d = session.SysData;
+    SystemData& d = session.Document.Record;
     d.System.nRefrigTypeIndex = engine::REFRIG_R22;
     d.System.nSuctionLineUsed = kTrue16;
     d.System.nDischargeLineUsed = kTrue16;
@@ -216,17 +216,17 @@ protected:
 TEST_F(FakePresenterTest, SizesTheLinesInUseWithAFakeEngine) {
   ASSERT_TRUE(presenter.SizeLines());
   EXPECT_EQ(engine.sizings, 3);
-  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, 1125);
-  EXPECT_EQ(session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx, 1125);
-  EXPECT_FLOAT_EQ(session.SysData.DischargeRes.fTotalPDTemp, 0.6f);
-  EXPECT_FALSE(session.bCalcError);
+  EXPECT_EQ(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, 1125);
+  EXPECT_EQ(session.Document.Record.LiquidRes.nLiquidHorizPipeSizeIdx, 1125);
+  EXPECT_FLOAT_EQ(session.Document.Record.DischargeRes.fTotalPDTemp, 0.6f);
+  EXPECT_FALSE(session.Document.CalcError);
   EXPECT_TRUE(view.engineErrors.empty());
   // A line not in use is not sized.
-  session.SysData.System.nLiquidLineUsed = kFalse16;
+  session.Document.Record.System.nLiquidLineUsed = kFalse16;
   engine.sizings = 0;
   ASSERT_TRUE(presenter.SizeLines());
   EXPECT_EQ(engine.sizings, 2);
-  EXPECT_EQ(session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_EQ(session.Document.Record.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
 }
 
 TEST_F(FakePresenterTest, AnErrorIsShownOnceForTheSameInputs) {
@@ -235,22 +235,22 @@ TEST_F(FakePresenterTest, AnErrorIsShownOnceForTheSameInputs) {
   ASSERT_EQ(view.engineErrors.size(), 1u);
   EXPECT_EQ(view.engineErrors[0], 32766);
   EXPECT_EQ(view.wiped, 1);
-  EXPECT_TRUE(session.bCalcError);
+  EXPECT_TRUE(session.Document.CalcError);
   // Leaving fields that did not change asks again: no box, no engine call.
   const int sizings = engine.sizings;
   for (int i = 0; i < 3; ++i) {
-    session.bCalcError = false;
+    session.Document.CalcError = false;
     EXPECT_FALSE(presenter.SizeLines());
-    EXPECT_TRUE(session.bCalcError);
+    EXPECT_TRUE(session.Document.CalcError);
   }
   EXPECT_EQ(view.engineErrors.size(), 1u);
   EXPECT_EQ(engine.sizings, sizings);
   // A changed input is sized again and its error shown again.
-  session.SysData.System.fMinSystemCapacity = 10.0f;
+  session.Document.Record.System.fMinSystemCapacity = 10.0f;
   EXPECT_FALSE(presenter.SizeLines());
   EXPECT_EQ(view.engineErrors.size(), 2u);
   // So is a changed preference.
-  session.PrefData.nDoubleRiserConfig = 1;
+  session.Document.Prefs.nDoubleRiserConfig = 1;
   EXPECT_FALSE(presenter.SizeLines());
   EXPECT_EQ(view.engineErrors.size(), 3u);
   // A loaded system shows its error anew; inputs that size clear the memory.
@@ -258,7 +258,7 @@ TEST_F(FakePresenterTest, AnErrorIsShownOnceForTheSameInputs) {
   EXPECT_FALSE(presenter.SizeLines());
   EXPECT_EQ(view.engineErrors.size(), 4u);
   engine.failWith = 0;
-  session.SysData.System.fSystemCapacity = 140.0f;
+  session.Document.Record.System.fSystemCapacity = 140.0f;
   EXPECT_TRUE(presenter.SizeLines());
   engine.failWith = 32766;
   EXPECT_FALSE(presenter.SizeLines());
@@ -322,7 +322,7 @@ TEST_F(FakePresenterTest, EnteredValuesSetTheLimitsThatFollowThem) {
 }
 
 TEST_F(FakePresenterTest, ResultsOverTheirLimitsAreMarked) {
-  SystemData& d = session.SysData;
+  SystemData& d = session.Document.Record;
   d.Suction.fMaxLPD = 2.0f;
   d.Discharge.fMaxLPD = 1.0f;
   d.Liquid.fLiquidMaxLPD = 1.0f;
@@ -356,29 +356,29 @@ TEST_F(FakePresenterTest, ResultsOverTheirLimitsAreMarked) {
 }
 
 TEST_F(FakePresenterTest, ChangesAndCalculationsMoveTheRecordsState) {
-  session.SysData.Flags.nUserModified = kTrue16;
+  session.Document.Record.Flags.nUserModified = kTrue16;
   presenter.InputChanged(true); // initialising: nothing changes
-  EXPECT_FALSE(session.bProjectDirty);
+  EXPECT_FALSE(session.Document.Modified());
   {
     const QScopedValueRollback loading(presenter.Loading(), true);
     presenter.InputChanged(false);
-    EXPECT_FALSE(session.bResultsStale);
+    EXPECT_FALSE(session.Document.ResultsStale);
   }
   presenter.InputChanged(false);
-  EXPECT_TRUE(session.bProjectDirty);
-  EXPECT_TRUE(session.bResultsStale);
-  EXPECT_EQ(session.SysData.Flags.nUserModified, kFalse16);
+  EXPECT_TRUE(session.Document.Modified());
+  EXPECT_TRUE(session.Document.ResultsStale);
+  EXPECT_EQ(session.Document.Record.Flags.nUserModified, kFalse16);
   EXPECT_TRUE(presenter.NeedsCalculation(false));
   EXPECT_FALSE(presenter.NeedsCalculation(true));
   presenter.CalculationFinished(false);
-  EXPECT_TRUE(session.bResultsStale);
-  EXPECT_EQ(session.SysData.Flags.nResultsDirty, -1.0f);
-  session.bCalcError = true;
+  EXPECT_TRUE(session.Document.ResultsStale);
+  EXPECT_EQ(session.Document.Record.Flags.nResultsDirty, -1.0f);
+  session.Document.CalcError = true;
   presenter.CalculationStarted();
-  EXPECT_FALSE(session.bCalcError);
+  EXPECT_FALSE(session.Document.CalcError);
   presenter.CalculationFinished(true);
-  EXPECT_FALSE(session.bResultsStale);
-  EXPECT_EQ(session.SysData.Flags.nResultsDirty, 0.0f);
+  EXPECT_FALSE(session.Document.ResultsStale);
+  EXPECT_EQ(session.Document.Record.Flags.nResultsDirty, 0.0f);
   EXPECT_FALSE(presenter.NeedsCalculation(false));
 }
 
@@ -432,9 +432,9 @@ TEST_F(FakePresenterTest, MethodTextAndMessagesComeFromThePresenter) {
   ASSERT_EQ(view.messages.size(), 2u);
   EXPECT_EQ(view.messages[1].help, help::kSizeNotAvailable);
   EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, 1375, false, true, true), PickOutcome::Rated);
-  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, 1375);
-  EXPECT_FLOAT_EQ(session.SysData.SuctionRes.fTotalPDTemp, 0.25f);
-  EXPECT_EQ(session.SysData.Flags.nUserModified, kTrue16);
+  EXPECT_EQ(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, 1375);
+  EXPECT_FLOAT_EQ(session.Document.Record.SuctionRes.fTotalPDTemp, 0.25f);
+  EXPECT_EQ(session.Document.Record.Flags.nUserModified, kTrue16);
   VectorList list;
   presenter.FillSizeList(list, engine::REFRIG_R22, SizingMethod::Ashrae);
   EXPECT_EQ(list.ListCount(), 3);
@@ -445,12 +445,13 @@ protected:
   void SetUp() override {
     EnsureProgramObjects();
     ResetGlobals();
-    session.sDefaultDbPath = QDir(QCoreApplication::applicationDirPath()).filePath("LNW50.ro");
+    session.Document.DefaultDataPath =
+        QDir(QCoreApplication::applicationDirPath()).filePath("LNW50.ro");
     ASSERT_TRUE(ReadDefaultSysData(session));
-    session.SysData.System.nSuctionLineUsed = kTrue16;
-    session.SysData.System.nDischargeLineUsed = kTrue16;
-    session.SysData.System.nLiquidLineUsed = kTrue16;
-    session.nCurRefrigType = session.SysData.System.nRefrigTypeIndex;
+    session.Document.Record.System.nSuctionLineUsed = kTrue16;
+    session.Document.Record.System.nDischargeLineUsed = kTrue16;
+    session.Document.Record.System.nLiquidLineUsed = kTrue16;
+    session.nCurRefrigType = session.Document.Record.System.nRefrigTypeIndex;
   }
   void TearDown() override {}
   FakeView view;
@@ -545,28 +546,30 @@ TEST(PresenterTables, TrapReportsAndGivesFalse) {
 
 TEST_F(PresenterTest, SizesTheDefaultSystemWithoutAWindow) {
   ASSERT_TRUE(presenter.SizeLines());
-  EXPECT_FALSE(session.bCalcError);
-  EXPECT_GT(session.SysData.SuctionRes.nHorizPipeSizeIdx, 0);
-  EXPECT_GT(session.SysData.DischargeRes.nHorizPipeSizeIdx, 0);
-  EXPECT_GT(session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx, 0);
-  EXPECT_GT(session.SysData.SuctionRes.fTotalPDTemp, 0.0f);
+  EXPECT_FALSE(session.Document.CalcError);
+  EXPECT_GT(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, 0);
+  EXPECT_GT(session.Document.Record.DischargeRes.nHorizPipeSizeIdx, 0);
+  EXPECT_GT(session.Document.Record.LiquidRes.nLiquidHorizPipeSizeIdx, 0);
+  EXPECT_GT(session.Document.Record.SuctionRes.fTotalPDTemp, 0.0f);
   EXPECT_EQ(presenter.CalcStepText(), session.obResource->GetString(344));
   // The engine's record holds the record's inputs.
-  EXPECT_EQ(session.Engine.obSucInputs->RefrigerantType(), session.SysData.System.nRefrigTypeIndex);
+  EXPECT_EQ(session.Engine.obSucInputs->RefrigerantType(),
+            session.Document.Record.System.nRefrigTypeIndex);
   EXPECT_FLOAT_EQ(session.Engine.obSucInputs->TotalLineLength(),
-                  session.SysData.Suction.fLineLength);
+                  session.Document.Record.Suction.fLineLength);
 }
 
 TEST_F(PresenterTest, LineNotInUseGetsNoSize) {
-  session.SysData.System.nDischargeLineUsed = kFalse16;
+  session.Document.Record.System.nDischargeLineUsed = kFalse16;
   ASSERT_TRUE(presenter.SizeLines());
-  EXPECT_EQ(session.SysData.DischargeRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_GT(session.SysData.SuctionRes.nHorizPipeSizeIdx, 0);
+  EXPECT_EQ(session.Document.Record.DischargeRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_GT(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, 0);
 }
 
 TEST_F(PresenterTest, SizeListHoldsTheRecordsRefrigerantSizes) {
   VectorList list;
-  presenter.FillSizeList(list, session.SysData.System.nRefrigTypeIndex, SizingMethod::Ashrae);
+  presenter.FillSizeList(list, session.Document.Record.System.nRefrigTypeIndex,
+                         SizingMethod::Ashrae);
   ASSERT_GT(list.ListCount(), 5);
   for (int i = 1; i < list.ListCount(); ++i)
     EXPECT_GT(list.ItemData(i), list.ItemData(i - 1));
@@ -586,32 +589,33 @@ TEST_F(PresenterTest, SizeListHoldsTheRecordsRefrigerantSizes) {
 TEST_F(PresenterTest, PickedSizeIsRatedAndMarkedOnlyWhenItTakesEffect) {
   ASSERT_TRUE(presenter.SizeLines());
   VectorList list;
-  presenter.FillSizeList(list, session.SysData.System.nRefrigTypeIndex, SizingMethod::Ashrae);
-  const std::int16_t chosen = session.SysData.SuctionRes.nHorizPipeSizeIdx;
+  presenter.FillSizeList(list, session.Document.Record.System.nRefrigTypeIndex,
+                         SizingMethod::Ashrae);
+  const std::int16_t chosen = session.Document.Record.SuctionRes.nHorizPipeSizeIdx;
   std::int16_t larger = 0;
   for (const auto& item : list.items)
     if (item.second > chosen && larger == 0) larger = static_cast<std::int16_t>(item.second);
   ASSERT_GT(larger, 0);
-  const float drop = session.SysData.SuctionRes.fHorizPDTemp;
-  session.SysData.Flags.nUserModified = kFalse16;
+  const float drop = session.Document.Record.SuctionRes.fHorizPDTemp;
+  session.Document.Record.Flags.nUserModified = kFalse16;
   // The window bringing back a size is no choice of the user's.
   EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, larger, false, true, false),
             PickOutcome::Rated);
-  EXPECT_EQ(session.SysData.Flags.nUserModified, kFalse16);
-  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, larger);
-  EXPECT_LT(session.SysData.SuctionRes.fHorizPDTemp, drop);
+  EXPECT_EQ(session.Document.Record.Flags.nUserModified, kFalse16);
+  EXPECT_EQ(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, larger);
+  EXPECT_LT(session.Document.Record.SuctionRes.fHorizPDTemp, drop);
   EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, larger, false, true, true), PickOutcome::Rated);
-  EXPECT_EQ(session.SysData.Flags.nUserModified, kTrue16);
+  EXPECT_EQ(session.Document.Record.Flags.nUserModified, kTrue16);
 
   // A riser A over a shown riser B is refused, and nothing is marked.
-  session.SysData.Flags.nUserModified = kFalse16;
-  const SysDataLineRes before = session.SysData.SuctionRes;
+  session.Document.Record.Flags.nUserModified = kFalse16;
+  const SysDataLineRes before = session.Document.Record.SuctionRes;
   EXPECT_EQ(presenter.PickSize(SizeList::SucVerA, 30000, true, true, true), PickOutcome::Refused);
-  EXPECT_EQ(session.SysData.SuctionRes, before);
-  EXPECT_EQ(session.SysData.Flags.nUserModified, kFalse16);
+  EXPECT_EQ(session.Document.Record.SuctionRes, before);
+  EXPECT_EQ(session.Document.Record.Flags.nUserModified, kFalse16);
   // A size the engine does not offer for a riser is refused too.
   EXPECT_EQ(presenter.PickSize(SizeList::SucVerA, 1, false, true, true), PickOutcome::Invalid);
-  EXPECT_EQ(session.SysData.Flags.nUserModified, kFalse16);
+  EXPECT_EQ(session.Document.Record.Flags.nUserModified, kFalse16);
 }
 
 } // namespace
@@ -877,23 +881,23 @@ TEST_F(FakePresenterTest, EntriesShowTheirMarkAndTheirLimits) {
 TEST_F(FakePresenterTest, TheEngineFailingWhileRatingAPickedSize) {
   ASSERT_TRUE(presenter.SizeLines());
   engine.failRerate = 32760;
-  session.SysData.Flags.nUserModified = 0;
+  session.Document.Record.Flags.nUserModified = 0;
   EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, 1375, false, true, true), PickOutcome::Failed);
   EXPECT_EQ(view.engineErrors, std::vector<std::int32_t>{32760});
   EXPECT_EQ(view.wiped, 1);
-  EXPECT_TRUE(session.bResultsStale);
-  EXPECT_TRUE(session.bCalcError);
+  EXPECT_TRUE(session.Document.ResultsStale);
+  EXPECT_TRUE(session.Document.CalcError);
   EXPECT_FALSE(presenter.ReRating());
-  EXPECT_EQ(session.SysData.Flags.nUserModified, 0);
-  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_EQ(session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_EQ(session.Document.Record.Flags.nUserModified, 0);
+  EXPECT_EQ(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_EQ(session.Document.Record.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
   EXPECT_FALSE(presenter.CalculationFailure().isEmpty());
   // An error of another kind: shown, nothing wiped.
   ASSERT_TRUE(presenter.SizeLines());
   engine.failRerate = 13;
   EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, 1375, false, true, true), PickOutcome::Failed);
   EXPECT_EQ(view.wiped, 1);
-  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, 1125);
+  EXPECT_EQ(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, 1125);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ TEST_F(MainWindowTest, SaveAsPropertiesArchiveDeleteAndRetrieve) {
   dialogs->names.push_back(QStringLiteral("Beta"));
   w.mnuProjectSaveAs_Click();
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Beta"));
-  EXPECT_FALSE(session.bProjectDirty);
+  EXPECT_FALSE(session.Document.Modified());
   EXPECT_TRUE(session.obPDS->ProjectNames().contains(QStringLiteral("Alpha")));
   EXPECT_TRUE(session.obPDS->ProjectNames().contains(QStringLiteral("Beta")));
 
@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, SaveAsPropertiesArchiveDeleteAndRetrieve) {
   w.mnuProjectRetrieve_Click();
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Gamma"));
   EXPECT_EQ(unc("uncSysCap")->Value(), 21.0);
-  EXPECT_FALSE(session.bProjectDirty);
+  EXPECT_FALSE(session.Document.Modified());
   EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
 }
 

@@ -61,7 +61,7 @@ protected:
 
 TEST_F(ProjectIsolationTest, FailedOpenKeepsThePreviousProjectWhole) {
   frmMain& w = GoodAndBrokenAlpha();
-  const QString goodPath = session.sProjectDbPath;
+  const QString goodPath = session.Document.DatabasePath;
   dialogs->choices.push_back(QStringLiteral("Alpha"));
   w.mnuProjectOpen_Click();
   ASSERT_EQ(dialogs->errors.size(), 1);
@@ -70,9 +70,9 @@ TEST_F(ProjectIsolationTest, FailedOpenKeepsThePreviousProjectWhole) {
       << dialogs->errors[0].toStdString();
   // Path, record and window all still Good's.
   EXPECT_EQ(session.obPDS->CurrentProject()->ProjectName(), QStringLiteral("Good"));
-  EXPECT_EQ(session.sProjectDbPath, goodPath);
+  EXPECT_EQ(session.Document.DatabasePath, goodPath);
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Good"));
-  EXPECT_EQ(session.SysData.System.sSystemName, "GoodSys");
+  EXPECT_EQ(session.Document.Record.System.sSystemName, "GoodSys");
 
   Enter("uncSysCap", 44.0);
   w.mnuProjectSave_Click();
@@ -88,7 +88,7 @@ TEST_F(ProjectIsolationTest, FailedOpenKeepsThePreviousProjectWhole) {
   ASSERT_GE(entry, 0);
   w.mnuPrj_Click(entry);
   EXPECT_EQ(session.obPDS->CurrentProject()->ProjectName(), QStringLiteral("Good"));
-  EXPECT_EQ(session.sProjectDbPath, goodPath);
+  EXPECT_EQ(session.Document.DatabasePath, goodPath);
   EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("GoodSys"));
   EXPECT_EQ(unc("uncSysCap")->Value(), 44.0);
   w.mnuProjectSave_Click();
@@ -109,7 +109,7 @@ TEST_F(ProjectIsolationTest, ProjectTheWindowCannotLoadIsClosed) {
   w.mnuProjectOpen_Click();
   EXPECT_FALSE(boxes.boxes().empty()); // the load's error box
   EXPECT_EQ(session.obPDS->CurrentProject(), nullptr);
-  EXPECT_TRUE(session.sProjectDbPath.isEmpty());
+  EXPECT_TRUE(session.Document.DatabasePath.isEmpty());
   Enter("uncSysCap", 44.0);
   w.mnuProjectSave_Click();
   w.mnuProjectSaveAs_Click();

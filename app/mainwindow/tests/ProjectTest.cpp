@@ -16,7 +16,7 @@ TEST_F(MainWindowTest, SaveNewAndRecentProjectEntries) {
   Enter("uncSysCap", 21.0);
   dialogs->names.push_back(QStringLiteral("Alpha"));
   w.mnuProjectSave_Click();
-  ASSERT_FALSE(session.bProjectDirty);
+  ASSERT_FALSE(session.Document.Modified());
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Alpha"));
   ASSERT_FALSE(boxes.boxes().empty());
   EXPECT_EQ(boxes.boxes().back().text, session.obResource->GetString(330));
@@ -37,7 +37,7 @@ TEST_F(MainWindowTest, SaveNewAndRecentProjectEntries) {
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Alpha"));
   EXPECT_EQ(unc("uncSysCap")->Value(), 21.0);
   EXPECT_FALSE(session.bOpeningProject);
-  EXPECT_FALSE(session.bProjectDirty);
+  EXPECT_FALSE(session.Document.Modified());
 }
 
 TEST_F(MainWindowTest, NewProjectAnswerNoDropsTheChanges) {
@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, NewProjectAnswerNoDropsTheChanges) {
   Enter("uncSysCap", 21.0);
   boxes.queueAnswer(lnw::ui::kAnswerNo);
   w.mnuProjectNew_Click();
-  EXPECT_FALSE(session.bProjectDirty);
+  EXPECT_FALSE(session.Document.Modified());
   EXPECT_EQ(unc("uncSysCap")->Value(), 10.0);
 }
 
@@ -53,16 +53,16 @@ TEST_F(MainWindowTest, SwitchingProjectsWhileTheStoreFailsKeepsTheProject) {
   frmMain& w = Open();
   const QString before = w.ProjectNode()->text(0);
   Enter("uncSysCap", 21.0);
-  ASSERT_TRUE(QFile::remove(session.sProjectDbPath));
+  ASSERT_TRUE(QFile::remove(session.Document.DatabasePath));
   boxes.queueAnswer(lnw::ui::kAnswerYes);
   w.mnuProjectNew_Click();
   EXPECT_EQ(w.ProjectNode()->text(0), before);
-  EXPECT_TRUE(session.bProjectDirty);
+  EXPECT_TRUE(session.Document.Modified());
   EXPECT_EQ(unc("uncSysCap")->Value(), 21.0);
   boxes.queueAnswer(lnw::ui::kAnswerYes);
   w.mnuProjectOpen_Click();
   EXPECT_EQ(w.ProjectNode()->text(0), before);
-  EXPECT_TRUE(session.bProjectDirty);
+  EXPECT_TRUE(session.Document.Modified());
 }
 
 TEST_F(MainWindowTest, CancelOfTheSaveQuestionKeepsTheProject) {

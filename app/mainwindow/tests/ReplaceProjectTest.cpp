@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, ReplacingAProjectWithoutTheExchangeRenameKeepsItWhole) {
   EXPECT_EQ(scalar(stored, "SELECT fSystemCapacity FROM Systems").toDouble(), 34.0);
   ASSERT_FALSE(boxes.boxes().empty());
   EXPECT_EQ(boxes.boxes().back().text, session.obResource->GetString(330));
-  EXPECT_FALSE(session.bProjectDirty);
+  EXPECT_FALSE(session.Document.Modified());
   EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join('\n').toStdString();
   // Nothing left beside it: no staging folder, no folder put aside.
   EXPECT_EQ(QDir(dir.filePath(QStringLiteral("projects")))

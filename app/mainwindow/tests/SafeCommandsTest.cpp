@@ -142,7 +142,7 @@ TEST_F(SafeCommandsTest, SaveWithAnEntryThatCannotBeStoredNamesItAndSavesNothing
   EXPECT_EQ(focusAtBox, unc("uncSucTotLineLen")->TextBox());
   EXPECT_FALSE(anyBoxContains(session.obResource->GetString(330)));
   EXPECT_TRUE(session.obPDS->ProjectNames().isEmpty());
-  EXPECT_TRUE(session.bProjectDirty);
+  EXPECT_TRUE(session.Document.Modified());
 
   // Metric units: the limits are given in metres.
   session.obUnitConversion->setUnitSystem(UNIT_SYSTEM_SI);
@@ -173,7 +173,7 @@ TEST_F(SafeCommandsTest, ACancelledCommandLeavesTheProjectModified) {
   boxes.queueAnswer(lnw::ui::kAnswerNo);
   dialogs->choices.push_back(std::nullopt); // the Open dialog is cancelled
   w.mnuProjectOpen_Click();
-  EXPECT_TRUE(session.bProjectDirty);
+  EXPECT_TRUE(session.Document.Modified());
   EXPECT_EQ(unc("uncSysCap")->Value(), 21.0);
   boxes.clear();
   boxes.queueAnswer(lnw::ui::kAnswerCancel);
@@ -192,7 +192,7 @@ TEST_F(SafeCommandsTest, ACancelledCommandLeavesTheProjectModified) {
   boxes.queueAnswer(lnw::ui::kAnswerNo);
   w.mnuPrj_Click(alpha);
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Beta"));
-  EXPECT_TRUE(session.bProjectDirty);
+  EXPECT_TRUE(session.Document.Modified());
   EXPECT_EQ(unc("uncSysCap")->Value(), 22.0);
 }
 
@@ -214,7 +214,7 @@ TEST_F(SafeCommandsTest, RetrieveAsksBeforeItDropsUnsavedChanges) {
   EXPECT_EQ(boxes.boxes()[1].title, session.obResource->GetString(329));
   EXPECT_EQ(dialogs->files.size(), 1u); // the archive was not even chosen
   EXPECT_EQ(unc("uncSysCap")->Value(), 21.0);
-  EXPECT_TRUE(session.bProjectDirty);
+  EXPECT_TRUE(session.Document.Modified());
 }
 
 // Every project the window shows brings its own preferences.
@@ -225,7 +225,7 @@ TEST_F(SafeCommandsTest, EveryProjectBringsItsOwnPreferences) {
   dialogs->files.push_back(zip);
   w.mnuProjectArchive_Click();
   w.mnuProjectNew_Click();
-  session.PrefData.nDoubleRiserConfig = 2;
+  session.Document.Prefs.nDoubleRiserConfig = 2;
   ASSERT_TRUE(SavePrefData(session));
   SaveAs(QStringLiteral("Two"));
   ASSERT_EQ(
@@ -234,25 +234,25 @@ TEST_F(SafeCommandsTest, EveryProjectBringsItsOwnPreferences) {
 
   // New.
   w.mnuProjectNew_Click();
-  EXPECT_EQ(session.PrefData.nDoubleRiserConfig, 0);
+  EXPECT_EQ(session.Document.Prefs.nDoubleRiserConfig, 0);
 
   // Retrieve.
   w.mnuPrj_Click(recentEntry(QStringLiteral("Two")));
-  ASSERT_EQ(session.PrefData.nDoubleRiserConfig, 2);
+  ASSERT_EQ(session.Document.Prefs.nDoubleRiserConfig, 2);
   dialogs->files.push_back(zip); // the retrieved project replaces the stored Zero
   dialogs->answers.push_back(lnw::suite::SuiteDialogs::Yes);
   w.mnuProjectRetrieve_Click();
   ASSERT_EQ(w.ProjectNode()->text(0), QStringLiteral("Zero"));
-  EXPECT_EQ(session.PrefData.nDoubleRiserConfig, 0);
+  EXPECT_EQ(session.Document.Prefs.nDoubleRiserConfig, 0);
 
   // Deleting the open project opens another one, with its own.
   w.mnuPrj_Click(recentEntry(QStringLiteral("Two")));
-  ASSERT_EQ(session.PrefData.nDoubleRiserConfig, 2);
+  ASSERT_EQ(session.Document.Prefs.nDoubleRiserConfig, 2);
   dialogs->choices.push_back(QStringLiteral("Two"));
   dialogs->answers.push_back(lnw::suite::SuiteDialogs::Yes);
   w.mnuProjectDelete_Click();
   ASSERT_EQ(w.ProjectNode()->text(0), QStringLiteral("Zero"));
-  EXPECT_EQ(session.PrefData.nDoubleRiserConfig, 0);
+  EXPECT_EQ(session.Document.Prefs.nDoubleRiserConfig, 0);
   ShowResults();
   EXPECT_EQ(session.Engine.obSucInputs->DoubleRiserType(), 0);
 }
@@ -312,7 +312,7 @@ TEST_F(SafeCommandsTest, ARefrigerantChangeThatResetsEntriesAsksFirst) {
   EXPECT_EQ(session.nCurRefrigType, engine::REFRIG_R134A);
   EXPECT_EQ(unc("uncSucTotLineLen")->Value(), 77.0);
   ASSERT_TRUE(w.SaveSystem());
-  EXPECT_EQ(session.SysData.System.nRefrigTypeIndex, engine::REFRIG_R134A);
+  EXPECT_EQ(session.Document.Record.System.nRefrigTypeIndex, engine::REFRIG_R134A);
   // OK goes on with the refrigerant's defaults.
   boxes.clear();
   boxes.queueAnswer(lnw::ui::kAnswerOK);
@@ -337,7 +337,7 @@ TEST_F(SafeCommandsTest, ReportAfterASizingErrorSaysWhy) {
   Enter("uncSatCondTemp", 105.0);
   Enter("uncMinSysCap", 12.5);
   ShowResults();
-  ASSERT_TRUE(session.bCalcError);
+  ASSERT_TRUE(session.Document.CalcError);
   auto* note = w.findChild<QLabel*>(QStringLiteral("lblResCalcError"));
   ASSERT_NE(note, nullptr);
   EXPECT_FALSE(note->isHidden());
@@ -352,7 +352,7 @@ TEST_F(SafeCommandsTest, ReportAfterASizingErrorSaysWhy) {
       << boxes.boxes()[0].text.toStdString();
   // Another input: sized, and the note is gone.
   Enter("uncSysCap", 50.0);
-  ASSERT_FALSE(session.bCalcError);
+  ASSERT_FALSE(session.Document.CalcError);
   EXPECT_TRUE(note->isHidden());
   w.mnuRepLineSizing_Click();
   EXPECT_EQ(reports, 1);
@@ -366,11 +366,11 @@ TEST_F(SafeCommandsTest, ARefrigerantWithoutRisersHoldsNoRiserLengths) {
   SelectComboByItemData(cbo("cboRefType"), engine::REFRIG_R717);
   ASSERT_EQ(session.nCurRefrigType, engine::REFRIG_R717);
   ShowResults();
-  ASSERT_FALSE(session.bCalcError);
-  EXPECT_EQ(session.SysData.Suction.fRiserLength, 0.0f);
-  EXPECT_EQ(session.SysData.Discharge.fRiserLength, 0.0f);
+  ASSERT_FALSE(session.Document.CalcError);
+  EXPECT_EQ(session.Document.Record.Suction.fRiserLength, 0.0f);
+  EXPECT_EQ(session.Document.Record.Discharge.fRiserLength, 0.0f);
   ASSERT_TRUE(w.SaveSystem());
-  EXPECT_EQ(scalar(session.sProjectDbPath,
+  EXPECT_EQ(scalar(session.Document.DatabasePath,
                    "SELECT fsuctionRiserLength + fDischargeRiserLength FROM Systems WHERE "
                    "nRefrigTypeIndex = 3")
                 .toDouble(),

@@ -167,13 +167,13 @@ TEST(ProgramSummary, TextAndOperatingSystemNames) {
 TEST(Splash, ModesVersionAndCopy) {
   QWidget main;
   lnw::shell::Session session;
-  frmSplash splash(session, &main);
+  frmSplash splash(SplashSetupOf(session), &main);
   splash.SetStartupMode(true);
   splash.Form_Load();
   EXPECT_EQ(splash.HeightTwips(), 6960);
   EXPECT_TRUE(splash.findChild<QWidget*>(QStringLiteral("fraProgInfo"))->isHidden());
 
-  frmSplash about(session, &main);
+  frmSplash about(SplashSetupOf(session), &main);
   about.SetStartupMode(false);
   about.setProgramInfo(QStringLiteral("Kelvaro 5.0.0.0"));
   about.Form_Load();
@@ -234,7 +234,7 @@ TEST(Splash, EnterEscAndCloseBoxPressOk) {
   for (Way way : {Way::Enter, Way::Escape, Way::CloseBox}) {
     QWidget main;
     lnw::shell::Session session;
-    frmSplash splash(session, &main);
+    frmSplash splash(SplashSetupOf(session), &main);
     splash.SetStartupMode(true);
     splash.ShowSplashForm();
     main.setEnabled(false);
@@ -263,7 +263,7 @@ TEST(Splash, EnterEscAndCloseBoxPressOk) {
 TEST(Splash, AClickOnTheSummarySelectsItAll) {
   QWidget main;
   lnw::shell::Session session;
-  frmSplash about(session, &main);
+  frmSplash about(SplashSetupOf(session), &main);
   about.SetStartupMode(false);
   const QString summary = QStringLiteral("Kelvaro 5.0\r\nCompany: Acme\r\nOS: Linux");
   about.setProgramInfo(summary);
@@ -348,7 +348,7 @@ namespace {
 TEST_F(MainWindowTest, SupportLinkOpensAMailWithTheProgramSummary) {
   session.obProgramController = std::make_unique<lnw::shell::ProgramController>();
   session.obProgramController->CollectProgramInfo(session.obPDS.get(), QStringLiteral("Kelvaro"));
-  lnw::shell::frmContactSupport support(session);
+  lnw::shell::frmContactSupport support(SupportSetupOf(session));
   support.setPDS(session.obPDS.get());
   support.lblEmailLink_Click();
   ASSERT_EQ(urls.size(), 1u);
@@ -367,7 +367,7 @@ TEST_F(MainWindowTest, SupportLinkOpensAMailWithTheProgramSummary) {
 }
 
 TEST_F(MainWindowTest, SupportWindowShowsItsTextsWhole) {
-  lnw::shell::frmContactSupport support(session);
+  lnw::shell::frmContactSupport support(SupportSetupOf(session));
   auto fits = [&support](const char* name) {
     auto* w = support.findChild<QWidget*>(QString::fromLatin1(name));
     if (w == nullptr) return false;

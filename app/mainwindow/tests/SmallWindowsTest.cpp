@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, BoxesOpenCentredOnTheWindowTheyBelongTo) {
 TEST(Splash, TheAboutBoxFitsAnEightHundredBySixHundredScreen) {
   QWidget main;
   Session session;
-  frmSplash about(session, &main);
+  frmSplash about(SplashSetupOf(session), &main);
   about.SetStartupMode(false);
   QStringList lines;
   for (int i = 0; i < 30; ++i)
@@ -99,8 +99,8 @@ TEST(Splash, TheAboutBoxFitsAnEightHundredBySixHundredScreen) {
 TEST(Splash, DialogsHaveNoMinimizeOrMaximizeButton) {
   QWidget main;
   Session session;
-  frmSplash splash(session, &main);
-  frmContactSupport support(session);
+  frmSplash splash(SplashSetupOf(session), &main);
+  frmContactSupport support(SupportSetupOf(session));
   for (QWidget* d : std::initializer_list<QWidget*>{&splash, &support}) {
     const Qt::WindowFlags f = d->windowFlags();
     EXPECT_FALSE(f.testFlag(Qt::WindowMinimizeButtonHint)) << d->objectName().toStdString();
@@ -115,7 +115,7 @@ TEST(Splash, DialogsHaveNoMinimizeOrMaximizeButton) {
 }
 
 TEST_F(MainWindowTest, SupportShowsBothWaysToReachSupportEachToCopy) {
-  frmContactSupport support(session);
+  frmContactSupport support(SupportSetupOf(session));
   support.show();
   QCoreApplication::processEvents();
   auto* mail = support.findChild<QLabel*>(QStringLiteral("lblEmailLink"));
@@ -278,7 +278,7 @@ TEST_F(MainWindowTest, TheSaveQuestionKeepsItsLineWithTheNameWhole) {
 // Sending the support mail leaves the support window open, so that its web
 // site can be tried when no mail could be made.
 TEST_F(MainWindowTest, TheSupportWindowStaysAfterItsMailLink) {
-  frmContactSupport support(session);
+  frmContactSupport support(SupportSetupOf(session));
   support.show();
   QCoreApplication::processEvents();
   desktop.openUrlResult = false;

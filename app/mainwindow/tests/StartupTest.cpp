@@ -36,7 +36,7 @@ TEST_F(MainWindowTest, StartsWithoutProjectOnNewProjectAndSizesFirstSystem) {
   // A new project takes the refrigerant's default temperatures.
   EXPECT_EQ(unc("uncSatSucTemp")->Value(), 40.0);
   EXPECT_EQ(unc("uncSatCondTemp")->Value(), 105.0);
-  EXPECT_FALSE(session.bProjectDirty);
+  EXPECT_FALSE(session.Document.Modified());
   EXPECT_GT(w.SystemId(), 0);
   EXPECT_TRUE(boxes.boxes().empty());
 }
@@ -67,7 +67,7 @@ bool CloseWith(frmMain& w, int answer, lnw::shell::testing::RecordingDesktop& bo
 TEST_F(MainWindowTest, OpensTheSavedProjectWithItsOwnValues) {
   Open();
   Enter("uncSysCap", 25.0);
-  EXPECT_TRUE(session.bProjectDirty);
+  EXPECT_TRUE(session.Document.Modified());
   dialogs->names.push_back(QStringLiteral("Alpha"));
   EXPECT_FALSE(CloseWith(*window, lnw::ui::kAnswerYes, boxes));
   EXPECT_FALSE(session.obPDS); // released after the environment closed
@@ -81,7 +81,7 @@ TEST_F(MainWindowTest, OpensTheSavedProjectWithItsOwnValues) {
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("Alpha"));
   EXPECT_EQ(unc("uncSysCap")->Value(), 25.0);
   EXPECT_FALSE(session.bOpeningProject);
-  EXPECT_FALSE(session.bProjectDirty);
+  EXPECT_FALSE(session.Document.Modified());
 }
 
 TEST_F(MainWindowTest, ClosePromptCancelKeepsTheWindowOpen) {
@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, ClosePromptCancelKeepsTheWindowOpen) {
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].title, session.obResource->GetString(329));
   EXPECT_TRUE(session.obPDS);
-  EXPECT_TRUE(session.bProjectDirty);
+  EXPECT_TRUE(session.Document.Modified());
 }
 
 TEST_F(MainWindowTest, ClosePromptNoClosesWithoutSaving) {
@@ -132,16 +132,16 @@ TEST_F(MainWindowTest, FailedProjectSaveKeepsTheWindowOpenAndTheProjectUnsaved) 
   // Yes, but the user cancels the name of the new project.
   EXPECT_TRUE(CloseWith(*window, lnw::ui::kAnswerYes, boxes));
   EXPECT_TRUE(session.obPDS);
-  EXPECT_TRUE(session.bProjectDirty);
+  EXPECT_TRUE(session.Document.Modified());
 }
 
 TEST_F(MainWindowTest, FailedSystemStoreKeepsTheWindowOpen) {
   Open();
   Enter("uncSysCap", 30.0);
-  ASSERT_TRUE(QFile::remove(session.sProjectDbPath));
+  ASSERT_TRUE(QFile::remove(session.Document.DatabasePath));
   EXPECT_TRUE(CloseWith(*window, lnw::ui::kAnswerYes, boxes));
   EXPECT_TRUE(session.obPDS);
-  EXPECT_TRUE(session.bProjectDirty);
+  EXPECT_TRUE(session.Document.Modified());
   ASSERT_GE(boxes.boxes().size(), 2u); // the question, then the store's error box
   EXPECT_EQ(boxes.boxes()[1].title, QStringLiteral("LNW50"));
 }
@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, FailedSystemStoreKeepsTheWindowOpen) {
 TEST_F(MainWindowTest, EmptyFirstSystemNameStopsStartUpUntilTheNextActivation) {
   frmMain& first = Open();
   ASSERT_TRUE(first.SaveSystem());
-  session.SysData.System.sSystemName.clear(); // sorts before "System 1"
+  session.Document.Record.System.sSystemName.clear(); // sorts before "System 1"
   ASSERT_TRUE(SaveSysData(session, 0));
   dialogs->names.push_back(QStringLiteral("Nameless"));
   first.mnuProjectSave_Click();

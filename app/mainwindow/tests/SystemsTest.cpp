@@ -42,7 +42,7 @@ TEST_F(MainWindowTest, DuplicatingCopiesTheSystemUnderANumberedName) {
   ASSERT_TRUE(w.DupSystem());
   EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("System(2)"));
   ASSERT_TRUE(ReadSysData(session, QStringLiteral("System(2)")));
-  EXPECT_EQ(session.SysData.System.fSystemCapacity, 17.0f);
+  EXPECT_EQ(session.Document.Record.System.fSystemCapacity, 17.0f);
 }
 
 TEST_F(MainWindowTest, LeavingTheNameBoxReportsABadNameOnce) {

@@ -38,7 +38,7 @@ std::optional<bool> EngineReportLabels::SizesAsCalculated(const shell::SystemDat
 ReportContext ProgramReportContext(const shell::Session& session, ReportEngine* engine,
                                    ReportViewerHost* viewer) {
   ReportContext c;
-  c.sysData = &session.SysData;
+  c.sysData = &session.Document.Record;
   c.getString = [&session](std::int32_t id) { return session.Text(id); };
   c.unitConversion = session.obUnitConversion.get();
   c.engine = engine;
@@ -58,9 +58,10 @@ ReportContext ProgramReportContext(const shell::Session& session, ReportEngine* 
 }
 
 bool ShowLineSizingReport(shell::Session& session) {
-  EngineReportLabels labels(*session.Engine.obRefrigProp, session.SysData.System.nRefrigTypeIndex,
-                            session.SysData.System.nPipeSizingMethod,
-                            session.Engine.obPipeSizing.get(), session.PrefData.nDoubleRiserConfig);
+  EngineReportLabels labels(
+      *session.Engine.obRefrigProp, session.Document.Record.System.nRefrigTypeIndex,
+      session.Document.Record.System.nPipeSizingMethod, session.Engine.obPipeSizing.get(),
+      session.Document.Prefs.nDoubleRiserConfig);
   frmReportViewer viewer(session);
   clsGenerateReport report(ProgramReportContext(session, &labels, &viewer));
   return report.GenerateReport();

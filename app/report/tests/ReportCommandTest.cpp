@@ -48,7 +48,7 @@ TEST(ProgramReportContext, TakesTheSessionsRecordsAndTexts) {
   session.sTitleText = "Line sizing";
   session.sPSMAshrae = "ASHRAE";
   const ReportContext c = ProgramReportContext(session, nullptr, nullptr);
-  EXPECT_EQ(c.sysData, &session.SysData);
+  EXPECT_EQ(c.sysData, &session.Document.Record);
   EXPECT_EQ(c.titleText, "Line sizing");
   EXPECT_EQ(c.psmAshrae, "ASHRAE");
   EXPECT_EQ(c.desktop, &session.Desktop()); // the report's boxes go to the session's desktop

@@ -131,8 +131,10 @@ bool IsCountEntry(Entry e);
 void SetEntryValue(shell::SystemData& d, Entry e, double value);
 std::int16_t& FittingRef(shell::SystemData& d, Line line, Fitting f);
 float& ResultRef(shell::SystemData& d, Result r);
+float ResultRef(const shell::SystemData& d, Result r);
 // The stored pipe size (thousandths of an inch) a list shows.
 std::int16_t& StoredSize(shell::SystemData& d, SizeList l);
+std::int16_t StoredSize(const shell::SystemData& d, SizeList l);
 Line LineOf(SizeList l);
 Section SectionOf(SizeList l);
 SizeList ListOf(Line line, Section s);

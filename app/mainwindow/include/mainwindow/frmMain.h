@@ -1,21 +1,23 @@
-// The program's main window: the tree of the project's systems, the input
-// pane and the suction, discharge and liquid tabs, and the results tab with
-// its pipe-size overrides. The window moves values between its controls and
-// the current-system record; its presenter (SizingPresenter.h) holds the
-// sizing rules and drives the engine. The open project and its commands are
-// the project core's (project/ProjectCommands.h): the window asks what they
-// ask, shows the document and forwards.
+// The program's main window: the menus, the toolbar, the tree of the
+// project's systems, the input pane and the tab control with the suction,
+// discharge and liquid tabs (LineTab.h) and the results tab with its
+// pipe-size overrides (ResultsTab.h). The window moves values between its
+// controls and the current-system record and wires the tabs to its presenter
+// (SizingPresenter.h), which holds the sizing rules and drives the engine.
+// The open project and its commands are the project core's
+// (project/ProjectCommands.h): the window asks what they ask, shows the
+// document and forwards.
 //
 // Every control's objectName is its control name (control arrays as
 // <name>_<index>). Procedures return true on success; a failing procedure
 // has reported its error and its callers abandon their sequence.
 #pragma once
 
+#include "mainwindow/EntryFields.h"
 #include "mainwindow/SizingPresenter.h"
 #include "project/ProjectCommands.h"
 #include "shell/ProjectAdapters.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
@@ -29,7 +31,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -38,10 +39,12 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-class QVBoxLayout;
 class quUnitNum;
 
 namespace lnw::mainwindow {
+
+class LineTab;
+class ResultsTab;
 
 class frmMain : public QMainWindow, private SizingView, private project::ProjectWindow {
   Q_OBJECT
@@ -197,7 +200,7 @@ public:
 
   // The six temperature fields whose limits follow the refrigerant.
   std::array<quUnitNum*, 6> LimitFieldControls() const;
-  quUnitNum* entry(Entry e) const { return m_entry[static_cast<std::size_t>(e)]; }
+  quUnitNum* entry(Entry e) const;
 
   // Controls by name, for tests and checks of the control names.
   quUnitNum* unc(const QString& name) const;
@@ -223,25 +226,15 @@ private:
   void fitToolbar();
   void buildCentral();
   void buildInputPane(QWidget* host);
-  void buildLineTabs(QWidget* host);
-  void buildResultsTab(QWidget* page);
-  void buildLineTab(Line line, QWidget* page);
-  // The frames of a line tab side by side (wide) or in two columns; wide
-  // when the tab has the room.
-  void arrangeLineTab(int line, bool wide);
-  void fitLineTab(int line);
-  quUnitNum* addField(QWidget* parent, const QString& name, const QString& caption, int units,
-                      const QString& format, const QString& formatMetric);
-  quUnitNum* addEntry(QWidget* parent, Entry e, const char* caption, const QString& format,
-                      const QString& formatMetric);
-  // Captions of the entries of one box share one width.
+  void buildTabs(QWidget* host);
+  LineTab& lineTab(Line line) const { return *m_lineTab[static_cast<std::size_t>(index(line))]; }
+  // Captions of the entries of one box share one width (again after their
+  // texts changed).
   void alignCaptions();
-  // The totals of a riser line into section row 1 (riser A), 2 (riser B) or
-  // 3 (their own).
-  void placeTotals(Line line, int row);
   void placeNotInUseNote();
-  // Every entry field of the input pane and line tabs (results excluded).
-  const std::vector<quUnitNum*>& entryFields() const;
+  // Every entry field of the input pane and line tabs (results excluded), in
+  // the order they were made.
+  std::vector<quUnitNum*> entryFields() const;
   void connectSignals();
   void connectSystemCommands();
   void fillResultList(QComboBox* list);
@@ -256,7 +249,6 @@ private:
   void refreshRefrigerantList(std::int16_t code);
   bool layoutLine(int line);
   bool riserLineLayout(int line);
-  bool selectStored(QComboBox* list, std::int16_t stored);
   QTreeWidgetItem* firstSystemNode() const;
   QTreeWidgetItem* lastSystemNode() const;
   QTreeWidgetItem* addSystemNode(const QString& name);
@@ -392,49 +384,12 @@ private:
   QAction* mnuPrj[5] = {};
   std::array<QCheckBox*, 3> m_lineBox{};
   QCheckBox* chkCalcCharge = nullptr;
-  std::array<quUnitNum*, kEntryCount> m_entry{};
-  std::array<std::array<quUnitNum*, kFittingCount>, 3> m_fitting{};
-  std::array<quUnitNum*, kResultCount> m_result{};
-  std::array<QComboBox*, kSizeListCount> m_sizeList{};
-  std::vector<quUnitNum*> m_captioned;
-  // The input pane's captions of fields that are no unit-entry fields.
-  std::vector<QLabel*> m_paneLabels;
-  std::vector<quUnitNum*> m_entryFields; // in the order they were made
-  // Frames of each line tab (the first are the line's, the last the
-  // fittings; unused slots empty).
-  std::array<std::array<QGroupBox*, 4>, 3> m_lineFrames{};
-  // The columns of each line tab and whether its frames stand side by side.
-  std::array<std::array<QVBoxLayout*, 3>, 3> m_lineColumns{};
-  std::array<bool, 3> m_lineWide{};
-  // What R-717 hides of the suction and discharge tabs.
-  std::array<QGroupBox*, 2> m_minLoadFrame{};
-  std::array<QLabel*, 2> m_riserLabel{};
-  std::array<QLabel*, 3> m_riserHeading{};
-  // The results tab: rows of the suction and discharge lines.
-  static constexpr int kResultsRows = 6; // grid rows of the suction line
-  struct RiserRows {
-    QLabel* section[3] = {}; // horizontal, riser A, riser B
-    QLabel* totals = nullptr;
-    quUnitNum* totalF = nullptr;
-    quUnitNum* totalPsi = nullptr;
-    QLabel* minCapHeading = nullptr;
-    QLabel* na = nullptr;
-    int totalsRow = 3;
-  };
-  std::array<RiserRows, 2> m_riserRows{};
-  QLabel* lblResLiqAllSec = nullptr;
-  QLabel* lblResLiqSC = nullptr;
-  QLabel* lblResLiqTot = nullptr;
-  QLabel* lblResLiqNA = nullptr;
-  // Why the lines could not be sized (until an input changes).
-  QLabel* lblResCalcError = nullptr;
-  // The results' rows, and the note above them while they were calculated
-  // before the entries changed.
-  QWidget* fraResults = nullptr;
-  QLabel* lblResStale = nullptr;
-  // The results tab shows results (of the entries or of those before).
-  bool m_resultsShown = false;
-  QGridLayout* m_resultsGrid = nullptr;
+  // The input pane's entries, and its captions' column.
+  EntryFields m_paneFields;
+  CaptionColumns m_paneCaptions;
+  // The pages of the tab control.
+  std::array<LineTab*, 3> m_lineTab{};
+  ResultsTab* m_results = nullptr;
 };
 
 } // namespace lnw::mainwindow

@@ -16,9 +16,13 @@ class QRadioButton;
 class QTabWidget;
 class QGroupBox;
 
-namespace lnw::shell {
-struct Session;
+namespace lnw {
+class CResource;
 }
+namespace lnw::shell {
+class DesktopServices;
+struct Session;
+} // namespace lnw::shell
 
 namespace lnw::mainwindow {
 
@@ -41,12 +45,22 @@ private:
   int m_arrangement = -1;
 };
 
+// What the dialog shows and uses: the preferences in effect as it opens,
+// the program's texts (none: its own captions) and the desktop of its error
+// boxes and its help.
+struct PreferencesSetup {
+  shell::DesktopServices& desktop;
+  lnw::CResource* texts = nullptr;
+  project::Preferences inEffect;
+};
+// The session's: its unit system, the open project's preferences and the
+// company name of the suite's settings.
+PreferencesSetup PreferencesSetupOf(const shell::Session& session);
+
 class frmPreferences : public QDialog {
   Q_OBJECT
 public:
-  // Shows the session's unit system, the open project's preferences and the
-  // company name of the suite's settings.
-  explicit frmPreferences(const lnw::shell::Session& session, QWidget* parent = nullptr);
+  explicit frmPreferences(const PreferencesSetup& setup, QWidget* parent = nullptr);
 
   // True when the last OK changed a project preference.
   bool NeedToResetDirtyFlag() const { return m_needReset; }
@@ -69,8 +83,11 @@ protected:
 private:
   QRadioButton* option(const char* name) const;
 
-  const lnw::shell::Session& m_session;
+  shell::DesktopServices& m_desktop;
+  lnw::CResource* m_texts;
   // What is in effect as the dialog opens.
+  const project::Preferences m_inEffect;
+  // What the controls show (what is in effect, once loaded).
   project::Preferences m_shown;
   std::optional<project::Preferences> m_chosen;
   bool m_needReset = false;

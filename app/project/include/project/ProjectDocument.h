@@ -68,8 +68,6 @@ public:
   // The project has changes that are not saved: edits of the form, stored
   // systems, preferences. The listener hears every change of it.
   bool Modified() const { return m_modified; }
-  // The flag itself, for readers that keep a reference (the session).
-  const bool& ModifiedFlag() const { return m_modified; }
   void SetModified(bool modified);
   void OnModifiedChanged(std::function<void(bool)> listener);
 

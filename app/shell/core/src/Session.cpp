@@ -12,10 +12,7 @@
 namespace lnw::shell {
 
 Session::Session(std::unique_ptr<DesktopServices> desktop)
-    : SysData(Document.Record), PrefData(Document.Prefs), sProjectDbPath(Document.DatabasePath),
-      sDefaultDbPath(Document.DefaultDataPath), bProjectDirty(Document.ModifiedFlag()),
-      bResultsStale(Document.ResultsStale), bCalcError(Document.CalcError),
-      m_ownDesktop(desktop ? std::move(desktop) : std::make_unique<ConsoleDesktop>()),
+    : m_ownDesktop(desktop ? std::move(desktop) : std::make_unique<ConsoleDesktop>()),
       m_desktop(m_ownDesktop.get()) {}
 Session::~Session() = default;
 

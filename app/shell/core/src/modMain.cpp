@@ -395,8 +395,8 @@ bool SetFilePaths(Session& s) {
     if (!s.obPDS || s.obPDS->CurrentProject() == nullptr)
       throw lnw::Error(kErrObjectNotSet, kDefaultErrorSource,
                        "Object variable or With block variable not set");
-    s.sProjectDbPath = ProjectDatabasePath(*s.obPDS);
-    s.sDefaultDbPath = DefaultDatabasePath(*s.obPDS);
+    s.Document.DatabasePath = ProjectDatabasePath(*s.obPDS);
+    s.Document.DefaultDataPath = DefaultDatabasePath(*s.obPDS);
     return true;
   } catch (...) {
     ReportError(s.Desktop(), CurrentError(), kModule, "SetFilePaths");
@@ -406,23 +406,23 @@ bool SetFilePaths(Session& s) {
 
 bool ReadSysData(Session& s, const QString& systemName) {
   try {
-    SystemData d = s.SysData;
+    SystemData d = s.Document.Record;
     {
-      DbAccess a(s.sProjectDbPath, DbAccess::Recover);
+      DbAccess a(s.Document.DatabasePath, DbAccess::Recover);
       QSqlQuery q(db(a));
       if (!selectByName(q, systemName)) {
         // Another system's values must not pass for this one's.
-        s.SysData = emptyRecord();
+        s.Document.Record = emptyRecord();
         throw systemNotFound(systemName);
       }
       readSystemRow(s.obResource.get(), q, d, systemName, !s.bRefrigChanged);
     }
-    s.SysData = d;
-    if (s.SysData.Flags.nResultsDirty == -1.0f) {
-      s.bResultsStale = true;
+    s.Document.Record = d;
+    if (s.Document.Record.Flags.nResultsDirty == -1.0f) {
+      s.Document.ResultsStale = true;
     } else {
-      s.bResultsStale = false;
-      s.bCalcError = false;
+      s.Document.ResultsStale = false;
+      s.Document.CalcError = false;
     }
     return true;
   } catch (...) {
@@ -433,16 +433,16 @@ bool ReadSysData(Session& s, const QString& systemName) {
 
 bool ReadResults(Session& s, const QString& systemName) {
   try {
-    SystemData d = s.SysData;
+    SystemData d = s.Document.Record;
     {
-      DbAccess a(s.sProjectDbPath, DbAccess::Recover);
+      DbAccess a(s.Document.DatabasePath, DbAccess::Recover);
       QSqlQuery q(db(a));
       if (!selectByName(q, systemName)) {
         const SystemData empty = emptyRecord();
-        s.SysData.SuctionRes = empty.SuctionRes;
-        s.SysData.DischargeRes = empty.DischargeRes;
-        s.SysData.LiquidRes = empty.LiquidRes;
-        s.SysData.Flags = empty.Flags;
+        s.Document.Record.SuctionRes = empty.SuctionRes;
+        s.Document.Record.DischargeRes = empty.DischargeRes;
+        s.Document.Record.LiquidRes = empty.LiquidRes;
+        s.Document.Record.Flags = empty.Flags;
         throw systemNotFound(systemName);
       }
       readResults(q, q.record(), d, systemName);
@@ -450,7 +450,7 @@ bool ReadResults(Session& s, const QString& systemName) {
     if (const auto fault = SystemDomainFault(d))
       throw systemOutOfDomain(s.obResource.get(), QString::fromStdString(d.System.sSystemName),
                               *fault);
-    s.SysData = d;
+    s.Document.Record = d;
     return true;
   } catch (...) {
     ReportError(s.Desktop(), CurrentError(), kModule, "ReadResults");
@@ -460,7 +460,7 @@ bool ReadResults(Session& s, const QString& systemName) {
 
 bool SaveSysData(Session& s, std::int32_t systemId) {
   try {
-    saveSystemRow(s.obResource.get(), s.sProjectDbPath, systemId, s.SysData);
+    saveSystemRow(s.obResource.get(), s.Document.DatabasePath, systemId, s.Document.Record);
     return true;
   } catch (...) {
     ReportError(s.Desktop(), CurrentError(), kModule, "SaveSysData");
@@ -473,7 +473,7 @@ bool GetSystemNames(Session& s) {
     std::vector<QString> names;
     std::vector<std::int32_t> ids;
     {
-      DbAccess a(s.sProjectDbPath, DbAccess::Recover);
+      DbAccess a(s.Document.DatabasePath, DbAccess::Recover);
       listSystems(a, names, ids);
     }
     names.emplace_back();
@@ -489,7 +489,7 @@ bool GetSystemNames(Session& s) {
 
 bool ReadDefaultSysData(Session& s) {
   try {
-    readDefaultRow(s.sDefaultDbPath, s.SysData, s.bRefrigChanged);
+    readDefaultRow(s.Document.DefaultDataPath, s.Document.Record, s.bRefrigChanged);
     return true;
   } catch (...) {
     ReportError(s.Desktop(), CurrentError(), kModule, "ReadDefaultSysData");
@@ -499,7 +499,7 @@ bool ReadDefaultSysData(Session& s) {
 
 bool ResetDirtyFlagForAllSystems(Session& s, std::int16_t value) {
   try {
-    markResults(s.sProjectDbPath, value);
+    markResults(s.Document.DatabasePath, value);
     return true;
   } catch (...) {
     ReportError(s.Desktop(), CurrentError(), kModule, "ResetDirtyFlagForAllSystems");
@@ -509,12 +509,12 @@ bool ResetDirtyFlagForAllSystems(Session& s, std::int16_t value) {
 
 bool ReadPrefData(Session& s) {
   try {
-    ProjectPrefs p = s.PrefData;
+    ProjectPrefs p = s.Document.Prefs;
     {
-      DbAccess a(s.sProjectDbPath, DbAccess::Recover);
+      DbAccess a(s.Document.DatabasePath, DbAccess::Recover);
       readPreferences(s.obResource.get(), a, p);
     }
-    s.PrefData = p;
+    s.Document.Prefs = p;
     return true;
   } catch (...) {
     ReportError(s.Desktop(), CurrentError(), kModule, "ReadPrefData");
@@ -524,7 +524,7 @@ bool ReadPrefData(Session& s) {
 
 bool SavePrefData(Session& s) {
   try {
-    savePreferences(s.sProjectDbPath, s.PrefData);
+    savePreferences(s.Document.DatabasePath, s.Document.Prefs);
     return true;
   } catch (...) {
     ReportError(s.Desktop(), CurrentError(), kModule, "SavePrefData");

@@ -42,13 +42,13 @@ protected:
     ASSERT_TRUE(lnw::suite::ProjectServices::CreateProjectDatabase(
         projectDb, QDir(binDir()).filePath("LNW50.ro"), &error))
         << error.toStdString();
-    session.sProjectDbPath = projectDb;
-    session.sDefaultDbPath = QDir(binDir()).filePath("LNW50.ro");
-    session.SysData = SystemData{};
-    session.PrefData = ProjectPrefs{};
+    session.Document.DatabasePath = projectDb;
+    session.Document.DefaultDataPath = QDir(binDir()).filePath("LNW50.ro");
+    session.Document.Record = SystemData{};
+    session.Document.Prefs = ProjectPrefs{};
     session.bRefrigChanged = false;
-    session.bResultsStale = false;
-    session.bCalcError = false;
+    session.Document.ResultsStale = false;
+    session.Document.CalcError = false;
   }
 
   // The number of the error in the last standard error box, or 0.

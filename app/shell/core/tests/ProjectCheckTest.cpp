@@ -86,11 +86,11 @@ TEST_F(ProjectDbTest, ValuesNotExactlyOfTheirFieldAreRefusedNamingSystemAndField
       run(projectDb, asText(projectDb, prefs ? "Preferences" : "Systems", c.textColumn));
     run(projectDb, {c.update});
     boxes.clear();
-    session.SysData = SystemData{};
-    session.PrefData = ProjectPrefs{};
+    session.Document.Record = SystemData{};
+    session.Document.Prefs = ProjectPrefs{};
     EXPECT_FALSE(prefs ? ReadPrefData(session) : ReadSysData(session, "System")) << c.update;
     EXPECT_TRUE(lastBox().contains(c.message)) << c.update << ": " << lastBox().toStdString();
-    EXPECT_EQ(session.SysData, SystemData{}) << c.update;
+    EXPECT_EQ(session.Document.Record, SystemData{}) << c.update;
     QString why;
     EXPECT_FALSE(CheckProjectData(session, projectDb, &why)) << c.update;
     EXPECT_TRUE(why.contains(c.message)) << c.update << ": " << why.toStdString();
@@ -103,7 +103,7 @@ TEST_F(ProjectDbTest, ValuesNotExactlyOfTheirFieldAreRefusedNamingSystemAndField
                   "nSuctionHorizPipeSizeIdx = 12000, nDischargeHorizPipeSizeIdx = -1000, "
                   "fSuctionLineLength = 0"});
   EXPECT_TRUE(ReadSysData(session, "System")) << lastBox().toStdString();
-  EXPECT_EQ(session.SysData.Suction.nGV, 2);
+  EXPECT_EQ(session.Document.Record.Suction.nGV, 2);
   QString why;
   EXPECT_TRUE(CheckProjectData(session, projectDb, &why)) << why.toStdString();
 }
@@ -161,7 +161,7 @@ TEST_F(ProjectDbTest, RecordsByPathAndId) {
 
 TEST_F(ProjectDbTest, RecordsThatCouldNotBeOpenedAgainAreNotSaved) {
   ASSERT_TRUE(ReadSysData(session, "System"));
-  session.SysData.Suction.fLineLength = -5.0f;
+  session.Document.Record.Suction.fLineLength = -5.0f;
   EXPECT_FALSE(SaveSysData(session, 0));
   EXPECT_TRUE(lastBox().contains("fSuctionLineLength (value -5)")) << lastBox().toStdString();
   ASSERT_TRUE(GetSystemNames(session));

@@ -117,7 +117,7 @@ TEST_F(ProjectDbTest, SchemaHoldsEveryColumnOfTheRecord) {
 TEST_F(ProjectDbTest, SystemRoundTripsFieldByField) {
   const std::string name = "O'Brien \"Quoted\" K\xc3\xa4ltesatz \xc3\x9c-1";
   const SystemData written = distinctRecord(name);
-  session.SysData = written;
+  session.Document.Record = written;
   ASSERT_TRUE(SaveSysData(session, 0));
   ASSERT_TRUE(GetSystemNames(session));
   ASSERT_EQ(session.sSystemNames.size(), 3u); // default system, ours, end entry
@@ -126,74 +126,74 @@ TEST_F(ProjectDbTest, SystemRoundTripsFieldByField) {
     if (session.sSystemNames[i] == QString::fromStdString(name)) id = session.nSystemIds[i];
   EXPECT_GT(id, 0);
 
-  session.SysData = SystemData{};
-  session.bResultsStale = true;
-  session.bCalcError = true;
+  session.Document.Record = SystemData{};
+  session.Document.ResultsStale = true;
+  session.Document.CalcError = true;
   ASSERT_TRUE(ReadSysData(session, QString::fromStdString(name)));
-  EXPECT_EQ(session.SysData, written);
-  EXPECT_FALSE(session.bResultsStale);
-  EXPECT_FALSE(session.bCalcError);
+  EXPECT_EQ(session.Document.Record, written);
+  EXPECT_FALSE(session.Document.ResultsStale);
+  EXPECT_FALSE(session.Document.CalcError);
   EXPECT_TRUE(boxes.boxes().empty());
 
   // Names match without regard to letter case (ASCII letters).
-  session.SysData = SystemData{};
+  session.Document.Record = SystemData{};
   ASSERT_TRUE(ReadSysData(session, "o'brien \"QUOTED\" K\xc3\xa4ltesatz \xc3\x9c-1"));
-  EXPECT_EQ(session.SysData.System.sSystemName, name);
+  EXPECT_EQ(session.Document.Record.System.sSystemName, name);
 
   // Saving again under its id edits the row and keeps the id.
-  session.SysData.System.fSystemCapacity = 42.5f;
+  session.Document.Record.System.fSystemCapacity = 42.5f;
   ASSERT_TRUE(SaveSysData(session, id));
   ASSERT_TRUE(GetSystemNames(session));
   EXPECT_EQ(session.sSystemNames.size(), 3u);
-  session.SysData = SystemData{};
+  session.Document.Record = SystemData{};
   ASSERT_TRUE(ReadSysData(session, QString::fromStdString(name)));
-  EXPECT_FLOAT_EQ(session.SysData.System.fSystemCapacity, 42.5f);
+  EXPECT_FLOAT_EQ(session.Document.Record.System.fSystemCapacity, 42.5f);
 }
 
 TEST_F(ProjectDbTest, StaleResultsAreNotWrittenAndMarkTheSystemStale) {
-  session.SysData = distinctRecord("Stale");
-  session.SysData.Flags.nResultsDirty = -1.0f;
+  session.Document.Record = distinctRecord("Stale");
+  session.Document.Record.Flags.nResultsDirty = -1.0f;
   ASSERT_TRUE(SaveSysData(session, 0));
-  session.SysData = SystemData{};
+  session.Document.Record = SystemData{};
   ASSERT_TRUE(ReadSysData(session, "Stale"));
-  EXPECT_TRUE(session.bResultsStale);
-  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE); // table default
-  EXPECT_EQ(session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_FLOAT_EQ(session.SysData.SuctionRes.fTotalPDTemp, 0.0f);
-  EXPECT_FLOAT_EQ(session.SysData.Flags.nResultsDirty, -1.0f);
-  EXPECT_EQ(session.SysData.Flags.nUserModified, -1);
-  EXPECT_EQ(session.SysData.System.sSystemName, "Stale");
+  EXPECT_TRUE(session.Document.ResultsStale);
+  EXPECT_EQ(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE); // table default
+  EXPECT_EQ(session.Document.Record.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_FLOAT_EQ(session.Document.Record.SuctionRes.fTotalPDTemp, 0.0f);
+  EXPECT_FLOAT_EQ(session.Document.Record.Flags.nResultsDirty, -1.0f);
+  EXPECT_EQ(session.Document.Record.Flags.nUserModified, -1);
+  EXPECT_EQ(session.Document.Record.System.sSystemName, "Stale");
 }
 
 TEST_F(ProjectDbTest, UnknownNameFailsAndKeepsNoOtherSystemsValues) {
-  session.SysData = distinctRecord("Other");
-  session.bResultsStale = false;
+  session.Document.Record = distinctRecord("Other");
+  session.Document.ResultsStale = false;
   EXPECT_FALSE(ReadSysData(session, "No such system"));
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_TRUE(lastBox().contains("Number: 3021"));
   EXPECT_TRUE(lastBox().contains("Method Name: ReadSysData"));
-  EXPECT_EQ(session.SysData.System, SysDataSystem{});
-  EXPECT_EQ(session.SysData.Suction, SysDataLine{});
-  EXPECT_EQ(session.SysData.Liquid, SysDataLiquid{});
-  EXPECT_EQ(session.SysData.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_EQ(session.SysData.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_FLOAT_EQ(session.SysData.SuctionRes.fTotalPDTemp, 0.0f);
-  EXPECT_FLOAT_EQ(session.SysData.Flags.nResultsDirty, -1.0f);
-  EXPECT_FALSE(session.bResultsStale); // the flags change only on success
+  EXPECT_EQ(session.Document.Record.System, SysDataSystem{});
+  EXPECT_EQ(session.Document.Record.Suction, SysDataLine{});
+  EXPECT_EQ(session.Document.Record.Liquid, SysDataLiquid{});
+  EXPECT_EQ(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_EQ(session.Document.Record.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_FLOAT_EQ(session.Document.Record.SuctionRes.fTotalPDTemp, 0.0f);
+  EXPECT_FLOAT_EQ(session.Document.Record.Flags.nResultsDirty, -1.0f);
+  EXPECT_FALSE(session.Document.ResultsStale); // the flags change only on success
 
-  session.SysData = distinctRecord("Other");
-  const SysDataSystem inputs = session.SysData.System;
+  session.Document.Record = distinctRecord("Other");
+  const SysDataSystem inputs = session.Document.Record.System;
   EXPECT_FALSE(ReadResults(session, "No such system"));
-  EXPECT_EQ(session.SysData.System, inputs);
-  EXPECT_EQ(session.SysData.DischargeRes.nVertBPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_FLOAT_EQ(session.SysData.DischargeRes.fMinOECap, 0.0f);
+  EXPECT_EQ(session.Document.Record.System, inputs);
+  EXPECT_EQ(session.Document.Record.DischargeRes.nVertBPipeSizeIdx, PIPE_SIZE_NONE);
+  EXPECT_FLOAT_EQ(session.Document.Record.DischargeRes.fMinOECap, 0.0f);
 }
 
 TEST_F(ProjectDbTest, DefaultSystemComesFromTheDefaultData) {
-  session.SysData.System.sSystemName = "Mine";
-  session.SysData.System.nPipeSizingMethod = 0;
+  session.Document.Record.System.sSystemName = "Mine";
+  session.Document.Record.System.nPipeSizingMethod = 0;
   ASSERT_TRUE(ReadDefaultSysData(session));
-  const SysDataSystem& s = session.SysData.System;
+  const SysDataSystem& s = session.Document.Record.System;
   EXPECT_EQ(s.sSystemName, "Mine");   // never read
   EXPECT_EQ(s.nPipeSizingMethod, 0);  // never read
   EXPECT_EQ(s.nRefrigTypeIndex, 0);
@@ -206,46 +206,47 @@ TEST_F(ProjectDbTest, DefaultSystemComesFromTheDefaultData) {
   EXPECT_GE(s.fSystemCapacity, 1.0f);
   EXPECT_LE(s.fMinSystemCapacity, s.fSystemCapacity);
   // Minimum-load conditions within the R-22 limits.
-  EXPECT_FLOAT_EQ(session.SysData.Suction.fMinSST, 30.0f);
-  EXPECT_FLOAT_EQ(session.SysData.Suction.fMinSHorSCT, 15.0f);
-  EXPECT_FLOAT_EQ(session.SysData.Suction.fLiqTempOrGSH, 90.0f);
-  EXPECT_FLOAT_EQ(session.SysData.Discharge.fMinSHorSCT, 105.0f);
-  EXPECT_FLOAT_EQ(session.SysData.Discharge.fLiqTempOrGSH, 30.0f);
-  EXPECT_LE(session.SysData.Suction.fRiserLength, session.SysData.Suction.fLineLength);
-  EXPECT_FLOAT_EQ(session.SysData.Flags.nResultsDirty, -1.0f);
+  EXPECT_FLOAT_EQ(session.Document.Record.Suction.fMinSST, 30.0f);
+  EXPECT_FLOAT_EQ(session.Document.Record.Suction.fMinSHorSCT, 15.0f);
+  EXPECT_FLOAT_EQ(session.Document.Record.Suction.fLiqTempOrGSH, 90.0f);
+  EXPECT_FLOAT_EQ(session.Document.Record.Discharge.fMinSHorSCT, 105.0f);
+  EXPECT_FLOAT_EQ(session.Document.Record.Discharge.fLiqTempOrGSH, 30.0f);
+  EXPECT_LE(session.Document.Record.Suction.fRiserLength,
+            session.Document.Record.Suction.fLineLength);
+  EXPECT_FLOAT_EQ(session.Document.Record.Flags.nResultsDirty, -1.0f);
 
   // While the refrigerant changes, the record keeps its refrigerant and material.
-  session.SysData.System.nRefrigTypeIndex = 3;
-  session.SysData.System.nPipeMaterialIndex = 1;
+  session.Document.Record.System.nRefrigTypeIndex = 3;
+  session.Document.Record.System.nPipeMaterialIndex = 1;
   session.bRefrigChanged = true;
   ASSERT_TRUE(ReadDefaultSysData(session));
-  EXPECT_EQ(session.SysData.System.nRefrigTypeIndex, 3);
-  EXPECT_EQ(session.SysData.System.nPipeMaterialIndex, 1);
+  EXPECT_EQ(session.Document.Record.System.nRefrigTypeIndex, 3);
+  EXPECT_EQ(session.Document.Record.System.nPipeMaterialIndex, 1);
 }
 
 TEST_F(ProjectDbTest, RefrigerantChangeKeepsTheSizingMethodOnRead) {
-  session.SysData = distinctRecord("Method");
-  session.SysData.System.nPipeSizingMethod = 1;
+  session.Document.Record = distinctRecord("Method");
+  session.Document.Record.System.nPipeSizingMethod = 1;
   ASSERT_TRUE(SaveSysData(session, 0));
-  session.SysData.System.nPipeSizingMethod = 0;
+  session.Document.Record.System.nPipeSizingMethod = 0;
   session.bRefrigChanged = true;
   ASSERT_TRUE(ReadSysData(session, "Method"));
-  EXPECT_EQ(session.SysData.System.nPipeSizingMethod, 0);
+  EXPECT_EQ(session.Document.Record.System.nPipeSizingMethod, 0);
 }
 
 TEST_F(ProjectDbTest, PreferencesRoundTripAndEmptyTableStaysEmpty) {
   ASSERT_TRUE(ReadPrefData(session));
-  EXPECT_EQ(session.PrefData, (ProjectPrefs{1, 1, 0, 1, 0}));
-  session.PrefData = ProjectPrefs{0, 1, 0, 1, 2};
+  EXPECT_EQ(session.Document.Prefs, (ProjectPrefs{1, 1, 0, 1, 0}));
+  session.Document.Prefs = ProjectPrefs{0, 1, 0, 1, 2};
   ASSERT_TRUE(SavePrefData(session));
-  session.PrefData = ProjectPrefs{};
+  session.Document.Prefs = ProjectPrefs{};
   ASSERT_TRUE(ReadPrefData(session));
-  EXPECT_EQ(session.PrefData, (ProjectPrefs{0, 1, 0, 1, 2}));
+  EXPECT_EQ(session.Document.Prefs, (ProjectPrefs{0, 1, 0, 1, 2}));
 
   sql(projectDb, "DELETE FROM Preferences");
-  session.PrefData = ProjectPrefs{1, 0, 1, 1, 1};
+  session.Document.Prefs = ProjectPrefs{1, 0, 1, 1, 1};
   EXPECT_FALSE(ReadPrefData(session)); // an empty table is an error
-  EXPECT_EQ(session.PrefData, (ProjectPrefs{1, 0, 1, 1, 1}));
+  EXPECT_EQ(session.Document.Prefs, (ProjectPrefs{1, 0, 1, 1, 1}));
   EXPECT_TRUE(SavePrefData(session)); // writes nothing
   EXPECT_EQ(boxes.boxes().size(), 1u);
   EXPECT_FALSE(ReadPrefData(session)); // the table is still empty
@@ -271,41 +272,42 @@ TEST_F(ProjectDbTest, ListsSystemsInNameOrderWithThirtyTwoBitIds) {
 }
 
 TEST_F(ProjectDbTest, ResetDirtyFlagMarksEveryRow) {
-  session.SysData = distinctRecord("Current");
+  session.Document.Record = distinctRecord("Current");
   ASSERT_TRUE(SaveSysData(session, 0));
   ASSERT_TRUE(ResetDirtyFlagForAllSystems(session, -1));
   ASSERT_TRUE(ReadSysData(session, "Current"));
-  EXPECT_TRUE(session.bResultsStale);
-  EXPECT_EQ(session.SysData.SuctionRes, distinctRecord("Current").SuctionRes); // results kept
+  EXPECT_TRUE(session.Document.ResultsStale);
+  EXPECT_EQ(session.Document.Record.SuctionRes,
+            distinctRecord("Current").SuctionRes); // results kept
 
   sql(projectDb, "DELETE FROM Systems");
   EXPECT_FALSE(ResetDirtyFlagForAllSystems(session, -1));
   EXPECT_FALSE(GetSystemNames(session));
   EXPECT_TRUE(lastBox().contains("Number: 3021"));
-  session.SysData = distinctRecord("Added");
+  session.Document.Record = distinctRecord("Added");
   EXPECT_TRUE(SaveSysData(session, 7)); // no row of that id: a new row
   ASSERT_TRUE(GetSystemNames(session));
   EXPECT_EQ(session.sSystemNames.size(), 2u);
 }
 
 TEST_F(ProjectDbTest, MissingDatabaseIsReportedAndNotCreated) {
-  session.sProjectDbPath = tmp.filePath("missing/LNW50.MDB");
-  session.SysData = distinctRecord("Kept");
-  const SystemData before = session.SysData;
+  session.Document.DatabasePath = tmp.filePath("missing/LNW50.MDB");
+  session.Document.Record = distinctRecord("Kept");
+  const SystemData before = session.Document.Record;
   EXPECT_FALSE(ReadSysData(session, "Kept"));
   EXPECT_FALSE(SaveSysData(session, 0));
   EXPECT_FALSE(SavePrefData(session));
-  EXPECT_EQ(session.SysData, before);
-  EXPECT_FALSE(QFile::exists(session.sProjectDbPath));
+  EXPECT_EQ(session.Document.Record, before);
+  EXPECT_FALSE(QFile::exists(session.Document.DatabasePath));
   ASSERT_EQ(boxes.boxes().size(), 3u);
   EXPECT_TRUE(boxes.boxes()[0].text.contains("Number: 3024"));
   EXPECT_TRUE(boxes.boxes()[1].text.contains("Method Name: SaveSysData"));
   EXPECT_EQ(boxes.boxes()[0].title, "LNW50");
   EXPECT_EQ(boxes.boxes()[0].icon, lnw::ui::kCritical);
 
-  session.sDefaultDbPath = tmp.filePath("missing.ro");
+  session.Document.DefaultDataPath = tmp.filePath("missing.ro");
   EXPECT_FALSE(ReadDefaultSysData(session));
-  EXPECT_EQ(session.SysData, before);
+  EXPECT_EQ(session.Document.Record, before);
 }
 
 TEST_F(ProjectDbTest, CorruptedDatabaseIsReportedAndLeftUntouched) {
@@ -314,13 +316,13 @@ TEST_F(ProjectDbTest, CorruptedDatabaseIsReportedAndLeftUntouched) {
   f.write(QByteArray(4096, '\x5a'));
   f.close();
   const QByteArray bytes = fileBytes(projectDb);
-  session.SysData = distinctRecord("Kept");
-  const SystemData before = session.SysData;
+  session.Document.Record = distinctRecord("Kept");
+  const SystemData before = session.Document.Record;
   EXPECT_FALSE(ReadSysData(session, "Kept"));
   EXPECT_FALSE(SaveSysData(session, 0));
   EXPECT_FALSE(SavePrefData(session));
   EXPECT_FALSE(GetSystemNames(session));
-  EXPECT_EQ(session.SysData, before);
+  EXPECT_EQ(session.Document.Record, before);
   EXPECT_EQ(fileBytes(projectDb), bytes);
   ASSERT_EQ(boxes.boxes().size(), 4u); // one standard error box each
   EXPECT_TRUE(boxes.boxes()[0].text.contains("Number: 3343"));
@@ -329,43 +331,43 @@ TEST_F(ProjectDbTest, CorruptedDatabaseIsReportedAndLeftUntouched) {
 TEST_F(ProjectDbTest, FailedSaveLeavesTheRowAsItWas) {
   // A table without one of the program's columns: the save fails as a whole.
   sql(projectDb, "ALTER TABLE Systems DROP COLUMN nLiquidSG");
-  session.SysData = distinctRecord("System");
+  session.Document.Record = distinctRecord("System");
   ASSERT_TRUE(GetSystemNames(session));
   const std::int32_t id = session.nSystemIds[0];
   EXPECT_FALSE(SaveSysData(session, id));
   EXPECT_TRUE(lastBox().contains("Number: 3265")) << lastBox().toStdString();
-  session.sDefaultDbPath = QDir(binDir()).filePath("LNW50.ro");
-  session.SysData = SystemData{};
+  session.Document.DefaultDataPath = QDir(binDir()).filePath("LNW50.ro");
+  session.Document.Record = SystemData{};
   EXPECT_FALSE(ReadSysData(session, "System")); // the column is missing for reading as well
-  EXPECT_EQ(session.SysData, SystemData{});
+  EXPECT_EQ(session.Document.Record, SystemData{});
 }
 
 TEST_F(ProjectDbTest, OldDatabasesWithoutTheExtraColumnStillWork) {
   sql(projectDb, "ALTER TABLE Systems DROP COLUMN fSuctionVertBPDSatTemp");
-  session.SysData = distinctRecord("Old");
+  session.Document.Record = distinctRecord("Old");
   ASSERT_TRUE(SaveSysData(session, 0));
-  SystemData expected = session.SysData;
-  session.SysData = SystemData{};
+  SystemData expected = session.Document.Record;
+  session.Document.Record = SystemData{};
   ASSERT_TRUE(ReadSysData(session, "Old"));
   expected.SuctionRes.fVertBPDTemp = 0.0f; // the field's old value stays
-  EXPECT_EQ(session.SysData, expected);
+  EXPECT_EQ(session.Document.Record, expected);
 }
 
 TEST_F(ProjectDbTest, OutOfRangeAndNullValuesFailTheRead) {
   sql(projectDb, "UPDATE Systems SET fSystemSST = 1e300");
-  session.SysData = SystemData{};
+  session.Document.Record = SystemData{};
   EXPECT_FALSE(ReadSysData(session, "System"));
   EXPECT_TRUE(lastBox().contains("Number: 6"));
-  EXPECT_EQ(session.SysData, SystemData{});
+  EXPECT_EQ(session.Document.Record, SystemData{});
 }
 
 TEST(SetFilePaths, NeedsAnOpenProject) {
   Session session;
   testing::RecordingDesktop boxes;
   testing::ScopedDesktop scoped(session, boxes);
-  session.sProjectDbPath = "before";
+  session.Document.DatabasePath = "before";
   EXPECT_FALSE(SetFilePaths(session));
-  EXPECT_EQ(session.sProjectDbPath, "before");
+  EXPECT_EQ(session.Document.DatabasePath, "before");
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_TRUE(boxes.boxes()[0].text.contains("Method Name: SetFilePaths"));
 }
@@ -377,11 +379,11 @@ namespace lnw::shell::test {
 namespace {
 
 TEST_F(ProjectDbTest, EmptyNameIsStoredAsText) {
-  session.SysData = SystemData{};
-  session.SysData.Flags.nResultsDirty = -1.0f;
+  session.Document.Record = SystemData{};
+  session.Document.Record.Flags.nResultsDirty = -1.0f;
   ASSERT_TRUE(SaveSysData(session, 0));
   ASSERT_TRUE(ReadSysData(session, ""));
-  EXPECT_EQ(session.SysData.System.sSystemName, "");
+  EXPECT_EQ(session.Document.Record.System.sSystemName, "");
   EXPECT_TRUE(ReadSysData(session, QString())); // a null name is the empty name
 }
 
@@ -424,11 +426,11 @@ TEST_F(ProjectDbTest, CrashDuringAWriteLeavesTheLastCommittedState) {
   }
   QSqlDatabase::removeDatabase(conn);
 
-  session.sProjectDbPath = QDir(crashed).filePath("LNW50.MDB");
+  session.Document.DatabasePath = QDir(crashed).filePath("LNW50.MDB");
   ASSERT_TRUE(GetSystemNames(session));
   EXPECT_EQ(session.sSystemNames.size(), 402u);
   ASSERT_TRUE(ReadSysData(session, "System"));
-  EXPECT_FLOAT_EQ(session.SysData.System.fSystemCapacity, 10.0f);
+  EXPECT_FLOAT_EQ(session.Document.Record.System.fSystemCapacity, 10.0f);
   EXPECT_FALSE(QFile::exists(QDir(crashed).filePath("LNW50.MDB-journal")));
 }
 
@@ -460,10 +462,10 @@ TEST_F(ProjectDbTest, ValuesOutsideTheirDomainAreRefused) {
     SetUp();
     sql(projectDb, QString("UPDATE Systems SET %1 = %2").arg(column, value));
     const QByteArray before = fileBytes(projectDb);
-    session.SysData = SystemData{};
-    session.SysData.System.sSystemName = "kept";
+    session.Document.Record = SystemData{};
+    session.Document.Record.System.sSystemName = "kept";
     EXPECT_FALSE(ReadSysData(session, "System")) << column;
-    EXPECT_EQ(session.SysData.System.sSystemName, "kept") << column;
+    EXPECT_EQ(session.Document.Record.System.sSystemName, "kept") << column;
     EXPECT_TRUE(lastBox().contains("\"System\"")) << lastBox().toStdString();
     EXPECT_TRUE(lastBox().contains(QString("%1 (value %2)").arg(column, value)))
         << lastBox().toStdString();
@@ -475,7 +477,7 @@ TEST_F(ProjectDbTest, ValuesOutsideTheirDomainAreRefused) {
   sql(projectDb, "UPDATE Systems SET nRefrigTypeIndex = 3, nPipeSizingMethod = 0, "
                  "nLiquidHorizPipeSizeIdx = -1000, nSuctionHorizPipeSizeIdx = 0");
   EXPECT_TRUE(ReadSysData(session, "System")) << lastBox().toStdString();
-  EXPECT_EQ(session.SysData.System.nRefrigTypeIndex, 3);
+  EXPECT_EQ(session.Document.Record.System.nRefrigTypeIndex, 3);
 }
 
 TEST_F(ProjectDbTest, ValuesThatNoFieldHoldsNameTheSystemAndField) {
@@ -492,9 +494,9 @@ TEST_F(ProjectDbTest, PreferencesOutsideTheirDomainAreRefused) {
     QFile::remove(projectDb);
     SetUp();
     sql(projectDb, QString("UPDATE Preferences SET %1 = %2").arg(column, value));
-    session.PrefData.nDoubleRiserConfig = 1;
+    session.Document.Prefs.nDoubleRiserConfig = 1;
     EXPECT_FALSE(ReadPrefData(session)) << column;
-    EXPECT_EQ(session.PrefData, ProjectPrefs{.nDoubleRiserConfig = 1});
+    EXPECT_EQ(session.Document.Prefs, ProjectPrefs{.nDoubleRiserConfig = 1});
     EXPECT_TRUE(lastBox().contains(QString("%1 (value %2)").arg(column, value)))
         << lastBox().toStdString();
   }

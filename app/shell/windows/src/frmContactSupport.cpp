@@ -183,8 +183,13 @@ bool SendEmail(DesktopServices& desktop, const QString& recipient,
 
 // The captions take the room up to their links, and the addresses are shown
 // whole.
-frmContactSupport::frmContactSupport(Session& session, QWidget* parent)
-    : QDialog(parent), m_session(session) {
+SupportSetup SupportSetupOf(const Session& session) {
+  return {session.Desktop(), session.obResource.get(),
+          session.obProgramController ? session.obProgramController->Info().TextInfo() : QString()};
+}
+
+frmContactSupport::frmContactSupport(const SupportSetup& setup, QWidget* parent)
+    : QDialog(parent), m_desktop(setup.desktop), m_programSummary(setup.programSummary) {
   setObjectName(QStringLiteral("frmContactSupport"));
   setWindowTitle(QStringLiteral("Contact Software Support"));
   SetDialogHints(this);
@@ -255,7 +260,7 @@ frmContactSupport::frmContactSupport(Session& session, QWidget* parent)
   connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   buttons->addWidget(ok);
   outer->addLayout(buttons);
-  if (m_session.obResource) LoadResStrings(*m_session.obResource, this);
+  if (setup.texts != nullptr) LoadResStrings(*setup.texts, this);
   // The links in the language's font, underlined, and shown whole.
   for (QLabel* l : {mail, web}) {
     QFont font = l->font();
@@ -279,30 +284,25 @@ frmContactSupport::frmContactSupport(Session& session, QWidget* parent)
 }
 
 void frmContactSupport::lblEmailLink_Click() {
-  DesktopServices& desktop = m_session.Desktop();
   try {
-    const QString summary = m_session.obProgramController
-                                ? m_session.obProgramController->Info().TextInfo()
-                                : QString();
     const QString shortName =
         m_pds != nullptr ? m_pds->ProgramShortName() : QString::fromLatin1(kProgramShortName);
     const QString subject = shortName + QStringLiteral(" Customer Support Request");
     // The window stays: its other way to reach support (the web site) can be
     // tried when the mail cannot be sent.
-    SendEmail(desktop, QString::fromLatin1(kSupportEmail), {QString()}, {QString()}, subject,
-              SupportEmailText(summary));
+    SendEmail(m_desktop, QString::fromLatin1(kSupportEmail), {QString()}, {QString()}, subject,
+              SupportEmailText(m_programSummary));
   } catch (...) {
-    DisplayError(desktop, CurrentError(), QStringLiteral("frmContactSupport"),
+    DisplayError(m_desktop, CurrentError(), QStringLiteral("frmContactSupport"),
                  QStringLiteral("lblEmailLink_Click"));
   }
 }
 
 void frmContactSupport::lblWebLink_Click() {
-  DesktopServices& desktop = m_session.Desktop();
   try {
-    ShowWebPage(desktop, QString::fromLatin1(kSupportWebPage));
+    ShowWebPage(m_desktop, QString::fromLatin1(kSupportWebPage));
   } catch (...) {
-    DisplayError(desktop, CurrentError(), QStringLiteral("frmContactSupport"),
+    DisplayError(m_desktop, CurrentError(), QStringLiteral("frmContactSupport"),
                  QStringLiteral("lblWebLink_Click"));
   }
 }

@@ -5,6 +5,7 @@
 #include "resources/MessageBox.h"
 #include "shell/DialogPlacement.h"
 #include "shell/ErrorHandler.h"
+#include "shell/Session.h"
 #include "shell/modMain.h"
 #include "suite/ProjectServices.h"
 
@@ -60,8 +61,14 @@ QString profileValue(QString value) {
 
 } // namespace
 
-frmSplash::frmSplash(Session& session, QWidget* mainWindow, QWidget* parent)
-    : QDialog(parent), m_session(session), m_mainWindow(mainWindow) {
+SplashSetup SplashSetupOf(const Session& session) {
+  return {session.Desktop(), session.sAppPath,
+          session.obPDS ? session.obPDS->ProgramDataFolder() : QString()};
+}
+
+frmSplash::frmSplash(const SplashSetup& setup, QWidget* mainWindow, QWidget* parent)
+    : QDialog(parent), m_desktop(setup.desktop), m_programFolder(setup.programFolder),
+      m_dataFolder(setup.dataFolder), m_mainWindow(mainWindow) {
   setObjectName(QStringLiteral("frmSplash"));
   setProperty("Tag", QStringLiteral("Splash"));
   SetDialogHints(this);
@@ -188,9 +195,7 @@ QString frmSplash::ReadVersionText(const QString& programFolder) {
 
 QString frmSplash::GetStringFromMessageFile(std::int32_t number, const QString& fileName) const {
   if (number == 0) return {};
-  return GetStringFromMessageFile(m_session.Desktop(), number, fileName,
-                                  m_session.obPDS ? m_session.obPDS->ProgramDataFolder()
-                                                  : QString());
+  return GetStringFromMessageFile(m_desktop, number, fileName, m_dataFolder);
 }
 
 QString frmSplash::GetStringFromMessageFile(DesktopServices& desktop, std::int32_t number,
@@ -240,7 +245,7 @@ void frmSplash::Form_Load() {
   try {
     setFixedHeight(6960 / kTwips);
     const QString folder =
-        m_session.sAppPath.isEmpty() ? QCoreApplication::applicationDirPath() : m_session.sAppPath;
+        m_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_programFolder;
     lblProgramVer->setText(QStringLiteral("Version ") + ReadVersionText(folder));
     StartSysInfo(true);
     if (m_startupMode) return;
@@ -256,7 +261,7 @@ void frmSplash::Form_Load() {
     const QScreen* screen = m_mainWindow != nullptr ? m_mainWindow->screen() : this->screen();
     if (screen != nullptr) FitToScreenHeight(screen->availableGeometry().height());
   } catch (...) {
-    ReportError(m_session.Desktop(), CurrentError(), QStringLiteral("frmSplash"),
+    ReportError(m_desktop, CurrentError(), QStringLiteral("frmSplash"),
                 QStringLiteral("Form_Load"));
   }
 }
@@ -304,7 +309,7 @@ void frmSplash::StartSysInfo(bool testOnly) {
       if (testOnly)
         cmdSystemInfo->setEnabled(true);
       else
-        m_session.Desktop().Launch(m_sysInfoCommand, {});
+        m_desktop.Launch(m_sysInfoCommand, {});
       return;
     }
   } catch (...) {
@@ -312,8 +317,8 @@ void frmSplash::StartSysInfo(bool testOnly) {
   if (testOnly)
     cmdSystemInfo->setEnabled(false);
   else
-    m_session.Desktop().MsgBox(QStringLiteral("System Information Is Unavailable At This Time"),
-                               lnw::ui::kOKOnly, QString::fromLatin1(kProgramTitle));
+    m_desktop.MsgBox(QStringLiteral("System Information Is Unavailable At This Time"),
+                     lnw::ui::kOKOnly, QString::fromLatin1(kProgramTitle));
 }
 
 void frmSplash::reject() {
@@ -342,7 +347,7 @@ void frmSplash::cmdCopyToCB_Click() {
     QApplication::clipboard()->setText(dashes + crlf + txtprogInfo->toPlainText() + crlf + dashes);
     txtprogInfo->setFocus();
   } catch (...) {
-    ReportError(m_session.Desktop(), CurrentError(), QStringLiteral("frmSplash"),
+    ReportError(m_desktop, CurrentError(), QStringLiteral("frmSplash"),
                 QStringLiteral("cmdCopyToCB_Click"));
   }
 }
@@ -351,7 +356,7 @@ void frmSplash::txtprogInfo_Click() {
   try {
     SelectProgInfoText();
   } catch (...) {
-    ReportError(m_session.Desktop(), CurrentError(), QStringLiteral("frmSplash"),
+    ReportError(m_desktop, CurrentError(), QStringLiteral("frmSplash"),
                 QStringLiteral("txtprogInfo_Click"));
   }
 }
@@ -363,7 +368,7 @@ void frmSplash::SelectProgInfoText() {
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     txtprogInfo->setTextCursor(cursor);
   } catch (...) {
-    ReportError(m_session.Desktop(), CurrentError(), QStringLiteral("frmSplash"),
+    ReportError(m_desktop, CurrentError(), QStringLiteral("frmSplash"),
                 QStringLiteral("SelectProgInfoText"));
   }
 }

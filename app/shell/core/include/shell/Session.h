@@ -62,12 +62,11 @@ struct Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // The open project as a document: the record of the system shown, the
-  // project's preferences, its systems, paths and states. The names below
-  // are the document's own, for the procedures and windows that use them.
+  // The open project as a document: the record of the system shown
+  // (Record), the project's preferences (Prefs), its systems, its databases
+  // (DatabasePath, DefaultDataPath) and states (Modified(), ResultsStale,
+  // CalcError).
   project::ProjectDocument Document;
-  SystemData& SysData;    // Document.Record
-  ProjectPrefs& PrefData; // Document.Prefs
 
   // Program folder, texts, unit conversion, project services, summary.
   QString sAppPath;
@@ -81,23 +80,16 @@ struct Session {
   // The engine's 15 messages, index 32767 - number.
   std::array<QString, kQuenMessageCount> sQuenErrMsgs;
 
-  // The open project's databases (the document's).
-  QString& sProjectDbPath;
-  QString& sDefaultDbPath;
   // The list GetSystemNames gives: names in the store's order, the last an
   // empty name with the id 0; ids are the database's 32-bit row ids. The
   // window shows the document's list (Document.Systems()).
   std::vector<QString> sSystemNames{QString()};
   std::vector<std::int32_t> nSystemIds{0};
 
-  // State of the main window: the refrigerant shown; the document's modified
-  // state (changed through Document.SetModified), its results out of date
-  // and its calculation failed; a project or system being loaded into the
-  // controls; defaults being reloaded after a refrigerant change.
+  // State of the main window: the refrigerant shown; a project or system
+  // being loaded into the controls; defaults being reloaded after a
+  // refrigerant change.
   std::int16_t nCurRefrigType = 0;
-  const bool& bProjectDirty;
-  bool& bResultsStale;
-  bool& bCalcError;
   bool bOpeningProject = false;
   bool bRefrigChanged = false;
 

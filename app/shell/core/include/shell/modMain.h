@@ -35,29 +35,33 @@ bool SetFilePaths(Session& s);
 QString ProjectDatabasePath(const lnw::suite::ProjectServices& pds);
 QString DefaultDatabasePath(const lnw::suite::ProjectServices& pds);
 
-// The named system's inputs and results into SysData. A name that no row has
-// is a failure: the error box is shown and SysData is emptied (no inputs, no
-// pipe sizes, results out of date), so that no other system's values pass for
-// this one's. Any other failure leaves SysData as it was: a read is all or
-// nothing.
+// The named system's inputs and results into the document's record. A name that
+// no row has is a failure: the error box is shown and the record is emptied (no
+// inputs, no pipe sizes, results out of date), so that no other system's values
+// pass for this one's. Any other failure leaves the record as it was: a read is
+// all or nothing.
 bool ReadSysData(Session& s, const QString& systemName);
-// The named system's results, nResultsDirty and nUserModified into SysData;
-// for a name that no row has, those parts are emptied and the result is false.
+// The named system's results, nResultsDirty and nUserModified into the
+// document's record; for a name that no row has, those parts are emptied and
+// the result is false.
 bool ReadResults(Session& s, const QString& systemName);
-// SysData into the row of that id, or into a new row when none has it. The
-// inputs are always written, the results only while nResultsDirty is 0.
-// Written in one transaction.
+// The document's record into the row of that id, or into a new row when none
+// has it. The inputs are always written, the results only while nResultsDirty
+// is 0. Written in one transaction.
 bool SaveSysData(Session& s, std::int32_t systemId);
 // Fills sSystemNames and nSystemIds. An empty table is an error.
 bool GetSystemNames(Session& s);
-// The default system's inputs from the default-data database into SysData
-// (refrigerant and pipe material only while bRefrigChanged is false).
+// The default system's inputs from the default-data database into the
+// document's record (refrigerant and pipe material only while bRefrigChanged is
+// false).
 bool ReadDefaultSysData(Session& s);
 // Writes value into nResultsDirty of every row, in one transaction.
 bool ResetDirtyFlagForAllSystems(Session& s, std::int16_t value);
-// The Preferences row into PrefData. An empty table is an error.
+// The Preferences row into the document's preferences. An empty table is an
+// error.
 bool ReadPrefData(Session& s);
-// PrefData into the Preferences row; an empty table gets the row.
+// The document's preferences into the Preferences row; an empty table gets the
+// row.
 bool SavePrefData(Session& s);
 
 // Checks a project database as opening the project reads it: its

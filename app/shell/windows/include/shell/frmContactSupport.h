@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace lnw {
+class CResource;
+}
 namespace lnw::suite {
 class ProjectServices;
 }
@@ -44,11 +47,21 @@ void ShowMailError(DesktopServices& desktop, int number, const QString& recipien
 // The support e-mail's text around the program summary.
 QString SupportEmailText(const QString& summary);
 
+// What the support window uses: the desktop of its mail, its page and its
+// boxes, the program's texts (none: its own captions) and the program
+// summary the support mail carries.
+struct SupportSetup {
+  DesktopServices& desktop;
+  lnw::CResource* texts = nullptr;
+  QString programSummary;
+};
+// The session's.
+SupportSetup SupportSetupOf(const Session& session);
+
 class frmContactSupport : public QDialog {
   Q_OBJECT
 public:
-  // The session gives the texts, the program summary and the desktop.
-  explicit frmContactSupport(Session& session, QWidget* parent = nullptr);
+  explicit frmContactSupport(const SupportSetup& setup, QWidget* parent = nullptr);
   void setPDS(lnw::suite::ProjectServices* pds) { m_pds = pds; }
   // The support e-mail in the user's mail program; the window stays open.
   void lblEmailLink_Click();
@@ -59,7 +72,8 @@ public:
 
 private:
   lnw::suite::ProjectServices* m_pds = nullptr;
-  Session& m_session;
+  DesktopServices& m_desktop;
+  const QString m_programSummary;
 };
 
 } // namespace lnw::shell

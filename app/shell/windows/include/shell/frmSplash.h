@@ -20,12 +20,22 @@ namespace lnw::shell {
 
 struct Session;
 
+// What the splash uses: the desktop of its boxes and of the program it
+// starts, the program folder of the version file (empty: the executable's)
+// and the program data folder of the message files.
+struct SplashSetup {
+  DesktopServices& desktop;
+  QString programFolder;
+  QString dataFolder;
+};
+// The session's.
+SplashSetup SplashSetupOf(const Session& session);
+
 class frmSplash : public QDialog {
   Q_OBJECT
 public:
-  // mainWindow is enabled and shown when the splash is confirmed. The
-  // session gives the program and data folders and the desktop.
-  frmSplash(Session& session, QWidget* mainWindow, QWidget* parent = nullptr);
+  // mainWindow is enabled and shown when the splash is confirmed.
+  frmSplash(const SplashSetup& setup, QWidget* mainWindow, QWidget* parent = nullptr);
 
   void SetStartupMode(bool startup) { m_startupMode = startup; }
   bool StartupMode() const { return m_startupMode; }
@@ -76,7 +86,9 @@ public:
   int HeightTwips() const { return height() * 15; }
 
 private:
-  Session& m_session;
+  DesktopServices& m_desktop;
+  const QString m_programFolder;
+  const QString m_dataFolder;
   QWidget* m_mainWindow;
   bool m_startupMode = true;
   QString m_programVersion;
