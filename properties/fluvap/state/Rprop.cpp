@@ -181,11 +181,11 @@ StateF saturatedStart(const StateF& cold, double f, int nref) {
 // Fixes the state from the two givens (already in s); a pure request of a
 // rememberable pair that gave a state without diagnostics before is answered
 // from memory. The solvers start from the state of the previous request:
-// when that start gives no answer, the state is fixed again from the start
-// of a fresh library (every member but the givens zero) and, for a pure
-// refrigerant whose solver reads its start, from saturated states across
-// the range, until one answers, so that a state that exists does not depend
-// on the request before. False when none answers.
+// when that start gives no answer and the solver reads its start (a blend's
+// always), the state is fixed again from the start of a fresh library (every
+// member but the givens zero) and, for a pure refrigerant, from saturated
+// states across the range, until one answers, so that a state that exists
+// does not depend on the request before. False when none answers.
 bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2, float v1,
               float v2, int& istat) {
   const bool pure = c.mxReftype == "PURE";
