@@ -28,21 +28,30 @@ std::int16_t CPipeSizing::offeredPosition(float od) const {
   return size;
 }
 
+// The first size from list position `from` up that the line offers (a
+// capacity above 0) and whose capacity is at least `required`; false, with
+// nothing written, when none is.
+bool CPipeSizing::firstSizeCarrying(int from, float required, float& od, float& tableCapacity,
+                                    std::int16_t& size) const {
+  const FloatTable& ods = tables_.PipeODs;
+  for (int s = from; s <= ods.upper(); ++s) {
+    const float capacity = capacityOf(static_cast<std::int16_t>(s));
+    if (capacity > 0.0f && required <= capacity) {
+      od = ods(s);
+      tableCapacity = capacity;
+      size = static_cast<std::int16_t>(s);
+      return true;
+    }
+  }
+  return false;
+}
+
 void CPipeSizing::GetPipeOD(float requiredCapacity, float& od, float& tableCapacity,
                             std::int16_t& size) {
   withSource("Lindor.GetPipeOD", [&] {
     size = -1;
-    const FloatTable& ods = tables_.PipeODs;
-    for (int s = 0; s <= ods.upper(); ++s) {
-      const float capacity = capacityOf(static_cast<std::int16_t>(s));
-      if (capacity > 0.0f && requiredCapacity <= capacity) {
-        od = ods(s);
-        tableCapacity = capacity;
-        size = static_cast<std::int16_t>(s);
-        return;
-      }
-    }
-    raise(ERR_NO_PIPE_LARGE_ENOUGH);
+    if (!firstSizeCarrying(0, requiredCapacity, od, tableCapacity, size))
+      raise(ERR_NO_PIPE_LARGE_ENOUGH);
   });
 }
 
@@ -50,17 +59,7 @@ void CPipeSizing::GetPipeOD(float requiredCapacity, float& od, float& tableCapac
 // that the line does not offer) are passed over.
 void CPipeSizing::GetNewPipeSize(std::int16_t& size, float& od, float& tableCapacity) {
   withSource("Lindor.GetNewPipeSize", [&] {
-    const FloatTable& ods = tables_.PipeODs;
-    for (int s = size + 1; s <= ods.upper(); ++s) {
-      const float capacity = capacityOf(static_cast<std::int16_t>(s));
-      if (capacity > 0.0f) {
-        size = static_cast<std::int16_t>(s);
-        od = ods(s);
-        tableCapacity = capacity;
-        return;
-      }
-    }
-    raise(ERR_NO_LARGER_PIPE);
+    if (!firstSizeCarrying(size + 1, 0.0f, od, tableCapacity, size)) raise(ERR_NO_LARGER_PIPE);
   });
 }
 

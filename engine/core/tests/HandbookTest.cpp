@@ -213,6 +213,14 @@ TEST_F(Handbook, DoubleRiserChoosesRiserBByFlowArea) {
   const double loadA = 20.0 * std::pow(dropA / (leA / 100.0 * 2.0), 1 / 1.8) * capacityA / 20.0;
   const double dropB = std::pow((20.0 - loadA) / capacityB, 1.8) * leB / 100.0 * 2.0;
   EXPECT_NEAR(dropB / dropA, 1.0, 0.05);
+  // A size that the line does not offer (no capacity at the design
+  // temperature) is no riser B: the next larger size with the area is.
+  FloatTable& capacities = s.Tables().SuctionCapacityTable;
+  for (int k = 0; k <= capacities.upper(1); ++k)
+    capacities(7, k) = 0.0f;
+  s.GetDoubleRiser(7, 3, riserB, 1.0f, capacityA, 2.0f, true);
+  EXPECT_EQ(riserB, 8);
+  EXPECT_EQ(s.Out().VerticalBPipeSize(), 2.625f);
 }
 
 TEST_F(Handbook, DoubleRiserOfEqualAreas) {

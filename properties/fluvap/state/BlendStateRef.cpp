@@ -1,10 +1,7 @@
 // The blend path of the state front end: orders the pair of givens, calls
 // the blend solver of the pair on the caller's values and reports trouble.
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "BlendGrid.h"
 #include "BlendSolvers.h"
@@ -148,29 +145,11 @@ bool stateWithinTables(const BlendTables& b, const StateF& f) {
   return true;
 }
 
-// The state vector of a first request: the two givens, every other member 0.
-StateF coldStart(const StateF& f, int i1, int i2) {
-  const std::array<float, 10> given{0, f.T, f.TS, f.P, f.H, f.X, f.V, f.SPH, f.SUB, f.S};
-  std::array<float, 10> c{};
-  c[std::size_t(i1)] = given[std::size_t(i1)];
-  c[std::size_t(i2)] = given[std::size_t(i2)];
-  return {c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]};
-}
-
-bool sameBits(const StateF& a, const StateF& b) {
-  const std::array<float, 9> x{a.T, a.TS, a.P, a.H, a.X, a.V, a.SPH, a.SUB, a.S};
-  const std::array<float, 9> y{b.T, b.TS, b.P, b.H, b.X, b.V, b.SPH, b.SUB, b.S};
-  for (std::size_t k = 0; k < x.size(); ++k)
-    if (std::bit_cast<std::uint32_t>(x[k]) != std::bit_cast<std::uint32_t>(y[k])) return false;
-  return true;
-}
-
-// One solve from the state vector as it stands; true when it gives a state of
-// the tables. Its root-finder slots start fresh next time, also after a run
-// stop and after a solver that returns from inside a nested loop.
-bool solveOnce(BlendSolver solver, StateF& f, float pcrit, float tcrit, const std::string& caller,
-               int iprt, int& istat) {
-  istat = 0;
+// One solve from the state vector as it stands. Its root-finder slots start
+// fresh next time, also after a run stop and after a solver that returns from
+// inside a nested loop. A state beyond the tables is refused (ISTAT 1).
+void solve(BlendSolver solver, StateF& f, float pcrit, float tcrit, const std::string& caller,
+           int iprt, int& istat) {
   try {
     solver(f, pcrit, tcrit, caller, iprt, istat);
   } catch (...) {
@@ -180,28 +159,7 @@ bool solveOnce(BlendSolver solver, StateF& f, float pcrit, float tcrit, const st
   }
   resetIterSlot(201);
   resetIterSlot(202);
-  return istat != 1 && istat != 2 && stateWithinTables(*ctx().mxBlend, f);
-}
-
-// Solves from the previous request's state, and when that start gives no
-// state, once more from the solver's own start (that of a first request):
-// a state that exists is found whatever came before. A state beyond the
-// tables is refused (ISTAT 1).
-void solveWithRetry(BlendSolver solver, StateF& f, int i1, int i2, float pcrit, float tcrit,
-                    const std::string& caller, int iprt, int& istat) {
-  const StateF cold = coldStart(f, i1, i2);
-  const bool warm = !sameBits(f, cold);
-  bool found = false;
-  try {
-    found = solveOnce(solver, f, pcrit, tcrit, caller, iprt, istat);
-  } catch (const RunStop&) {
-    if (!warm) throw;
-  }
-  if (!found && warm) {
-    f = cold;
-    found = solveOnce(solver, f, pcrit, tcrit, caller, iprt, istat);
-  }
-  if (!found && istat != 2) istat = 1;
+  if (istat != 2 && !stateWithinTables(*ctx().mxBlend, f)) istat = 1;
 }
 
 } // namespace
@@ -236,7 +194,7 @@ void blendStateRef(StateF& f, const std::string& caller, int idx1, int idx2, int
   if (!usable(i1, given[i1]) || !usable(i2, given[i2]))
     istat = 1;
   else
-    solveWithRetry(solver, f, i1, i2, pcrit, tcrit, callerText, iprt, istat);
+    solve(solver, f, pcrit, tcrit, callerText, iprt, istat);
   const std::string who = "STATE_REF_" + kReftype;
   if (istat == 1 && ierrep == 1) {
     const std::string head = "  *** FATAL ERROR in STATE_REF_" + kReftype + " called from " +

@@ -167,14 +167,25 @@ bool answers(const StateF& s, int istat, int idx1, float v1, int idx2, float v2)
 // point, say, is found only from a start near it.
 constexpr std::array<double, 4> kStartFractions{0.995, 0.97, 0.5, 0.25};
 
+// The cold start with TS at fraction f of that span and P its saturation
+// pressure.
+StateF saturatedStart(const StateF& cold, double f, int nref) {
+  const double tcrit = static_cast<double>(TCRITX(nref));
+  const double ts = -150.0 + f * (tcrit + 150.0);
+  StateF t = cold;
+  t.TS = static_cast<float>(ts);
+  t.P = static_cast<float>(PSATX8(ts));
+  return t;
+}
+
 // Fixes the state from the two givens (already in s); a pure request of a
 // rememberable pair that gave a state without diagnostics before is answered
 // from memory. The solvers start from the state of the previous request:
-// when that start gives no answer, the state is fixed again from the start
-// of a fresh library (every member but the givens zero) and, for a pure
-// refrigerant whose solver reads its start, from saturated states across
-// the range, until one answers, so that a state that exists does not depend
-// on the request before. False when none answers.
+// when that start gives no answer and the solver reads its start (a blend's
+// always), the state is fixed again from the start of a fresh library (every
+// member but the givens zero) and, for a pure refrigerant, from saturated
+// states across the range, until one answers, so that a state that exists
+// does not depend on the request before. False when none answers.
 bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2, float v1,
               float v2, int& istat) {
   const bool pure = c.mxReftype == "PURE";
@@ -188,28 +199,26 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   }
   const unsigned long records = c.diagRecords;
   ++c.stateSolves;
+  // The starts in turn: the incoming state, the cold start where it differs
+  // and the saturated starts, each worked out only when the ones before it
+  // gave no answer.
+  const StateF incoming = s;
   StateF cold{};
   member(cold, idx1) = v1;
   member(cold, idx2) = v2;
-  std::array<StateF, 2 + kStartFractions.size()> starts{s};
-  std::size_t count = 1;
   const bool readsStart = !pure || pureSolverReadsStart(std::min(idx1, idx2), std::max(idx1, idx2));
-  if (readsStart && std::bit_cast<std::array<std::uint32_t, 9>>(s) !=
-                        std::bit_cast<std::array<std::uint32_t, 9>>(cold))
-    starts[count++] = cold;
-  if (pure && readsStart) {
-    const double tcrit = static_cast<double>(TCRITX(c.mxNref));
-    for (double f : kStartFractions) {
-      StateF t = cold;
-      const double ts = -150.0 + f * (tcrit + 150.0);
-      t.TS = static_cast<float>(ts);
-      t.P = static_cast<float>(PSATX8(ts));
-      starts[count++] = t;
-    }
-  }
+  const bool coldDiffers = readsStart && std::bit_cast<std::array<std::uint32_t, 9>>(s) !=
+                                             std::bit_cast<std::array<std::uint32_t, 9>>(cold);
+  const std::size_t saturated = pure && readsStart ? kStartFractions.size() : 0;
+  const std::size_t count = 1 + (coldDiffers ? 1 : 0) + saturated;
+  const auto start = [&](std::size_t k) {
+    if (k == 0) return incoming;
+    if (coldDiffers && k == 1) return cold;
+    return saturatedStart(cold, kStartFractions[k - (count - saturated)], c.mxNref);
+  };
   bool ok = false;
   for (std::size_t k = 0; k < count && !ok; ++k) {
-    s = starts[k];
+    s = start(k);
     istat = 0;
     if (k + 1 == count) {
       // The last start: a run stop abandons the request.

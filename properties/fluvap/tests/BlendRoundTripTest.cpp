@@ -311,19 +311,31 @@ TEST_F(BlendOutsideTables, HugeEnthalpyOrEntropyIsRefused) {
 
 using BlendAfterOtherRequests = ShippedBlend;
 
-// The vapour at TS -40 F with SPH 40 F by X and V, after a request at TS -35 F,
-// whose state leads the solver's search astray: the search from the
-// solver's own start finds it.
-TEST_F(BlendAfterOtherRequests, VapourByQualityAndVolume) {
-  const State ref = stateOf(kTS, kSPH, -40.0f, 40.0f);
-  ASSERT_TRUE(real(ref));
-  State got{};
-  for (std::size_t k = 0; k < got.size(); ++k) {
-    rprop("R407C", "TS", "SPH", "T", -35.0f, 40.0f);
-    got[k] = rprop("R407C", "X", "V", test::kStateCodes[k], at(ref, kX), at(ref, kV));
+// A vapour asked right after a request whose state leads the solver's search
+// astray: the vapour at TS -40 F with SPH 20 F by H and X after a vapour at
+// TS 170 F, from whose state the search finds none, and that with SPH 40 F by
+// X and V after one at TS -35 F. The search from the solver's own start finds
+// each.
+TEST_F(BlendAfterOtherRequests, VapourAfterARequestThatLeadsAstray) {
+  struct Case {
+    float sph;
+    int i1, i2;
+    float beforeTs, beforeSph;
+  };
+  for (const Case& c : {Case{20.0f, kH, kX, 170.0f, 150.0f}, Case{40.0f, kX, kV, -35.0f, 40.0f}}) {
+    const State ref = stateOf(kTS, kSPH, -40.0f, c.sph);
+    ASSERT_TRUE(real(ref));
+    State got{};
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      rprop("R407C", "TS", "SPH", "T", c.beforeTs, c.beforeSph);
+      got[k] = rprop("R407C", code(c.i1), code(c.i2), test::kStateCodes[k], at(ref, c.i1),
+                     at(ref, c.i2));
+    }
+    const std::string what =
+        std::string("SPH ") + std::to_string(c.sph) + " by " + code(c.i1) + "+" + code(c.i2);
+    EXPECT_TRUE(real(got)) << what;
+    EXPECT_EQ(departure(got, ref), "") << what;
   }
-  EXPECT_TRUE(real(got));
-  EXPECT_EQ(departure(got, ref), "");
 }
 
 // States through every pair of givens, each request right after one of a set

@@ -135,6 +135,8 @@ private:
   float capacityOf(std::int16_t size) const;
   bool offersSize(std::int16_t size) const;
   std::int16_t offeredPosition(float od) const;
+  bool firstSizeCarrying(int from, float required, float& od, float& tableCapacity,
+                         std::int16_t& size) const;
   const FloatTable* fitTable() const;
   bool hasFitData(std::int16_t size) const;
   std::int16_t chooseRiserB(std::int16_t horizontal, std::int16_t riserA, bool fitted);
