@@ -155,10 +155,11 @@ struct CloseFd {
 
 } // namespace
 
-int openRegularFile(int dir, const QString& name) {
-  const int fd = ::openat(dir, path8(name).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return errno == ELOOP ? kNotAFile : -1;
+int openRegularFile(int dir, const QString& name, Links links) {
+  const int noLink = links == Links::Refused ? O_NOFOLLOW : 0;
+  const int fd =
+      ::openat(dir, path8(name).constData(), O_RDONLY | O_CLOEXEC | noLink | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return noLink != 0 && errno == ELOOP ? kNotAFile : -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int e = errno;
