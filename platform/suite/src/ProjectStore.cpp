@@ -591,9 +591,9 @@ int writeWorkMarker(int folder) {
   const QByteArray text = QByteArray(kWorkSignature) + identity + '\n' +
                           QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
   int e = identity.isEmpty() ? errno : 0;
-  // Another program's start may hold the new, empty marker for a moment: it
-  // reads no signature and lets go.
-  if (e == 0 && ::flock(fd, LOCK_EX) != 0) e = errno;
+  // The folder still bears the name of one being made, whose marker no
+  // other program's start opens: the lock is free, and is never waited for.
+  if (e == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) e = errno;
   if (e == 0) e = writeAll(fd, text.constData(), static_cast<std::size_t>(text.size()));
   if (e != 0) {
     ::close(fd);
