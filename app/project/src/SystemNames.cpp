@@ -22,10 +22,17 @@ std::optional<int> suffixNumber(const QString& text) {
   return v;
 }
 
+// base followed by the suffix of number, base shortened so that the name
+// fits the name field.
+QString numberedName(const QString& base, int number) {
+  const QString suffix = QStringLiteral("(%1)").arg(number);
+  return base.left(std::max<qsizetype>(0, kSystemNameLength - suffix.size())) + suffix;
+}
+
 // base numbered one above max, or from the first free number when that
 // would pass the last number a suffix holds.
 QString nextName(const QString& base, int max, const QStringList& names) {
-  return FreeName(NumberedName(base, max < kLastNumber ? max + 1 : 1), base, names);
+  return FreeName(numberedName(base, max < kLastNumber ? max + 1 : 1), base, names);
 }
 
 } // namespace
@@ -38,11 +45,6 @@ bool NameBefore(const QString& a, const QString& b) {
   const QString ka = NameKey(a);
   const QString kb = NameKey(b);
   return ka != kb ? ka < kb : a < b;
-}
-
-QString NumberedName(const QString& base, int number) {
-  const QString suffix = QStringLiteral("(%1)").arg(number);
-  return base.left(std::max<qsizetype>(0, kSystemNameLength - suffix.size())) + suffix;
 }
 
 QString NewSystemName(const QString& base, const QStringList& names) {
@@ -59,13 +61,9 @@ QString NewSystemName(const QString& base, const QStringList& names) {
   return inUse ? nextName(base, max, names) : FreeName(base.left(kSystemNameLength), base, names);
 }
 
-QString CopyBase(const QString& source) {
-  const qsizetype open = source.indexOf(u'(');
-  return open >= 0 && source.contains(u')') ? source.left(open) : source;
-}
-
 QString CopyName(const QString& source, const QStringList& names) {
-  const QString base = CopyBase(source);
+  const qsizetype first = source.indexOf(u'(');
+  const QString base = first >= 0 && source.contains(u')') ? source.left(first) : source;
   int max = 0;
   for (const QString& text : names) {
     if (!text.contains(base) || !text.contains(u')')) continue;
@@ -73,7 +71,7 @@ QString CopyName(const QString& source, const QStringList& names) {
     if (open < 0) continue;
     max = std::max(max, suffixNumber(text.mid(open + 1, text.size() - open - 2)).value_or(0));
   }
-  return max > 0 ? nextName(base, max, names) : FreeName(NumberedName(source, 1), source, names);
+  return max > 0 ? nextName(base, max, names) : FreeName(numberedName(source, 1), source, names);
 }
 
 QString FreeName(const QString& name, const QString& base, const QStringList& names) {
@@ -83,7 +81,7 @@ QString FreeName(const QString& name, const QString& base, const QStringList& na
   };
   if (!taken(name)) return name;
   for (int n = 1; n <= kLastNumber; ++n)
-    if (!taken(NumberedName(base, n))) return NumberedName(base, n);
+    if (!taken(numberedName(base, n))) return numberedName(base, n);
   lnw::raise(lnw::kErrOverflow, kSource);
 }
 

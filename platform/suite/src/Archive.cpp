@@ -156,8 +156,8 @@ bool extractArchiveInto(const QString& zipPath, const QString& folder,
                         const store::ProjectFiles* only, const store::FileSteps& steps,
                         QString* error) {
   // Opened here, as a regular file only: a pipe would make the reading wait
-  // for ever.
-  const int fd = store::openRegularFile(AT_FDCWD, zipPath);
+  // for ever. The user's archive may lie behind a link.
+  const int fd = store::openRegularFile(AT_FDCWD, zipPath, store::Links::Followed);
   if (fd == store::kNotAFile) return setError(error, zipPath + " is not a file.");
   int err = 0;
   std::unique_ptr<zip_t, ZipCloser> z(fd >= 0 ? zip_fdopen(fd, ZIP_RDONLY | ZIP_CHECKCONS, &err)

@@ -88,13 +88,10 @@ std::int32_t ProjectServices::InitEnvironment(const QString& programFolder,
   if (m_projectsRoot.isEmpty() || m_workRoot.isEmpty()) return kFailed;
   store::recoverLeftovers(m_projectsRoot, databaseFileName(), m_opts.fileStepHook);
   // Only the program's own working copies go; never a project it lists, even
-  // where the work folder is the projects folder.
-  const QString root = QDir(m_projectsRoot).canonicalPath();
-  const QStringList listed = ProjectNames();
+  // where the work folder is the projects folder (both roots resolved).
+  const QStringList listed = m_workRoot == m_projectsRoot ? ProjectNames() : QStringList();
   store::removeStaleWorkFolders(m_workRoot, [&](const QString& folder) {
-    const QFileInfo fi(folder);
-    return QFileInfo(fi.absolutePath()).canonicalFilePath() == root &&
-           listed.contains(fi.fileName());
+    return listed.contains(QFileInfo(folder).fileName());
   });
 
   // A project named on the command line is offered at start-up.

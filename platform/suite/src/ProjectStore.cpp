@@ -47,6 +47,14 @@ bool fail(QString* error, const QString& why) {
 
 QString systemText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
+// Closes the descriptor it names, if any, at the end of its scope.
+struct CloseFd {
+  int& fd;
+  ~CloseFd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 // rename(2) with flags; errno ENOSYS where the call does not exist.
 int renameWithFlags(const QString& from, const QString& to, unsigned flags) {
   return ::renameat2(AT_FDCWD, path8(from).constData(), AT_FDCWD, path8(to).constData(), flags);
@@ -102,12 +110,9 @@ bool placeByMovingAside(const QString& staged, const QString& target, const File
                         QString* error) {
   const QString parent = QFileInfo(target).absolutePath();
   const QString aside = asideName(target);
-  const int held = lockFolder(target);
+  int held = lockFolder(target);
   if (held < 0) return fail(error, "Cannot replace " + target + ": it is in use.");
-  struct Release {
-    int fd;
-    ~Release() { unlockFolder(fd); }
-  } release{held};
+  CloseFd release{held};
   if (::rename(path8(target).constData(), path8(aside).constData()) != 0)
     return fail(error, "Cannot replace " + target + ": " + systemText(errno));
   step(steps);
@@ -146,19 +151,13 @@ int openFolder(int dir, const QByteArray& name) {
   return ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
 }
 
-struct CloseFd {
-  int& fd;
-  ~CloseFd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 } // namespace
 
-int openRegularFile(int dir, const QString& name) {
-  const int fd = ::openat(dir, path8(name).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return errno == ELOOP ? kNotAFile : -1;
+int openRegularFile(int dir, const QString& name, Links links) {
+  const int noLink = links == Links::Refused ? O_NOFOLLOW : 0;
+  const int fd =
+      ::openat(dir, path8(name).constData(), O_RDONLY | O_CLOEXEC | noLink | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return noLink != 0 && errno == ELOOP ? kNotAFile : -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int e = errno;
@@ -221,12 +220,9 @@ bool writeFileDurably(const QString& path, const QByteArray& data, const FileSte
 
 bool copyProjectFiles(const QString& from, const QString& to, const ProjectFiles& files, bool sync,
                       const FileSteps& steps, QString* error) {
-  const int dir = ::open(path8(from).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  int dir = openFolder(AT_FDCWD, path8(from));
   if (dir < 0) return fail(error, "Cannot read the folder " + from + ": " + systemText(errno));
-  struct Close {
-    int fd;
-    ~Close() { ::close(fd); }
-  } closeDir{dir};
+  CloseFd closeDir{dir};
   for (const QString& name : files.all()) {
     const int in = openRegularFile(dir, name);
     if (in == kNotAFile) return fail(error, QDir(from).filePath(name) + " is not a file.");
@@ -446,7 +442,7 @@ QString asideName(const QString& target) {
 }
 
 int lockFolder(const QString& folder) {
-  const int fd = ::open(path8(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = openFolder(AT_FDCWD, path8(folder));
   if (fd < 0) return -1;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
@@ -549,10 +545,7 @@ void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileNa
       held = lockFolder(fi.absoluteFilePath());
       if (held < 0) continue;
     }
-    struct Release {
-      int fd;
-      ~Release() { unlockFolder(fd); }
-    } release{held};
+    CloseFd release{held};
     // A project moved aside returns to its name when that name is free.
     if (!home.isEmpty() && !fi.isSymLink() && ProjectServices::IsValidProjectName(home) &&
         QFileInfo(QDir(fi.absoluteFilePath()).filePath(databaseFileName)).isFile()) {
@@ -598,9 +591,9 @@ int writeWorkMarker(int folder) {
   const QByteArray text = QByteArray(kWorkSignature) + identity + '\n' +
                           QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
   int e = identity.isEmpty() ? errno : 0;
-  // Another program's start may hold the new, empty marker for a moment: it
-  // reads no signature and lets go.
-  if (e == 0 && ::flock(fd, LOCK_EX) != 0) e = errno;
+  // The folder still bears the name of one being made, whose marker no
+  // other program's start opens: the lock is free, and is never waited for.
+  if (e == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) e = errno;
   if (e == 0) e = writeAll(fd, text.constData(), static_cast<std::size_t>(text.size()));
   if (e != 0) {
     ::close(fd);

@@ -43,12 +43,14 @@ struct ProjectFiles {
 int writeAll(int fd, const char* data, std::size_t size);
 
 // Opens a file for reading, relative to the folder handle dir (AT_FDCWD: a
-// path), without following a link and without waiting: what is not a
-// regular file, a pipe (which would wait for a writer for ever), a device, a
-// socket, a folder or a link, is refused. The descriptor, or kNotAFile, or
-// -1 with errno.
+// path), without waiting: what is not a regular file, a pipe (which would
+// wait for a writer for ever), a device, a socket or a folder, is refused.
+// A link is refused too (what lies in a project or work folder), or
+// followed to what it leads to (a file the user chose: an archive to
+// retrieve). The descriptor, or kNotAFile, or -1 with errno.
 inline constexpr int kNotAFile = -2;
-int openRegularFile(int dir, const QString& name);
+enum class Links { Refused, Followed };
+int openRegularFile(int dir, const QString& name, Links links = Links::Refused);
 
 // fsync of a folder; errno tells why it failed.
 bool syncPath(const QString& path);

@@ -160,13 +160,15 @@ TEST_F(Store, AStartTouchesNoLinkInTheWorkFolder) {
 
 // A name found free under the projects lock is placed only while it is free:
 // a start just before the placing rename does not put a project moved aside
-// back under it, and a folder that someone else puts there meanwhile is asked
-// about, never replaced.
+// back under it, and a folder that someone else puts there meanwhile (a copy
+// of a project, or an empty folder, which a plain rename would replace) is
+// asked about, never replaced.
 TEST_F(Store, ANameFoundFreeIsNeverTakenFromWhatAppearsThere) {
   struct Case {
     const char* what;
     bool aside;                      // Beta moved aside by a rename that ended
     std::function<void()> meanwhile; // just before the placing rename
+    double kept = 0;                 // the capacity Beta keeps (0: an empty folder)
   };
   const QString beta = QDir(projects()).filePath("Beta");
   const std::vector<Case> cases = {
@@ -182,7 +184,9 @@ TEST_F(Store, ANameFoundFreeIsNeverTakenFromWhatAppearsThere) {
          QDir().mkpath(beta);
          for (const QString& f : kProjectFileNames)
            QFile::copy(QDir(projects()).filePath("Alpha/" + f), QDir(beta).filePath(f));
-       }},
+       },
+       1.0},
+      {"an empty folder of the user's", false, [&] { QDir().mkpath(beta); }},
   };
   for (const Case& c : cases) {
     QDir(projects()).removeRecursively();
@@ -223,7 +227,10 @@ TEST_F(Store, ANameFoundFreeIsNeverTakenFromWhatAppearsThere) {
       // The save asks about the folder that appeared; Cancel keeps it.
       EXPECT_EQ(r, kCancelled) << c.what;
       EXPECT_EQ(dialogs->questions.size(), 1) << c.what;
-      EXPECT_EQ(storedCapacity("Beta"), 1.0) << c.what;
+      if (c.kept > 0)
+        EXPECT_EQ(storedCapacity("Beta"), c.kept) << c.what;
+      else
+        EXPECT_TRUE(everything(beta).isEmpty()) << c.what;
       EXPECT_EQ(everything(projects()), (QStringList{"Alpha", "Beta"})) << c.what;
     }
     EXPECT_EQ(storedCapacity("Alpha"), 1.0) << c.what;

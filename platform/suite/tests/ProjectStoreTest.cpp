@@ -436,6 +436,29 @@ TEST_F(Store, ArchiveIntoTheProjectsFolderOrAWorkingCopyIsRefused) {
   EXPECT_EQ(q->ArchiveProject(text), kDone);
 }
 
+// An archive behind a symbolic link (archives kept on another disk, say) is
+// retrieved as the archive itself; the link stays.
+TEST_F(Store, AnArchiveBehindALinkIsRetrieved) {
+  saveProject("Alpha", 1);
+  auto p = make();
+  ASSERT_EQ(openedCapacity(*p, "Alpha"), 1.0);
+  ASSERT_TRUE(QDir().mkpath(tmp.filePath("disk")));
+  const QString zip = tmp.filePath("disk/alpha.zip");
+  dialogs->files.push_back(zip);
+  QString text;
+  ASSERT_EQ(p->ArchiveProject(text), kDone);
+  const QString link = tmp.filePath("alpha.zip");
+  ASSERT_TRUE(QFile::link(zip, link));
+  dialogs->files.push_back(link);
+  dialogs->answers.push_back(SuiteDialogs::No); // keep Alpha, retrieve as Beta
+  dialogs->names.push_back(QString("Beta"));
+  EXPECT_EQ(p->RetrieveProject(text, true), kDone) << dialogs->errors.join('\n').toStdString();
+  EXPECT_TRUE(dialogs->errors.isEmpty());
+  EXPECT_EQ(storedCapacity("Beta"), 1.0);
+  EXPECT_EQ(everything(projects()), (QStringList{"Alpha", "Beta"}));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
 // A user's folder nested deep inside a project goes along with every save.
 TEST_F(Store, AUsersFolderNestedDeepInAProjectNeverStopsASave) {
   saveProject("Alpha", 1);

@@ -22,9 +22,8 @@ bool NameBefore(const QString& a, const QString& b);
 // A number suffix: "(", the number, ")". The number a suffix holds is a
 // 16-bit integer; a text in parentheses that is no such number (letters, a
 // number too large) makes no suffix: it is part of a name like any other.
-// A name the program makes by numbering base keeps the number whole and
-// shortens base so that it fits the name field.
-QString NumberedName(const QString& base, int number);
+// A name the program makes by numbering a base keeps the number whole and
+// shortens the base so that it fits the name field.
 
 // The name of a new system: base (cut to the field) when no name contains
 // it (letter case counting), otherwise base followed by "(n)", n one above
@@ -32,14 +31,12 @@ QString NumberedName(const QString& base, int number);
 // that contain it; a name another system has by the rule gets the lowest
 // free number instead.
 QString NewSystemName(const QString& base, const QStringList& names);
-// The base of a copy's name: the text of source before its first "(" when
-// it has a "(" and a ")", otherwise source.
-QString CopyBase(const QString& source);
-// The name of a copy of source: the base followed by "(n)", n one above the
-// highest number of the names that contain the base and a "(" (the text
-// after the first "(" up to the last character); without such a number
-// source followed by "(1)". A name another system has by the rule gets the
-// lowest free number instead.
+// The name of a copy of source: its base (the text of source before its
+// first "(" when it has a "(" and a ")", otherwise source) followed by
+// "(n)", n one above the highest number of the names that contain the base
+// and a "(" (the text after the first "(" up to the last character);
+// without such a number source followed by "(1)". A name another system
+// has by the rule gets the lowest free number instead.
 QString CopyName(const QString& source, const QStringList& names);
 // name itself when no name of names is the same name; otherwise base
 // followed by the lowest "(n)" that is free. Raises (error 6) only when
