@@ -246,47 +246,11 @@ QString TextTable::Text(std::int32_t id) const {
 
 const std::vector<std::int32_t>& TextTable::Numbers() {
   static const std::vector<std::int32_t> numbers = [] {
-    std::vector<std::int32_t> n = {306,
-                                   309,
-                                   310,
-                                   311,
-                                   312,
-                                   313,
-                                   314,
-                                   316,
-                                   317,
-                                   318,
-                                   321,
-                                   323,
-                                   324,
-                                   325,
-                                   326,
-                                   327,
-                                   328,
-                                   329,
-                                   330,
-                                   331,
-                                   332,
-                                   333,
-                                   334,
-                                   338,
-                                   339,
-                                   340,
-                                   342,
-                                   343,
-                                   344,
-                                   363,
-                                   364,
-                                   803,
-                                   808,
-                                   809,
-                                   810,
-                                   811,
-                                   814,
-                                   835,
-                                   836,
-                                   840,
-                                   SizingPresenter::kResultsStaleText};
+    std::vector<std::int32_t> n = {306, 309, 310, 311, 312, 313, 314, 316, 317, 318,
+                                   321, 323, 324, 325, 326, 327, 328, 329, 330, 331,
+                                   332, 333, 334, 338, 339, 340, 342, 343, 344, 363,
+                                   364, 803, 808, 809, 810, 811, 814, 835, 836, 840};
+    n.push_back(SizingPresenter::kResultsStaleText);
     for (std::int32_t id = 450; id <= 464; ++id) // the engine's messages
       n.push_back(id);
     for (std::int32_t id = 847; id <= 855; ++id)
