@@ -21,9 +21,6 @@ namespace {
 
 const char* const kSrc = "frmMain";
 
-std::int16_t sizeFromEngine(float size) { return SizeFromEngine(size, kSrc); }
-float sizeToEngine(std::int16_t size) { return SizeToEngine(size); }
-
 // Result fields of the suction and discharge lines, in the enumeration's
 // order, and of the liquid line.
 struct LineResultInfo {
@@ -246,47 +243,11 @@ QString TextTable::Text(std::int32_t id) const {
 
 const std::vector<std::int32_t>& TextTable::Numbers() {
   static const std::vector<std::int32_t> numbers = [] {
-    std::vector<std::int32_t> n = {306,
-                                   309,
-                                   310,
-                                   311,
-                                   312,
-                                   313,
-                                   314,
-                                   316,
-                                   317,
-                                   318,
-                                   321,
-                                   323,
-                                   324,
-                                   325,
-                                   326,
-                                   327,
-                                   328,
-                                   329,
-                                   330,
-                                   331,
-                                   332,
-                                   333,
-                                   334,
-                                   338,
-                                   339,
-                                   340,
-                                   342,
-                                   343,
-                                   344,
-                                   363,
-                                   364,
-                                   803,
-                                   808,
-                                   809,
-                                   810,
-                                   811,
-                                   814,
-                                   835,
-                                   836,
-                                   840,
-                                   SizingPresenter::kResultsStaleText};
+    std::vector<std::int32_t> n = {306, 309, 310, 311, 312, 313, 314, 316, 317, 318,
+                                   321, 323, 324, 325, 326, 327, 328, 329, 330, 331,
+                                   332, 333, 334, 338, 339, 340, 342, 343, 344, 363,
+                                   364, 803, 808, 809, 810, 811, 814, 835, 836, 840};
+    n.push_back(SizingPresenter::kResultsStaleText);
     for (std::int32_t id = 450; id <= 464; ++id) // the engine's messages
       n.push_back(id);
     for (std::int32_t id = 847; id <= 855; ++id)
@@ -741,9 +702,9 @@ bool SizingPresenter::SysDataToOutputObjects() {
       const SysDataLineRes& r =
           line == Line::Suction ? m_doc.Record.SuctionRes : m_doc.Record.DischargeRes;
       engine::COutputs& o = m_engine.Outputs(line);
-      o.HorizontalPipeSize(sizeToEngine(r.nHorizPipeSizeIdx));
-      o.VerticalAPipeSize(sizeToEngine(r.nVertAPipeSizeIdx));
-      o.VerticalBPipeSize(sizeToEngine(r.nVertBPipeSizeIdx));
+      o.HorizontalPipeSize(SizeToEngine(r.nHorizPipeSizeIdx));
+      o.VerticalAPipeSize(SizeToEngine(r.nVertAPipeSizeIdx));
+      o.VerticalBPipeSize(SizeToEngine(r.nVertBPipeSizeIdx));
       o.HorizontalPDropAsTemp(r.fHorizPDTemp);
       o.HorizontalPDropAsPressure(r.fHorizPDPress);
       o.RequiredMinimumCapacity(r.fMinOECap);
@@ -756,7 +717,7 @@ bool SizingPresenter::SysDataToOutputObjects() {
     }
     const SysDataLiquidRes& l = m_doc.Record.LiquidRes;
     engine::COutputs& o = m_engine.Outputs(Line::Liquid);
-    o.HorizontalPipeSize(sizeToEngine(l.nLiquidHorizPipeSizeIdx));
+    o.HorizontalPipeSize(SizeToEngine(l.nLiquidHorizPipeSizeIdx));
     o.HorizontalPDropAsTemp(l.fLiquidHorizPDTemp);
     o.HorizontalPDropAsPressure(l.fLiquidHorizPDPress);
     o.RequiredSubCooling(l.fLiquidRequiredSubCooling);
@@ -771,9 +732,9 @@ bool SizingPresenter::CalcObjectToSysData(Line line) {
     if (line != Line::Liquid) {
       SysDataLineRes& r =
           line == Line::Suction ? m_doc.Record.SuctionRes : m_doc.Record.DischargeRes;
-      r.nHorizPipeSizeIdx = sizeFromEngine(o.HorizontalPipeSize());
-      r.nVertAPipeSizeIdx = sizeFromEngine(o.VerticalAPipeSize());
-      r.nVertBPipeSizeIdx = sizeFromEngine(o.VerticalBPipeSize());
+      r.nHorizPipeSizeIdx = SizeFromEngine(o.HorizontalPipeSize(), kSrc);
+      r.nVertAPipeSizeIdx = SizeFromEngine(o.VerticalAPipeSize(), kSrc);
+      r.nVertBPipeSizeIdx = SizeFromEngine(o.VerticalBPipeSize(), kSrc);
       r.fHorizPDTemp = o.HorizontalPDropAsTemp();
       r.fHorizPDPress = o.HorizontalPDropAsPressure();
       r.fMinOECap = o.RequiredMinimumCapacity();
@@ -785,7 +746,7 @@ bool SizingPresenter::CalcObjectToSysData(Line line) {
       r.fTotalPDPress = o.TotalPDropAsPressure();
     } else {
       SysDataLiquidRes& l = m_doc.Record.LiquidRes;
-      l.nLiquidHorizPipeSizeIdx = sizeFromEngine(o.HorizontalPipeSize());
+      l.nLiquidHorizPipeSizeIdx = SizeFromEngine(o.HorizontalPipeSize(), kSrc);
       l.fLiquidHorizPDTemp = o.HorizontalPDropAsTemp();
       l.fLiquidHorizPDPress = o.HorizontalPDropAsPressure();
       l.fLiquidRequiredSubCooling = o.RequiredSubCooling();
@@ -899,7 +860,7 @@ PickOutcome SizingPresenter::PickSize(SizeList list, std::int16_t picked, bool r
                                              : help::kDischargeRiserOrder);
     return PickOutcome::Refused;
   }
-  setOutputSize(out, section, sizeToEngine(picked));
+  setOutputSize(out, section, SizeToEngine(picked));
   const PickOutcome outcome = Rerate(line, picked, section);
   // Only a size that took effect counts as chosen by the user.
   if (outcome == PickOutcome::Rated && byUser) m_doc.Record.Flags.nUserModified = kTrue16;

@@ -139,7 +139,7 @@ void frmMain::ResultListClick(int index) {
     case PickOutcome::Failed:
       break;
     }
-    if (m_session.Document.CalcError == 0 && stored > 0) {
+    if (!m_session.Document.CalcError && stored > 0) {
       revert(stored);
     } else if (stored == PIPE_SIZE_NONE) {
       ComboListControl(list).Clear();

@@ -71,7 +71,6 @@ QTreeWidgetItem* frmMain::addSystemNode(const QString& name) {
   node->setText(0, name);
   node->setData(0, kKeyRole, QString::number(m_nNextNodeKey) + 's');
   ++m_nNextNodeKey;
-  m_obNewNode = node;
   return node;
 }
 

@@ -270,9 +270,7 @@ QRadioButton* frmPreferences::option(const char* name) const {
 
 void frmPreferences::Form_Load() {
   Trap(m_desktop, "frmPreferences", "Form_Load", [&] {
-    m_needReset = false;
     m_chosen.reset();
-    m_shown = m_inEffect;
     if (m_texts != nullptr) {
       LoadResStrings(*m_texts, this);
       SSTabPref->setTabText(0, m_texts->GetString(837));
@@ -295,12 +293,12 @@ void frmPreferences::SSTabPref_Click() {
 
 void frmPreferences::PrefDataToControls() {
   Trap(m_desktop, "frmPreferences", "PrefDataToControls", [&] {
-    if (m_shown.unitSystem == 0)
+    if (m_inEffect.unitSystem == 0)
       option("optEnglish")->setChecked(true);
     else
       option("optSIMetric")->setChecked(true);
-    txtCompanyName->setText(m_shown.companyName);
-    const ProjectPrefs& prefs = m_shown.project;
+    txtCompanyName->setText(m_inEffect.companyName);
+    const ProjectPrefs& prefs = m_inEffect.project;
     auto pair = [this](std::int16_t value, const char* fit, const char* handbook) {
       if (value == 0) {
         if (fit != nullptr) option(fit)->setChecked(true);
@@ -325,14 +323,13 @@ void frmPreferences::PrefDataToControls() {
 
 void frmPreferences::ControlsToPrefData() {
   Trap(m_desktop, "frmPreferences", "ControlsToPrefData", [&] {
-    project::Preferences chosen = m_shown;
+    project::Preferences chosen = m_inEffect;
     if (option("optEnglish")->isChecked()) chosen.unitSystem = 0;
     if (option("optSIMetric")->isChecked()) chosen.unitSystem = 1;
     chosen.companyName = txtCompanyName->text().trimmed();
     // A field whose options are all clear keeps what it holds.
     for (const auto& o : kOptions)
       if (option(o.option)->isChecked()) chosen.project.*(o.field) = o.value;
-    m_needReset = chosen.project != m_shown.project;
     m_chosen = chosen;
   });
 }

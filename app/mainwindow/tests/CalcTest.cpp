@@ -313,9 +313,7 @@ TEST_F(MainWindowTest, ValidationFailureStopsTheCalculationBeforeTheRecord) {
 // the reason above them.
 TEST_F(MainWindowTest, EnterTakesAnEntryAndResultsOfChangedEntriesAreGreyed) {
   frmMain& w = Open();
-  w.show();
-  w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(ShowActive(w));
   Enter("uncSysCap", 20.0);
   ShowResults();
   ASSERT_FALSE(session.Document.CalcError);
@@ -404,9 +402,7 @@ TEST_F(MainWindowTest, TheCalculationAndTheStoreNameTheEntryAtFaultAlike) {
 // gone to; one message says so.
 TEST_F(MainWindowTest, AnEntryLeftThatMakesAnotherWrongBringsOneMessage) {
   frmMain& w = Open();
-  w.show();
-  w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(ShowActive(w));
   Enter("uncMinSysCap", 4.0);
   ShowResults();
   ASSERT_FALSE(session.Document.CalcError);

@@ -165,9 +165,7 @@ TEST_F(MainWindowTest, TabGoesThroughTheWindowInReadingOrder) {
 
 TEST_F(MainWindowTest, TabOnTheTabsGoesToThePagesFirstField) {
   frmMain& w = Open();
-  w.show();
-  w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(ShowActive(w));
   const char* first[3] = {"uncSucMaxPresDrop", "uncDiscMaxPresDrop", "uncLiqMaxPD"};
   for (int tab = 0; tab < 3; ++tab) {
     w.tabs()->setCurrentIndex(tab);
@@ -228,9 +226,7 @@ TEST_F(MainWindowTest, EnterInThePreferencesPressesOk) {
   frmMain& w = Open();
   frmPreferences dialog(PreferencesSetupOf(session), &w);
   dialog.Form_Load();
-  dialog.show();
-  dialog.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  ASSERT_TRUE(ShowActive(dialog));
   auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"));
   ASSERT_NE(ok, nullptr);
   EXPECT_TRUE(ok->isDefault());
@@ -254,9 +250,7 @@ namespace {
 // the focus on the new page's first field; from the input pane as well.
 TEST_F(MainWindowTest, CtrlPageDownTurnsThePagesAlsoAfterCtrlTab) {
   frmMain& w = Open();
-  w.show();
-  w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(ShowActive(w));
   QTabWidget* tabs = w.tabs();
   unc("uncSucMaxPresDrop")->TextBox()->setFocus();
   auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
@@ -297,9 +291,7 @@ TEST_F(MainWindowTest, SystemCommandsAndSaveAsHaveKeysOfTheirOwn) {
     EXPECT_FALSE(k.isEmpty()) << name;
     EXPECT_FALSE(standard.contains(k)) << name << " " << k.toString().toStdString();
   }
-  w.show();
-  w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(ShowActive(w));
   unc("uncSysCap")->TextBox()->setFocus();
   QTest::keySequence(QApplication::focusWidget(), key("mnuSysAdd"));
   EXPECT_EQ(w.ProjectNode()->childCount(), 2);
@@ -347,9 +339,7 @@ TEST_F(MainWindowTest, TheWindowHasOneHelpKey) {
   for (QShortcut* s : w.findChildren<QShortcut*>())
     if (s->keys().contains(f1)) ++holders;
   EXPECT_EQ(holders, 1);
-  w.show();
-  w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(ShowActive(w));
   w.tabs()->setCurrentIndex(1);
   unc("uncDiscMaxPresDrop")->TextBox()->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);

@@ -292,9 +292,7 @@ TEST_F(MainWindowTest, StandardCommandsCarryTheDesktopsKeysAndCtrlSSaves) {
     }
 
   // Ctrl+S while a capacity is being typed saves it with the system.
-  w.show();
-  w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(ShowActive(w));
   quUnitNum* capacity = unc("uncSysCap");
   capacity->TextBox()->setFocus();
   capacity->TextBox()->selectAll();

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,14 @@ inline void ReleaseTestSession() {
 
 // The shared session's texts, unit conversion and engine.
 inline void EnsureProgramObjects() { MakeProgramObjects(TestSession()); }
+
+// Shows a window and makes it the active one, as a click on it would; false
+// when it did not become active.
+inline bool ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -472,9 +472,7 @@ TEST_F(SafeCommandsTest, AMissingNameIsToldOnceWhenAnotherSystemIsClicked) {
   const QString first = nodeNames().front();
   ASSERT_TRUE(w.AddSystem());
   const QString added = w.sysNameBox()->text();
-  w.show();
-  w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(ShowActive(w));
   w.sysNameBox()->setFocus();
   w.sysNameBox()->selectAll();
   QTest::keyClick(w.sysNameBox(), Qt::Key_Backspace);

@@ -249,30 +249,40 @@ TEST_F(MainWindowTest, EnterPressesTheBoxsDefaultButton) {
 }
 
 // The save question names the project on the line that asks, not broken,
-// where the screen has room for the line.
+// where the screen has room for the line; names of other lengths, whose
+// lines end within a pixel, as well.
 TEST_F(MainWindowTest, TheSaveQuestionKeepsItsLineWithTheNameWhole) {
   frmMain& w = Open();
   QtDesktop real;
-  const QString name = QStringLiteral("Cold Store Plant Number 12");
-  const SizingPresenter::Box box =
-      w.presenter().QuestionBox({project::msg::kSaveChanges, project::Buttons::YesNoCancel, name});
-  const QString asking = session.obResource->GetString(328) + ' ' + name;
-  int labelWidth = 0;
-  int lineWidth = 0;
-  QTimer::singleShot(0, [&] {
-    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (shown == nullptr) return;
-    auto* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (label != nullptr) {
-      labelWidth = label->contentsRect().width();
-      lineWidth = label->fontMetrics().horizontalAdvance(asking);
-    }
-    shown->done(QMessageBox::Cancel);
-  });
-  real.MsgBox(box.text, box.style, box.caption);
-  ASSERT_GT(lineWidth, 0);
-  EXPECT_LT(lineWidth, w.screen()->availableGeometry().width() * 3 / 4);
-  EXPECT_GE(labelWidth, lineWidth);
+  for (const char* named :
+       {"Cold Store Plant Number 12", "Plant 7", "Plant 70", "Plant 707", "Cold Store 1",
+        "Cold Store 12", "Cold Store 123", "Deli Case West", "Ice Rink Chiller Loop B"}) {
+    const QString name = QString::fromLatin1(named);
+    const SizingPresenter::Box box = w.presenter().QuestionBox(
+        {project::msg::kSaveChanges, project::Buttons::YesNoCancel, name});
+    const QString asking = session.obResource->GetString(328) + ' ' + name;
+    int labelWidth = 0;
+    int lineWidth = 0;
+    bool unbroken = false;
+    QTimer::singleShot(0, [&] {
+      auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (shown == nullptr) return;
+      auto* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      if (label != nullptr) {
+        labelWidth = label->contentsRect().width();
+        lineWidth = label->fontMetrics().horizontalAdvance(asking);
+        // As tall as with room to spare: no line of its text is broken.
+        unbroken =
+            label->heightForWidth(label->width()) == label->heightForWidth(label->width() * 4);
+      }
+      shown->done(QMessageBox::Cancel);
+    });
+    real.MsgBox(box.text, box.style, box.caption);
+    ASSERT_GT(lineWidth, 0) << named;
+    EXPECT_LT(lineWidth, w.screen()->availableGeometry().width() * 3 / 4) << named;
+    EXPECT_GE(labelWidth, lineWidth) << named;
+    EXPECT_TRUE(unbroken) << named;
+  }
 }
 
 // Sending the support mail leaves the support window open, so that its web

@@ -344,7 +344,6 @@ private:
   std::int16_t m_nPipeMaterial = 0;
   std::int16_t m_nNextNodeKey = 0;
   QTreeWidgetItem* m_obProjectNode = nullptr;
-  QTreeWidgetItem* m_obNewNode = nullptr;
   bool m_closing = false;
   // Where the client area stood from the frame's corner the last time the
   // window was in its normal state (null before that).

@@ -62,10 +62,10 @@ class frmPreferences : public QDialog {
 public:
   explicit frmPreferences(const PreferencesSetup& setup, QWidget* parent = nullptr);
 
-  // True when the last OK changed a project preference.
-  bool NeedToResetDirtyFlag() const { return m_needReset; }
   // What the last OK chose; none after Cancel or the close box.
   const std::optional<project::Preferences>& Chosen() const { return m_chosen; }
+  // True when that choice changes a project preference.
+  bool NeedToResetDirtyFlag() const { return m_chosen && m_chosen->project != m_inEffect.project; }
 
   void Form_Load();
   void PrefDataToControls();
@@ -85,12 +85,10 @@ private:
 
   shell::DesktopServices& m_desktop;
   lnw::CResource* m_texts;
-  // What is in effect as the dialog opens.
+  // What is in effect as the dialog opens (what the controls show once
+  // loaded).
   const project::Preferences m_inEffect;
-  // What the controls show (what is in effect, once loaded).
-  project::Preferences m_shown;
   std::optional<project::Preferences> m_chosen;
-  bool m_needReset = false;
   bool m_closingByButton = false;
   QTabWidget* SSTabPref = nullptr;
   QGroupBox* fraPrefGenApply = nullptr;

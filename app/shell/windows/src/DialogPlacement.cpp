@@ -53,14 +53,7 @@ void centre(QWidget* dialog, QWidget* anchor) {
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
   const QPoint middle = onScreen ? area.center() : anchor->frameGeometry().center();
-  QRect r(QPoint(0, 0), dialog->size());
-  r.moveCenter(middle);
-  // Kept on the screen, its top-left corner first.
-  r.moveRight(std::min(r.right(), area.right()));
-  r.moveBottom(std::min(r.bottom(), area.bottom()));
-  r.moveLeft(std::max(r.left(), area.left()));
-  r.moveTop(std::max(r.top(), area.top()));
-  dialog->move(r.topLeft());
+  dialog->move(CentredOn(dialog->size(), middle, area));
   // A window manager keeps a dialog with an owner over it.
   if (!onScreen && dialog->parentWidget() == nullptr && dialog->windowHandle() != nullptr &&
       anchor->windowHandle() != nullptr)
@@ -96,6 +89,18 @@ private:
 };
 
 } // namespace
+
+QPoint CentredOn(const QSize& size, const QPoint& middle, const QRect& screen) {
+  QRect r(QPoint(0, 0), size);
+  r.moveCenter(middle);
+  if (screen.isValid()) {
+    r.moveRight(std::min(r.right(), screen.right()));
+    r.moveBottom(std::min(r.bottom(), screen.bottom()));
+    r.moveLeft(std::max(r.left(), screen.left()));
+    r.moveTop(std::max(r.top(), screen.top()));
+  }
+  return r.topLeft();
+}
 
 int TitleBarWidth(const QString& title) {
   QFont font = QApplication::font("QMdiSubWindowTitleBar");

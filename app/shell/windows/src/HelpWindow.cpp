@@ -557,16 +557,10 @@ void ShowProgramHelpWindow(std::int32_t context) {
             : (window.screen() != nullptr ? window.screen()->availableGeometry() : QRect());
     if (area.isValid()) {
       // Centred there, its title bar counted in, and kept on the screen.
-      QRect r(window.pos(), window.size() + QSize(0, WindowFrameAllowance()));
-      r.moveCenter(area.center());
-      if (const QScreen* s = window.screen()) {
-        const QRect screen = s->availableGeometry();
-        r.moveRight(std::min(r.right(), screen.right()));
-        r.moveBottom(std::min(r.bottom(), screen.bottom()));
-        r.moveLeft(std::max(r.left(), screen.left()));
-        r.moveTop(std::max(r.top(), screen.top()));
-      }
-      window.move(r.topLeft());
+      const QRect screen =
+          window.screen() != nullptr ? window.screen()->availableGeometry() : QRect();
+      window.move(
+          CentredOn(window.size() + QSize(0, WindowFrameAllowance()), area.center(), screen));
     }
   }
   window.showNormal();

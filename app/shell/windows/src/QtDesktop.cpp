@@ -27,6 +27,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace lnw::shell {
@@ -78,10 +79,12 @@ void keepLinesWhole(QMessageBox& box) {
   const QString text = box.text();
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   if (grid == nullptr || Qt::mightBeRichText(text)) return;
-  const QFontMetrics metrics(box.font());
+  // The label lays its text out in fractions of a pixel: a line takes the
+  // whole pixel it ends in.
+  const QFontMetricsF metrics(box.font());
   int longest = 0;
   for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
-    longest = std::max(longest, metrics.horizontalAdvance(line));
+    longest = std::max(longest, static_cast<int>(std::ceil(metrics.horizontalAdvance(line))));
   const QScreen* screen = box.screen() != nullptr ? box.screen() : QGuiApplication::primaryScreen();
   const int room = screen != nullptr ? screen->availableGeometry().width() * 3 / 4 : longest;
   // The box takes the width its widest item needs: a spacer as wide as the

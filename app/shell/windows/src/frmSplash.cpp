@@ -194,7 +194,6 @@ QString frmSplash::ReadVersionText(const QString& programFolder) {
 }
 
 QString frmSplash::GetStringFromMessageFile(std::int32_t number, const QString& fileName) const {
-  if (number == 0) return {};
   return GetStringFromMessageFile(m_desktop, number, fileName, m_dataFolder);
 }
 

@@ -5,6 +5,9 @@
 // on the application; the dialogs themselves need nothing.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -25,6 +28,11 @@ int TitleBarWidth(const QString& title);
 // enough for its title, centred on its owner (or `anchor` when it has none),
 // kept on the anchor's screen.
 void PlaceDialog(QWidget* dialog, QWidget* anchor);
+
+// Where a window of that size goes to stand centred on `middle`: its
+// top-left corner, kept within `screen` (when valid), its top-left corner
+// first.
+QPoint CentredOn(const QSize& size, const QPoint& middle, const QRect& screen);
 
 // Gives a dialog the window hints of a dialog: a title and a close button,
 // no minimize or maximize button (window managers show all three unless the
