@@ -322,3 +322,34 @@ TEST(ReportPaginator, ATableThatOnePageHoldsIsKeptTogether) {
   ASSERT_GE(q.PageCount(), 2);
   EXPECT_EQ(q.PageItems(0).back().cells.at(0).cell->text.substr(0, 2), "T2");
 }
+
+// A section made smaller to fit a page is on that one page to its last row,
+// whatever the rounding of its height: the height it was made to fit and the
+// rows as placed are the same sum.
+TEST(ReportPaginator, ASectionMadeToFitThePageLeavesNoRowBehind) {
+  const struct {
+    double rowHeight; // inches
+    int rows;
+    bool sideways;
+  } cases[] = {
+      {0.2443, 39, false}, {0.1703, 59, false}, {0.1740, 66, false},
+      {0.1629, 44, true},  {0.1592, 49, true},
+  };
+  for (const auto& c : cases) {
+    const auto d = BlankDocument("Rows");
+    ReportTable t;
+    t.DefineCells(c.rows);
+    for (int r = 1; r <= c.rows; ++r) {
+      t.Cell(r).NewRow = true;
+      t.Cell(r).Width = 7.5;
+      t.Cell(r).Height = c.rowHeight;
+      t.Cell(r).Text = std::string("Row ").append(std::to_string(r));
+    }
+    t.WriteTo(*d);
+    Finish(*d);
+    const ReportPaginator p(*d, c.sideways ? Landscape(*d) : d->Page());
+    ASSERT_LT(p.PageItems(0).at(0).scale, 1.0) << c.rowHeight << " x " << c.rows;
+    EXPECT_EQ(p.PageCount(), 1) << c.rowHeight << " x " << c.rows;
+    EXPECT_EQ(static_cast<int>(p.PageItems(0).size()), c.rows) << c.rowHeight << " x " << c.rows;
+  }
+}
