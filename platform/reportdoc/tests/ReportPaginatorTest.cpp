@@ -135,8 +135,6 @@ TEST(PrintPages, APageIsScaledDownToFitSmallerPaper) {
 
 namespace {
 
-// A document whose one table has a heading row (bold column titles) and
-// `rows` rows of values, on the report's paper and margins.
 // An empty document on the report's paper and margins, its content begun.
 std::shared_ptr<ReportDocument> BlankDocument(const std::string& title) {
   auto d = std::make_shared<ReportDocument>();
@@ -153,6 +151,8 @@ void Finish(ReportDocument& d) {
   d.EndContent(true, 0);
 }
 
+// A document whose one table has a heading row (bold column titles) and
+// `rows` rows of values, on the report's paper and margins.
 std::shared_ptr<ReportDocument> HeadedTable(int rows) {
   auto d = BlankDocument("Headed");
   ReportTable t;
