@@ -230,8 +230,9 @@ TEST(ReportPaginator, ATableThatGoesOnToANewPageRepeatsItsHeading) {
 namespace {
 
 // A document on US Letter upright, without header or footer, of tables of
-// value rows, `rows` each, a break after each table.
-std::shared_ptr<ReportDocument> Tables(const std::vector<int>& tables) {
+// value rows, `rows` each, at least `rowHeight` inches high, a break after
+// each table.
+std::shared_ptr<ReportDocument> Tables(const std::vector<int>& tables, double rowHeight = 0.1) {
   auto d = BlankDocument("Tables");
   int n = 0;
   for (int rows : tables) {
@@ -243,7 +244,7 @@ std::shared_ptr<ReportDocument> Tables(const std::vector<int>& tables) {
         ReportCell& cell = t.Cell(r * 2 + c);
         cell.NewRow = c == 1;
         cell.Width = 3.75;
-        cell.Height = 0.1;
+        cell.Height = rowHeight;
         cell.FontSize = 9;
         cell.Borders.SetAllVisible(true);
         cell.Text =
@@ -332,21 +333,11 @@ TEST(ReportPaginator, ASectionMadeToFitThePageLeavesNoRowBehind) {
     int rows;
     bool sideways;
   } cases[] = {
-      {0.2443, 39, false}, {0.1703, 59, false}, {0.1740, 66, false},
-      {0.1629, 44, true},  {0.1592, 49, true},
+      {0.2443, 39, false}, {0.1740, 66, false}, {0.2540, 39, false},
+      {0.2133, 49, false}, {0.1874, 44, true},  {0.1874, 45, true},
   };
   for (const auto& c : cases) {
-    const auto d = BlankDocument("Rows");
-    ReportTable t;
-    t.DefineCells(c.rows);
-    for (int r = 1; r <= c.rows; ++r) {
-      t.Cell(r).NewRow = true;
-      t.Cell(r).Width = 7.5;
-      t.Cell(r).Height = c.rowHeight;
-      t.Cell(r).Text = std::string("Row ").append(std::to_string(r));
-    }
-    t.WriteTo(*d);
-    Finish(*d);
+    const auto d = Tables({c.rows}, c.rowHeight);
     const ReportPaginator p(*d, c.sideways ? Landscape(*d) : d->Page());
     ASSERT_LT(p.PageItems(0).at(0).scale, 1.0) << c.rowHeight << " x " << c.rows;
     EXPECT_EQ(p.PageCount(), 1) << c.rowHeight << " x " << c.rows;
