@@ -22,6 +22,11 @@ constexpr double kHeaderGap = 4.0; // points between header or footer and body
 // The smallest size, to its own, that the text of a section is given so that
 // the section fits one page.
 constexpr double kMinFitScale = 0.8;
+// Points by which what is placed may pass the body's bottom and still fit:
+// the heights of a section added up one way and placed one below the other
+// differ in their last digits, and a section made to fit the page exactly
+// must stay on it.
+constexpr double kFitTolerance = 1e-6;
 
 // A device of 72 dots per inch, on which a font's pixel size equals its point
 // size: every measurement is made on it.
@@ -135,7 +140,7 @@ void ReportPaginator::layoutBody(double left, double width) {
   pages_.emplace_back();
   double y = bodyTop_;
   double scale = 1.0;
-  auto fits = [&](double h) { return y + h <= bodyBottom_ || y <= bodyTop_; };
+  auto fits = [&](double h) { return y + h <= bodyBottom_ + kFitTolerance || y <= bodyTop_; };
   auto newPage = [&] {
     pages_.emplace_back();
     y = bodyTop_;

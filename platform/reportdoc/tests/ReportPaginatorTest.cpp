@@ -135,8 +135,6 @@ TEST(PrintPages, APageIsScaledDownToFitSmallerPaper) {
 
 namespace {
 
-// A document whose one table has a heading row (bold column titles) and
-// `rows` rows of values, on the report's paper and margins.
 // An empty document on the report's paper and margins, its content begun.
 std::shared_ptr<ReportDocument> BlankDocument(const std::string& title) {
   auto d = std::make_shared<ReportDocument>();
@@ -153,6 +151,8 @@ void Finish(ReportDocument& d) {
   d.EndContent(true, 0);
 }
 
+// A document whose one table has a heading row (bold column titles) and
+// `rows` rows of values, on the report's paper and margins.
 std::shared_ptr<ReportDocument> HeadedTable(int rows) {
   auto d = BlankDocument("Headed");
   ReportTable t;
@@ -230,8 +230,9 @@ TEST(ReportPaginator, ATableThatGoesOnToANewPageRepeatsItsHeading) {
 namespace {
 
 // A document on US Letter upright, without header or footer, of tables of
-// value rows, `rows` each, a break after each table.
-std::shared_ptr<ReportDocument> Tables(const std::vector<int>& tables) {
+// value rows, `rows` each, at least `rowHeight` inches high, a break after
+// each table.
+std::shared_ptr<ReportDocument> Tables(const std::vector<int>& tables, double rowHeight = 0.1) {
   auto d = BlankDocument("Tables");
   int n = 0;
   for (int rows : tables) {
@@ -243,7 +244,7 @@ std::shared_ptr<ReportDocument> Tables(const std::vector<int>& tables) {
         ReportCell& cell = t.Cell(r * 2 + c);
         cell.NewRow = c == 1;
         cell.Width = 3.75;
-        cell.Height = 0.1;
+        cell.Height = rowHeight;
         cell.FontSize = 9;
         cell.Borders.SetAllVisible(true);
         cell.Text =
@@ -321,4 +322,25 @@ TEST(ReportPaginator, ATableThatOnePageHoldsIsKeptTogether) {
   const ReportPaginator q(*longer);
   ASSERT_GE(q.PageCount(), 2);
   EXPECT_EQ(q.PageItems(0).back().cells.at(0).cell->text.substr(0, 2), "T2");
+}
+
+// A section made smaller to fit a page is on that one page to its last row,
+// whatever the rounding of its height: the height it was made to fit and the
+// rows as placed are the same sum.
+TEST(ReportPaginator, ASectionMadeToFitThePageLeavesNoRowBehind) {
+  const struct {
+    double rowHeight; // inches
+    int rows;
+    bool sideways;
+  } cases[] = {
+      {0.2443, 39, false}, {0.1740, 66, false}, {0.2540, 39, false},
+      {0.2133, 49, false}, {0.1874, 44, true},  {0.1874, 45, true},
+  };
+  for (const auto& c : cases) {
+    const auto d = Tables({c.rows}, c.rowHeight);
+    const ReportPaginator p(*d, c.sideways ? Landscape(*d) : d->Page());
+    ASSERT_LT(p.PageItems(0).at(0).scale, 1.0) << c.rowHeight << " x " << c.rows;
+    EXPECT_EQ(p.PageCount(), 1) << c.rowHeight << " x " << c.rows;
+    EXPECT_EQ(static_cast<int>(p.PageItems(0).size()), c.rows) << c.rowHeight << " x " << c.rows;
+  }
 }
