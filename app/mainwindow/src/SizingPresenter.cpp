@@ -802,11 +802,7 @@ bool SizingPresenter::SizeLine(Line line) {
         if (!SysDataToCalcObject(line)) return false;
         out.Clear();
         m_engine.Bind(line);
-        const SysDataSystem& s = m_doc.Record.System;
-        const std::int16_t used = line == Line::Suction     ? s.nSuctionLineUsed
-                                  : line == Line::Discharge ? s.nDischargeLineUsed
-                                                            : s.nLiquidLineUsed;
-        if (in.TotalLineLength() > 0 && used == kTrue16) {
+        if (shell::LineSized(m_doc.Record, index(line))) {
           m_calcStepText = res(steps[i]);
           m_engine.CalcPipeSizes();
         }
