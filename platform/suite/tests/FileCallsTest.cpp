@@ -5,6 +5,8 @@
 // something can happen just before a rename.
 #include "StoreTestSupport.h"
 
+#include "../src/ProjectDescription.h"
+
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -20,6 +22,8 @@ namespace {
 int g_callsLeft = 0;
 // Runs before every rename (from, to).
 std::function<void(const char*, const char*)> g_beforeRename;
+// A file system that cannot exchange two names (RENAME_EXCHANGE refused).
+bool g_noExchange = false;
 // With g_record, the paths that were renamed or removed.
 bool g_record = false;
 std::vector<std::string> g_touched;
@@ -61,6 +65,10 @@ extern "C" int rename(const char* from, const char* to) noexcept {
 
 extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
                          unsigned int flags) noexcept {
+  if (g_noExchange && (flags & RENAME_EXCHANGE) != 0) {
+    errno = EINVAL;
+    return -1;
+  }
   beforeRename(from, to);
   return static_cast<int>(counted(::syscall(SYS_renameat2, fromDir, from, toDir, to, flags)));
 }
@@ -122,6 +130,54 @@ TEST_F(Store, AWorkingCopyEndedAtAnyCallIsRemovedByTheNextStart) {
     EXPECT_TRUE(finished) << c.what;
     EXPECT_GT(ended, 3) << c.what;
   }
+}
+
+// Where the file system cannot exchange two names, a save moves the stored
+// project aside under a name that carries the project's; a project that an
+// earlier version named with nearly all the bytes a name holds is saved too,
+// and a save ended after any call leaves it under its whole name, old or
+// new.
+TEST_F(Store, ALongNameIsSavedWhereNamesCannotBeExchanged) {
+  const QString name = QString::fromUtf8("\xe2\x82\xac").repeated(85); // 255 bytes
+  saveProject("Short", 1);
+  const QString folder = QDir(projects()).filePath(name);
+  ASSERT_TRUE(QDir().rename(QDir(projects()).filePath("Short"), folder));
+  {
+    QFile ini(QDir(folder).filePath("Project.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(ProjectDescription{name, "LNW50", {}, {}}.toText());
+  }
+  g_noExchange = true;
+  double stored = 1;
+  bool finished = false;
+  int ended = 0;
+  for (int at = 1; at <= 300 && !finished; ++at) {
+    const double next = 100 + at;
+    const int code = runEnding([&] {
+      auto p = make();
+      if (p->OpenProject(name, "", false) != kDone) return 4;
+      setCapacity(*p, next);
+      g_callsLeft = at;
+      QString t1, t2;
+      const bool saved = p->SaveProject(t1, t2) == kDone;
+      g_callsLeft = 0;
+      return saved ? 3 : 5;
+    });
+    ASSERT_TRUE(code == 0 || code == 3) << "call " << at << ": exit " << code;
+    finished = code == 3;
+    ended += code == 0 ? 1 : 0;
+    auto p = make();
+    EXPECT_EQ(everything(projects()), QStringList{name}) << "call " << at;
+    const double found = openedCapacity(*p, name);
+    EXPECT_TRUE(found == stored || found == next) << "call " << at << ": " << found;
+    if (finished) {
+      EXPECT_EQ(found, next);
+    }
+    stored = found;
+  }
+  g_noExchange = false;
+  EXPECT_TRUE(finished);
+  EXPECT_GT(ended, 3);
 }
 
 // Links in the work folder, named as the program names its working copies

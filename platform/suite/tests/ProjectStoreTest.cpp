@@ -459,6 +459,37 @@ TEST_F(Store, AnArchiveBehindALinkIsRetrieved) {
   EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
+// A project's file that is a link (to another project's file outside, say)
+// is no file of the project: opening the project fails, naming the file, and
+// nothing is copied from where the link leads.
+TEST_F(Store, AProjectFileThatIsALinkIsNeverFollowed) {
+  for (const QString file : {"LNW50.MDB", "Project.ini", "LNW50.MDB-journal"}) {
+    const std::string what = file.toStdString();
+    QDir(projects()).removeRecursively();
+    QDir(work()).removeRecursively();
+    const QString outside = tmp.filePath("outside");
+    QDir(outside).removeRecursively();
+    saveProject("Outside", 9);
+    saveProject("Alpha", 1);
+    ASSERT_TRUE(QDir().rename(QDir(projects()).filePath("Outside"), outside));
+    const QString link = QDir(projects()).filePath("Alpha/" + file);
+    QFile::remove(link);
+    const QString leadsTo = QDir(outside).filePath(file == "Project.ini" ? file : "LNW50.MDB");
+    ASSERT_TRUE(QFile::link(leadsTo, link)) << what;
+
+    auto p = make();
+    dialogs->errors.clear();
+    EXPECT_EQ(p->OpenProject("Alpha", "", false), kFailed) << what;
+    ASSERT_EQ(dialogs->errors.size(), 1) << what;
+    EXPECT_TRUE(dialogs->errors[0].contains(file + " is not a file"))
+        << what << ": " << dialogs->errors[0].toStdString();
+    EXPECT_EQ(p->CurrentProject(), nullptr) << what;
+    EXPECT_TRUE(everything(work()).isEmpty()) << what;
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << what;
+    EXPECT_EQ(everything(outside), kProjectFileNames) << what;
+  }
+}
+
 // A user's folder nested deep inside a project goes along with every save.
 TEST_F(Store, AUsersFolderNestedDeepInAProjectNeverStopsASave) {
   saveProject("Alpha", 1);

@@ -79,10 +79,13 @@ public:
   QStringList errors;
   QStringList questions;
   QStringList offered;         // the path each file dialog was opened with
+  QStringList initials;        // the name each name box was opened with
   QStringList preselections;   // the preselected name of each project list
   std::deque<Answer> defaults; // the default button of each askYesNo
 
-  std::optional<QString> askProjectName(const QString&, const QString&, const QString&) override {
+  std::optional<QString> askProjectName(const QString&, const QString&,
+                                        const QString& initial) override {
+    initials << initial;
     return pop(names);
   }
   std::optional<QString> chooseProject(const QString&, const QStringList&,
