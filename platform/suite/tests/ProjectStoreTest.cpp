@@ -100,32 +100,40 @@ TEST_F(Store, StartDuringAnotherProgramsSaveLeavesTheSaveWhole) {
 }
 
 // A rename over another project ended at any step: both projects under their
-// own names, or the renamed one under the new name alone.
+// own names, or the renamed one under the new name alone; over a project
+// with the longest name of three-byte characters the rule allows as well.
 TEST_F(Store, RenameOverAnotherProjectEndedAtAnyStepLosesNeither) {
-  bool finished = false;
-  for (int at = 1; at <= 100 && !finished; ++at) {
-    const int code = commandEndedAt(at, [this](ProjectServices& p) {
-      dialogs->names.push_back(QString("Beta"));
-      dialogs->answers.push_back(SuiteDialogs::Yes); // replace Beta
-      return p.ProjectProperties() == kDone;
-    });
-    ASSERT_TRUE(code == 0 || code == 3) << "step " << at << ": exit " << code;
-    finished = code == 3;
+  for (const QString& other :
+       {QStringLiteral("Beta"), QString::fromUtf8("\xe2\x82\xac").repeated(71)}) {
+    const std::string what = other.left(8).toStdString();
+    bool finished = false;
+    for (int at = 1; at <= 100 && !finished; ++at) {
+      const int code = commandEndedAt(
+          at,
+          [&](ProjectServices& p) {
+            dialogs->names.push_back(other);
+            dialogs->answers.push_back(SuiteDialogs::Yes); // replace it
+            return p.ProjectProperties() == kDone;
+          },
+          other);
+      ASSERT_TRUE(code == 0 || code == 3) << what << " step " << at << ": exit " << code;
+      finished = code == 3;
 
-    auto p = make();
-    const QStringList names = p->ProjectNames();
-    EXPECT_EQ(everything(projects()), names) << "step " << at;
-    if (names.size() == 2) {
-      EXPECT_FALSE(finished) << "step " << at;
-      EXPECT_EQ(names, (QStringList{"Alpha", "Beta"})) << "step " << at;
-      EXPECT_EQ(openedCapacity(*p, "Alpha"), 1.0) << "step " << at;
-      EXPECT_EQ(openedCapacity(*p, "Beta"), 2.0) << "step " << at;
-    } else {
-      EXPECT_EQ(names, QStringList{"Beta"}) << "step " << at;
-      EXPECT_EQ(openedCapacity(*p, "Beta"), 1.0) << "step " << at;
+      auto p = make();
+      const QStringList names = p->ProjectNames();
+      EXPECT_EQ(everything(projects()), names) << what << " step " << at;
+      if (names.size() == 2) {
+        EXPECT_FALSE(finished) << what << " step " << at;
+        EXPECT_EQ(names, (QStringList{"Alpha", other})) << what << " step " << at;
+        EXPECT_EQ(openedCapacity(*p, "Alpha"), 1.0) << what << " step " << at;
+        EXPECT_EQ(openedCapacity(*p, other), 2.0) << what << " step " << at;
+      } else {
+        EXPECT_EQ(names, QStringList{other}) << what << " step " << at;
+        EXPECT_EQ(openedCapacity(*p, other), 1.0) << what << " step " << at;
+      }
     }
+    EXPECT_TRUE(finished) << what;
   }
-  EXPECT_TRUE(finished);
 }
 
 TEST_F(Store, RenameOverAnotherProjectKeepsOneWholeProject) {

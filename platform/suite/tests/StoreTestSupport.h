@@ -105,11 +105,12 @@ protected:
     return v.isValid() ? v.toDouble() : -1;
   }
 
-  // Alpha (capacity 1) and Beta (2) saved anew; then a child process opens
-  // Alpha and runs command with its file steps counted from there, ending at
-  // step `at` (exit code 0). The child's exit code: 3 when command succeeded,
-  // 5 when it failed.
-  int commandEndedAt(int at, const std::function<bool(ProjectServices&)>& command);
+  // Alpha (capacity 1) and `other` (2) saved anew; then a child process
+  // opens Alpha and runs command with its file steps counted from there,
+  // ending at step `at` (exit code 0). The child's exit code: 3 when command
+  // succeeded, 5 when it failed.
+  int commandEndedAt(int at, const std::function<bool(ProjectServices&)>& command,
+                     const QString& other = QStringLiteral("Beta"));
 
   QTemporaryDir tmp;
   std::shared_ptr<ScriptedSuiteDialogs> dialogs;
@@ -145,10 +146,11 @@ inline int runEnding(const std::function<int()>& child) {
   return WEXITSTATUS(status);
 }
 
-inline int Store::commandEndedAt(int at, const std::function<bool(ProjectServices&)>& command) {
+inline int Store::commandEndedAt(int at, const std::function<bool(ProjectServices&)>& command,
+                                 const QString& other) {
   QDir(projects()).removeRecursively();
   saveProject("Alpha", 1);
-  saveProject("Beta", 2);
+  saveProject(other, 2);
   return runEnding([&] {
     auto p = make(endAtStep);
     if (p->OpenProject("Alpha", "", false) != kDone) return 4;
