@@ -148,36 +148,10 @@ TEST_F(Store, ALongNameIsSavedWhereNamesCannotBeExchanged) {
     ini.write(ProjectDescription{name, "LNW50", {}, {}}.toText());
   }
   g_noExchange = true;
-  double stored = 1;
-  bool finished = false;
-  int ended = 0;
-  for (int at = 1; at <= 300 && !finished; ++at) {
-    const double next = 100 + at;
-    const int code = runEnding([&] {
-      auto p = make();
-      if (p->OpenProject(name, "", false) != kDone) return 4;
-      setCapacity(*p, next);
-      g_callsLeft = at;
-      QString t1, t2;
-      const bool saved = p->SaveProject(t1, t2) == kDone;
-      g_callsLeft = 0;
-      return saved ? 3 : 5;
-    });
-    ASSERT_TRUE(code == 0 || code == 3) << "call " << at << ": exit " << code;
-    finished = code == 3;
-    ended += code == 0 ? 1 : 0;
-    auto p = make();
-    EXPECT_EQ(everything(projects()), QStringList{name}) << "call " << at;
-    const double found = openedCapacity(*p, name);
-    EXPECT_TRUE(found == stored || found == next) << "call " << at << ": " << found;
-    if (finished) {
-      EXPECT_EQ(found, next);
-    }
-    stored = found;
-  }
+  // Ended after making the save's folder, after the refused rename to the
+  // name taken, and with the stored project moved aside.
+  EXPECT_GE(saveEndedAtEachStep(name, nullptr, [](int at) { g_callsLeft = at; }), 3);
   g_noExchange = false;
-  EXPECT_TRUE(finished);
-  EXPECT_GT(ended, 3);
 }
 
 // Links in the work folder, named as the program names its working copies

@@ -22,41 +22,8 @@ using namespace lnw::suite::test;
 
 TEST_F(Store, SaveEndedAtAnyStepLeavesTheOldOrTheNewProject) {
   saveProject("Alpha", 11);
-  double stored = 11;
-  bool finished = false;
-  int oldSeen = 0;
-  for (int at = 1; at <= 200 && !finished; ++at) {
-    const double next = 100 + at;
-    // The child opens the project, changes it and saves, ending at step `at`.
-    const int code = runEnding([&] {
-      auto p = make(endAtStep);
-      if (p->OpenProject("Alpha", "", false) != kDone) return 4;
-      setCapacity(*p, next);
-      g_stepsLeft = at;
-      QString t1, t2;
-      return p->SaveProject(t1, t2) == kDone ? 3 : 5;
-    });
-    ASSERT_TRUE(code == 0 || code == 3) << "step " << at << ": exit " << code;
-    finished = code == 3;
-
-    // The next start lists exactly the project, with the old or new content,
-    // and leaves nothing else behind.
-    auto p = make();
-    EXPECT_EQ(p->ProjectNames(), QStringList{"Alpha"}) << "step " << at;
-    EXPECT_EQ(everything(projects()), QStringList{"Alpha"}) << "step " << at;
-    EXPECT_TRUE(everything(work()).isEmpty()) << "step " << at;
-    const double found = openedCapacity(*p, "Alpha");
-    EXPECT_TRUE(found == stored || found == next) << "step " << at << ": " << found;
-    if (found == stored) ++oldSeen;
-    if (finished) {
-      EXPECT_EQ(found, next);
-    }
-    stored = found;
-    p.reset();
-    EXPECT_TRUE(everything(work()).isEmpty()) << "step " << at;
-  }
-  EXPECT_TRUE(finished);
-  EXPECT_GT(oldSeen, 3); // the save was ended before its rename several times
+  // The save was ended before its rename several times.
+  EXPECT_GT(saveEndedAtEachStep("Alpha", endAtStep, [](int at) { g_stepsLeft = at; }), 3);
 }
 
 // Another program starts on the same projects folder while a save is at any
