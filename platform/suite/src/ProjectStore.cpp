@@ -456,13 +456,23 @@ QString fitName(const QString& name, qsizetype maxChars, qsizetype maxBytes) {
   return name.left(cut);
 }
 
+namespace {
+
+// What the name of a project moved aside keeps of the project's name: the
+// whole name, or the beginning that fits, without the blanks it may end in
+// (still a name to put the project back under).
+QString asideHome(const QString& name) {
+  return fitName(name, -1, kMaxFileNameBytes - kAsidePrefixBytes).trimmed();
+}
+
+} // namespace
+
 QString asideName(const QString& target) {
   static_assert(ProjectServices::kMaxProjectNameBytes + kAsidePrefixBytes <= kMaxFileNameBytes,
                 "every project name fits whole in the name of a project moved aside");
   const QString prefix = ".aside-" + QUuid::createUuid().toString(QUuid::Id128) + "-";
   return QDir(QFileInfo(target).absolutePath())
-      .filePath(prefix + fitName(QFileInfo(target).fileName(), -1,
-                                 kMaxFileNameBytes - prefix.toUtf8().size()));
+      .filePath(prefix + asideHome(QFileInfo(target).fileName()));
 }
 
 int lockFolder(const QString& folder) {
@@ -577,8 +587,7 @@ void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileNa
       const QString described =
           ProjectDescription::read(QDir(fi.absoluteFilePath()).filePath(ProjectFiles{}.description))
               .name;
-      if (described != home &&
-          fitName(described, -1, kMaxFileNameBytes - kAsidePrefixBytes) == home &&
+      if (described != home && asideHome(described) == home &&
           ProjectServices::IsStoredProjectName(described))
         home = described;
     }

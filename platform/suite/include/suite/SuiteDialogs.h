@@ -67,7 +67,8 @@ public:
 
 // Answers from queues filled by a test; an empty queue cancels (or answers
 // Cancel / No / false). Every shown error and question is kept, with the
-// preselection of each project list and the default of each Yes/No question.
+// preselection of each project list, the default of each Yes/No question
+// and the name each name box offered.
 class ScriptedSuiteDialogs : public SuiteDialogs {
 public:
   std::deque<std::optional<QString>> names;   // askProjectName
