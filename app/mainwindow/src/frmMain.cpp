@@ -421,8 +421,13 @@ QString frmMain::WindowCaption(const QString& name) const {
   // Before a project is open there is no name to show in brackets.
   const QString title =
       QString::fromLatin1(kProgramTitle) + QStringLiteral(" - ") + m_session.sTitleText;
-  // The mark of a project with unsaved changes follows the name.
-  return name.isEmpty() ? title : title + QStringLiteral(" - [") + name + QStringLiteral("][*]");
+  // The mark of a project with unsaved changes follows the name; a "[*]"
+  // of the name itself is doubled, which the title shows as it was typed.
+  return name.isEmpty()
+             ? title
+             : title + QStringLiteral(" - [") +
+                   QString(name).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
+                   QStringLiteral("][*]");
 }
 
 void frmMain::CommitFocusedEntry() {

@@ -6,8 +6,14 @@
 #include "MainWindowTestSupport.h"
 #include "SqlTestSupport.h"
 
+#include "shell/QtDesktop.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <initializer_list>
 
@@ -132,6 +138,33 @@ TEST_F(StoredDataTest, ARecentProjectNamedWithAnAmpersandIsListedAndOpenedByItsN
   EXPECT_EQ(entry->iconText(), QStringLiteral("1-R&D"));
   w.mnuPrj_Click(0);
   EXPECT_EQ(w.ProjectNode()->text(0), QStringLiteral("R&D"));
+}
+
+// A project named with what a window title or a box would take for marks
+// ("[*]", markup): the title and the boxes show the name as typed.
+TEST_F(StoredDataTest, AProjectNameIsShownAsTypedInTheTitleAndInBoxes) {
+  const QString name = QStringLiteral("<b>Plant [*] &lt;2&gt;");
+  frmMain& w = Open();
+  dialogs->names.push_back(name);
+  w.mnuProjectSave_Click();
+  ASSERT_EQ(w.ProjectNode()->text(0), name);
+  w.winId(); // the window's title as the window system is given it
+  ASSERT_NE(w.windowHandle(), nullptr);
+  EXPECT_TRUE(w.windowHandle()->title().contains("[" + name + "]"))
+      << w.windowHandle()->title().toStdString();
+
+  QtDesktop real; // the desktop's own box
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    checked = true;
+    box->done(QMessageBox::Ok);
+  });
+  real.MsgBox("Do you want to save the changes to the project " + name + "?", lnw::ui::kOKOnly,
+              QStringLiteral("LNW50"));
+  EXPECT_TRUE(checked);
 }
 
 } // namespace

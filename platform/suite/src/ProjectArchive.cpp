@@ -27,13 +27,22 @@ QString documentsFolder() {
 // Names offered again and again end here.
 constexpr int kMaxNameRounds = 100;
 
+// What an archive's file name holds beside the project's name: ".zip", and
+// the ".XXXXXX" of the temporary file it is written to first.
+constexpr qsizetype kArchiveSuffixBytes = 4 + 7;
+
 } // namespace
 
 std::int32_t ProjectServices::ArchiveProject(QString&) {
   if (!m_current) return kFailed;
   const QString docs = documentsFolder();
+  // The name suggested fits in a file name with the suffix that the archive
+  // writer gives its temporary file (a project named by an earlier version
+  // may not).
+  const QString base =
+      store::fitName(m_current->m_name, -1, store::kMaxFileNameBytes - kArchiveSuffixBytes);
   const auto file =
-      m_dialogs->chooseSaveFile("Archive Project", QDir(docs).filePath(m_current->m_name + ".zip"));
+      m_dialogs->chooseSaveFile("Archive Project", QDir(docs).filePath(base + ".zip"));
   if (!file) return kCancelled;
   if (holdsProjectFiles(*file)) {
     m_lastError = "The project could not be archived.\nThe archive " + *file +
@@ -146,15 +155,30 @@ std::int32_t ProjectServices::RetrieveProject(QString&, bool) {
   if (!makeWorkCopy(staged, work, workLock, &error))
     return abandon(kFailed, "The archive could not be retrieved.\n" + error);
 
-  QString name = ProjectDescription::read(QDir(staged).filePath(files.description)).name;
-  if (!IsValidProjectName(name)) name = QFileInfo(*file).completeBaseName();
-  if (!IsValidProjectName(name)) name = uniqueUntitledName();
+  // The project takes the name its description gives, else that of the
+  // archive's file. A name the rule refuses here (an archive of another
+  // machine, or of an earlier version, whose name is too long, say) is
+  // asked again, the part of it that fits offered.
+  const QString described = ProjectDescription::read(QDir(staged).filePath(files.description)).name;
+  QString name = described.isEmpty() ? QFileInfo(*file).completeBaseName() : described;
+  bool askName = false;
+  if (const QString problem = ProjectNameProblem(name); !problem.isEmpty()) {
+    if (!described.isEmpty()) {
+      m_dialogs->showError("Retrieve Project",
+                           "The project in the archive is named \"" + described +
+                               "\", which cannot be used as a project name here.\n" + problem +
+                               "\nPlease choose another name.");
+      askName = true;
+    }
+    name = store::fitName(name.trimmed(), kMaxProjectNameChars, kMaxProjectNameBytes).trimmed();
+    if (!IsValidProjectName(name)) name = uniqueUntitledName();
+  }
   // Every name that holds a project is replaced only when the user says so,
   // the open project's own included.
   std::optional<QString> expected = storedIdentity(name);
   const bool isOpen = m_current && !m_current->m_storedFolder.isEmpty() &&
                       QFileInfo(m_current->m_storedFolder).fileName() == name;
-  bool askName = expected && !holdsProject(name);
+  askName = askName || (expected && !holdsProject(name));
   if (expected && !askName) {
     const auto a = m_dialogs->askYesNoCancel(
         "Retrieve Project", "A project named \"" + name + "\" already exists" +

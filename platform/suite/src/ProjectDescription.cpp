@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QStringDecoder>
 #include <QUuid>
 
 #include <fcntl.h>
@@ -136,7 +137,10 @@ QString unescaped(const QByteArray& raw) {
   while (end > kept && (out[end - 1] == ' ' || out[end - 1] == '\t'))
     --end;
   out.truncate(end);
-  const QString text = QString::fromUtf8(out);
+  // A value is read as written: a U+FEFF that begins it is a character of
+  // the value (a project's name, say), not a byte order mark to drop.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  const QString text = utf8(out);
   if (text.startsWith(QLatin1String("@@"))) return text.mid(1);
   if (text == QLatin1String("@Invalid()")) return {};
   return text;

@@ -53,7 +53,7 @@ std::int32_t ProjectServices::OpenProject(const QString& projectName, const QStr
     if (!choice) return kCancelled;
     name = *choice;
   }
-  if (!IsValidProjectName(name) || !QFileInfo(StoredProjectFolder(name)).isDir()) {
+  if (!IsStoredProjectName(name) || !QFileInfo(StoredProjectFolder(name)).isDir()) {
     m_dialogs->showError(m_shortName, "The project \"" + name + "\" could not be found.");
     removeRecent(name);
     return kFailed;
@@ -106,15 +106,16 @@ ProjectServices::askNewName(const QString& title, const QString& initial, bool o
     const auto name = m_dialogs->askProjectName(title, "Project name:", initial);
     if (!name) return std::nullopt;
     const QString n = name->trimmed();
-    if (!IsValidProjectName(n)) {
-      m_dialogs->showError(title, "\"" + *name +
-                                      "\" cannot be used as a project name. A name may not be "
-                                      "empty, begin with a dot or contain / \\ or :.");
-      continue;
-    }
     const bool isOwn = m_current && !m_current->m_storedFolder.isEmpty() &&
                        QFileInfo(m_current->m_storedFolder).fileName() == n;
+    // The open project's own name is stored already, whatever rule an
+    // earlier version named it by.
     if (ownNameFree && isOwn) return NamedTarget{n, m_current->m_storedIdentity};
+    if (const QString problem = ProjectNameProblem(n); !problem.isEmpty()) {
+      m_dialogs->showError(title,
+                           "\"" + *name + "\" cannot be used as a project name.\n" + problem);
+      continue;
+    }
     const std::optional<QString> there = storedIdentity(n);
     if (!there) return NamedTarget{n, std::nullopt};
     if (!holdsProject(n)) {
@@ -205,7 +206,7 @@ std::int32_t ProjectServices::DeleteProject(QString&, bool ask) {
   const auto choice = m_dialogs->chooseProject("Delete Project", names, QString());
   if (!choice) return kCancelled;
   const QString name = *choice;
-  if (!IsValidProjectName(name) || !names.contains(name)) return kFailed;
+  if (!IsStoredProjectName(name) || !names.contains(name)) return kFailed;
   if (ask && m_dialogs->askYesNo("Delete Project",
                                  "Delete the project \"" + name + "\"? This cannot be undone.",
                                  SuiteDialogs::No) != SuiteDialogs::Yes)

@@ -97,7 +97,7 @@ std::int32_t ProjectServices::InitEnvironment(const QString& programFolder,
   // A project named on the command line is offered at start-up.
   QString arg = commandLine.trimmed();
   if (arg.size() >= 2 && arg.startsWith('"') && arg.endsWith('"')) arg = arg.mid(1, arg.size() - 2);
-  if (IsValidProjectName(arg) && QFileInfo(StoredProjectFolder(arg)).isDir())
+  if (IsStoredProjectName(arg) && QFileInfo(StoredProjectFolder(arg)).isDir())
     m_commandLineProject = arg;
   loadRecent();
   m_initialised = true;
@@ -110,13 +110,53 @@ QString ProjectServices::defaultDbPath() const {
   return QDir(ProgramDataFolder()).filePath(m_shortName + ".ro");
 }
 
-bool ProjectServices::IsValidProjectName(const QString& name) {
-  if (name.trimmed().isEmpty() || name != name.trimmed() || name.size() > 100) return false;
-  if (name.startsWith('.') || store::isLeftoverName(name)) return false;
-  for (QChar c : name) {
-    if (c == '/' || c == '\\' || c == ':' || c.category() == QChar::Other_Control) return false;
+namespace {
+
+// Why a project cannot be named so when its name may take maxBytes bytes;
+// empty when it can.
+QString nameProblem(const QString& name, qsizetype maxBytes) {
+  if (name.trimmed().isEmpty()) return QStringLiteral("A project name may not be empty.");
+  if (name != name.trimmed())
+    return QStringLiteral("A project name may not begin or end with a blank.");
+  if (name.startsWith('.')) return QStringLiteral("A project name may not begin with a dot.");
+  qsizetype chars = 0;
+  for (qsizetype i = 0; i < name.size(); ++i, ++chars) {
+    const QChar c = name[i];
+    if (c == '/' || c == '\\' || c == ':')
+      return QStringLiteral("A project name may not contain / \\ or :.");
+    if (c.category() == QChar::Other_Control)
+      return QStringLiteral("A project name may not contain control characters such as a tab "
+                            "or a line break.");
+    if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+      ++i; // one character of two code units
+    } else if (c.isSurrogate()) {
+      return QStringLiteral("The name holds a broken character, which no file name can hold.");
+    }
   }
-  return true;
+  if (store::isLeftoverName(name))
+    return QStringLiteral("The program names its own folders so; please choose another name.");
+  const qsizetype bytes = name.toUtf8().size();
+  if (chars > ProjectServices::kMaxProjectNameChars || bytes > maxBytes)
+    return QStringLiteral("The name is too long: a project name may have up to %1 characters "
+                          "and take up to %2 bytes as a folder name, where a plain letter or "
+                          "digit takes one byte, an accented letter two and most other "
+                          "characters three or four. This name has %3 characters taking %4 "
+                          "bytes.")
+        .arg(ProjectServices::kMaxProjectNameChars)
+        .arg(maxBytes)
+        .arg(chars)
+        .arg(bytes);
+  return {};
+}
+
+} // namespace
+
+QString ProjectServices::ProjectNameProblem(const QString& name) {
+  return nameProblem(name, kMaxProjectNameBytes);
+}
+
+bool ProjectServices::IsStoredProjectName(const QString& name) {
+  return nameProblem(name, store::kMaxFileNameBytes).isEmpty();
 }
 
 QString ProjectServices::StoredProjectFolder(const QString& name) const {
@@ -127,7 +167,7 @@ QStringList ProjectServices::ProjectNames() const {
   QStringList names;
   const auto dirs = QDir(m_projectsRoot).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
   for (const QFileInfo& d : dirs) {
-    if (!IsValidProjectName(d.fileName()) || d.isSymLink()) continue;
+    if (!IsStoredProjectName(d.fileName()) || d.isSymLink()) continue;
     const QDir dir(d.absoluteFilePath());
     if (!QFileInfo(dir.filePath(databaseFileName())).isFile()) continue;
     // A working copy is no project, wherever the work folder lies.
@@ -178,7 +218,7 @@ void ProjectServices::fileStep() const { store::step(m_opts.fileStepHook); }
 
 bool ProjectServices::holdsProject(const QString& name) const {
   const QFileInfo fi(StoredProjectFolder(name));
-  return IsValidProjectName(name) && fi.isDir() && !fi.isSymLink() &&
+  return IsStoredProjectName(name) && fi.isDir() && !fi.isSymLink() &&
          QFileInfo(QDir(fi.absoluteFilePath()).filePath(databaseFileName())).isFile() &&
          !QFileInfo::exists(QDir(fi.absoluteFilePath()).filePath(store::kWorkMarkerFile));
 }

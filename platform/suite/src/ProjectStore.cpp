@@ -1,11 +1,13 @@
 #include "ProjectStore.h"
 
+#include "ProjectDescription.h"
 #include "suite/ProjectServices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QUuid>
 
 #include <dirent.h>
@@ -435,10 +437,42 @@ QString hiddenSibling(const QString& parent, const QString& kind) {
   return QDir(parent).filePath("." + kind + "-" + QUuid::createUuid().toString(QUuid::Id128));
 }
 
+QString fitName(const QString& name, qsizetype maxChars, qsizetype maxBytes) {
+  if ((maxChars < 0 || name.toUcs4().size() <= maxChars) && name.toUtf8().size() <= maxBytes)
+    return name;
+  // Cut at the last boundary between two characters as the user sees them
+  // at which the beginning still fits.
+  QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, name);
+  qsizetype cut = 0;
+  qsizetype chars = 0;
+  qsizetype bytes = 0;
+  for (qsizetype at = boundaries.toNextBoundary(); at > 0; at = boundaries.toNextBoundary()) {
+    const QStringView part = QStringView(name).mid(cut, at - cut);
+    chars += part.toUcs4().size();
+    bytes += part.toUtf8().size();
+    if ((maxChars >= 0 && chars > maxChars) || bytes > maxBytes) break;
+    cut = at;
+  }
+  return name.left(cut);
+}
+
+namespace {
+
+// What the name of a project moved aside keeps of the project's name: the
+// whole name, or the beginning that fits, without the blanks it may end in
+// (still a name to put the project back under).
+QString asideHome(const QString& name) {
+  return fitName(name, -1, kMaxFileNameBytes - kAsidePrefixBytes).trimmed();
+}
+
+} // namespace
+
 QString asideName(const QString& target) {
+  static_assert(ProjectServices::kMaxProjectNameBytes + kAsidePrefixBytes <= kMaxFileNameBytes,
+                "every project name fits whole in the name of a project moved aside");
+  const QString prefix = ".aside-" + QUuid::createUuid().toString(QUuid::Id128) + "-";
   return QDir(QFileInfo(target).absolutePath())
-      .filePath(".aside-" + QUuid::createUuid().toString(QUuid::Id128) + "-" +
-                QFileInfo(target).fileName());
+      .filePath(prefix + asideHome(QFileInfo(target).fileName()));
 }
 
 int lockFolder(const QString& folder) {
@@ -546,8 +580,18 @@ void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileNa
       if (held < 0) continue;
     }
     CloseFd release{held};
-    // A project moved aside returns to its name when that name is free.
-    if (!home.isEmpty() && !fi.isSymLink() && ProjectServices::IsValidProjectName(home) &&
+    // A project moved aside returns to its name when that name is free. A
+    // name that did not fit whole after the prefix is completed from the
+    // project's description, which names it whole.
+    if (!m.captured(QStringLiteral("aside")).isEmpty()) {
+      const QString described =
+          ProjectDescription::read(QDir(fi.absoluteFilePath()).filePath(ProjectFiles{}.description))
+              .name;
+      if (described != home && asideHome(described) == home &&
+          ProjectServices::IsStoredProjectName(described))
+        home = described;
+    }
+    if (!home.isEmpty() && !fi.isSymLink() && ProjectServices::IsStoredProjectName(home) &&
         QFileInfo(QDir(fi.absoluteFilePath()).filePath(databaseFileName)).isFile()) {
       const QString target = QDir(projectsRoot).filePath(home);
       if (!QFileInfo::exists(target) && moveFolder(fi.absoluteFilePath(), target, steps, nullptr))

@@ -96,8 +96,24 @@ bool moveFolder(const QString& from, const QString& to, const FileSteps& steps, 
 // kind is "save", "retrieve", "trash".
 QString hiddenSibling(const QString& parent, const QString& kind);
 
+// The most bytes a name in a folder may take (NAME_MAX of the file systems
+// the program runs on). A name the store makes of a project's name never
+// takes more.
+inline constexpr qsizetype kMaxFileNameBytes = 255;
+
+// The beginning of name, cut between two characters (never inside one that
+// is written with several code points), that has at most maxChars
+// characters (code points; negative: any number) and takes at most maxBytes
+// bytes in a file name; the name itself when it fits.
+QString fitName(const QString& name, qsizetype maxChars, qsizetype maxBytes);
+
 // A hidden name beside target for the project of that name while it is moved
-// away: the next start puts it back when its name is still free.
+// away (".aside-<32 hex digits>-<name>"): the next start puts it back when
+// its name is still free. A name too long to follow the prefix whole (only
+// names of earlier versions, which counted characters rather than bytes) is
+// cut to fit; the next start takes the whole name from the project's
+// description.
+inline constexpr qsizetype kAsidePrefixBytes = 40; // ".aside-" 32 hex digits "-"
 QString asideName(const QString& target);
 
 // Locks a folder for this process (a lock on the folder itself, which moves

@@ -22,6 +22,15 @@ QString archiveStart(const QString& suggested, const QString& lastFolder) {
   return QDir(lastFolder).filePath(QFileInfo(suggested).fileName());
 }
 
+// A message box whose text is shown as it is: a project's name in it (one
+// holding "<b>", say) is never taken for markup.
+struct PlainBox : QMessageBox {
+  PlainBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons = NoButton)
+      : QMessageBox(icon, title, text, buttons) {
+    setTextFormat(Qt::PlainText);
+  }
+};
+
 } // namespace
 
 std::optional<QString> QtSuiteDialogs::askProjectName(const QString& title, const QString& prompt,
@@ -80,8 +89,9 @@ std::optional<QString> QtSuiteDialogs::chooseProject(const QString& title, const
 SuiteDialogs::Answer QtSuiteDialogs::askYesNoCancel(const QString& title, const QString& text) {
   const NameState name = m_nameState;
   endNameRound();
-  switch (QMessageBox::question(nullptr, title, text,
-                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+  PlainBox box(QMessageBox::Question, title, text,
+               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  switch (box.exec()) {
   case QMessageBox::Yes:
     return Yes;
   case QMessageBox::No:
@@ -97,7 +107,7 @@ SuiteDialogs::Answer QtSuiteDialogs::askYesNoCancel(const QString& title, const 
 SuiteDialogs::Answer QtSuiteDialogs::askYesNo(const QString& title, const QString& text,
                                               Answer defaultAnswer) {
   endNameRound();
-  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
+  PlainBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
   box.setDefaultButton(defaultAnswer == Yes ? QMessageBox::Yes : QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes ? Yes : No;
@@ -106,7 +116,7 @@ SuiteDialogs::Answer QtSuiteDialogs::askYesNo(const QString& title, const QStrin
 SuiteDialogs::ChangedChoice QtSuiteDialogs::askReplaceChanged(const QString& title,
                                                               const QString& text) {
   endNameRound();
-  QMessageBox box(QMessageBox::Warning, title, text);
+  PlainBox box(QMessageBox::Warning, title, text);
   QPushButton* replace = box.addButton(QObject::tr("&Replace"), QMessageBox::DestructiveRole);
   QPushButton* other = box.addButton(QObject::tr("Save &As..."), QMessageBox::AcceptRole);
   QPushButton* cancel = box.addButton(QMessageBox::Cancel);
@@ -120,8 +130,8 @@ SuiteDialogs::ChangedChoice QtSuiteDialogs::askReplaceChanged(const QString& tit
 
 bool QtSuiteDialogs::askOkCancel(const QString& title, const QString& text) {
   endNameRound();
-  return QMessageBox::information(nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel) ==
-         QMessageBox::Ok;
+  PlainBox box(QMessageBox::Information, title, text, QMessageBox::Ok | QMessageBox::Cancel);
+  return box.exec() == QMessageBox::Ok;
 }
 
 void QtSuiteDialogs::showError(const QString& title, const QString& text) {
@@ -129,7 +139,7 @@ void QtSuiteDialogs::showError(const QString& title, const QString& text) {
   // the name is asked again, showing it.
   const NameState name = m_nameState;
   endNameRound();
-  QMessageBox::warning(nullptr, title, text);
+  PlainBox(QMessageBox::Warning, title, text, QMessageBox::Ok).exec();
   if (name == NameState::Given) m_nameState = NameState::Refused;
 }
 

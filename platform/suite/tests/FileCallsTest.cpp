@@ -5,6 +5,8 @@
 // something can happen just before a rename.
 #include "StoreTestSupport.h"
 
+#include "../src/ProjectDescription.h"
+
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -20,6 +22,8 @@ namespace {
 int g_callsLeft = 0;
 // Runs before every rename (from, to).
 std::function<void(const char*, const char*)> g_beforeRename;
+// A file system that cannot exchange two names (RENAME_EXCHANGE refused).
+bool g_noExchange = false;
 // With g_record, the paths that were renamed or removed.
 bool g_record = false;
 std::vector<std::string> g_touched;
@@ -61,6 +65,10 @@ extern "C" int rename(const char* from, const char* to) noexcept {
 
 extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
                          unsigned int flags) noexcept {
+  if (g_noExchange && (flags & RENAME_EXCHANGE) != 0) {
+    errno = EINVAL;
+    return -1;
+  }
   beforeRename(from, to);
   return static_cast<int>(counted(::syscall(SYS_renameat2, fromDir, from, toDir, to, flags)));
 }
@@ -122,6 +130,28 @@ TEST_F(Store, AWorkingCopyEndedAtAnyCallIsRemovedByTheNextStart) {
     EXPECT_TRUE(finished) << c.what;
     EXPECT_GT(ended, 3) << c.what;
   }
+}
+
+// Where the file system cannot exchange two names, a save moves the stored
+// project aside under a name that carries the project's; a project that an
+// earlier version named with nearly all the bytes a name holds is saved too,
+// and a save ended after any call leaves it under its whole name, old or
+// new.
+TEST_F(Store, ALongNameIsSavedWhereNamesCannotBeExchanged) {
+  const QString name = QString::fromUtf8("\xe2\x82\xac").repeated(85); // 255 bytes
+  saveProject("Short", 1);
+  const QString folder = QDir(projects()).filePath(name);
+  ASSERT_TRUE(QDir().rename(QDir(projects()).filePath("Short"), folder));
+  {
+    QFile ini(QDir(folder).filePath("Project.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(ProjectDescription{name, "LNW50", {}, {}}.toText());
+  }
+  g_noExchange = true;
+  // Ended after making the save's folder, after the refused rename to the
+  // name taken, and with the stored project moved aside.
+  EXPECT_GE(saveEndedAtEachStep(name, nullptr, [](int at) { g_callsLeft = at; }), 3);
+  g_noExchange = false;
 }
 
 // Links in the work folder, named as the program names its working copies

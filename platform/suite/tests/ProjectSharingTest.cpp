@@ -415,6 +415,16 @@ TEST_F(Store, NoBoxIsOpenWhileTheProjectsLockIsHeld) {
          asks.answers.push_back(SuiteDialogs::Cancel);
          return p.SaveProjectAs(t1, t2);
        }},
+      {"save of a project another program saved since",
+       [&](ProjectServices& p, LockProbingDialogs& asks) {
+         auto other = make();
+         if (other->OpenProject("Alpha", "", false) != kDone || other->SaveProject(t1, t2) != kDone)
+           return kDone; // fails the case
+         asks.changed.push_back(SuiteDialogs::ChangedChoice::OtherName);
+         asks.names.push_back(QString("Beta"));
+         asks.answers.push_back(SuiteDialogs::Cancel);
+         return p.SaveProject(t1, t2);
+       }},
   };
   for (const Case& c : cases) {
     QDir(projects()).removeRecursively();

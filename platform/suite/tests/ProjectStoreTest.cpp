@@ -22,41 +22,8 @@ using namespace lnw::suite::test;
 
 TEST_F(Store, SaveEndedAtAnyStepLeavesTheOldOrTheNewProject) {
   saveProject("Alpha", 11);
-  double stored = 11;
-  bool finished = false;
-  int oldSeen = 0;
-  for (int at = 1; at <= 200 && !finished; ++at) {
-    const double next = 100 + at;
-    // The child opens the project, changes it and saves, ending at step `at`.
-    const int code = runEnding([&] {
-      auto p = make(endAtStep);
-      if (p->OpenProject("Alpha", "", false) != kDone) return 4;
-      setCapacity(*p, next);
-      g_stepsLeft = at;
-      QString t1, t2;
-      return p->SaveProject(t1, t2) == kDone ? 3 : 5;
-    });
-    ASSERT_TRUE(code == 0 || code == 3) << "step " << at << ": exit " << code;
-    finished = code == 3;
-
-    // The next start lists exactly the project, with the old or new content,
-    // and leaves nothing else behind.
-    auto p = make();
-    EXPECT_EQ(p->ProjectNames(), QStringList{"Alpha"}) << "step " << at;
-    EXPECT_EQ(everything(projects()), QStringList{"Alpha"}) << "step " << at;
-    EXPECT_TRUE(everything(work()).isEmpty()) << "step " << at;
-    const double found = openedCapacity(*p, "Alpha");
-    EXPECT_TRUE(found == stored || found == next) << "step " << at << ": " << found;
-    if (found == stored) ++oldSeen;
-    if (finished) {
-      EXPECT_EQ(found, next);
-    }
-    stored = found;
-    p.reset();
-    EXPECT_TRUE(everything(work()).isEmpty()) << "step " << at;
-  }
-  EXPECT_TRUE(finished);
-  EXPECT_GT(oldSeen, 3); // the save was ended before its rename several times
+  // The save was ended before its rename several times.
+  EXPECT_GT(saveEndedAtEachStep("Alpha", endAtStep, [](int at) { g_stepsLeft = at; }), 3);
 }
 
 // Another program starts on the same projects folder while a save is at any
@@ -100,32 +67,40 @@ TEST_F(Store, StartDuringAnotherProgramsSaveLeavesTheSaveWhole) {
 }
 
 // A rename over another project ended at any step: both projects under their
-// own names, or the renamed one under the new name alone.
+// own names, or the renamed one under the new name alone; over a project
+// with the longest name of three-byte characters the rule allows as well.
 TEST_F(Store, RenameOverAnotherProjectEndedAtAnyStepLosesNeither) {
-  bool finished = false;
-  for (int at = 1; at <= 100 && !finished; ++at) {
-    const int code = commandEndedAt(at, [this](ProjectServices& p) {
-      dialogs->names.push_back(QString("Beta"));
-      dialogs->answers.push_back(SuiteDialogs::Yes); // replace Beta
-      return p.ProjectProperties() == kDone;
-    });
-    ASSERT_TRUE(code == 0 || code == 3) << "step " << at << ": exit " << code;
-    finished = code == 3;
+  for (const QString& other :
+       {QStringLiteral("Beta"), QString::fromUtf8("\xe2\x82\xac").repeated(71)}) {
+    const std::string what = other.left(8).toStdString();
+    bool finished = false;
+    for (int at = 1; at <= 100 && !finished; ++at) {
+      const int code = commandEndedAt(
+          at,
+          [&](ProjectServices& p) {
+            dialogs->names.push_back(other);
+            dialogs->answers.push_back(SuiteDialogs::Yes); // replace it
+            return p.ProjectProperties() == kDone;
+          },
+          other);
+      ASSERT_TRUE(code == 0 || code == 3) << what << " step " << at << ": exit " << code;
+      finished = code == 3;
 
-    auto p = make();
-    const QStringList names = p->ProjectNames();
-    EXPECT_EQ(everything(projects()), names) << "step " << at;
-    if (names.size() == 2) {
-      EXPECT_FALSE(finished) << "step " << at;
-      EXPECT_EQ(names, (QStringList{"Alpha", "Beta"})) << "step " << at;
-      EXPECT_EQ(openedCapacity(*p, "Alpha"), 1.0) << "step " << at;
-      EXPECT_EQ(openedCapacity(*p, "Beta"), 2.0) << "step " << at;
-    } else {
-      EXPECT_EQ(names, QStringList{"Beta"}) << "step " << at;
-      EXPECT_EQ(openedCapacity(*p, "Beta"), 1.0) << "step " << at;
+      auto p = make();
+      const QStringList names = p->ProjectNames();
+      EXPECT_EQ(everything(projects()), names) << what << " step " << at;
+      if (names.size() == 2) {
+        EXPECT_FALSE(finished) << what << " step " << at;
+        EXPECT_EQ(names, (QStringList{"Alpha", other})) << what << " step " << at;
+        EXPECT_EQ(openedCapacity(*p, "Alpha"), 1.0) << what << " step " << at;
+        EXPECT_EQ(openedCapacity(*p, other), 2.0) << what << " step " << at;
+      } else {
+        EXPECT_EQ(names, QStringList{other}) << what << " step " << at;
+        EXPECT_EQ(openedCapacity(*p, other), 1.0) << what << " step " << at;
+      }
     }
+    EXPECT_TRUE(finished) << what;
   }
-  EXPECT_TRUE(finished);
 }
 
 TEST_F(Store, RenameOverAnotherProjectKeepsOneWholeProject) {
@@ -457,6 +432,37 @@ TEST_F(Store, AnArchiveBehindALinkIsRetrieved) {
   EXPECT_EQ(storedCapacity("Beta"), 1.0);
   EXPECT_EQ(everything(projects()), (QStringList{"Alpha", "Beta"}));
   EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// A project's file that is a link (to another project's file outside, say)
+// is no file of the project: opening the project fails, naming the file, and
+// nothing is copied from where the link leads.
+TEST_F(Store, AProjectFileThatIsALinkIsNeverFollowed) {
+  for (const QString file : {"LNW50.MDB", "Project.ini", "LNW50.MDB-journal"}) {
+    const std::string what = file.toStdString();
+    QDir(projects()).removeRecursively();
+    QDir(work()).removeRecursively();
+    const QString outside = tmp.filePath("outside");
+    QDir(outside).removeRecursively();
+    saveProject("Outside", 9);
+    saveProject("Alpha", 1);
+    ASSERT_TRUE(QDir().rename(QDir(projects()).filePath("Outside"), outside));
+    const QString link = QDir(projects()).filePath("Alpha/" + file);
+    QFile::remove(link);
+    const QString leadsTo = QDir(outside).filePath(file == "Project.ini" ? file : "LNW50.MDB");
+    ASSERT_TRUE(QFile::link(leadsTo, link)) << what;
+
+    auto p = make();
+    dialogs->errors.clear();
+    EXPECT_EQ(p->OpenProject("Alpha", "", false), kFailed) << what;
+    ASSERT_EQ(dialogs->errors.size(), 1) << what;
+    EXPECT_TRUE(dialogs->errors[0].contains(file + " is not a file"))
+        << what << ": " << dialogs->errors[0].toStdString();
+    EXPECT_EQ(p->CurrentProject(), nullptr) << what;
+    EXPECT_TRUE(everything(work()).isEmpty()) << what;
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << what;
+    EXPECT_EQ(everything(outside), kProjectFileNames) << what;
+  }
 }
 
 // A user's folder nested deep inside a project goes along with every save.

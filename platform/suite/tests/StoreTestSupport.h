@@ -105,11 +105,22 @@ protected:
     return v.isValid() ? v.toDouble() : -1;
   }
 
-  // Alpha (capacity 1) and Beta (2) saved anew; then a child process opens
-  // Alpha and runs command with its file steps counted from there, ending at
-  // step `at` (exit code 0). The child's exit code: 3 when command succeeded,
-  // 5 when it failed.
-  int commandEndedAt(int at, const std::function<bool(ProjectServices&)>& command);
+  // Alpha (capacity 1) and `other` (2) saved anew; then a child process
+  // opens Alpha and runs command with its file steps counted from there,
+  // ending at step `at` (exit code 0). The child's exit code: 3 when command
+  // succeeded, 5 when it failed.
+  int commandEndedAt(int at, const std::function<bool(ProjectServices&)>& command,
+                     const QString& other = QStringLiteral("Beta"));
+
+  // Saves the stored project `name` with a new capacity in a child process
+  // started with hook, again and again, ended one step later each time
+  // (arm(at) arms the hook just before the save, arm(0) disarms it after),
+  // until a save runs to its end. After each, the next start lists exactly
+  // that project, with the old or the new capacity (the new one once a save
+  // ran to its end), and leaves nothing else behind. The number of ended
+  // saves that left the old project.
+  int saveEndedAtEachStep(const QString& name, std::function<void()> hook,
+                          const std::function<void(int)>& arm);
 
   QTemporaryDir tmp;
   std::shared_ptr<ScriptedSuiteDialogs> dialogs;
@@ -145,16 +156,56 @@ inline int runEnding(const std::function<int()>& child) {
   return WEXITSTATUS(status);
 }
 
-inline int Store::commandEndedAt(int at, const std::function<bool(ProjectServices&)>& command) {
+inline int Store::commandEndedAt(int at, const std::function<bool(ProjectServices&)>& command,
+                                 const QString& other) {
   QDir(projects()).removeRecursively();
   saveProject("Alpha", 1);
-  saveProject("Beta", 2);
+  saveProject(other, 2);
   return runEnding([&] {
     auto p = make(endAtStep);
     if (p->OpenProject("Alpha", "", false) != kDone) return 4;
     g_stepsLeft = at;
     return command(*p) ? 3 : 5;
   });
+}
+
+inline int Store::saveEndedAtEachStep(const QString& name, std::function<void()> hook,
+                                      const std::function<void(int)>& arm) {
+  double stored = openedCapacity(*make(), name);
+  bool finished = false;
+  int oldSeen = 0;
+  for (int at = 1; at <= 300 && !finished; ++at) {
+    const double next = 100 + at;
+    const int code = runEnding([&] {
+      auto p = make(hook);
+      if (p->OpenProject(name, "", false) != kDone) return 4;
+      setCapacity(*p, next);
+      arm(at);
+      QString t1, t2;
+      const bool saved = p->SaveProject(t1, t2) == kDone;
+      arm(0);
+      return saved ? 3 : 5;
+    });
+    EXPECT_TRUE(code == 0 || code == 3) << "step " << at << ": exit " << code;
+    if (code != 0 && code != 3) return oldSeen;
+    finished = code == 3;
+
+    auto p = make();
+    EXPECT_EQ(p->ProjectNames(), QStringList{name}) << "step " << at;
+    EXPECT_EQ(everything(projects()), QStringList{name}) << "step " << at;
+    EXPECT_TRUE(everything(work()).isEmpty()) << "step " << at;
+    const double found = openedCapacity(*p, name);
+    EXPECT_TRUE(found == stored || found == next) << "step " << at << ": " << found;
+    if (found == stored && !finished) ++oldSeen;
+    if (finished) {
+      EXPECT_EQ(found, next);
+    }
+    stored = found;
+    p.reset();
+    EXPECT_TRUE(everything(work()).isEmpty()) << "step " << at;
+  }
+  EXPECT_TRUE(finished);
+  return oldSeen;
 }
 
 struct PausedRun {

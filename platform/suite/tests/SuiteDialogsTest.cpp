@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace lnw::suite {
 namespace {
@@ -106,6 +107,34 @@ TEST(QtSuiteDialogs, ChangedProjectQuestionDefaultsToCancel) {
   });
   EXPECT_EQ(dialogs.askReplaceChanged("Save Project", "Changed by another program."),
             SuiteDialogs::ChangedChoice::Cancel);
+}
+
+// A project's name in a box is shown as typed: a name that looks like
+// markup is not taken for it.
+TEST(QtSuiteDialogs, ABoxShowsItsTextAsItIs) {
+  ensureApplication();
+  QtSuiteDialogs dialogs;
+  const QString text = "A project named \"<b>Plant</b> &lt;1&gt;\" already exists.";
+  const std::vector<std::pair<const char*, std::function<void()>>> boxes = {
+      {"yes, no or cancel", [&] { dialogs.askYesNoCancel("Save Project As", text); }},
+      {"yes or no", [&] { dialogs.askYesNo("Delete Project", text, SuiteDialogs::No); }},
+      {"changed", [&] { dialogs.askReplaceChanged("Save Project", text); }},
+      {"ok or cancel", [&] { dialogs.askOkCancel("Archive Project", text); }},
+      {"error", [&] { dialogs.showError("LNW50", text); }},
+  };
+  for (const auto& [what, show] : boxes) {
+    bool checked = false;
+    onNextDialog([&, what = what](QWidget* d) {
+      auto* box = qobject_cast<QMessageBox*>(d);
+      ASSERT_NE(box, nullptr) << what;
+      EXPECT_EQ(box->textFormat(), Qt::PlainText) << what;
+      EXPECT_EQ(box->text(), text) << what;
+      checked = true;
+      box->reject();
+    });
+    show();
+    EXPECT_TRUE(checked) << what;
+  }
 }
 
 // A name refused (No to replacing the project of that name, or not usable)

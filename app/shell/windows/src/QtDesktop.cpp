@@ -78,7 +78,9 @@ int answerOf(int closedWith) {
 void keepLinesWhole(QMessageBox& box) {
   const QString text = box.text();
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
-  if (grid == nullptr || Qt::mightBeRichText(text)) return;
+  if (grid == nullptr || box.textFormat() == Qt::RichText ||
+      (box.textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+    return;
   // The label lays its text out in fractions of a pixel: a line takes the
   // whole pixel it ends in.
   const QFontMetricsF metrics(box.font());
@@ -126,6 +128,9 @@ int QtDesktop::ShowBox(const ui::MessageRequest& r) {
   if (!haveWidgets()) return ui::WriteMessageBox(r);
   QMessageBox box;
   box.setWindowTitle(r.title.isEmpty() ? QApplication::applicationName() : r.title);
+  // The texts are plain: a project's or a system's name in them (one
+  // holding "<b>", say) is shown as typed, never taken for markup.
+  box.setTextFormat(Qt::PlainText);
   box.setText(r.text);
   if (r.icon != ui::kNoIcon) box.setIcon(iconOf(r.icon));
   QMessageBox::StandardButtons buttons;

@@ -170,10 +170,27 @@ public:
   QStringList ProjectNames() const;
   // Folder of a saved project under the root.
   QString StoredProjectFolder(const QString& name) const;
-  // True for a name usable as a project: not empty, at most 100 characters,
-  // no path separators, control characters or leading dot, and not the name
-  // of a folder that an interrupted save leaves.
-  static bool IsValidProjectName(const QString& name);
+  // The rule of a project name, one wherever a project is named (New, Save
+  // As, Project Properties, Retrieve): not empty, no blank at either end, no
+  // leading dot, no "/", "\\" or ":", no control character and no half of a
+  // character (an unpaired surrogate, which no file name holds), not the
+  // name of a folder that an interrupted operation leaves, and not too
+  // long: at most kMaxProjectNameChars characters taking at most
+  // kMaxProjectNameBytes bytes as a folder name (UTF-8: a plain letter or
+  // digit takes one byte, an accented letter two, most other characters
+  // three or four). The file system holds 255 bytes in a name; the rest is
+  // the room the store needs to name a project moved aside.
+  static constexpr int kMaxProjectNameChars = 100;
+  static constexpr int kMaxProjectNameBytes = 215;
+  // Why a project cannot be given that name, in the user's terms; empty
+  // when it can.
+  static QString ProjectNameProblem(const QString& name);
+  static bool IsValidProjectName(const QString& name) { return ProjectNameProblem(name).isEmpty(); }
+  // True for the name of a project that may be stored already: the rule
+  // above with the length of any folder name, so that a project that an
+  // earlier version named (counting characters, not bytes) is still
+  // listed, opened, saved and deleted.
+  static bool IsStoredProjectName(const QString& name);
 
   // Creates a project database at path from the default-data database: its
   // tables, its first system and a Preferences row. Written to a temporary

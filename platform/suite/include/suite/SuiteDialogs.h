@@ -67,7 +67,8 @@ public:
 
 // Answers from queues filled by a test; an empty queue cancels (or answers
 // Cancel / No / false). Every shown error and question is kept, with the
-// preselection of each project list and the default of each Yes/No question.
+// preselection of each project list, the default of each Yes/No question
+// and the name each name box offered.
 class ScriptedSuiteDialogs : public SuiteDialogs {
 public:
   std::deque<std::optional<QString>> names;   // askProjectName
@@ -79,10 +80,13 @@ public:
   QStringList errors;
   QStringList questions;
   QStringList offered;         // the path each file dialog was opened with
+  QStringList initials;        // the name each name box was opened with
   QStringList preselections;   // the preselected name of each project list
   std::deque<Answer> defaults; // the default button of each askYesNo
 
-  std::optional<QString> askProjectName(const QString&, const QString&, const QString&) override {
+  std::optional<QString> askProjectName(const QString&, const QString&,
+                                        const QString& initial) override {
+    initials << initial;
     return pop(names);
   }
   std::optional<QString> chooseProject(const QString&, const QStringList&,
