@@ -113,6 +113,36 @@ TEST(Arithmetic, MinimumLoadOnATableNode) {
   EXPECT_EQ(sizing.clsOutputs()->RequiredMinimumCapacity(), 0.067f);
 }
 
+// A line of almost no length carries any load on the smallest size the line
+// offers: the handbook's length correction, 100 ft over the length, lies far
+// beyond single precision and is taken as its largest value, not refused as
+// an overflow. The drop is almost none, and the size rates to it.
+TEST(Arithmetic, LineOfAlmostNoLengthTakesTheSmallestOfferedSize) {
+  for (std::int16_t refrigerant : {REFRIG_R22, REFRIG_R134A, REFRIG_R717})
+    for (std::int16_t line : {LINE_SUCTION, LINE_DISCHARGE, LINE_LIQUID}) {
+      SCOPED_TRACE(std::to_string(refrigerant) + " line " + std::to_string(line));
+      CPipeSizing sizing;
+      CInputs& i = *sizing.clsInputs();
+      smallLine(i, refrigerant, line, 50, 20, 0, 1, 20);
+      i.SaturatedCondensingTemp(90);
+      i.TotalLineLength(1e-38f);
+      std::int16_t smallest = 0;
+      for (const PipeSize& p : CPipeSizing::PipeSizesOffered(refrigerant, SIZING_ASHRAE))
+        if (sizing.ValidatePipeOD(p.Thousandths, HORIZONTAL_PIPE)) {
+          smallest = p.Thousandths;
+          break;
+        }
+      ASSERT_GT(smallest, 0);
+      ASSERT_NO_THROW(sizing.CalcPipeSizes());
+      const COutputs& o = *sizing.clsOutputs();
+      EXPECT_EQ(o.HorizontalPipeSize(), static_cast<float>(smallest) / 1000.0f);
+      EXPECT_LT(o.TotalPDropAsTemp(), 1e-30f);
+      const float drop = o.TotalPDropAsTemp();
+      ASSERT_NO_THROW(sizing.ReCalcPDrop());
+      EXPECT_EQ(o.TotalPDropAsTemp(), drop);
+    }
+}
+
 // Rating a size that the line does not offer (no capacity at the design
 // temperature, or no fits) is refused as a size outside the list, instead of
 // dividing by its capacity or allowable length of 0.
