@@ -6,7 +6,6 @@
 #include "EngineTestSupport.h"
 #include "engine/RefrigerantCatalogue.h"
 
-#include <random>
 #include <sstream>
 
 using namespace lnw::engine;
@@ -198,15 +197,10 @@ std::string describe(const CInputs& i, const COutputs& o) {
 // are 0 or slivers: sized, the sizes rated, and sizes that validation accepts
 // rated as a user's choice. Engine errors are fine; no arithmetic fault is.
 TEST(Arithmetic, SweepOfValidInputs) {
-  std::mt19937 random(36);
-  auto uniform = [&](double lo, double hi) {
-    return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(random));
-  };
-  auto logUniform = [&](double lo, double hi) {
-    return static_cast<float>(
-        std::exp(std::uniform_real_distribution<double>(std::log(lo), std::log(hi))(random)));
-  };
-  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  Draws draw(36);
+  auto uniform = [&](double lo, double hi) { return draw.uniform(lo, hi); };
+  auto logUniform = [&](double lo, double hi) { return draw.logUniform(lo, hi); };
+  auto pick = [&](int n) { return draw.pick(n); };
 
   CPipeSizing sizing;
   const auto in = sizing.clsInputs();
@@ -242,11 +236,7 @@ TEST(Arithmetic, SweepOfValidInputs) {
     if (pick(2) == 0) i.AL_EquivLength(uniform(0, 500));
     if (pick(2) == 0) i.AL_PressureDrop(uniform(0, 150));
     i.MLC_MinimumCapacity(logUniform(0.01, i.SystemCapacity()));
-    i.MLC_SatSuctionTemp(temperature(LIMIT_MLC_SST));
-    i.MLC_SuctionSuperheat(temperature(LIMIT_MLC_SUCTION_SH));
-    i.MLC_LiquidTemperature(temperature(LIMIT_MLC_LIQUID_TEMP));
-    i.MLC_SatCondensingTemp(temperature(LIMIT_MLC_SCT));
-    i.MLC_GasDischargeSH(temperature(LIMIT_MLC_DISCHARGE_SH));
+    drawMinimumLoadConditions(i, temperature);
     i.PF_90LRHorizontal(static_cast<std::int16_t>(pick(6)));
     i.PF_90StdVertical(static_cast<std::int16_t>(pick(4)));
     i.PF_SolenoidValve(static_cast<std::int16_t>(pick(3)));

@@ -5,7 +5,6 @@
 #include "EngineTestSupport.h"
 #include "engine/RefrigerantCatalogue.h"
 
-#include <random>
 #include <sstream>
 
 using namespace lnw::engine;
@@ -20,9 +19,9 @@ struct Drops {
 };
 
 Drops dropsOf(const COutputs& o) {
-  return {o.HorizontalPDropAsTemp(),     o.VerticalAPDropAsTemp(),   o.VerticalBPDropAsTemp(),
+  return {o.HorizontalPDropAsTemp(),     o.VerticalAPDropAsTemp(),     o.VerticalBPDropAsTemp(),
           o.HorizontalPDropAsPressure(), o.VerticalAPDropAsPressure(), o.VerticalBPDropAsPressure(),
-          o.TotalPDropAsTemp(),          o.TotalPDropAsPressure(),   o.RequiredMinimumCapacity(),
+          o.TotalPDropAsTemp(),          o.TotalPDropAsPressure(),     o.RequiredMinimumCapacity(),
           o.RequiredSubCooling()};
 }
 
@@ -32,8 +31,8 @@ std::string rateAndCompare(CPipeSizing& sizing) {
   const COutputs sized = *sizing.clsOutputs();
   sizing.ReCalcPDrop();
   const Drops a = dropsOf(sized), b = dropsOf(*sizing.clsOutputs());
-  const char* names[] = {"horizontal drop", "riser A drop", "riser B drop", "horizontal psi",
-                         "riser A psi",     "riser B psi",  "total drop",   "total psi",
+  const char* names[] = {"horizontal drop",  "riser A drop", "riser B drop", "horizontal psi",
+                         "riser A psi",      "riser B psi",  "total drop",   "total psi",
                          "minimum capacity", "subcooling"};
   const float* x = &a.horizontal;
   const float* y = &b.horizontal;
@@ -63,9 +62,7 @@ std::string describe(const CInputs& i, const COutputs& o) {
 // little; 2 1/2 in (168.4 tons) is sized, and its drop is the one its rating
 // gives. At 100 F (1.11) 2 in carries 117.2 tons and is enough.
 TEST(SizingRating, AmmoniaDischargeIsSizedWithItsCorrection) {
-  const struct Case {
-    float condensing, size;
-  } cases[] = {{70, 2.5f}, {100, 2.0f}};
+  const struct Case { float condensing, size; } cases[] = {{70, 2.5f}, {100, 2.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.condensing);
     CPipeSizing sizing;
@@ -90,15 +87,9 @@ TEST(SizingRating, AmmoniaDischargeIsSizedWithItsCorrection) {
 // risers, fittings and additional losses: every line that sizes rates on
 // its sizes to exactly the results sizing reported.
 TEST(SizingRating, EveryLineSizedRatesToItsSizedDrops) {
-  std::mt19937 random(2024);
-  auto uniform = [&](double lo, double hi) {
-    return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(random));
-  };
-  auto logUniform = [&](double lo, double hi) {
-    return static_cast<float>(
-        std::exp(std::uniform_real_distribution<double>(std::log(lo), std::log(hi))(random)));
-  };
-  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  Draws draw(2024);
+  auto uniform = [&](double lo, double hi) { return draw.uniform(lo, hi); };
+  auto pick = [&](int n) { return draw.pick(n); };
 
   CPipeSizing sizing;
   CInputs& i = *sizing.clsInputs();
@@ -107,30 +98,24 @@ TEST(SizingRating, EveryLineSizedRatesToItsSizedDrops) {
   for (int n = 0; n < 6000; ++n) {
     const std::size_t which = static_cast<std::size_t>(pick(4));
     const RefrigerantInfo& r = kRefrigerants[which];
-    auto temperature = [&](eLimitField f) {
-      return uniform(r.Limits[f].Min, r.Limits[f].Max);
-    };
+    auto temperature = [&](eLimitField f) { return uniform(r.Limits[f].Min, r.Limits[f].Max); };
     i.Clear();
     i.RefrigerantType(r.Code);
     i.SizingMethod(r.MethodFixed ? r.SizingMethod : static_cast<std::int16_t>(pick(2)));
     i.LineType(static_cast<std::int16_t>(pick(3)));
     i.DoubleRiserType(static_cast<std::int16_t>(pick(3)));
-    i.SystemCapacity(logUniform(1, 400));
+    i.SystemCapacity(draw.logUniform(1, 400));
     i.SaturatedSuctionTemp(temperature(LIMIT_SST));
     i.SaturatedCondensingTemp(temperature(LIMIT_SCT));
     i.MaxPressureDrop(uniform(0.5, 3));
-    i.TotalLineLength(logUniform(10, 500));
+    i.TotalLineLength(draw.logUniform(10, 500));
     if (pick(2) == 0) i.VerticalRiserLength(uniform(0, i.TotalLineLength()));
     if (i.LineType() == LINE_LIQUID && pick(2) == 0)
       i.VerticalDrop(uniform(0, i.TotalLineLength() - i.VerticalRiserLength()));
     if (pick(3) == 0) i.AL_EquivLength(uniform(0, 50));
     if (pick(3) == 0) i.AL_PressureDrop(uniform(0, 2));
     i.MLC_MinimumCapacity(i.SystemCapacity() * uniform(0.1, 0.6));
-    i.MLC_SatSuctionTemp(temperature(LIMIT_MLC_SST));
-    i.MLC_SuctionSuperheat(temperature(LIMIT_MLC_SUCTION_SH));
-    i.MLC_LiquidTemperature(temperature(LIMIT_MLC_LIQUID_TEMP));
-    i.MLC_SatCondensingTemp(temperature(LIMIT_MLC_SCT));
-    i.MLC_GasDischargeSH(temperature(LIMIT_MLC_DISCHARGE_SH));
+    drawMinimumLoadConditions(i, temperature);
     i.PF_90LRHorizontal(static_cast<std::int16_t>(pick(6)));
     i.PF_90StdVertical(static_cast<std::int16_t>(pick(4)));
     i.PF_BranchT(static_cast<std::int16_t>(pick(2)));
@@ -153,8 +138,7 @@ TEST(SizingRating, EveryLineSizedRatesToItsSizedDrops) {
     } catch (const lnw::Error& e) {
       difference = "rating failed with " + std::to_string(e.number());
     }
-    if (!difference.empty() && ++differing <= 10)
-      ADD_FAILURE() << sizedLine << ": " << difference;
+    if (!difference.empty() && ++differing <= 10) ADD_FAILURE() << sizedLine << ": " << difference;
   }
   EXPECT_EQ(differing, 0);
   for (int count : sized)
