@@ -56,13 +56,15 @@ std::string describe(const CInputs& i, const COutputs& o) {
 
 } // namespace
 
-// The line of the R-717 example: 100 tons of discharge gas at 20 F suction
-// and 70 F condensing, 100 ft, 1 F allowed. The discharge capacity at 70 F
-// is 0.78 of the table's (90 F): 2 in carries 105.6 x 0.78 = 82.4 tons, too
-// little; 2 1/2 in (168.4 tons) is sized, and its drop is the one its rating
-// gives. At 100 F (1.11) 2 in carries 117.2 tons and is enough.
+// R-717 discharge lines at 20 F suction, 100 ft, 1 F allowed. The discharge
+// capacity at 70 F is 0.78 of the table's (90 F): for 100 tons 2 in carries
+// 105.6 x 0.78 = 82.4 tons, too little, and 2 1/2 in (168.4 tons) is sized.
+// At 100 F (1.11) 2 in carries 117.2 tons, enough for 110 tons, which the
+// table alone would put on 2 1/2 in. Each size rates to its sized drop.
 TEST(SizingRating, AmmoniaDischargeIsSizedWithItsCorrection) {
-  const struct Case { float condensing, size; } cases[] = {{70, 2.5f}, {100, 2.0f}};
+  const struct Case {
+    float condensing, load, size;
+  } cases[] = {{70, 100, 2.5f}, {100, 110, 2.0f}, {90, 100, 2.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.condensing);
     CPipeSizing sizing;
@@ -70,7 +72,7 @@ TEST(SizingRating, AmmoniaDischargeIsSizedWithItsCorrection) {
     i.RefrigerantType(REFRIG_R717);
     i.SizingMethod(SIZING_ASHRAE);
     i.LineType(LINE_DISCHARGE);
-    i.SystemCapacity(100);
+    i.SystemCapacity(c.load);
     i.SaturatedSuctionTemp(20);
     i.SaturatedCondensingTemp(c.condensing);
     i.MaxPressureDrop(1);
