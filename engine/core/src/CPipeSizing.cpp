@@ -100,8 +100,9 @@ void CPipeSizing::ReCalcPDrop() {
 }
 
 // Set-up of a calculation: table drop, saturation temperature and pressure,
-// corrections and the load the tables must carry. Rating applies the handbook
-// corrections to every refrigerant, sizing leaves them at 1 for R-717.
+// corrections and the load the tables must carry. Sizing and rating apply the
+// same corrections, R-717's condensing correction included, so that a sized
+// line rates to the drops its sizing reported.
 CPipeSizing::LineSetup CPipeSizing::setUp(bool rating) {
   const CInputs& i = inputRecord();
   const SizingTables& t = tables_;
@@ -114,8 +115,7 @@ CPipeSizing::LineSetup CPipeSizing::setUp(bool rating) {
     s.tableDeltaT = line == LINE_SUCTION     ? t.SuctionTableDeltaT
                     : line == LINE_DISCHARGE ? t.DischargeTableDeltaT
                                              : t.LiquidTableDeltaT;
-    const bool gasLine = line == LINE_SUCTION || line == LINE_DISCHARGE;
-    if (gasLine && (rating || SizedWithRisers(rt))) {
+    if (line == LINE_SUCTION || line == LINE_DISCHARGE) {
       s.capCorrection = GetCorrFactor(CORR_CAPACITY);
       s.minCapCorrection = GetCorrFactor(CORR_MIN_CAPACITY);
     }

@@ -6,7 +6,6 @@
 #include "EngineTestSupport.h"
 #include "engine/RefrigerantCatalogue.h"
 
-#include <random>
 #include <sstream>
 
 using namespace lnw::engine;
@@ -113,6 +112,36 @@ TEST(Arithmetic, MinimumLoadOnATableNode) {
   EXPECT_EQ(sizing.clsOutputs()->RequiredMinimumCapacity(), 0.067f);
 }
 
+// A line of almost no length carries any load on the smallest size the line
+// offers: the handbook's length correction, 100 ft over the length, lies far
+// beyond single precision and is taken as its largest value, not refused as
+// an overflow. The drop is almost none, and the size rates to it.
+TEST(Arithmetic, LineOfAlmostNoLengthTakesTheSmallestOfferedSize) {
+  for (std::int16_t refrigerant : {REFRIG_R22, REFRIG_R134A, REFRIG_R717})
+    for (std::int16_t line : {LINE_SUCTION, LINE_DISCHARGE, LINE_LIQUID}) {
+      SCOPED_TRACE(std::to_string(refrigerant) + " line " + std::to_string(line));
+      CPipeSizing sizing;
+      CInputs& i = *sizing.clsInputs();
+      smallLine(i, refrigerant, line, 50, 20, 0, 1, 20);
+      i.SaturatedCondensingTemp(90);
+      i.TotalLineLength(1e-38f);
+      std::int16_t smallest = 0;
+      for (const PipeSize& p : CPipeSizing::PipeSizesOffered(refrigerant, SIZING_ASHRAE))
+        if (sizing.ValidatePipeOD(p.Thousandths, HORIZONTAL_PIPE)) {
+          smallest = p.Thousandths;
+          break;
+        }
+      ASSERT_GT(smallest, 0);
+      ASSERT_NO_THROW(sizing.CalcPipeSizes());
+      const COutputs& o = *sizing.clsOutputs();
+      EXPECT_EQ(o.HorizontalPipeSize(), static_cast<float>(smallest) / 1000.0f);
+      EXPECT_LT(o.TotalPDropAsTemp(), 1e-30f);
+      const float drop = o.TotalPDropAsTemp();
+      ASSERT_NO_THROW(sizing.ReCalcPDrop());
+      EXPECT_EQ(o.TotalPDropAsTemp(), drop);
+    }
+}
+
 // Rating a size that the line does not offer (no capacity at the design
 // temperature, or no fits) is refused as a size outside the list, instead of
 // dividing by its capacity or allowable length of 0.
@@ -168,15 +197,10 @@ std::string describe(const CInputs& i, const COutputs& o) {
 // are 0 or slivers: sized, the sizes rated, and sizes that validation accepts
 // rated as a user's choice. Engine errors are fine; no arithmetic fault is.
 TEST(Arithmetic, SweepOfValidInputs) {
-  std::mt19937 random(36);
-  auto uniform = [&](double lo, double hi) {
-    return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(random));
-  };
-  auto logUniform = [&](double lo, double hi) {
-    return static_cast<float>(
-        std::exp(std::uniform_real_distribution<double>(std::log(lo), std::log(hi))(random)));
-  };
-  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  Draws draw(36);
+  auto uniform = [&](double lo, double hi) { return draw.uniform(lo, hi); };
+  auto logUniform = [&](double lo, double hi) { return draw.logUniform(lo, hi); };
+  auto pick = [&](int n) { return draw.pick(n); };
 
   CPipeSizing sizing;
   const auto in = sizing.clsInputs();
@@ -212,11 +236,7 @@ TEST(Arithmetic, SweepOfValidInputs) {
     if (pick(2) == 0) i.AL_EquivLength(uniform(0, 500));
     if (pick(2) == 0) i.AL_PressureDrop(uniform(0, 150));
     i.MLC_MinimumCapacity(logUniform(0.01, i.SystemCapacity()));
-    i.MLC_SatSuctionTemp(temperature(LIMIT_MLC_SST));
-    i.MLC_SuctionSuperheat(temperature(LIMIT_MLC_SUCTION_SH));
-    i.MLC_LiquidTemperature(temperature(LIMIT_MLC_LIQUID_TEMP));
-    i.MLC_SatCondensingTemp(temperature(LIMIT_MLC_SCT));
-    i.MLC_GasDischargeSH(temperature(LIMIT_MLC_DISCHARGE_SH));
+    drawMinimumLoadConditions(i, temperature);
     i.PF_90LRHorizontal(static_cast<std::int16_t>(pick(6)));
     i.PF_90StdVertical(static_cast<std::int16_t>(pick(4)));
     i.PF_SolenoidValve(static_cast<std::int16_t>(pick(3)));

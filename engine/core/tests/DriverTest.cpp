@@ -64,7 +64,8 @@ TEST_F(Drivers, DoubleRiserOverTheLimitMovesTheHorizontalSize) {
   EXPECT_FLOAT_EQ(s.Out().RequiredMinimumCapacity(), 0.603f);
 }
 
-// R-717 sizes one size for the whole line: no riser step, no correction.
+// R-717 sizes one size for the whole line: no riser step; its condensing
+// correction is 1 at 90 F.
 TEST_F(Drivers, AmmoniaWithARiser) {
   s.In().RefrigerantType(REFRIG_R717);
   s.In().SizingMethod(SIZING_FIT);
@@ -83,7 +84,7 @@ TEST_F(Drivers, AmmoniaWithARiser) {
   EXPECT_EQ(s.Out().TotalPDropAsTemp(), s.Out().HorizontalPDropAsTemp());
   EXPECT_EQ(s.Out().VerticalAPDropAsTemp(), 0.0f);
   // Rating takes the riser as part of the line, as sizing does, with the
-  // condensing correction (1 at 90 F).
+  // same condensing correction.
   const float horizontalDrop = s.Out().HorizontalPDropAsTemp();
   s.ReCalcPDrop();
   EXPECT_EQ(s.Out().VerticalAPipeSize(), 0.0f);

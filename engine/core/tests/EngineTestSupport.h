@@ -4,10 +4,12 @@
 
 #include "common/Error.h"
 #include "engine/CPipeSizing.h"
+#include "engine/RefrigerantCatalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -177,6 +179,35 @@ inline void fillR22Charge(SizingTables& t) {
                              15.271f, 23.55f, 33.614f, 45.465f, 59.101f, 92.109f});
   fill(t.LiquidDensityTable, {0.931f, 0.956f, 0.978f, 1, 1.021f, 1.04f, 1.059f, 1.078f, 1.095f,
                               1.112f, 1.129f, 1.145f, 1.161f, 1.177f, 1.192f, 1.207f, 1.222f});
+}
+
+// Seeded random draws of the engine's sweeps.
+class Draws {
+public:
+  explicit Draws(unsigned seed) : random_(seed) {}
+  float uniform(double lo, double hi) {
+    return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(random_));
+  }
+  // Uniform in the logarithm.
+  float logUniform(double lo, double hi) {
+    return static_cast<float>(
+        std::exp(std::uniform_real_distribution<double>(std::log(lo), std::log(hi))(random_)));
+  }
+  // 0 to n - 1.
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+private:
+  std::mt19937 random_;
+};
+
+// The minimum-load conditions of a line, each drawn by temperature(field)
+// (a field of eLimitField).
+template <class F> void drawMinimumLoadConditions(CInputs& i, F&& temperature) {
+  i.MLC_SatSuctionTemp(temperature(LIMIT_MLC_SST));
+  i.MLC_SuctionSuperheat(temperature(LIMIT_MLC_SUCTION_SH));
+  i.MLC_LiquidTemperature(temperature(LIMIT_MLC_LIQUID_TEMP));
+  i.MLC_SatCondensingTemp(temperature(LIMIT_MLC_SCT));
+  i.MLC_GasDischargeSH(temperature(LIMIT_MLC_DISCHARGE_SH));
 }
 
 // Expects an engine error with a number and source.

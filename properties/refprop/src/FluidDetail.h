@@ -5,9 +5,11 @@
 
 #include "common/Error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace lnw::refprop::detail {
 
@@ -67,6 +69,22 @@ bool risingRoot(F&& f, double a, double b, double& x, double tol, int maxIt = 30
     if (done) return true;
   }
   return false;
+}
+
+// True when rises(D), whether the pressure rises with the density at D, holds
+// between the densities a and b (both positive, in either order): at both
+// ends and at points at most 2 % apart between them (at most 2000; over a
+// wider span the points spread further). The unstable region of a
+// subcritical isotherm spans far more than that.
+template <class F> bool risesBetween(F&& rises, double a, double b) {
+  if (a > b) std::swap(a, b);
+  if (!(a > 0) || !std::isfinite(b)) return false;
+  const int n = std::clamp(static_cast<int>(std::ceil(std::log(b / a) / std::log(1.02))), 1, 2000);
+  const double ratio = std::pow(b / a, 1.0 / n);
+  double d = a;
+  for (int k = 0; k < n; ++k, d *= ratio)
+    if (!rises(d)) return false;
+  return rises(b);
 }
 
 // The properties at (T, D) from the reduced Helmholtz energy: the ideal part

@@ -43,8 +43,8 @@ void Fluid::checkD(double D, const char* routine, bool zeroAllowed) const {
          "density " + num(D) + " mol/L must be " + (zeroAllowed ? "positive or 0" : "positive"));
   if (D > Dmax_ * (1.0 + 1e-6))
     fail(kErrDensity, routine,
-         "density " + num(D) + " mol/L is above the highest density of the equation " +
-             num(Dmax_) + " mol/L");
+         "density " + num(D) + " mol/L is above the highest density of the equation " + num(Dmax_) +
+             " mol/L");
 }
 
 bool Fluid::inRange(double T, double D) const {
@@ -314,13 +314,12 @@ Flash Fluid::pdFlash(double p, double D) const {
 Flash Fluid::tdFlash(double T, double D) const {
   checkT(T);
   checkD(D, "TDFLSH", true);
+  // The ideal-gas limit, p = 0.
+  if (D == 0) return single(T, D, T >= TcSat_ ? kQualitySupercritical : kQualityVapour);
   if (T >= TcSat_) return checkedState(single(T, D, kQualitySupercritical), "TDFLSH");
   const Saturation s = satT(std::max(T, Ttp_), 1);
   if (D >= s.Dl) return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
-  if (D <= s.Dv) {
-    if (D == 0) return single(T, D, kQualityVapour); // the ideal-gas limit, p = 0
-    return checkedState(single(T, D, kQualityVapour), "TDFLSH");
-  }
+  if (D <= s.Dv) return checkedState(single(T, D, kQualityVapour), "TDFLSH");
   auto volumeQuality = [&](const TwoPhase& tp) {
     return (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl);
   };

@@ -121,9 +121,20 @@ bool Fluid::rootPlausible(double T, double p, double D, int kph) const {
     return kph == 1 ? D > DcSat_ : D < DcSat_;
   }
   // Compressed liquid is denser than the saturated liquid, superheated vapour
-  // thinner than the saturated vapour; metastable roots lie between them.
-  if (kph == 1) return p >= psat ? D >= Dls * (1 - 1e-9) : (D <= Dls * (1 + 1e-9) && D > DcSat_);
-  return p <= psat ? D <= Dvs * (1 + 1e-9) : (D >= Dvs * (1 - 1e-9) && D < DcSat_);
+  // thinner than the saturated vapour. Metastable roots lie between them, on
+  // the branch of their phase: the pressure rises all the way from the
+  // saturated phase to them. Beyond the spinodal the equation's loops inside
+  // the two-phase region have roots of their own, which are no phase.
+  const double tau = Tr_ / T;
+  auto rising = [&](double d) {
+    const Derivs r = residual(tau, std::max(d / Dr_, kMinDelta));
+    return 1.0 + 2.0 * r.d + r.dd > 0;
+  };
+  if (kph == 1)
+    return p >= psat ? D >= Dls * (1 - 1e-9)
+                     : (D <= Dls * (1 + 1e-9) && D > DcSat_ && risesBetween(rising, D, Dls));
+  return p <= psat ? D <= Dvs * (1 + 1e-9)
+                   : (D >= Dvs * (1 - 1e-9) && D < DcSat_ && risesBetween(rising, Dvs, D));
 }
 
 bool Fluid::newtonTD(double p, double target, bool entropy, int kph, double Tlo, double Thi,
@@ -183,25 +194,12 @@ double Fluid::solveDensity(double T, double p, int kph, double guess) const {
     df = RT * (1.0 + 2.0 * r.d + r.dd);
   };
   const bool super = T >= TcEos_;
-  // Saturation at T tells a root of the wanted phase from a spurious one of the
-  // equation's loops inside the two-phase region.
+  // The saturated liquid at T starts the liquid search.
   const bool exactSat = !super && !pseudo_ && hasSatCurves() && T >= Ttp_;
-  double psat = 0, Dls = 0, Dvs = 0;
-  if (exactSat) {
-    const std::size_t i = chebFind(T);
-    psat = chebEval(chebP_, i, T);
-    Dls = chebEval(chebDl_, i, T);
-    Dvs = chebEval(chebDv_, i, T);
-  }
-  auto phaseOk = [&](double D) {
-    if (super || kph == 0) return true;
-    if (exactSat) {
-      if (kph == 1)
-        return p >= psat ? D >= Dls * (1 - 1e-9) : (D <= Dls * (1 + 1e-9) && D > DcSat_);
-      return p <= psat ? D <= Dvs * (1 + 1e-9) : (D >= Dvs * (1 - 1e-9) && D < DcSat_);
-    }
-    return rootPlausible(T, p, D, kph);
-  };
+  const double Dls = exactSat ? chebEval(chebDl_, chebFind(T), T) : 0.0;
+  // Saturation at T tells a root of the phase asked for from one of the other
+  // phase or of the equation's loops inside the two-phase region.
+  auto phaseOk = [&](double D) { return super || kph == 0 || rootPlausible(T, p, D, kph); };
 
   // Newton's method from the guess.
   if (guess > 0 && std::isfinite(guess)) {
@@ -302,6 +300,10 @@ double Fluid::solveDensity(double T, double p, int kph, double guess) const {
         return f;
       },
       a, b, D, 1e-14);
+  if (!phaseOk(D))
+    fail(kErrDensityRoot, "TPRHO",
+         std::string("no ") + (kph == 1 ? "liquid" : "vapour") + " density root at T = " + num(T) +
+             " K, p = " + num(p) + " kPa (the root found is not of that phase)");
   return D;
 }
 

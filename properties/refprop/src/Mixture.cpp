@@ -369,37 +369,73 @@ double Mixture::liquidGuess(double T, const Composition& x) const {
   return 1.0 / v;
 }
 
-double Mixture::root(double T, double p, const Composition& x, int kph, double guess) const {
+bool Mixture::onBranch(double T, double D, const Composition& x, int kph) const {
+  // The pressure rises with the density all the way from a vapour root down
+  // to the dilute gas (where the residual part fades), and from a liquid root
+  // up to the saturated liquid of the ideal solution (a compressed liquid is
+  // denser still). A root of the loops of the equation inside the unstable
+  // region lies beyond a stretch where the pressure falls, which spans far
+  // more than the steps below.
+  Reducing red;
+  reducing(x, red, false);
+  const double tau = red.Tr / T;
+  auto rises = [&](double d, double* residualPart = nullptr) {
+    const Derivs r = residual(tau, std::max(d * red.vr, kMinDelta), x, nullptr);
+    if (residualPart != nullptr) *residualPart = std::fabs(r.d) + std::fabs(r.dd);
+    return 1.0 + 2.0 * r.d + r.dd > 0;
+  };
+  if (kph == 1)
+    return risesBetween([&](double d) { return rises(d); }, D, std::max(D, liquidGuess(T, x)));
+  // Steps of 2 % that lengthen to 30 %.
+  double d = D, step = 1.02;
+  for (int k = 0; k < 2000; ++k, d /= step, step = std::min(1.3, 1.0 + 1.5 * (step - 1.0))) {
+    double part = 0;
+    if (!rises(d, &part)) return false;
+    if (part < 0.05) return true;
+  }
+  return true;
+}
+
+double Mixture::root(double T, double p, const Composition& x, int kph, double guess,
+                     bool verify) const {
   Reducing red;
   reducing(x, red, false);
   const double RT = gas(x) * T, tau = red.Tr / T;
   // Newton's method on p(D) inside a bracket of the root. The vapour root is
-  // approached from the ideal gas below it, the liquid root from near the
-  // liquid in steps of at most 10 %, so that neither crosses the unstable
-  // region between them, where dp/dD is not positive (the phase has no root
-  // from there) and the equations of the components may have false roots.
-  // A guess that lies in the unstable region gives way to the standard
-  // starts: for the liquid the ideal solution of the saturated liquids, then
-  // of the densest liquids.
+  // approached from the ideal gas below it in steps of at most a factor 2,
+  // the liquid root from near the liquid in steps of at most 10 %, so that
+  // neither is meant to cross the unstable region between them, where dp/dD
+  // is not positive (the phase has no root from there) and the equation's
+  // loops have false roots; a step may still cross it, and with verify a
+  // root is taken only on the branch of its phase. A guess that lies in the
+  // unstable region gives way to the standard starts: for the liquid the
+  // ideal solution of the saturated liquids, then of the densest liquids.
   const double up = kph == 2 ? 2.0 : 1.1, down = kph == 2 ? 0.5 : 0.9;
   double densest = 0;
   for (int i = 0; i < n_; ++i)
     densest += x[static_cast<std::size_t>(i)] / DlMax_[static_cast<std::size_t>(i)];
   const double starts[3] = {guess, kph == 2 ? p / RT : liquidGuess(T, x),
                             kph == 2 ? 0.0 : 1.0 / densest};
-  for (double D : starts) {
-    if (!(D > 0) || !std::isfinite(D)) continue;
+  for (const double start : starts) {
+    if (!(start > 0) || !std::isfinite(start)) continue;
+    double D = start;
     double lo = 0, hi = 0; // p - target below 0 at lo, above 0 at hi (0: not known)
     for (int it = 0; it < 200; ++it) {
       const Derivs r = residual(tau, std::max(D * red.vr, kMinDelta), x, nullptr);
       const double val = D * RT * (1.0 + r.d) - p;
       const double dp = RT * (1.0 + 2.0 * r.d + r.dd);
       if (!(dp > 0) || !std::isfinite(val)) break;
-      if (std::fabs(val) <= 1e-14 * p) return D;
+      if (std::fabs(val) <= 1e-14 * p) {
+        if (!verify || onBranch(T, D, x, kph)) return D;
+        break;
+      }
       (val < 0 ? lo : hi) = D;
       double Dn = std::clamp(D - val / dp, down * D, up * D);
       if (!(Dn > lo) || (hi > 0 && !(Dn < hi))) Dn = hi > 0 && lo > 0 ? 0.5 * (lo + hi) : Dn;
-      if (std::fabs(Dn - D) <= 1e-13 * D) return Dn;
+      if (std::fabs(Dn - D) <= 1e-13 * D) {
+        if (!verify || onBranch(T, Dn, x, kph)) return Dn;
+        break;
+      }
       D = Dn;
     }
   }

@@ -91,7 +91,15 @@ private:
   State rawState(double T, double D, const Composition& x) const;
   double gas(const Composition& x) const;
   double liquidGuess(double T, const Composition& x) const;
-  double root(double T, double p, const Composition& x, int kph, double guess) const;
+  // The density of the phase kph at (T, p) from a guess (0: none). verify:
+  // only a root on the branch of that phase (onBranch); the iterations of
+  // the solvers that verify their result leave it out.
+  double root(double T, double p, const Composition& x, int kph, double guess,
+              bool verify = true) const;
+  // True when the pressure rises with the density from D along the branch
+  // of the phase kph: D is a root of that phase, not of the other phase or
+  // of the equation's loops inside the unstable region.
+  bool onBranch(double T, double D, const Composition& x, int kph) const;
   double stableRoot(double T, double p, const Composition& x, double guess) const;
   static SatPoint point(const Equilibrium& e);
   Equilibrium saturate(bool givenT, double value, int kph, const Composition& z) const;
@@ -103,8 +111,10 @@ private:
   double psatGuess(int i, double T) const;
   double raoultT(double p, const Composition& z, int kph) const;
   // The split of z at (T, p) from the ratios ln K (updated), with the vapour
-  // fraction beta.
-  Equilibrium twoPhase(double T, double p, const Composition& z, double* lnK, double& beta) const;
+  // fraction beta; verify: its phases on their branches (onBranch), which
+  // the iterations of a flash leave to the split they end with.
+  Equilibrium twoPhase(double T, double p, const Composition& z, double* lnK, double& beta,
+                       bool verify = true) const;
   // ln K = ln(y / x) of the phases of e.
   void ratios(const Equilibrium& e, double* lnK) const;
   PhaseFlash tpFlash(double T, double p, const Composition& z) const;

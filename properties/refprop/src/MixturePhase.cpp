@@ -158,8 +158,8 @@ bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z
     Composition& inc = kph == 1 ? out.y : out.x;
     for (int i = 0; i < n; ++i)
       inc[static_cast<std::size_t>(i)] /= s;
-    out.Dl = root(out.T, out.p, out.x, 1, gl);
-    out.Dv = root(out.T, out.p, out.y, 2, gv);
+    out.Dl = root(out.T, out.p, out.x, 1, gl, false);
+    out.Dv = root(out.T, out.p, out.y, 2, gv, false);
     if (keep) {
       gl = out.Dl;
       gv = out.Dv;
@@ -213,8 +213,14 @@ bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z
   } catch (const lnw::Error&) {
     return false;
   }
-  // Two phases of the same density are one: the trivial solution.
-  return done && std::fabs(e.Dl - e.Dv) > 1e-4 * e.Dl;
+  // Two phases of the same density are one: the trivial solution. Above the
+  // mixture's critical point the equations still have roots, two dense phases
+  // at pressures far beyond the range of the equation (thousands of MPa), the
+  // lighter of them at times the "liquid": no saturation. A vapour and a
+  // liquid in equilibrium are a lighter and a denser phase at a pressure in
+  // the range, each on the branch of its phase.
+  return done && e.Dl - e.Dv > 1e-4 * e.Dl && e.p <= pHigh(z) && onBranch(e.T, e.Dl, e.x, 1) &&
+         onBranch(e.T, e.Dv, e.y, 2);
 }
 
 Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
@@ -391,7 +397,7 @@ PhaseFlash Mixture::mix(const Equilibrium& e, double beta, const Composition& z)
 }
 
 Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z, double* lnK,
-                                       double& beta) const {
+                                       double& beta, bool verify) const {
   // Successive substitution of the ratios K = phiL / phiV with the
   // Rachford-Rice split.
   Equilibrium e;
@@ -414,8 +420,8 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
       e.x[static_cast<std::size_t>(i)] /= sx;
       e.y[static_cast<std::size_t>(i)] /= sy;
     }
-    e.Dl = root(T, p, e.x, 1, e.Dl);
-    e.Dv = root(T, p, e.y, 2, e.Dv);
+    e.Dl = root(T, p, e.x, 1, e.Dl, false);
+    e.Dv = root(T, p, e.y, 2, e.Dv, false);
     double fl[kMaxComponents], fv[kMaxComponents];
     lnPhi(T, e.Dl, e.x, fl);
     lnPhi(T, e.Dv, e.y, fv);
@@ -429,6 +435,7 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
       for (int i = 0; i < n_; ++i)
         K[i] = std::exp(lnK[i]);
       beta = vapourFraction(z, K, n_);
+      if (verify && (!onBranch(T, e.Dl, e.x, 1) || !onBranch(T, e.Dv, e.y, 2))) break;
       return e;
     }
   }
@@ -489,7 +496,7 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
   auto onePhase = [&](double Ta, double Tb, int kph, double q) {
     double Dg = 0;
     auto f = [&](double T) {
-      const double D = kph == 0 ? stableRoot(T, p, z, Dg) : root(T, p, z, kph, Dg);
+      const double D = kph == 0 ? stableRoot(T, p, z, Dg) : root(T, p, z, kph, Dg, false);
       Dg = D;
       return value(T, D, z) - goal;
     };
@@ -524,14 +531,14 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
   ratios(b, lnK);
   double beta = 0;
   Equilibrium e;
-  auto split = [&](double T) {
-    e = twoPhase(T, p, z, lnK, beta);
+  auto split = [&](double T, bool verify = false) {
+    e = twoPhase(T, p, z, lnK, beta, verify);
     const State l = rawState(T, e.Dl, e.x), v = rawState(T, e.Dv, e.y);
     if (what == 2) return -1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) - goal;
     return (1.0 - beta) * (what == 0 ? l.h : l.s) + beta * (what == 0 ? v.h : v.s) - goal;
   };
   const double T = risingRootFP(split, b.T, d.T, vb - goal, vd - goal, 1e-13);
-  split(T);
+  split(T, true);
   return mix(e, beta, z);
 }
 
@@ -557,12 +564,12 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z) const {
   ratios(d, lnK);
   double beta = 0;
   Equilibrium e;
-  auto split = [&](double lp) {
-    e = twoPhase(T, std::exp(lp), z, lnK, beta);
+  auto split = [&](double lp, bool verify = false) {
+    e = twoPhase(T, std::exp(lp), z, lnK, beta, verify);
     return 1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) - D;
   };
   const double lp = risingRootFP(split, std::log(d.p), std::log(b.p), d.Dv - D, b.Dl - D, 1e-15);
-  split(lp);
+  split(lp, true);
   return mix(e, beta, z);
 }
 
@@ -627,7 +634,7 @@ Flash Mixture::phFlash1(double p, double h, int kph, const Composition& x) const
   if (trySaturate(false, p, kph, z, e)) (kph == 1 ? Tb : Ta) = e.T;
   double Dg = 0;
   auto f = [&](double T) {
-    Dg = root(T, p, z, kph, Dg);
+    Dg = root(T, p, z, kph, Dg, false);
     return rawState(T, Dg, z).h - goal;
   };
   const double fa = f(Ta);

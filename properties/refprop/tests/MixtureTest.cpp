@@ -146,6 +146,32 @@ double pressureOf(double T, double D, std::array<double, 20> x) {
   return p;
 }
 
+// A mixture has no bubble or dew point above its critical point: the
+// 50/50 (molar) mixture's bubble and dew pressures rise to about
+// 4.5 MPa at 342 K and stop there (121), instead of two dense phases at
+// 4700 MPa, far beyond the range of the equation. Every point found has a
+// vapour lighter than its liquid.
+TEST(Mixture, NoSaturationAboveTheCriticalPoint) {
+  ASSERT_EQ(kR410A.setup(), 0);
+  std::array<double, 20> half{};
+  half[0] = half[1] = 0.5;
+  for (int kph = 1; kph <= 2; ++kph)
+    for (double T : {310.0, 330.0, 341.0, 342.0, 343.0, 345.0, 366.0, 420.0, 342.0}) {
+      SCOPED_TRACE(std::to_string(kph) + " " + std::to_string(T));
+      const Sat s = satT(T, kph, half);
+      if (T <= 342.0) {
+        ASSERT_EQ(s.ierr, 0);
+        EXPECT_LT(s.p, 4600.0);
+        EXPECT_GT(s.Dl, s.Dv);
+      } else {
+        EXPECT_EQ(s.ierr, 121) << s.p;
+      }
+    }
+  // Nor is there a vapour of a compressed liquid.
+  EXPECT_EQ(phaseDensity(216.48, 12896.0, half, 2), -1);
+  EXPECT_GT(phaseDensity(216.48, 12896.0, half, 1), 16.0);
+}
+
 // Each phase reported at a bubble or dew point (or by a two-phase flash) is
 // the state of the equation at that phase's own composition, temperature and
 // pressure: the density solved from (T, p, composition) agrees with it, and

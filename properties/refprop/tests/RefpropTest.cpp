@@ -637,6 +637,43 @@ TEST(Refprop, PhaseFlashAndDensityRoots) {
   EXPECT_GT(cp, cv);
 }
 
+// A density of the phase asked for, or none: a compressed liquid far above
+// its saturation pressure has no vapour root, and the roots of the
+// equation's loops inside the two-phase region (8.28 mol/L for R-32 at
+// 188.9 K and 19.3 MPa, where the liquid is 25.4 mol/L) are none either.
+// At a saturation pressure the saturated phase is answered.
+TEST(Refprop, DensityRootsAreOfThePhaseAskedFor) {
+  const struct Case {
+    const char* fluid;
+    double T, p;
+  } cases[] = {{"r32", 188.928, 19333.6}, {"r22", 188.928, 19333.6}, {"r22", 280.0, 16000.0},
+               {"r134a", 255.0, 28000.0}, {"r717", 200.0, 25000.0},  {"r744", 230.0, 40000.0},
+               {"r404a", 230.0, 18000.0}, {"r290", 200.0, 30000.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fluid);
+    ASSERT_EQ(setup(c.fluid), 0);
+    std::int32_t kph = 2, kguess = 0, ierr = -1, l = 255;
+    double T = c.T, p = c.p, D = 0;
+    char herr[255];
+    TPRHOdll(&T, &p, x.data(), &kph, &kguess, &D, &ierr, herr, &l);
+    EXPECT_EQ(ierr, 201) << D;
+    kph = 1;
+    TPRHOdll(&T, &p, x.data(), &kph, &kguess, &D, &ierr, herr, &l);
+    ASSERT_EQ(ierr, 0) << text(herr, 255);
+    EXPECT_GT(D, satT(c.T).Dl);
+    // At the bubble pressure the liquid, at the dew pressure the vapour (the
+    // same pressure for a pure fluid).
+    for (kph = 1; kph <= 2; ++kph) {
+      const Sat s = satT(c.T, kph);
+      ASSERT_EQ(s.ierr, 0);
+      p = s.p;
+      TPRHOdll(&T, &p, x.data(), &kph, &kguess, &D, &ierr, herr, &l);
+      ASSERT_EQ(ierr, 0) << kph << " " << text(herr, 255);
+      EXPECT_NEAR(D, kph == 1 ? s.Dl : s.Dv, 1e-6 * D);
+    }
+  }
+}
+
 TEST(Refprop, FailuresOutsideTheRange) {
   ASSERT_EQ(setup("r134a"), 0);
   struct Case {

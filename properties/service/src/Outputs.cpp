@@ -83,6 +83,9 @@ public:
     densityFromVolume();
     rp::DSFLSHdll(r_.D, v("S"));
   }
+  // The state of a temperature and a volume: inside the dome the two-phase
+  // mixture of the saturated phases, not the equation's values at that
+  // density (the pressure, enthalpy and entropy of its loops).
   void flashTV() {
     densityFromVolume();
     rp::TDFLSHdll(v("T"), r_.D);
@@ -104,19 +107,6 @@ public:
   // apart).
   void flashTTs() { stateOnSaturationLine(r407c_ && v("T") >= v("TS") ? 2 : 1); }
 
-  // Properties at a temperature and a density.
-  void enthalpyTV() {
-    densityFromVolume();
-    r_.h = rp::ENTHALdll(v("T"), r_.D);
-  }
-  void entropyTV() {
-    densityFromVolume();
-    r_.s = rp::ENTROdll(v("T"), r_.D);
-  }
-  void pressureTV() {
-    densityFromVolume();
-    r_.p = rp::PRESSdll(v("T"), r_.D);
-  }
   void enthalpyPS() {
     flashPS();
     r_.h = rp::ENTHALdll(r_.t, r_.D);
@@ -395,13 +385,13 @@ constexpr Route kRoutes[] = {
     {"TS", "P", "H", &Output::satTempOfEnthalpy},
     {"TS", "P", kAny, &Output::bubbleTemp},
 
-    {"P", "T", "V", &Output::pressureTV},
+    {"P", "T", "V", &Output::flashTV},
     {"P", "TS", "X", &Output::satPressureOfQuality},
     {"P", "TS", "T", &Output::satPressureOfTemperature},
     {"P", "TS", kAny, &Output::bubblePressure},
 
     {"H", "T", "P", &Output::flashTP},
-    {"H", "T", "V", &Output::enthalpyTV},
+    {"H", "T", "V", &Output::flashTV},
     {"H", "T", "TS", &Output::flashTTs},
     {"H", "T", "X", &Output::enthalpyTX},
     {"H", "P", "X", &Output::enthalpyPX},
@@ -423,7 +413,7 @@ constexpr Route kRoutes[] = {
     {"V", "TS", "X", &Output::densityTsX},
 
     {"S", "T", "P", &Output::flashTP},
-    {"S", "T", "V", &Output::entropyTV},
+    {"S", "T", "V", &Output::flashTV},
     {"S", "T", "TS", &Output::flashTTs},
     {"S", "T", "X", &Output::entropyTX},
     {"S", "P", "H", &Output::entropyPH},

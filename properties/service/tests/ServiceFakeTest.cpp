@@ -286,17 +286,18 @@ TEST_F(FakeService, SetupNumbersFromRefprop) {
   EXPECT_EQ(r.code, 2050);
   EXPECT_STREQ(fake_calls(), "SETUPdll WMOLdll");
 
-  // A warning is no failure: the name is remembered and an output whose
-  // calls report no error number returns it.
+  // A warning is no failure: the name is remembered, and the error number
+  // of the output's own call replaces it.
   fake_reset();
   fake_set("SETUPdll.ierr", -5);
   r = calc("fk", "T", 40, "V", 0.5, "P");
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.code, -5);
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_STREQ(fake_calls(), "SETUPdll WMOLdll TDFLSHdll");
   fake_reset();
   r = calc("fk", "T", 40, "V", 0.5, "P");
   EXPECT_TRUE(r.ok);
-  EXPECT_STREQ(fake_calls(), "PRESSdll");
+  EXPECT_STREQ(fake_calls(), "TDFLSHdll");
 }
 
 TEST_F(FakeService, EachThreadHasItsOwnSession) {
@@ -429,7 +430,7 @@ TEST_F(FakeService, OutputCalls) {
        "PHFLSHdll SATPdll/2",
        0},
       {"fk", "TS", "T", 40, "H", 50, {}, "", 2044},
-      {"fk", "P", "T", 40, "V", 0.5, {}, "PRESSdll", 0},
+      {"fk", "P", "T", 40, "V", 0.5, {}, "TDFLSHdll", 0},
       {"fk", "P", "TS", 40, "X", 1, {}, "SATTdll/2", 0},
       {"fk", "P", "X", 0.99, "TS", 40, {}, "SATTdll/1", 0},
       {"fk", "P", "TS", 40, "T", 41, {}, "SATTdll/2", 0},
@@ -437,7 +438,7 @@ TEST_F(FakeService, OutputCalls) {
       {"fk", "P", "TS", 40, "H", 50, {}, "SATTdll/1", 0},
       {"fk", "P", "T", 40, "H", 50, {}, "", 2044},
       {"fk", "H", "T", 40, "P", 100, {}, "TPFLSHdll", 0},
-      {"fk", "H", "V", 0.5, "T", 40, {}, "ENTHALdll", 0},
+      {"fk", "H", "V", 0.5, "T", 40, {}, "TDFLSHdll", 0},
       {"fk", "H", "T", 41, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
       // T equal to TS: the saturated phase at the pressure chosen.
       {"fk", "H", "T", 40, "TS", 40, {}, "SATTdll/1 ENTHALdll ENTROdll", 0},
@@ -462,7 +463,7 @@ TEST_F(FakeService, OutputCalls) {
       {"fk", "V", "TS", 40, "X", 0.5, {}, "SATTdll/1", 0},
       {"fk", "V", "H", 50, "S", 0.2, {}, "", 2044},
       {"fk", "S", "T", 40, "P", 100, {}, "TPFLSHdll", 0},
-      {"fk", "S", "T", 40, "V", 0.5, {}, "ENTROdll", 0},
+      {"fk", "S", "T", 40, "V", 0.5, {}, "TDFLSHdll", 0},
       {"fk", "S", "T", 41, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
       {"fk", "S", "T", 40, "TS", 40, {}, "SATTdll/1 ENTHALdll ENTROdll", 0},
       {"fk", "S", "T", 40, "X", 0.5, {}, "SATTdll/1 ENTROdll ENTROdll", 0},
@@ -585,7 +586,7 @@ TEST_F(FakeService, OutputRoutesDigest) {
             }
   }
   EXPECT_EQ(lines, 3 * 11 * 11 * 23); // 11 given values, 23 outputs
-  const std::uint64_t recorded = 0x6c779f448d11fb3dull;
+  const std::uint64_t recorded = 0x68601f26f54aa0d9ull;
   if (digest != recorded) {
     const fs::path file = fs::temp_directory_path() / "propservice-output-routes.txt";
     std::ofstream(file) << sweep;

@@ -1,5 +1,6 @@
 // The property service on the real libraries: our REFPROP-compatible library
 // for R-22 and R-134a, the property library's Rprop for R-410a.
+#include "RealService.h"
 #include "TestHooks.h"
 #include "common/Error.h"
 #include "propservice/PropertyBackend.h"
@@ -23,21 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using lnw::propservice::test::calc;
+using lnw::propservice::test::Result;
+
 constexpr double kFailed = -9999;
-
-struct Result {
-  bool ok;
-  double value;
-  std::int32_t code;
-};
-
-Result calc(const std::string& name, const std::string& in1, double v1, const std::string& in2,
-            double v2, const std::string& out) {
-  clsRefr refr;
-  Result r{false, 0, -1};
-  r.ok = refr.Calc(name, in1, v1, in2, v2, out, r.value, r.code);
-  return r;
-}
 
 // Published saturation states: pressure (psia) and saturated-liquid density
 // (lb/ft3) at 40 F and 100 F.

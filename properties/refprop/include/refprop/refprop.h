@@ -58,6 +58,12 @@
 //   point, of t (SATTdll) or of p (SATPdll), whatever kph.
 // - TPFLSHdll at a pressure at or above the saturation (bubble) pressure of t,
 //   to 1e-6 relative, gives the liquid.
+// - TPRHOdll gives a root of the phase kph or fails with 201: a metastable
+//   phase only on its branch (the pressure rising with the density from the
+//   saturated phase, or for a mixture from the dilute gas), never a root of
+//   the equation's loops inside the two-phase region nor a vapour of a
+//   compressed liquid. A mixture has no bubble or dew point above its
+//   critical point (121 from SATTdll, 141 from SATPdll).
 // - TRNPRPdll gives the viscosity and thermal conductivity at (t, D), any
 //   single-phase or saturated density, from the fluid file's correlations.
 //   SURFTdll gives the surface tension of the saturated liquid at t below the

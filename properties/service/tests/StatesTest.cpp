@@ -1,0 +1,225 @@
+// The service answers only states that exist: through our REFPROP-compatible
+// library, a saturation above a mixture's critical point, a density root of
+// another phase than the one asked for and the equation's values inside the
+// two-phase dome are refused or replaced by the two-phase mixture, for pure
+// fluids, pseudo-pure blends and mixtures alike.
+#include "RealService.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using lnw::propservice::test::calc;
+using lnw::propservice::test::Result;
+
+constexpr double kPsiaPerKPa = 1.0 / 6.894757293168361;
+
+// The fluids the service answers through the REFPROP-compatible library, with
+// the critical pressure of their fluid files (of a mixture, its components'
+// highest), psia.
+struct Fluid {
+  const char* name;
+  double pc;
+};
+const Fluid kFluids[] = {
+    {"r22", 4990.0 * kPsiaPerKPa},
+    {"r32", 5782.0 * kPsiaPerKPa},
+    {"r125", 3617.7 * kPsiaPerKPa},
+    {"r134a", 4059.28 * kPsiaPerKPa},
+    {"r143a", 3761.0 * kPsiaPerKPa},
+    {"r290", 4251.2 * kPsiaPerKPa},
+    {"r717", 11365.0 * kPsiaPerKPa},
+    {"r744", 7377.3 * kPsiaPerKPa},
+    {"r404a", 3734.8 * kPsiaPerKPa},
+    {"r407c", 4631.7 * kPsiaPerKPa},
+    {"r507a", 3704.9 * kPsiaPerKPa},
+    {"R32,1,R125,1", 5782.0 * kPsiaPerKPa},
+    {"R32,23,R125,25,R134a,52", 5782.0 * kPsiaPerKPa},
+    {"R125,1,R143a,1", 3761.0 * kPsiaPerKPa},
+};
+
+// A request and its answer, for a failure message.
+std::string describe(const char* fluid, const char* in1, double v1, const char* in2, double v2,
+                     const char* out, const Result& r) {
+  std::ostringstream s;
+  s << fluid << " " << in1 << "=" << v1 << " " << in2 << "=" << v2 << " " << out << " -> "
+    << r.value << " (" << r.code << ")";
+  return s.str();
+}
+
+} // namespace
+
+// Saturation of the 50/50 (molar) mixture, whose critical point
+// lies near 157 F and 680 psia: below it the bubble and dew pressures, above
+// it none (the library's 121, saturation temperature at or above the
+// critical point), as there is no saturation temperature of 700 psia.
+TEST(States, NoMixtureSaturationAboveItsCriticalPoint) {
+  const char* mixture = "R32,1,R125,1";
+  const struct Case {
+    double ts, x;
+    bool exists;
+  } cases[] = {{100, 0, true},  {150, 0, true},  {150, 1, true},  {155, 0, true},  {158, 0, false},
+               {160, 1, false}, {200, 0, false}, {200, 1, false}, {250, 0, false}, {300, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ts) + " F, X " + std::to_string(c.x));
+    const Result p = calc(mixture, "TS", c.ts, "X", c.x, "P");
+    const Result h = calc(mixture, "TS", c.ts, "X", c.x, "H");
+    EXPECT_EQ(p.ok, c.exists) << p.value;
+    EXPECT_EQ(h.ok, c.exists) << h.value;
+    if (c.exists) {
+      EXPECT_LT(p.value, 700);
+      EXPECT_LT(std::fabs(h.value), 200);
+    } else {
+      EXPECT_EQ(p.code, 121);
+      EXPECT_EQ(h.code, 121);
+    }
+  }
+  EXPECT_EQ(calc(mixture, "P", 700, "X", 0, "TS").code, 141);
+}
+
+// A compressed liquid has no vapour root: the enthalpy of the vapour there is
+// refused with 201 (no density root), while the liquid's is answered.
+TEST(States, NoVapourOfACompressedLiquid) {
+  const struct Case {
+    const char* fluid;
+    double t, p;
+  } cases[] = {
+      {"r32", -119.6, 2804.1},
+      {"R32,1,R125,1", -70, 1870.4},
+      {"r22", -119.6, 2804.1},
+      {"r134a", 0, 1500},
+      {"r717", -20, 3000},
+      {"r404a", -40, 1500},
+      {"R32,23,R125,25,R134a,52", 0, 2000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fluid);
+    const Result vapour = calc(c.fluid, "T", c.t, "P", c.p, "HVAP");
+    EXPECT_FALSE(vapour.ok) << vapour.value;
+    EXPECT_EQ(vapour.code, 201);
+    const Result liquid = calc(c.fluid, "T", c.t, "P", c.p, "HLIQ");
+    ASSERT_TRUE(liquid.ok) << liquid.code;
+    EXPECT_LT(std::fabs(liquid.value), 100);
+  }
+}
+
+// Inside the dome the state of a temperature and a volume is the two-phase
+// mixture of the saturated liquid and vapour: its volume fraction of vapour
+// gives the quality by mass, and its enthalpy and entropy lie on the lever
+// between those of the saturated phases.
+TEST(States, TwoPhaseEnthalpyAndEntropyFromTemperatureAndVolume) {
+  for (double t : {-83.2, 40.0}) {
+    SCOPED_TRACE(t);
+    const Result vl = calc("r22", "T", t, "X", 0, "V"), vv = calc("r22", "T", t, "X", 1, "V");
+    const Result hl = calc("r22", "T", t, "X", 0, "H"), hv = calc("r22", "T", t, "X", 1, "H");
+    const Result sl = calc("r22", "T", t, "X", 0, "S"), sv = calc("r22", "T", t, "X", 1, "S");
+    ASSERT_TRUE(vl.ok && vv.ok && hl.ok && hv.ok && sl.ok && sv.ok);
+    for (int k = 1; k <= 13; ++k) {
+      // Volumes spread evenly in their logarithm between the two phases'.
+      const double v = vl.value * std::pow(vv.value / vl.value, k / 14.0);
+      SCOPED_TRACE(v);
+      const double x = (v - vl.value) / (vv.value - vl.value);
+      const Result h = calc("r22", "T", t, "V", v, "H"), s = calc("r22", "T", t, "V", v, "S");
+      const Result p = calc("r22", "T", t, "V", v, "P");
+      const Result psat = calc("r22", "TS", t, "X", 0, "P");
+      ASSERT_TRUE(h.ok && s.ok && p.ok) << h.code << " " << s.code << " " << p.code;
+      EXPECT_NEAR(h.value, hl.value + x * (hv.value - hl.value), 1e-6 * (hv.value - hl.value));
+      EXPECT_NEAR(s.value, sl.value + x * (sv.value - sl.value), 1e-6 * (sv.value - sl.value));
+      EXPECT_NEAR(p.value, psat.value, 1e-6 * psat.value);
+    }
+  }
+  // A volume of 0 is the ideal-gas limit, below and above the critical
+  // temperature: the enthalpy of the dilute gas.
+  for (double t : {40.0, 250.0}) {
+    const Result h0 = calc("r22", "T", t, "V", 0, "H"), gas = calc("r22", "T", t, "P", 1e-4, "H");
+    ASSERT_TRUE(h0.ok && gas.ok) << h0.code << " " << gas.code;
+    EXPECT_NEAR(h0.value, gas.value, 1e-3);
+  }
+}
+
+// Seeded sweep over the fluids of the REFPROP-compatible road: no pressure
+// above three times the critical pressure, no enthalpy of a phase outside
+// the fluid's range of enthalpies, and the pressure, enthalpy and entropy of
+// a temperature and a volume inside the dome between the saturated values.
+TEST(States, SweepOfTheFluidsAnswersOnlyStatesThatExist) {
+  std::mt19937 random(57);
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(random);
+  };
+  auto logUniform = [&](double lo, double hi) {
+    return std::exp(uniform(std::log(lo), std::log(hi)));
+  };
+  int pressures = 0, phases = 0, dome = 0, wrong = 0;
+  auto bad = [&](const std::string& what) {
+    if (++wrong <= 20) ADD_FAILURE() << what;
+  };
+  for (const Fluid& f : kFluids) {
+    SCOPED_TRACE(f.name);
+    // The fluid's enthalpies: from its saturated liquid at -60 F to its
+    // dilute gas at 260 F, with a tenth of that span on either side.
+    const Result hLow = calc(f.name, "T", -60, "X", 0, "H");
+    const Result hHigh = calc(f.name, "T", 260, "P", 0.5, "H");
+    ASSERT_TRUE(hLow.ok && hHigh.ok) << hLow.code << " " << hHigh.code;
+    const double margin = 0.1 * (hHigh.value - hLow.value);
+    for (int n = 0; n < 40; ++n) {
+      const double t = uniform(-60, 250);
+      // Pressures of saturation and of (T, V) at volumes above the critical
+      // volume (at most 0.073 ft3/lb, of R-290).
+      const double x = n % 3 == 0 ? 0.0 : n % 3 == 1 ? 1.0 : uniform(0, 1);
+      const double v = logUniform(0.1, 50);
+      const struct {
+        const char *in1, *in2;
+        double v1, v2;
+      } givens[] = {{"TS", "X", t, x}, {"TS", "T", t, uniform(-60, 250)}, {"T", "V", t, v}};
+      for (const auto& g : givens) {
+        const Result p = calc(f.name, g.in1, g.v1, g.in2, g.v2, "P");
+        if (!p.ok) continue;
+        ++pressures;
+        if (!(p.value > 0 && p.value <= 3 * f.pc))
+          bad(describe(f.name, g.in1, g.v1, g.in2, g.v2, "P", p));
+      }
+      // The enthalpy of either phase at (T, P), up to ten times the critical
+      // pressure (within the range of every fluid's equation).
+      const double given = logUniform(1, 10 * f.pc);
+      for (const char* out : {"HVAP", "HLIQ"}) {
+        const Result h = calc(f.name, "T", t, "P", given, out);
+        if (!h.ok) continue;
+        ++phases;
+        if (!(h.value >= hLow.value - margin && h.value <= hHigh.value + margin))
+          bad(describe(f.name, "T", t, "P", given, out, h));
+      }
+      // Inside the dome at T.
+      const Result vl = calc(f.name, "T", t, "X", 0, "V"), vv = calc(f.name, "T", t, "X", 1, "V");
+      const Result hl = calc(f.name, "T", t, "X", 0, "H"), hv = calc(f.name, "T", t, "X", 1, "H");
+      const Result sl = calc(f.name, "T", t, "X", 0, "S"), sv = calc(f.name, "T", t, "X", 1, "S");
+      if (!(vl.ok && vv.ok && hl.ok && hv.ok && sl.ok && sv.ok) || !(vv.value > 1.01 * vl.value))
+        continue;
+      const double inside = vl.value * std::pow(vv.value / vl.value, uniform(0.01, 0.99));
+      const Result h = calc(f.name, "T", t, "V", inside, "H");
+      const Result s = calc(f.name, "T", t, "V", inside, "S");
+      const Result p = calc(f.name, "T", t, "V", inside, "P");
+      const Result pd = calc(f.name, "TS", t, "X", 1, "P"), pb = calc(f.name, "TS", t, "X", 0, "P");
+      ++dome;
+      if (!p.ok || !pd.ok || !pb.ok || p.value < pd.value * (1 - 1e-6) ||
+          p.value > pb.value * (1 + 1e-6))
+        bad(describe(f.name, "T", t, "V", inside, "P", p) + " outside " + std::to_string(pd.value) +
+            " .. " + std::to_string(pb.value));
+      const double dh = 1e-6 * (hv.value - hl.value), ds = 1e-6 * (sv.value - sl.value);
+      if (!h.ok || h.value < hl.value - dh || h.value > hv.value + dh)
+        bad(describe(f.name, "T", t, "V", inside, "H", h) + " outside " + std::to_string(hl.value) +
+            " .. " + std::to_string(hv.value));
+      if (!s.ok || s.value < sl.value - ds || s.value > sv.value + ds)
+        bad(describe(f.name, "T", t, "V", inside, "S", s) + " outside " + std::to_string(sl.value) +
+            " .. " + std::to_string(sv.value));
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(pressures, 700);
+  EXPECT_GT(phases, 600);
+  EXPECT_GT(dome, 250);
+}
