@@ -187,6 +187,8 @@ INSERT INTO Translations (ResourceID, EnglishText) VALUES
 (851, '<TOPIC_TEXT> up'),
 (852, 'The systems "<TOPIC_TEXT>" and "<TOPIC_TEXT2>" have the same name. Names of systems must differ in more than letter case and surrounding blanks.'),
 (853, 'The lines could not be sized: <TOPIC_TEXT>'),
+(856, 'The entry "<TOPIC_TEXT>" must be a whole number from <TOPIC_TEXT2>.'),
+(857, 'The double riser arrangement stored for this project (<TOPIC_TEXT>) is not one the program knows. Please choose one in the preferences.'),
 -- Tips of the entries and of the results over their limits
 (854, '<TOPIC_TEXT>: <TOPIC_TEXT2>'),
 (855, 'Over the limit: <TOPIC_TEXT>, <TOPIC_TEXT2>'),

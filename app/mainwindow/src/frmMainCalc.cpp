@@ -34,7 +34,14 @@ void frmMain::fillResultLists() {
     fillResultList(list);
 }
 
-bool frmMain::CalcResults() { return m_presenter.CalcResults(m_bInitializing); }
+bool frmMain::CalcResults() {
+  // While a record is being shown its controls are half filled (the limits
+  // of its refrigerant may be set before its values): nothing is calculated
+  // or checked until it is shown whole, so no box names an entry the user
+  // has not touched.
+  if (m_presenter.Loading() || m_session.bOpeningProject) return false;
+  return m_presenter.CalcResults(m_bInitializing);
+}
 
 void frmMain::ShowCalculationFailure(const QString& failure) { m_results->showFailure(failure); }
 
