@@ -77,6 +77,13 @@ protected:
     EXPECT_FALSE(window->isWindowModified()) << what;
     boxes.clear();
   }
+  // No window, a new suite, the English units.
+  void Restart() {
+    window.reset();
+    ResetGlobals();
+    session.obPDS.reset();
+    NewSuite();
+  }
   // Boxes, help boxes and error windows shown since the last clear, as text.
   QStringList shown(const QString& allowed = QString()) const {
     QStringList all;
@@ -171,15 +178,20 @@ TEST_F(UserChoicesTest, EveryChoiceModifiesTheProjectAndSurvivesSaveAndOpen) {
   for (const auto& [name, size] : picked)
     EXPECT_EQ(w.cbo(name)->currentData().toInt(), size) << name.toStdString();
 
-  // The lines in use.
-  for (const char* box : {"chkSuction", "chkDischarge", "chkLiquid"}) {
-    chk(box)->setCheckState(Qt::Unchecked);
+  // The lines in use, and the charge calculated (a box the window keeps
+  // hidden).
+  std::map<std::string, Qt::CheckState> boxesChosen;
+  for (const char* box : {"chkSuction", "chkDischarge", "chkLiquid", "chkCalcCharge"}) {
+    const Qt::CheckState state =
+        chk(box)->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+    chk(box)->setCheckState(state);
+    boxesChosen[box] = state;
     ExpectModified(box);
     SaveAndExpectSaved(box);
   }
   Reopen(QStringLiteral("Alpha"));
-  for (const char* box : {"chkSuction", "chkDischarge", "chkLiquid"})
-    EXPECT_EQ(chk(box)->checkState(), Qt::Unchecked) << box;
+  for (const auto& [box, state] : boxesChosen)
+    EXPECT_EQ(chk(box.c_str())->checkState(), state) << box;
 }
 
 // The next smaller suction riser picked on the results tab of a saved
@@ -219,11 +231,12 @@ TEST_F(UserChoicesTest, DuplicateFromTheProjectStoresTheEditFirst) {
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_EQ(w.sysNameBox()->text(), QStringLiteral("(1)"));
   EXPECT_EQ(unc("uncSysCap")->Value(), 17.0);
-  EXPECT_EQ(scalar(session.Document.DatabasePath,
-                   QStringLiteral("SELECT fSystemCapacity FROM Systems WHERE sSystemName = '%1'")
-                       .arg(first))
-                .toDouble(),
-            17.0);
+  EXPECT_EQ(
+      scalar(
+          session.Document.DatabasePath,
+          QStringLiteral("SELECT fSystemCapacity FROM Systems WHERE sSystemName = '%1'").arg(first))
+          .toDouble(),
+      17.0);
   // An entry that cannot be stored stops the copy, naming the entry.
   w.tree()->setCurrentItem(w.ProjectNode());
   Enter("uncSysCap", -5.0);
@@ -245,9 +258,9 @@ TEST_F(UserChoicesTest, AddAndDuplicateAfterTheLastIdTakeAFreeId) {
   SaveAs(QStringLiteral("Alpha"));
   scalar(stored(QStringLiteral("Alpha")),
          "UPDATE Systems SET lSystemId = 2147483647 WHERE sSystemName = 'S2'");
-  const int s1 =
-      scalar(stored(QStringLiteral("Alpha")), "SELECT lSystemId FROM Systems WHERE sSystemName = 'S1'")
-          .toInt();
+  const int s1 = scalar(stored(QStringLiteral("Alpha")),
+                        "SELECT lSystemId FROM Systems WHERE sSystemName = 'S1'")
+                     .toInt();
   Reopen(QStringLiteral("Alpha"));
   pick(QStringLiteral("S2"));
   ASSERT_TRUE(w.AddSystem());
@@ -259,11 +272,12 @@ TEST_F(UserChoicesTest, AddAndDuplicateAfterTheLastIdTakeAFreeId) {
   EXPECT_EQ(scalar(db, "SELECT count(*) FROM Systems").toInt(), 4);
   EXPECT_EQ(scalar(db, "SELECT max(lSystemId) FROM Systems").toLongLong(), 2147483647LL);
   // The lowest ids that were free.
-  const int added = scalar(db, QStringLiteral("SELECT lSystemId FROM Systems WHERE sSystemName = '%1'")
-                                   .arg(text(307)))
-                        .toInt();
-  const int copy =
-      scalar(db, "SELECT lSystemId FROM Systems WHERE sSystemName = 'S2(1)'").toInt();
+  const int added =
+      scalar(
+          db,
+          QStringLiteral("SELECT lSystemId FROM Systems WHERE sSystemName = '%1'").arg(text(307)))
+          .toInt();
+  const int copy = scalar(db, "SELECT lSystemId FROM Systems WHERE sSystemName = 'S2(1)'").toInt();
   EXPECT_EQ(added, s1 == 1 ? 2 : 1);
   EXPECT_GT(copy, 0);
   EXPECT_NE(copy, added);
@@ -316,7 +330,8 @@ TEST_F(UserChoicesTest, AProjectWithValuesTheProgramCannotUseOpens) {
         ShowResults();
         EXPECT_TRUE(session.Document.ResultsStale);
         ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_TRUE(boxes.boxes()[0].text.contains(f->Caption().remove(u'&').remove(u':').trimmed()))
+        EXPECT_TRUE(
+            boxes.boxes()[0].text.contains(f->Caption().remove(u'&').remove(u':').trimmed()))
             << boxes.boxes()[0].text.toStdString();
         w.tabs()->setCurrentIndex(0);
         // Moving on and back asks nothing.
@@ -342,17 +357,11 @@ TEST_F(UserChoicesTest, AProjectWithValuesTheProgramCannotUseOpens) {
         w.setPreferencesDialog({});
         Enter("uncSysCap", 12.0);
         w.mnuProjectSave_Click();
-        EXPECT_EQ(scalar(stored(project), "SELECT nR22Method FROM Preferences")
-                      .toInt(),
-                  5);
+        EXPECT_EQ(scalar(stored(project), "SELECT nR22Method FROM Preferences").toInt(), 5);
       }
-      window.reset();
-      ResetGlobals();
-      session.obPDS.reset();
-      NewSuite();
+      Restart();
     }
   }
-  session.obUnitConversion->setUnitSystem(UNIT_SYSTEM_ENGLISH);
 }
 
 // A double riser arrangement the engine does not know: the project opens,
@@ -369,8 +378,7 @@ TEST_F(UserChoicesTest, AnUnknownDoubleRiserArrangementAsksForAnother) {
   clearShown();
   ShowResults();
   ASSERT_EQ(boxes.boxes().size(), 1u);
-  const QString told =
-      lnw::CResource::ReplaceTopicText(text(857), QStringLiteral("7"));
+  const QString told = lnw::CResource::ReplaceTopicText(text(857), QStringLiteral("7"));
   EXPECT_EQ(boxes.boxes()[0].text, told);
   EXPECT_TRUE(helpBoxes.empty());
   // Told once for the same inputs; the report says why there is none.
@@ -429,8 +437,8 @@ TEST_F(UserChoicesTest, NoBoxNamesAnEntryTheUserHasNotTouched) {
       clearShown();
       action();
       ++actions;
-      EXPECT_TRUE(shown(allowed).isEmpty())
-          << what << " on tab " << tab << ":\n" << shown(allowed).join('\n').toStdString();
+      EXPECT_TRUE(shown(allowed).isEmpty()) << what << " on tab " << tab << ":\n"
+                                            << shown(allowed).join('\n').toStdString();
     };
     for (int tab = 0; tab < 4; ++tab) {
       for (const auto& [name, refrigerant] : systems) {
@@ -459,12 +467,8 @@ TEST_F(UserChoicesTest, NoBoxNamesAnEntryTheUserHasNotTouched) {
       }
     }
     EXPECT_GT(actions, 100);
-    window.reset();
-    ResetGlobals();
-    session.obPDS.reset();
-    NewSuite();
+    Restart();
   }
-  session.obUnitConversion->setUnitSystem(UNIT_SYSTEM_ENGLISH);
 }
 
 // A fitting count with a fraction is refused asking for a whole number.
@@ -503,8 +507,8 @@ TEST_F(UserChoicesTest, ARefusedNameLeavesTheStoredNameInTheTree) {
   ASSERT_TRUE(ShowActive(w));
   w.sysNameBox()->setFocus();
   w.sysNameBox()->selectAll();
-  for (const QString& typed : {QStringLiteral("A"), QStringLiteral("AC"), QStringLiteral("AC-"),
-                               QStringLiteral("AC-1")})
+  for (const QString& typed :
+       {QStringLiteral("A"), QStringLiteral("AC"), QStringLiteral("AC-"), QStringLiteral("AC-1")})
     w.sysNameBox()->setText(typed);
   EXPECT_EQ(nodeNames(), (QStringList{QStringLiteral("AC-1"), QStringLiteral("B")}));
   EXPECT_EQ(w.tree()->currentItem()->text(0), QStringLiteral("B"));

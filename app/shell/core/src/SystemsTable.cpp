@@ -161,9 +161,9 @@ void MakeUsable(SystemData& d) {
     keepFlag(*flag);
   if (d.Flags.nResultsDirty != 0.0f) d.Flags.nResultsDirty = -1.0f;
   const std::int16_t sizes[] = {
-      d.SuctionRes.nHorizPipeSizeIdx,   d.SuctionRes.nVertAPipeSizeIdx,
-      d.SuctionRes.nVertBPipeSizeIdx,   d.DischargeRes.nHorizPipeSizeIdx,
-      d.DischargeRes.nVertAPipeSizeIdx, d.DischargeRes.nVertBPipeSizeIdx,
+      d.SuctionRes.nHorizPipeSizeIdx,     d.SuctionRes.nVertAPipeSizeIdx,
+      d.SuctionRes.nVertBPipeSizeIdx,     d.DischargeRes.nHorizPipeSizeIdx,
+      d.DischargeRes.nVertAPipeSizeIdx,   d.DischargeRes.nVertBPipeSizeIdx,
       d.LiquidRes.nLiquidHorizPipeSizeIdx};
   if (!std::all_of(std::begin(sizes), std::end(sizes), sizeInDomain))
     project::ClearResults(d);

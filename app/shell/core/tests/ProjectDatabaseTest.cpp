@@ -476,8 +476,10 @@ TEST_F(ProjectDbTest, OtherValuesOutsideTheirDomainAreReadAsTheProgramKeepsThem)
        [](const SystemData& d) { EXPECT_EQ(d.System.nPipeSizingMethod, 1); }},
       {"nPipeMaterialIndex = -1",
        [](const SystemData& d) { EXPECT_EQ(d.System.nPipeMaterialIndex, 0); }},
-      {"nSuctionLineUsed = 1", [](const SystemData& d) { EXPECT_EQ(d.System.nSuctionLineUsed, -1); }},
-      {"nCalculateCharge = 7", [](const SystemData& d) { EXPECT_EQ(d.System.nCalculateCharge, -1); }},
+      {"nSuctionLineUsed = 1",
+       [](const SystemData& d) { EXPECT_EQ(d.System.nSuctionLineUsed, -1); }},
+      {"nCalculateCharge = 7",
+       [](const SystemData& d) { EXPECT_EQ(d.System.nCalculateCharge, -1); }},
       {"nUserModified = 2", [](const SystemData& d) { EXPECT_EQ(d.Flags.nUserModified, -1); }},
       {"nResultsDirty = 1", [](const SystemData& d) { EXPECT_EQ(d.Flags.nResultsDirty, -1.0f); }},
       {"nResultsDirty = 0, nDischargeHorizPipeSizeIdx = -999",
@@ -554,10 +556,10 @@ TEST_F(ProjectDbTest, PreferencesWithoutAnOptionAreKept) {
     ProjectPrefs expected = session.Document.Prefs;
     sql(projectDb, QString("UPDATE Preferences SET %1 = %2").arg(column).arg(value));
     ASSERT_TRUE(ReadPrefData(session)) << column << ": " << lastBox().toStdString();
-    for (const ColumnRef& c : std::vector<ColumnRef>{{"nR22Method", &expected.nR22Method},
-                                                     {"nR717Method", &expected.nR717Method},
-                                                     {"nDoubleRiserConfig",
-                                                      &expected.nDoubleRiserConfig}})
+    for (const ColumnRef& c :
+         std::vector<ColumnRef>{{"nR22Method", &expected.nR22Method},
+                                {"nR717Method", &expected.nR717Method},
+                                {"nDoubleRiserConfig", &expected.nDoubleRiserConfig}})
       if (std::string_view(c.column) == column) **std::get_if<std::int16_t*>(&c.field) = value;
     EXPECT_EQ(session.Document.Prefs, expected) << column;
     QString why;
