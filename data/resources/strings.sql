@@ -177,7 +177,6 @@ INSERT INTO Translations (ResourceID, EnglishText) VALUES
 (843, 'The header of the line sizing report could not be written.'),
 -- A stored value outside the values its field can take
 (844, 'The system "<TOPIC_TEXT>" cannot be loaded: its field <TOPIC_TEXT2> holds a value that the program cannot use.'),
-(845, 'The project preferences cannot be loaded: the field <TOPIC_TEXT> holds a value that the program cannot use.'),
 (846, 'The system "<TOPIC_TEXT>" cannot be saved: its field <TOPIC_TEXT2> holds a value that the program cannot use.'),
 -- Questions and notes of the project commands and the calculation
 (847, 'Changing the refrigerant replaces the entries of this system with the default values of the refrigerant. Do you want to continue?'),
