@@ -567,8 +567,8 @@ Outcome ProjectCommands::RenameSystem(const QString& typed) {
   m_doc.SetModified(true);
   const QString name = typed.trimmed();
   // A name that is missing or another system's is not the system's name:
-  // the list shows the name stored until a new one is accepted (not a part
-  // of the new one typed before).
+  // the list shows the name stored until a new one is accepted (not the
+  // beginning of the new one typed before).
   if (name.isEmpty() || m_doc.NameTaken(name, id)) {
     const SystemEntry* listed = m_doc.Find(*id);
     if (m_stored && m_stored->id == *id && listed != nullptr) {

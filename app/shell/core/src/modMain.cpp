@@ -597,7 +597,7 @@ std::int32_t fittingId(QSqlQuery& q, qint64 given) {
   if (given >= std::numeric_limits<std::int32_t>::min() && given <= kLastId)
     return static_cast<std::int32_t>(given);
   // 1 when free, else the first id above a used one that is free; the row
-  // just added lies beyond the 32-bit ids and takes no part.
+  // just added lies beyond the 32-bit ids and is not counted.
   exec(q, QStringLiteral(
               "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM Systems WHERE lSystemId = 1) THEN 1 "
               "ELSE (SELECT min(a.lSystemId) + 1 FROM Systems a WHERE a.lSystemId >= 1 AND "
