@@ -177,7 +177,6 @@ INSERT INTO Translations (ResourceID, EnglishText) VALUES
 (843, 'The header of the line sizing report could not be written.'),
 -- A stored value outside the values its field can take
 (844, 'The system "<TOPIC_TEXT>" cannot be loaded: its field <TOPIC_TEXT2> holds a value that the program cannot use.'),
-(845, 'The project preferences cannot be loaded: the field <TOPIC_TEXT> holds a value that the program cannot use.'),
 (846, 'The system "<TOPIC_TEXT>" cannot be saved: its field <TOPIC_TEXT2> holds a value that the program cannot use.'),
 -- Questions and notes of the project commands and the calculation
 (847, 'Changing the refrigerant replaces the entries of this system with the default values of the refrigerant. Do you want to continue?'),
@@ -187,6 +186,8 @@ INSERT INTO Translations (ResourceID, EnglishText) VALUES
 (851, '<TOPIC_TEXT> up'),
 (852, 'The systems "<TOPIC_TEXT>" and "<TOPIC_TEXT2>" have the same name. Names of systems must differ in more than letter case and surrounding blanks.'),
 (853, 'The lines could not be sized: <TOPIC_TEXT>'),
+(856, 'The entry "<TOPIC_TEXT>" must be a whole number from <TOPIC_TEXT2>.'),
+(857, 'The double riser arrangement stored for this project (<TOPIC_TEXT>) is not one the program knows. Please choose one in the preferences.'),
 -- Tips of the entries and of the results over their limits
 (854, '<TOPIC_TEXT>: <TOPIC_TEXT2>'),
 (855, 'Over the limit: <TOPIC_TEXT>, <TOPIC_TEXT2>'),

@@ -250,7 +250,7 @@ const std::vector<std::int32_t>& TextTable::Numbers() {
     n.push_back(SizingPresenter::kResultsStaleText);
     for (std::int32_t id = 450; id <= 464; ++id) // the engine's messages
       n.push_back(id);
-    for (std::int32_t id = 847; id <= 855; ++id)
+    for (std::int32_t id = 847; id <= 857; ++id)
       n.push_back(id);
     return n;
   }();
@@ -630,7 +630,9 @@ QString SizingPresenter::rangeText(const EntryState& state) const {
 QString SizingPresenter::EntryMessage(const EntryState& state) const {
   const QString name =
       state.place.isEmpty() ? state.caption : state.place + QStringLiteral(": ") + state.caption;
-  return lnw::CResource::ReplaceTopicText(res(849), name, rangeText(state));
+  // A count is asked for as a whole number: a fraction inside the limits is
+  // refused as well.
+  return lnw::CResource::ReplaceTopicText(res(state.whole ? 856 : 849), name, rangeText(state));
 }
 
 QString SizingPresenter::EntryTip(const EntryState& state) const {
@@ -779,6 +781,17 @@ bool SizingPresenter::SizeLines() {
   }
   m_failedInputs.reset();
   m_failure.clear();
+  // A double riser arrangement the engine does not know (another program
+  // stored it, and the project keeps it until the user chooses another):
+  // nothing is sized, and the user is told where to choose one.
+  const std::int16_t risers = m_doc.Prefs.nDoubleRiserConfig;
+  if (risers < engine::RISER_METHOD_A || risers > engine::RISER_METHOD_B_TWO_ELLS) {
+    m_failure = lnw::CResource::ReplaceTopicText(res(857), QString::number(risers));
+    m_view.ShowMessage(m_failure, lnw::ui::kExclamation, QString::fromLatin1(kProgramTitle), 0);
+    m_doc.CalcError = true;
+    m_failedInputs = inputs;
+    return false;
+  }
   for (Line line : kLines) {
     if (!SizeLine(line)) {
       if (m_doc.CalcError) m_failedInputs = inputs;
@@ -858,8 +871,13 @@ PickOutcome SizingPresenter::PickSize(SizeList list, std::int16_t picked, bool r
   }
   setOutputSize(out, section, SizeToEngine(picked));
   const PickOutcome outcome = Rerate(line, picked, section);
-  // Only a size that took effect counts as chosen by the user.
-  if (outcome == PickOutcome::Rated && byUser) m_doc.Record.Flags.nUserModified = kTrue16;
+  // Only a size that took effect counts as chosen by the user. It is a
+  // change of the project like an entry's: Save stores it with its mark, and
+  // nothing replaces or closes the project without asking first.
+  if (outcome == PickOutcome::Rated && byUser) {
+    m_doc.Record.Flags.nUserModified = kTrue16;
+    m_doc.SetModified(true);
+  }
   return outcome;
 }
 

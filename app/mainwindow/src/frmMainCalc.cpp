@@ -34,7 +34,14 @@ void frmMain::fillResultLists() {
     fillResultList(list);
 }
 
-bool frmMain::CalcResults() { return m_presenter.CalcResults(m_bInitializing); }
+bool frmMain::CalcResults() {
+  // While a record is being shown its controls are half filled (the limits
+  // of its refrigerant may be set before its values): nothing is calculated
+  // or checked until it is shown whole, so no box names an entry the user
+  // has not touched.
+  if (m_presenter.Loading() || m_session.bOpeningProject) return false;
+  return m_presenter.CalcResults(m_bInitializing);
+}
 
 void frmMain::ShowCalculationFailure(const QString& failure) { m_results->showFailure(failure); }
 
@@ -62,6 +69,9 @@ std::int16_t frmMain::GetPipeIndex(QComboBox* list, std::int16_t size) {
 
 bool frmMain::AssignResultsToControls() {
   return Trap("frmMain", "AssignResultsToControls", [&] {
+    // The lists take the sizes of the record: they rate them again, and none
+    // is a pick of the user's.
+    const QScopedValueRollback setting(m_settingSizes, true);
     const project::ProjectDocument& doc = m_session.Document;
     m_results->showResults(doc.Record, !m_presenter.ReRating() || doc.CalcError);
     m_presenter.MarkLimits();
@@ -117,12 +127,12 @@ void frmMain::ResultListClick(int index) {
     const bool riserBShown =
         line != Line::Liquid && !m_results->sizeList(ListOf(line, Section::RiserB))->isHidden();
     const PickOutcome outcome =
-        m_presenter.PickSize(which, picked, riserBShown, !list->isHidden(), !m_revertingPick);
+        m_presenter.PickSize(which, picked, riserBShown, !list->isHidden(), !m_settingSizes);
     const std::int16_t stored = StoredSize(m_session.Document.Record, which);
     // Brings back the size in effect; the list's own handler rates it again,
     // which is no pick of the user's.
     auto revert = [&](std::int16_t size) {
-      const QScopedValueRollback reverting(m_revertingPick, true);
+      const QScopedValueRollback reverting(m_settingSizes, true);
       list->setCurrentIndex(GetPipeIndex(list, size));
     };
     switch (outcome) {

@@ -445,6 +445,7 @@ EntryState frmMain::DescribeEntry(const EntryRef& ref) const {
       ref.fitting ? std::optional<Line>(ref.line) : LineOfEntry(ref.entry);
   if (line) state.place = SSTabMain->tabText(index(*line));
   state.caption = caption;
+  state.whole = ref.fitting || IsCountEntry(ref.entry);
   state.unit = f->UnitLabelBox()->isHidden() ? QString() : f->UnitLabelBox()->text();
   state.minimum = f->DisplayText(f->Min());
   if (f->HasMax()) state.maximum = f->DisplayText(f->Max());

@@ -598,14 +598,19 @@ TEST_F(PresenterTest, PickedSizeIsRatedAndMarkedOnlyWhenItTakesEffect) {
   ASSERT_GT(larger, 0);
   const float drop = session.Document.Record.SuctionRes.fHorizPDTemp;
   session.Document.Record.Flags.nUserModified = kFalse16;
+  session.Document.SetModified(false);
   // The window bringing back a size is no choice of the user's.
   EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, larger, false, true, false),
             PickOutcome::Rated);
   EXPECT_EQ(session.Document.Record.Flags.nUserModified, kFalse16);
+  EXPECT_FALSE(session.Document.Modified());
   EXPECT_EQ(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, larger);
   EXPECT_LT(session.Document.Record.SuctionRes.fHorizPDTemp, drop);
+  // The user's pick is a change of the project.
   EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, larger, false, true, true), PickOutcome::Rated);
   EXPECT_EQ(session.Document.Record.Flags.nUserModified, kTrue16);
+  EXPECT_TRUE(session.Document.Modified());
+  session.Document.SetModified(false);
 
   // A riser A over a shown riser B is refused, and nothing is marked.
   session.Document.Record.Flags.nUserModified = kFalse16;
@@ -616,6 +621,7 @@ TEST_F(PresenterTest, PickedSizeIsRatedAndMarkedOnlyWhenItTakesEffect) {
   // A size the engine does not offer for a riser is refused too.
   EXPECT_EQ(presenter.PickSize(SizeList::SucVerA, 1, false, true, true), PickOutcome::Invalid);
   EXPECT_EQ(session.Document.Record.Flags.nUserModified, kFalse16);
+  EXPECT_FALSE(session.Document.Modified());
 }
 
 } // namespace

@@ -509,10 +509,11 @@ Outcome ProjectCommands::AddSystem() {
 
 Outcome ProjectCommands::DuplicateSystem(bool fromProject) {
   if (!m_doc.IsOpen()) return Outcome::NoProject;
+  // The copy is of the system as shown: stored first, its entries checked,
+  // also while the project stands for it (the first system).
+  if (!store(Telling::Everything)) return Outcome::Refused;
   QString source;
   if (!fromProject) {
-    // The copy is of the system as shown: stored first.
-    if (!store(Telling::Everything)) return Outcome::Refused;
     if (const SystemEntry* shown = m_doc.Current()) source = shown->name;
   }
   const QString name = CopyName(source, m_doc.Names());
@@ -566,8 +567,19 @@ Outcome ProjectCommands::RenameSystem(const QString& typed) {
   m_doc.SetModified(true);
   const QString name = typed.trimmed();
   // A name that is missing or another system's is not the system's name:
-  // the list keeps the name it had.
-  if (name.isEmpty() || m_doc.NameTaken(name, id)) return Outcome::Refused;
+  // the list shows the name stored until a new one is accepted (not the
+  // beginning of the new one typed before).
+  if (name.isEmpty() || m_doc.NameTaken(name, id)) {
+    const SystemEntry* listed = m_doc.Find(*id);
+    if (m_stored && m_stored->id == *id && listed != nullptr) {
+      const QString storedName = QString::fromStdString(m_stored->record.System.sSystemName);
+      if (listed->name != storedName) {
+        m_doc.PutSystem(*id, storedName);
+        m_window.Show(SystemsChanged);
+      }
+    }
+    return Outcome::Refused;
+  }
   m_doc.PutSystem(*id, name);
   m_window.Show(SystemsChanged);
   return Outcome::Done;

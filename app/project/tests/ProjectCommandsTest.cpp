@@ -152,6 +152,7 @@ const std::vector<Command>& Commands() {
       {"rename project", [](World& w) { return w.core.RenameProject(); }, true},
       {"add system", [](World& w) { return w.core.AddSystem(); }, true},
       {"duplicate system", [](World& w) { return w.core.DuplicateSystem(false); }, true},
+      {"duplicate from the project", [](World& w) { return w.core.DuplicateSystem(true); }, true},
       {"rename system",
        [](World& w) {
          w.window.typedName = QStringLiteral("Renamed");
@@ -559,6 +560,12 @@ TEST_F(CoreTest, ANameTakenOrMissingDoesNotRenameTheSystem) {
   EXPECT_EQ(core.RenameSystem(" Zeta "), Outcome::Done);
   EXPECT_EQ(doc.Names(), (QStringList{"S2", "Zeta"}));
   EXPECT_EQ(doc.Current()->name, QStringLiteral("Zeta"));
+  // Refused again, the list shows the name stored, not the one accepted
+  // before.
+  window.shown = 0;
+  EXPECT_EQ(core.RenameSystem("S2"), Outcome::Refused);
+  EXPECT_EQ(doc.Names(), (QStringList{"S1", "S2"}));
+  EXPECT_TRUE((window.shown & SystemsChanged) != 0);
 }
 
 TEST_F(CoreTest, StartUpOpensTheOfferedProjectOrANewOne) {

@@ -163,11 +163,13 @@ struct EntryRef {
 std::optional<Line> LineOfEntry(Entry e);
 
 // An entry as the form holds it: whether it passes its own check (a number
-// inside its limits), its caption in plain words and the tab it stands on
+// inside its limits, a whole one for a count), its caption in plain words and the tab it stands on
 // (empty: the input pane), its limits as shown (numbers in the units shown;
 // maximum empty when it has none) and the unit shown (empty: none).
 struct EntryState {
   bool valid = true;
+  // The entry holds a whole number (a count).
+  bool whole = false;
   QString caption;
   QString place;
   QString minimum;
@@ -465,7 +467,8 @@ public:
 
   // Sizes the lines in use (the record's inputs) one after the other; a line
   // with no length or not in use gets empty results. An engine failure shows
-  // the engine's message, wipes the results and gives false.
+  // the engine's message, wipes the results and gives false; so does a
+  // double riser arrangement the engine does not know, before any line.
   bool SizeLines();
   bool SizeLine(Line line);
   // The engine's results cleared after an engine error numbered `number`
@@ -477,8 +480,9 @@ public:
 
   // A size (thousandths of an inch) the user picks in a list. riserBShown and
   // listShown tell which lists the results tab shows. On Rated the record
-  // holds the new results, and nUserModified is set when the user made the
-  // pick (byUser; the window bringing back a stored size is not).
+  // holds the new results; when the user made the pick (byUser; the window
+  // bringing back a stored size is not) nUserModified is set and the project
+  // is modified.
   PickOutcome PickSize(SizeList list, std::int16_t picked, bool riserBShown, bool listShown,
                        bool byUser);
   // The engine's size of the list's section set to none.

@@ -330,8 +330,9 @@ private:
   project::ProjectCommands m_commands;
   bool m_bInitializing = false;
   bool m_bSwitchingSystem = false;
-  // A size list is being set back to the size in effect.
-  bool m_revertingPick = false;
+  // The window sets a size list itself (back to the size in effect, or to
+  // the sizes of a calculation): no pick of the user's.
+  bool m_settingSizes = false;
   // The activation or the leaving of the name box is under way.
   bool m_activating = false;
   bool m_leavingName = false;

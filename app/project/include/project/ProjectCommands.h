@@ -168,12 +168,13 @@ public:
   // The list of systems read again from the database.
   Outcome ReloadSystems();
   Outcome AddSystem();
-  // A copy of the system shown; fromProject: the project (not a system) is
-  // selected, which copies the record shown under a number alone.
+  // A copy of the system shown, stored first as typed; fromProject: the
+  // project (not a system) is selected, which names the copy by a number
+  // alone.
   Outcome DuplicateSystem(bool fromProject);
   Outcome DeleteSystem();
-  // The name typed for the system shown. Refused (no change of the list)
-  // while it is empty or another system's.
+  // The name typed for the system shown. Refused while it is empty or
+  // another system's: the list then shows the name stored.
   Outcome RenameSystem(const QString& typed);
   // The user picks another refrigerant (or the same again): its defaults
   // replace the entries, after asking when that would change one.

@@ -20,7 +20,7 @@ project::SuiteResult resultOf(std::int32_t r) {
 
 bool SessionProjectDatabase::ReadPreferences(const QString& database,
                                              project::ProjectPrefs& prefs) {
-  return ReadPreferencesRecord(m_session.Desktop(), database, m_session.obResource.get(), prefs);
+  return ReadPreferencesRecord(m_session.Desktop(), database, prefs);
 }
 
 bool SessionProjectDatabase::SavePreferences(const QString& database,

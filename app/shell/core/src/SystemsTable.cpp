@@ -1,9 +1,12 @@
 #include "shell/SystemsTable.h"
 
 #include "engine/RefrigerantCatalogue.h"
+#include "project/ProjectCommands.h"
 #include "shell/RecordFields.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 namespace lnw::shell {
@@ -95,17 +98,6 @@ std::vector<ColumnRef> SystemResultColumns(SystemData& d) {
 
 namespace {
 
-bool inDomain(std::string_view column, std::int16_t v) {
-  if (column == "nRefrigTypeIndex") return engine::FindRefrigerant(v) != nullptr;
-  if (column == "nPipeSizingMethod" || column == "nPipeMaterialIndex") return v == 0 || v == 1;
-  if (column.ends_with("LineUsed") || column == "nCalculateCharge" || column == "nUserModified" ||
-      column == "nResultsDirty")
-    return v == kTrue16 || v == kFalse16;
-  if (column.ends_with("PipeSizeIdx"))
-    return (v >= 0 && v <= kLargestPipeSize) || v == PIPE_SIZE_NONE;
-  return v >= 0; // fitting counts
-}
-
 bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
@@ -117,47 +109,66 @@ bool isAmount(std::string_view column) {
          contains(column, "PDrop") || contains(column, "VerticalDrop") || column == "fMfgCharge";
 }
 
-bool inDomain(std::string_view column, float v, bool input) {
-  if (!std::isfinite(v)) return false;
-  if (!input) return true; // results are recomputed from the inputs
-  if (std::fabs(v) > kLargestInput) return false;
-  return !isAmount(column) || v >= 0.0f;
+bool isFlag(std::string_view column) {
+  return column.ends_with("LineUsed") || column == "nCalculateCharge";
 }
 
-std::optional<DomainFault> firstFault(const std::vector<ColumnRef>& columns, bool inputs) {
-  for (const ColumnRef& c : columns) {
-    if (const auto* n = std::get_if<std::int16_t*>(&c.field)) {
-      if (!inDomain(c.column, **n)) return DomainFault{c.column, static_cast<double>(**n)};
-    } else if (const auto* f = std::get_if<float*>(&c.field)) {
-      if (!inDomain(c.column, **f, inputs)) return DomainFault{c.column, static_cast<double>(**f)};
+// A flag as the program keeps it: any value other than 0 is true.
+void keepFlag(std::int16_t& flag) {
+  if (flag != kFalse16) flag = kTrue16;
+}
+
+bool sizeInDomain(std::int16_t v) {
+  return (v >= 0 && v <= kLargestPipeSize) || v == PIPE_SIZE_NONE;
+}
+
+} // namespace
+
+std::optional<DomainFault> SystemDomainFault(const SystemData& d) {
+  if (engine::FindRefrigerant(d.System.nRefrigTypeIndex) == nullptr)
+    return DomainFault{"nRefrigTypeIndex", static_cast<double>(d.System.nRefrigTypeIndex)};
+  return std::nullopt;
+}
+
+std::optional<DomainFault> InputFault(const SystemData& record) {
+  SystemData d = record; // the column lists point into a record of their own
+  for (const ColumnRef& c : SystemInputColumns(d)) {
+    const std::string_view column = c.column;
+    if (const auto* f = std::get_if<float*>(&c.field)) {
+      const float v = **f;
+      if (std::fabs(v) > kLargestInput || (isAmount(column) && v < 0.0f))
+        return DomainFault{c.column, static_cast<double>(v)};
+    } else if (const auto* n = std::get_if<std::int16_t*>(&c.field)) {
+      // The counts: every 16-bit input but the codes and flags.
+      const bool code = column == "nRefrigTypeIndex" || column == "nPipeSizingMethod" ||
+                        column == "nPipeMaterialIndex" || isFlag(column);
+      if (!code && **n < 0) return DomainFault{c.column, static_cast<double>(**n)};
     }
   }
   return std::nullopt;
 }
 
-} // namespace
-
-std::optional<DomainFault> SystemDomainFault(const SystemData& record) {
-  SystemData d = record; // the column lists point into a record of their own
-  if (auto fault = firstFault(SystemInputColumns(d), true)) return fault;
-  std::vector<ColumnRef> columns = SystemResultColumns(d);
-  columns.push_back({kSuctionVertBSatTempColumn, &d.SuctionRes.fVertBPDTemp});
-  columns.push_back({"nUserModified", &d.Flags.nUserModified});
-  if (d.Flags.nResultsDirty != -1.0f && d.Flags.nResultsDirty != 0.0f)
-    return DomainFault{"nResultsDirty", static_cast<double>(d.Flags.nResultsDirty)};
-  return firstFault(columns, false);
-}
-
-std::optional<DomainFault> PreferencesDomainFault(const ProjectPrefs& p) {
-  for (const auto& [column, value] :
-       {std::pair<const char*, std::int16_t>{"nR22Method", p.nR22Method},
-        {"nR134aMethod", p.nR134aMethod},
-        {"nR410aMethod", p.nR410aMethod},
-        {"nR717Method", p.nR717Method}})
-    if (value != 0 && value != 1) return DomainFault{column, static_cast<double>(value)};
-  if (p.nDoubleRiserConfig < 0 || p.nDoubleRiserConfig > 2)
-    return DomainFault{"nDoubleRiserConfig", static_cast<double>(p.nDoubleRiserConfig)};
-  return std::nullopt;
+void MakeUsable(SystemData& d) {
+  SysDataSystem& s = d.System;
+  if (const engine::RefrigerantInfo* info = engine::FindRefrigerant(s.nRefrigTypeIndex)) {
+    if (s.nPipeSizingMethod != 0 && s.nPipeSizingMethod != 1)
+      s.nPipeSizingMethod = info->SizingMethod;
+    if (s.nPipeMaterialIndex != 0 && s.nPipeMaterialIndex != 1)
+      s.nPipeMaterialIndex = info->PipeMaterial;
+  }
+  for (std::int16_t* flag : {&s.nSuctionLineUsed, &s.nDischargeLineUsed, &s.nLiquidLineUsed,
+                             &s.nCalculateCharge, &d.Flags.nUserModified})
+    keepFlag(*flag);
+  if (d.Flags.nResultsDirty != 0.0f) d.Flags.nResultsDirty = -1.0f;
+  const std::int16_t sizes[] = {
+      d.SuctionRes.nHorizPipeSizeIdx,     d.SuctionRes.nVertAPipeSizeIdx,
+      d.SuctionRes.nVertBPipeSizeIdx,     d.DischargeRes.nHorizPipeSizeIdx,
+      d.DischargeRes.nVertAPipeSizeIdx,   d.DischargeRes.nVertBPipeSizeIdx,
+      d.LiquidRes.nLiquidHorizPipeSizeIdx};
+  if (!std::all_of(std::begin(sizes), std::end(sizes), sizeInDomain))
+    project::ClearResults(d);
+  else if (InputFault(d))
+    d.Flags.nResultsDirty = -1.0f;
 }
 
 } // namespace lnw::shell

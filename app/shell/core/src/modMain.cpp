@@ -19,6 +19,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace lnw::shell {
@@ -158,15 +159,6 @@ lnw::Error systemNotStorable(const lnw::CResource* res, const QString& system,
                           system, f);
 }
 
-lnw::Error preferencesOutOfDomain(const lnw::CResource* res, const DomainFault& f) {
-  const QString t = lnw::CResource::ReplaceTopicText(
-      text(res, 845,
-           "The project preferences cannot be loaded: the field <TOPIC_TEXT> holds a value "
-           "that the program cannot use."),
-      faultText(f));
-  return lnw::Error(kAppErrorBase, kDefaultErrorSource, t.toStdString());
-}
-
 // readField whose failure names where the value lies and its column.
 void readNamedField(const QSqlQuery& q, const QSqlRecord& rec, const char* column, FieldRef field,
                     const std::string& where) {
@@ -246,6 +238,7 @@ void readSystemRow(const lnw::CResource* res, const QSqlQuery& q, SystemData& d,
   readResults(q, rec, d, system);
   if (const auto fault = SystemDomainFault(d))
     throw systemOutOfDomain(res, QString::fromStdString(d.System.sSystemName), *fault);
+  MakeUsable(d);
 }
 
 // The names and ids of every system in name order; an empty table is an
@@ -276,9 +269,11 @@ std::vector<ColumnRef> prefColumns(ProjectPrefs& p) {
           {"nR717Method", &p.nR717Method}};
 }
 
-// The Preferences row into p, then the check of its domains; an empty table
-// is an error.
-void readPreferences(const lnw::CResource* res, const DbAccess& a, ProjectPrefs& p) {
+// The Preferences row into p; an empty table is an error. A value the
+// preferences dialog offers no option for is kept as it is (the sizing
+// methods feed no calculation; a double riser arrangement the engine does
+// not know stops the calculation until another is chosen).
+void readPreferences(const DbAccess& a, ProjectPrefs& p) {
   QSqlQuery q(db(a));
   q.setForwardOnly(true);
   exec(q, "SELECT * FROM Preferences ORDER BY rowid LIMIT 1");
@@ -286,7 +281,6 @@ void readPreferences(const lnw::CResource* res, const DbAccess& a, ProjectPrefs&
   const QSqlRecord rec = q.record();
   for (const ColumnRef& c : prefColumns(p))
     readNamedField(q, rec, c.column, c.field, "preferences");
-  if (const auto fault = PreferencesDomainFault(p)) throw preferencesOutOfDomain(res, *fault);
 }
 
 // The row of a system id into out, all or nothing.
@@ -447,9 +441,7 @@ bool ReadResults(Session& s, const QString& systemName) {
       }
       readResults(q, q.record(), d, systemName);
     }
-    if (const auto fault = SystemDomainFault(d))
-      throw systemOutOfDomain(s.obResource.get(), QString::fromStdString(d.System.sSystemName),
-                              *fault);
+    MakeUsable(d);
     s.Document.Record = d;
     return true;
   } catch (...) {
@@ -512,7 +504,7 @@ bool ReadPrefData(Session& s) {
     ProjectPrefs p = s.Document.Prefs;
     {
       DbAccess a(s.Document.DatabasePath, DbAccess::Recover);
-      readPreferences(s.obResource.get(), a, p);
+      readPreferences(a, p);
     }
     s.Document.Prefs = p;
     return true;
@@ -536,7 +528,7 @@ bool CheckProjectData(const Session& s, const QString& dbPath, QString* why) {
   try {
     DbAccess a(dbPath, DbAccess::Recover);
     ProjectPrefs prefs;
-    readPreferences(s.obResource.get(), a, prefs);
+    readPreferences(a, prefs);
     std::vector<QString> names;
     std::vector<std::int32_t> ids;
     listSystems(a, names, ids);
@@ -597,6 +589,34 @@ void readSystemById(const lnw::CResource* res, const QString& dbPath, std::int32
   out = d;
 }
 
+// The id of a row just added (given by the database) as the program keeps
+// ids: 32-bit. When the one given does not fit (the rows before reached the
+// last 32-bit id), the row takes the lowest free positive id instead.
+std::int32_t fittingId(QSqlQuery& q, qint64 given) {
+  constexpr qint64 kLastId = std::numeric_limits<std::int32_t>::max();
+  if (given >= std::numeric_limits<std::int32_t>::min() && given <= kLastId)
+    return static_cast<std::int32_t>(given);
+  // 1 when free, else the first id above a used one that is free; the row
+  // just added lies beyond the 32-bit ids and is not counted.
+  exec(q, QStringLiteral(
+              "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM Systems WHERE lSystemId = 1) THEN 1 "
+              "ELSE (SELECT min(a.lSystemId) + 1 FROM Systems a WHERE a.lSystemId >= 1 AND "
+              "a.lSystemId < %1 AND NOT EXISTS (SELECT 1 FROM Systems b WHERE b.lSystemId = "
+              "a.lSystemId + 1)) END")
+              .arg(kLastId));
+  const QVariant free = q.next() ? q.value(0) : QVariant();
+  q.finish();
+  if (free.isNull())
+    throw lnw::Error(kErrDatabase, "DAO.Recordset",
+                     "The project database holds no free system id for a new system.");
+  const std::int32_t id = static_cast<std::int32_t>(free.toLongLong());
+  prepare(q, "UPDATE Systems SET lSystemId = ? WHERE lSystemId = ?");
+  q.addBindValue(id);
+  q.addBindValue(given);
+  execPrepared(q);
+  return id;
+}
+
 std::int32_t saveSystemRow(const lnw::CResource* res, const QString& dbPath,
                            std::optional<std::int32_t> systemId, const SystemData& record) {
   // What could not be opened again is not stored.
@@ -644,8 +664,14 @@ std::int32_t saveSystemRow(const lnw::CResource* res, const QString& dbPath,
     q.addBindValue(fieldValue(c.field));
   if (exists) q.addBindValue(*systemId);
   execPrepared(q);
-  const std::int32_t stored =
-      exists ? *systemId : lnw::checked::toInt32(q.lastInsertId().toDouble(), kDefaultErrorSource);
+  std::int32_t stored = 0;
+  if (exists) {
+    stored = *systemId;
+  } else {
+    const qint64 given = q.lastInsertId().toLongLong();
+    q.finish();
+    stored = fittingId(q, given);
+  }
   q.finish();
   a.commit();
   return stored;
@@ -757,13 +783,12 @@ bool ListSystemRecords(DesktopServices& desktop, const QString& dbPath,
   });
 }
 
-bool ReadPreferencesRecord(DesktopServices& desktop, const QString& dbPath,
-                           const lnw::CResource* res, ProjectPrefs& prefs) {
+bool ReadPreferencesRecord(DesktopServices& desktop, const QString& dbPath, ProjectPrefs& prefs) {
   return reported(desktop, "ReadPrefData", [&] {
     ProjectPrefs p = prefs;
     {
       DbAccess a(dbPath, DbAccess::Recover);
-      readPreferences(res, a, p);
+      readPreferences(a, p);
     }
     prefs = p;
   });

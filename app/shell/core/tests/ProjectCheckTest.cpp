@@ -69,12 +69,6 @@ TEST_F(ProjectDbTest, ValuesNotExactlyOfTheirFieldAreRefusedNamingSystemAndField
       {"UPDATE Systems SET nDischargeGV = '  12  '", "field nDischargeGV)", "nDischargeGV"},
       {"UPDATE Systems SET nSuctionGV = x'3130'", "field nSuctionGV)", "nSuctionGV"},
       {"UPDATE Systems SET fSystemSST = x'3130'", "field fSystemSST)"},
-      {"UPDATE Systems SET nResultsDirty = 0, nSuctionHorizPipeSizeIdx = 32767",
-       "nSuctionHorizPipeSizeIdx (value 32767)"},
-      {"UPDATE Systems SET fSystemCapacity = -1e30", "fSystemCapacity (value -1e+30)"},
-      {"UPDATE Systems SET fSystemCapacity = 3e38", "fSystemCapacity (value 3e+38)"},
-      {"UPDATE Systems SET fSuctionLineLength = -5", "fSuctionLineLength (value -5)"},
-      {"UPDATE Systems SET fLiquidRiserLength = -0.5", "fLiquidRiserLength (value -0.5)"},
       {"UPDATE Preferences SET nR22Method = 'x'", "Type mismatch (preferences, field nR22Method)",
        "nR22Method"},
   };
@@ -106,6 +100,21 @@ TEST_F(ProjectDbTest, ValuesNotExactlyOfTheirFieldAreRefusedNamingSystemAndField
   EXPECT_EQ(session.Document.Record.Suction.nGV, 2);
   QString why;
   EXPECT_TRUE(CheckProjectData(session, projectDb, &why)) << why.toStdString();
+  // Numbers of their kind that lie outside what the program can size are
+  // read too (the window shows them marked until they are corrected), and so
+  // is a result size the program does not know (its results are dropped).
+  for (const char* update :
+       {"UPDATE Systems SET nResultsDirty = 0, nSuctionHorizPipeSizeIdx = 32767",
+        "UPDATE Systems SET fSystemCapacity = -1e30", "UPDATE Systems SET fSystemCapacity = 3e38",
+        "UPDATE Systems SET fSuctionLineLength = -5",
+        "UPDATE Systems SET fLiquidRiserLength = -0.5"}) {
+    QFile::remove(projectDb);
+    SetUp();
+    run(projectDb, {update});
+    EXPECT_TRUE(ReadSysData(session, "System")) << update << ": " << lastBox().toStdString();
+    EXPECT_TRUE(session.Document.ResultsStale) << update;
+    EXPECT_TRUE(CheckProjectData(session, projectDb, &why)) << update << ": " << why.toStdString();
+  }
 }
 
 // A project whose systems' names are the same by the rule of typed names
@@ -161,9 +170,9 @@ TEST_F(ProjectDbTest, RecordsByPathAndId) {
 
 TEST_F(ProjectDbTest, RecordsThatCouldNotBeOpenedAgainAreNotSaved) {
   ASSERT_TRUE(ReadSysData(session, "System"));
-  session.Document.Record.Suction.fLineLength = -5.0f;
+  session.Document.Record.System.nRefrigTypeIndex = 99;
   EXPECT_FALSE(SaveSysData(session, 0));
-  EXPECT_TRUE(lastBox().contains("fSuctionLineLength (value -5)")) << lastBox().toStdString();
+  EXPECT_TRUE(lastBox().contains("nRefrigTypeIndex (value 99)")) << lastBox().toStdString();
   ASSERT_TRUE(GetSystemNames(session));
   EXPECT_EQ(session.sSystemNames.size(), 2u); // no row added
 }

@@ -11,8 +11,11 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace lnw::shell::test {
 namespace {
@@ -440,44 +443,99 @@ TEST_F(ProjectDbTest, CrashDuringAWriteLeavesTheLastCommittedState) {
 namespace lnw::shell::test {
 namespace {
 
-// A stored value outside its field's domain: the read is refused with a
-// message naming the system and the field, and the file stays as it was.
-TEST_F(ProjectDbTest, ValuesOutsideTheirDomainAreRefused) {
-  const std::vector<std::pair<const char*, const char*>> cases = {
-      {"nRefrigTypeIndex", "99"},
-      {"nRefrigTypeIndex", "-5"},
-      {"nRefrigTypeIndex", "2"},
-      {"nPipeSizingMethod", "2"},
-      {"nPipeMaterialIndex", "-1"},
-      {"nSuctionLineUsed", "1"},
-      {"nCalculateCharge", "7"},
-      {"nSuction90LRHorizontal", "-3"},
-      {"nLiquidSG", "-1"},
-      {"nDischargeHorizPipeSizeIdx", "-999"},
-      {"nLiquidHorizPipeSizeIdx", "-1"},
-      {"nResultsDirty", "1"},
-      {"nUserModified", "2"}};
-  for (const auto& [column, value] : cases) {
+// A refrigerant code the program has no data for: the read is refused with
+// a message naming the system and the field, and the file stays as it was.
+TEST_F(ProjectDbTest, ARefrigerantWithoutDataIsRefused) {
+  for (const char* value : {"99", "-5", "2"}) {
     QFile::remove(projectDb);
     SetUp();
-    sql(projectDb, QString("UPDATE Systems SET %1 = %2").arg(column, value));
+    sql(projectDb, QString("UPDATE Systems SET nRefrigTypeIndex = %1").arg(value));
     const QByteArray before = fileBytes(projectDb);
     session.Document.Record = SystemData{};
     session.Document.Record.System.sSystemName = "kept";
-    EXPECT_FALSE(ReadSysData(session, "System")) << column;
-    EXPECT_EQ(session.Document.Record.System.sSystemName, "kept") << column;
+    EXPECT_FALSE(ReadSysData(session, "System")) << value;
+    EXPECT_EQ(session.Document.Record.System.sSystemName, "kept") << value;
     EXPECT_TRUE(lastBox().contains("\"System\"")) << lastBox().toStdString();
-    EXPECT_TRUE(lastBox().contains(QString("%1 (value %2)").arg(column, value)))
+    EXPECT_TRUE(lastBox().contains(QString("nRefrigTypeIndex (value %1)").arg(value)))
         << lastBox().toStdString();
-    EXPECT_EQ(fileBytes(projectDb), before) << column;
+    EXPECT_EQ(fileBytes(projectDb), before) << value;
   }
-  // The values that are allowed are read.
-  QFile::remove(projectDb);
-  SetUp();
-  sql(projectDb, "UPDATE Systems SET nRefrigTypeIndex = 3, nPipeSizingMethod = 0, "
-                 "nLiquidHorizPipeSizeIdx = -1000, nSuctionHorizPipeSizeIdx = 0");
-  EXPECT_TRUE(ReadSysData(session, "System")) << lastBox().toStdString();
-  EXPECT_EQ(session.Document.Record.System.nRefrigTypeIndex, 3);
+}
+
+// Every other value outside its field's domain is read, and the project
+// opens: a value that can be told again as the program keeps it, results it
+// cannot show dropped, inputs kept as stored (the window marks them) with
+// their results out of date. Nothing is written.
+TEST_F(ProjectDbTest, OtherValuesOutsideTheirDomainAreReadAsTheProgramKeepsThem) {
+  struct Case {
+    const char* update;
+    std::function<void(const SystemData&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"nPipeSizingMethod = 2",
+       [](const SystemData& d) { EXPECT_EQ(d.System.nPipeSizingMethod, 1); }},
+      {"nPipeMaterialIndex = -1",
+       [](const SystemData& d) { EXPECT_EQ(d.System.nPipeMaterialIndex, 0); }},
+      {"nSuctionLineUsed = 1",
+       [](const SystemData& d) { EXPECT_EQ(d.System.nSuctionLineUsed, -1); }},
+      {"nCalculateCharge = 7",
+       [](const SystemData& d) { EXPECT_EQ(d.System.nCalculateCharge, -1); }},
+      {"nUserModified = 2", [](const SystemData& d) { EXPECT_EQ(d.Flags.nUserModified, -1); }},
+      {"nResultsDirty = 1", [](const SystemData& d) { EXPECT_EQ(d.Flags.nResultsDirty, -1.0f); }},
+      {"nResultsDirty = 0, nDischargeHorizPipeSizeIdx = -999",
+       [](const SystemData& d) {
+         EXPECT_EQ(d.DischargeRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
+         EXPECT_EQ(d.Flags.nResultsDirty, -1.0f);
+       }},
+      {"nResultsDirty = 0, nUserModified = -1, nLiquidHorizPipeSizeIdx = -1",
+       [](const SystemData& d) {
+         EXPECT_EQ(d.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
+         EXPECT_EQ(d.Flags.nUserModified, 0);
+         EXPECT_EQ(d.Flags.nResultsDirty, -1.0f);
+       }},
+      {"nResultsDirty = 0, nSuction90LRHorizontal = -3",
+       [](const SystemData& d) {
+         EXPECT_EQ(d.Suction.n90LRHorizontal, -3);
+         EXPECT_EQ(d.Flags.nResultsDirty, -1.0f);
+       }},
+      {"nResultsDirty = 0, nLiquidSG = -1",
+       [](const SystemData& d) { EXPECT_EQ(d.Liquid.nLiquidSG, -1); }},
+      {"nResultsDirty = 0, fSystemCapacity = -3",
+       [](const SystemData& d) {
+         EXPECT_EQ(d.System.fSystemCapacity, -3.0f);
+         EXPECT_EQ(d.Flags.nResultsDirty, -1.0f);
+       }},
+      {"nResultsDirty = 0, fSuctionLineLength = 1e7",
+       [](const SystemData& d) {
+         EXPECT_EQ(d.Suction.fLineLength, 1.0e7f);
+         EXPECT_EQ(d.Flags.nResultsDirty, -1.0f);
+       }},
+      // Inside every domain: the results stay current.
+      {"nResultsDirty = 0, nSuctionHorizPipeSizeIdx = 12000, fSystemCapacity = 99999",
+       [](const SystemData& d) {
+         EXPECT_EQ(d.SuctionRes.nHorizPipeSizeIdx, 12000);
+         EXPECT_EQ(d.Flags.nResultsDirty, 0.0f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.update);
+    QFile::remove(projectDb);
+    SetUp();
+    sql(projectDb, QString("UPDATE Systems SET %1").arg(c.update));
+    const QByteArray before = fileBytes(projectDb);
+    boxes.clear();
+    ASSERT_TRUE(ReadSysData(session, "System")) << lastBox().toStdString();
+    c.check(session.Document.Record);
+    EXPECT_EQ(session.Document.ResultsStale, session.Document.Record.Flags.nResultsDirty != 0.0f);
+    SystemData byId;
+    ASSERT_TRUE(ReadSystemRecord(session.Desktop(), projectDb, nullptr, 1, byId));
+    EXPECT_EQ(byId, session.Document.Record);
+    QString why;
+    EXPECT_TRUE(CheckProjectData(session, projectDb, &why)) << why.toStdString();
+    EXPECT_EQ(fileBytes(projectDb), before);
+    // Read as kept, the record is stored again as it is.
+    EXPECT_TRUE(SaveSysData(session, 1)) << lastBox().toStdString();
+  }
 }
 
 TEST_F(ProjectDbTest, ValuesThatNoFieldHoldsNameTheSystemAndField) {
@@ -488,35 +546,69 @@ TEST_F(ProjectDbTest, ValuesThatNoFieldHoldsNameTheSystemAndField) {
       << lastBox().toStdString();
 }
 
-TEST_F(ProjectDbTest, PreferencesOutsideTheirDomainAreRefused) {
-  for (const auto& [column, value] : std::vector<std::pair<const char*, const char*>>{
-           {"nR22Method", "2"}, {"nR717Method", "-1"}, {"nDoubleRiserConfig", "3"}}) {
+// Preferences the dialog has no option for are read and stored as they are.
+TEST_F(ProjectDbTest, PreferencesWithoutAnOptionAreKept) {
+  for (const auto& [column, value] : std::vector<std::pair<const char*, std::int16_t>>{
+           {"nR22Method", 5}, {"nR717Method", -1}, {"nDoubleRiserConfig", 3}}) {
     QFile::remove(projectDb);
     SetUp();
-    sql(projectDb, QString("UPDATE Preferences SET %1 = %2").arg(column, value));
-    session.Document.Prefs.nDoubleRiserConfig = 1;
-    EXPECT_FALSE(ReadPrefData(session)) << column;
-    EXPECT_EQ(session.Document.Prefs, ProjectPrefs{.nDoubleRiserConfig = 1});
-    EXPECT_TRUE(lastBox().contains(QString("%1 (value %2)").arg(column, value)))
-        << lastBox().toStdString();
+    ASSERT_TRUE(ReadPrefData(session));
+    ProjectPrefs expected = session.Document.Prefs;
+    sql(projectDb, QString("UPDATE Preferences SET %1 = %2").arg(column).arg(value));
+    ASSERT_TRUE(ReadPrefData(session)) << column << ": " << lastBox().toStdString();
+    for (const ColumnRef& c :
+         std::vector<ColumnRef>{{"nR22Method", &expected.nR22Method},
+                                {"nR717Method", &expected.nR717Method},
+                                {"nDoubleRiserConfig", &expected.nDoubleRiserConfig}})
+      if (std::string_view(c.column) == column) **std::get_if<std::int16_t*>(&c.field) = value;
+    EXPECT_EQ(session.Document.Prefs, expected) << column;
+    QString why;
+    EXPECT_TRUE(CheckProjectData(session, projectDb, &why)) << why.toStdString();
+    session.Document.Prefs = ProjectPrefs{};
+    ASSERT_TRUE(SavePrefData(session));
+    session.Document.Prefs = expected;
+    ASSERT_TRUE(SavePrefData(session));
+    ASSERT_TRUE(ReadPrefData(session));
+    EXPECT_EQ(session.Document.Prefs, expected) << column;
   }
 }
 
-TEST(RecordDomains, SeededRandomRecordsAreJudgedWithoutFault) {
+// Records of seeded random codes and flags are made usable: every code and
+// flag takes one of its values, results have their sizes or none, and a
+// usable record stays as it is.
+TEST(RecordDomains, SeededRandomRecordsAreMadeUsable) {
   std::srand(17);
+  int dropped = 0;
   for (int k = 0; k < 2000; ++k) {
     SystemData d;
     std::vector<ColumnRef> cols = SystemInputColumns(d);
+    const std::vector<ColumnRef> results = SystemResultColumns(d);
+    cols.insert(cols.end(), results.begin(), results.end());
     for (auto& c : cols)
       if (auto* n = std::get_if<std::int16_t*>(&c.field))
         **n = static_cast<std::int16_t>(std::rand() % 9 - 4);
-    const auto fault = SystemDomainFault(d);
-    if (fault) {
-      EXPECT_FALSE(fault->column.empty());
-    }
+    d.Flags.nUserModified = static_cast<std::int16_t>(std::rand() % 5 - 2);
+    d.Flags.nResultsDirty = static_cast<float>(std::rand() % 3 - 1);
+    const bool sized = d.Flags.nResultsDirty == 0.0f;
+    MakeUsable(d);
+    const SysDataSystem& s = d.System;
+    for (std::int16_t flag : {s.nSuctionLineUsed, s.nDischargeLineUsed, s.nLiquidLineUsed,
+                              s.nCalculateCharge, d.Flags.nUserModified})
+      EXPECT_TRUE(flag == -1 || flag == 0);
+    EXPECT_TRUE(d.Flags.nResultsDirty == -1.0f || d.Flags.nResultsDirty == 0.0f);
+    if (SystemDomainFault(d)) continue; // a refrigerant without data
+    EXPECT_TRUE(s.nPipeSizingMethod == 0 || s.nPipeSizingMethod == 1);
+    EXPECT_TRUE(s.nPipeMaterialIndex == 0 || s.nPipeMaterialIndex == 1);
+    if (sized && d.Flags.nResultsDirty != 0.0f) ++dropped;
+    SystemData again = d;
+    MakeUsable(again);
+    EXPECT_EQ(again, d);
   }
+  EXPECT_GT(dropped, 100);
   EXPECT_FALSE(SystemDomainFault(SystemData{}).has_value());
-  EXPECT_FALSE(PreferencesDomainFault(ProjectPrefs{}).has_value());
+  SystemData plain;
+  MakeUsable(plain);
+  EXPECT_EQ(plain, SystemData{});
 }
 
 } // namespace

@@ -42,19 +42,28 @@ struct DomainFault {
 // The largest pipe size of the engine's lists (12 in steel), thousandths of
 // an inch.
 inline constexpr std::int16_t kLargestPipeSize = 12000;
-// The largest magnitude of an input number: far beyond every entry limit,
-// far below what single precision and the engine's arithmetic can hold.
+// The largest magnitude of an input number the engine is given: far beyond
+// every entry limit, far below what single precision and the engine's
+// arithmetic can hold.
 inline constexpr float kLargestInput = 1.0e6f;
 
-// The first value of a system record that lies outside its field's domain:
-// refrigerant code (0, 1, 3, 4), sizing method and pipe material (0, 1),
-// flags (-1, 0), fitting counts (0 or more), pipe sizes (0 to
-// kLargestPipeSize, or PIPE_SIZE_NONE), every number finite; input numbers
-// at most kLargestInput in magnitude, capacities, lengths, drops and charges
-// not negative. Nothing when all are inside.
+// The first value of a system record that the program cannot load or store:
+// a refrigerant code it has no data for. Nothing when there is none.
 std::optional<DomainFault> SystemDomainFault(const SystemData& d);
-// The same for the preferences: sizing methods (0, 1) and the double riser
-// arrangement (0 to 2).
-std::optional<DomainFault> PreferencesDomainFault(const ProjectPrefs& p);
+
+// The first input that cannot be sized: an amount (capacity, length, drop,
+// charge) below 0, a fitting count below 0, a number beyond kLargestInput
+// in magnitude. Nothing when there is none.
+std::optional<DomainFault> InputFault(const SystemData& d);
+
+// A record read from a project database made one the program can show and
+// keep. A value outside its field's domain that can be told again is
+// replaced: the sizing method and the pipe material follow the refrigerant,
+// a flag other than 0 is true. Results with a pipe size outside the sizes
+// (0 to kLargestPipeSize, or PIPE_SIZE_NONE) are dropped; the results of
+// inputs that cannot be sized (InputFault) are out of date. The inputs keep
+// their values: the window shows them marked as outside their entries'
+// limits until the user corrects them, and nothing is sized before.
+void MakeUsable(SystemData& d);
 
 } // namespace lnw::shell

@@ -89,8 +89,7 @@ bool SavePreferencesRecord(DesktopServices& desktop, const QString& dbPath,
                            const ProjectPrefs& prefs);
 bool ListSystemRecords(DesktopServices& desktop, const QString& dbPath,
                        std::vector<project::SystemEntry>& systems);
-bool ReadPreferencesRecord(DesktopServices& desktop, const QString& dbPath,
-                           const lnw::CResource* res, ProjectPrefs& prefs);
+bool ReadPreferencesRecord(DesktopServices& desktop, const QString& dbPath, ProjectPrefs& prefs);
 bool ReadDefaultRecord(DesktopServices& desktop, const QString& defaultDbPath, SystemData& record,
                        bool keepRefrigerant);
 bool MarkSystemsResults(DesktopServices& desktop, const QString& dbPath, std::int16_t value);
