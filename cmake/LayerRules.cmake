@@ -35,15 +35,22 @@ function(lnw_layer target)
   set_property(GLOBAL PROPERTY LNW_LAYER_PACKAGES_${target} ${ARG_PACKAGES})
 endfunction()
 
-# What `target` may link, in `out`: the layers below it but its exceptions
-# and those with Qt modules it may not link, the Qt modules (as
-# Qt6::<module>) and the other packages of its list.
-function(lnw_layer_may_link target out)
+# The rules of layer `target` into the caller's variables: the house's
+# layers (layers), the layer's place among them (position), its exceptions
+# (except), Qt modules (qt) and other packages (packages).
+macro(_lnw_layer_rules target)
   get_property(layers GLOBAL PROPERTY LNW_LAYERS)
   get_property(except GLOBAL PROPERTY LNW_LAYER_EXCEPT_${target})
   get_property(qt GLOBAL PROPERTY LNW_LAYER_QT_${target})
   get_property(packages GLOBAL PROPERTY LNW_LAYER_PACKAGES_${target})
   list(FIND layers ${target} position)
+endmacro()
+
+# What `target` may link, in `out`: the layers below it but its exceptions
+# and those with Qt modules it may not link, the Qt modules (as
+# Qt6::<module>) and the other packages of its list.
+function(lnw_layer_may_link target out)
+  _lnw_layer_rules(${target})
   set(may)
   if(position GREATER 0)
     list(SUBLIST layers 0 ${position} below)
@@ -146,11 +153,7 @@ endfunction()
 # The links of layer `target` that its list refuses, one message each, in
 # `out` (empty: none).
 function(lnw_layer_refusals target out)
-  get_property(layers GLOBAL PROPERTY LNW_LAYERS)
-  get_property(except GLOBAL PROPERTY LNW_LAYER_EXCEPT_${target})
-  get_property(qt GLOBAL PROPERTY LNW_LAYER_QT_${target})
-  get_property(packages GLOBAL PROPERTY LNW_LAYER_PACKAGES_${target})
-  list(FIND layers ${target} position)
+  _lnw_layer_rules(${target})
   lnw_layer_may_link(${target} may)
   _lnw_linked_closure(${target} all own)
   set(refusals)
