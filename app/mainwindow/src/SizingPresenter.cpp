@@ -117,16 +117,20 @@ std::int16_t& FittingRef(shell::SystemData& d, Line line, Fitting f) {
   return shell::FittingCount(d, index(line), f);
 }
 
-float& ResultRef(shell::SystemData& d, Result r) {
+namespace {
+
+// The field of a result and the size a list shows, in a record or in a
+// record only read: one body for both, const as the record is.
+template <class Record> auto& resultField(Record& d, Result r) {
   const int i = static_cast<int>(r);
   if (i < 18) {
-    SysDataLineRes& res = i < 9 ? d.SuctionRes : d.DischargeRes;
+    auto& res = i < 9 ? d.SuctionRes : d.DischargeRes;
     return res.*(kLineResults[i % 9].field);
   }
   return d.LiquidRes.*(kLiquidResults[i - 18].field);
 }
 
-std::int16_t& StoredSize(shell::SystemData& d, SizeList l) {
+template <class Record> auto& storedSizeField(Record& d, SizeList l) {
   switch (l) {
   case SizeList::SucAllSec:
     return d.SuctionRes.nHorizPipeSizeIdx;
@@ -145,13 +149,15 @@ std::int16_t& StoredSize(shell::SystemData& d, SizeList l) {
   }
 }
 
-float ResultRef(const shell::SystemData& d, Result r) {
-  return ResultRef(const_cast<shell::SystemData&>(d), r);
-}
+} // namespace
 
-std::int16_t StoredSize(const shell::SystemData& d, SizeList l) {
-  return StoredSize(const_cast<shell::SystemData&>(d), l);
+const float& ResultRef(const shell::SystemData& d, Result r) { return resultField(d, r); }
+float& ResultRef(shell::SystemData& d, Result r) { return resultField(d, r); }
+
+const std::int16_t& StoredSize(const shell::SystemData& d, SizeList l) {
+  return storedSizeField(d, l);
 }
+std::int16_t& StoredSize(shell::SystemData& d, SizeList l) { return storedSizeField(d, l); }
 
 Line LineOf(SizeList l) {
   const int i = static_cast<int>(l);

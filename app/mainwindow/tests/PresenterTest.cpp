@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 
 namespace lnw::mainwindow::testing {
 namespace {
@@ -498,6 +500,40 @@ TEST(PresenterTables, EveryEntryReachesItsOwnField) {
   EXPECT_EQ(d.Discharge.nGV, 7);
   ResultRef(d, Result::DisPresPsiV1) = 2.5f;
   EXPECT_EQ(d.DischargeRes.fVertAPDPress, 2.5f);
+}
+
+// Where a field an accessor gives lies; none for a copy.
+template <class T> const void* AddressOf(T&& v) {
+  if constexpr (std::is_lvalue_reference_v<T>)
+    return &v;
+  else
+    return nullptr;
+}
+
+// A record only read gives the same fields as a record to change: the
+// accessors of a const record are references into it, each to a field of
+// its own.
+TEST(PresenterTables, ARecordReadGivesTheFieldsOfTheRecord) {
+  using ReadResult = decltype(ResultRef(std::declval<const SystemData&>(), Result{}));
+  using ReadSize = decltype(StoredSize(std::declval<const SystemData&>(), SizeList{}));
+  EXPECT_TRUE((std::is_same_v<ReadResult, const float&>));
+  EXPECT_TRUE((std::is_same_v<ReadSize, const std::int16_t&>));
+  SystemData d;
+  const SystemData& read = d;
+  for (int r = 0; r < kResultCount; ++r)
+    ResultRef(d, static_cast<Result>(r)) = static_cast<float>(r) + 0.5f;
+  for (int l = 0; l < kSizeListCount; ++l)
+    StoredSize(d, static_cast<SizeList>(l)) = static_cast<std::int16_t>(100 + l);
+  for (int r = 0; r < kResultCount; ++r) {
+    EXPECT_EQ(ResultRef(read, static_cast<Result>(r)), static_cast<float>(r) + 0.5f) << r;
+    EXPECT_EQ(AddressOf(ResultRef(read, static_cast<Result>(r))),
+              AddressOf(ResultRef(d, static_cast<Result>(r))));
+  }
+  for (int l = 0; l < kSizeListCount; ++l) {
+    EXPECT_EQ(StoredSize(read, static_cast<SizeList>(l)), 100 + l) << l;
+    EXPECT_EQ(AddressOf(StoredSize(read, static_cast<SizeList>(l))),
+              AddressOf(StoredSize(d, static_cast<SizeList>(l))));
+  }
 }
 
 TEST(PresenterTables, RiserArrangementOfTheResultsTab) {

@@ -645,10 +645,21 @@ Outcome ProjectCommands::Report() {
 Outcome ProjectCommands::ChangePreferences(const Preferences& chosen) {
   if (!m_doc.IsOpen()) return Outcome::NoProject;
   const bool changed = chosen.project != m_doc.Prefs;
-  // The stored results are out of date before the preferences they were
-  // not sized with are stored.
-  if (changed && !m_db.MarkAllResultsStale(m_doc.DatabasePath)) return Outcome::Failed;
+  // The document takes the preferences its database holds; the results were
+  // not sized with them.
+  auto take = [this](const ProjectPrefs& prefs) {
+    m_doc.Prefs = prefs;
+    m_doc.Record.Flags.nUserModified = kFalse16;
+    m_doc.ResultsStale = true;
+    m_doc.SetModified(true);
+  };
   if (!m_db.SavePreferences(m_doc.DatabasePath, chosen.project)) return Outcome::Failed;
+  // The stored results were sized with the preferences before. When they
+  // cannot be put out of date, the preferences before are stored again.
+  if (changed && !m_db.MarkAllResultsStale(m_doc.DatabasePath)) {
+    if (!m_db.SavePreferences(m_doc.DatabasePath, m_doc.Prefs)) take(chosen.project);
+    return Outcome::Failed;
+  }
   // What the suite's programs share, kept at every choice.
   m_suite.SaveSetting(QString::fromLatin1(kMetricKey),
                       chosen.unitSystem != 0 ? QStringLiteral("1") : QStringLiteral("0"),
@@ -656,11 +667,7 @@ Outcome ProjectCommands::ChangePreferences(const Preferences& chosen) {
   m_suite.SaveSetting(QString::fromLatin1(kCompanyKey), chosen.companyName.trimmed(),
                       QString::fromLatin1(kSuiteScope));
   m_window.UseUnitSystem(chosen.unitSystem);
-  if (!changed) return Outcome::Done;
-  m_doc.Prefs = chosen.project;
-  m_doc.Record.Flags.nUserModified = kFalse16;
-  m_doc.ResultsStale = true;
-  m_doc.SetModified(true);
+  if (changed) take(chosen.project);
   return Outcome::Done;
 }
 

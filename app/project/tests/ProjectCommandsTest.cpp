@@ -807,5 +807,48 @@ TEST_F(CoreTest, ThePreferencesChosenAreStoredByOneCommand) {
   EXPECT_FALSE(doc.Modified());
 }
 
+// Preferences that cannot be stored whole change nothing: neither the stored
+// preferences nor the stored results, the settings, the unit system shown or
+// the document. Only where even the preferences before cannot be stored
+// again does the document follow what its database then holds.
+TEST_F(CoreTest, PreferencesNotStoredWholeChangeNothing) {
+  const struct {
+    const char* what;
+    bool failSaves, failMarks;
+    int preferenceSavesLeft;
+    bool followsDatabase;
+  } cases[] = {
+      {"preferences not stored", true, false, -1, false},
+      {"results not put out of date", false, true, -1, false},
+      {"nor the preferences before stored again", false, true, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto world = std::make_unique<World>();
+    World& w = *world;
+    for (auto& [id, row] : w.suite.stored[QStringLiteral("Alpha")].rows)
+      row.Flags.nResultsDirty = 0.0f;
+    w.OpenAlpha();
+    ASSERT_EQ(w.doc.Prefs.nDoubleRiserConfig, 1);
+    const auto settings = w.suite.settings;
+    const std::int16_t unitSystem = w.window.unitSystem;
+    w.db.failSaves = c.failSaves;
+    w.db.failMarks = c.failMarks;
+    w.db.preferenceSavesLeft = c.preferenceSavesLeft;
+    Preferences chosen{w.doc.Prefs, 1, QStringLiteral("Other")};
+    chosen.project.nDoubleRiserConfig = 2;
+    EXPECT_EQ(w.core.ChangePreferences(chosen), Outcome::Failed);
+    const std::int16_t held = c.followsDatabase ? 2 : 1;
+    EXPECT_EQ(w.suite.working()->prefs.nDoubleRiserConfig, held);
+    for (const auto& [id, row] : w.suite.working()->rows)
+      EXPECT_EQ(row.Flags.nResultsDirty, 0.0f) << id;
+    EXPECT_EQ(w.doc.Prefs.nDoubleRiserConfig, held);
+    EXPECT_EQ(w.doc.Modified(), c.followsDatabase);
+    EXPECT_EQ(w.doc.ResultsStale, c.followsDatabase);
+    EXPECT_EQ(w.suite.settings, settings);
+    EXPECT_EQ(w.window.unitSystem, unitSystem);
+  }
+}
+
 } // namespace
 } // namespace lnw::project::testing

@@ -43,6 +43,10 @@ public:
   SystemData defaults = Sys("Default", 10.0f);
   bool failSaves = false;
   int saves = 0;
+  // Marking the results out of date fails; preferences are stored only so
+  // many times more (-1: always).
+  bool failMarks = false;
+  int preferenceSavesLeft = -1;
 
   bool ReadPreferences(const QString& db, ProjectPrefs& prefs) override {
     const StoredProject* p = find(db);
@@ -66,7 +70,8 @@ public:
   }
   bool SavePreferences(const QString& db, const ProjectPrefs& prefs) override {
     StoredProject* p = find(db);
-    if (p == nullptr || failSaves) return false;
+    if (p == nullptr || failSaves || preferenceSavesLeft == 0) return false;
+    if (preferenceSavesLeft > 0) --preferenceSavesLeft;
     p->prefs = prefs;
     return true;
   }
@@ -97,7 +102,7 @@ public:
   }
   bool MarkAllResultsStale(const QString& db) override {
     StoredProject* p = find(db);
-    if (p == nullptr) return false;
+    if (p == nullptr || failMarks) return false;
     for (auto& [id, row] : p->rows)
       row.Flags.nResultsDirty = -1.0f;
     return true;

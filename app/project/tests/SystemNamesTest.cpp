@@ -61,6 +61,8 @@ TEST(SystemNames, NewSystemsAndCopies) {
       {"a number too large", NewSystemName(d, {"System", "System(99999)"}), "System(1)"},
       {"parentheses after a blank", NewSystemName(d, {"My System (a)"}), "System(1)"},
       {"a closing one first", NewSystemName(d, {"System)x("}), "System(1)"},
+      {"the first closing one", NewSystemName(d, {"System(3) (old)"}), "System(4)"},
+      {"the first opening one", NewSystemName(d, {"(2)System(5)"}), "System(3)"},
       {"the last number taken", NewSystemName(d, {"System", "System(32767)"}), "System(1)"},
       {"copy of a name closed only", CopyName("Trailing)", {"Trailing)"}), "Trailing)(1)"},
       {"copy of letters", CopyName("My System (a)", {"My System (a)"}), "My System (a)(1)"},

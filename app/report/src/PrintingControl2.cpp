@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <memory>
-
 #include <string>
+#include <utility>
 
 namespace lnw::report {
 
@@ -183,16 +183,19 @@ QSizeF PaperInches(const QPrinter& printer) {
   return printer.pageLayout().fullRect(QPageLayout::Millimeter).size() / 25.4;
 }
 
-QPrinter& CurrentPrinter(lnw::shell::Session& session) {
-  if (!session.obPrinter) {
-    session.obPrinter = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    session.obPrinter->setCollateCopies(true);
+ReportPrinter& CurrentPrinter(lnw::shell::Session& session) {
+  auto* current = dynamic_cast<ReportPrinter*>(session.obPrinter.get());
+  if (current == nullptr) {
+    auto printer = std::make_shared<ReportPrinter>();
+    printer->setCollateCopies(true);
     // The paper of the default printer, or of the user's country when there
     // is none (the printer's own default would be A4 everywhere).
-    session.obPrinter->setPageSize(DefaultPaper(QLocale::system()));
-    session.obPrinter->setPageOrientation(QPageLayout::Portrait);
+    printer->setPageSize(DefaultPaper(QLocale::system()));
+    printer->setPageOrientation(QPageLayout::Portrait);
+    current = printer.get();
+    session.obPrinter = std::move(printer);
   }
-  return *session.obPrinter;
+  return *current;
 }
 
 bool CD_ShowPrinter(lnw::shell::Session& session, QWidget* owner, bool printSetup, int& fromPage,
@@ -201,7 +204,7 @@ bool CD_ShowPrinter(lnw::shell::Session& session, QWidget* owner, bool printSetu
   try {
     // The page range comes inside the allowed pages before the dialog.
     if (!printSetup) ClampPageRange(fromPage, toPage, minPage, maxPage);
-    QPrinter& printer = CurrentPrinter(session);
+    ReportPrinter& printer = CurrentPrinter(session);
     if (!printSetup) {
       printer.setPrintRange(QPrinter::AllPages);
       printer.setFromTo(fromPage, toPage);

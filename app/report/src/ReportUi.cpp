@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QUrl>
+#include <QWidget>
 
 namespace lnw::report {
 
@@ -52,19 +53,20 @@ void ReportUi::DisplayError(const Error& error, const QString& moduleName,
 
 std::optional<QString> ReportUi::GetSaveFileName(QWidget* parent,
                                                  const SaveFileRequest& request) const {
-  return m_desktop.GetSaveFileName(parent, request);
+  return m_desktop.GetSaveFileName(shell::DesktopWindow(parent), request);
 }
 
 bool ReportUi::OpenDocument(const QString& path) const {
   return m_desktop.OpenUrl(QUrl::fromLocalFile(path));
 }
 
-bool ReportUi::ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) const {
-  return m_desktop.ShowPrintDialog(parent, printer, minPage, maxPage);
+bool ReportUi::ShowPrintDialog(QWidget* parent, ReportPrinter& printer, int minPage,
+                               int maxPage) const {
+  return m_desktop.ShowPrintDialog(shell::DesktopWindow(parent), printer, minPage, maxPage);
 }
 
-bool ReportUi::ShowPrintSetupDialog(QWidget* parent, QPrinter& printer) const {
-  return m_desktop.ShowPrintSetupDialog(parent, printer);
+bool ReportUi::ShowPrintSetupDialog(QWidget* parent, ReportPrinter& printer) const {
+  return m_desktop.ShowPrintSetupDialog(shell::DesktopWindow(parent), printer);
 }
 
 void ReportUi::ShowHelpContext(QWidget*, int context) const {

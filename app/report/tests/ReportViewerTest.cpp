@@ -51,6 +51,14 @@ using lnw::shell::PrintToFileName;
 
 namespace {
 
+// A scripted print or print set-up dialog, on the Qt printer that the
+// report's printer is.
+template <class Dialog> auto OnPrinter(Dialog dialog) {
+  return [dialog](lnw::shell::DesktopPrinter& printer, auto... pages) mutable {
+    return dialog(dynamic_cast<QPrinter&>(printer), pages...);
+  };
+}
+
 // A built report of the sized system, set on a viewer that is not shown.
 class Viewer : public ::testing::Test {
 protected:
@@ -264,7 +272,7 @@ TEST_F(Viewer, ExportWritesAPrivateReadOnlyFileAndOpensIt) {
 TEST_F(Viewer, PrintsTheChosenRangeOnTheCurrentPrinter) {
   const QString pdf = dir_.filePath("report.pdf");
   int minSeen = 0, maxSeen = 0;
-  ui_.printDialog = [&](QPrinter& p, int minPage, int maxPage) {
+  ui_.printDialog = OnPrinter([&](QPrinter& p, int minPage, int maxPage) {
     minSeen = minPage;
     maxSeen = maxPage;
     EXPECT_EQ(p.fromPage(), 1);
@@ -275,7 +283,7 @@ TEST_F(Viewer, PrintsTheChosenRangeOnTheCurrentPrinter) {
     p.setPrintRange(QPrinter::PageRange);
     p.setFromTo(2, 2);
     return true;
-  };
+  });
   viewer_->mnuFile_Print_Click();
   EXPECT_TRUE(ui_.errorWindows.empty());
   EXPECT_EQ(minSeen, 1);
@@ -285,25 +293,25 @@ TEST_F(Viewer, PrintsTheChosenRangeOnTheCurrentPrinter) {
 
   // The printer chosen stays the current one; all pages, two copies collated.
   QFile::remove(pdf);
-  ui_.printDialog = [&](QPrinter& p, int, int) {
+  ui_.printDialog = OnPrinter([&](QPrinter& p, int, int) {
     EXPECT_EQ(p.outputFileName(), pdf);
     p.setCopyCount(2);
     return true;
-  };
+  });
   viewer_->Toolbar1_ButtonClick("cmdPrint");
   EXPECT_EQ(pdfPages(pdf), 4);
 
   // Cancel prints nothing.
   QFile::remove(pdf);
-  ui_.printDialog = [](QPrinter&, int, int) { return false; };
+  ui_.printDialog = OnPrinter([](QPrinter&, int, int) { return false; });
   viewer_->mnuFile_Print_Click();
   EXPECT_FALSE(QFileInfo::exists(pdf));
 
   // A print that cannot be written is reported.
-  ui_.printDialog = [&](QPrinter& p, int, int) {
+  ui_.printDialog = OnPrinter([&](QPrinter& p, int, int) {
     p.setOutputFileName(dir_.filePath("no/such/folder.pdf"));
     return true;
-  };
+  });
   viewer_->mnuFile_Print_Click();
   ASSERT_EQ(ui_.errorWindows.size(), 1u);
   EXPECT_EQ(ErrorWindowOrigin(ui_.errorWindows[0]), "frmReportViewer.mnuFile_Print_Click");
@@ -314,11 +322,11 @@ TEST_F(Viewer, PrintsTheChosenRangeOnTheCurrentPrinter) {
 TEST_F(Viewer, PrintSetupChoosesThePrinterAndHandsItsPaperToTheView) {
   ReportPageView* view = viewer_->Toc1();
   const double letterHeight = 11.0 * 72.0;
-  ui_.printSetup = [](QPrinter& p) {
+  ui_.printSetup = OnPrinter([](QPrinter& p) {
     p.setPageSize(QPageSize(QPageSize::A4));
     p.setPageOrientation(QPageLayout::Landscape);
     return true;
-  };
+  });
   viewer_->mnuFile_PrintSetup_Click();
   EXPECT_TRUE(ui_.errorWindows.empty());
   EXPECT_EQ(CurrentPrinter(session_).pageLayout().orientation(), QPageLayout::Landscape);
@@ -329,17 +337,17 @@ TEST_F(Viewer, PrintSetupChoosesThePrinterAndHandsItsPaperToTheView) {
   EXPECT_GE(view->PageCount(), 2);
 
   // Cancel changes neither the printer nor the view.
-  ui_.printSetup = [](QPrinter&) { return false; };
+  ui_.printSetup = OnPrinter([](QPrinter&) { return false; });
   viewer_->mnuFile_PrintSetup_Click();
   EXPECT_EQ(CurrentPrinter(session_).pageLayout().pageSize().id(), QPageSize::A4);
   EXPECT_NEAR(view->PaperSize().width(), 297.0 / 25.4, 0.01);
 
   // Back to Letter upright: the pages are Letter again.
-  ui_.printSetup = [](QPrinter& p) {
+  ui_.printSetup = OnPrinter([](QPrinter& p) {
     p.setPageSize(QPageSize(QPageSize::Letter));
     p.setPageOrientation(QPageLayout::Portrait);
     return true;
-  };
+  });
   viewer_->mnuFile_PrintSetup_Click();
   view->SetPaperSize({});
   EXPECT_EQ(view->PageCount(), 2);
@@ -422,9 +430,9 @@ TEST(PrintSetup, ChoosesPrinterPaperAndOrientation) {
 }
 
 TEST_F(Viewer, APrintDialogThatFailsShowsTheFunctionsOwnBox) {
-  ui_.printDialog = [](QPrinter&, int, int) -> bool {
+  ui_.printDialog = OnPrinter([](QPrinter&, int, int) -> bool {
     throw lnw::Error(5, "LNW.PrintDialog", "Invalid procedure call or argument");
-  };
+  });
   int from = 0, to = 9;
   EXPECT_FALSE(CD_ShowPrinter(session_, viewer_.get(), false, from, to, 1, 2, true));
   // The range was brought inside the pages first and stays so.
@@ -473,7 +481,7 @@ TEST_F(Viewer, CancellingPrintKeepsThePageShown) {
   viewer_->Form_Activate();
   ASSERT_TRUE(viewer_->Form_KeyDown(Qt::Key_End, Qt::ControlModifier));
   ASSERT_EQ(view->CurrentPage(), 1);
-  ui_.printDialog = [](QPrinter&, int, int) { return false; };
+  ui_.printDialog = OnPrinter([](QPrinter&, int, int) { return false; });
   viewer_->mnuFile_Print_Click();
   viewer_->Form_Activate(); // the viewer comes back to the front
   EXPECT_EQ(view->CurrentPage(), 1);
@@ -559,17 +567,17 @@ TEST_F(Viewer, ActualSizeAndFitWidthBesideTheZoomSteps) {
   EXPECT_GT(viewer_->Zoom(), zoom);
   EXPECT_TRUE(pageFits());
   const int upright = viewer_->Zoom();
-  ui_.printSetup = [](QPrinter& p) {
+  ui_.printSetup = OnPrinter([](QPrinter& p) {
     p.setPageOrientation(QPageLayout::Landscape);
     return true;
-  };
+  });
   viewer_->mnuFile_PrintSetup_Click();
   EXPECT_LT(viewer_->Zoom(), upright);
   EXPECT_TRUE(pageFits());
-  ui_.printSetup = [](QPrinter& p) {
+  ui_.printSetup = OnPrinter([](QPrinter& p) {
     p.setPageOrientation(QPageLayout::Portrait);
     return true;
-  };
+  });
   viewer_->mnuFile_PrintSetup_Click();
   EXPECT_EQ(viewer_->Zoom(), upright);
   actual->trigger();
@@ -608,10 +616,10 @@ TEST_F(Viewer, ThePreviewIsOnThePaperPrintSetupShows) {
   EXPECT_EQ(setup.PaperList()->currentData().toInt(),
             static_cast<int>(printer.pageLayout().pageSize().id()));
   // A new report opens on the paper chosen before.
-  ui_.printSetup = [](QPrinter& p) {
+  ui_.printSetup = OnPrinter([](QPrinter& p) {
     p.setPageSize(QPageSize(QPageSize::Legal));
     return true;
-  };
+  });
   viewer_->mnuFile_PrintSetup_Click();
   frmReportViewer next(session_);
   next.SetDocument(doc_);
@@ -620,10 +628,10 @@ TEST_F(Viewer, ThePreviewIsOnThePaperPrintSetupShows) {
 
 TEST_F(Viewer, PrintingToAFileOffersTheSystemsNameInTheDocumentsFolder) {
   QString docName;
-  ui_.printDialog = [&docName](QPrinter& p, int, int) {
+  ui_.printDialog = OnPrinter([&docName](QPrinter& p, int, int) {
     docName = p.docName();
     return false;
-  };
+  });
   viewer_->mnuFile_Print_Click();
   EXPECT_EQ(docName, "System 1");
   QPrinter& printer = CurrentPrinter(session_);
@@ -635,7 +643,7 @@ TEST_F(Viewer, PrintingToAFileOffersTheSystemsNameInTheDocumentsFolder) {
   printer.setOutputFormat(QPrinter::NativeFormat);
 
   // The desktop's print dialog shows that name in its file box.
-  QPrinter p(QPrinter::HighResolution);
+  ReportPrinter p;
   p.setDocName("RTU-7");
   QString shown;
   QTimer::singleShot(0, [&shown] {
@@ -645,8 +653,13 @@ TEST_F(Viewer, PrintingToAFileOffersTheSystemsNameInTheDocumentsFolder) {
     dialog->reject();
   });
   lnw::shell::QtDesktop desktop;
-  EXPECT_FALSE(desktop.ShowPrintDialog(nullptr, p, 1, 2));
+  EXPECT_FALSE(desktop.ShowPrintDialog({}, p, 1, 2));
   EXPECT_EQ(shown, QDir(DocumentsFolder()).filePath("RTU-7.pdf"));
+  // A printer of another kind than the desktop's is never confirmed.
+  struct OtherPrinter final : lnw::shell::DesktopPrinter {
+  } other;
+  EXPECT_FALSE(desktop.ShowPrintDialog({}, other, 1, 2));
+  EXPECT_FALSE(desktop.ShowPrintSetupDialog({}, other));
 }
 
 TEST_F(Viewer, TheReportsTablesRepeatTheirHeadingsOnANewPage) {
@@ -753,11 +766,11 @@ TEST_F(Viewer, TheRtfIsOnThePaperShown) {
 // second, and no page of a few rows between them. Its Rich Text is on A4
 // turned sideways, as the pages shown, printed to a PDF file on that paper.
 TEST_F(Viewer, TheReportOnA4Landscape) {
-  ui_.printSetup = [](QPrinter& p) {
+  ui_.printSetup = OnPrinter([](QPrinter& p) {
     p.setPageSize(QPageSize(QPageSize::A4));
     p.setPageOrientation(QPageLayout::Landscape);
     return true;
-  };
+  });
   viewer_->mnuFile_PrintSetup_Click();
   ReportPageView* view = viewer_->Toc1();
   ASSERT_NEAR(view->PaperSize().width(), 297.0 / 25.4, 0.01);
@@ -783,12 +796,12 @@ TEST_F(Viewer, TheReportOnA4Landscape) {
   EXPECT_EQ(std::count(scan.rowCells.begin(), scan.rowCells.end(), 4), 31 + 17);
 
   const QString pdf = dir_.filePath("report.pdf");
-  ui_.printDialog = [&](QPrinter& p, int, int maxPage) {
+  ui_.printDialog = OnPrinter([&](QPrinter& p, int, int maxPage) {
     EXPECT_EQ(maxPage, 2);
     p.setOutputFormat(QPrinter::PdfFormat);
     p.setOutputFileName(pdf);
     return true;
-  };
+  });
   viewer_->mnuFile_Print_Click();
   EXPECT_EQ(pdfPages(pdf), 2);
   CurrentPrinter(session_).setOutputFileName(QString());

@@ -103,6 +103,7 @@ void quUnitNum::updateDisplay() {
   const std::int32_t system = m_cnv ? m_cnv->UnitSystem() : UNIT_SYSTEM_ENGLISH;
   m_unitLabel->setText(QString::fromStdString(UnitConversion::UnitLabel(m_units, system)));
   m_shownText = DisplayText(m_value);
+  m_shownValue = m_value;
   m_text->setText(m_shownText);
   updateHint();
 }
@@ -140,11 +141,23 @@ void quUnitNum::commitEntry() {
   const QString text = m_text->text();
   if (text == m_shownText) return;
   double shown = 0.0;
-  if (!ParseNumber(text, shown)) return; // left as typed; Validate reports it
+  if (!ParseNumber(text, shown)) {
+    // Left as typed; the value is the one shown before the edit (not a number
+    // typed on the way), and Validate refuses the entry too.
+    m_warning = m_hints[HintInvalid];
+    m_warningLimit = WarningNamesNoLimit;
+    updateHint();
+    if (m_value != m_shownValue) {
+      m_value = m_shownValue;
+      emit ValueChanged();
+    }
+    return;
+  }
   const double english = m_cnv ? m_cnv->ConvertFromDisplay(shown, m_units) : shown;
   const bool changed = english != m_value;
   m_value = english;
   m_shownText = DisplayText(m_value);
+  m_shownValue = m_value;
   m_text->setText(m_shownText);
   if (changed) emit ValueChanged();
 }
@@ -237,7 +250,14 @@ void quUnitNum::setCaption(const QString& caption) {
   m_caption->setVisible(!caption.isEmpty());
 }
 
-QString quUnitNum::FormatNumber(double value, const QString& pattern) {
+namespace {
+
+// The decimal sign of a locale is a comma.
+bool decimalComma(const QLocale& locale) { return locale.decimalPoint() == QStringLiteral(","); }
+
+} // namespace
+
+QString quUnitNum::FormatNumber(double value, const QString& pattern, const QLocale& locale) {
   if (!std::isfinite(value)) return QString::number(value);
   const int point = pattern.indexOf('.');
   int fixed = 0;
@@ -253,7 +273,9 @@ QString quUnitNum::FormatNumber(double value, const QString& pattern) {
     }
   }
   const QString intPart = point >= 0 ? pattern.left(point) : pattern;
-  const bool grouping = intPart.contains(',');
+  // Where a comma could be the decimal sign, a comma grouping a number would
+  // not read back.
+  const bool grouping = intPart.contains(',') && !decimalComma(locale);
   const bool leadingZero = intPart.contains('0') || intPart.isEmpty();
 
   QString s = QString::number(std::fabs(value), 'f', fixed + optional);
@@ -279,13 +301,25 @@ QString quUnitNum::FormatNumber(double value, const QString& pattern) {
   return out;
 }
 
-bool quUnitNum::ParseNumber(const QString& text, double& value) {
+bool quUnitNum::ParseNumber(const QString& text, double& value, const QLocale& locale) {
   QString t = text.trimmed();
-  if (t.isEmpty()) return false;
-  if (!t.contains('.') && t.count(',') == 1) t.replace(',', '.');
-  static const QRegularExpression re(
-      QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-  if (!re.match(t).hasMatch()) return false;
+  // The box's own form: digits grouped by threes from a first group that
+  // does not begin with 0, or not grouped; a decimal point.
+  static const QRegularExpression own(QStringLiteral(
+      "^[+-]?(?:(?:[1-9]\\d{0,2}(?:,\\d{3})+|\\d+)(?:\\.\\d*)?|\\.\\d+)(?:[eE][+-]?\\d+)?$"));
+  // One comma as the decimal sign.
+  static const QRegularExpression comma(QStringLiteral("^[+-]?\\d*,\\d+(?:[eE][+-]?\\d+)?$"));
+  // Both at once: one group of three after a comma, no point.
+  static const QRegularExpression either(
+      QStringLiteral("^[+-]?\\d{1,3},\\d{3}(?:[eE][+-]?\\d+)?$"));
+  if (own.match(t).hasMatch()) {
+    if (decimalComma(locale) && either.match(t).hasMatch()) return false;
+    t.remove(u',');
+  } else if (decimalComma(locale) && comma.match(t).hasMatch()) {
+    t.replace(u',', u'.');
+  } else {
+    return false;
+  }
   bool ok = false;
   const double v = t.toDouble(&ok);
   if (!ok || !std::isfinite(v)) return false;

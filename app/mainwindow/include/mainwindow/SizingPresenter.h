@@ -130,11 +130,12 @@ bool IsCountEntry(Entry e);
 // on a value out of that range).
 void SetEntryValue(shell::SystemData& d, Entry e, double value);
 std::int16_t& FittingRef(shell::SystemData& d, Line line, Fitting f);
+// A result's field of the record (read only in a const record).
+const float& ResultRef(const shell::SystemData& d, Result r);
 float& ResultRef(shell::SystemData& d, Result r);
-float ResultRef(const shell::SystemData& d, Result r);
 // The stored pipe size (thousandths of an inch) a list shows.
+const std::int16_t& StoredSize(const shell::SystemData& d, SizeList l);
 std::int16_t& StoredSize(shell::SystemData& d, SizeList l);
-std::int16_t StoredSize(const shell::SystemData& d, SizeList l);
 Line LineOf(SizeList l);
 Section SectionOf(SizeList l);
 SizeList ListOf(Line line, Section s);

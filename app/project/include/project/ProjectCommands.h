@@ -189,7 +189,10 @@ public:
   // the company name kept for later runs, and the window shows the unit
   // system. A project preference that changed puts every system's results
   // out of date and modifies the project. Failed (nothing changed) when the
-  // project's preferences could not be stored.
+  // project's preferences could not be stored, or the stored results not be
+  // put out of date (the preferences before are then stored again); only
+  // when that too fails, the document takes the preferences its database
+  // holds, its results out of date.
   Outcome ChangePreferences(const Preferences& chosen);
 
 private:

@@ -3,6 +3,8 @@
 // page set-up dialog changes it, and every later one starts from it.
 #pragma once
 
+#include "report/ReportUi.h"
+
 #include <QSizeF>
 #include <QString>
 
@@ -18,11 +20,10 @@ struct Session;
 namespace lnw::report {
 
 class ReportPageView;
-class ReportUi;
 
 // The program's current printer, kept by the session (made on first use,
 // upright, on the default paper).
-QPrinter& CurrentPrinter(lnw::shell::Session& session);
+ReportPrinter& CurrentPrinter(lnw::shell::Session& session);
 // The paper of a locale: US Letter in the territories that use it (the
 // United States, Canada, Mexico and others of the Americas, the
 // Philippines), A4 elsewhere.

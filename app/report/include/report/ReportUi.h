@@ -10,18 +10,25 @@
 #include "shell/DesktopServices.h"
 #include "shell/ErrorHandler.h"
 
+#include <QPrinter>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-class QPrinter;
 class QWidget;
 
 namespace lnw::report {
 
 using shell::SaveFileRequest;
+
+// The report's printer: a Qt printer, which the desktop's print dialogs reach
+// as the core's DesktopPrinter (the session keeps it so, Session::obPrinter).
+class ReportPrinter final : public QPrinter, public shell::DesktopPrinter {
+public:
+  ReportPrinter() : QPrinter(QPrinter::HighResolution) {}
+};
 
 class ReportUi {
 public:
@@ -41,8 +48,8 @@ public:
   bool OpenDocument(const QString& path) const;
   // The print dialog on `printer` for pages minPage..maxPage, and the print
   // set-up dialog; true when confirmed (the printer then holds the choices).
-  bool ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) const;
-  bool ShowPrintSetupDialog(QWidget* parent, QPrinter& printer) const;
+  bool ShowPrintDialog(QWidget* parent, ReportPrinter& printer, int minPage, int maxPage) const;
+  bool ShowPrintSetupDialog(QWidget* parent, ReportPrinter& printer) const;
   // Opens the program's help at a context; nothing when there is no page.
   void ShowHelpContext(QWidget* parent, int context) const;
 

@@ -24,13 +24,13 @@ void ConsoleDesktop::AddressBox(const AddressBoxRequest& box) { ShowBox(PlainBox
 
 void ConsoleDesktop::ErrorWindow(const ErrorWindowRequest& error) { ShowBox(PlainBox(error)); }
 
-std::optional<QString> ConsoleDesktop::GetSaveFileName(QWidget*, const SaveFileRequest&) {
+std::optional<QString> ConsoleDesktop::GetSaveFileName(DesktopWindow, const SaveFileRequest&) {
   return std::nullopt;
 }
 
-bool ConsoleDesktop::ShowPrintDialog(QWidget*, QPrinter&, int, int) { return false; }
+bool ConsoleDesktop::ShowPrintDialog(DesktopWindow, DesktopPrinter&, int, int) { return false; }
 
-bool ConsoleDesktop::ShowPrintSetupDialog(QWidget*, QPrinter&) { return false; }
+bool ConsoleDesktop::ShowPrintSetupDialog(DesktopWindow, DesktopPrinter&) { return false; }
 
 void ConsoleDesktop::ShowHelp(std::int32_t) {}
 

@@ -24,7 +24,7 @@ TEST(ConsoleDesktop, AnswersEachBoxWithItsDefaultButtonAndStartsNothing) {
   for (const auto& c : cases)
     EXPECT_EQ(desktop.MsgBox(QStringLiteral("Go on?"), c.style, QStringLiteral("LNW50")), c.answer)
         << c.style;
-  EXPECT_FALSE(desktop.GetSaveFileName(nullptr, {}).has_value());
+  EXPECT_FALSE(desktop.GetSaveFileName({}, {}).has_value());
   EXPECT_FALSE(desktop.OpenUrl(QUrl(QStringLiteral("https://example.com/"))));
   EXPECT_FALSE(desktop.Launch(QStringLiteral("true"), {}));
   EXPECT_EQ(desktop.Run(QStringLiteral("true"), {}, 5000), kProgramNotStarted);

@@ -35,6 +35,11 @@ namespace {
 
 bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
+// What the core's handles are on this desktop: a widget (or none), a
+// QPrinter (or none, a printer of another kind).
+QWidget* widgetOf(DesktopWindow window) { return qobject_cast<QWidget*>(window.Object()); }
+QPrinter* printerOf(DesktopPrinter& printer) { return dynamic_cast<QPrinter*>(&printer); }
+
 QMessageBox::Icon iconOf(int icon) {
   switch (icon) {
   case ui::kCritical:
@@ -209,18 +214,23 @@ void QtDesktop::ErrorWindow(const ErrorWindowRequest& error) {
   }
 }
 
-std::optional<QString> QtDesktop::GetSaveFileName(QWidget* parent, const SaveFileRequest& request) {
+std::optional<QString> QtDesktop::GetSaveFileName(DesktopWindow parent,
+                                                  const SaveFileRequest& request) {
   const QString start =
       request.folder.isEmpty() ? request.fileName : QDir(request.folder).filePath(request.fileName);
-  const QString path = QFileDialog::getSaveFileName(parent, request.title, start, request.filter,
-                                                    nullptr, QFileDialog::DontConfirmOverwrite);
+  const QString path =
+      QFileDialog::getSaveFileName(widgetOf(parent), request.title, start, request.filter, nullptr,
+                                   QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;
   return path;
 }
 
-bool QtDesktop::ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) {
-  QPrintDialog dialog(&printer, parent);
-  new PrintFileProposal(dialog, PrintToFileName(printer));
+bool QtDesktop::ShowPrintDialog(DesktopWindow parent, DesktopPrinter& printer, int minPage,
+                                int maxPage) {
+  QPrinter* qtPrinter = printerOf(printer);
+  if (qtPrinter == nullptr) return false;
+  QPrintDialog dialog(qtPrinter, widgetOf(parent));
+  new PrintFileProposal(dialog, PrintToFileName(*qtPrinter));
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
@@ -229,8 +239,10 @@ bool QtDesktop::ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage,
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtDesktop::ShowPrintSetupDialog(QWidget* parent, QPrinter& printer) {
-  PrintSetupDialog dialog(printer, parent);
+bool QtDesktop::ShowPrintSetupDialog(DesktopWindow parent, DesktopPrinter& printer) {
+  QPrinter* qtPrinter = printerOf(printer);
+  if (qtPrinter == nullptr) return false;
+  PrintSetupDialog dialog(*qtPrinter, widgetOf(parent));
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -61,7 +62,10 @@ public:
 
   // Reads the entry (when the user changed it) and checks it. False when the
   // entry is no number or lies outside Min to Max; WarningText then tells why.
-  // An empty entry is not a number.
+  // An empty entry is not a number. Enter and leaving the box take the entry
+  // as well: a number is shown again in the box's form; text that is no
+  // number (ParseNumber) is left as typed, the value back to the one shown
+  // before the edit, and the warning set.
   bool Validate();
   QString WarningText() const { return m_warning; }
 
@@ -99,12 +103,23 @@ public:
 
   // Display text of an English value with this field's format and system.
   QString DisplayText(double englishValue) const;
+  // The box's numbers: a decimal point, and commas grouping the digits
+  // before it by threes where the pattern asks for it. Text in that form
+  // reads back as it is shown ("1,250" is one thousand two hundred and
+  // fifty, "1,234.5" too is read whole); a comma anywhere else is no
+  // grouping. In a locale whose decimal sign is a comma (the user's, by
+  // default) a comma could be that sign: there the box shows no grouping, a
+  // comma that groups nothing and stands alone ("4,5", "0,25") is read as
+  // the decimal sign, and one comma before exactly three digits with no
+  // point ("1,250": a thousand or a decimal?) is refused.
+  //
   // Formats a number by a pattern of the kind "0", "0.0", "#,##0.00".
-  static QString FormatNumber(double value, const QString& pattern);
-  // Reads a display number: optional blanks, sign, digits with one decimal
-  // point (a comma is taken as decimal point when there is no point), an
-  // optional exponent. False when the text is no number.
-  static bool ParseNumber(const QString& text, double& value);
+  static QString FormatNumber(double value, const QString& pattern,
+                              const QLocale& locale = QLocale());
+  // Reads a number so: optional blanks and sign, the digits, an optional
+  // exponent. False, the value untouched, when the text is no number or its
+  // meaning is not plain.
+  static bool ParseNumber(const QString& text, double& value, const QLocale& locale = QLocale());
 
 signals:
   void ValueChanged();
@@ -133,7 +148,8 @@ private:
   int m_labelWidth = 0;
   int m_textWidth = 0;
   bool m_locked = false;
-  QString m_shownText; // what the box showed after the last display
+  QString m_shownText;       // what the box showed after the last display
+  double m_shownValue = 0.0; // the value it showed
   QString m_warning;
   // Which limit the warning names, so that the hint does not repeat it.
   enum WarningLimit { WarningNamesNoLimit, WarningNamesMax, WarningNamesMin };

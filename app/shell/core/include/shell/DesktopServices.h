@@ -6,7 +6,8 @@
 // the shell's windows), a test's recording one
 // (shell/testing/RecordingDesktop.h) with scripted answers, or, in a session
 // made without windows, the ConsoleDesktop below. The interface names the
-// window and printer of the dialogs only as opaque handles: nothing here
+// window and printer of the dialogs in types of its own (DesktopWindow,
+// DesktopPrinter), which only the desktop's side looks into: nothing here
 // needs widgets.
 #pragma once
 
@@ -19,10 +20,36 @@
 #include <cstdint>
 #include <optional>
 
-class QPrinter;
-class QWidget;
+class QObject;
 
 namespace lnw::shell {
+
+// The window a dialog belongs to, as the core hands it on: a window of the
+// desktop's own (on the Qt desktop a widget), which the core never looks
+// into; none: the dialog has no owner.
+class DesktopWindow {
+public:
+  DesktopWindow() = default;
+  explicit DesktopWindow(QObject* window) : m_window(window) {}
+  QObject* Object() const { return m_window; }
+
+private:
+  QObject* m_window = nullptr;
+};
+
+// The printer the print dialogs work on, as the core hands it on: the
+// report makes it, a printer of the desktop's own kind as well (on the Qt
+// desktop a QPrinter), and the session keeps it for the run
+// (Session::obPrinter). The core never looks into it.
+class DesktopPrinter {
+public:
+  virtual ~DesktopPrinter() = default;
+
+protected:
+  DesktopPrinter() = default;
+  DesktopPrinter(const DesktopPrinter&) = default;
+  DesktopPrinter& operator=(const DesktopPrinter&) = default;
+};
 
 // A message box with an OK and a Help button.
 struct HelpBoxRequest {
@@ -85,14 +112,16 @@ public:
   // ---- Dialogs ----
   // The save-file dialog, which asks nothing about existing files (the caller
   // asks once it knows the final name); nullopt when cancelled.
-  virtual std::optional<QString> GetSaveFileName(QWidget* parent,
+  virtual std::optional<QString> GetSaveFileName(DesktopWindow parent,
                                                  const SaveFileRequest& request) = 0;
   // The print dialog on `printer` for pages minPage..maxPage; when confirmed
-  // the printer holds the choices (printer, range, copies, collation).
-  virtual bool ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) = 0;
+  // the printer holds the choices (printer, range, copies, collation). A
+  // printer the desktop cannot reach is never confirmed.
+  virtual bool ShowPrintDialog(DesktopWindow parent, DesktopPrinter& printer, int minPage,
+                               int maxPage) = 0;
   // The print set-up dialog (printer, paper, orientation); when confirmed the
   // printer holds the choices.
-  virtual bool ShowPrintSetupDialog(QWidget* parent, QPrinter& printer) = 0;
+  virtual bool ShowPrintSetupDialog(DesktopWindow parent, DesktopPrinter& printer) = 0;
 
   // ---- Help, pages and programs ----
   // The program's help at a context number.
@@ -145,9 +174,11 @@ public:
   void HelpBox(const HelpBoxRequest& box) override;
   void AddressBox(const AddressBoxRequest& box) override;
   void ErrorWindow(const ErrorWindowRequest& error) override;
-  std::optional<QString> GetSaveFileName(QWidget* parent, const SaveFileRequest& request) override;
-  bool ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) override;
-  bool ShowPrintSetupDialog(QWidget* parent, QPrinter& printer) override;
+  std::optional<QString> GetSaveFileName(DesktopWindow parent,
+                                         const SaveFileRequest& request) override;
+  bool ShowPrintDialog(DesktopWindow parent, DesktopPrinter& printer, int minPage,
+                       int maxPage) override;
+  bool ShowPrintSetupDialog(DesktopWindow parent, DesktopPrinter& printer) override;
   void ShowHelp(std::int32_t context) override;
   bool OpenUrl(const QUrl& url) override;
   bool Launch(const QString& program, const QStringList& args) override;

@@ -4,8 +4,8 @@
 // folder the report remembers, and the desktop through which every box,
 // dialog, page and program goes. One session is made at start-up, with the
 // Qt desktop, and handed to the windows, the presenter and the report; a
-// test builds its own. It holds no widget: the report's printer is an opaque
-// handle here, made and used by the report.
+// test builds its own. It holds no widget: the report's printer is a
+// DesktopPrinter here, made and used by the report.
 #pragma once
 
 #include "project/ProjectDocument.h"
@@ -20,7 +20,6 @@
 #include <memory>
 #include <vector>
 
-class QPrinter;
 class QTemporaryDir;
 class UnitConversion;
 namespace lnw {
@@ -98,7 +97,7 @@ struct Session {
   // The report's printer (made on first use), the folder of its last Save
   // As, and the private folder of the reports handed to the word processor
   // (removed at the end of the run), all kept for the run.
-  std::shared_ptr<QPrinter> obPrinter;
+  std::shared_ptr<DesktopPrinter> obPrinter;
   QString sSaveFolder;
   std::shared_ptr<QTemporaryDir> obExportFolder;
   // The error SaveError keeps until the next RaiseError raises it.

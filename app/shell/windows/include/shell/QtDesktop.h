@@ -15,9 +15,12 @@ public:
   void HelpBox(const HelpBoxRequest& box) override;
   void AddressBox(const AddressBoxRequest& box) override;
   void ErrorWindow(const ErrorWindowRequest& error) override;
-  std::optional<QString> GetSaveFileName(QWidget* parent, const SaveFileRequest& request) override;
-  bool ShowPrintDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) override;
-  bool ShowPrintSetupDialog(QWidget* parent, QPrinter& printer) override;
+  // The window a dialog belongs to is a widget, the printer a QPrinter.
+  std::optional<QString> GetSaveFileName(DesktopWindow parent,
+                                         const SaveFileRequest& request) override;
+  bool ShowPrintDialog(DesktopWindow parent, DesktopPrinter& printer, int minPage,
+                       int maxPage) override;
+  bool ShowPrintSetupDialog(DesktopWindow parent, DesktopPrinter& printer) override;
   void ShowHelp(std::int32_t context) override;
   bool OpenUrl(const QUrl& url) override;
   bool Launch(const QString& program, const QStringList& args) override;

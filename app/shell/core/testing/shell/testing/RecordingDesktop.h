@@ -38,8 +38,8 @@ public:
   std::deque<std::optional<QString>> saveNames;
   std::vector<SaveFileRequest> saveRequests;
   // Fill in the print and print set-up dialogs; false (or none) cancels.
-  std::function<bool(QPrinter&, int minPage, int maxPage)> printDialog;
-  std::function<bool(QPrinter&)> printSetup;
+  std::function<bool(DesktopPrinter&, int minPage, int maxPage)> printDialog;
+  std::function<bool(DesktopPrinter&)> printSetup;
 
   // ---- Help, pages and programs ----
   std::vector<std::int32_t> helpContexts;
@@ -60,7 +60,7 @@ public:
   void HelpBox(const HelpBoxRequest& box) override { helpBoxes.push_back(box); }
   void AddressBox(const AddressBoxRequest& box) override { ShowBox(PlainBox(box)); }
   void ErrorWindow(const ErrorWindowRequest& error) override { errorWindows.push_back(error); }
-  std::optional<QString> GetSaveFileName(QWidget*, const SaveFileRequest& request) override {
+  std::optional<QString> GetSaveFileName(DesktopWindow, const SaveFileRequest& request) override {
     saveRequests.push_back(request);
     if (saveNames.empty()) return std::nullopt;
     const bool chosen = saveNames.front().has_value();
@@ -69,10 +69,10 @@ public:
     if (!chosen) return std::nullopt;
     return name;
   }
-  bool ShowPrintDialog(QWidget*, QPrinter& printer, int minPage, int maxPage) override {
+  bool ShowPrintDialog(DesktopWindow, DesktopPrinter& printer, int minPage, int maxPage) override {
     return printDialog && printDialog(printer, minPage, maxPage);
   }
-  bool ShowPrintSetupDialog(QWidget*, QPrinter& printer) override {
+  bool ShowPrintSetupDialog(DesktopWindow, DesktopPrinter& printer) override {
     return printSetup && printSetup(printer);
   }
   void ShowHelp(std::int32_t context) override {
