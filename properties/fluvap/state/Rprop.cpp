@@ -178,14 +178,26 @@ StateF saturatedStart(const StateF& cold, double f, int nref) {
   return t;
 }
 
-// Fixes the state from the two givens (already in s); a pure request of a
-// rememberable pair that gave a state without diagnostics before is answered
-// from memory. The solvers start from the state of the previous request:
-// when that start gives no answer and the solver reads its start (a blend's
-// always), the state is fixed again from the start of a fresh library (every
-// member but the givens zero) and, for a pure refrigerant, from saturated
-// states across the range, until one answers, so that a state that exists
-// does not depend on the request before. False when none answers.
+// Everything a solve reads besides its start and givens, as a fresh library
+// has it: the root finders' slots of the solvers (their step direction and
+// first slope too, which a reset keeps) and the loops' errors and messages.
+void freshSolverState(Context& c) {
+  for (const std::size_t n : {std::size_t{201}, std::size_t{202}}) {
+    c.dslots[n] = IterSlot{};
+    c.slots[n] = IterSlotF{};
+  }
+  c.pureSolvers = {};
+}
+
+// Fixes the state from the two givens; a pure request of a rememberable pair
+// that gave a state without diagnostics before is answered from memory. The
+// answer is a function of the request alone: every solve starts as on a
+// first request (every member but the givens zero, the solvers' working
+// state fresh), whatever the previous request left. Where that start gives
+// no answer and a pure refrigerant's solver reads its start (every pair but T
+// with TS or P and TS or P with any other), the state is fixed again from
+// saturated states across the range, until one answers. False when none
+// answers.
 bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2, float v1,
               float v2, int& istat) {
   const bool pure = c.mxReftype == "PURE";
@@ -199,27 +211,18 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   }
   const unsigned long records = c.diagRecords;
   ++c.stateSolves;
-  // The starts in turn: the incoming state, the cold start where it differs
-  // and the saturated starts, each worked out only when the ones before it
-  // gave no answer.
-  const StateF incoming = s;
+  // The starts in turn: the cold start and the saturated starts, each worked
+  // out only when the ones before it gave no answer.
   StateF cold{};
   member(cold, idx1) = v1;
   member(cold, idx2) = v2;
-  const bool readsStart = !pure || pureSolverReadsStart(std::min(idx1, idx2), std::max(idx1, idx2));
-  const bool coldDiffers = readsStart && std::bit_cast<std::array<std::uint32_t, 9>>(s) !=
-                                             std::bit_cast<std::array<std::uint32_t, 9>>(cold);
-  const std::size_t saturated = pure && readsStart ? kStartFractions.size() : 0;
-  const std::size_t count = 1 + (coldDiffers ? 1 : 0) + saturated;
-  const auto start = [&](std::size_t k) {
-    if (k == 0) return incoming;
-    if (coldDiffers && k == 1) return cold;
-    return saturatedStart(cold, kStartFractions[k - (count - saturated)], c.mxNref);
-  };
+  const bool readsStart = pure && pureSolverReadsStart(std::min(idx1, idx2), std::max(idx1, idx2));
+  const std::size_t count = 1 + (readsStart ? kStartFractions.size() : 0);
   bool ok = false;
   for (std::size_t k = 0; k < count && !ok; ++k) {
-    s = start(k);
+    s = k == 0 ? cold : saturatedStart(cold, kStartFractions[k - 1], c.mxNref);
     istat = 0;
+    freshSolverState(c);
     if (k + 1 == count) {
       // The last start: a run stop abandons the request.
       STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
@@ -227,8 +230,6 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       try {
         STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
       } catch (const RunStop&) {
-        resetIterSlotD(201);
-        resetIterSlotD(202);
         continue;
       }
     }
