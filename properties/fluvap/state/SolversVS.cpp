@@ -278,6 +278,18 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
       s.TS, s.V, [sph](double t) { return vSph(t, sph); },
       Loop{-200.0, ta, 1e-05, "V 2-PH", c.sub, "TS    ", 1}, c.caller, c.iprt, c.error, c.message,
       &lastTs);
+  if (!messageBlank(c.message) &&
+      ((s.V - vLiq(ta)) * (vSph(ta, sph) - s.V) >= 0.0 ||
+       std::fabs(s.V - vLiq(ta)) <= 1e-05 * s.V)) {
+    // V at the bubble line, TA: between the liquid's volume there and the
+    // volume along the superheat line at TA (whose quality is 0 only within
+    // the bubble-line search's tolerance). There the volume along the line
+    // rises with the vapour's, thousands of times the liquid's, so steeply
+    // that no step of the loop, nor TA's own tolerance, resolves the few
+    // millionths of a degree where it meets V: TA is the state's TS.
+    s.TS = lastTs = ta;
+    c.message.assign(240, ' ');
+  }
   s.P = PSATX8(lastTs);
   const double hG = HGX8(lastTs), hL = HLX8(lastTs), vL = vLiq(lastTs), vG = SVXX8(lastTs, s.P);
   s.H = hSph(lastTs, sph);
