@@ -336,9 +336,12 @@ void belowSuperheat79(StateD& s, double sph, const Call& c) {
   solveFor(
       s.TS, s.S, [sph](double t) { return sSph(t, sph); },
       Loop{-200.0, c.tcrit, 3e-06, "S     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
-      c.message, &lastTs);
-  const double hL = HLX8(lastTs), hG = HGX8(lastTs), sL = SLX8(lastTs), sG = SGX8(lastTs);
-  s.H = hSph(lastTs, sph);
+      c.message);
+  // H and X at the final TS: where S hardly changes along the superheat line
+  // the closing step moves TS by degrees, and the last pass's H and X would
+  // belong to another state.
+  const double hL = HLX8(s.TS), hG = HGX8(s.TS), sL = SLX8(s.TS), sG = SGX8(s.TS);
+  s.H = hSph(s.TS, sph);
   s.X = (s.H - hL) / (hG - hL);
   if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
   s.T = s.TS;
