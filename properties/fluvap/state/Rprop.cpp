@@ -172,8 +172,8 @@ bool answers(const StateF& s, int istat, int idx1, float v1, int idx2, float v2)
 constexpr std::array<double, 4> kStartFractions{0.995, 0.97, 0.5, 0.25};
 
 // The cold start with TS at fraction f of that span and P its saturation
-// pressure (the givens are set again after); a blend's start is the two-phase state of quality 0.5 there, whose
-// quality the blend solvers that iterate on it start from.
+// pressure (the givens are set again after); a blend's start is the two-phase state of quality 0.5
+// there, whose quality the blend solvers that iterate on it start from.
 StateF saturatedStart(const Context& c, const StateF& cold, double f) {
   StateF t = cold;
   if (c.mxReftype == "PURE") {
@@ -230,8 +230,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   StateF cold{};
   member(cold, idx1) = v1;
   member(cold, idx2) = v2;
-  const bool readsStart =
-      !pure || pureSolverReadsStart(std::min(idx1, idx2), std::max(idx1, idx2));
+  const bool readsStart = !pure || pureSolverReadsStart(std::min(idx1, idx2), std::max(idx1, idx2));
   const std::size_t count = 1 + (readsStart ? kStartFractions.size() : 0);
   bool ok = false;
   for (std::size_t k = 0; k < count && !ok; ++k) {

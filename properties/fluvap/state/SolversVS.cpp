@@ -121,37 +121,37 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
   double hL = 0.0, hG = 0.0, gL = 0.0, gG = 0.0;
   bool vapour = false, capped = false;
   const auto pass = [&](double ts, double& y, double& yc, Loop& l) {
-        if (volume) s.P = PSATX8(ts);
-        hG = HGX8(ts);
-        hL = HLX8(ts);
-        s.H = hL - cpLSub(ts) * sc;
-        s.X = (s.H - hL) / (hG - hL);
-        y = given;
-        vapour = !(hG > s.H);
-        if (!vapour) {
-          gL = q.liquid(ts);
-          gG = q.saturatedVapour(ts, s.P);
-          yc = gL + s.X * (gG - gL);
-          l.yname = first.yname;
-          l.xname = "TS    ";
-          l.pertmn = 0.0001;
-          return true;
-        }
-        s.T = volume ? ts + s.SPH : ts;
-        Loop inner{ts, 600.0, 0.0002, "H VAP ", first.subname};
-        inner.n = 202;
-        const double p = s.P;
-        if (!vapourPass(
-                s.T, ts, s.H, [ts](double t) { return HSVX8(t, ts); },
-                [&q, ts, p](double t) { return q.vapour(t, ts, p); }, inner, c.caller, c.iprt,
-                solverScratch(Scratch::VapourTemperature), c.istat, capped, yc))
-          return false;
-        if (volume) s.SPH = s.T - ts;
-        l.yname = vapName;
-        l.xname = "TS     ";
-        l.pertmn = 1e-05;
-        return true;
-      };
+    if (volume) s.P = PSATX8(ts);
+    hG = HGX8(ts);
+    hL = HLX8(ts);
+    s.H = hL - cpLSub(ts) * sc;
+    s.X = (s.H - hL) / (hG - hL);
+    y = given;
+    vapour = !(hG > s.H);
+    if (!vapour) {
+      gL = q.liquid(ts);
+      gG = q.saturatedVapour(ts, s.P);
+      yc = gL + s.X * (gG - gL);
+      l.yname = first.yname;
+      l.xname = "TS    ";
+      l.pertmn = 0.0001;
+      return true;
+    }
+    s.T = volume ? ts + s.SPH : ts;
+    Loop inner{ts, 600.0, 0.0002, "H VAP ", first.subname};
+    inner.n = 202;
+    const double p = s.P;
+    if (!vapourPass(
+            s.T, ts, s.H, [ts](double t) { return HSVX8(t, ts); },
+            [&q, ts, p](double t) { return q.vapour(t, ts, p); }, inner, c.caller, c.iprt,
+            solverScratch(Scratch::VapourTemperature), c.istat, capped, yc))
+      return false;
+    if (volume) s.SPH = s.T - ts;
+    l.yname = vapName;
+    l.xname = "TS     ";
+    l.pertmn = 1e-05;
+    return true;
+  };
   bool done = iteratePasses(s.TS, pass, first, c.caller, c.iprt, c.error, c.message);
   if (done && vapour && capped) {
     // The loop ended on a vapour held at 600 F: a vapour of this subcooling
@@ -278,9 +278,8 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
       s.TS, s.V, [sph](double t) { return vSph(t, sph); },
       Loop{-200.0, ta, 1e-05, "V 2-PH", c.sub, "TS    ", 1}, c.caller, c.iprt, c.error, c.message,
       &lastTs);
-  if (!messageBlank(c.message) &&
-      ((s.V - vLiq(ta)) * (vSph(ta, sph) - s.V) >= 0.0 ||
-       std::fabs(s.V - vLiq(ta)) <= 1e-05 * s.V)) {
+  if (!messageBlank(c.message) && ((s.V - vLiq(ta)) * (vSph(ta, sph) - s.V) >= 0.0 ||
+                                   std::fabs(s.V - vLiq(ta)) <= 1e-05 * s.V)) {
     // V at the bubble line, TA: between the liquid's volume there and the
     // volume along the superheat line at TA (whose quality is 0 only within
     // the bubble-line search's tolerance). There the volume along the line

@@ -71,7 +71,8 @@ int extrapolatedGiven(Region r, int i, int j) {
 // vapours at two saturation temperatures, and inside the dome H with SPH
 // meets the line of that superheat twice.
 bool twins(Region r, int i, int j) {
-  if (r == Region::Liquid) return (j == kSPH && (i == kT || i == kH || i == kV)) || (i == kSPH && j == kS);
+  if (r == Region::Liquid)
+    return (j == kSPH && (i == kT || i == kH || i == kV)) || (i == kSPH && j == kS);
   if (r == Region::Vapour) return i == kH && j == kX;
   return i == kH && j == kSPH;
 }
@@ -192,7 +193,8 @@ TEST_P(RoundTrip, EveryPairGivesTheSameState) {
         // The twin: both givens read back, and the state its TS and X fix.
         EXPECT_TRUE(readsBack(i, at(got, i), at(ref, i)) && readsBack(j, at(got, j), at(ref, j)))
             << pair << ": " << off;
-        const std::string offOwn = departure(got, stateOf(name, "TS", "X", at(got, kTS), at(got, kX)));
+        const std::string offOwn =
+            departure(got, stateOf(name, "TS", "X", at(got, kTS), at(got, kX)));
         EXPECT_TRUE(offOwn.empty()) << pair << " against its own TS and X: " << offOwn;
         ++twin;
         continue;
