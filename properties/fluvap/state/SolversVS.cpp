@@ -73,8 +73,13 @@ template <class F> double firstCrossingAbove(double t, double tcrit, F f) {
 template <class F, class G>
 bool vapourPass(double& t, double ts, double y, F f, G g, const Loop& l, const std::string& caller,
                 int iprt, SolverScratch& scratch, int& istat, bool& capped, double& gt) {
-  solveFor(t, y, f, l, caller, iprt, scratch.error, scratch.message);
-  capped = !messageBlank(scratch.message) && t >= 600.0;
+  // After a pass held at 600 F, one evaluation there tells whether this one
+  // is too, without a loop that runs into its bound.
+  capped = t >= 600.0 && f(600.0) < y;
+  if (!capped) {
+    solveFor(t, y, f, l, caller, iprt, scratch.error, scratch.message);
+    capped = !messageBlank(scratch.message) && t >= 600.0;
+  }
   if (capped) {
     t = 600.0;
     const double f1 = f(600.0), f0 = f(599.0), g1 = g(600.0), g0 = g(599.0);
@@ -89,23 +94,17 @@ bool vapourPass(double& t, double ts, double y, F f, G g, const Loop& l, const s
   return true;
 }
 
-// The highest saturation temperature below ts, down to -200 F, at which
-// within holds (found by a march of 200 steps and a bisection), where it
-// does not hold at ts; nothing when it holds nowhere.
+// A saturation temperature below ts where within turns from holding (below)
+// to not holding (above), found by bisection from -200 F, where it must
+// hold, to ts, where it does not; nothing when it does not hold at -200 F.
 template <class W> std::optional<double> highestWithin(double ts, W within) {
-  constexpr int kSteps = 200;
-  const double step = (ts + 200.0) / kSteps;
-  for (int k = 1; k <= kSteps; ++k) {
-    const double u = ts - k * step;
-    if (!within(u)) continue;
-    double lo = u, hi = u + step;
-    for (int i = 0; i < 40; ++i) {
-      const double m = 0.5 * (lo + hi);
-      (within(m) ? lo : hi) = m;
-    }
-    return lo;
+  double lo = -200.0, hi = ts;
+  if (!within(lo)) return std::nullopt;
+  for (int i = 0; i < 40; ++i) {
+    const double m = 0.5 * (lo + hi);
+    (within(m) ? lo : hi) = m;
   }
-  return std::nullopt;
+  return lo;
 }
 
 // V or S (q; o the other) with a negative subcooling sc: a loop on TS whose
