@@ -83,18 +83,7 @@ bool names(Region r, int i, int j) {
   return true;
 }
 
-class ShippedBlend : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ::setenv(kTablesVariable, FLUVAP_SOURCE_TABLES, 1);
-    clearBlendCache();
-    resetContext();
-  }
-  void TearDown() override {
-    ::unsetenv(kTablesVariable);
-    clearBlendCache();
-  }
-};
+using test::ShippedBlend;
 
 class BlendRoundTrip : public ShippedBlend, public ::testing::WithParamInterface<Origin> {};
 

@@ -66,18 +66,7 @@ void freshLibrary() {
   ctx().blendCache = tables;
 }
 
-class SameAnswer : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ::setenv(kTablesVariable, FLUVAP_SOURCE_TABLES, 1);
-    clearBlendCache();
-    resetContext();
-  }
-  void TearDown() override {
-    ::unsetenv(kTablesVariable);
-    clearBlendCache();
-  }
-};
+using SameAnswer = test::ShippedBlend;
 
 // Requests that depended on the one before: refused on the first request of a
 // run and answered after another one, or the other way round, or answered on
