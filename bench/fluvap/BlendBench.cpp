@@ -47,6 +47,13 @@ void BM_Blend_HugeEnthalpyRefused(benchmark::State& state) {
     benchmark::DoNotOptimize(call("T", "H", "P", 40.0f, -1.0e10f));
 }
 
+// An enthalpy below the liquid's at T, within the tables' span: refused
+// after the solver's own start and the saturated starts.
+void BM_Blend_LiquidEnthalpyRefused(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(call("T", "H", "P", 40.0f, 10.0f));
+}
+
 } // namespace
 
 BENCHMARK(BM_Blend_FirstCall)->Unit(benchmark::kMillisecond);
@@ -54,3 +61,4 @@ BENCHMARK(BM_Blend_Repeated_TS_to_P)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_Repeated_TP_to_V)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_Repeated_PH_to_T)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_HugeEnthalpyRefused)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Blend_LiquidEnthalpyRefused)->Unit(benchmark::kMicrosecond);

@@ -41,6 +41,27 @@ void BM_Rprop_TS_to_P_Sweep(benchmark::State& state) {
   }
 }
 
+// Requests whose solvers read their start, on another refrigerant: each
+// starts as the first request of a run. A vapour by V and S (R-22, dew point
+// -82 F, 540 F), and a subcooling with an entropy of no state within 600 F,
+// refused after every start.
+void runR22(benchmark::State& state, const char* g1, const char* g2, float v1, float v2) {
+  for (auto _ : state) {
+    char name[] = "r22", want[] = "T";
+    std::string a = g1, b = g2;
+    float pval[3] = {v1, v2, 0.0f};
+    Rprop(name, a.data(), b.data(), want, 3, static_cast<int>(a.size()), static_cast<int>(b.size()),
+          1, pval);
+    benchmark::DoNotOptimize(pval[2]);
+  }
+}
+void BM_Rprop_R22_VS_Vapour(benchmark::State& state) {
+  runR22(state, "V", "S", 27.9139f, 0.418216f);
+}
+void BM_Rprop_R22_SUB_S_Refused(benchmark::State& state) {
+  runR22(state, "SUB", "S", -600.0f, 0.5f);
+}
+
 void BM_SATTdll_R134a(benchmark::State& state) {
   std::string hfld =
       (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "r134a.fld").string();
@@ -69,3 +90,5 @@ BENCHMARK(BM_Rprop_TS_to_P);
 BENCHMARK(BM_Rprop_TS_to_P_Sweep);
 BENCHMARK(BM_Rprop_P_to_TS);
 BENCHMARK(BM_Rprop_TP_to_V);
+BENCHMARK(BM_Rprop_R22_VS_Vapour);
+BENCHMARK(BM_Rprop_R22_SUB_S_Refused)->Unit(benchmark::kMicrosecond);

@@ -36,6 +36,28 @@ constexpr HSGiven kGivenS{
     kS,      &StateF::S, sLiquid,  SVMX,     sx,        [](StateF& s) { s.H = HLMX(s.T, 0.0f); },
     3.0e-7f, "S VAP ",   "S LIQ ", "S 2PH ", "TS     ", VapourClose::Strict};
 
+// A state on the bubble line by a negative superheat sph and H or S: the
+// outer loop of SPH with H or S meets there its passes of the liquid below
+// and of the two-phase states above, each with a loop of its own within, and
+// the given varies by more between neighbouring passes than the loop's
+// tolerance. Where the outer loop did not converge, the saturation
+// temperature whose bubble-point superheat is sph, if its saturated liquid
+// has the given within twenty times the loop's tolerance, is the state's
+// (X 0, T TS, in s); false when there is none.
+bool bubbleLine(const HSGiven& g, StateF& s, float sph, float given, float tcrit,
+                const std::string& caller, const char* sub, int iprt) {
+  float ts = s.TS;
+  const Result r = iterateTo(
+      ts, sph, [](float t) { return SPH2MX(t, 0.0f); },
+      tLoop("TS    ", kLowestT, tcrit, 1.0e-4f, "SPH   ", 0, 202), caller, sub, iprt);
+  if (!r.ok() || !(kLowestT < ts && ts < tcrit) ||
+      !(std::fabs(g.liquid(ts) - given) <= 20.0f * g.tol))
+    return false;
+  s.TS = s.T = ts;
+  s.X = 0.0f;
+  return true;
+}
+
 // SPH with H or S. Status 6 unless a check below sets another.
 void solveSphWith(const HSGiven& g, StateF& s, float pcrit, float tcrit, const std::string& caller,
                   const char* sub, int iprt, int& istat) {
@@ -72,6 +94,10 @@ void solveSphWith(const HSGiven& g, StateF& s, float pcrit, float tcrit, const s
         }
       },
       tLoop(g.sphOuterName, kLowestT, tcrit, g.tol, g.twoName), caller, sub, iprt);
+  if (!outer.ok() && bubbleLine(g, s, sph, given, tcrit, caller, sub, iprt)) {
+    twoPhaseForms(s, keep);
+    return;
+  }
   if (liquid) {
     if (failedFromLow(inner, s.T, kLowestT, s.TS, istat)) return;
     if (failed(outer, s.TS, kLowestT, tcrit, istat)) return;

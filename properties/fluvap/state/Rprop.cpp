@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "BlendGrid.h"
+#include "BlendTables.h"
 #include "Catalogue.h"
 #include "Context.h"
 #include "Correlations.h"
@@ -161,31 +163,55 @@ bool answers(const StateF& s, int istat, int idx1, float v1, int idx2, float v2)
   return readsBack(idx1, member(copy, idx1), v1) && readsBack(idx2, member(copy, idx2), v2);
 }
 
-// Saturation temperatures of the further starts of a pure solve, as
-// fractions of the span from -150 F to the critical temperature: the loops
-// on TS start from the incoming TS and P, and a state near the critical
-// point, say, is found only from a start near it.
+// Saturation temperatures of the further starts of a solve, as fractions of
+// the span from -150 F (a blend: its tables' first saturation temperature)
+// to the critical temperature (a blend: the lower of it and its tables' last
+// saturation temperature): the loops on TS start from the incoming TS and P,
+// and a state near the critical point, say, is found only from a start near
+// it.
 constexpr std::array<double, 4> kStartFractions{0.995, 0.97, 0.5, 0.25};
 
 // The cold start with TS at fraction f of that span and P its saturation
-// pressure.
-StateF saturatedStart(const StateF& cold, double f, int nref) {
-  const double tcrit = static_cast<double>(TCRITX(nref));
-  const double ts = -150.0 + f * (tcrit + 150.0);
+// pressure (the givens are set again after); a blend's start is the two-phase state of quality 0.5
+// there, whose quality the blend solvers that iterate on it start from.
+StateF saturatedStart(const Context& c, const StateF& cold, double f) {
   StateF t = cold;
-  t.TS = static_cast<float>(ts);
-  t.P = static_cast<float>(PSATX8(ts));
+  if (c.mxReftype == "PURE") {
+    const double tcrit = static_cast<double>(TCRITX(c.mxNref));
+    const double ts = -150.0 + f * (tcrit + 150.0);
+    t.TS = static_cast<float>(ts);
+    t.P = static_cast<float>(PSATX8(ts));
+    return t;
+  }
+  float tcrit = 0.0f;
+  TCRITMX(tcrit);
+  const float lo = c.mxBlend->satt1, hi = std::min(tcrit, c.mxBlend->satt2);
+  t.TS = lo + static_cast<float>(f) * (hi - lo);
+  t.X = 0.5f;
+  t.P = PSATMX(t.TS, t.X);
   return t;
 }
 
-// Fixes the state from the two givens (already in s); a pure request of a
-// rememberable pair that gave a state without diagnostics before is answered
-// from memory. The solvers start from the state of the previous request:
-// when that start gives no answer and the solver reads its start (a blend's
-// always), the state is fixed again from the start of a fresh library (every
-// member but the givens zero) and, for a pure refrigerant, from saturated
-// states across the range, until one answers, so that a state that exists
-// does not depend on the request before. False when none answers.
+// Everything a solve reads besides its start and givens, as a fresh library
+// has it: the root finders' slots of the solvers (their step direction and
+// first slope too, which a reset keeps) and the loops' errors and messages.
+void freshSolverState(Context& c) {
+  for (const std::size_t n : {std::size_t{201}, std::size_t{202}}) {
+    c.dslots[n] = IterSlot{};
+    c.slots[n] = IterSlotF{};
+  }
+  c.pureSolvers = {};
+}
+
+// Fixes the state from the two givens; a pure request of a rememberable pair
+// that gave a state without diagnostics before is answered from memory. The
+// answer is a function of the request alone: every solve starts as on a
+// first request (every member but the givens zero, the solvers' working
+// state fresh), whatever the previous request left. Where that start gives
+// no answer and the solver reads its start (a blend's always; a pure
+// refrigerant's for every pair but T with TS or P and TS or P with any
+// other), the state is fixed again from saturated states across the range,
+// until one answers. False when none answers.
 bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2, float v1,
               float v2, int& istat) {
   const bool pure = c.mxReftype == "PURE";
@@ -199,36 +225,30 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   }
   const unsigned long records = c.diagRecords;
   ++c.stateSolves;
-  // The starts in turn: the incoming state, the cold start where it differs
-  // and the saturated starts, each worked out only when the ones before it
-  // gave no answer.
-  const StateF incoming = s;
+  // The starts in turn: the cold start and the saturated starts, each worked
+  // out only when the ones before it gave no answer.
   StateF cold{};
   member(cold, idx1) = v1;
   member(cold, idx2) = v2;
   const bool readsStart = !pure || pureSolverReadsStart(std::min(idx1, idx2), std::max(idx1, idx2));
-  const bool coldDiffers = readsStart && std::bit_cast<std::array<std::uint32_t, 9>>(s) !=
-                                             std::bit_cast<std::array<std::uint32_t, 9>>(cold);
-  const std::size_t saturated = pure && readsStart ? kStartFractions.size() : 0;
-  const std::size_t count = 1 + (coldDiffers ? 1 : 0) + saturated;
-  const auto start = [&](std::size_t k) {
-    if (k == 0) return incoming;
-    if (coldDiffers && k == 1) return cold;
-    return saturatedStart(cold, kStartFractions[k - (count - saturated)], c.mxNref);
-  };
+  const std::size_t count = 1 + (readsStart ? kStartFractions.size() : 0);
   bool ok = false;
   for (std::size_t k = 0; k < count && !ok; ++k) {
-    s = start(k);
     istat = 0;
+    freshSolverState(c);
+    const auto solve = [&] {
+      s = k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
+      member(s, idx1) = v1;
+      member(s, idx2) = v2;
+      STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
+    };
     if (k + 1 == count) {
       // The last start: a run stop abandons the request.
-      STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
+      solve();
     } else {
       try {
-        STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
+        solve();
       } catch (const RunStop&) {
-        resetIterSlotD(201);
-        resetIterSlotD(202);
         continue;
       }
     }

@@ -61,6 +61,52 @@ template <class F> double firstCrossingAbove(double t, double tcrit, F f) {
   return t;
 }
 
+// A superheated pass of an outer loop on TS: the vapour temperature t above
+// ts where f, rising with t along the isobar of ts, takes the value y (the
+// inner loop), and the outer loop's value g there (gt). Where the vapour at
+// 600 F, the inner loop's bound, still falls short of y (capped), T stays
+// 600 F and gt continues g beyond it along the isobar, linear in f from
+// 599 F and 600 F to where f reaches y: the outer loop's function goes on
+// smoothly, without a root of its own, to the saturation temperatures
+// where the state lies, as from a start near it. False when the solver must
+// return with ISTAT 1.
+template <class F, class G>
+bool vapourPass(double& t, double ts, double y, F f, G g, const Loop& l, const std::string& caller,
+                int iprt, SolverScratch& scratch, int& istat, bool& capped, double& gt) {
+  // After a pass held at 600 F, one evaluation there tells whether this one
+  // is too, without a loop that runs into its bound.
+  capped = t >= 600.0 && f(600.0) < y;
+  if (!capped) {
+    solveFor(t, y, f, l, caller, iprt, scratch.error, scratch.message);
+    capped = !messageBlank(scratch.message) && t >= 600.0;
+  }
+  if (capped) {
+    t = 600.0;
+    const double f1 = f(600.0), f0 = f(599.0), g1 = g(600.0), g0 = g(599.0);
+    gt = g1 + (y - f1) * (g1 - g0) / (f1 - f0);
+    return true;
+  }
+  // A vapour at 600 F itself: the closing step of a converged loop does not
+  // carry T past the bound.
+  t = std::min(t, 600.0);
+  if (failed(scratch.message, t, ts, 600.0, istat)) return false;
+  gt = g(t);
+  return true;
+}
+
+// A saturation temperature below ts where within turns from holding (below)
+// to not holding (above), found by bisection from -200 F, where it must
+// hold, to ts, where it does not; nothing when it does not hold at -200 F.
+template <class W> std::optional<double> highestWithin(double ts, W within) {
+  double lo = -200.0, hi = ts;
+  if (!within(lo)) return std::nullopt;
+  for (int i = 0; i < 40; ++i) {
+    const double m = 0.5 * (lo + hi);
+    (within(m) ? lo : hi) = m;
+  }
+  return lo;
+}
+
 // V or S (q; o the other) with a negative subcooling sc: a loop on TS whose
 // passes are two-phase (the given by the lever rule at the quality of that
 // subcooling) or superheated (an inner loop on T for the enthalpy of that
@@ -72,36 +118,59 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
   const double given = s.*q.field;
   s.SPH = 0.0;
   double hL = 0.0, hG = 0.0, gL = 0.0, gG = 0.0;
-  bool vapour = false;
-  const bool done = iteratePasses(
-      s.TS,
-      [&](double ts, double& y, double& yc, Loop& l) {
-        if (volume) s.P = PSATX8(ts);
-        hG = HGX8(ts);
-        hL = HLX8(ts);
-        s.H = hL - cpLSub(ts) * sc;
-        s.X = (s.H - hL) / (hG - hL);
-        y = given;
-        vapour = !(hG > s.H);
-        if (!vapour) {
-          gL = q.liquid(ts);
-          gG = q.saturatedVapour(ts, s.P);
-          yc = gL + s.X * (gG - gL);
-          l.yname = first.yname;
-          l.xname = "TS    ";
-          l.pertmn = 0.0001;
-          return true;
-        }
-        s.T = volume ? ts + s.SPH : ts;
-        if (!vapourTemperature(s, s.H, first.subname, c.caller, c.iprt, c.istat, 202)) return false;
-        yc = q.vapour(s.T, ts, s.P);
-        if (volume) s.SPH = s.T - ts;
-        l.yname = vapName;
-        l.xname = "TS     ";
-        l.pertmn = 1e-05;
-        return true;
-      },
-      first, c.caller, c.iprt, c.error, c.message);
+  bool vapour = false, capped = false;
+  const auto pass = [&](double ts, double& y, double& yc, Loop& l) {
+    if (volume) s.P = PSATX8(ts);
+    hG = HGX8(ts);
+    hL = HLX8(ts);
+    s.H = hL - cpLSub(ts) * sc;
+    s.X = (s.H - hL) / (hG - hL);
+    y = given;
+    vapour = !(hG > s.H);
+    if (!vapour) {
+      gL = q.liquid(ts);
+      gG = q.saturatedVapour(ts, s.P);
+      yc = gL + s.X * (gG - gL);
+      l.yname = first.yname;
+      l.xname = "TS    ";
+      l.pertmn = 0.0001;
+      return true;
+    }
+    s.T = volume ? ts + s.SPH : ts;
+    Loop inner{ts, 600.0, 0.0002, "H VAP ", first.subname};
+    inner.n = 202;
+    const double p = s.P;
+    if (!vapourPass(
+            s.T, ts, s.H, [ts](double t) { return HSVX8(t, ts); },
+            [&q, ts, p](double t) { return q.vapour(t, ts, p); }, inner, c.caller, c.iprt,
+            solverScratch(Scratch::VapourTemperature), c.istat, capped, yc))
+      return false;
+    if (volume) s.SPH = s.T - ts;
+    l.yname = vapName;
+    l.xname = "TS     ";
+    l.pertmn = 1e-05;
+    return true;
+  };
+  bool done = iteratePasses(s.TS, pass, first, c.caller, c.iprt, c.error, c.message);
+  if (done && vapour && capped) {
+    // The loop ended on a vapour held at 600 F: a vapour of this subcooling
+    // beyond 600 F, which may have a twin within range at a lower
+    // saturation temperature. Once more, below the saturation temperatures
+    // where the vapour of the subcooling's enthalpy lies above 600 F.
+    const auto within = [sc](double u) {
+      const double h = HLX8(u) - cpLSub(u) * sc;
+      return HGX8(u) > h || HSVX8(600.0, u) >= h;
+    };
+    if (const std::optional<double> top = highestWithin(s.TS, within)) {
+      Loop below = first;
+      below.xhigh = *top;
+      resetIterSlotD(first.n);
+      s.TS = *top;
+      s.SPH = 0.0;
+      capped = false;
+      done = iteratePasses(s.TS, pass, below, c.caller, c.iprt, c.error, c.message);
+    }
+  }
   if (!done) return;
   if (!vapour) {
     const double ts = s.TS;
@@ -116,6 +185,11 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
     return;
   }
   if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  if (capped) {
+    // The vapour of the given enthalpy lies above 600 F.
+    c.istat = 1;
+    return;
+  }
   if (!volume) s.P = PSATX8(s.TS);
   s.*o.field = o.vapour(s.T, s.TS, s.P);
   s.SPH = s.T - s.TS;
@@ -203,6 +277,17 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
       s.TS, s.V, [sph](double t) { return vSph(t, sph); },
       Loop{-200.0, ta, 1e-05, "V 2-PH", c.sub, "TS    ", 1}, c.caller, c.iprt, c.error, c.message,
       &lastTs);
+  if (!messageBlank(c.message) && ((s.V - vLiq(ta)) * (vSph(ta, sph) - s.V) >= 0.0 ||
+                                   std::fabs(s.V - vLiq(ta)) <= 1e-05 * s.V)) {
+    // V at the bubble line, TA: between the liquid's volume there and the
+    // volume along the superheat line at TA (whose quality is 0 only within
+    // the bubble-line search's tolerance). There the volume along the line
+    // rises with the vapour's, thousands of times the liquid's, so steeply
+    // that no step of the loop, nor TA's own tolerance, resolves the few
+    // millionths of a degree where it meets V: TA is the state's TS.
+    s.TS = lastTs = ta;
+    c.message.assign(240, ' ');
+  }
   s.P = PSATX8(lastTs);
   const double hG = HGX8(lastTs), hL = HLX8(lastTs), vL = vLiq(lastTs), vG = SVXX8(lastTs, s.P);
   s.H = hSph(lastTs, sph);
@@ -249,9 +334,12 @@ void belowSuperheat79(StateD& s, double sph, const Call& c) {
   solveFor(
       s.TS, s.S, [sph](double t) { return sSph(t, sph); },
       Loop{-200.0, c.tcrit, 3e-06, "S     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
-      c.message, &lastTs);
-  const double hL = HLX8(lastTs), hG = HGX8(lastTs), sL = SLX8(lastTs), sG = SGX8(lastTs);
-  s.H = hSph(lastTs, sph);
+      c.message);
+  // H and X at the final TS: where S hardly changes along the superheat line
+  // the closing step moves TS by degrees, and the last pass's H and X would
+  // belong to another state.
+  const double hL = HLX8(s.TS), hG = HGX8(s.TS), sL = SLX8(s.TS), sG = SGX8(s.TS);
+  s.H = hSph(s.TS, sph);
   s.X = (s.H - hL) / (hG - hL);
   if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
   s.T = s.TS;
@@ -391,7 +479,7 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   s.TS = std::min(warmStartTS(ts0, p0, pcrit, tcrit), tl);
   s.T = tl;
   double sL = 0.0, sG = 0.0, vL = 0.0, vG = 0.0;
-  bool vapour = false;
+  bool vapour = false, capped = false;
   Loop first{-200.0, tl, 1e-06, "X 2PH ", sub, "TS    "};
   first.n = 202;
   first.pertmn = 1e-05;
@@ -414,14 +502,13 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       return true;
     }
     s.T = std::max(s.T, ts);
-    auto& [innerError, innerMessage] = solverScratch(Scratch::Dsr69Inner);
-    const double sv = s.S;
-    solveFor(
-        s.T, sv, [ts](double t) { return SSVX8(t, ts); }, Loop{ts, 600.0, 3e-06, "S VAP ", sub},
-        caller, iprt, innerError, innerMessage);
-    if (failed(innerMessage, s.T, ts, 600.0, istat)) return false;
+    const double p = s.P;
+    if (!vapourPass(
+            s.T, ts, s.S, [ts](double t) { return SSVX8(t, ts); },
+            [p](double t) { return SVXX8(t, p); }, Loop{ts, 600.0, 3e-06, "S VAP ", sub}, caller,
+            iprt, solverScratch(Scratch::Dsr69Inner), istat, capped, yc))
+      return false;
     y = s.V;
-    yc = SVXX8(s.T, s.P);
     l.tol = 1e-05;
     l.itypee = 1;
     l.yname = "V VAP ";
@@ -429,7 +516,27 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     return true;
   };
   bool done = iteratePasses(s.TS, pass, first, caller, iprt, error, message);
-  if (!done || !messageBlank(message)) {
+  // No state: a loop that did not end, did not converge, or ended on a vapour
+  // held at 600 F.
+  const auto none = [&] { return !done || !messageBlank(message) || (vapour && capped); };
+  if (done && vapour && capped) {
+    // A vapour of this volume and entropy beyond 600 F, which may have a
+    // twin within range at a lower saturation temperature: once more, below
+    // the saturation temperatures where the vapour of the given S lies above
+    // 600 F.
+    const double given = s.S;
+    const auto within = [given](double u) { return SSVX8(600.0, u) >= given; };
+    if (const std::optional<double> top = highestWithin(s.TS, within)) {
+      Loop below = first;
+      below.xhigh = *top;
+      resetIterSlotD(first.n);
+      s.TS = *top;
+      s.T = tl;
+      capped = false;
+      done = iteratePasses(s.TS, pass, below, caller, iprt, error, message);
+    }
+  }
+  if (none()) {
     // For a small superheat the residual of the vapour passes has the sign
     // of the state's only within the few degrees between the saturated
     // vapour of the given S and the state, which a loop from afar can step
@@ -441,7 +548,7 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     constexpr int kSteps = 200;
     const double step = (tl + 200.0) / kSteps;
     bool below = beyondDew(-200.0) <= 0.0;
-    for (int k = 1; k <= kSteps && (!done || !messageBlank(message)); ++k) {
+    for (int k = 1; k <= kSteps && none(); ++k) {
       const double u = -200.0 + k * step;
       const bool wasBelow = below;
       below = beyondDew(u) <= 0.0;
@@ -461,6 +568,11 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     }
   }
   if (!done || failed(message, s.TS, -200.0, tl, istat)) return;
+  if (vapour && capped) {
+    // The vapour of the given entropy lies above 600 F.
+    istat = 1;
+    return;
+  }
   const double hG = HGX8(s.TS), hL = HLX8(s.TS);
   if (vapour) {
     s.H = HSVX8(s.T, s.TS);

@@ -21,6 +21,11 @@
 // - A vapour with its dew point near the critical temperature (from about
 //   140 F), V with SUB: its subcooling has a two-phase twin of the same
 //   volume; no state of the set is there.
+//
+// Pairs that name two states of the set, checked as twins: a vapour's H with
+// X, and above the critical temperature T with X. Each request starts as the
+// first request of a run, whatever came before, so such a pair gives one of
+// the two every time: the state, or its twin, which reads both givens back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,20 +83,18 @@ bool names(Region r, int i, int j) {
   return true;
 }
 
-class ShippedBlend : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ::setenv(kTablesVariable, FLUVAP_SOURCE_TABLES, 1);
-    clearBlendCache();
-    resetContext();
-  }
-  void TearDown() override {
-    ::unsetenv(kTablesVariable);
-    clearBlendCache();
-  }
-};
+using test::ShippedBlend;
 
 class BlendRoundTrip : public ShippedBlend, public ::testing::WithParamInterface<Origin> {};
+
+// The critical temperature of the shipped tables, F.
+constexpr float kCriticalT = 187.15f;
+
+bool twins(Region r, const State& ref, int i, int j) {
+  return r == Region::Vapour && j == kX && (i == kH || (i == kT && at(ref, kT) > kCriticalT));
+}
+
+std::string readBack(const State& s, int i1, float v1, int i2, float v2);
 
 TEST_P(BlendRoundTrip, EveryPairGivesTheSameState) {
   const Origin& o = GetParam();
@@ -119,6 +122,10 @@ TEST_P(BlendRoundTrip, EveryPairGivesTheSameState) {
       ++checked;
       if (real(got)) ++answered;
       const std::string off = departure(got, ref);
+      if (!off.empty() && twins(o.region, ref, i, j)) {
+        EXPECT_EQ(readBack(got, i, at(ref, i), j, at(ref, j)), "") << code(i) << "+" << code(j);
+        continue;
+      }
       EXPECT_TRUE(off.empty()) << code(i) << "+" << code(j) << ": " << off;
     }
   // 35 pairs name a vapour, 34 a two-phase state, 28 a liquid; each answers.
@@ -141,8 +148,9 @@ std::vector<Origin> origins() {
 
 INSTANTIATE_TEST_SUITE_P(R407C, BlendRoundTrip, ::testing::ValuesIn(origins()));
 
-// The two pairs left out above for having two states: each state of the pair
-// is the answer when the previous request lies near it.
+// The two pairs left out above for having two states: the answer is one of
+// them, the same whatever request came before, even one that lies at the
+// other.
 TEST_F(ShippedBlend, TwinStates) {
   // A liquid 5 F below its bubble point at -40 F, and the two-phase state at
   // its own temperature with its superheat.
@@ -153,10 +161,14 @@ TEST_F(ShippedBlend, TwinStates) {
   EXPECT_EQ(at(dome, kT), t);
   EXPECT_GT(at(dome, kX), 0.0f);
   EXPECT_LT(at(dome, kX), 0.05f);
+  resetContext();
+  const State first = stateOf("T", "SPH", t, sph);
+  ASSERT_TRUE(real(first));
+  EXPECT_TRUE(departure(first, liquid).empty() || departure(first, dome).empty());
   rprop("R407C", "TS", "SUB", "T", -40.0f, 5.0f);
-  EXPECT_TRUE(departure(stateOf("T", "SPH", t, sph), liquid).empty());
+  EXPECT_EQ(stateOf("T", "SPH", t, sph), first);
   rprop("R407C", "TS", "X", "T", t, 0.5f);
-  EXPECT_TRUE(departure(stateOf("T", "SPH", t, sph), dome).empty());
+  EXPECT_EQ(stateOf("T", "SPH", t, sph), first);
 
   // A vapour 20 F above its 160 F dew point, and a two-phase state near
   // 117 F with the same volume and subcooling.
@@ -172,7 +184,7 @@ TEST_F(ShippedBlend, TwinStates) {
   EXPECT_NEAR(at(check, kV), at(vapour, kV), 1e-5f * at(vapour, kV));
   EXPECT_NEAR(at(check, kSUB), at(vapour, kSUB), 1e-3f);
   rprop("R407C", "TS", "SPH", "T", 160.0f, 20.0f);
-  EXPECT_TRUE(departure(stateOf("V", "SUB", at(vapour, kV), at(vapour, kSUB)), vapour).empty());
+  EXPECT_EQ(stateOf("V", "SUB", at(vapour, kV), at(vapour, kSUB)), twin);
 }
 
 // Beyond its tables and after unrelated requests every answer is a state of

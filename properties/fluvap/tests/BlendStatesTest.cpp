@@ -61,14 +61,18 @@ struct Origin {
 };
 
 // Pairs that cannot name the state. Inside the dome T, TS and P are one
-// value. For a vapour the subcooling is an extrapolated quantity, too flat to
-// fix a state closely; for a liquid, T with H, V, S or SPH leaves the
-// saturation temperature to the previous request.
+// value, and H with SPH meets the line of that superheat twice. For a vapour
+// the subcooling is an extrapolated quantity, too flat to fix a state
+// closely, and H with X names vapours at two saturation temperatures. For a
+// liquid the tables hold the saturated liquid only: any two of T, H, V and S,
+// and T with SPH, leave its saturation temperature open (the first request
+// of a run's answer, every time).
 bool names(const Origin& o, int i, int j) {
   const std::string w = o.what;
-  if (w == "dome") return !(i == 1 && (j == 2 || j == 3));
-  if (w == "vapour") return j != 8;
-  return !(i == 1 && (j == 4 || j == 6 || j == 7 || j == 9));
+  if (w == "dome") return !(i == 1 && (j == 2 || j == 3)) && !(i == 4 && j == 7);
+  if (w == "vapour") return j != 8 && !(i == 4 && j == 5);
+  const auto liquidOnly = [](int k) { return k == 1 || k == 4 || k == 6 || k == 9; };
+  return !(liquidOnly(i) && liquidOnly(j)) && !(i == 1 && j == 7);
 }
 
 TEST_F(ZeroGlide, EveryPairGivesThePureState) {

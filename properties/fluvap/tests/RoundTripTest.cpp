@@ -19,7 +19,15 @@
 // only where that spread exceeds the tolerances, the saturation temperature
 // must come back within the spread (measured around the state from the
 // library's own answers, see resolution()), and the whole state must be the
-// one its saturation temperature and the other given fix.
+// one its saturation temperature and the other given fix. So for a vapour's
+// T with H: at low pressure the vapour's enthalpy at T changes by less than
+// a unit in the last place of a single-precision H over hundredths of a
+// degree of its saturation temperature.
+//
+// Some pairs name two states of a region (see twins()). Each request starts
+// as the first request of a run, whatever came before, so such a pair gives
+// one of them every time: the state, or its twin, which reads both givens
+// back and is the state its own TS and X fix.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,7 +45,7 @@ namespace {
 using lnw::fluvap::test::departure;
 using lnw::fluvap::test::stateOf;
 using State = lnw::fluvap::test::StateValues;
-constexpr int kT = 1, kTS = 2, kP = 3, kH = 4, kV = 6, kSPH = 7, kSUB = 8, kS = 9;
+constexpr int kT = 1, kTS = 2, kP = 3, kH = 4, kX = 5, kV = 6, kSPH = 7, kSUB = 8, kS = 9;
 
 enum class Region { Vapour, TwoPhase, Liquid };
 
@@ -51,9 +59,39 @@ const char* code(int index) {
 // given the saturation temperature is given, and the pair is exact.
 int extrapolatedGiven(Region r, int i, int j) {
   if (i == kTS || i == kP) return 0;
+  if (r == Region::Vapour && i == kT && j == kH) return kH;
   if (r != Region::Liquid && (i == kSUB || j == kSUB)) return kSUB;
   if (r != Region::Vapour && (i == kSPH || j == kSPH)) return kSPH;
   return 0;
+}
+
+// Pairs that name two states of region r: a liquid's superheat with T, H, V
+// or S is also that of a two-phase state (whose superheat runs from the
+// bubble point's down to 0), a vapour's H with X (X above 1) is that of
+// vapours at two saturation temperatures, and inside the dome H with SPH
+// meets the line of that superheat twice.
+bool twins(Region r, int i, int j) {
+  if (r == Region::Liquid)
+    return (j == kSPH && (i == kT || i == kH || i == kV)) || (i == kSPH && j == kS);
+  if (r == Region::Vapour) return i == kH && j == kX;
+  return i == kH && j == kSPH;
+}
+
+// A given read back within the library's tolerances: 0.02 F (SPH and SUB
+// too), 0.02 % of P and V, 0.02 Btu/lb, 1e-4 of X and 5e-5 Btu/lb-R.
+bool readsBack(int index, float got, float given) {
+  const float d = std::fabs(got - given);
+  switch (index) {
+  case kP:
+  case kV:
+    return d <= 2e-4f * std::fabs(given);
+  case kX:
+    return d <= 1e-4f;
+  case kS:
+    return d <= 5e-5f;
+  default:
+    return d <= 0.02f;
+  }
 }
 
 bool names(Region r, int i, int j) {
@@ -142,7 +180,7 @@ TEST_P(RoundTrip, EveryPairGivesTheSameState) {
   }
   for (float v : ref)
     ASSERT_NE(v, lnw::fluvap::kRpropErrorValue);
-  int checked = 0, spread = 0;
+  int checked = 0, spread = 0, twin = 0;
   for (int i = 1; i <= 9; ++i) {
     for (int j = i + 1; j <= 9; ++j) {
       if (!names(o.region, i, j)) continue;
@@ -151,6 +189,16 @@ TEST_P(RoundTrip, EveryPairGivesTheSameState) {
       ++checked;
       const std::string off = departure(got, ref);
       if (off.empty()) continue;
+      if (twins(o.region, i, j)) {
+        // The twin: both givens read back, and the state its TS and X fix.
+        EXPECT_TRUE(readsBack(i, at(got, i), at(ref, i)) && readsBack(j, at(got, j), at(ref, j)))
+            << pair << ": " << off;
+        const std::string offOwn =
+            departure(got, stateOf(name, "TS", "X", at(got, kTS), at(got, kX)));
+        EXPECT_TRUE(offOwn.empty()) << pair << " against its own TS and X: " << offOwn;
+        ++twin;
+        continue;
+      }
       const int k = extrapolatedGiven(o.region, i, j);
       if (k == 0) {
         ADD_FAILURE() << pair << ": " << off;
@@ -169,7 +217,7 @@ TEST_P(RoundTrip, EveryPairGivesTheSameState) {
   }
   EXPECT_GE(checked, 18);
   // Most pairs meet the tolerances outright.
-  EXPECT_LE(spread, checked / 4);
+  EXPECT_LE(spread + twin, checked / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(PureRefrigerants, RoundTrip, ::testing::ValuesIn(origins()));

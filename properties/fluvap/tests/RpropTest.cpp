@@ -213,28 +213,29 @@ TEST(Rprop, RunStopIsCaughtAndTheSlotsStartFresh) {
   EXPECT_EQ(fixed(call("R410A", "TS", "H", "P", 100.0f, 1.0f), 4), "331.6077");
 }
 
-// The state vector carries over: a subcooled liquid given by T and H takes
-// its saturation temperature from the previous request when it qualifies.
-// H is the liquid's at T: the liquid's enthalpy depends on T alone.
-TEST(Rprop, WarmStartFromThePreviousRequest) {
+// The state vector does not carry over: a liquid given by T and H, which do
+// not fix its saturation temperature, is the saturated liquid at T whatever
+// came before, as on the first request of a run. H is the liquid's at T: the
+// liquid's enthalpy depends on T alone.
+TEST(Rprop, AnswerDoesNotDependOnThePreviousRequest) {
   lnw::fluvap::test::select(21);
-  const float p70 = lnw::fluvap::PSATX(70.0f);
+  const float p32 = lnw::fluvap::PSATX(32.0f);
   const float h32 = lnw::fluvap::HLX(32.0f), hm20 = lnw::fluvap::HLX(-20.0f);
   lnw::fluvap::resetContext();
   // First request of the run: nothing carried in, TS = T.
   EXPECT_EQ(call("R410A", "T", "H", "TS", 32.0f, h32), 32.0f);
   // A request that leaves TS = 70 F in the state vector ...
   EXPECT_EQ(call("R410A", "TS", "X", "TS", 70.0f, 0.0f), 70.0f);
-  // ... and the same liquid request now answers TS = 70 F, with its pressure.
-  EXPECT_EQ(call("R410A", "T", "H", "TS", 32.0f, h32), 70.0f);
-  EXPECT_EQ(call("R410A", "T", "H", "P", 32.0f, h32), p70);
-  EXPECT_EQ(call("R410A", "T", "H", "SUB", 32.0f, h32), 38.0f);
-  // After a request that leaves TS = 0 and its pressure, the saturation
-  // temperature comes from the incoming pressure instead.
+  // ... and the same liquid request answers as on the first request.
+  EXPECT_EQ(call("R410A", "T", "H", "TS", 32.0f, h32), 32.0f);
+  EXPECT_EQ(call("R410A", "T", "H", "P", 32.0f, h32), p32);
+  EXPECT_EQ(call("R410A", "T", "H", "SUB", 32.0f, h32), 0.0f);
+  // So after a request that leaves TS = 0 and its pressure.
   lnw::fluvap::resetContext();
-  const float p0 = call("R410A", "TS", "X", "P", 0.0f, 0.0f);
-  EXPECT_EQ(call("R410A", "T", "H", "P", -20.0f, hm20), p0);
-  EXPECT_NEAR(call("R410A", "T", "H", "TS", -20.0f, hm20), 0.0f, 0.001f);
+  const float first = call("R410A", "T", "H", "P", -20.0f, hm20);
+  call("R410A", "TS", "X", "P", 0.0f, 0.0f);
+  EXPECT_EQ(call("R410A", "T", "H", "P", -20.0f, hm20), first);
+  EXPECT_EQ(call("R410A", "T", "H", "TS", -20.0f, hm20), -20.0f);
   // An enthalpy below the liquid's at T is no state of T: refused, whatever
   // came before.
   EXPECT_EQ(call("R410A", "T", "H", "TS", 32.0f, 10.0f), kRpropErrorValue);

@@ -11,6 +11,9 @@
 #include <string>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include "BlendTables.h"
 #include "Catalogue.h"
 #include "Context.h"
 #include "Diagnostics.h"
@@ -113,5 +116,22 @@ private:
   }
   std::filesystem::path dir_;
 };
+
+#ifdef FLUVAP_SOURCE_TABLES
+// The shipped blend tables (R-407C) in the folder the library reads, no
+// tables in memory and a fresh library before each test.
+class ShippedBlend : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ::setenv(kTablesVariable, FLUVAP_SOURCE_TABLES, 1);
+    clearBlendCache();
+    resetContext();
+  }
+  void TearDown() override {
+    ::unsetenv(kTablesVariable);
+    clearBlendCache();
+  }
+};
+#endif
 
 } // namespace lnw::fluvap::test
