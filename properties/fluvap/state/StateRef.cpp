@@ -5,6 +5,7 @@
 #include "Correlations.h"
 #include "Diagnostics.h"
 #include "IterationD.h"
+#include "Wrappers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,15 +175,18 @@ bool givenInRange(int index, double v) {
 // A state a solver computed is no state when a value is not finite, its
 // temperature lies beyond -300 to 600 F (a given extrapolated that far), its
 // liquid or its saturated liquid at TS lies colder than the liquid forms
-// reach, or its subcooling or superheat contradicts its quality, as where a
-// correlation's cpL or cpV is not positive: below the saturated vapour
-// (X < 1) SPH is 0 or negative, above the saturated liquid (X > 0) SUB is.
+// reach, its subcooling or superheat contradicts its quality (below the
+// saturated vapour, X < 1, SPH is 0 or negative; above the saturated liquid,
+// X > 0, SUB is), or the liquid's or the dew-line vapour's specific heat at
+// TS, with which SUB and SPH are measured off the dome, is no specific heat.
+// Every pair of givens that names the state meets the same rule.
 bool stateInRange(const StateD& d) {
   for (double v : {d.T, d.TS, d.P, d.H, d.X, d.V, d.SPH, d.SUB, d.S})
     if (!std::isfinite(v)) return false;
   if (!(d.T >= -300.0 && d.T <= 600.0)) return false;
   if (std::min(d.T, d.TS) < lowestLiquidTemperature()) return false;
-  return !(d.X < 1.0 && d.SPH > 0.0) && !(d.X > 0.0 && d.SUB > 0.0);
+  if ((d.X < 1.0 && d.SPH > 0.0) || (d.X > 0.0 && d.SUB > 0.0)) return false;
+  return specificHeatInSpan(CPLX8(d.TS)) && specificHeatInSpan(CPSV8(d.TS, d.TS));
 }
 
 double member(const StateD& d, int index) {
