@@ -177,16 +177,19 @@ bool givenInRange(int index, double v) {
 // liquid or its saturated liquid at TS lies colder than the liquid forms
 // reach, its subcooling or superheat contradicts its quality (below the
 // saturated vapour, X < 1, SPH is 0 or negative; above the saturated liquid,
-// X > 0, SUB is), or the liquid's or the dew-line vapour's specific heat at
-// TS, with which SUB and SPH are measured off the dome, is no specific heat.
-// Every pair of givens that names the state meets the same rule.
+// X > 0, SUB is), or the dew-line vapour's specific heat at TS, with which
+// SPH is measured off the dome, is no specific heat: it grows without bound
+// at the critical point, beyond 50 Btu/lb-F within 0.7 F of R-717's, where
+// the saturated vapour's enthalpy falls by more than 10 Btu/lb per 0.5 F.
+// (The liquid's is positive wherever the liquid forms hold.) Every pair of
+// givens that names the state meets the same rule.
 bool stateInRange(const StateD& d) {
   for (double v : {d.T, d.TS, d.P, d.H, d.X, d.V, d.SPH, d.SUB, d.S})
     if (!std::isfinite(v)) return false;
   if (!(d.T >= -300.0 && d.T <= 600.0)) return false;
   if (std::min(d.T, d.TS) < lowestLiquidTemperature()) return false;
   if ((d.X < 1.0 && d.SPH > 0.0) || (d.X > 0.0 && d.SUB > 0.0)) return false;
-  return specificHeatInSpan(CPLX8(d.TS)) && specificHeatInSpan(CPSV8(d.TS, d.TS));
+  return specificHeatInSpan(CPSV8(d.TS, d.TS));
 }
 
 double member(const StateD& d, int index) {
