@@ -304,6 +304,13 @@ TEST(Correlations, VolumeIsTheVapourRootOfItsIsotherm) {
     EXPECT_NEAR(PVTX(c.t, v), p, 1e-5f * p) << c.n << " " << c.t;
     EXPECT_GT(PVTX(c.t, 0.999f * v), p) << c.n << " " << c.t;
   }
+  // R-245c 0.0007 F below its critical temperature: the double-precision
+  // iteration does not settle within its steps (the run stopped); the
+  // vapour's root is the single-precision volume's.
+  select(13);
+  const double t = 346.279312, p = DPSATX(t);
+  EXPECT_NEAR(DSVXX(t, p), static_cast<double>(SVXX(static_cast<float>(t), static_cast<float>(p))),
+              1e-5);
 }
 
 TEST(Correlations, AmmoniaAboveCriticalHoldsTheCriticalPressure) {

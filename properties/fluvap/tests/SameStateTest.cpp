@@ -106,15 +106,17 @@ std::string oneState(const std::string& name, const std::vector<Road>& roads, in
 
 // The roads to the states at saturation temperature ts (saturation pressure
 // p): the saturated vapour and liquid, the two-phase state at X 0.5, the
-// vapour 5 F above its dew point and the liquid 5 F below its bubble point;
-// with the roads of T, TS or P with H, V or S where these name the state (not
-// T for a subcooled liquid, whose H, V and S do not fix its TS, nor T with H
-// for a vapour, whose enthalpy at low pressure hardly depends on it).
+// vapour 5 F and 0.05 F above its dew point and the liquid 5 F below its
+// bubble point; with the roads of T, TS or P with H, V or S where these name
+// the state (not T for a subcooled liquid, whose H, V and S do not fix its TS,
+// nor T with H for a vapour, whose enthalpy at low pressure hardly depends on
+// it, nor T with V or S for a vapour within 0.05 F above the critical
+// temperature: T above it takes the critical pressure, not that of TS).
 struct Roads {
   std::vector<Road> roads;
   std::vector<std::pair<const char*, int>> more;
 };
-std::vector<Roads> roadsAt(float ts, float p) {
+std::vector<Roads> roadsAt(float ts, float p, bool belowCritical) {
   std::vector<std::pair<const char*, int>> withSat;
   for (const int k : {kH, kV, kS}) {
     withSat.emplace_back("TS", k);
@@ -143,6 +145,8 @@ std::vector<Roads> roadsAt(float ts, float p) {
             {"T", "P", ts + 5.0f, p},
             {"P", "SPH", p, 5.0f}},
            vapour},
+          {{{"TS", "SPH", ts, 0.05f}, {"T", "TS", ts + 0.05f, ts}, {"P", "SPH", p, 0.05f}},
+           belowCritical ? vapour : withSat},
           {{{"TS", "SUB", ts, 5.0f},
             {"T", "TS", ts - 5.0f, ts},
             {"T", "P", ts - 5.0f, p},
@@ -174,7 +178,7 @@ TEST(SameState, EveryRoadToAStateGivesItAlikeOrNoneDoes) {
       test::select(r.number);
       const auto ts = static_cast<float>(t);
       const auto p = static_cast<float>(PSATX8(ts));
-      for (const Roads& state : roadsAt(ts, p)) {
+      for (const Roads& state : roadsAt(ts, p, t < tc)) {
         EXPECT_EQ(oneState(r.name, state.roads, state.more, answered), "") << "TS " << ts;
         ++states;
       }
