@@ -179,7 +179,7 @@ bool givenInRange(int index, double v) {
 // saturated vapour, X < 1, SPH is 0 or negative; above the saturated liquid,
 // X > 0, SUB is), or the dew-line vapour's specific heat at TS, with which
 // SPH is measured off the dome, is no specific heat: it grows without bound
-// at the critical point, beyond 50 Btu/lb-F within 0.7 F of R-717's, where
+// at the critical point, beyond 50 Btu/lb-F within 0.8 F of R-717's, where
 // the saturated vapour's enthalpy falls by more than 10 Btu/lb per 0.5 F.
 // (The liquid's is positive wherever the liquid forms hold.) Nor is a state
 // whose pressure lies above the critical pressure, which a given P may not
