@@ -151,12 +151,7 @@ TEST_F(ZeroGlide, SpecificHeatsOutsideTheirSpanAreRefused) {
     const std::string what = std::string(c.g1) + " " + std::to_string(c.v1) + " " + c.g2 + " " +
                              std::to_string(c.v2) + " " + c.want;
     const float cp = rprop("ZCP22", c.g1, c.g2, c.want, c.v1, c.v2);
-    if (c.answered) {
-      EXPECT_GT(cp, 0.0f) << what;
-      EXPECT_LT(cp, 50.0f) << what;
-    } else {
-      EXPECT_EQ(cp, kRpropErrorValue) << what;
-    }
+    EXPECT_TRUE(test::specificHeatOrRefused(cp, c.answered)) << what << ": " << cp;
     EXPECT_NE(rprop("ZCP22", c.g1, c.g2, "H", c.v1, c.v2), kRpropErrorValue) << what;
     EXPECT_NE(rprop("ZCP22", c.g1, c.g2, c.want[2] == 'L' ? "KL" : "KV", c.v1, c.v2),
               kRpropErrorValue)

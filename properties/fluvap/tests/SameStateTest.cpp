@@ -243,7 +243,7 @@ TEST(SameState, SpecificHeatsAndTheSaturatedVapourEnthalpy) {
       const auto check = [&](const char* g2, float v2, const char* want) {
         const float cp = rprop(r.name.c_str(), "TS", g2, want, ts, v2);
         if (cp == kRpropErrorValue) return;
-        EXPECT_TRUE(cp > 0.0f && cp < 50.0f)
+        EXPECT_TRUE(test::specificHeat(cp))
             << at << " " << g2 << " " << v2 << ": " << want << " " << cp;
         ++answered;
       };
@@ -284,12 +284,7 @@ TEST(SameState, SpecificHeatsWhereTheVapourLeftItsRoot) {
     const float cp = rprop(c.name, "TS", c.g2, c.want, c.ts, c.v2);
     const std::string what = std::string(c.name) + " TS " + std::to_string(c.ts) + " " + c.g2 +
                              " " + std::to_string(c.v2) + ": " + c.want + " " + std::to_string(cp);
-    if (c.answered) {
-      EXPECT_GT(cp, 0.0f) << what;
-      EXPECT_LT(cp, 50.0f) << what;
-    } else {
-      EXPECT_EQ(cp, kRpropErrorValue) << what;
-    }
+    EXPECT_TRUE(test::specificHeatOrRefused(cp, c.answered)) << what << ": " << cp;
   }
 }
 

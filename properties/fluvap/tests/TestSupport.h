@@ -65,6 +65,13 @@ inline bool answer(const std::string& name, const char* g1, const char* g2, floa
   return true;
 }
 
+// A specific heat as the library answers it, Btu/lb-F: within (0, 50).
+inline bool specificHeat(float cp) { return cp > 0.0f && cp < 50.0f; }
+// An extra output that is a specific heat when answered is one, or refused.
+inline bool specificHeatOrRefused(float cp, bool answered) {
+  return answered ? specificHeat(cp) : cp == kRpropErrorValue;
+}
+
 // The refrigerants the correlations compute: number and name.
 struct Pure {
   int number;
