@@ -31,7 +31,17 @@ float DDLDTX(float t);
 // temperature of the solvers.
 double lowestLiquidTemperature();
 
-// Vapour equation of state (single precision).
+// Specific heats the library answers, Btu/lb-F: a finite difference of the
+// enthalpy forms outside (0, 50) is no specific heat (not positive where a
+// form turns, as R-152a's liquid below -186.5 F; beyond 50 within a degree of
+// R-717's critical point, where the vapour's enthalpy moves by more over the
+// 0.2 F step than the forms resolve).
+inline constexpr double kLargestSpecificHeat = 50.0;
+inline bool specificHeatInSpan(double cp) { return cp > 0.0 && cp < kLargestSpecificHeat; }
+
+// Vapour equation of state (single precision). SVXX and DSVXX return the
+// vapour's root of the isotherm (its least density) wherever the isotherm has
+// one at that pressure; where it has none, what the iteration gives.
 float SVXX(float t, float p);
 float PVTX(float t, float v);
 float HSVX(float t, float p, float v);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "Catalogue.h"
 #include "Context.h"
@@ -253,6 +254,74 @@ bool settled(const VolumeRule& r, double vnew, double v) {
   dsvxxFailureN(n, t, p);
 }
 
+// ---- The vapour's root ----
+// A vapour is the root of least density of its isotherm: from zero density
+// the pressure rises, bending down (concave in density), to the vapour's
+// pressure, and then on to the isotherm's maximum. The volume iterations
+// start at the ideal gas; near the critical point a Newton step can leap over
+// that maximum and settle on the liquid's or the middle root (R-152a's
+// saturated vapour from 227 F, 0.058 ft3/lb where the vapour's root is 0.089)
+// or on none (R-717 at 258 to 260 F: a negative volume, or no convergence).
+// Where the isotherm has a vapour's root, the volume routines return it.
+
+double familyPressure(int n, double t, double v, Precision pr);
+
+// True when the isotherm at volume v rises with density and bends down, as
+// it does on the vapour's branch and on no other root.
+bool onVapourBranch(int n, double t, double v, Precision pr) {
+  if (!(v > 0.0 && std::isfinite(v))) return false;
+  const double rho = 1.0 / v, d = 1e-3 * rho;
+  const double below = familyPressure(n, t, 1.0 / (rho - d), pr);
+  const double at = familyPressure(n, t, v, pr);
+  const double above = familyPressure(n, t, 1.0 / (rho + d), pr);
+  return above > below && above - 2.0 * at + below < 0.0;
+}
+
+// Density steps of the search per ideal-gas density of p, the ideal-gas
+// densities it goes up to (a compressibility factor down to 1/32) and the
+// bisections allowed.
+constexpr int kRootStepsPerIdealDensity = 32;
+constexpr int kRootIdealDensities = 32;
+constexpr int kRootSteps = kRootIdealDensities * kRootStepsPerIdealDensity;
+constexpr int kBisections = 100;
+
+// The vapour's root of the isotherm t at pressure p, in ft3/lb: up in density
+// from zero by a 32nd of the ideal gas's until the pressure reaches p, then
+// bisection. None when the isotherm turns down first (its maximum lies below
+// p) or the pressure is not a number.
+std::optional<double> vapourRoot(int n, double t, double p, Precision pr) {
+  if (!(p > 0.0 && std::isfinite(p) && std::isfinite(t))) return std::nullopt;
+  constexpr double kDilute = 1e-9; // lb/ft3
+  const double slope = familyPressure(n, t, 1.0 / kDilute, pr) / kDilute;
+  if (!(slope > 0.0 && std::isfinite(slope))) return std::nullopt;
+  const double step = p / slope / kRootStepsPerIdealDensity;
+  double a = 0.0, pa = 0.0;
+  for (int k = 1; k <= kRootSteps; ++k) {
+    double b = k * step;
+    const double pb = familyPressure(n, t, 1.0 / b, pr);
+    if (!(std::isfinite(pb) && pb > pa)) return std::nullopt;
+    if (pb >= p) {
+      for (int i = 0; i < kBisections && b - a > 1e-13 * b; ++i) {
+        const double m = 0.5 * (a + b);
+        (familyPressure(n, t, 1.0 / m, pr) >= p ? b : a) = m;
+      }
+      return 2.0 / (a + b);
+    }
+    a = b;
+    pa = pb;
+  }
+  return std::nullopt;
+}
+
+// The volume an iteration gave, v, where it is the vapour's root; else the
+// vapour's root where the isotherm has one; else v.
+double vapourVolume(int n, double t, double p, double v, Precision pr) {
+  if (onVapourBranch(n, t, v, pr)) return v;
+  const std::optional<double> root = vapourRoot(n, t, p, pr);
+  if (!root) return v;
+  return std::fabs(*root - v) <= 1e-4 * *root ? v : *root;
+}
+
 // ---- Reduced ammonia form (refrigerant 11) ----
 
 struct Ammonia {
@@ -283,7 +352,7 @@ constexpr VolumeRule kAmmoniaRules[2]{{40, 1e-5, false, Miss::SingleStop},
                                       {39, 1e-6, true, Miss::DoubleStop}};
 
 // Volume of ammonia vapour; returns ft3/lb.
-double ammoniaVolume(double t, double p, const VolumeRule& r) {
+double ammoniaVolume(double t, double p, const VolumeRule& r, Precision pr) {
   const Ammonia a(t);
   const double prTarget = p / 1646.6130081;
   double vs = 4.080162 * a.tr * 0.0042735 / prTarget;
@@ -297,6 +366,7 @@ double ammoniaVolume(double t, double p, const VolumeRule& r) {
     prev = vs;
     vs = vnew;
   }
+  if (const std::optional<double> root = vapourRoot(11, t, p, pr)) return *root;
   volumeStop(r, 11, t, p);
 }
 
@@ -351,6 +421,7 @@ double polyVolume(const double q[6], double b, int n, double t, double p, Precis
     if (settled(r, vnew, v)) return vnew;
     v = vnew;
   }
+  if (const std::optional<double> root = vapourRoot(n, t, p, precision)) return *root;
   if (r.miss != Miss::SecondPhase) volumeStop(r, n, t, p);
   for (int count = 1; count <= kSecondPhaseSteps; ++count) {
     double y = 1.0 / (v - b);
@@ -495,6 +566,7 @@ double csdVolume(int n, double t, double p, Precision precision) {
     vm = vnew;
     if (done) return vm / c.m * kFt3LbPerM3Kg;
   }
+  if (const std::optional<double> root = vapourRoot(n, t, p, precision)) return *root;
   if (rule.miss != Miss::SecondPhase) volumeStop(rule, n, t, p);
   for (int count = 1; count <= kSecondPhaseSteps; ++count) {
     const double vnew = vm - csdDerivative(s, r, vm) / csdSecondDerivative(s, r, vm);
@@ -711,6 +783,7 @@ double mbwrVolume(int n, double t, double p, Precision precision) {
     vm = vnew;
     if (done) return vm / m * kFt3LbPerM3Kg;
   }
+  if (const std::optional<double> root = vapourRoot(n, t, p, precision)) return *root;
   volumeStop(rule, n, t, p);
 }
 
@@ -886,7 +959,7 @@ constexpr std::array<FamilyForms, 6> kFamilyForms{
           return (c.c[0] + c.c[1] * tk + c.c[2] * tk * tk) * kJgkToBtu / c.m;
         }},
     FamilyForms{[](int, double t, double p, Precision pr) {
-                  return ammoniaVolume(t, p, kAmmoniaRules[pr == Precision::Single ? 0 : 1]);
+                  return ammoniaVolume(t, p, kAmmoniaRules[pr == Precision::Single ? 0 : 1], pr);
                 },
                 [](int, double t, double v, Precision) {
                   const Ammonia a(t);
@@ -904,9 +977,13 @@ constexpr std::array<FamilyForms, 6> kFamilyForms{
 
 const FamilyForms& formsOf(int n) { return kFamilyForms[static_cast<std::size_t>(familyOf(n))]; }
 
+double familyPressure(int n, double t, double v, Precision pr) {
+  return formsOf(n).pressure(n, t, v, pr);
+}
+
 double volumeOf(Precision pr, double t, double p) {
   const int n = currentNumber(pr);
-  return formsOf(n).volume(n, t, p, pr);
+  return vapourVolume(n, t, p, formsOf(n).volume(n, t, p, pr), pr);
 }
 double pressureOf(Precision pr, double t, double v) {
   const int n = currentNumber(pr);

@@ -273,6 +273,8 @@ float extraOutput(int index, const StateF& s) {
   }
   // No data for this refrigerant, or a value that is not a number: no answer.
   if (!std::isfinite(v) || v == kNoData || v == kNoVapourConductivityData) return kRpropErrorValue;
+  // Nor a specific heat outside the span of specific heats.
+  if ((index == 0 || index == 1) && !specificHeatInSpan(v)) return kRpropErrorValue;
   return v;
 }
 

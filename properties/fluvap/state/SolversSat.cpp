@@ -69,7 +69,13 @@ double loopOnT(StateD& s, F f, double target, bool vapour, double tol, int itype
         }
       },
       Loop{lo, hi, tol, yname, sub, "T     ", itypee, 0}, caller, iprt, error, message);
-  const double slope = forward ? (f(s.T + kStep) - last) / kStep : (last - f(s.T - kStep)) / kStep;
+  // The slope of a vapour's function is taken within the vapour: forward
+  // where 0.1 F below T lies below the dew point. There, near the critical
+  // point, the isotherm need have no vapour at the pressure of TS (R-12's at
+  // 0.1 F below saturation temperatures up to 1.3 F below its critical
+  // temperature).
+  const bool ahead = forward || (vapour && s.T - kStep < s.TS);
+  const double slope = ahead ? (f(s.T + kStep) - last) / kStep : (last - f(s.T - kStep)) / kStep;
   // The closing step takes the error in the units of f (the loop may measure
   // it relative to the target).
   if (computedIsY)
@@ -200,7 +206,13 @@ void pairX(StateD& s, bool fromP, double pcrit, double tcrit, const std::string&
         yc = target;
       },
       Loop{ts, 600.0, 0.0002, "H VAP ", subname(fromP, 5)}, caller, iprt, error, message);
-  const double slope = fromP ? (last - HSVX8(s.T - kStep, ts)) / kStep : CPSV8(s.T, ts);
+  // With P given the closing step takes the backward slope of the vapour's
+  // enthalpy, within the vapour: forward where 0.1 F below T lies below the
+  // dew point (the saturated vapour of X 1 always), as in loopOnT.
+  const bool forward = s.T - kStep < ts;
+  const double slope = !fromP    ? CPSV8(s.T, ts)
+                       : forward ? (HSVX8(s.T + kStep, ts) - last) / kStep
+                                 : (last - HSVX8(s.T - kStep, ts)) / kStep;
   s.T = s.T - error / slope;
   if (failed(message, s.T, ts, 600.0, istat)) return;
   s.S = SSVX8(s.T, s.TS);

@@ -5,6 +5,7 @@
 #include "Correlations.h"
 #include "Diagnostics.h"
 #include "IterationD.h"
+#include "Wrappers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,15 +175,27 @@ bool givenInRange(int index, double v) {
 // A state a solver computed is no state when a value is not finite, its
 // temperature lies beyond -300 to 600 F (a given extrapolated that far), its
 // liquid or its saturated liquid at TS lies colder than the liquid forms
-// reach, or its subcooling or superheat contradicts its quality, as where a
-// correlation's cpL or cpV is not positive: below the saturated vapour
-// (X < 1) SPH is 0 or negative, above the saturated liquid (X > 0) SUB is.
-bool stateInRange(const StateD& d) {
+// reach, its subcooling or superheat contradicts its quality (below the
+// saturated vapour, X < 1, SPH is 0 or negative; above the saturated liquid,
+// X > 0, SUB is), or the dew-line vapour's specific heat at TS, with which
+// SPH is measured off the dome, is no specific heat: it grows without bound
+// at the critical point, beyond 50 Btu/lb-F within 0.8 F of R-717's, where
+// the saturated vapour's enthalpy falls by more than 10 Btu/lb per 0.5 F.
+// (The liquid's is positive wherever the liquid forms hold.) Nor is a state
+// whose pressure lies above the critical pressure, which a given P may not
+// exceed (the saturation pressure at the critical temperature does by up to 1
+// psia), or whose saturation temperature has no latent heat left (R-245c's
+// falls to -0.96 Btu/lb at its critical temperature). Every pair of givens
+// that names the state meets the same rule.
+bool stateInRange(const StateD& d, double pcrit) {
   for (double v : {d.T, d.TS, d.P, d.H, d.X, d.V, d.SPH, d.SUB, d.S})
     if (!std::isfinite(v)) return false;
   if (!(d.T >= -300.0 && d.T <= 600.0)) return false;
   if (std::min(d.T, d.TS) < lowestLiquidTemperature()) return false;
-  return !(d.X < 1.0 && d.SPH > 0.0) && !(d.X > 0.0 && d.SUB > 0.0);
+  if ((d.X < 1.0 && d.SPH > 0.0) || (d.X > 0.0 && d.SUB > 0.0)) return false;
+  if (d.P > pcrit) return false;
+  const auto ts = static_cast<float>(d.TS);
+  return HFGX(ts) > 0.0f && specificHeatInSpan(CPSV8(d.TS, d.TS));
 }
 
 double member(const StateD& d, int index) {
@@ -270,7 +283,7 @@ void STATE_REF(StateF& f, const std::string& caller, int idx1, int idx2, int ier
     istat = 1;
   } else {
     solver(d, c.statePcrit, c.stateTcrit, callerText, iprt, istat);
-    if (istat != 1 && !stateInRange(d)) istat = 1;
+    if (istat != 1 && !stateInRange(d, c.statePcrit)) istat = 1;
     // A solver that returns from inside a nested loop leaves the outer
     // solve's slot part-way; every solve starts fresh.
     resetIterSlotD(201);

@@ -28,13 +28,17 @@
 // the two every time: the state, or its twin, which reads both givens back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "BlendTables.h"
 #include "Context.h"
+#include "StateRef.h"
 #include "TestSupport.h"
 #include "fluvap/Rprop.h"
 
@@ -319,6 +323,33 @@ TEST_F(BlendOutsideTables, HugeEnthalpyOrEntropyIsRefused) {
                   kRpropErrorValue)
             << code(huge) << " " << value << " with " << code(other);
       }
+}
+
+// A given just beyond the values the tables' states take (their span) is
+// refused before any solve: the front end leaves the state vector as it came.
+TEST_F(BlendOutsideTables, GivenJustBeyondTheSpanIsRefusedBeforeAnySolve) {
+  ASSERT_NE(rprop("R407C", "TS", "X", "T", 40.0f, 0.5f), kRpropErrorValue);
+  const TablesSpan& span = ctx().mxBlend->span;
+  struct Case {
+    int given, other;
+    float otherValue;
+  };
+  const Case cases[] = {{kT, kP, 100.0f},   {kTS, kX, 0.5f},    {kP, kT, 40.0f},
+                        {kH, kTS, 40.0f},   {kX, kT, 40.0f},    {kV, kT, 100.0f},
+                        {kSPH, kTS, 40.0f}, {kSUB, kTS, 40.0f}, {kS, kTS, 40.0f}};
+  for (const Case& c : cases) {
+    const float hi = span.hi[std::size_t(c.given)];
+    const float beyond = c.given <= kTS ? hi + 0.02f : hi + 0.001f * std::max(1.0f, std::fabs(hi));
+    std::array<float, 9> v{1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f};
+    v[std::size_t(c.given - 1)] = beyond;
+    v[std::size_t(c.other - 1)] = c.otherValue;
+    const StateF in{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
+    StateF s = in;
+    int istat = 0;
+    STATE_REF_MIX(s, "TEST", c.given, c.other, 0, 0, istat);
+    EXPECT_EQ(istat, 1) << named(c.given, beyond);
+    EXPECT_EQ(std::memcmp(&s, &in, sizeof s), 0) << named(c.given, beyond);
+  }
 }
 
 using BlendAfterOtherRequests = ShippedBlend;

@@ -31,7 +31,28 @@ using State = test::StateValues;
 using test::stateOf;
 constexpr const auto& kCodes = test::kStateCodes;
 
-// R-22 written as the blend "ZR22" once for the whole suite.
+// R-22 without glide whose tables give specific heats out of their span:
+// the liquid's and the saturated vapour's negated from 60 F, the superheated
+// vapour's 80 Btu/lb-F from 200 F.
+class SpecificHeatsOutOfSpan : public tables::PureSource {
+public:
+  SpecificHeatsOutOfSpan() : PureSource("R22", -100.0, 180.0, 400.0, 5.0) {}
+  tables::SatNode sat(double t, double x) override {
+    tables::SatNode n = PureSource::sat(t, x);
+    if (t >= 60.0)
+      for (const std::size_t k : {0u, 3u}) // CPL, CPV
+        n.transport[k] = -n.transport[k];
+    return n;
+  }
+  tables::ShNode sh(double ts, double t) override {
+    tables::ShNode n = PureSource::sh(ts, t);
+    if (t >= 200.0) n.transport[0] = 80.0; // CP
+    return n;
+  }
+};
+
+// R-22 written as the blend "ZR22", and with its specific heats out of span
+// as "ZCP22", once for the whole suite.
 class ZeroGlide : public ::testing::Test {
 public:
   static void SetUpTestSuite() {
@@ -40,6 +61,8 @@ public:
     fs::create_directories(folder_);
     tables::PureSource src("R22", -100.0, 180.0, 400.0, 5.0);
     ASSERT_TRUE(tables::writeBlendTables(src, folder_.string(), "ZR22"));
+    SpecificHeatsOutOfSpan outOfSpan;
+    ASSERT_TRUE(tables::writeBlendTables(outOfSpan, folder_.string(), "ZCP22"));
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
   void SetUp() override {
@@ -111,6 +134,33 @@ TEST_F(ZeroGlide, ExtraOutputsFollowTheTables) {
       ASSERT_NE(pure, kRpropErrorValue) << o.what << " " << w;
       EXPECT_NEAR(blend, pure, 0.02f * std::fabs(pure)) << o.what << " " << w;
     }
+}
+
+// A specific heat the tables give outside (0, 50) Btu/lb-F is no answer; the
+// state and its other outputs are.
+TEST_F(ZeroGlide, SpecificHeatsOutsideTheirSpanAreRefused) {
+  const float p40 = rprop("ZCP22", "TS", "X", "P", 40.0f, 1.0f);
+  ASSERT_NE(p40, kRpropErrorValue);
+  struct Case {
+    const char *g1, *g2;
+    float v1, v2;
+    const char* want;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"TS", "X", 20.0f, 0.0f, "CPL", true}, {"TS", "X", 80.0f, 0.0f, "CPL", false},
+      {"TS", "X", 20.0f, 1.0f, "CPV", true}, {"TS", "X", 80.0f, 1.0f, "CPV", false},
+      {"T", "P", 120.0f, p40, "CPV", true},  {"T", "P", 250.0f, p40, "CPV", false}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.g1) + " " + std::to_string(c.v1) + " " + c.g2 + " " +
+                             std::to_string(c.v2) + " " + c.want;
+    const float cp = rprop("ZCP22", c.g1, c.g2, c.want, c.v1, c.v2);
+    EXPECT_TRUE(test::specificHeatOrRefused(cp, c.answered)) << what << ": " << cp;
+    EXPECT_NE(rprop("ZCP22", c.g1, c.g2, "H", c.v1, c.v2), kRpropErrorValue) << what;
+    EXPECT_NE(rprop("ZCP22", c.g1, c.g2, c.want[2] == 'L' ? "KL" : "KV", c.v1, c.v2),
+              kRpropErrorValue)
+        << what;
+  }
 }
 
 TEST_F(ZeroGlide, VapourFunctionsBelowTheDewPointFailTheRequestOnly) {

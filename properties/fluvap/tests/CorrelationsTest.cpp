@@ -278,6 +278,41 @@ TEST(Correlations, SecondPhaseWithoutConvergenceStopsTheRun) {
   EXPECT_EQ(diag.channel(26), " Max. iterations in DSVXX for T =     32.000 & P =    400.000\n");
 }
 
+// The vapour's volume is the vapour's root of its isotherm, its least density,
+// wherever the isotherm has one: near the critical point the Newton steps
+// from the ideal gas leapt over the isotherm's pressure maximum (R-152a's
+// saturated vapour from 227 F came out at 0.058 ft3/lb, R-717's at 258 F at
+// 0.045 ft3/lb and at 258.5 to 259.5 F negative or not at all, R-717's vapour
+// at 264 F and the pressure of 263 F at 0.050). Where the isotherm has no
+// vapour, what the iteration gives stands (R-22 at 32 F and 300 psia above).
+TEST(Correlations, VolumeIsTheVapourRootOfItsIsotherm) {
+  struct Case {
+    int n;
+    float t, ts; // the volume at T and the saturation pressure of TS
+    const char* v;
+  };
+  const Case cases[] = {{18, 227.0f, 227.0f, "0.09331"}, {18, 230.0f, 230.0f, "0.08704"},
+                        {18, 235.5f, 235.5f, "0.07268"}, {11, 258.0f, 258.0f, "0.13607"},
+                        {11, 259.0f, 259.0f, "0.13268"}, {11, 264.0f, 263.0f, "0.12376"}};
+  for (const Case& c : cases) {
+    select(c.n);
+    const float p = PSATX(c.ts);
+    const float v = SVXX(c.t, p);
+    EXPECT_EQ(fixed(v, 5), c.v) << c.n << " " << c.t;
+    EXPECT_EQ(fixed(DSVXX(c.t, DPSATX(c.ts)), 5), c.v) << c.n << " " << c.t;
+    // A root, on the rising branch of the isotherm.
+    EXPECT_NEAR(PVTX(c.t, v), p, 1e-5f * p) << c.n << " " << c.t;
+    EXPECT_GT(PVTX(c.t, 0.999f * v), p) << c.n << " " << c.t;
+  }
+  // R-245c 0.0007 F below its critical temperature: the double-precision
+  // iteration does not settle within its steps (the run stopped); the
+  // vapour's root is the single-precision volume's.
+  select(13);
+  const double t = 346.279312, p = DPSATX(t);
+  EXPECT_NEAR(DSVXX(t, p), static_cast<double>(SVXX(static_cast<float>(t), static_cast<float>(p))),
+              1e-5);
+}
+
 TEST(Correlations, AmmoniaAboveCriticalHoldsTheCriticalPressure) {
   select(11);
   EXPECT_NEAR(PSATX(300.0f), 1646.613, 0.01);

@@ -23,13 +23,6 @@ namespace {
 using State = std::array<float, 9>;
 constexpr std::size_t kT = 0, kTS = 1, kP = 2, kH = 3, kX = 4, kSPH = 6, kSUB = 7;
 
-// The state one request leaves, or nothing when it is refused.
-bool answer(const std::string& name, const char* g1, const char* g2, float v1, float v2, State& s) {
-  if (rprop(name.c_str(), g1, g2, "T", v1, v2) == kRpropErrorValue) return false;
-  s = lnw::fluvap::ctx().state;
-  return true;
-}
-
 std::string describe(const State& s) {
   std::string r;
   for (std::size_t k = 0; k < s.size(); ++k)
@@ -44,22 +37,9 @@ bool real(const State& s) {
   return s[kT] > -459.67f && s[kTS] > -459.67f;
 }
 
-struct Pure {
-  int number;
-  std::string name;
-};
-
-std::vector<Pure> pures() {
-  std::vector<Pure> v;
-  for (int n = 1; n <= lnw::fluvap::kPureCount; ++n) {
-    if (!lnw::fluvap::coefficientsSupplied(n)) continue;
-    std::string name = lnw::fluvap::pureName(n);
-    while (name.back() == ' ')
-      name.pop_back();
-    v.push_back({n, name});
-  }
-  return v;
-}
+using lnw::fluvap::test::answer;
+using lnw::fluvap::test::Pure;
+std::vector<Pure> pures() { return lnw::fluvap::test::computedPures(); }
 
 } // namespace
 
@@ -102,13 +82,13 @@ TEST(RealStates, LargeSubcoolingIsTheLiquidOrRefused) {
   EXPECT_GE(liquids, 450);
 }
 
-// Where a correlation's liquid or dew-line specific heat is not positive, a
-// subcooling (hL - H) / cpL or superheat (H - hG) / cpV says the opposite of
-// the state's quality: the clamps that tested their signs put two-phase
-// states on the saturation lines (R-152A at 230 F, X 0.5, came back as the
-// saturated vapour). A two-phase state keeps its quality and has neither a
-// positive subcooling nor a positive superheat, or it is refused; where the
-// specific heats are positive it is answered.
+// Where a correlation's liquid specific heat is not positive (R-152a's below
+// -186.5 F, R-500's below -245 F), a subcooling (hL - H) / cpL says the
+// opposite of the state's quality: the clamps that tested its sign put
+// two-phase states on the saturation lines. A two-phase state keeps its
+// quality and has neither a positive subcooling nor a positive superheat, or
+// it is refused; where the specific heats are positive it is answered (R-152a
+// at 230 F and R-717 at 258 F too, whose vapours had left their root).
 TEST(RealStates, TwoPhaseWhereASpecificHeatChangesSign) {
   struct Case {
     const char* name;
@@ -116,11 +96,10 @@ TEST(RealStates, TwoPhaseWhereASpecificHeatChangesSign) {
     float v1, x;
     bool answered; // a state with positive specific heats
   };
-  std::vector<Case> cases{
-      {"R152A", "T", 230.0f, 0.5f, false}, {"R152A", "TS", 230.91f, 0.0f, false},
-      {"R717", "T", 258.0f, 0.5f, false},  {"R152A", "T", 220.0f, 0.5f, true},
-      {"R152A", "T", -180.0f, 0.5f, true}, {"R500", "T", -240.0f, 0.5f, true},
-      {"R717", "T", 250.0f, 0.5f, true}};
+  std::vector<Case> cases{{"R152A", "T", 230.0f, 0.5f, true},  {"R152A", "TS", 230.91f, 0.0f, true},
+                          {"R717", "T", 258.0f, 0.5f, true},   {"R152A", "T", 220.0f, 0.5f, true},
+                          {"R152A", "T", -180.0f, 0.5f, true}, {"R500", "T", -240.0f, 0.5f, true},
+                          {"R717", "T", 250.0f, 0.5f, true}};
   for (float t = -300.0f; t <= -187.0f; t += 7.0f)
     cases.push_back({"R152A", "T", t, 0.5f, false});
   for (float t = -300.0f; t <= -245.5f; t += 4.5f)
@@ -140,6 +119,25 @@ TEST(RealStates, TwoPhaseWhereASpecificHeatChangesSign) {
     EXPECT_LE(s[kSUB], 0.0f) << what;
     EXPECT_LE(s[kSPH], 0.0f) << what;
     EXPECT_EQ(s[kT], s[kTS]) << what;
+  }
+}
+
+// R-152a's liquid forms hold down to -186.5 F: a liquid there is answered, one
+// 0.1 F colder is refused, whether its saturation temperature or its
+// pressure is given with its subcooling.
+TEST(RealStates, R152aLiquidEndsAtItsLowestLiquidTemperature) {
+  lnw::fluvap::test::select(18);
+  const auto p = static_cast<float>(lnw::fluvap::PSATX8(-150.0));
+  for (const float sub : {36.4f, 36.6f}) {
+    for (const bool fromP : {false, true}) {
+      lnw::fluvap::resetContext();
+      State s{};
+      const bool got = answer("R152A", fromP ? "P" : "TS", "SUB", fromP ? p : -150.0f, sub, s);
+      EXPECT_EQ(got, sub < 36.5f) << (fromP ? "P" : "TS") << " SUB " << sub;
+      if (got) {
+        EXPECT_NEAR(s[kT], -150.0f - sub, 0.02f);
+      }
+    }
   }
 }
 

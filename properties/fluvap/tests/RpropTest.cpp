@@ -241,6 +241,29 @@ TEST(Rprop, AnswerDoesNotDependOnThePreviousRequest) {
   EXPECT_EQ(call("R410A", "T", "H", "TS", 32.0f, 10.0f), kRpropErrorValue);
 }
 
+// An answered state reads its givens back: an enthalpy given with T just below
+// the saturated liquid's at T is the liquid's within 0.02 Btu/lb and answered
+// as the saturated liquid; 0.03 Btu/lb and more below it no state of T has.
+TEST(Rprop, EnthalpyReadsBackWithinTwoHundredthsOfABtu) {
+  lnw::fluvap::resetContext();
+  const float hL = call("R134A", "T", "X", "H", 40.0f, 0.0f);
+  ASSERT_NEAR(hL, 23.6526f, 1e-4f);
+  struct Case {
+    float below;
+    bool answered;
+  };
+  for (const Case c :
+       {Case{0.01f, true}, Case{0.03f, false}, Case{0.5f, false}, Case{1.9f, false}}) {
+    lnw::fluvap::resetContext();
+    const float h = call("R134A", "T", "H", "H", 40.0f, hL - c.below);
+    if (c.answered) {
+      EXPECT_EQ(h, hL) << c.below;
+    } else {
+      EXPECT_EQ(h, kRpropErrorValue) << c.below;
+    }
+  }
+}
+
 TEST(Rprop, SentinelBitPatterns) {
   EXPECT_EQ(std::bit_cast<std::uint32_t>(kRpropErrorValue), 0xC46345C3u);
   EXPECT_EQ(std::bit_cast<std::uint32_t>(kRpropUnknownWanted), 0xC479F99Au);

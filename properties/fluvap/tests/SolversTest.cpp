@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Correlations.h"
+#include "SolverCommon.h"
 #include "StateRef.h"
 #include "TestSupport.h"
 #include "Wrappers.h"
@@ -530,4 +532,61 @@ TEST(PureSolversOfSuperheat, VolumeWithNegativeSuperheatFindsTheLiquid) {
   EXPECT_EQ(istat, 9);
   EXPECT_EQ(got.T, got.TS);
   EXPECT_GE(got.X, 0.0);
+}
+
+// The two-phase clamps test a computed subcooling, (hL - H) / cpL, as H at or
+// below hL and a computed superheat, (H - hG) / cpV, as H at or above hG: a
+// state inside the dome whose specific heat is not positive has the sign of
+// its SUB or SPH reversed and stays where it is (the front end then refuses
+// it) instead of jumping onto a saturation line. A given SUB or SPH is
+// tested by its sign.
+TEST(SolverClamps, ComputedSubcoolingAndSuperheatAreTestedByTheEnthalpy) {
+  using solver::Kept;
+  const solver::Sat w{10.0, 110.0, 0.02, 0.22, 0.012, 1.5};
+  struct Case {
+    const char* what;
+    Kept kept;
+    double h, x, sub, sph;
+    double x2; // the quality after the clamps
+  };
+  const Case cases[] = {
+      {"inside, SUB positive by a negative cpL", Kept::None, 60.0, 0.5, 5.0, -50.0, 0.5},
+      {"inside, SPH positive by a negative cpV", Kept::None, 60.0, 0.5, -50.0, 5.0, 0.5},
+      {"at hL", Kept::None, 10.0, 0.0, 0.0, -100.0, 0.0},
+      {"at hG", Kept::None, 110.0, 1.0, -100.0, 0.0, 1.0},
+      {"a given SUB of 0", Kept::SUB, 60.0, 0.5, 0.0, -50.0, 0.0},
+      {"a given SPH of 0", Kept::SPH, 60.0, 0.5, -50.0, 0.0, 1.0}};
+  for (const Case& c : cases) {
+    StateD s{40.0, 40.0, 100.0, c.h, c.x, 0.7, c.sph, c.sub, 0.12};
+    solver::twoPhaseClamps(s, c.kept, w);
+    EXPECT_EQ(s.X, c.x2) << c.what;
+    EXPECT_EQ(s.H, c.x2 == 0.0 ? w.hL : c.x2 == 1.0 ? w.hG : c.h) << c.what;
+  }
+}
+
+// A liquid colder than the liquid forms reach (R-152a's below -186.5 F, where
+// its liquid enthalpy falls as the temperature rises) takes no clamp onto the
+// saturated liquid at its TS, where its X >= 0 would put it: it stays where it
+// is, and the front end refuses it. (Clamped, it would be the saturated liquid
+// at TS, a state of another T and SUB.)
+TEST(SolverClamps, LiquidColderThanTheLiquidFormsIsNotClamped) {
+  select(18);
+  ASSERT_EQ(lowestLiquidTemperature(), -186.5);
+  ASSERT_GT(HLX8(-250.0), HLX8(-180.0)); // X of the liquid at -250 F is positive
+  struct Case {
+    int i1, i2;
+    StateF in;
+  };
+  StateF byTS{}, bySUB{};
+  byTS.T = -250.0f;
+  byTS.TS = -180.0f;
+  bySUB.TS = -180.0f;
+  bySUB.SUB = 70.0f;
+  for (const Case& c : {Case{1, 2, byTS}, Case{2, 8, bySUB}}) {
+    StateF s = c.in;
+    int istat = 0;
+    STATE_REF(s, kCaller, c.i1, c.i2, 0, 0, 18, istat);
+    EXPECT_EQ(istat, 1) << c.i1 << c.i2;
+    EXPECT_FLOAT_EQ(s.T, -250.0f) << c.i1 << c.i2;
+  }
 }

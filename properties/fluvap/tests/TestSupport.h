@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,39 @@ inline StateValues stateOf(const std::string& name, const char* g1, const char* 
   for (std::size_t k = 0; k < kStateCodes.size(); ++k)
     s[k] = rprop(name.c_str(), g1, g2, kStateCodes[k], v1, v2);
   return s;
+}
+
+// The state one request fixes, read from the library's state vector; false
+// when the request is refused.
+inline bool answer(const std::string& name, const char* g1, const char* g2, float v1, float v2,
+                   StateValues& s) {
+  if (rprop(name.c_str(), g1, g2, "T", v1, v2) == kRpropErrorValue) return false;
+  s = ctx().state;
+  return true;
+}
+
+// A specific heat as the library answers it, Btu/lb-F: within (0, 50).
+inline bool specificHeat(float cp) { return cp > 0.0f && cp < 50.0f; }
+// An extra output that is a specific heat when answered is one, or refused.
+inline bool specificHeatOrRefused(float cp, bool answered) {
+  return answered ? specificHeat(cp) : cp == kRpropErrorValue;
+}
+
+// The refrigerants the correlations compute: number and name.
+struct Pure {
+  int number;
+  std::string name;
+};
+inline std::vector<Pure> computedPures() {
+  std::vector<Pure> v;
+  for (int n = 1; n <= kPureCount; ++n) {
+    if (!coefficientsSupplied(n)) continue;
+    std::string name = pureName(n);
+    while (name.back() == ' ')
+      name.pop_back();
+    v.push_back({n, name});
+  }
+  return v;
 }
 
 // got within the round trips' tolerances of want (0.02 F, 0.02 % of P,
