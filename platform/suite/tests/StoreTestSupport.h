@@ -9,12 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -269,6 +273,41 @@ inline void writeZip(const QString& path,
     ASSERT_GE(zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0) << name;
   }
   ASSERT_EQ(zip_close(z), 0);
+}
+
+// True while a program holds the projects lock of root (tried from a
+// descriptor of its own, and let go at once).
+inline bool projectsLockHeld(const QString& root) {
+  const int fd = open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  close(fd);
+  return held;
+}
+
+// Copies a folder as `cp -a` does (modes, times, links and pipes kept).
+inline bool copyTree(const QString& from, const QString& to) {
+  return QProcess::execute("cp", {"-a", "--", from, to}) == 0;
+}
+
+// Root reads and writes whatever it likes: a program that must meet what it
+// may not read runs as nobody when the tests run as root, on folders given
+// to nobody; else as the user running the tests.
+inline constexpr uid_t kNobody = 65534;
+inline bool testsRunAsRoot() { return geteuid() == 0; }
+inline bool giveToProgram(const QString& folder) {
+  return !testsRunAsRoot() ||
+         QProcess::execute("chown", {"-R", QString("%1:%1").arg(kNobody), "--", folder}) == 0;
+}
+// Runs child in a child process as that user; its exit code (99: the user
+// could not be taken on).
+inline int runUnprivileged(const std::function<int()>& child) {
+  return runEnding([&] {
+    if (testsRunAsRoot() &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+      return 99;
+    return child();
+  });
 }
 
 } // namespace lnw::suite::test
