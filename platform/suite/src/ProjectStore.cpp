@@ -305,7 +305,14 @@ struct SaveRecord {
     const QStringList names = r.files().all();
     for (const QByteArray& name : r.staged)
       if (!names.contains(QFile::decodeName(name))) return std::nullopt;
-    return r;
+    return r.bringsAProject() ? std::optional<SaveRecord>(r) : std::nullopt;
+  }
+
+  // True when the staging folder brings a whole project: never does a switch
+  // leave a project without its database or its description.
+  bool bringsAProject() const {
+    const ProjectFiles f = files();
+    return staged.contains(path8(f.database)) && staged.contains(path8(f.description));
   }
 };
 
@@ -445,6 +452,8 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
   for (const QString& name : files.all())
     if (::fstatat(s, path8(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
       r.staged << path8(name);
+  if (!r.bringsAProject())
+    return fail(error, "The copy of the project in " + staged + " is incomplete.");
   for (const QByteArray& name : r.staged)
     if (::fstatat(t, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
       return fail(error, "Cannot replace " + QDir(target).filePath(QFile::decodeName(name)) +

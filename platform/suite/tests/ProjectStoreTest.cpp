@@ -14,19 +14,63 @@
 #include <cstring>
 #include <ctime>
 #include <set>
+#include <utility>
 
 namespace lnw::suite {
 namespace {
 
 using namespace lnw::suite::test;
 
+// The user's files of several kinds beside a stored project.
+void putFilesBeside(const QString& project) {
+  for (const auto& [name, text] : {std::pair<QString, QByteArray>{"notes.txt", "the user's notes"},
+                                   {"drawings/plan.txt", "a plan"}}) {
+    const QString path = QDir(project).filePath(name);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  ASSERT_EQ(mkfifo(QFile::encodeName(QDir(project).filePath("pipe")).constData(), 0600), 0);
+}
+
+// A save ended at any of its steps, and the start after it ended at any of
+// the steps with which it completes a switch that was recorded: the start
+// after that finds the old project under its generation or the new one under
+// a new generation, the user's files beside it as they were, and nothing
+// else.
 TEST_F(Store, SaveEndedAtAnyStepLeavesTheOldOrTheNewProject) {
   saveProject("Alpha", 11);
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  putFilesBeside(alpha);
+  const auto beside = entriesOf(alpha);
+  const QString snapshot = tmp.filePath("snapshot");
   double stored = 11;
   bool finished = false;
   int oldSeen = 0;
+  int completed = 0;
+  // What the next start finds; the capacity found.
+  auto expectWhole = [&](const std::string& at, double next, const QString& before) {
+    auto p = make();
+    EXPECT_EQ(p->ProjectNames(), QStringList{"Alpha"}) << at;
+    EXPECT_EQ(everything(projects()), QStringList{"Alpha"}) << at;
+    EXPECT_EQ(entriesOf(alpha), beside) << at;
+    EXPECT_TRUE(everything(work()).isEmpty()) << at;
+    const QString generation = generationOf(alpha);
+    const double found = openedCapacity(*p, "Alpha");
+    if (found == stored) {
+      EXPECT_EQ(generation, before) << at;
+    } else {
+      EXPECT_EQ(found, next) << at;
+      EXPECT_NE(generation, before) << at;
+    }
+    p.reset();
+    EXPECT_TRUE(everything(work()).isEmpty()) << at;
+    return found;
+  };
   for (int at = 1; at <= 200 && !finished; ++at) {
     const double next = 100 + at;
+    const QString before = generationOf(alpha);
     // The child opens the project, changes it and saves, ending at step `at`.
     const int code = runEnding([&] {
       auto p = make(endAtStep);
@@ -39,24 +83,43 @@ TEST_F(Store, SaveEndedAtAnyStepLeavesTheOldOrTheNewProject) {
     ASSERT_TRUE(code == 0 || code == 3) << "step " << at << ": exit " << code;
     finished = code == 3;
 
+    // A switch recorded and not done: every start that would complete it is
+    // ended at each of its steps in turn, each from the same state.
+    const QStringList left = everything(projects()).filter(".save-");
+    if (left.size() == 1 &&
+        QFileInfo::exists(QDir(projects()).filePath(left[0] + "/.lnw50-save"))) {
+      ++completed;
+      QDir(snapshot).removeRecursively();
+      ASSERT_TRUE(copyTree(projects(), snapshot));
+      int started = 0;
+      for (int in = 1; in <= 50 && started != 3; ++in) {
+        QDir(projects()).removeRecursively();
+        ASSERT_TRUE(copyTree(snapshot, projects()));
+        started = runEnding([&] {
+          g_stepsLeft = in;
+          make(endAtStep);
+          return 3;
+        });
+        ASSERT_TRUE(started == 0 || started == 3) << "step " << at << ", start step " << in;
+        const std::string where =
+            "step " + std::to_string(at) + ", start step " + std::to_string(in);
+        EXPECT_EQ(expectWhole(where, next, before), next) << where;
+      }
+      EXPECT_EQ(started, 3) << "step " << at;
+    }
+
     // The next start lists exactly the project, with the old or new content,
     // and leaves nothing else behind.
-    auto p = make();
-    EXPECT_EQ(p->ProjectNames(), QStringList{"Alpha"}) << "step " << at;
-    EXPECT_EQ(everything(projects()), QStringList{"Alpha"}) << "step " << at;
-    EXPECT_TRUE(everything(work()).isEmpty()) << "step " << at;
-    const double found = openedCapacity(*p, "Alpha");
-    EXPECT_TRUE(found == stored || found == next) << "step " << at << ": " << found;
+    const double found = expectWhole("step " + std::to_string(at), next, before);
     if (found == stored) ++oldSeen;
     if (finished) {
       EXPECT_EQ(found, next);
     }
     stored = found;
-    p.reset();
-    EXPECT_TRUE(everything(work()).isEmpty()) << "step " << at;
   }
   EXPECT_TRUE(finished);
-  EXPECT_GT(oldSeen, 3); // the save was ended before its rename several times
+  EXPECT_GT(oldSeen, 3);   // the save was ended before its switch several times
+  EXPECT_GT(completed, 2); // and in its switch
 }
 
 // Another program starts on the same projects folder while a save is at any
@@ -97,6 +160,67 @@ TEST_F(Store, StartDuringAnotherProgramsSaveLeavesTheSaveWhole) {
   }
   EXPECT_TRUE(finished);
   EXPECT_GT(paused, 5);
+}
+
+// Another program opens the project while a save is at any of its steps: it
+// gets the old project under its generation or the new one under the new
+// generation, never the files of both. While the save's switch runs, the
+// opening waits for it (given a moment to go ahead, which it must not).
+TEST_F(Store, AProjectIsNeverOpenedHalfReplaced) {
+  saveProject("Alpha", 11);
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  bool finished = false;
+  int waited = 0;
+  for (int at = 1; at <= 200 && !finished; ++at) {
+    const double old = storedCapacity("Alpha");
+    const double next = 100 + at;
+    const QString before = generationOf(alpha);
+    // The opening program: 3 when what it opened is one whole project.
+    auto open = [&] {
+      auto p = make();
+      if (p->OpenProject("Alpha", "", false) != kDone) return 5;
+      const QString generation = generationOf(p->CurrentProject()->ProjectFolder());
+      const double found = capacity(*p);
+      return (found == old && generation == before) || (found == next && generation != before) ? 3
+                                                                                               : 4;
+    };
+    pid_t opener = -1;
+    bool openerEnded = false;
+    int openerStatus = 0;
+    const PausedRun run = runPaused(
+        [&] {
+          auto p = make(pauseAtStep);
+          if (p->OpenProject("Alpha", "", false) != kDone) return 4;
+          setCapacity(*p, next);
+          g_pauseAt = at;
+          QString t1, t2;
+          const bool saved = p->SaveProject(t1, t2) == kDone;
+          return saved ? (g_pauseAt > 0 ? 7 : 3) : 5;
+        },
+        [&] {
+          if (!projectsLockHeld(projects())) {
+            EXPECT_EQ(runEnding(open), 3) << "step " << at;
+            return;
+          }
+          ++waited;
+          opener = fork();
+          if (opener == 0) _exit(open());
+          for (int i = 0; i < 20 && !openerEnded; ++i) {
+            openerEnded = waitpid(opener, &openerStatus, WNOHANG) == opener;
+            usleep(10 * 1000);
+          }
+        });
+    ASSERT_TRUE(run.code == 3 || run.code == 7) << "step " << at << ": exit " << run.code;
+    finished = run.code == 7;
+    if (opener > 0) {
+      if (!openerEnded) {
+        ASSERT_EQ(waitpid(opener, &openerStatus, 0), opener);
+      }
+      EXPECT_TRUE(WIFEXITED(openerStatus) && WEXITSTATUS(openerStatus) == 3) << "step " << at;
+    }
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GT(waited, 2);
 }
 
 // A rename over another project ended at any step: both projects under their

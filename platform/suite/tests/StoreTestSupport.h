@@ -3,6 +3,7 @@
 // processes ended or paused at a file-system step.
 #pragma once
 
+#include "../src/ProjectDescription.h"
 #include "SqlTestSupport.h"
 #include "suite/ProjectServices.h"
 
@@ -19,11 +20,13 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -273,6 +276,30 @@ inline void writeZip(const QString& path,
     ASSERT_GE(zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0) << name;
   }
   ASSERT_EQ(zip_close(z), 0);
+}
+
+// Every entry below folder (hidden ones included) with its kind, mode and
+// owner; a folder that cannot be listed shows as itself.
+inline std::map<QString, QString> entriesOf(const QString& folder) {
+  std::map<QString, QString> seen;
+  std::vector<QString> todo{QString()};
+  while (!todo.empty()) {
+    const QString rel = todo.back();
+    todo.pop_back();
+    for (const QString& name : everything(QDir(folder).filePath(rel))) {
+      const QString r = rel.isEmpty() ? name : rel + '/' + name;
+      struct stat st {};
+      if (lstat(QFile::encodeName(QDir(folder).filePath(r)).constData(), &st) != 0) continue;
+      seen[r] = QString("%1 %2").arg(st.st_mode, 0, 8).arg(st.st_uid);
+      if (S_ISDIR(st.st_mode)) todo.push_back(r);
+    }
+  }
+  return seen;
+}
+
+// The generation that a stored project's description gives.
+inline QString generationOf(const QString& folder) {
+  return ProjectDescription::read(QDir(folder).filePath("Project.ini")).generation;
 }
 
 // True while a program holds the projects lock of root (tried from a

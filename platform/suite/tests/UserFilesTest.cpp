@@ -20,25 +20,6 @@ void writeText(const QString& path, const QByteArray& text) {
   f.write(text);
 }
 
-// Every entry below folder (hidden ones included) with its kind, mode and
-// owner; a folder that cannot be listed shows as itself.
-std::map<QString, QString> entriesOf(const QString& folder) {
-  std::map<QString, QString> seen;
-  std::vector<QString> todo{QString()};
-  while (!todo.empty()) {
-    const QString rel = todo.back();
-    todo.pop_back();
-    for (const QString& name : everything(QDir(folder).filePath(rel))) {
-      const QString r = rel.isEmpty() ? name : rel + '/' + name;
-      struct stat st {};
-      if (lstat(QFile::encodeName(QDir(folder).filePath(r)).constData(), &st) != 0) continue;
-      seen[r] = QString("%1 %2").arg(st.st_mode, 0, 8).arg(st.st_uid);
-      if (S_ISDIR(st.st_mode)) todo.push_back(r);
-    }
-  }
-  return seen;
-}
-
 // Files of the user's, of any number, beside a project, in folders of ten.
 void putUserFiles(const QString& project, int count) {
   for (int i = 0; i < count; ++i)
