@@ -487,9 +487,9 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
   }
   e = carryOutSave(s, t, r, steps);
   if (e != 0)
-    return fail(error, "Cannot replace the files of " + target + ": " + systemText(e) +
-                           ". The saved files stay in " + staged +
-                           " and take their places when the projects folder is next used.");
+    return fail(error, "Cannot finish replacing the project's files in " + target + ": " +
+                           systemText(e) +
+                           ". The replacing is finished when the projects folder is next used.");
   endSave(root, s, path8(QFileInfo(staged).fileName()), steps);
   return true;
 }

@@ -1,6 +1,7 @@
 // The project store under stress: saves ended at every file-system step,
 // leftovers of interrupted operations, working copies of ended processes, and
 // archives that are no project.
+#include "FailingWrites.h"
 #include "StoreTestSupport.h"
 
 #include <QDateTime>
@@ -11,8 +12,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -34,23 +37,23 @@ void putFilesBeside(const QString& project) {
   ASSERT_EQ(mkfifo(QFile::encodeName(QDir(project).filePath("pipe")).constData(), 0600), 0);
 }
 
-// A save ended at any of its steps, and the start after it ended at any of
-// the steps with which it completes a switch that was recorded: the start
-// after that finds the old project under its generation or the new one under
-// a new generation, the user's files beside it as they were, and nothing
-// else.
-TEST_F(Store, SaveEndedAtAnyStepLeavesTheOldOrTheNewProject) {
-  saveProject("Alpha", 11);
-  const QString alpha = QDir(projects()).filePath("Alpha");
-  putFilesBeside(alpha);
-  const auto beside = entriesOf(alpha);
-  const QString snapshot = tmp.filePath("snapshot");
-  double stored = 11;
-  bool finished = false;
-  int oldSeen = 0;
-  int completed = 0;
-  // What the next start finds; the capacity found.
-  auto expectWhole = [&](const std::string& at, double next, const QString& before) {
+// Alpha saved, with the user's files beside it, and what the next start
+// must find of it after a save that ended or failed at some step: Alpha
+// alone, with the old content under its generation or the new content under
+// a new one, the user's files as they were, and nothing else in the projects
+// or work folder.
+class SaveBeside : public Store {
+protected:
+  void SetUp() override {
+    Store::SetUp();
+    saveProject("Alpha", 11);
+    alpha = QDir(projects()).filePath("Alpha");
+    putFilesBeside(alpha);
+    beside = entriesOf(alpha);
+  }
+
+  // The capacity found, next or `stored` (which then becomes it).
+  double expectWhole(const std::string& at, double next, const QString& before) {
     auto p = make();
     EXPECT_EQ(p->ProjectNames(), QStringList{"Alpha"}) << at;
     EXPECT_EQ(everything(projects()), QStringList{"Alpha"}) << at;
@@ -67,7 +70,21 @@ TEST_F(Store, SaveEndedAtAnyStepLeavesTheOldOrTheNewProject) {
     p.reset();
     EXPECT_TRUE(everything(work()).isEmpty()) << at;
     return found;
-  };
+  }
+
+  QString alpha;
+  std::map<QString, QString> beside;
+  double stored = 11;
+};
+
+// A save ended at any of its steps, and the start after it ended at any of
+// the steps with which it completes a switch that was recorded: the start
+// after that finds the old or the new project whole.
+TEST_F(SaveBeside, SaveEndedAtAnyStepLeavesTheOldOrTheNewProject) {
+  const QString snapshot = tmp.filePath("snapshot");
+  bool finished = false;
+  int oldSeen = 0;
+  int completed = 0;
   for (int at = 1; at <= 200 && !finished; ++at) {
     const double next = 100 + at;
     const QString before = generationOf(alpha);
@@ -108,8 +125,6 @@ TEST_F(Store, SaveEndedAtAnyStepLeavesTheOldOrTheNewProject) {
       EXPECT_EQ(started, 3) << "step " << at;
     }
 
-    // The next start lists exactly the project, with the old or new content,
-    // and leaves nothing else behind.
     const double found = expectWhole("step " + std::to_string(at), next, before);
     if (found == stored) ++oldSeen;
     if (finished) {
@@ -120,6 +135,50 @@ TEST_F(Store, SaveEndedAtAnyStepLeavesTheOldOrTheNewProject) {
   EXPECT_TRUE(finished);
   EXPECT_GT(oldSeen, 3);   // the save was ended before its switch several times
   EXPECT_GT(completed, 2); // and in its switch
+}
+
+// Every write and sync fails from any step of a save on, with a disk error
+// or a full disk: the save is done, or says why it is not; either way the
+// next start finds the old or the new project whole (a switch recorded before
+// the failure is completed by it).
+TEST_F(SaveBeside, SaveWithFailingWritesLeavesTheOldOrTheNewProject) {
+  int failAt = 0;
+  int failure = 0;
+  auto failingHook = [&] {
+    if (failAt > 0 && --failAt == 0 && !failWritesFromNow(failure)) _exit(9);
+  };
+  bool finished = false;
+  int reported = 0;
+  int completedLater = 0; // failed in the switch, completed by the next start
+  for (int at = 1; at <= 200 && !finished; ++at) {
+    failure = at % 2 == 0 ? ENOSPC : EIO;
+    const double next = 100 + at;
+    const QString before = generationOf(alpha);
+    const int code = runEnding([&] {
+      auto p = make(failingHook);
+      if (p->OpenProject("Alpha", "", false) != kDone) return 4;
+      setCapacity(*p, next);
+      failAt = at;
+      QString t1, t2;
+      const std::int32_t r = p->SaveProject(t1, t2);
+      if (r == kDone) return failAt > 0 ? 7 : 3;
+      if (r != kFailed || dialogs->errors.size() != 1) return 11;
+      const QString why = QString::fromLocal8Bit(std::strerror(failure));
+      return dialogs->errors[0].contains(why) ? 10 : 12;
+    });
+    ASSERT_TRUE(code == 3 || code == 7 || code == 10) << "step " << at << ": exit " << code;
+    finished = code == 7;
+    reported += code == 10 ? 1 : 0;
+    const double found = expectWhole("step " + std::to_string(at), next, before);
+    if (code != 10) {
+      EXPECT_EQ(found, next) << "step " << at;
+    }
+    completedLater += code == 10 && found == next ? 1 : 0;
+    stored = found;
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GT(reported, 10);
+  EXPECT_GT(completedLater, 0);
 }
 
 // Another program starts on the same projects folder while a save is at any
