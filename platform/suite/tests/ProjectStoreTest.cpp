@@ -142,26 +142,22 @@ TEST_F(SaveBeside, SaveEndedAtAnyStepLeavesTheOldOrTheNewProject) {
 // next start finds the old or the new project whole (a switch recorded before
 // the failure is completed by it).
 TEST_F(SaveBeside, SaveWithFailingWritesLeavesTheOldOrTheNewProject) {
-  int failAt = 0;
-  int failure = 0;
-  auto failingHook = [&] {
-    if (failAt > 0 && --failAt == 0 && !failWritesFromNow(failure)) _exit(9);
-  };
   bool finished = false;
   int reported = 0;
   int completedLater = 0; // failed in the switch, completed by the next start
   for (int at = 1; at <= 200 && !finished; ++at) {
-    failure = at % 2 == 0 ? ENOSPC : EIO;
+    const int failure = at % 2 == 0 ? ENOSPC : EIO;
     const double next = 100 + at;
     const QString before = generationOf(alpha);
     const int code = runEnding([&] {
-      auto p = make(failingHook);
+      auto p = make(failWritesAtStep);
       if (p->OpenProject("Alpha", "", false) != kDone) return 4;
       setCapacity(*p, next);
-      failAt = at;
+      g_failWritesWith = failure;
+      g_failWritesAt = at;
       QString t1, t2;
       const std::int32_t r = p->SaveProject(t1, t2);
-      if (r == kDone) return failAt > 0 ? 7 : 3;
+      if (r == kDone) return g_failWritesAt > 0 ? 7 : 3;
       if (r != kFailed || dialogs->errors.size() != 1) return 11;
       const QString why = QString::fromLocal8Bit(std::strerror(failure));
       return dialogs->errors[0].contains(why) ? 10 : 12;
@@ -191,20 +187,12 @@ TEST_F(Store, StartDuringAnotherProgramsSaveLeavesTheSaveWhole) {
   int paused = 0;
   for (int at = 1; at <= 200 && !finished; ++at) {
     const double next = 100 + at;
-    const PausedRun run = runPaused(
-        [&] {
-          auto p = make(pauseAtStep);
-          if (p->OpenProject("Alpha", "", false) != kDone) return 4;
-          setCapacity(*p, next);
-          g_pauseAt = at;
-          QString t1, t2;
-          const bool saved = p->SaveProject(t1, t2) == kDone;
-          return saved ? (g_pauseAt > 0 ? 7 : 3) : 5;
-        },
-        [&] {
-          auto other = make(); // the second program's start
-          EXPECT_EQ(other->ProjectNames(), QStringList{"Alpha"}) << "step " << at;
-        });
+    const PausedRun run = runPaused([&] { return saveAlphaPausedAt(at, next); },
+                                    [&] {
+                                      auto other = make(); // the second program's start
+                                      EXPECT_EQ(other->ProjectNames(), QStringList{"Alpha"})
+                                          << "step " << at;
+                                    });
     paused += run.paused ? 1 : 0;
     const int code = run.code;
     ASSERT_TRUE(code == 3 || code == 5 || code == 7) << "step " << at << ": exit " << code;
@@ -246,29 +234,21 @@ TEST_F(Store, AProjectIsNeverOpenedHalfReplaced) {
     pid_t opener = -1;
     bool openerEnded = false;
     int openerStatus = 0;
-    const PausedRun run = runPaused(
-        [&] {
-          auto p = make(pauseAtStep);
-          if (p->OpenProject("Alpha", "", false) != kDone) return 4;
-          setCapacity(*p, next);
-          g_pauseAt = at;
-          QString t1, t2;
-          const bool saved = p->SaveProject(t1, t2) == kDone;
-          return saved ? (g_pauseAt > 0 ? 7 : 3) : 5;
-        },
-        [&] {
-          if (!projectsLockHeld(projects())) {
-            EXPECT_EQ(runEnding(open), 3) << "step " << at;
-            return;
-          }
-          ++waited;
-          opener = fork();
-          if (opener == 0) _exit(open());
-          for (int i = 0; i < 20 && !openerEnded; ++i) {
-            openerEnded = waitpid(opener, &openerStatus, WNOHANG) == opener;
-            usleep(10 * 1000);
-          }
-        });
+    const PausedRun run = runPaused([&] { return saveAlphaPausedAt(at, next); },
+                                    [&] {
+                                      if (!projectsLockHeld(projects())) {
+                                        EXPECT_EQ(runEnding(open), 3) << "step " << at;
+                                        return;
+                                      }
+                                      ++waited;
+                                      opener = fork();
+                                      if (opener == 0) _exit(open());
+                                      for (int i = 0; i < 20 && !openerEnded; ++i) {
+                                        openerEnded =
+                                            waitpid(opener, &openerStatus, WNOHANG) == opener;
+                                        usleep(10 * 1000);
+                                      }
+                                    });
     ASSERT_TRUE(run.code == 3 || run.code == 7) << "step " << at << ": exit " << run.code;
     finished = run.code == 7;
     if (opener > 0) {

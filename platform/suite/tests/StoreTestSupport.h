@@ -117,6 +117,10 @@ protected:
   // step `at` (exit code 0). The child's exit code: 3 when command succeeded,
   // 5 when it failed.
   int commandEndedAt(int at, const std::function<bool(ProjectServices&)>& command);
+  // In a child process of runPaused: opens Alpha, gives it the capacity next
+  // and saves it, pausing at step `at` of the save. 7 when saved without
+  // reaching the step, 3 when saved, 5 when the save failed.
+  int saveAlphaPausedAt(int at, double next);
 
   QTemporaryDir tmp;
   std::shared_ptr<ScriptedSuiteDialogs> dialogs;
@@ -162,6 +166,16 @@ inline int Store::commandEndedAt(int at, const std::function<bool(ProjectService
     g_stepsLeft = at;
     return command(*p) ? 3 : 5;
   });
+}
+
+inline int Store::saveAlphaPausedAt(int at, double next) {
+  auto p = make(pauseAtStep);
+  if (p->OpenProject("Alpha", "", false) != kDone) return 4;
+  setCapacity(*p, next);
+  g_pauseAt = at;
+  QString t1, t2;
+  const bool saved = p->SaveProject(t1, t2) == kDone;
+  return saved ? (g_pauseAt > 0 ? 7 : 3) : 5;
 }
 
 struct PausedRun {
