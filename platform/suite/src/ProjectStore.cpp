@@ -623,10 +623,13 @@ void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileNa
     if (!fi.isSymLink()) {
       held = lockFolder(fi.absoluteFilePath());
       if (held < 0) continue;
+      // A save's switch that could not be completed yet is kept for it.
+      if (readSaveRecord(held)) {
+        unlockFolder(held);
+        continue;
+      }
     }
     CloseFd release{held};
-    // A save's switch that could not be completed yet is kept for it.
-    if (held >= 0 && readSaveRecord(held)) continue;
     // A project moved aside returns to its name when that name is free.
     if (!home.isEmpty() && !fi.isSymLink() && ProjectServices::IsValidProjectName(home) &&
         QFileInfo(QDir(fi.absoluteFilePath()).filePath(databaseFileName)).isFile()) {

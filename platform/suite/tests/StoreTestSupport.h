@@ -87,6 +87,10 @@ protected:
   static double capacity(ProjectServices& p) {
     return scalar(db(p), "SELECT fSystemCapacity FROM Systems").toDouble();
   }
+  // In a child process of runPaused: opens Alpha, gives it the capacity next
+  // and saves it, pausing at step `at` of the save. 7 when saved without
+  // reaching the step, 3 when saved, 5 when the save failed.
+  int saveAlphaPausedAt(int at, double next);
 
   // A saved project of that name whose system capacity is the given value.
   void saveProject(const QString& name, double value) {
@@ -117,10 +121,6 @@ protected:
   // step `at` (exit code 0). The child's exit code: 3 when command succeeded,
   // 5 when it failed.
   int commandEndedAt(int at, const std::function<bool(ProjectServices&)>& command);
-  // In a child process of runPaused: opens Alpha, gives it the capacity next
-  // and saves it, pausing at step `at` of the save. 7 when saved without
-  // reaching the step, 3 when saved, 5 when the save failed.
-  int saveAlphaPausedAt(int at, double next);
 
   QTemporaryDir tmp;
   std::shared_ptr<ScriptedSuiteDialogs> dialogs;
@@ -168,16 +168,6 @@ inline int Store::commandEndedAt(int at, const std::function<bool(ProjectService
   });
 }
 
-inline int Store::saveAlphaPausedAt(int at, double next) {
-  auto p = make(pauseAtStep);
-  if (p->OpenProject("Alpha", "", false) != kDone) return 4;
-  setCapacity(*p, next);
-  g_pauseAt = at;
-  QString t1, t2;
-  const bool saved = p->SaveProject(t1, t2) == kDone;
-  return saved ? (g_pauseAt > 0 ? 7 : 3) : 5;
-}
-
 struct PausedRun {
   int code = -1;       // the child's exit code
   bool paused = false; // whether step `at` was reached
@@ -215,6 +205,16 @@ inline PausedRun runPaused(const std::function<int()>& child,
   if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
     run.code = WEXITSTATUS(status);
   return run;
+}
+
+inline int Store::saveAlphaPausedAt(int at, double next) {
+  auto p = make(pauseAtStep);
+  if (p->OpenProject("Alpha", "", false) != kDone) return 4;
+  setCapacity(*p, next);
+  g_pauseAt = at;
+  QString t1, t2;
+  const bool saved = p->SaveProject(t1, t2) == kDone;
+  return saved ? (g_pauseAt > 0 ? 7 : 3) : 5;
 }
 
 // Runs child in a child process and gives its exit code, or -2 when it has not
