@@ -21,7 +21,7 @@ namespace {
 
 // Questions about a project that changes again and again end here.
 constexpr int kMaxPlaceRounds = 5;
-// Tries at copying a stored project that another program replaces meanwhile.
+// Tries at copying a project whose copy fails.
 constexpr int kMaxCopyTries = 3;
 
 // The identity of a stored project: its generation, or for a project written

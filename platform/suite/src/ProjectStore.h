@@ -67,7 +67,9 @@ bool writeFileDurably(const QString& path, const QByteArray& data, const FileSte
 // Copies the project files that `from` holds into the existing folder `to`,
 // each synced (sync) and then the folder. The files of `from` are opened
 // relative to one handle of the folder, so that the copy comes whole from
-// one project even while another program exchanges the folder's name.
+// one folder even while another program moves the folder's name. A stored
+// project is copied under the projects lock, which no switch of its files
+// (replaceProjectFiles) runs without.
 bool copyProjectFiles(const QString& from, const QString& to, const ProjectFiles& files, bool sync,
                       const FileSteps& steps, QString* error);
 

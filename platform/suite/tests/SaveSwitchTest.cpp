@@ -46,7 +46,7 @@ protected:
     beside = entriesOf(alpha);
   }
 
-  // The capacity found, next or `stored` (which then becomes it).
+  // The capacity found: `stored` (the old project) or next (the new one).
   double expectWhole(const std::string& at, double next, const QString& before) {
     auto p = make();
     EXPECT_EQ(p->ProjectNames(), QStringList{"Alpha"}) << at;
