@@ -84,12 +84,10 @@ TEST_F(SaveBeside, EndedAtAnyStepOfTheSaveOrOfItsCompletionLeavesOneWholeProject
     const QString before = generationOf(alpha);
     // The child opens the project, changes it and saves, ending at step `at`.
     const int code = runEnding([&] {
-      auto p = make(endAtStep);
-      if (p->OpenProject("Alpha", "", false) != kDone) return 4;
-      setCapacity(*p, next);
-      g_stepsLeft = at;
-      QString t1, t2;
-      return p->SaveProject(t1, t2) == kDone ? 3 : 5;
+      return saveAlphaArmed(
+                 endAtStep, [at] { g_stepsLeft = at; }, next) == kDone
+                 ? 3
+                 : 5;
     });
     ASSERT_TRUE(code == 0 || code == 3) << "step " << at << ": exit " << code;
     finished = code == 3;
@@ -144,13 +142,13 @@ TEST_F(SaveBeside, WritesFailingFromAnyStepOfTheSaveLeaveOneWholeProject) {
     const double next = 100 + at;
     const QString before = generationOf(alpha);
     const int code = runEnding([&] {
-      auto p = make(failWritesAtStep);
-      if (p->OpenProject("Alpha", "", false) != kDone) return 4;
-      setCapacity(*p, next);
-      g_failWritesWith = failure;
-      g_failWritesAt = at;
-      QString t1, t2;
-      const std::int32_t r = p->SaveProject(t1, t2);
+      const std::int32_t r = saveAlphaArmed(
+          failWritesAtStep,
+          [&] {
+            g_failWritesWith = failure;
+            g_failWritesAt = at;
+          },
+          next);
       if (r == kDone) return g_failWritesAt > 0 ? 7 : 3;
       if (r != kFailed || dialogs->errors.size() != 1) return 11;
       const QString why = QString::fromLocal8Bit(std::strerror(failure));

@@ -87,9 +87,21 @@ protected:
   static double capacity(ProjectServices& p) {
     return scalar(db(p), "SELECT fSystemCapacity FROM Systems").toDouble();
   }
-  // In a child process of runPaused: opens Alpha, gives it the capacity next
-  // and saves it, pausing at step `at` of the save. 7 when saved without
-  // reaching the step, 3 when saved, 5 when the save failed.
+  // In a child process: opens Alpha with the file-step hook, gives it the
+  // capacity next, arms the hook (arm) and saves it; the save's result, or 4
+  // when Alpha did not open.
+  std::int32_t saveAlphaArmed(std::function<void()> hook, const std::function<void()>& arm,
+                              double next) {
+    auto p = make(std::move(hook));
+    if (p->OpenProject("Alpha", "", false) != kDone) return 4;
+    setCapacity(*p, next);
+    arm();
+    QString t1, t2;
+    return p->SaveProject(t1, t2);
+  }
+  // In a child process of runPaused: saves Alpha (saveAlphaArmed), pausing
+  // at step `at` of the save. 7 when saved without reaching the step, 3 when
+  // saved, 5 when the save failed.
   int saveAlphaPausedAt(int at, double next);
 
   // A saved project of that name whose system capacity is the given value.
@@ -208,13 +220,10 @@ inline PausedRun runPaused(const std::function<int()>& child,
 }
 
 inline int Store::saveAlphaPausedAt(int at, double next) {
-  auto p = make(pauseAtStep);
-  if (p->OpenProject("Alpha", "", false) != kDone) return 4;
-  setCapacity(*p, next);
-  g_pauseAt = at;
-  QString t1, t2;
-  const bool saved = p->SaveProject(t1, t2) == kDone;
-  return saved ? (g_pauseAt > 0 ? 7 : 3) : 5;
+  const std::int32_t r = saveAlphaArmed(
+      pauseAtStep, [at] { g_pauseAt = at; }, next);
+  if (r == 4) return 4;
+  return r == kDone ? (g_pauseAt > 0 ? 7 : 3) : 5;
 }
 
 // Runs child in a child process and gives its exit code, or -2 when it has not
