@@ -52,7 +52,8 @@ TEST_F(MainWindowTest, ReplacingAProjectWithoutTheExchangeRenameKeepsItWhole) {
   boxes.clear();
   w.mnuProjectSave_Click();
   g_refuseExchange = false;
-  EXPECT_EQ(g_exchangesRefused, 1);
+  // The project's files are replaced by plain renames: no exchange is asked for.
+  EXPECT_EQ(g_exchangesRefused, 0);
   // Saved in place, and said so once it was.
   EXPECT_EQ(scalar(stored, "SELECT fSystemCapacity FROM Systems").toDouble(), 34.0);
   ASSERT_FALSE(boxes.boxes().empty());

@@ -217,7 +217,7 @@ std::int32_t ProjectServices::DeleteProject(QString&, bool ask) {
   QString error;
   bool moved = false;
   {
-    store::ProjectsLock lock;
+    store::ProjectsLock lock(m_opts.fileStepHook);
     moved = lock.acquire(m_projectsRoot, &error) && holdsProject(name) &&
             store::moveFolder(folder, aside, m_opts.fileStepHook, &error);
   }
@@ -251,7 +251,7 @@ std::int32_t ProjectServices::DeleteProject(QString&, bool ask) {
 std::int32_t ProjectServices::ProjectProperties() {
   if (!m_current) return kFailed;
   QString error;
-  store::ProjectsLock lock;
+  store::ProjectsLock lock(m_opts.fileStepHook);
   int replacedLock = -1; // a project of the new name that is to be replaced
   struct Release {
     int& fd;

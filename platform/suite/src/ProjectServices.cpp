@@ -21,7 +21,7 @@ namespace {
 
 // Questions about a project that changes again and again end here.
 constexpr int kMaxPlaceRounds = 5;
-// Tries at copying a stored project that another program replaces meanwhile.
+// Tries at copying a project whose copy fails.
 constexpr int kMaxCopyTries = 3;
 
 // The identity of a stored project: its generation, or for a project written
@@ -188,7 +188,9 @@ void ProjectServices::discardWorkFolder(const QString& folder, int lockFd) {
 }
 
 void ProjectServices::removeStaged(const QString& staged, int& lockFd) const {
-  if (!staged.isEmpty()) removeInside(m_projectsRoot, staged);
+  // A recorded switch that could not be completed is kept: the next holder
+  // of the projects lock completes it.
+  if (!staged.isEmpty() && !store::holdsRecordedSave(staged)) removeInside(m_projectsRoot, staged);
   store::unlockFolder(lockFd);
   lockFd = -1;
 }
@@ -258,11 +260,17 @@ bool ProjectServices::openStored(const QString& name, QString* error) {
     if (error) *error = "The folder " + stored + " holds no project database.";
     return false;
   }
-  const std::optional<QString> before = storedIdentity(name);
   QString work;
   int lockFd = -1;
+  std::optional<QString> before;
+  {
+    // Copied under the projects lock: never from a project half replaced.
+    store::ProjectsLock lock(m_opts.fileStepHook);
+    if (!lock.acquire(m_projectsRoot, error)) return false;
+    before = storedIdentity(name);
+    if (!makeWorkCopy(stored, work, lockFd, error)) return false;
+  }
   // The copy is checked before the open project is given up.
-  if (!makeWorkCopy(stored, work, lockFd, error)) return false;
   if (!checkProject(QDir(work).filePath(databaseFileName()), error)) {
     discardWorkFolder(work, lockFd);
     return false;
@@ -365,7 +373,7 @@ ProjectServices::Placed ProjectServices::placeProject(const QString& staged, con
                                                       std::optional<QString> expected,
                                                       const QString& title, QString* error) {
   for (int round = 0; round < kMaxPlaceRounds; ++round) {
-    store::ProjectsLock lock;
+    store::ProjectsLock lock(m_opts.fileStepHook);
     const Placed locked = lockName(lock, name, expected, title, error);
     if (locked != Placed::Done) return locked;
     // A name found free is only ever filled while it is free: what someone
@@ -380,9 +388,9 @@ ProjectServices::Placed ProjectServices::placeProject(const QString& staged, con
 
 bool ProjectServices::replaceStored(const QString& staged, const QString& target, bool mayReplace,
                                     QString* error) {
-  return store::carryOver(target, staged, detail::projectFiles(m_shortName), m_opts.fileStepHook,
-                          error) &&
-         store::placeFolder(staged, target, mayReplace, m_opts.fileStepHook, error);
+  if (!mayReplace) return store::placeFolder(staged, target, m_opts.fileStepHook, error);
+  return store::replaceProjectFiles(staged, target, detail::projectFiles(m_shortName),
+                                    m_opts.fileStepHook, error);
 }
 
 } // namespace lnw::suite

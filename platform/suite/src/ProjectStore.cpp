@@ -17,9 +17,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 namespace lnw::suite::store {
@@ -32,13 +34,9 @@ constexpr long kLockPauseNs = 20L * 1000 * 1000;
 // Tries at a new staging folder when others' starts took the ones made.
 constexpr int kFolderTries = 8;
 
-// Folders beside a project are kept to this depth (a bound for a loop of
-// mounted folders; no real tree comes near it).
-constexpr std::size_t kMaxCarryDepth = 4096;
-
 // First line of a working copy's marker, and the most a marker holds.
 const char kWorkSignature[] = "LNW50 working copy\n";
-constexpr std::size_t kMaxMarkerSize = 256;
+constexpr std::size_t kMaxMarkerSize = 1024;
 
 QByteArray path8(const QString& p) { return QFile::encodeName(p); }
 
@@ -101,33 +99,6 @@ bool copyFile(int in, int dir, const QByteArray& name, const QString& to, bool s
   if (::close(out) != 0 && e == 0) e = errno;
   step(steps);
   if (e != 0) return fail(error, "Cannot write " + to + ": " + systemText(e));
-  return true;
-}
-
-// Puts the old folder aside and the new one in its place, where the file
-// system cannot exchange two names. The folder aside carries the project's
-// name, so that the next start puts it back should the process end between
-// the two renames.
-bool placeByMovingAside(const QString& staged, const QString& target, const FileSteps& steps,
-                        QString* error) {
-  const QString parent = QFileInfo(target).absolutePath();
-  const QString aside = asideName(target);
-  int held = lockFolder(target);
-  if (held < 0) return fail(error, "Cannot replace " + target + ": it is in use.");
-  CloseFd release{held};
-  if (::rename(path8(target).constData(), path8(aside).constData()) != 0)
-    return fail(error, "Cannot replace " + target + ": " + systemText(errno));
-  step(steps);
-  if (::rename(path8(staged).constData(), path8(target).constData()) != 0) {
-    const int e = errno;
-    ::rename(path8(aside).constData(), path8(target).constData());
-    step(steps);
-    return fail(error, "Cannot move the project into " + target + ": " + systemText(e));
-  }
-  step(steps);
-  syncPath(parent);
-  step(steps);
-  removeTree(aside, steps);
   return true;
 }
 
@@ -243,140 +214,6 @@ bool copyProjectFiles(const QString& from, const QString& to, const ProjectFiles
   return true;
 }
 
-namespace {
-
-// The device and inode of an open folder.
-struct Identity {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  bool operator==(const Identity&) const = default;
-};
-
-bool identify(int fd, Identity& id) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return false;
-  id = {st.st_dev, st.st_ino};
-  return true;
-}
-
-// The names a folder holds.
-bool listFolder(int fd, std::vector<QByteArray>& names) {
-  names.clear();
-  const int own = ::dup(fd);
-  DIR* d = own >= 0 ? ::fdopendir(own) : nullptr;
-  if (!d) {
-    if (own >= 0) ::close(own);
-    return false;
-  }
-  ::rewinddir(d);
-  while (const dirent* e = ::readdir(d)) {
-    const QByteArray name(e->d_name);
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  ::closedir(d);
-  return true;
-}
-
-// Carries one entry that is no folder from src into its copy dst: a link as
-// a link, anything else by a second link, a file that cannot be linked by a
-// copy.
-bool carryEntry(int src, int dst, const QByteArray& name, const struct stat& st,
-                const QString& shown, const FileSteps& steps) {
-  if (S_ISLNK(st.st_mode)) {
-    char buffer[4096];
-    const ssize_t n = ::readlinkat(src, name.constData(), buffer, sizeof buffer - 1);
-    return n >= 0 && ::symlinkat(QByteArray(buffer, static_cast<int>(n)).constData(), dst,
-                                 name.constData()) == 0;
-  }
-  if (::linkat(src, name.constData(), dst, name.constData(), 0) == 0) return true;
-  if (!S_ISREG(st.st_mode)) return false;
-  const int in = openRegularFile(src, QFile::decodeName(name));
-  if (in < 0) return false;
-  const bool ok = copyFile(in, dst, name, shown, true, steps, nullptr);
-  ::close(in);
-  return ok;
-}
-
-} // namespace
-
-bool carryOver(const QString& from, const QString& to, const ProjectFiles& files,
-               const FileSteps& steps, QString* error) {
-  const QFileInfo source(from);
-  if (source.isSymLink() || !source.isDir()) return true;
-  QStringList skip = files.all();
-  skip << files.description + ".lock";
-  if (error) error->clear();
-  // The folders are walked with one handle in each tree, down by name and
-  // back up by "..", each step up checked against the folder it returns to:
-  // no path grows with the depth, and a folder moved meanwhile stops the walk.
-  int src = openFolder(AT_FDCWD, path8(from));
-  int dst = openFolder(AT_FDCWD, path8(to));
-  CloseFd closeSrc{src};
-  CloseFd closeDst{dst};
-  struct Level {
-    std::vector<QByteArray> names;
-    std::size_t next = 0;
-    Identity src, dst;
-    QString path;
-  };
-  std::vector<Level> levels(1);
-  levels[0].path = from;
-  if (src < 0 || dst < 0 || !identify(src, levels[0].src) || !identify(dst, levels[0].dst) ||
-      !listFolder(src, levels[0].names))
-    return fail(error, "Cannot keep what " + from + " holds: " + systemText(errno));
-  while (!levels.empty()) {
-    Level& level = levels.back();
-    if (level.next == level.names.size()) {
-      levels.pop_back();
-      if (levels.empty()) break;
-      const int up = openFolder(src, "..");
-      const int upCopy = openFolder(dst, "..");
-      ::close(src);
-      ::close(dst);
-      src = up;
-      dst = upCopy;
-      Identity a, b;
-      if (src < 0 || dst < 0 || !identify(src, a) || !identify(dst, b) ||
-          !(a == levels.back().src) || !(b == levels.back().dst))
-        return fail(error, "Cannot keep " + levels.back().path + ": it was moved meanwhile.");
-      continue;
-    }
-    const QByteArray name = level.names[level.next++];
-    if (levels.size() == 1 && skip.contains(QFile::decodeName(name))) continue;
-    const QString shown = level.path + '/' + QFile::decodeName(name);
-    struct stat st {};
-    struct stat there {};
-    if (::fstatat(src, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        ::fstatat(dst, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0)
-      continue; // gone meanwhile, or there already
-    if (!S_ISDIR(st.st_mode)) {
-      const bool ok = carryEntry(src, dst, name, st, shown, steps);
-      step(steps);
-      if (!ok) return fail(error, "Cannot keep " + shown + ": " + systemText(errno));
-      continue;
-    }
-    if (levels.size() >= kMaxCarryDepth)
-      return fail(error, "Cannot keep " + shown + ": its folders lie too deep.");
-    if (::mkdirat(dst, name.constData(), 0700) != 0)
-      return fail(error, "Cannot keep " + shown + ": " + systemText(errno));
-    step(steps);
-    const int down = openFolder(src, name);
-    const int downCopy = openFolder(dst, name);
-    ::close(src);
-    ::close(dst);
-    src = down;
-    dst = downCopy;
-    Level below;
-    below.path = shown;
-    if (src < 0 || dst < 0 || !identify(src, below.src) || !identify(dst, below.dst) ||
-        !listFolder(src, below.names))
-      return fail(error, "Cannot keep " + shown + ": " + systemText(errno));
-    levels.push_back(std::move(below));
-  }
-  if (!syncPath(to)) return fail(error, "Cannot write the folder " + to + ": " + systemText(errno));
-  return true;
-}
-
 bool holdsCopyOf(const QString& copy, const QString& from, const ProjectFiles& files) {
   for (const QString& name : {files.database, files.description}) {
     const QFileInfo need(QDir(copy).filePath(name));
@@ -392,33 +229,270 @@ bool holdsCopyOf(const QString& copy, const QString& from, const ProjectFiles& f
   return true;
 }
 
-bool placeFolder(const QString& staged, const QString& target, bool mayReplace,
-                 const FileSteps& steps, QString* error) {
-  const QString parent = QFileInfo(target).absolutePath();
-  int e = renameToFree(staged, target);
+bool placeFolder(const QString& staged, const QString& target, const FileSteps& steps,
+                 QString* error) {
+  const int e = renameToFree(staged, target);
   step(steps);
   if (e == 0) {
-    syncPath(parent);
+    syncPath(QFileInfo(target).absolutePath());
     step(steps);
     return true;
   }
-  const bool taken =
-      e == EEXIST || e == ENOTEMPTY || (flagsUnsupported(e) && QFileInfo::exists(target));
-  if (!taken) return fail(error, "Cannot move the project into " + target + ": " + systemText(e));
-  if (!mayReplace)
+  if (e == EEXIST || e == ENOTEMPTY || (flagsUnsupported(e) && QFileInfo::exists(target)))
     return fail(error, "Cannot move the project into " + target +
                            ": a folder of that name has appeared meanwhile.");
+  return fail(error, "Cannot move the project into " + target + ": " + systemText(e));
+}
 
-  // Both names hold a project: one exchange puts the new one in place.
-  if (renameWithFlags(staged, target, RENAME_EXCHANGE) != 0) {
-    e = errno;
-    if (flagsUnsupported(e)) return placeByMovingAside(staged, target, steps, error);
-    return fail(error, "Cannot replace " + target + ": " + systemText(e));
+namespace {
+
+// The record of a save's switch, in its staging folder, and its first line.
+const char kSaveRecordFile[] = ".lnw50-save";
+const char kSaveSignature[] = "LNW50 save";
+constexpr std::size_t kMaxSaveRecordSize = 4096;
+
+// A name that a record may hold: one entry of a folder, not hidden.
+bool plainName(const QByteArray& name) {
+  return !name.isEmpty() && !name.startsWith('.') && !name.contains('/') && !name.contains('\0') &&
+         !name.contains('\n');
+}
+
+// What a save's switch does: the project folder it goes into (a name in the
+// projects folder), the project's file names (following from the
+// database's), the files the staging folder brings, and the mode the folder
+// is given back (-1: it was never changed).
+struct SaveRecord {
+  QByteArray target;
+  QByteArray database;
+  QList<QByteArray> staged;
+  int mode = -1;
+
+  ProjectFiles files() const { return ProjectFiles{QFile::decodeName(database)}; }
+
+  QByteArray text() const {
+    QByteArray t = QByteArray(kSaveSignature) + "\ntarget " + target + "\ndatabase " + database +
+                   "\nmode " + (mode < 0 ? QByteArray("-") : QByteArray::number(mode, 8)) + '\n';
+    for (const QByteArray& name : staged)
+      t += "staged " + name + '\n';
+    return t + "end\n";
   }
+
+  // The record a text holds, whole; nullopt for anything else (a record cut
+  // short, say, which no switch followed).
+  static std::optional<SaveRecord> parse(const QByteArray& text) {
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 6 || lines[0] != kSaveSignature || lines[lines.size() - 2] != "end" ||
+        !lines.back().isEmpty())
+      return std::nullopt;
+    SaveRecord r;
+    bool modeOk = true;
+    for (qsizetype i = 1; i + 2 < lines.size(); ++i) {
+      const QByteArray& line = lines[i];
+      const qsizetype space = line.indexOf(' ');
+      const QByteArray key = line.left(space);
+      const QByteArray value = space < 0 ? QByteArray() : line.mid(space + 1);
+      if (key == "target")
+        r.target = value;
+      else if (key == "database")
+        r.database = value;
+      else if (key == "mode")
+        r.mode = value == "-" ? -1 : value.toInt(&modeOk, 8);
+      else if (key == "staged")
+        r.staged << value;
+      else
+        return std::nullopt;
+    }
+    if (!modeOk || r.mode > 07777 || !plainName(r.target) || !plainName(r.database))
+      return std::nullopt;
+    const QStringList names = r.files().all();
+    for (const QByteArray& name : r.staged)
+      if (!names.contains(QFile::decodeName(name))) return std::nullopt;
+    return r.bringsAProject() ? std::optional<SaveRecord>(r) : std::nullopt;
+  }
+
+  // True when the staging folder brings a whole project: never does a switch
+  // leave a project without its database or its description.
+  bool bringsAProject() const {
+    const ProjectFiles f = files();
+    return staged.contains(path8(f.database)) && staged.contains(path8(f.description));
+  }
+};
+
+// The record that the staging folder open as `folder` holds, whole.
+std::optional<SaveRecord> readSaveRecord(int folder) {
+  const int fd = openRegularFile(folder, QString::fromLatin1(kSaveRecordFile));
+  if (fd < 0) return std::nullopt;
+  char text[kMaxSaveRecordSize];
+  const ssize_t n = ::pread(fd, text, sizeof text, 0);
+  ::close(fd);
+  if (n <= 0 || static_cast<std::size_t>(n) == sizeof text) return std::nullopt;
+  return SaveRecord::parse(QByteArray(text, static_cast<int>(n)));
+}
+
+// Carries out the recorded switch from the staging folder open as `staged`
+// into the project folder open as `target`; what was done already (a file
+// that has left the staging folder) is not done again. 0, or the errno of
+// the first failure.
+int carryOutSave(int staged, int target, const SaveRecord& r, const FileSteps& steps) {
+  const ProjectFiles files = r.files();
+  if (r.mode >= 0) {
+    if (::fchmod(target, static_cast<mode_t>(r.mode) | S_IRWXU) != 0) return errno;
+    step(steps);
+  }
+  // The project's files that are not brought go first (a journal of the old
+  // database must never meet the new one), and a settings library's lock file
+  // beside the description; a folder of such a name is no file of the
+  // project and stays.
+  QStringList gone = files.all();
+  for (const QByteArray& name : r.staged)
+    gone.removeAll(QFile::decodeName(name));
+  gone << files.description + ".lock";
+  for (const QString& name : gone) {
+    struct stat st {};
+    if (::fstatat(target, path8(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISDIR(st.st_mode))
+      continue;
+    if (::unlinkat(target, path8(name).constData(), 0) != 0 && errno != ENOENT) return errno;
+    step(steps);
+  }
+  for (const QByteArray& name : r.staged) {
+    // renameat2 without flags: a plain rename that replaces the old file.
+    if (::renameat2(staged, name.constData(), target, name.constData(), 0) != 0) {
+      if (errno == ENOENT) continue; // moved already
+      return errno;
+    }
+    step(steps);
+  }
+  if (::fsync(target) != 0) return errno;
+  if (r.mode >= 0 && (::fchmod(target, static_cast<mode_t>(r.mode)) != 0 || ::fsync(target) != 0))
+    return errno;
   step(steps);
-  syncPath(parent);
+  return 0;
+}
+
+// Ends a switch carried out: its record goes, then the empty staging folder
+// `name` of the projects folder open as `root`.
+void endSave(int root, int staged, const QByteArray& name, const FileSteps& steps) {
+  if (::unlinkat(staged, kSaveRecordFile, 0) != 0) return;
+  ::fsync(staged);
   step(steps);
-  removeTree(staged, steps); // now the old project
+  ::unlinkat(root, name.constData(), AT_REMOVEDIR);
+  step(steps);
+}
+
+// Completes the recorded switches of saves whose programs ended or failed in
+// them; a switch whose project folder is gone goes with its staging folder.
+// Called under the projects lock.
+void finishInterruptedSaves(const QString& projectsRoot, const FileSteps& steps) {
+  // The staging folders of saves and retrieves.
+  static const QRegularExpression saveName(QStringLiteral("^\\.(?:save|retrieve)-[0-9a-f]{32}$"));
+  int root = openFolder(AT_FDCWD, path8(projectsRoot));
+  CloseFd closeRoot{root};
+  if (root < 0) return;
+  std::vector<QByteArray> names;
+  {
+    const int own = ::dup(root);
+    DIR* d = own >= 0 ? ::fdopendir(own) : nullptr;
+    if (!d) {
+      if (own >= 0) ::close(own);
+      return;
+    }
+    while (const dirent* e = ::readdir(d))
+      if (saveName.match(QFile::decodeName(e->d_name)).hasMatch()) names.emplace_back(e->d_name);
+    ::closedir(d);
+  }
+  for (const QByteArray& name : names) {
+    int staged = openFolder(root, name);
+    CloseFd closeStaged{staged};
+    if (staged < 0 || ::flock(staged, LOCK_EX | LOCK_NB) != 0) continue; // a running save's
+    const std::optional<SaveRecord> r = readSaveRecord(staged);
+    if (!r) continue; // not recorded: never switched, a start removes it
+    int target = openFolder(root, r->target);
+    CloseFd closeTarget{target};
+    if (target < 0) {
+      if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) {
+        // The project has gone meanwhile: the save goes with it.
+        ::unlinkat(staged, kSaveRecordFile, 0);
+        removeTree(QDir(projectsRoot).filePath(QFile::decodeName(name)), {});
+      }
+      continue;
+    }
+    if (carryOutSave(staged, target, *r, steps) == 0) endSave(root, staged, name, steps);
+  }
+}
+
+} // namespace
+
+bool holdsRecordedSave(const QString& staged) {
+  const int fd = openFolder(AT_FDCWD, path8(staged));
+  if (fd < 0) return false;
+  const bool recorded = readSaveRecord(fd).has_value();
+  ::close(fd);
+  return recorded;
+}
+
+bool replaceProjectFiles(const QString& staged, const QString& target, const ProjectFiles& files,
+                         const FileSteps& steps, QString* error) {
+  const QFileInfo fi(target);
+  int root = openFolder(AT_FDCWD, path8(fi.absolutePath()));
+  CloseFd closeRoot{root};
+  int s = openFolder(AT_FDCWD, path8(staged));
+  CloseFd closeStaged{s};
+  int t = root < 0 ? -1 : openFolder(root, path8(fi.fileName()));
+  CloseFd closeTarget{t};
+  if (s < 0) return fail(error, "Cannot read the folder " + staged + ": " + systemText(errno));
+  if (t < 0)
+    return fail(error, "Cannot open the project folder " + target + ": " + systemText(errno));
+
+  // Everything that could stop the switch is looked at before it is
+  // recorded: the folders' file system, folders named as the files brought,
+  // and whether the program may write into the project folder.
+  SaveRecord r;
+  r.target = path8(fi.fileName());
+  r.database = path8(files.database);
+  struct stat st {};
+  for (const QString& name : files.all())
+    if (::fstatat(s, path8(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      r.staged << path8(name);
+  if (!r.bringsAProject())
+    return fail(error, "The copy of the project in " + staged + " is incomplete.");
+  for (const QByteArray& name : r.staged)
+    if (::fstatat(t, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+      return fail(error, "Cannot replace " + QDir(target).filePath(QFile::decodeName(name)) +
+                             ": it is a folder.");
+  struct stat sst {};
+  if (::fstat(s, &sst) != 0 || ::fstat(t, &st) != 0)
+    return fail(error, "Cannot open the project folder " + target + ": " + systemText(errno));
+  if (sst.st_dev != st.st_dev)
+    return fail(error, "Cannot save into " + target +
+                           ": it lies on another file system than the projects folder.");
+  if (::faccessat(t, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+    // A folder its owner made read-only is opened for the switch alone.
+    if (errno != EACCES || st.st_uid != ::geteuid())
+      return fail(error, "Cannot save into " + target + ": " + systemText(errno));
+    r.mode = static_cast<int>(st.st_mode & 07777);
+  }
+
+  // The record, synced: from here on the save is done, whatever happens.
+  const QByteArray text = r.text();
+  const int fd =
+      ::openat(s, kSaveRecordFile, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int e = fd < 0 ? errno : writeAll(fd, text.constData(), static_cast<std::size_t>(text.size()));
+  if (e == 0 && ::fsync(fd) != 0) e = errno;
+  if (fd >= 0 && ::close(fd) != 0 && e == 0) e = errno;
+  if (e == 0 && ::fsync(s) != 0) e = errno;
+  step(steps);
+  if (e != 0) {
+    ::unlinkat(s, kSaveRecordFile, 0);
+    return fail(error,
+                "Cannot write " + QDir(staged).filePath(kSaveRecordFile) + ": " + systemText(e));
+  }
+  e = carryOutSave(s, t, r, steps);
+  if (e != 0)
+    return fail(error, "Cannot finish replacing the project's files in " + target + ": " +
+                           systemText(e) +
+                           ". The replacing is finished when the projects folder is next used.");
+  endSave(root, s, path8(QFileInfo(staged).fileName()), steps);
   return true;
 }
 
@@ -544,12 +618,17 @@ bool ProjectsLock::take(const QString& projectsRoot, int tries, QString* error) 
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       m_fd = fd;
+      finishInterruptedSaves(projectsRoot, m_steps);
       return true;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) break;
   }
   ::close(fd);
-  return fail(error, "The projects folder " + projectsRoot + " is in use by another program.");
+  return fail(error, QStringLiteral("Waited %1 seconds for the projects folder %2: another program "
+                                    "keeps it while it saves, renames, deletes or retrieves a "
+                                    "project, and has not finished.")
+                         .arg(kLockTries * kLockPauseNs / 1000000000L)
+                         .arg(projectsRoot));
 }
 
 void ProjectsLock::release() {
@@ -561,7 +640,7 @@ bool isLeftoverName(const QString& name) { return leftoverPattern().match(name).
 
 void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileName,
                       const FileSteps& steps) {
-  ProjectsLock lock;
+  ProjectsLock lock(steps);
   const bool locked = lock.tryAcquire(projectsRoot);
   const auto entries =
       QDir(projectsRoot)
@@ -578,6 +657,11 @@ void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileNa
     if (!fi.isSymLink()) {
       held = lockFolder(fi.absoluteFilePath());
       if (held < 0) continue;
+      // A save's switch that could not be completed yet is kept for it.
+      if (readSaveRecord(held)) {
+        unlockFolder(held);
+        continue;
+      }
     }
     CloseFd release{held};
     // A project moved aside returns to its name when that name is free. A
@@ -616,13 +700,35 @@ WorkName workNameOf(const QString& name) {
                                                                     : WorkName::Gone;
 }
 
-// What a marker says of the folder it lies in: its device and inode.
+// What a marker says of the folder it lies in: its device and inode, and
+// what no other folder shares with it, even one that takes over its inode
+// once it is gone (a user's copy put back): its birth time and its file
+// handle, which holds the inode's generation, as far as the file system tells
+// them. Empty when the folder cannot be examined.
 QByteArray identityLine(int folder) {
   struct stat st {};
   if (::fstat(folder, &st) != 0) return {};
-  return QByteArray::number(static_cast<quint64>(st.st_dev)) + ' ' +
-         QByteArray::number(static_cast<quint64>(st.st_ino));
+  QByteArray line = QByteArray::number(static_cast<quint64>(st.st_dev)) + ' ' +
+                    QByteArray::number(static_cast<quint64>(st.st_ino));
+  struct statx sx {};
+  if (::statx(folder, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME) != 0)
+    line += " b" + QByteArray::number(static_cast<qint64>(sx.stx_btime.tv_sec)) + '.' +
+            QByteArray::number(sx.stx_btime.tv_nsec);
+  alignas(file_handle) unsigned char space[sizeof(file_handle) + MAX_HANDLE_SZ] = {};
+  auto* handle = reinterpret_cast<file_handle*>(space);
+  handle->handle_bytes = MAX_HANDLE_SZ;
+  int mount = 0;
+  if (::name_to_handle_at(folder, "", handle, &mount, AT_EMPTY_PATH) == 0)
+    line += " h" + QByteArray::number(handle->handle_type) + ':' +
+            QByteArray(reinterpret_cast<const char*>(space + offsetof(file_handle, f_handle)),
+                       static_cast<qsizetype>(handle->handle_bytes))
+                .toHex();
+  return line;
 }
+
+// True for an identity that no folder made later can share: one with a
+// birth time or a file handle. Device and inode alone are taken again.
+bool lastingIdentity(const QByteArray& line) { return line.contains(" b") || line.contains(" h"); }
 
 // Creates, locks and writes the marker of the new working copy open as
 // folder: the signature, the folder's identity, and the holder's process id
@@ -659,8 +765,9 @@ bool provesStaleWorkingCopy(int folder, int& markerFd) {
   const ssize_t n =
       ::flock(markerFd, LOCK_EX | LOCK_NB) == 0 ? ::pread(markerFd, text, sizeof text, 0) : -1;
   const QList<QByteArray> lines = QByteArray(text, n > 0 ? static_cast<int>(n) : 0).split('\n');
-  const bool own =
-      lines.size() >= 2 && lines[0] + '\n' == kWorkSignature && lines[1] == identityLine(folder);
+  // A marker without a lasting identity proves nothing: the folder is kept.
+  const bool own = lines.size() >= 2 && lines[0] + '\n' == kWorkSignature &&
+                   lastingIdentity(lines[1]) && lines[1] == identityLine(folder);
   if (!own) {
     ::close(markerFd);
     markerFd = -1;

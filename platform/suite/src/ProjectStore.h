@@ -1,14 +1,17 @@
 // File-system steps of the project store: durable copies of a project's
-// files, atomic placing of a finished project folder, the leftovers of
-// interrupted operations, the lock of the projects folder and the working
-// copies.
+// files, the placing of a new project folder and the replacing of a stored
+// project's files, the leftovers of interrupted operations, the lock of the
+// projects folder and the working copies.
 //
-// A project folder under the projects root is only ever replaced whole: the
-// new folder is written and synced under a hidden name beside it, then
-// exchanged with the old one in one rename, so that the project's name holds
-// the old or the new project at every instant. A project folder holds only
-// the project's own files (ProjectFiles): the program writes nothing else
-// there, and nothing else is copied into or out of it.
+// A new project folder is written and synced under a hidden name beside the
+// projects, then put under its name in one rename. A stored project is
+// saved anew in place: only its own files (ProjectFiles) are replaced, the
+// new ones written and synced in a hidden staging folder first, and the
+// switch recorded there before the first of them moves, so that a process
+// ended at any step leaves a switch that the next holder of the projects lock
+// completes. Whatever else the project folder holds stays where it is, never
+// opened, read, copied or moved, and the folder keeps its mode; the
+// program writes nothing else there.
 #pragma once
 
 #include <QByteArray>
@@ -17,6 +20,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 
 namespace lnw::suite::store {
 
@@ -63,7 +67,9 @@ bool writeFileDurably(const QString& path, const QByteArray& data, const FileSte
 // Copies the project files that `from` holds into the existing folder `to`,
 // each synced (sync) and then the folder. The files of `from` are opened
 // relative to one handle of the folder, so that the copy comes whole from
-// one project even while another program exchanges the folder's name.
+// one folder even while another program moves the folder's name. A stored
+// project is copied under the projects lock, which no switch of its files
+// (replaceProjectFiles) runs without.
 bool copyProjectFiles(const QString& from, const QString& to, const ProjectFiles& files, bool sync,
                       const FileSteps& steps, QString* error);
 
@@ -72,22 +78,28 @@ bool copyProjectFiles(const QString& from, const QString& to, const ProjectFiles
 // file of its own), and the database and the description.
 bool holdsCopyOf(const QString& copy, const QString& from, const ProjectFiles& files);
 
-// Keeps what else the folder `from` holds beside the project's files (a
-// user's notes, say) in the staged folder `to` that is to replace it: files
-// by a second link (no copy; the original stays until `from` is removed),
-// folders rebuilt the same way at any depth, links as links. The lock file a
-// settings library may have left beside the description is the program's
-// own and does not go along. False (with the reason) when something could
-// not be kept.
-bool carryOver(const QString& from, const QString& to, const ProjectFiles& files,
-               const FileSteps& steps, QString* error);
+// Puts the finished folder `staged` (a sibling of target) under the name
+// target, which must be free: a folder found there is left as it is and
+// placing fails.
+bool placeFolder(const QString& staged, const QString& target, const FileSteps& steps,
+                 QString* error);
 
-// Puts the finished folder `staged` (a sibling of target) in place of target
-// in one step. With mayReplace, a folder of that name is exchanged and then
-// removed; without, the name must be free: a folder found there is left as
-// it is and placing fails.
-bool placeFolder(const QString& staged, const QString& target, bool mayReplace,
-                 const FileSteps& steps, QString* error);
+// Replaces the project files of the stored project folder `target` by those
+// of the finished staging folder `staged` (a sibling of target, locked by this
+// process), in place: the project files that the staging folder does not
+// bring (a journal of the old database, say) go, and nothing else in target
+// is touched. A folder that its owner made read-only is opened for the
+// switch and given its mode back. The switch is recorded in the staging
+// folder before the first file moves: from then on it is done, by this
+// process or, should it end or fail, by the next holder of the projects lock
+// (the staging folder is then kept, see holdsRecordedSave). Called under the
+// projects lock. The staging folder is removed when all is done.
+bool replaceProjectFiles(const QString& staged, const QString& target, const ProjectFiles& files,
+                         const FileSteps& steps, QString* error);
+
+// True when the staging folder holds a recorded switch that is not done yet:
+// it is the switch's, and only completing it removes it.
+bool holdsRecordedSave(const QString& staged);
 
 // Renames a folder to a name that must not exist yet, and syncs the parent.
 bool moveFolder(const QString& from, const QString& to, const FileSteps& steps, QString* error);
@@ -134,13 +146,17 @@ QString makeLockedFolder(const QString& parent, const QString& kind, int& fd,
 void removeTree(const QString& path, const FileSteps& steps);
 
 // The lock of the projects folder, held by one program while it compares what
-// a project name holds with what it expects and replaces, moves or removes
-// it: two programs never replace a project at the same time, and a project
-// changed by another program is seen before it is replaced. Held briefly,
-// never while a question is open; a wait for it is bounded.
+// a project name holds with what it expects and replaces, moves, removes or
+// copies it: two programs never replace a project at the same time, a
+// project changed by another program is seen before it is replaced, and a
+// project is never read half replaced. Held briefly (never while the user's
+// files are walked or a question is open); a wait for it is bounded. Whoever
+// takes it first completes the switches of saves whose programs ended or
+// failed in them (replaceProjectFiles), so that every holder finds each
+// project whole.
 class ProjectsLock {
 public:
-  ProjectsLock() = default;
+  explicit ProjectsLock(FileSteps steps = {}) : m_steps(std::move(steps)) {}
   ~ProjectsLock() { release(); }
   ProjectsLock(const ProjectsLock&) = delete;
   ProjectsLock& operator=(const ProjectsLock&) = delete;
@@ -152,13 +168,15 @@ public:
 
 private:
   bool take(const QString& projectsRoot, int tries, QString* error);
+  FileSteps m_steps;
   int m_fd = -1;
 };
 
 // Finishes or removes what interrupted operations left in the projects root:
-// a project moved aside is put back where its name is free, every staging or
-// trash folder is removed. Nothing else is touched, and nothing that a
-// running program holds (lockFolder). A project is put back (or removed)
+// a project moved aside is put back where its name is free, a recorded save
+// is completed (ProjectsLock), every other staging or trash folder is
+// removed. Nothing else is touched, and nothing that a running program holds
+// (lockFolder). A project is put back (or removed)
 // only under the projects lock, so that no name that another program found
 // free and is about to fill is taken meanwhile; a start waits for no other
 // program: while the lock is held, the projects moved aside stay for a
@@ -179,9 +197,14 @@ bool isLeftoverName(const QString& name);
 //
 // The marker of a working copy: written and locked by the program when it
 // makes the copy, held while its project is open. It names the folder it
-// was written in (device and inode): a copy of it in another folder, a
-// user's backup of a working copy say, proves nothing. It never leaves the
-// working copy.
+// was written in by what no other folder shares with it, ever: its device
+// and inode, and its birth time and file handle (which holds the inode's
+// generation) as far as the file system tells them. A copy of it in another
+// folder, a user's backup of a working copy say, proves nothing, even put
+// back where the working copy was once that is gone and its inode taken
+// again; a marker that names its folder by device and inode alone (a file
+// system that tells neither, or an earlier version) never proves a folder
+// the program's. It never leaves the working copy.
 inline constexpr const char* kWorkMarkerFile = ".lnw50-working-copy";
 
 // True for a name that a working copy has at some time of its life.

@@ -41,4 +41,12 @@ inline bool failWritesFromNow(int error) {
          prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
+// A file-step hook for a child process: from the step that g_failWritesAt
+// counts down to on (only once set), writes fail with g_failWritesWith.
+inline int g_failWritesAt = 0;
+inline int g_failWritesWith = 0;
+inline void failWritesAtStep() {
+  if (g_failWritesAt > 0 && --g_failWritesAt == 0 && !failWritesFromNow(g_failWritesWith)) _exit(9);
+}
+
 } // namespace lnw::suite::test

@@ -551,23 +551,19 @@ TEST_F(Retrieve, StartDuringARetrieveLeavesItWhole) {
 // disk error or a full disk: the retrieve says why and leaves nothing, or
 // (failing only after the project is in place) ends with the project whole.
 TEST_F(Retrieve, FailingWritesAreReportedAndLeaveNothing) {
-  int failAt = 0;
-  int failure = 0;
-  auto failingHook = [&] {
-    if (failAt > 0 && --failAt == 0 && !failWritesFromNow(failure)) _exit(9);
-  };
   bool finished = false;
   int reported = 0;
   for (int at = 1; at <= 200 && !finished; ++at) {
-    failure = at % 2 == 0 ? ENOSPC : EIO;
+    const int failure = at % 2 == 0 ? ENOSPC : EIO;
     const int code = runEnding([&] {
-      auto p = make(failingHook);
+      auto p = make(failWritesAtStep);
       dialogs->files.push_back(zip);
-      failAt = at;
+      g_failWritesWith = failure;
+      g_failWritesAt = at;
       QString text;
       const std::int32_t r = p->RetrieveProject(text, true);
       if (r == kDone)
-        return p->CurrentProject()->ProjectName() == "Model" ? (failAt > 0 ? 7 : 3) : 8;
+        return p->CurrentProject()->ProjectName() == "Model" ? (g_failWritesAt > 0 ? 7 : 3) : 8;
       if (r != kFailed || dialogs->errors.size() != 1) return 11;
       const QString why = QString::fromLocal8Bit(std::strerror(failure));
       if (!dialogs->errors[0].contains(why)) return 12;

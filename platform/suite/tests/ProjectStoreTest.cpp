@@ -36,20 +36,12 @@ TEST_F(Store, StartDuringAnotherProgramsSaveLeavesTheSaveWhole) {
   int paused = 0;
   for (int at = 1; at <= 200 && !finished; ++at) {
     const double next = 100 + at;
-    const PausedRun run = runPaused(
-        [&] {
-          auto p = make(pauseAtStep);
-          if (p->OpenProject("Alpha", "", false) != kDone) return 4;
-          setCapacity(*p, next);
-          g_pauseAt = at;
-          QString t1, t2;
-          const bool saved = p->SaveProject(t1, t2) == kDone;
-          return saved ? (g_pauseAt > 0 ? 7 : 3) : 5;
-        },
-        [&] {
-          auto other = make(); // the second program's start
-          EXPECT_EQ(other->ProjectNames(), QStringList{"Alpha"}) << "step " << at;
-        });
+    const PausedRun run = runPaused([&] { return saveAlphaPausedAt(at, next); },
+                                    [&] {
+                                      auto other = make(); // the second program's start
+                                      EXPECT_EQ(other->ProjectNames(), QStringList{"Alpha"})
+                                          << "step " << at;
+                                    });
     paused += run.paused ? 1 : 0;
     const int code = run.code;
     ASSERT_TRUE(code == 3 || code == 5 || code == 7) << "step " << at << ": exit " << code;

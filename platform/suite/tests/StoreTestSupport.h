@@ -3,23 +3,30 @@
 // processes ended or paused at a file-system step.
 #pragma once
 
+#include "../src/ProjectDescription.h"
 #include "SqlTestSupport.h"
 #include "suite/ProjectServices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +87,22 @@ protected:
   static double capacity(ProjectServices& p) {
     return scalar(db(p), "SELECT fSystemCapacity FROM Systems").toDouble();
   }
+  // In a child process: opens Alpha with the file-step hook, gives it the
+  // capacity next, arms the hook (arm) and saves it; the save's result, or 4
+  // when Alpha did not open.
+  std::int32_t saveAlphaArmed(std::function<void()> hook, const std::function<void()>& arm,
+                              double next) {
+    auto p = make(std::move(hook));
+    if (p->OpenProject("Alpha", "", false) != kDone) return 4;
+    setCapacity(*p, next);
+    arm();
+    QString t1, t2;
+    return p->SaveProject(t1, t2);
+  }
+  // In a child process of runPaused: saves Alpha (saveAlphaArmed), pausing
+  // at step `at` of the save. 7 when saved without reaching the step, 3 when
+  // saved, 5 when the save failed.
+  int saveAlphaPausedAt(int at, double next);
 
   // A saved project of that name whose system capacity is the given value.
   void saveProject(const QString& name, double value) {
@@ -247,6 +270,13 @@ inline PausedRun runPaused(const std::function<int()>& child,
   return run;
 }
 
+inline int Store::saveAlphaPausedAt(int at, double next) {
+  const std::int32_t r = saveAlphaArmed(
+      pauseAtStep, [at] { g_pauseAt = at; }, next);
+  if (r == 4) return 4;
+  return r == kDone ? (g_pauseAt > 0 ? 7 : 3) : 5;
+}
+
 // Runs child in a child process and gives its exit code, or -2 when it has not
 // ended after `seconds` (it is ended then): a call that waits for ever fails
 // the test instead of stopping the run.
@@ -320,6 +350,65 @@ inline void writeZip(const QString& path,
     ASSERT_GE(zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0) << name;
   }
   ASSERT_EQ(zip_close(z), 0);
+}
+
+// Every entry below folder (hidden ones included) with its kind, mode and
+// owner; a folder that cannot be listed shows as itself.
+inline std::map<QString, QString> entriesOf(const QString& folder) {
+  std::map<QString, QString> seen;
+  std::vector<QString> todo{QString()};
+  while (!todo.empty()) {
+    const QString rel = todo.back();
+    todo.pop_back();
+    for (const QString& name : everything(QDir(folder).filePath(rel))) {
+      const QString r = rel.isEmpty() ? name : rel + '/' + name;
+      struct stat st {};
+      if (lstat(QFile::encodeName(QDir(folder).filePath(r)).constData(), &st) != 0) continue;
+      seen[r] = QString("%1 %2").arg(st.st_mode, 0, 8).arg(st.st_uid);
+      if (S_ISDIR(st.st_mode)) todo.push_back(r);
+    }
+  }
+  return seen;
+}
+
+// The generation that a stored project's description gives.
+inline QString generationOf(const QString& folder) {
+  return ProjectDescription::read(QDir(folder).filePath("Project.ini")).generation;
+}
+
+// True while a program holds the projects lock of root (tried from a
+// descriptor of its own, and let go at once).
+inline bool projectsLockHeld(const QString& root) {
+  const int fd = open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  close(fd);
+  return held;
+}
+
+// Copies a folder as `cp -a` does (modes, times, links and pipes kept).
+inline bool copyTree(const QString& from, const QString& to) {
+  return QProcess::execute("cp", {"-a", "--", from, to}) == 0;
+}
+
+// Root reads and writes whatever it likes: a program that must meet what it
+// may not read runs as nobody when the tests run as root, on folders given
+// to nobody; else as the user running the tests.
+inline constexpr uid_t kNobody = 65534;
+inline bool testsRunAsRoot() { return geteuid() == 0; }
+inline bool giveToProgram(const QString& folder) {
+  return !testsRunAsRoot() ||
+         QProcess::execute("chown", {"-R", QString("%1:%1").arg(kNobody), "--", folder}) == 0;
+}
+// Runs child in a child process as that user; its exit code (99: the user
+// could not be taken on).
+inline int runUnprivileged(const std::function<int()>& child) {
+  return runEnding([&] {
+    if (testsRunAsRoot() &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+      return 99;
+    return child();
+  });
 }
 
 } // namespace lnw::suite::test

@@ -4,14 +4,16 @@
 // open project is worked on in a working copy; Save copies it back. Archive
 // and Retrieve write and read zip files.
 //
-// A project folder is replaced whole and atomically (Save, Save As, Rename,
-// Retrieve, the archive note of Archive): its name holds the old or the new
-// project at every instant, and what an interrupted operation leaves is
-// recovered or removed at the next start. A project folder holds the
-// project's files only: its database and the description file Project.ini,
-// both written by the suite. A working copy carries the suite's marker, is
-// locked by its process, removed when its project closes, and removed at start
-// when no running process holds it; a start removes nothing else.
+// A stored project's files are replaced together (Save, Save As, Rename,
+// Retrieve, the archive note of Archive): no program reads them half
+// replaced, and an operation interrupted at any step leaves the old or the
+// new project, which the next program to use the projects folder completes.
+// The suite writes a project's database and its description file
+// Project.ini, and nothing else in its folder: what else the folder holds is
+// the user's and is never opened, moved or copied. A working copy carries
+// the suite's marker, is locked by its process, removed when its project
+// closes, and removed at start when no running process holds it; a start
+// removes nothing else.
 //
 // Several programs may share a projects folder. A stored project that another
 // program saved since this one opened or last saved it is replaced only when
@@ -257,9 +259,9 @@ private:
   // allows.
   Placed placeProject(const QString& staged, const QString& name, std::optional<QString> expected,
                       const QString& title, QString* error);
-  // Puts the staged project in place of the stored folder target, keeping
-  // what else target holds beside the project's files; without mayReplace,
-  // only while the name is free.
+  // With mayReplace, replaces the project's files in the stored folder
+  // target by the staged ones (nothing else in target is touched); without,
+  // puts the staged folder under the name target while it is free.
   bool replaceStored(const QString& staged, const QString& target, bool mayReplace, QString* error);
   // Writes the open project to the stored project `target.name`.
   Placed saveTo(const NamedTarget& target, const QString& generation, QString* error);

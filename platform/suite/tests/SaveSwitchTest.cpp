@@ -1,0 +1,226 @@
+// A save's switch of a stored project's files: ended at any of its steps, or
+// with every write failing from any step on, and the start that completes
+// it ended in turn, beside files of the user's; and the project opened by
+// another program while a save runs.
+#include "FailingWrites.h"
+#include "StoreTestSupport.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace lnw::suite {
+namespace {
+
+using namespace lnw::suite::test;
+
+// The user's files of several kinds beside a stored project.
+void putFilesBeside(const QString& project) {
+  for (const auto& [name, text] : {std::pair<QString, QByteArray>{"notes.txt", "the user's notes"},
+                                   {"drawings/plan.txt", "a plan"}}) {
+    const QString path = QDir(project).filePath(name);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  ASSERT_EQ(mkfifo(QFile::encodeName(QDir(project).filePath("pipe")).constData(), 0600), 0);
+}
+
+// Alpha saved, with the user's files beside it, and what the next start
+// must find of it after a save that ended or failed at some step: Alpha
+// alone, with the old content under its generation or the new content under
+// a new one, the user's files as they were, and nothing else in the projects
+// or work folder.
+class SaveBeside : public Store {
+protected:
+  void SetUp() override {
+    Store::SetUp();
+    saveProject("Alpha", 11);
+    alpha = QDir(projects()).filePath("Alpha");
+    putFilesBeside(alpha);
+    beside = entriesOf(alpha);
+  }
+
+  // The capacity found: `stored` (the old project) or next (the new one).
+  double expectWhole(const std::string& at, double next, const QString& before) {
+    auto p = make();
+    EXPECT_EQ(p->ProjectNames(), QStringList{"Alpha"}) << at;
+    EXPECT_EQ(everything(projects()), QStringList{"Alpha"}) << at;
+    EXPECT_EQ(entriesOf(alpha), beside) << at;
+    EXPECT_TRUE(everything(work()).isEmpty()) << at;
+    const QString generation = generationOf(alpha);
+    const double found = openedCapacity(*p, "Alpha");
+    if (found == stored) {
+      EXPECT_EQ(generation, before) << at;
+    } else {
+      EXPECT_EQ(found, next) << at;
+      EXPECT_NE(generation, before) << at;
+    }
+    p.reset();
+    EXPECT_TRUE(everything(work()).isEmpty()) << at;
+    return found;
+  }
+
+  QString alpha;
+  std::map<QString, QString> beside;
+  double stored = 11;
+};
+
+// A save ended at any of its steps, and the start after it ended at any of
+// the steps with which it completes a switch that was recorded: the start
+// after that finds the old or the new project whole.
+TEST_F(SaveBeside, EndedAtAnyStepOfTheSaveOrOfItsCompletionLeavesOneWholeProject) {
+  const QString snapshot = tmp.filePath("snapshot");
+  bool finished = false;
+  int oldSeen = 0;
+  int completed = 0;
+  for (int at = 1; at <= 200 && !finished; ++at) {
+    const double next = 100 + at;
+    const QString before = generationOf(alpha);
+    // The child opens the project, changes it and saves, ending at step `at`.
+    const int code = runEnding([&] {
+      return saveAlphaArmed(
+                 endAtStep, [at] { g_stepsLeft = at; }, next) == kDone
+                 ? 3
+                 : 5;
+    });
+    ASSERT_TRUE(code == 0 || code == 3) << "step " << at << ": exit " << code;
+    finished = code == 3;
+
+    // A switch recorded and not done: every start that would complete it is
+    // ended at each of its steps in turn, each from the same state.
+    const QStringList left = everything(projects()).filter(".save-");
+    if (left.size() == 1 &&
+        QFileInfo::exists(QDir(projects()).filePath(left[0] + "/.lnw50-save"))) {
+      ++completed;
+      QDir(snapshot).removeRecursively();
+      ASSERT_TRUE(copyTree(projects(), snapshot));
+      int started = 0;
+      for (int in = 1; in <= 50 && started != 3; ++in) {
+        QDir(projects()).removeRecursively();
+        ASSERT_TRUE(copyTree(snapshot, projects()));
+        started = runEnding([&] {
+          g_stepsLeft = in;
+          make(endAtStep);
+          return 3;
+        });
+        ASSERT_TRUE(started == 0 || started == 3) << "step " << at << ", start step " << in;
+        const std::string where =
+            "step " + std::to_string(at) + ", start step " + std::to_string(in);
+        EXPECT_EQ(expectWhole(where, next, before), next) << where;
+      }
+      EXPECT_EQ(started, 3) << "step " << at;
+    }
+
+    const double found = expectWhole("step " + std::to_string(at), next, before);
+    if (found == stored) ++oldSeen;
+    if (finished) {
+      EXPECT_EQ(found, next);
+    }
+    stored = found;
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GT(oldSeen, 3);   // the save was ended before its switch several times
+  EXPECT_GT(completed, 2); // and in its switch
+}
+
+// Every write and sync fails from any step of a save on, with a disk error
+// or a full disk: the save is done, or says why it is not; either way the
+// next start finds the old or the new project whole (a switch recorded before
+// the failure is completed by it).
+TEST_F(SaveBeside, WritesFailingFromAnyStepOfTheSaveLeaveOneWholeProject) {
+  bool finished = false;
+  int reported = 0;
+  int completedLater = 0; // failed in the switch, completed by the next start
+  for (int at = 1; at <= 200 && !finished; ++at) {
+    const int failure = at % 2 == 0 ? ENOSPC : EIO;
+    const double next = 100 + at;
+    const QString before = generationOf(alpha);
+    const int code = runEnding([&] {
+      const std::int32_t r = saveAlphaArmed(
+          failWritesAtStep,
+          [&] {
+            g_failWritesWith = failure;
+            g_failWritesAt = at;
+          },
+          next);
+      if (r == kDone) return g_failWritesAt > 0 ? 7 : 3;
+      if (r != kFailed || dialogs->errors.size() != 1) return 11;
+      const QString why = QString::fromLocal8Bit(std::strerror(failure));
+      return dialogs->errors[0].contains(why) ? 10 : 12;
+    });
+    ASSERT_TRUE(code == 3 || code == 7 || code == 10) << "step " << at << ": exit " << code;
+    finished = code == 7;
+    reported += code == 10 ? 1 : 0;
+    const double found = expectWhole("step " + std::to_string(at), next, before);
+    if (code != 10) {
+      EXPECT_EQ(found, next) << "step " << at;
+    }
+    completedLater += code == 10 && found == next ? 1 : 0;
+    stored = found;
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GT(reported, 10);
+  EXPECT_GT(completedLater, 0);
+}
+
+// Another program opens the project while a save is at any of its steps: it
+// gets the old project under its generation or the new one under the new
+// generation, never the files of both. While the save's switch runs, the
+// opening waits for it (given a moment to go ahead, which it must not).
+TEST_F(Store, AProjectIsNeverOpenedHalfReplaced) {
+  saveProject("Alpha", 11);
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  bool finished = false;
+  int waited = 0;
+  for (int at = 1; at <= 200 && !finished; ++at) {
+    const double old = storedCapacity("Alpha");
+    const double next = 100 + at;
+    const QString before = generationOf(alpha);
+    // The opening program: 3 when what it opened is one whole project.
+    auto open = [&] {
+      auto p = make();
+      if (p->OpenProject("Alpha", "", false) != kDone) return 5;
+      const QString generation = generationOf(p->CurrentProject()->ProjectFolder());
+      const double found = capacity(*p);
+      return (found == old && generation == before) || (found == next && generation != before) ? 3
+                                                                                               : 4;
+    };
+    pid_t opener = -1;
+    bool openerEnded = false;
+    int openerStatus = 0;
+    const PausedRun run = runPaused([&] { return saveAlphaPausedAt(at, next); },
+                                    [&] {
+                                      if (!projectsLockHeld(projects())) {
+                                        EXPECT_EQ(runEnding(open), 3) << "step " << at;
+                                        return;
+                                      }
+                                      ++waited;
+                                      opener = fork();
+                                      if (opener == 0) _exit(open());
+                                      for (int i = 0; i < 20 && !openerEnded; ++i) {
+                                        openerEnded =
+                                            waitpid(opener, &openerStatus, WNOHANG) == opener;
+                                        usleep(10 * 1000);
+                                      }
+                                    });
+    ASSERT_TRUE(run.code == 3 || run.code == 7) << "step " << at << ": exit " << run.code;
+    finished = run.code == 7;
+    if (opener > 0) {
+      if (!openerEnded) {
+        ASSERT_EQ(waitpid(opener, &openerStatus, 0), opener);
+      }
+      EXPECT_TRUE(WIFEXITED(openerStatus) && WEXITSTATUS(openerStatus) == 3) << "step " << at;
+    }
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GT(waited, 2);
+}
+
+} // namespace
+} // namespace lnw::suite

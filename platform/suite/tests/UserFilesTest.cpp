@@ -1,0 +1,241 @@
+// What users put beside projects and working copies: files of any number,
+// kind and permission beside a project while programs save, a project folder
+// made read-only, and copies of a working copy put anywhere in the work
+// folder.
+#include "StoreTestSupport.h"
+
+#include <sys/stat.h>
+
+#include <map>
+
+namespace lnw::suite {
+namespace {
+
+using namespace lnw::suite::test;
+
+void writeText(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text);
+}
+
+// Files of the user's, of any number, beside a project, in folders of ten.
+void putUserFiles(const QString& project, int count) {
+  for (int i = 0; i < count; ++i)
+    writeText(QDir(project).filePath(QString("notes/d%1/f%2.txt").arg(i / 10).arg(i)), "a note");
+  if (count > 0) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(QDir(project).filePath("pipe")).constData(), 0600), 0);
+  }
+}
+
+// While a program saves a project with any number of files of the user's
+// beside it, another program's save of another project succeeds: the first
+// holds the projects lock for the few steps of its switch alone, however
+// many files lie beside its project, and touches none of them.
+TEST_F(Store, WhileOneProgramSavesAnotherProgramsSaveSucceeds) {
+  std::map<int, int> lockedSteps; // by the number of the user's files
+  for (const int userFiles : {0, 300}) {
+    QDir(projects()).removeRecursively();
+    saveProject("Alpha", 1);
+    saveProject("Beta", 2);
+    const QString alpha = QDir(projects()).filePath("Alpha");
+    putUserFiles(alpha, userFiles);
+    const auto before = entriesOf(alpha);
+
+    std::unique_ptr<ProjectServices> b;
+    bool armed = false;
+    int locked = 0;
+    int unlocked = 0;
+    int saved = 0;
+    QString t1, t2;
+    auto a = make([&] {
+      if (!armed) return;
+      if (projectsLockHeld(projects())) {
+        ++locked;
+        return;
+      }
+      // Held anywhere else in its save, the first program lets the other save.
+      ++unlocked;
+      setCapacity(*b, 200 + unlocked);
+      saved += b->SaveProject(t1, t2) == kDone ? 1 : 0;
+    });
+    b = make();
+    ASSERT_EQ(a->OpenProject("Alpha", "", false), kDone);
+    ASSERT_EQ(b->OpenProject("Beta", "", false), kDone);
+    setCapacity(*a, 10);
+    armed = true;
+    ASSERT_EQ(a->SaveProject(t1, t2), kDone) << dialogs->errors.join('\n').toStdString();
+    armed = false;
+    EXPECT_GT(unlocked, 3) << userFiles;
+    EXPECT_EQ(saved, unlocked) << userFiles << ": " << dialogs->errors.join('\n').toStdString();
+    EXPECT_EQ(storedCapacity("Alpha"), 10.0) << userFiles;
+    EXPECT_EQ(storedCapacity("Beta"), 200.0 + unlocked) << userFiles;
+    EXPECT_EQ(entriesOf(alpha), before) << userFiles;
+    lockedSteps[userFiles] = locked;
+  }
+  EXPECT_GT(lockedSteps[0], 0);
+  EXPECT_EQ(lockedSteps[300], lockedSteps[0]);
+}
+
+// What lies in a project folder that the program cannot read, list or write
+// into: another user's private file, folder or pipe, the user's own folder
+// with mode 000, the project folder made read-only by its owner. Every save
+// succeeds; nothing of the user's is touched, the folder keeps its mode, and
+// the projects folder holds the project alone. The program runs as a user
+// other than root where the tests run as root.
+TEST_F(Store, NothingBesideAProjectBlocksItsSave) {
+  struct Case {
+    const char* what;
+    bool othersOnly; // needs a user other than the program's
+    std::function<void(const QString& alpha)> put;
+  };
+  auto ownedByRoot = [](const QString& path) {
+    return chown(QFile::encodeName(path).constData(), 0, 0) == 0;
+  };
+  const std::vector<Case> cases = {
+      {"another user's private file", true,
+       [&](const QString& alpha) {
+         const QString f = QDir(alpha).filePath("theirs.txt");
+         writeText(f, "private");
+         ASSERT_TRUE(ownedByRoot(f));
+         ASSERT_EQ(chmod(QFile::encodeName(f).constData(), 0600), 0);
+       }},
+      {"another user's private folder", true,
+       [&](const QString& alpha) {
+         const QString d = QDir(alpha).filePath("theirs");
+         writeText(QDir(d).filePath("inside.txt"), "private");
+         ASSERT_TRUE(ownedByRoot(d));
+         ASSERT_EQ(chmod(QFile::encodeName(d).constData(), 0700), 0);
+       }},
+      {"another user's pipe", true,
+       [&](const QString& alpha) {
+         const QString f = QDir(alpha).filePath("their-pipe");
+         ASSERT_EQ(mkfifo(QFile::encodeName(f).constData(), 0600), 0);
+         ASSERT_TRUE(ownedByRoot(f));
+       }},
+      {"a pipe of the user's", false,
+       [&](const QString& alpha) {
+         const QString f = QDir(alpha).filePath("pipe");
+         ASSERT_EQ(mkfifo(QFile::encodeName(f).constData(), 0600), 0);
+         ASSERT_TRUE(giveToProgram(f));
+       }},
+      {"a folder of the user's with mode 000", false,
+       [&](const QString& alpha) {
+         const QString d = QDir(alpha).filePath("closed");
+         writeText(QDir(d).filePath("inside.txt"), "kept");
+         ASSERT_TRUE(giveToProgram(d));
+         ASSERT_EQ(chmod(QFile::encodeName(d).constData(), 0), 0);
+       }},
+      {"the project folder made read-only", false,
+       [&](const QString& alpha) {
+         writeText(QDir(alpha).filePath("notes.txt"), "kept");
+         ASSERT_TRUE(giveToProgram(alpha));
+         ASSERT_EQ(chmod(QFile::encodeName(alpha).constData(), 0555), 0);
+       }},
+  };
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  for (const Case& c : cases) {
+    if (c.othersOnly && !testsRunAsRoot()) continue; // no other user's files to be had
+    QDir(projects()).removeRecursively();
+    QDir(work()).removeRecursively();
+    saveProject("Alpha", 1);
+    ASSERT_TRUE(giveToProgram(tmp.path())) << c.what;
+    c.put(alpha);
+    const auto before = entriesOf(alpha);
+    struct stat folder {};
+    ASSERT_EQ(stat(QFile::encodeName(alpha).constData(), &folder), 0);
+
+    const int code = runUnprivileged([&] {
+      auto p = make();
+      if (p->OpenProject("Alpha", "", false) != kDone) return 4;
+      for (double value : {5.0, 6.0}) {
+        setCapacity(*p, value);
+        QString t1, t2;
+        if (p->SaveProject(t1, t2) != kDone) return 5;
+      }
+      if (p->CloseEnvironment() != kDone) return 6;
+      make(); // a start, which leaves nothing behind
+      return 3;
+    });
+    EXPECT_EQ(code, 3) << c.what;
+    EXPECT_EQ(storedCapacity("Alpha"), 6.0) << c.what;
+    EXPECT_EQ(everything(projects()), QStringList{"Alpha"}) << c.what;
+    struct stat now {};
+    ASSERT_EQ(stat(QFile::encodeName(alpha).constData(), &now), 0);
+    EXPECT_EQ(now.st_mode, folder.st_mode) << c.what;
+    EXPECT_EQ(now.st_ino, folder.st_ino) << c.what;
+    EXPECT_EQ(entriesOf(alpha), before) << c.what;
+    QProcess::execute("chmod", {"-R", "u+rwx", "--", projects()}); // removable again
+  }
+}
+
+// What identifies a working copy, no copy of it shares: a copy beside it, a
+// copy moved in from elsewhere, a copy put back under its name once a start
+// removed it, and one put back that took over its inode (its marker naming
+// its own device and inode). A start removes the working copy itself and
+// keeps every copy; a marker that names its folder by device and inode alone
+// proves nothing either.
+TEST_F(Store, NoCopyOfAWorkingCopyPassesForIt) {
+  const QStringList ended = leaveWorkCopiesOfEndedPrograms(1, start());
+  ASSERT_EQ(ended.size(), 1);
+  const QString original = ended[0];
+  const QString name = QFileInfo(original).fileName();
+  auto named = [&](const QString& n) { return QDir(work()).filePath(n); };
+  const QString backup = tmp.filePath("backup/" + name);
+  ASSERT_TRUE(QDir().mkpath(tmp.filePath("backup")) && QDir().mkpath(tmp.filePath("elsewhere")));
+  ASSERT_TRUE(copyTree(original, backup));
+  const QString beside = named("project-" + hex32().left(12));
+  ASSERT_TRUE(copyTree(original, beside));
+  const QString away = tmp.filePath("elsewhere/" + name);
+  const QString movedIn = named("project-" + hex32().left(12));
+  ASSERT_TRUE(copyTree(original, away));
+  ASSERT_TRUE(QDir().rename(away, movedIn));
+  make(); // the program's own stale working copy goes
+  EXPECT_FALSE(QFileInfo::exists(original));
+
+  // The marker of a copy rewritten to name the copy's own device and inode,
+  // as when the copy took over the inode of the working copy once removed;
+  // or to name it by them alone.
+  auto namesItsOwnInode = [](const QString& folder, bool keepTheRest) {
+    const QString marker = QDir(folder).filePath(".lnw50-working-copy");
+    QFile f(marker);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = f.readAll().split('\n');
+    f.close();
+    ASSERT_GE(lines.size(), 3);
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &st), 0);
+    QList<QByteArray> fields = lines[1].split(' ');
+    ASSERT_GE(fields.size(), 2);
+    fields[0] = QByteArray::number(static_cast<quint64>(st.st_dev));
+    fields[1] = QByteArray::number(static_cast<quint64>(st.st_ino));
+    if (!keepTheRest) fields = fields.mid(0, 2);
+    lines[1] = fields.join(' ');
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(lines.join('\n'));
+  };
+  const QString putBack = original;
+  ASSERT_TRUE(copyTree(backup, putBack));
+  const QString reused = named("project-" + hex32().left(12));
+  ASSERT_TRUE(copyTree(backup, reused));
+  namesItsOwnInode(reused, true);
+  const QString bare = named("project-" + hex32().left(12));
+  ASSERT_TRUE(copyTree(backup, bare));
+  namesItsOwnInode(bare, false);
+  make();
+  for (const QString& copy : {beside, movedIn, putBack, reused, bare})
+    EXPECT_EQ(everything(copy), (QStringList{".lnw50-working-copy", "LNW50.MDB"}))
+        << copy.toStdString();
+  EXPECT_EQ(everything(work()).size(), 5);
+
+  // A working copy in use or left by an ended program still proves itself.
+  const QStringList more = leaveWorkCopiesOfEndedPrograms(1, start());
+  ASSERT_EQ(more.size(), 1);
+  make();
+  EXPECT_FALSE(QFileInfo::exists(more[0]));
+  EXPECT_EQ(everything(work()).size(), 5);
+}
+
+} // namespace
+} // namespace lnw::suite
