@@ -148,9 +148,10 @@ TEST_F(Store, ALongNameIsSavedWhereNamesCannotBeExchanged) {
     ini.write(ProjectDescription{name, "LNW50", {}, {}}.toText());
   }
   g_noExchange = true;
-  // Ended after making the save's folder, after the refused rename to the
-  // name taken, and with the stored project moved aside.
-  EXPECT_GE(saveEndedAtEachStep(name, nullptr, [](int at) { g_callsLeft = at; }), 3);
+  // A save of a stored project replaces its files in place, whatever the
+  // length of its name: ended at any call, the old project or the new one is
+  // left (the old one at least when ended after making the save's folder).
+  EXPECT_GE(saveEndedAtEachStep(name, nullptr, [](int at) { g_callsLeft = at; }), 1);
   g_noExchange = false;
 }
 
