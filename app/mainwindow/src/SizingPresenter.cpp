@@ -464,6 +464,15 @@ bool SizingPresenter::EntryLeft(Entry e) {
           m_view.SetEntryMax(x, max);
           showEntryState(EntryRef::Of(x));
         };
+        // The riser and the drop of the liquid line share its length: each
+        // may take what the other leaves of it. One that is longer than the
+        // line by itself is the entry at fault and leaves the other the
+        // whole line.
+        auto leftOfLiquidLine = [&v](Entry other) {
+          const double line = v(Entry::LiqLineLen);
+          const double taken = v(other);
+          return taken <= line ? line - taken : line;
+        };
         switch (e) {
         case Entry::SysCap:
           setMax(Entry::MinSysCap, v(Entry::SysCap));
@@ -489,14 +498,14 @@ bool SizingPresenter::EntryLeft(Entry e) {
           setMax(Entry::DiscRiserLen, v(Entry::DiscLineLen));
           break;
         case Entry::LiqLineLen:
-          setMax(Entry::LiqRiserLen, v(Entry::LiqLineLen) - v(Entry::LiqVerDropLen));
-          setMax(Entry::LiqVerDropLen, v(Entry::LiqLineLen) - v(Entry::LiqRiserLen));
+          setMax(Entry::LiqRiserLen, leftOfLiquidLine(Entry::LiqVerDropLen));
+          setMax(Entry::LiqVerDropLen, leftOfLiquidLine(Entry::LiqRiserLen));
           break;
         case Entry::LiqRiserLen:
-          setMax(Entry::LiqVerDropLen, v(Entry::LiqLineLen) - v(Entry::LiqRiserLen));
+          setMax(Entry::LiqVerDropLen, leftOfLiquidLine(Entry::LiqRiserLen));
           break;
         case Entry::LiqVerDropLen:
-          setMax(Entry::LiqRiserLen, v(Entry::LiqLineLen) - v(Entry::LiqVerDropLen));
+          setMax(Entry::LiqRiserLen, leftOfLiquidLine(Entry::LiqVerDropLen));
           break;
         default:
           break;
