@@ -341,8 +341,11 @@ void frmMain::TurnTab(int step) {
   const int count = SSTabMain->count();
   SSTabMain->setCurrentIndex((SSTabMain->currentIndex() + step + count) % count);
   // A focus left on no field (the page's frame, a field the page hid) goes
-  // to the page's first field.
-  QWidget* focus = QApplication::focusWidget();
+  // to the page's first field. The window's own focus counts: turning the
+  // page may have shown a box (an entry at fault), which has the
+  // application's focus until the desktop activates the window again, and
+  // has put the window's focus on the entry it names.
+  QWidget* focus = focusWidget();
   if (focus == nullptr || !focus->isVisible() || qobject_cast<QAbstractScrollArea*>(focus) ||
       qobject_cast<QStackedWidget*>(focus))
     SSTabMain_KeyDown(9);
