@@ -180,6 +180,8 @@ void frmMain::buildInputPane(QWidget* host) {
   auto captioned = [this, p, grid](const char* name, const QString& caption, QWidget* field,
                                    int row, int column) {
     QLabel* label = MakeLabel(p, name, caption);
+    // The caption of a field the keyboard goes to takes it there.
+    if ((field->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) label->setBuddy(field);
     m_paneCaptions.add(p, label);
     auto* line = new QHBoxLayout;
     // As a unit-entry field spaces its caption and its box.
@@ -195,10 +197,10 @@ void frmMain::buildInputPane(QWidget* host) {
   txtSysName->setObjectName(QStringLiteral("txtSysName"));
   txtSysName->setMaxLength(project::kSystemNameLength);
   txtSysName->installEventFilter(this);
-  captioned("lblSysName", QStringLiteral("System Name"), txtSysName, 0, 0);
+  captioned("lblSysName", QStringLiteral("System &Name"), txtSysName, 0, 0);
   cboRefType = new QComboBox(p);
   cboRefType->setObjectName(QStringLiteral("cboRefType"));
-  captioned("lblRefType", QStringLiteral("Refrigerant Type"), cboRefType, 0, 1);
+  captioned("lblRefType", QStringLiteral("Refrigerant T&ype"), cboRefType, 0, 1);
   txtPipeSizingMethod = new QLineEdit(p);
   txtPipeSizingMethod->setObjectName(QStringLiteral("txtPipeSizingMethod"));
   txtPipeSizingMethod->setReadOnly(true);
@@ -214,10 +216,10 @@ void frmMain::buildInputPane(QWidget* host) {
   auto value = [this, p](Entry e, const char* caption) {
     return m_paneFields.addEntry(p, e, caption, kOneDecimalFormat, kOneDecimalFormat);
   };
-  grid->addWidget(value(Entry::SysCap, "System Capacity"), 2, 0);
-  grid->addWidget(value(Entry::SatSucTemp, "Sat. Suction Temperature"), 2, 1);
-  grid->addWidget(value(Entry::MinSysCap, "Minimum System Capacity"), 3, 0);
-  grid->addWidget(value(Entry::SatCondTemp, "Sat. Condensing Temperature"), 3, 1);
+  grid->addWidget(value(Entry::SysCap, "System &Capacity"), 2, 0);
+  grid->addWidget(value(Entry::SatSucTemp, "Sat. S&uction Temperature"), 2, 1);
+  grid->addWidget(value(Entry::MinSysCap, "&Minimum System Capacity"), 3, 0);
+  grid->addWidget(value(Entry::SatCondTemp, "Sat. C&ondensing Temperature"), 3, 1);
 
   // The lines in use get a row of their own below the system's entries, so
   // that the two columns of the pane need no more width than their fields.

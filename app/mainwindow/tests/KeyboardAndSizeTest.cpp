@@ -10,10 +10,12 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -240,14 +242,74 @@ TEST_F(MainWindowTest, CountsShowNoDecimalsAndValveBoxesMatchTheirNeighbours) {
 
 TEST_F(MainWindowTest, CaptionsAreSpacedAsWords) {
   frmMain& w = Open();
-  EXPECT_EQ(unc("uncSucPressDrop")->CaptionLabel()->text(), QStringLiteral("Pressure Drop"));
-  EXPECT_EQ(unc("uncLiqPressDrop")->CaptionLabel()->text(), QStringLiteral("Pressure Drop"));
-  EXPECT_EQ(unc("uncLiqRiserLen")->CaptionLabel()->text(), QStringLiteral("Vertical Riser Length"));
-  EXPECT_EQ(w.lbl(QStringLiteral("lblSucVerRisLen"))->text(),
+  // A caption as it reads (its mnemonic's mark aside).
+  auto words = [](const QLabel* l) { return l->text().remove(u'&'); };
+  EXPECT_EQ(words(unc("uncSucPressDrop")->CaptionLabel()), QStringLiteral("Pressure Drop"));
+  EXPECT_EQ(words(unc("uncLiqPressDrop")->CaptionLabel()), QStringLiteral("Pressure Drop"));
+  EXPECT_EQ(words(unc("uncLiqRiserLen")->CaptionLabel()), QStringLiteral("Vertical Riser Length"));
+  EXPECT_EQ(words(w.lbl(QStringLiteral("lblSucVerRisLen"))),
             QStringLiteral("Vertical Riser Length"));
   for (QLabel* l : w.findChildren<QLabel*>())
-    EXPECT_FALSE(l->text().trimmed().contains(QStringLiteral("  ")))
+    EXPECT_FALSE(words(l).trimmed().contains(QStringLiteral("  ")))
         << l->objectName().toStdString() << ": " << l->text().toStdString();
+}
+
+// The mnemonic of a caption: its letter after the mark, upper case (none:
+// no mnemonic).
+QChar Mnemonic(const QString& caption) {
+  const qsizetype at = caption.indexOf(u'&');
+  return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toUpper() : QChar();
+}
+
+// Every entry's caption in the input pane and on each line tab has a
+// mnemonic (the fittings one for their frame), none shared with another
+// caption shown with it or with the menus; Alt and the letter take the
+// focus to the entry.
+TEST_F(MainWindowTest, EveryEntrysCaptionHasAMnemonicThatReachesIt) {
+  frmMain& w = Open();
+  w.resize(1600, 1000);
+  ASSERT_TRUE(ShowActive(w));
+  QString menus;
+  for (QAction* a : w.menuBar()->actions())
+    menus += Mnemonic(a->text());
+  for (int tab = 0; tab < 3; ++tab) {
+    w.tabs()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    // The captions shown: each entry's (a riser's is a label of its own),
+    // the names beside the name and the refrigerant, the fittings' frame.
+    struct Target {
+      QString name;
+      QString caption;
+      QWidget* focus; // where the mnemonic goes
+    };
+    std::vector<Target> targets;
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+      if (!l->isVisible() || l->buddy() == nullptr) continue;
+      auto* field = qobject_cast<quUnitNum*>(l->buddy()->parentWidget());
+      // A fitting is reached through its frame.
+      if (field != nullptr && field->objectName().startsWith(QStringLiteral("uncH"))) continue;
+      if (l->text().trimmed().isEmpty()) continue;
+      targets.push_back(
+          {l->objectName() == QStringLiteral("Caption") ? field->objectName() : l->objectName(),
+           l->text(), l->buddy()});
+    }
+    const char* fittings[3] = {"fraSucFittings", "fraDiscFittings", "fraLiqFittings"};
+    QGroupBox* frame = w.fra(QString::fromLatin1(fittings[tab]));
+    targets.push_back(
+        {frame->objectName(), frame->title(), unc(Fittings(tab)[0].toLatin1())->TextBox()});
+    EXPECT_GE(targets.size(), 6u + 8u + 1u);
+    QString taken = menus;
+    for (const Target& t : targets) {
+      const QChar letter = Mnemonic(t.caption);
+      ASSERT_FALSE(letter.isNull()) << t.name.toStdString() << ": " << t.caption.toStdString();
+      EXPECT_FALSE(taken.contains(letter))
+          << t.name.toStdString() << ": " << t.caption.toStdString() << " on tab " << tab;
+      taken += letter;
+      w.tree()->setFocus();
+      QTest::keyClick(&w, static_cast<Qt::Key>(letter.unicode()), Qt::AltModifier);
+      EXPECT_EQ(QApplication::focusWidget(), t.focus) << t.name.toStdString() << " on tab " << tab;
+    }
+  }
 }
 
 TEST_F(MainWindowTest, EnterInThePreferencesPressesOk) {
