@@ -235,8 +235,9 @@ void LineTab::showRisers(bool shown) {
   if (m_riserCaption != nullptr) m_riserCaption->setVisible(shown);
   if (m_riserLength != nullptr) m_riserLength->setVisible(shown);
   m_riserHeading->setVisible(shown);
-  for (Fitting f : {Fitting::LongRadiusV, Fitting::StandardV, Fitting::StreetV})
-    fitting(f)->setVisible(shown);
+  for (int i = 0; i < kFittingCount; ++i)
+    if (shell::IsRiserFitting(static_cast<Fitting>(i)))
+      fitting(static_cast<Fitting>(i))->setVisible(shown);
 }
 
 void LineTab::alignCaptions() { m_captions.align(); }

@@ -607,13 +607,12 @@ bool SizingPresenter::EntryInUse(const EntryRef& ref) const {
   if (line && !m_view.LineInUse(*line)) return false;
   if (!ref.fitting && (ref.entry == Entry::ManufacCharge || ref.entry == Entry::MfgChargeLen))
     return false; // hidden: the charge is not calculated from the window
-  if (HasRisers(m_view.ShownRefrigerant())) return true;
   // Without risers the riser and minimum-load entries of the suction and
-  // discharge lines are hidden.
+  // discharge lines are hidden: the riser's take no part in the sizing.
   if (ref.fitting)
-    return ref.line == Line::Liquid ||
-           (ref.count != Fitting::LongRadiusV && ref.count != Fitting::StandardV &&
-            ref.count != Fitting::StreetV);
+    return shell::RiserInputsTaken(m_view.ShownRefrigerant(), index(ref.line)) ||
+           !shell::IsRiserFitting(ref.count);
+  if (HasRisers(m_view.ShownRefrigerant())) return true;
   switch (ref.entry) {
   case Entry::SucVerRisLen:
   case Entry::DiscRiserLen:
