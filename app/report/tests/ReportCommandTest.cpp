@@ -60,8 +60,10 @@ TEST(ProgramReportContext, TakesTheSessionsRecordsAndTexts) {
 namespace {
 
 // The sizes the engine chooses for the record's entries, put into its
-// results, as a calculation leaves them.
-void SizeRecord(lnw::engine::CPipeSizing& sizing, SystemData& d) {
+// results, as a calculation leaves them; or, rating, the sizes the record
+// holds rated again, as the window's size lists do when they show them (a
+// line without a riser then gets riser sizes of 0).
+void SizeRecord(lnw::engine::CPipeSizing& sizing, SystemData& d, bool rating = false) {
   auto in = std::make_shared<lnw::engine::CInputs>();
   auto out = std::make_shared<lnw::engine::COutputs>();
   sizing.clsInputs(in);
@@ -71,7 +73,15 @@ void SizeRecord(lnw::engine::CPipeSizing& sizing, SystemData& d) {
     in->Clear();
     lnw::shell::RecordToInputs(d, 0, line, *in);
     out->Clear();
-    sizing.CalcPipeSizes();
+    if (rating) {
+      const lnw::shell::LineSizes sizes = lnw::shell::RecordSizes(d, line);
+      out->HorizontalPipeSize(lnw::shell::SizeToEngine(sizes[0]));
+      out->VerticalAPipeSize(lnw::shell::SizeToEngine(sizes[1]));
+      out->VerticalBPipeSize(lnw::shell::SizeToEngine(sizes[2]));
+      sizing.ReCalcPDrop();
+    } else {
+      sizing.CalcPipeSizes();
+    }
     const auto size = [](float od) { return lnw::shell::SizeFromEngine(od, "test"); };
     if (line == 2) {
       d.LiquidRes.nLiquidHorizPipeSizeIdx = size(out->HorizontalPipeSize());
@@ -85,36 +95,6 @@ void SizeRecord(lnw::engine::CPipeSizing& sizing, SystemData& d) {
   d.Flags.nResultsDirty = 0.0f;
 }
 
-// The sizes of the record's results rated again as the window's size lists
-// do when they show them (a line without a riser gets riser sizes of 0); a
-// size given for a section replaces the record's first.
-void RateRecord(lnw::engine::CPipeSizing& sizing, SystemData& d) {
-  auto in = std::make_shared<lnw::engine::CInputs>();
-  auto out = std::make_shared<lnw::engine::COutputs>();
-  sizing.clsInputs(in);
-  sizing.clsOutputs(out);
-  for (int line = 0; line < 3; ++line) {
-    if (!lnw::shell::LineSized(d, line)) continue;
-    in->Clear();
-    lnw::shell::RecordToInputs(d, 0, line, *in);
-    out->Clear();
-    const lnw::shell::LineSizes sizes = lnw::shell::RecordSizes(d, line);
-    out->HorizontalPipeSize(lnw::shell::SizeToEngine(sizes[0]));
-    out->VerticalAPipeSize(lnw::shell::SizeToEngine(sizes[1]));
-    out->VerticalBPipeSize(lnw::shell::SizeToEngine(sizes[2]));
-    sizing.ReCalcPDrop();
-    const auto size = [](float od) { return lnw::shell::SizeFromEngine(od, "test"); };
-    if (line == 2) {
-      d.LiquidRes.nLiquidHorizPipeSizeIdx = size(out->HorizontalPipeSize());
-    } else {
-      auto& r = line == 0 ? d.SuctionRes : d.DischargeRes;
-      r.nHorizPipeSizeIdx = size(out->HorizontalPipeSize());
-      r.nVertAPipeSizeIdx = size(out->VerticalAPipeSize());
-      r.nVertBPipeSizeIdx = size(out->VerticalBPipeSize());
-    }
-  }
-}
-
 // The texts of the report's notes.
 std::vector<std::string> NotesOf(const lnw::reportdoc::ReportDocument& doc) {
   std::vector<std::string> notes;
@@ -123,6 +103,20 @@ std::vector<std::string> NotesOf(const lnw::reportdoc::ReportDocument& doc) {
       if (!t->rows.empty() && t->rows[0].cells[0].text == "T533")
         notes.push_back(t->rows[0].cells.back().text);
   return notes;
+}
+
+// The notes of the report of a record, its sizes checked by that sizing
+// object.
+std::vector<std::string> ReportNotes(lnw::engine::CPipeSizing& sizing, const SystemData& d) {
+  const lnw::engine::CRefrigProp refrigProp;
+  EngineReportLabels labels(refrigProp, d.System.nRefrigTypeIndex, d.System.nPipeSizingMethod,
+                            &sizing, 0);
+  FakeViewer viewer;
+  ScriptedUi boxes;
+  UnitConversion units;
+  clsGenerateReport report(MakeContext(d, labels, units, viewer, boxes));
+  EXPECT_TRUE(report.GenerateReport());
+  return viewer.shownDocument ? NotesOf(*viewer.shownDocument) : std::vector<std::string>{};
 }
 
 } // namespace
@@ -166,18 +160,8 @@ TEST(EngineReportLabels, TheNoteOfAPickedSizeFollowsTheSizesAfterAReopen) {
   ASSERT_TRUE(lnw::shell::ReadSystemRecord(ui, db, nullptr, id, reopened));
   ASSERT_EQ(reopened.SuctionRes.nHorizPipeSizeIdx, smaller);
 
-  lnw::engine::CRefrigProp refrigProp;
   const auto bound = sizing.clsInputs();
-  const auto notes = [&](const SystemData& d) {
-    EngineReportLabels labels(refrigProp, d.System.nRefrigTypeIndex, d.System.nPipeSizingMethod,
-                              &sizing, 0);
-    FakeViewer viewer;
-    ScriptedUi boxes;
-    UnitConversion units;
-    clsGenerateReport report(MakeContext(d, labels, units, viewer, boxes));
-    EXPECT_TRUE(report.GenerateReport());
-    return viewer.shownDocument ? NotesOf(*viewer.shownDocument) : std::vector<std::string>{};
-  };
+  const auto notes = [&sizing](const SystemData& d) { return ReportNotes(sizing, d); };
   const std::vector<std::string> note = {"T473"};
   EXPECT_EQ(notes(reopened), note);
   EXPECT_EQ(notes(reopened), note); // a second report
@@ -203,17 +187,7 @@ TEST(EngineReportLabels, TheNoteOfAPickedSizeFollowsTheSizesAfterAReopen) {
 // one size larger brings the note.
 TEST(EngineReportLabels, TheNoteFollowsTheSizesInEffectForEveryRefrigerant) {
   lnw::engine::CPipeSizing sizing;
-  lnw::engine::CRefrigProp refrigProp;
-  const auto notes = [&](const SystemData& d) {
-    EngineReportLabels labels(refrigProp, d.System.nRefrigTypeIndex, d.System.nPipeSizingMethod,
-                              &sizing, 0);
-    FakeViewer viewer;
-    ScriptedUi boxes;
-    UnitConversion units;
-    clsGenerateReport report(MakeContext(d, labels, units, viewer, boxes));
-    EXPECT_TRUE(report.GenerateReport());
-    return viewer.shownDocument ? NotesOf(*viewer.shownDocument) : std::vector<std::string>{};
-  };
+  const auto notes = [&sizing](const SystemData& d) { return ReportNotes(sizing, d); };
   const std::vector<std::string> picked = {"T473"};
   int sized = 0;
   for (std::int16_t refrigerant : {0, 1, 3, 4})
@@ -237,7 +211,7 @@ TEST(EngineReportLabels, TheNoteFollowsTheSizesInEffectForEveryRefrigerant) {
         d.Flags.nUserModified = mark;
         try {
           SizeRecord(sizing, d);
-          RateRecord(sizing, d);
+          SizeRecord(sizing, d, true);
         } catch (const lnw::Error& e) {
           ADD_FAILURE() << name << ": " << e.number() << " " << e.source() << " "
                         << e.description();
@@ -253,7 +227,7 @@ TEST(EngineReportLabels, TheNoteFollowsTheSizesInEffectForEveryRefrigerant) {
           if (larger == 0 && s.Thousandths > d.SuctionRes.nHorizPipeSizeIdx) larger = s.Thousandths;
         ASSERT_GT(larger, 0) << name;
         d.SuctionRes.nHorizPipeSizeIdx = larger;
-        RateRecord(sizing, d);
+        SizeRecord(sizing, d, true);
         EXPECT_EQ(notes(d), picked) << name;
       }
   EXPECT_EQ(sized, 16);

@@ -25,14 +25,11 @@ bool RiserInputsTaken(std::int16_t refrigerant, int line) {
 
 float RiserLengthInEffect(const SystemData& record, int line) {
   if (!RiserInputsTaken(record.System.nRefrigTypeIndex, line)) return 0.0f;
-  switch (line) {
-  case engine::LINE_SUCTION:
-    return record.Suction.fRiserLength;
-  case engine::LINE_DISCHARGE:
-    return record.Discharge.fRiserLength;
-  default:
-    return record.Liquid.fLiquidRiserLength;
-  }
+  static constexpr Entry kRiserLength[3] = {Entry::SucVerRisLen, Entry::DiscRiserLen,
+                                            Entry::LiqRiserLen};
+  return EntryValue(record, kRiserLength[line == engine::LINE_SUCTION     ? 0
+                                         : line == engine::LINE_DISCHARGE ? 1
+                                                                          : 2]);
 }
 
 void RecordToInputs(const SystemData& d, std::int16_t doubleRiserConfig, int line,
