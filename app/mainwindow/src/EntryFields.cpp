@@ -33,6 +33,8 @@ quUnitNum* EntryFields::addField(QWidget* parent, const QString& name, const QSt
   if (!format.isEmpty()) f->setFormatstring(format);
   if (!formatMetric.isEmpty()) f->setFormatstringmetric(formatMetric);
   f->setCaption(caption);
+  // The caption's mnemonic takes the keyboard to the field.
+  f->CaptionLabel()->setBuddy(f->TextBox());
   if (!caption.isEmpty()) m_captioned.push_back(f);
   m_all.push_back(f);
   FitBoxes(f, 7);

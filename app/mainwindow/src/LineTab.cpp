@@ -55,79 +55,80 @@ const LineTabOptions& LineTabOptions::Of(Line line) {
              .title = kLineSizing,
              .fields =
                  {{.entry = Entry::SucMaxPresDrop,
-                   .caption = "Max Pressure Drop",
+                   .caption = "Ma&x Pressure Drop",
                    .min = 0.2,
                    .max = 10,
                    .ownMetricFormat = true},
-                  {.entry = Entry::SucTotLineLen, .caption = "Total Line Length", .max = 1000},
+                  {.entry = Entry::SucTotLineLen, .caption = "&Total Line Length", .max = 1000},
                   {.entry = Entry::SucVerRisLen,
-                   .caption = "Vertical Riser Length",
+                   .caption = "Vertic&al Riser Length",
                    .captionLabel = "lblSucVerRisLen"}}},
             {.name = "fraSucMinLoadCond",
              .title = shell::kMinLoadConditionsCaption,
-             .fields = {{.entry = Entry::SucSatSucTemp, .caption = "Sat. Suction Temp"},
+             .fields = {{.entry = Entry::SucSatSucTemp, .caption = "Sat. Suct&ion Temp"},
                         {.entry = Entry::SucSupHeat,
-                         .caption = "Suction Superheat",
+                         .caption = "Suction Sup&erheat",
                          .min = 10,
                          .max = 50},
-                        {.entry = Entry::SucLiqTemp, .caption = "Liquid Temperature"}},
+                        {.entry = Entry::SucLiqTemp, .caption = "&Liquid Temperature"}},
              .withRisers = true},
             {.name = "fraSucAddLosses",
              .title = kAdditionalLosses,
-             .fields = {{.entry = Entry::SucEquivLen, .caption = "Equivalent Length", .max = 500},
-                        {.entry = Entry::SucPressDrop, .caption = "Pressure Drop", .max = 150}}}}},
+             .fields = {{.entry = Entry::SucEquivLen, .caption = "E&quivalent Length", .max = 500},
+                        {.entry = Entry::SucPressDrop, .caption = "Pressure &Drop", .max = 150}}}}},
       {.line = Line::Discharge,
        .prefix = "Disc",
        .frames =
            {{.name = "fraDiscLineSizing",
              .title = kLineSizing,
              .fields = {{.entry = Entry::DiscMaxPresDrop,
-                         .caption = "Max Pressure Drop",
+                         .caption = "Ma&x Pressure Drop",
                          .min = 0.2,
                          .max = 10},
-                        {.entry = Entry::DiscLineLen, .caption = "Total Line Length", .max = 1000},
+                        {.entry = Entry::DiscLineLen, .caption = "&Total Line Length", .max = 1000},
                         {.entry = Entry::DiscRiserLen,
-                         .caption = "Vertical Riser Length",
+                         .caption = "Vertic&al Riser Length",
                          .captionLabel = "lblDiscVerRisLen"}}},
             {.name = "fraDiscMinLoadCond",
              .title = shell::kMinLoadConditionsCaption,
-             .fields = {{.entry = Entry::DiscSST, .caption = "Sat. Suction Temp"},
-                        {.entry = Entry::DiscSCT, .caption = "Sat. Condensing Temp"},
+             .fields = {{.entry = Entry::DiscSST, .caption = "Sat. Suct&ion Temp"},
+                        {.entry = Entry::DiscSCT, .caption = "Sat. Cond&ensing Temp"},
                         {.entry = Entry::DiscGSH,
-                         .caption = "Gas Discharge Superheat",
+                         .caption = "&Gas Discharge Superheat",
                          .min = 30,
                          .max = 90}},
              .withRisers = true},
             {.name = "fraDiscAddLosses",
              .title = kAdditionalLosses,
-             .fields = {{.entry = Entry::DiscEquivLen, .caption = "Equivalent Length", .max = 500},
-                        {.entry = Entry::DiscPressDrop, .caption = "Pressure Drop", .max = 150}}}}},
+             .fields =
+                 {{.entry = Entry::DiscEquivLen, .caption = "E&quivalent Length", .max = 500},
+                  {.entry = Entry::DiscPressDrop, .caption = "Pressure &Drop", .max = 150}}}}},
       {.line = Line::Liquid,
        .prefix = "Liq",
        .frames =
            {{.name = "fraLiqLineSizing",
              .title = kLineSizing,
              .fields = {{.entry = Entry::LiqMaxPD,
-                         .caption = "Max Line Pressure Drop",
+                         .caption = "Ma&x Line Pressure Drop",
                          .min = 0.2,
                          .max = 10},
-                        {.entry = Entry::LiqLineLen, .caption = "Total Line Length", .max = 1000},
-                        {.entry = Entry::LiqRiserLen, .caption = "Vertical Riser Length"},
-                        {.entry = Entry::LiqVerDropLen, .caption = "Vertical Drop Length"}}},
+                        {.entry = Entry::LiqLineLen, .caption = "&Total Line Length", .max = 1000},
+                        {.entry = Entry::LiqRiserLen, .caption = "Vertic&al Riser Length"},
+                        {.entry = Entry::LiqVerDropLen, .caption = "Vertica&l Drop Length"}}},
             {.name = "fraLiqAddLosses",
              .title = kAdditionalLosses,
-             .fields = {{.entry = Entry::LiqEquivLen, .caption = "Equivalent Length", .max = 500},
-                        {.entry = Entry::LiqPressDrop, .caption = "Pressure Drop", .max = 150},
+             .fields = {{.entry = Entry::LiqEquivLen, .caption = "E&quivalent Length", .max = 500},
+                        {.entry = Entry::LiqPressDrop, .caption = "Pressure &Drop", .max = 150},
                         {.entry = Entry::LiqSoleValves,
-                         .caption = "Solenoid Valves",
+                         .caption = "Sol&enoid Valves",
                          .max = 99,
                          .count = true},
                         {.entry = Entry::LiqFiltDrier,
-                         .caption = "Filter/Drier ",
+                         .caption = "F&ilter/Drier ",
                          .max = 99,
                          .count = true},
                         {.entry = Entry::LiqSightGlass,
-                         .caption = "Sight Glass ",
+                         .caption = "Si&ght Glass ",
                          .max = 99,
                          .count = true}}}}},
   }};
@@ -168,6 +169,7 @@ LineTab::LineTab(const LineTabOptions& options, QWidget* parent)
         // The riser's caption is a label of its own, hidden with the riser;
         // it stands where a field's caption stands.
         m_riserCaption = MakeLabel(field, f.captionLabel, QString::fromLatin1(f.caption));
+        m_riserCaption->setBuddy(field->TextBox());
         static_cast<QHBoxLayout*>(field->layout())->insertWidget(0, m_riserCaption);
         m_riserLength = field;
       }
@@ -187,7 +189,7 @@ LineTab::LineTab(const LineTabOptions& options, QWidget* parent)
 
 void LineTab::buildFittings(const QString& prefix) {
   const int l = index(m_line);
-  m_fittings = new QGroupBox(QStringLiteral("Fittings"), this);
+  m_fittings = new QGroupBox(QStringLiteral("&Fittings"), this);
   m_fittings->setObjectName(QStringLiteral("fra%1Fittings").arg(prefix));
   auto* grid = new QGridLayout(m_fittings);
   auto* h = new QLabel(QStringLiteral("Horizontal"), m_fittings);
@@ -233,8 +235,9 @@ void LineTab::showRisers(bool shown) {
   if (m_riserCaption != nullptr) m_riserCaption->setVisible(shown);
   if (m_riserLength != nullptr) m_riserLength->setVisible(shown);
   m_riserHeading->setVisible(shown);
-  for (Fitting f : {Fitting::LongRadiusV, Fitting::StandardV, Fitting::StreetV})
-    fitting(f)->setVisible(shown);
+  for (int i = 0; i < kFittingCount; ++i)
+    if (shell::IsRiserFitting(static_cast<Fitting>(i)))
+      fitting(static_cast<Fitting>(i))->setVisible(shown);
 }
 
 void LineTab::alignCaptions() { m_captions.align(); }

@@ -470,6 +470,15 @@ bool SizingPresenter::EntryLeft(Entry e) {
           m_view.SetEntryMax(x, max);
           showEntryState(EntryRef::Of(x));
         };
+        // The riser and the drop of the liquid line share its length: each
+        // may take what the other leaves of it. One that is longer than the
+        // line by itself is the entry at fault and leaves the other the
+        // whole line.
+        auto leftOfLiquidLine = [&v](Entry other) {
+          const double line = v(Entry::LiqLineLen);
+          const double taken = v(other);
+          return taken <= line ? line - taken : line;
+        };
         switch (e) {
         case Entry::SysCap:
           setMax(Entry::MinSysCap, v(Entry::SysCap));
@@ -495,14 +504,14 @@ bool SizingPresenter::EntryLeft(Entry e) {
           setMax(Entry::DiscRiserLen, v(Entry::DiscLineLen));
           break;
         case Entry::LiqLineLen:
-          setMax(Entry::LiqRiserLen, v(Entry::LiqLineLen) - v(Entry::LiqVerDropLen));
-          setMax(Entry::LiqVerDropLen, v(Entry::LiqLineLen) - v(Entry::LiqRiserLen));
+          setMax(Entry::LiqRiserLen, leftOfLiquidLine(Entry::LiqVerDropLen));
+          setMax(Entry::LiqVerDropLen, leftOfLiquidLine(Entry::LiqRiserLen));
           break;
         case Entry::LiqRiserLen:
-          setMax(Entry::LiqVerDropLen, v(Entry::LiqLineLen) - v(Entry::LiqRiserLen));
+          setMax(Entry::LiqVerDropLen, leftOfLiquidLine(Entry::LiqRiserLen));
           break;
         case Entry::LiqVerDropLen:
-          setMax(Entry::LiqRiserLen, v(Entry::LiqLineLen) - v(Entry::LiqVerDropLen));
+          setMax(Entry::LiqRiserLen, leftOfLiquidLine(Entry::LiqVerDropLen));
           break;
         default:
           break;
@@ -604,13 +613,12 @@ bool SizingPresenter::EntryInUse(const EntryRef& ref) const {
   if (line && !m_view.LineInUse(*line)) return false;
   if (!ref.fitting && (ref.entry == Entry::ManufacCharge || ref.entry == Entry::MfgChargeLen))
     return false; // hidden: the charge is not calculated from the window
-  if (HasRisers(m_view.ShownRefrigerant())) return true;
   // Without risers the riser and minimum-load entries of the suction and
-  // discharge lines are hidden.
+  // discharge lines are hidden: the riser's take no part in the sizing.
   if (ref.fitting)
-    return ref.line == Line::Liquid ||
-           (ref.count != Fitting::LongRadiusV && ref.count != Fitting::StandardV &&
-            ref.count != Fitting::StreetV);
+    return shell::RiserInputsTaken(m_view.ShownRefrigerant(), index(ref.line)) ||
+           !shell::IsRiserFitting(ref.count);
+  if (HasRisers(m_view.ShownRefrigerant())) return true;
   switch (ref.entry) {
   case Entry::SucVerRisLen:
   case Entry::DiscRiserLen:

@@ -49,6 +49,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <optional>
 
 using namespace lnw::shell;
@@ -95,7 +96,13 @@ void frmMain::ShowEngineError(const lnw::Error& error, const QString& module,
 
 double frmMain::ShownValue(Entry e) const { return entry(e)->Value(); }
 
-void frmMain::SetEntryMax(Entry e, double max) { entry(e)->setMax(max); }
+void frmMain::SetEntryMax(Entry e, double max) {
+  // A limit that follows another entry never falls below the entry's own
+  // least value: its range always exists, also while the entry it follows
+  // lies outside its own limits (which the check names first).
+  quUnitNum* f = entry(e);
+  f->setMax(std::max(max, f->Min()));
+}
 
 void frmMain::MarkResult(Result r, double limit, bool overLimit, const QString& tip) {
   quUnitNum* field = m_results->result(r);

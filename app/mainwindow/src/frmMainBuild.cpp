@@ -25,21 +25,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <initializer_list>
 
 using namespace lnw::shell;
 
 namespace lnw::mainwindow {
 namespace {
-
-// Puts the widgets one after the other in the keyboard's focus chain.
-void chainFocus(std::initializer_list<QWidget*> widgets) {
-  QWidget* previous = nullptr;
-  for (QWidget* w : widgets) {
-    if (previous != nullptr) QWidget::setTabOrder(previous, w);
-    previous = w;
-  }
-}
 
 // A page of the tab control that scrolls when the window is smaller than
 // what the page holds; it shows the tab's own background. The page is made
@@ -73,6 +63,32 @@ std::vector<quUnitNum*> frmMain::entryFields() const {
   for (const LineTab* tab : m_lineTab)
     fields.insert(fields.end(), tab->fields().begin(), tab->fields().end());
   return fields;
+}
+
+std::vector<QWidget*> frmMain::tabChain() const {
+  // The input pane as it reads, row by row and left to right: name,
+  // refrigerant (the method's read-only box takes no Tab), the two rows of
+  // entries, the line boxes.
+  std::vector<QWidget*> chain = {tvwMain,
+                                 txtSysName,
+                                 cboRefType,
+                                 txtPipeSizingMethod,
+                                 entry(Entry::SysCap)->TextBox(),
+                                 entry(Entry::SatSucTemp)->TextBox(),
+                                 entry(Entry::MinSysCap)->TextBox(),
+                                 entry(Entry::SatCondTemp)->TextBox(),
+                                 m_lineBox[0],
+                                 m_lineBox[1],
+                                 m_lineBox[2],
+                                 SSTabMain->tabBar()};
+  // Each line tab's frames in their order (the fittings row by row), the
+  // results tab's size lists from the suction line's down.
+  for (const LineTab* tab : m_lineTab)
+    for (quUnitNum* f : tab->fields())
+      chain.push_back(f->TextBox());
+  for (QComboBox* list : m_results->sizeLists())
+    chain.push_back(list);
+  return chain;
 }
 
 void frmMain::alignCaptions() {
@@ -164,6 +180,8 @@ void frmMain::buildInputPane(QWidget* host) {
   auto captioned = [this, p, grid](const char* name, const QString& caption, QWidget* field,
                                    int row, int column) {
     QLabel* label = MakeLabel(p, name, caption);
+    // The caption of a field the keyboard goes to takes it there.
+    if ((field->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) label->setBuddy(field);
     m_paneCaptions.add(p, label);
     auto* line = new QHBoxLayout;
     // As a unit-entry field spaces its caption and its box.
@@ -179,10 +197,10 @@ void frmMain::buildInputPane(QWidget* host) {
   txtSysName->setObjectName(QStringLiteral("txtSysName"));
   txtSysName->setMaxLength(project::kSystemNameLength);
   txtSysName->installEventFilter(this);
-  captioned("lblSysName", QStringLiteral("System Name"), txtSysName, 0, 0);
+  captioned("lblSysName", QStringLiteral("System &Name"), txtSysName, 0, 0);
   cboRefType = new QComboBox(p);
   cboRefType->setObjectName(QStringLiteral("cboRefType"));
-  captioned("lblRefType", QStringLiteral("Refrigerant Type"), cboRefType, 0, 1);
+  captioned("lblRefType", QStringLiteral("Refrigerant T&ype"), cboRefType, 0, 1);
   txtPipeSizingMethod = new QLineEdit(p);
   txtPipeSizingMethod->setObjectName(QStringLiteral("txtPipeSizingMethod"));
   txtPipeSizingMethod->setReadOnly(true);
@@ -198,10 +216,10 @@ void frmMain::buildInputPane(QWidget* host) {
   auto value = [this, p](Entry e, const char* caption) {
     return m_paneFields.addEntry(p, e, caption, kOneDecimalFormat, kOneDecimalFormat);
   };
-  grid->addWidget(value(Entry::SysCap, "System Capacity"), 2, 0);
-  grid->addWidget(value(Entry::SatSucTemp, "Sat. Suction Temperature"), 2, 1);
-  grid->addWidget(value(Entry::MinSysCap, "Minimum System Capacity"), 3, 0);
-  grid->addWidget(value(Entry::SatCondTemp, "Sat. Condensing Temperature"), 3, 1);
+  grid->addWidget(value(Entry::SysCap, "System &Capacity"), 2, 0);
+  grid->addWidget(value(Entry::SatSucTemp, "Sat. S&uction Temperature"), 2, 1);
+  grid->addWidget(value(Entry::MinSysCap, "&Minimum System Capacity"), 3, 0);
+  grid->addWidget(value(Entry::SatCondTemp, "Sat. C&ondensing Temperature"), 3, 1);
 
   // The lines in use get a row of their own below the system's entries, so
   // that the two columns of the pane need no more width than their fields.
@@ -239,11 +257,6 @@ void frmMain::buildInputPane(QWidget* host) {
   len->hide();
   charge->addWidget(len);
   grid->addLayout(charge, 5, 0, 1, 2);
-  // The keyboard goes through the pane as it reads, row by row and left to
-  // right: name, refrigerant, the two rows of entries, the line boxes.
-  chainFocus({txtSysName, cboRefType, entry(Entry::SysCap)->TextBox(),
-              entry(Entry::SatSucTemp)->TextBox(), entry(Entry::MinSysCap)->TextBox(),
-              entry(Entry::SatCondTemp)->TextBox(), m_lineBox[0], m_lineBox[1], m_lineBox[2]});
   // Fields keep a working width beside their captions.
   const QFontMetrics fm(txtSysName->font());
   txtSysName->setMaximumWidth(fm.averageCharWidth() * 36);

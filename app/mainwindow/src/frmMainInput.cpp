@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <optional>
 
 using namespace lnw::shell;
@@ -130,14 +132,20 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
         chkLine_KeyPress(line, 13);
         return true;
       }
-    if (watched == SSTabMain->tabBar() && k->key() == Qt::Key_Tab) {
+    if (watched == SSTabMain->tabBar() && k->key() == Qt::Key_Tab &&
+        !k->modifiers().testFlag(Qt::ShiftModifier)) {
       SSTabMain_KeyDown(9);
       // The focus is on the page's first field: the key has done its work
       // (Ctrl+Tab still turns the page).
       if (!k->modifiers().testFlag(Qt::ControlModifier) && focusWidget() != SSTabMain->tabBar())
         return true;
     }
-    if (watched == tvwMain) {
+    // The keys that move the focus through the window, and a modifier
+    // pressed alone, are no keys of the tree: they leave the page shown.
+    const bool navigation = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
+                            k->key() == Qt::Key_Shift || k->key() == Qt::Key_Control ||
+                            k->key() == Qt::Key_Alt || k->key() == Qt::Key_Meta;
+    if (watched == tvwMain && !navigation) {
       int code = 0;
       switch (k->key()) {
       case Qt::Key_Left:
@@ -174,6 +182,33 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
     tvwMain_DblClick();
   }
   return QMainWindow::eventFilter(watched, e);
+}
+
+bool frmMain::focusNextPrevChild(bool next) {
+  // One chain through the window: Qt's own focus chain loses its way
+  // between the fields made as parts of a control and the order set on
+  // their boxes. The next control of the chain that can take the focus now
+  // (shown, enabled, taking Tab) gets it; after the last the first.
+  const std::vector<QWidget*> chain = tabChain();
+  const auto count = static_cast<std::ptrdiff_t>(chain.size());
+  const auto at = std::find(chain.begin(), chain.end(), QApplication::focusWidget());
+  if (at == chain.end()) return QMainWindow::focusNextPrevChild(next);
+  std::ptrdiff_t i = at - chain.begin();
+  for (std::ptrdiff_t step = 1; step < count; ++step) {
+    i = (i + (next ? 1 : count - 1)) % count;
+    QWidget* w = chain[static_cast<std::size_t>(i)];
+    if (!w->isVisible() || !w->isEnabled() || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+      continue;
+    w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // A field of a page that scrolls is scrolled into view.
+    for (QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget())
+      if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
+        scroll->ensureWidgetVisible(w);
+        break;
+      }
+    return true;
+  }
+  return true;
 }
 
 void frmMain::refreshRefrigerantList(std::int16_t code) {
@@ -341,8 +376,11 @@ void frmMain::TurnTab(int step) {
   const int count = SSTabMain->count();
   SSTabMain->setCurrentIndex((SSTabMain->currentIndex() + step + count) % count);
   // A focus left on no field (the page's frame, a field the page hid) goes
-  // to the page's first field.
-  QWidget* focus = QApplication::focusWidget();
+  // to the page's first field. The window's own focus counts: turning the
+  // page may have shown a box (an entry at fault), which has the
+  // application's focus until the desktop activates the window again, and
+  // has put the window's focus on the entry it names.
+  QWidget* focus = focusWidget();
   if (focus == nullptr || !focus->isVisible() || qobject_cast<QAbstractScrollArea*>(focus) ||
       qobject_cast<QStackedWidget*>(focus))
     SSTabMain_KeyDown(9);

@@ -2,6 +2,7 @@
 #include "MainWindowTestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -305,6 +306,43 @@ TEST_F(MainWindowTest, ValidationFailureStopsTheCalculationBeforeTheRecord) {
   EXPECT_EQ(tabAtBox, 1);
   EXPECT_EQ(session.Document.Record.System, before.System);
   EXPECT_TRUE(session.Document.ResultsStale);
+}
+
+// A page turned by its key onto the results tab with an entry over its
+// limit: the message names the entry and asks to correct the entry that has
+// the focus. The box takes the focus while it is open, as a real one does;
+// once it is closed the focus is on the entry named, on its tab, and what
+// is typed next goes into it.
+TEST_F(MainWindowTest, AfterALimitMessageTheFocusIsOnTheEntryItNames) {
+  frmMain& w = Open();
+  ASSERT_TRUE(ShowActive(w));
+  Enter("uncSatSucTemp", 40.0);
+  Enter("uncDiscSST", 50.0); // over the design suction temperature
+  w.tabs()->setCurrentIndex(2);
+  unc("uncLiqLineLen")->TextBox()->setFocus();
+  boxes.clear();
+  boxes.onBox = [](const lnw::ui::MessageRequest&) {
+    QDialog box;
+    box.setModal(true);
+    ASSERT_TRUE(ShowActive(box));
+  };
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+  boxes.onBox = nullptr;
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("Sat. Suction Temp")))
+      << boxes.boxes()[0].text.toStdString();
+  // The desktop gives the window back its activation.
+  ASSERT_TRUE(ShowActive(w));
+  EXPECT_EQ(w.tabs()->currentIndex(), 1);
+  EXPECT_EQ(w.focusWidget(), unc("uncDiscSST")->TextBox());
+  const double dropBefore = unc("uncDiscMaxPresDrop")->Value();
+  QWidget* typedInto = QApplication::focusWidget();
+  ASSERT_NE(typedInto, nullptr);
+  QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(typedInto, QStringLiteral("-20"));
+  QTest::keyClick(typedInto, Qt::Key_Return);
+  EXPECT_EQ(unc("uncDiscSST")->Value(), -20.0);
+  EXPECT_EQ(unc("uncDiscMaxPresDrop")->Value(), dropBefore);
 }
 
 // With the results tab shown, Enter in an entry takes it as leaving it does:

@@ -70,10 +70,13 @@ TEST_F(MainWindowTest, DependentLimitsOfTheLineTabs) {
   Enter("uncLiqVerDropLen", 0.0);
   Enter("uncLiqRiserLen", 60.0);
   EXPECT_EQ(unc("uncLiqVerDropLen")->Max(), 40.0);
+  // The riser no longer fits in the shortened line: it alone is at fault,
+  // and the drop may still take the whole line.
   Enter("uncLiqLineLen", 50.0);
   EXPECT_EQ(unc("uncLiqRiserLen")->Max(), 50.0);
-  EXPECT_EQ(unc("uncLiqVerDropLen")->Max(), -10.0);
+  EXPECT_EQ(unc("uncLiqVerDropLen")->Max(), 50.0);
   EXPECT_FALSE(unc("uncLiqRiserLen")->Validate());
+  EXPECT_TRUE(unc("uncLiqVerDropLen")->Validate());
   Enter("uncSysCap", 80.0);
   EXPECT_EQ(unc("uncMinSysCap")->Max(), 80.0);
   Enter("uncSatSucTemp", 30.0);
@@ -86,6 +89,111 @@ TEST_F(MainWindowTest, DependentLimitsOfTheLineTabs) {
   EXPECT_EQ(unc("uncSucVerRisLen")->Max(), 70.0);
   Enter("uncDiscLineLen", 40.0);
   EXPECT_EQ(unc("uncDiscRiserLen")->Max(), 40.0);
+}
+
+// A limit that follows other entries is broken by the entry named in its
+// message, with a range that exists: a liquid line's drop longer than the
+// line names the drop (not the riser, whose range would run from 0 down to
+// a negative length), and a source outside its own limits is named before
+// the entries that follow it. After every case each entry's upper limit
+// lies at or above its lower one.
+TEST_F(MainWindowTest, ADependentLimitNamesTheEntryThatBreaksItWithARangeThatExists) {
+  frmMain& w = Open();
+  using Entries = std::vector<std::pair<const char*, double>>;
+  // Valid values of every entry a dependent limit joins, the targets first
+  // so that no limit set on the way refuses them.
+  const Entries baseline = {
+      {"uncLiqRiserLen", 0.0},    {"uncLiqVerDropLen", 0.0}, {"uncSucVerRisLen", 0.0},
+      {"uncDiscRiserLen", 0.0},   {"uncLiqLineLen", 100.0},  {"uncSucTotLineLen", 100.0},
+      {"uncDiscLineLen", 100.0},  {"uncMinSysCap", 5.0},     {"uncSysCap", 30.0},
+      {"uncSucSatSucTemp", 30.0}, {"uncDiscSST", 30.0},      {"uncSucLiqTemp", 90.0},
+      {"uncDiscSCT", 100.0},      {"uncSatSucTemp", 40.0},   {"uncSatCondTemp", 105.0}};
+  const struct {
+    Entries entries;
+    const char* named;
+    const char* caption; // as the message names it: the tab's caption, the entry's
+    const char* range;
+  } cases[] = {
+      // The drop alone is longer than the line.
+      {{{"uncLiqLineLen", 50.0}, {"uncLiqVerDropLen", 60.0}},
+       "uncLiqVerDropLen",
+       "Liquid Line: Vertical Drop Length",
+       "0.0 to 50.0 ft"},
+      {{{"uncLiqLineLen", 50.0}, {"uncLiqRiserLen", 10.0}, {"uncLiqVerDropLen", 60.0}},
+       "uncLiqVerDropLen",
+       "Liquid Line: Vertical Drop Length",
+       "0.0 to 40.0 ft"},
+      // The riser alone is longer than the line, entered before the line
+      // was shortened.
+      {{{"uncLiqRiserLen", 60.0}, {"uncLiqLineLen", 50.0}},
+       "uncLiqRiserLen",
+       "Liquid Line: Vertical Riser Length",
+       "0.0 to 50.0 ft"},
+      {{{"uncLiqRiserLen", 30.0}, {"uncLiqVerDropLen", 30.0}, {"uncLiqLineLen", 50.0}},
+       "uncLiqRiserLen",
+       "Liquid Line: Vertical Riser Length",
+       "0.0 to 20.0 ft"},
+      {{{"uncSucVerRisLen", 60.0}, {"uncSucTotLineLen", 50.0}},
+       "uncSucVerRisLen",
+       "Suction Line: Vertical Riser Length",
+       "0.0 to 50.0 ft"},
+      {{{"uncDiscRiserLen", 60.0}, {"uncDiscLineLen", 50.0}},
+       "uncDiscRiserLen",
+       "Discharge Line: Vertical Riser Length",
+       "0.0 to 50.0 ft"},
+      {{{"uncMinSysCap", 12.0}, {"uncSysCap", 10.0}},
+       "uncMinSysCap",
+       "Minimum System Capacity",
+       "1.0 to 10.0 tons"},
+      {{{"uncSucSatSucTemp", 30.0}, {"uncSatSucTemp", 20.0}},
+       "uncSucSatSucTemp",
+       "Suction Line: Sat. Suction Temp",
+       "-40.0 to 20.0"},
+      {{{"uncDiscSST", 50.0}}, "uncDiscSST", "Discharge Line: Sat. Suction Temp", "-40.0 to 40.0"},
+      {{{"uncSucLiqTemp", 110.0}, {"uncSatCondTemp", 100.0}},
+       "uncSucLiqTemp",
+       "Suction Line: Liquid Temperature",
+       "50.0 to 100.0"},
+      {{{"uncDiscSCT", 110.0}, {"uncSatCondTemp", 100.0}},
+       "uncDiscSCT",
+       "Discharge Line: Sat. Condensing Temp",
+       "80.0 to 100.0"},
+      // A source outside its own limits is named first.
+      {{{"uncMinSysCap", 1.0}, {"uncSysCap", 0.5}},
+       "uncSysCap",
+       "System Capacity",
+       "1.0 to 5800.0 tons"},
+      {{{"uncSatSucTemp", -50.0}}, "uncSatSucTemp", "Sat. Suction Temperature", "-40.0 to 40.0"},
+      {{{"uncLiqLineLen", 1200.0}},
+       "uncLiqLineLen",
+       "Liquid Line: Total Line Length",
+       "0.0 to 1000.0 ft"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.named;
+    for (const auto& [field, value] : baseline)
+      Enter(field, value);
+    ASSERT_TRUE(w.CalcResults()) << name;
+    for (const auto& [field, value] : c.entries)
+      Enter(field, value);
+    boxes.clear();
+    EXPECT_FALSE(w.CalcResults()) << name;
+    ASSERT_EQ(boxes.boxes().size(), 1u) << name;
+    const QString text = boxes.boxes()[0].text;
+    // The message names the entry, which has the focus, and its limits.
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("%1\" must be a number from %2")
+                          .arg(QString::fromLatin1(c.caption), QString::fromLatin1(c.range))))
+        << name << ": " << text.toStdString();
+    EXPECT_EQ(w.focusWidget(), unc(c.named)->TextBox()) << name;
+    for (quUnitNum* f : w.findChildren<quUnitNum*>()) {
+      if (f->objectName().startsWith(QStringLiteral("uncR")) || !f->HasMax()) continue;
+      EXPECT_GE(f->Max(), f->Min()) << name << ": " << f->objectName().toStdString();
+    }
+  }
+  for (const auto& [field, value] : baseline)
+    Enter(field, value);
+  EXPECT_TRUE(w.CalcResults());
 }
 
 // Each entry's tip gives its caption and its limits in the units shown; it

@@ -10,10 +10,12 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -23,28 +25,33 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace lnw::mainwindow::testing {
 namespace {
 
-// The fields Tab stops at, in the window's focus chain from the tree on: a
-// unit-entry field by its own name, the tab control by its name.
-QStringList TabOrder(QWidget& window) {
+// A control by the name the tests give it: a unit-entry field by its own
+// name, the tab control by its name.
+QString NameOf(const QWidget* w) {
+  if (w == nullptr) return QStringLiteral("(none)");
+  if (qobject_cast<const quUnitNum*>(w->parentWidget()) != nullptr ||
+      qobject_cast<const QTabBar*>(w) != nullptr)
+    return w->parentWidget()->objectName();
+  return w->objectName();
+}
+
+// The controls the key (Tab or Shift+Tab) stops at from the tree on, until
+// the focus comes back to the tree (at most 200 presses).
+QStringList TabWalk(frmMain& w, Qt::Key key) {
+  w.tree()->setFocus();
+  QCoreApplication::processEvents();
   QStringList names;
-  QWidget* start = window.nextInFocusChain();
-  QWidget* w = start;
-  do {
-    if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->focusProxy() == nullptr &&
-        w->isVisibleTo(&window) && w->isEnabled() && w->window() == &window) {
-      QWidget* named = w;
-      if (qobject_cast<quUnitNum*>(w->parentWidget()) != nullptr ||
-          qobject_cast<QTabBar*>(w) != nullptr)
-        named = w->parentWidget();
-      names << named->objectName();
-    }
-    w = w->nextInFocusChain();
-  } while (w != start && names.size() < 500);
-  const qsizetype tree = names.indexOf(QStringLiteral("tvwMain"));
-  if (tree > 0) names = names.mid(tree) + names.mid(0, tree);
+  for (int i = 0; i < 200; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == w.tree()) break;
+    names << NameOf(focus);
+  }
   return names;
 }
 
@@ -133,17 +140,18 @@ TEST_F(MainWindowTest, AScrolledPageShowsItsPlaceInItsScrollBar) {
   bar->setStyle(nullptr);
 }
 
+// Tab alone goes through every control of the window in reading order, as
+// each page shows it, and comes back to the tree; Shift+Tab goes the same
+// way back. The method's read-only box is passed by, the line boxes come
+// after the system's entries, the tab control leads into its page, and the
+// results are read, not entered: the keyboard goes from list to list.
 TEST_F(MainWindowTest, TabGoesThroughTheWindowInReadingOrder) {
   frmMain& w = Open();
   w.resize(1600, 1000);
-  w.show();
-  QCoreApplication::processEvents();
-  // The top area: the method's read-only box is passed by, the line boxes
-  // come after the system's entries.
-  const QStringList top = Names("tvwMain txtSysName cboRefType uncSysCap uncSatSucTemp "
-                                "uncMinSysCap uncSatCondTemp chkSuction chkDischarge chkLiquid "
-                                "SSTabMain");
-  const QStringList pages[4] = {
+  ASSERT_TRUE(ShowActive(w));
+  const QStringList top = Names("txtSysName cboRefType uncSysCap uncSatSucTemp uncMinSysCap "
+                                "uncSatCondTemp chkSuction chkDischarge chkLiquid SSTabMain");
+  const QStringList lines[3] = {
       Names("uncSucMaxPresDrop uncSucTotLineLen uncSucVerRisLen uncSucSatSucTemp uncSucSupHeat "
             "uncSucLiqTemp uncSucEquivLen uncSucPressDrop") +
           Fittings(0),
@@ -152,14 +160,38 @@ TEST_F(MainWindowTest, TabGoesThroughTheWindowInReadingOrder) {
           Fittings(1),
       Names("uncLiqMaxPD uncLiqLineLen uncLiqRiserLen uncLiqVerDropLen uncLiqEquivLen "
             "uncLiqPressDrop uncLiqSoleValves uncLiqFiltDrier uncLiqSightGlass") +
-          Fittings(2),
-      // The results are read, not entered: the keyboard goes from list to list.
-      Names("cboResSucAllSec cboResSucVerA cboResDisAllSec cboResDisVerA cboResLiqAllSec")};
-  for (int tab = 0; tab < 4; ++tab) {
-    w.tabs()->setCurrentIndex(tab);
+          Fittings(2)};
+  const QStringList results =
+      Names("cboResSucAllSec cboResSucVerA cboResDisAllSec cboResDisVerA cboResLiqAllSec");
+  // Without risers the suction and discharge tabs pass by what they
+  // hide.
+  QStringList suctionWithoutRisers = lines[0];
+  for (const char* hidden :
+       {"uncSucVerRisLen", "uncSucSatSucTemp", "uncSucSupHeat", "uncSucLiqTemp",
+        "uncVR90LongRadiusElbows_0", "uncVR90StandardElbows_0", "uncVR90StreetElbows_0"})
+    suctionWithoutRisers.removeAll(QString::fromLatin1(hidden));
+  const struct {
+    int refrigerant;
+    int tab;
+    QStringList page;
+  } cases[] = {{0, 0, lines[0]},
+               {0, 1, lines[1]},
+               {0, 2, lines[2]},
+               {0, 3, results},
+               {3, 0, suctionWithoutRisers}};
+  for (const auto& c : cases) {
+    lnw::shell::SelectComboByItemData(cbo("cboRefType"), c.refrigerant);
+    w.tabs()->setCurrentIndex(c.tab);
     QCoreApplication::processEvents();
-    EXPECT_EQ(TabOrder(w).join(u' ').toStdString(), (top + pages[tab]).join(u' ').toStdString())
-        << "tab " << tab;
+    ASSERT_FALSE(session.Document.CalcError);
+    const QStringList forward = top + c.page;
+    QStringList backward = forward;
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(TabWalk(w, Qt::Key_Tab).join(u' ').toStdString(), forward.join(u' ').toStdString())
+        << "tab " << c.tab;
+    EXPECT_EQ(TabWalk(w, Qt::Key_Backtab).join(u' ').toStdString(),
+              backward.join(u' ').toStdString())
+        << "tab " << c.tab;
   }
 }
 
@@ -174,11 +206,9 @@ TEST_F(MainWindowTest, TabOnTheTabsGoesToThePagesFirstField) {
     QTest::keyClick(w.tabs()->tabBar(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), unc(first[tab])->TextBox()) << first[tab];
     // The next Tab goes on to the second field.
-    const QStringList order = TabOrder(w);
-    const qsizetype at = order.indexOf(QString::fromLatin1(first[tab]));
-    ASSERT_GE(at, 0);
+    const char* second[3] = {"uncSucTotLineLen", "uncDiscLineLen", "uncLiqLineLen"};
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget()->parentWidget()->objectName(), order[at + 1]);
+    EXPECT_EQ(NameOf(QApplication::focusWidget()), QString::fromLatin1(second[tab]));
   }
 }
 
@@ -212,14 +242,74 @@ TEST_F(MainWindowTest, CountsShowNoDecimalsAndValveBoxesMatchTheirNeighbours) {
 
 TEST_F(MainWindowTest, CaptionsAreSpacedAsWords) {
   frmMain& w = Open();
-  EXPECT_EQ(unc("uncSucPressDrop")->CaptionLabel()->text(), QStringLiteral("Pressure Drop"));
-  EXPECT_EQ(unc("uncLiqPressDrop")->CaptionLabel()->text(), QStringLiteral("Pressure Drop"));
-  EXPECT_EQ(unc("uncLiqRiserLen")->CaptionLabel()->text(), QStringLiteral("Vertical Riser Length"));
-  EXPECT_EQ(w.lbl(QStringLiteral("lblSucVerRisLen"))->text(),
+  // A caption as it reads (its mnemonic's mark aside).
+  auto words = [](const QLabel* l) { return l->text().remove(u'&'); };
+  EXPECT_EQ(words(unc("uncSucPressDrop")->CaptionLabel()), QStringLiteral("Pressure Drop"));
+  EXPECT_EQ(words(unc("uncLiqPressDrop")->CaptionLabel()), QStringLiteral("Pressure Drop"));
+  EXPECT_EQ(words(unc("uncLiqRiserLen")->CaptionLabel()), QStringLiteral("Vertical Riser Length"));
+  EXPECT_EQ(words(w.lbl(QStringLiteral("lblSucVerRisLen"))),
             QStringLiteral("Vertical Riser Length"));
   for (QLabel* l : w.findChildren<QLabel*>())
-    EXPECT_FALSE(l->text().trimmed().contains(QStringLiteral("  ")))
+    EXPECT_FALSE(words(l).trimmed().contains(QStringLiteral("  ")))
         << l->objectName().toStdString() << ": " << l->text().toStdString();
+}
+
+// The mnemonic of a caption: its letter after the mark, upper case (none:
+// no mnemonic).
+QChar Mnemonic(const QString& caption) {
+  const qsizetype at = caption.indexOf(u'&');
+  return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toUpper() : QChar();
+}
+
+// Every entry's caption in the input pane and on each line tab has a
+// mnemonic (the fittings one for their frame), none shared with another
+// caption shown with it or with the menus; Alt and the letter take the
+// focus to the entry.
+TEST_F(MainWindowTest, EveryEntrysCaptionHasAMnemonicThatReachesIt) {
+  frmMain& w = Open();
+  w.resize(1600, 1000);
+  ASSERT_TRUE(ShowActive(w));
+  QString menus;
+  for (QAction* a : w.menuBar()->actions())
+    menus += Mnemonic(a->text());
+  for (int tab = 0; tab < 3; ++tab) {
+    w.tabs()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    // The captions shown: each entry's (a riser's is a label of its own),
+    // the names beside the name and the refrigerant, the fittings' frame.
+    struct Target {
+      QString name;
+      QString caption;
+      QWidget* focus; // where the mnemonic goes
+    };
+    std::vector<Target> targets;
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+      if (!l->isVisible() || l->buddy() == nullptr) continue;
+      auto* field = qobject_cast<quUnitNum*>(l->buddy()->parentWidget());
+      // A fitting is reached through its frame.
+      if (field != nullptr && field->objectName().startsWith(QStringLiteral("uncH"))) continue;
+      if (l->text().trimmed().isEmpty()) continue;
+      targets.push_back(
+          {l->objectName() == QStringLiteral("Caption") ? field->objectName() : l->objectName(),
+           l->text(), l->buddy()});
+    }
+    const char* fittings[3] = {"fraSucFittings", "fraDiscFittings", "fraLiqFittings"};
+    QGroupBox* frame = w.fra(QString::fromLatin1(fittings[tab]));
+    targets.push_back(
+        {frame->objectName(), frame->title(), unc(Fittings(tab)[0].toLatin1())->TextBox()});
+    EXPECT_GE(targets.size(), 6u + 8u + 1u);
+    QString taken = menus;
+    for (const Target& t : targets) {
+      const QChar letter = Mnemonic(t.caption);
+      ASSERT_FALSE(letter.isNull()) << t.name.toStdString() << ": " << t.caption.toStdString();
+      EXPECT_FALSE(taken.contains(letter))
+          << t.name.toStdString() << ": " << t.caption.toStdString() << " on tab " << tab;
+      taken += letter;
+      w.tree()->setFocus();
+      QTest::keyClick(&w, static_cast<Qt::Key>(letter.unicode()), Qt::AltModifier);
+      EXPECT_EQ(QApplication::focusWidget(), t.focus) << t.name.toStdString() << " on tab " << tab;
+    }
+  }
 }
 
 TEST_F(MainWindowTest, EnterInThePreferencesPressesOk) {

@@ -91,7 +91,9 @@ TEST_F(Layout, CaptionsStayBesideTheirFieldsAndFieldsKeepAWorkingWidth) {
         if (!f->isVisible() || f->CaptionLabel()->isHidden() || f->CaptionLabel()->text().isEmpty())
           continue;
         QLabel* caption = f->CaptionLabel();
-        const int captionText = caption->fontMetrics().horizontalAdvance(caption->text());
+        // The text as shown: a mnemonic's mark is no character of it.
+        const int captionText =
+            caption->fontMetrics().horizontalAdvance(caption->text().remove(u'&'));
         const int captionRight = caption->mapTo(&w, QPoint(0, 0)).x() + captionText;
         const int boxLeft = f->TextBox()->mapTo(&w, QPoint(0, 0)).x();
         // The caption's text ends near its box: at most the room the longest
@@ -124,8 +126,8 @@ TEST_F(Layout, CaptionsStayBesideTheirFieldsAndFieldsKeepAWorkingWidth) {
     for (const auto& [label, field] : pairs) {
       QLabel* l = w.findChild<QLabel*>(QString::fromLatin1(label));
       QWidget* f = w.findChild<QWidget*>(QString::fromLatin1(field));
-      const int textRight =
-          l->mapTo(&w, QPoint(0, 0)).x() + l->fontMetrics().horizontalAdvance(l->text());
+      const int textRight = l->mapTo(&w, QPoint(0, 0)).x() +
+                            l->fontMetrics().horizontalAdvance(l->text().remove(u'&'));
       const int gap = f->mapTo(&w, QPoint(0, 0)).x() - textRight;
       EXPECT_GE(gap, 0) << label;
       EXPECT_LE(gap, 200) << label << " at " << size.width;

@@ -314,6 +314,14 @@ TEST_F(FakePresenterTest, EnteredValuesSetTheLimitsThatFollowThem) {
           << view.shownStates[0].tip.toStdString();
     }
   }
+  // A riser or a drop longer than the liquid line by itself leaves the
+  // other the whole line.
+  set(Entry::LiqLineLen, 50.0);
+  set(Entry::LiqRiserLen, 10.0);
+  set(Entry::LiqVerDropLen, 60.0);
+  view.maxima.clear();
+  presenter.EntryLeft(Entry::LiqLineLen);
+  EXPECT_EQ(view.maxima, (Max{{Entry::LiqRiserLen, 50.0}, {Entry::LiqVerDropLen, 40.0}}));
   EXPECT_TRUE(view.errors.empty());
   // Every entry others follow is among the sources applied on a load.
   const auto& sources = SizingPresenter::LimitSources();

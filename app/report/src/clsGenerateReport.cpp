@@ -3,6 +3,7 @@
 #include "engine/RefrigerantCatalogue.h"
 #include "report/ReportEngine.h"
 #include "report/ReportUi.h"
+#include "shell/EngineInputs.h"
 #include "shell/ErrorHandler.h"
 #include "shell/RecordFields.h"
 #include "units/UnitConversion.h"
@@ -497,7 +498,9 @@ bool clsGenerateReport::GenLineColumn(ReportTable& t, int line) {
   const bool used = flag(line == 0   ? s.nSuctionLineUsed
                          : line == 1 ? s.nDischargeLineUsed
                                      : s.nLiquidLineUsed);
-  const bool risers = line == 2 || engine::SizedWithRisers(s.nRefrigTypeIndex);
+  // The riser inputs of a line sized without risers take no part in its
+  // sizing: the report lists what the calculation used.
+  const bool risers = shell::RiserInputsTaken(s.nRefrigTypeIndex, line);
   const std::string mark = m_sNotApplicable.toStdString();
 
   // The column of the line: rows 2 to 18, then its thirteen fitting and
@@ -516,7 +519,9 @@ bool clsGenerateReport::GenLineColumn(ReportTable& t, int line) {
         text = entryText(*e);
     } else {
       const shell::Fitting f = shell::kEngineFittingOrder[static_cast<std::size_t>(r - 19)];
-      text = used ? value(shell::FittingCount(m_sys, line, f), UNIT_COUNT, "0") : mark;
+      text = used && (risers || !shell::IsRiserFitting(f))
+                 ? value(shell::FittingCount(m_sys, line, f), UNIT_COUNT, "0")
+                 : mark;
     }
     t.Cell(m_nCell).Text = text;
   }
@@ -544,8 +549,10 @@ bool clsGenerateReport::GenResultsSection() {
   blank.Height = 0.09;
   blank.Width = kTableWidth;
 
-  const float suctionRiser = m_sys.Suction.fRiserLength;
-  const float dischargeRiser = m_sys.Discharge.fRiserLength;
+  // The riser lengths the calculation took (none for a refrigerant sized
+  // without risers, whatever the record keeps).
+  const float suctionRiser = shell::RiserLengthInEffect(m_sys, 0);
+  const float dischargeRiser = shell::RiserLengthInEffect(m_sys, 1);
   // Rows 1 to 17: the headings (no label), then the suction's results (rows
   // 2 to 7), the discharge's (8 to 13) and the liquid line's (14 to 17).
   const std::int32_t suctionRiserLabel = suctionRiser == 0.0f ? 529 : 522;
@@ -586,9 +593,9 @@ bool clsGenerateReport::ReArrangeResults(ReportTable& t) {
   };
   const Block blocks[2] = {
       {2, m_sys.Suction.fLineLength, flag(m_sys.System.nSuctionLineUsed),
-       m_sys.Suction.fRiserLength, m_sys.SuctionRes.nVertBPipeSizeIdx, 540},
+       shell::RiserLengthInEffect(m_sys, 0), m_sys.SuctionRes.nVertBPipeSizeIdx, 540},
       {8, m_sys.Discharge.fLineLength, flag(m_sys.System.nDischargeLineUsed),
-       m_sys.Discharge.fRiserLength, m_sys.DischargeRes.nVertBPipeSizeIdx, 541},
+       shell::RiserLengthInEffect(m_sys, 1), m_sys.DischargeRes.nVertBPipeSizeIdx, 541},
   };
   for (const Block& b : blocks) {
     if (b.length == 0.0f || !b.used) {

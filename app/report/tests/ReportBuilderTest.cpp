@@ -2,8 +2,10 @@
 
 #include "ReportTestSupport.h"
 #include "RtfScan.h"
+#include "engine/CInputs.h"
 #include "reportdoc/ReportPaginator.h"
 #include "reportdoc/RtfWriter.h"
+#include "shell/EngineInputs.h"
 
 #include <QGuiApplication>
 
@@ -223,6 +225,95 @@ TEST_F(ReportBuilder, AmmoniaHidesTheMinimumLoadRowsAndRiserLengths) {
   for (const auto& r : lines.rows)
     for (const char* hidden : {"T486", "T487", "T488", "T489", "T490", "T491"})
       EXPECT_NE(r.cells[0].text, hidden);
+}
+
+// What the report lists of a line's riser (its length and the elbows of its
+// riser column) is what the calculation takes: for every refrigerant each
+// line's riser length and fitting counts read as the line's engine input
+// has them, or the not-applicable mark where the input takes no part (R-717
+// suction and discharge lines keep riser entries the window hides; the
+// engine gets none of them). Its results show no riser the calculation did
+// not size.
+TEST_F(ReportBuilder, TheFittingsAndRisersListedAreThoseTheCalculationTakes) {
+  using lnw::engine::CInputs;
+  using lnw::shell::Fitting;
+  // The engine input's count of each fitting, in the report's row order.
+  const std::array<std::int16_t (CInputs::*)() const, lnw::shell::kFittingCount> engineCount = {
+      &CInputs::PF_90LRHorizontal,
+      &CInputs::PF_90StdHorizontal,
+      &CInputs::PF_90StHorizontal,
+      &CInputs::PF_90LRVertical,
+      &CInputs::PF_90StdVertical,
+      &CInputs::PF_90StVertical,
+      &CInputs::PF_BranchT,
+      &CInputs::PF_ThruTeeNoReduction,
+      &CInputs::PF_ThruTee25Reduction,
+      &CInputs::PF_ThruTee50Reduction,
+      &CInputs::PF_GlobeValve,
+      &CInputs::PF_SwingCheckValve,
+      &CInputs::PF_LiftCheckValve};
+  int marked = 0;
+  for (std::int16_t refrigerant : {0, 1, 3, 4}) {
+    SystemData d = SizedSystem();
+    d.System.nRefrigTypeIndex = refrigerant;
+    d.System.nPipeSizingMethod = refrigerant == 4 ? 0 : 1;
+    d.System.nPipeMaterialIndex = refrigerant == 3 ? 1 : 0;
+    for (int line = 0; line < 3; ++line) {
+      lnw::shell::FittingCount(d, line, Fitting::LongRadiusV) = 2;
+      lnw::shell::FittingCount(d, line, Fitting::StandardV) = 1;
+      lnw::shell::FittingCount(d, line, Fitting::StreetV) = 3;
+    }
+    Built& b = build(d);
+    ASSERT_TRUE(b.result) << refrigerant;
+    clsGenerateReport text(MakeContext(d, engine_, units_, b.viewer, b.ui));
+    const TableModel& lines = *b.tables[2];
+    // A row of the line-inputs table by its label.
+    auto cells = [&lines](const std::string& label) {
+      for (const auto& r : lines.rows)
+        if (r.cells.at(0).text == label) return r.cells;
+      ADD_FAILURE() << label;
+      return lines.rows.at(0).cells;
+    };
+    for (int line = 0; line < 3; ++line) {
+      const std::string where =
+          QStringLiteral("%1 line %2").arg(refrigerant).arg(line).toStdString();
+      CInputs in;
+      lnw::shell::RecordToInputs(d, 0, line, in);
+      const bool taken = lnw::shell::RiserInputsTaken(refrigerant, line);
+      const std::string riser = cells("T478").at(static_cast<std::size_t>(line) + 1).text;
+      if (taken)
+        EXPECT_EQ(riser, text.GetText(in.VerticalRiserLength(), 19, "0.0").toStdString()) << where;
+      else
+        EXPECT_TRUE(riser == "T839" && in.VerticalRiserLength() == 0.0f) << where << ": " << riser;
+      for (std::size_t f = 0; f < engineCount.size(); ++f) {
+        const std::string shown = cells(FakeText(static_cast<std::int32_t>(493 + f)).toStdString())
+                                      .at(static_cast<std::size_t>(line) + 1)
+                                      .text;
+        const std::int16_t count = (in.*engineCount[f])();
+        if (shown == "T839") {
+          // Listed as taking no part: the engine got none, the record keeps
+          // its count.
+          EXPECT_FALSE(taken) << where << " row " << f;
+          EXPECT_EQ(count, 0) << where << " row " << f;
+          EXPECT_GT(lnw::shell::FittingCount(d, line, lnw::shell::kEngineFittingOrder[f]), 0);
+          ++marked;
+        } else {
+          EXPECT_EQ(shown, text.GetText(count, 0, "0").toStdString()) << where << " row " << f;
+        }
+      }
+    }
+    // The results of a line sized without a riser show none.
+    const std::vector<std::string> withoutRisers = {"T520", "",     "",     "T521", "T529",
+                                                    "T525", "T527", "T529", "T525", "T528",
+                                                    "T529", "T525", "T530", ""};
+    if (refrigerant == 3) {
+      EXPECT_EQ(labels(*b.tables[3]), withoutRisers);
+    } else {
+      EXPECT_EQ(labels(*b.tables[3]), kAllResultLabels) << refrigerant;
+    }
+  }
+  // three riser elbows on each of two lines.
+  EXPECT_EQ(marked, 6);
 }
 
 TEST_F(ReportBuilder, NotesFollowTheResults) {

@@ -60,8 +60,10 @@ TEST(ProgramReportContext, TakesTheSessionsRecordsAndTexts) {
 namespace {
 
 // The sizes the engine chooses for the record's entries, put into its
-// results, as a calculation leaves them.
-void SizeRecord(lnw::engine::CPipeSizing& sizing, SystemData& d) {
+// results, as a calculation leaves them; or, rating, the sizes the record
+// holds rated again, as the window's size lists do when they show them (a
+// line without a riser then gets riser sizes of 0).
+void SizeRecord(lnw::engine::CPipeSizing& sizing, SystemData& d, bool rating = false) {
   auto in = std::make_shared<lnw::engine::CInputs>();
   auto out = std::make_shared<lnw::engine::COutputs>();
   sizing.clsInputs(in);
@@ -71,7 +73,15 @@ void SizeRecord(lnw::engine::CPipeSizing& sizing, SystemData& d) {
     in->Clear();
     lnw::shell::RecordToInputs(d, 0, line, *in);
     out->Clear();
-    sizing.CalcPipeSizes();
+    if (rating) {
+      const lnw::shell::LineSizes sizes = lnw::shell::RecordSizes(d, line);
+      out->HorizontalPipeSize(lnw::shell::SizeToEngine(sizes[0]));
+      out->VerticalAPipeSize(lnw::shell::SizeToEngine(sizes[1]));
+      out->VerticalBPipeSize(lnw::shell::SizeToEngine(sizes[2]));
+      sizing.ReCalcPDrop();
+    } else {
+      sizing.CalcPipeSizes();
+    }
     const auto size = [](float od) { return lnw::shell::SizeFromEngine(od, "test"); };
     if (line == 2) {
       d.LiquidRes.nLiquidHorizPipeSizeIdx = size(out->HorizontalPipeSize());
@@ -93,6 +103,20 @@ std::vector<std::string> NotesOf(const lnw::reportdoc::ReportDocument& doc) {
       if (!t->rows.empty() && t->rows[0].cells[0].text == "T533")
         notes.push_back(t->rows[0].cells.back().text);
   return notes;
+}
+
+// The notes of the report of a record, its sizes checked by that sizing
+// object.
+std::vector<std::string> ReportNotes(lnw::engine::CPipeSizing& sizing, const SystemData& d) {
+  const lnw::engine::CRefrigProp refrigProp;
+  EngineReportLabels labels(refrigProp, d.System.nRefrigTypeIndex, d.System.nPipeSizingMethod,
+                            &sizing, 0);
+  FakeViewer viewer;
+  ScriptedUi boxes;
+  UnitConversion units;
+  clsGenerateReport report(MakeContext(d, labels, units, viewer, boxes));
+  EXPECT_TRUE(report.GenerateReport());
+  return viewer.shownDocument ? NotesOf(*viewer.shownDocument) : std::vector<std::string>{};
 }
 
 } // namespace
@@ -136,18 +160,8 @@ TEST(EngineReportLabels, TheNoteOfAPickedSizeFollowsTheSizesAfterAReopen) {
   ASSERT_TRUE(lnw::shell::ReadSystemRecord(ui, db, nullptr, id, reopened));
   ASSERT_EQ(reopened.SuctionRes.nHorizPipeSizeIdx, smaller);
 
-  lnw::engine::CRefrigProp refrigProp;
   const auto bound = sizing.clsInputs();
-  const auto notes = [&](const SystemData& d) {
-    EngineReportLabels labels(refrigProp, d.System.nRefrigTypeIndex, d.System.nPipeSizingMethod,
-                              &sizing, 0);
-    FakeViewer viewer;
-    ScriptedUi boxes;
-    UnitConversion units;
-    clsGenerateReport report(MakeContext(d, labels, units, viewer, boxes));
-    EXPECT_TRUE(report.GenerateReport());
-    return viewer.shownDocument ? NotesOf(*viewer.shownDocument) : std::vector<std::string>{};
-  };
+  const auto notes = [&sizing](const SystemData& d) { return ReportNotes(sizing, d); };
   const std::vector<std::string> note = {"T473"};
   EXPECT_EQ(notes(reopened), note);
   EXPECT_EQ(notes(reopened), note); // a second report
@@ -163,4 +177,58 @@ TEST(EngineReportLabels, TheNoteOfAPickedSizeFollowsTheSizesAfterAReopen) {
   EXPECT_EQ(notes(unsizable), note);
   unsizable.Flags.nUserModified = 0;
   EXPECT_TRUE(notes(unsizable).empty());
+}
+
+// For every refrigerant, with and without a riser (one the record keeps
+// while R-717 takes none), the report of a system whose sizes are the
+// calculated ones, as the results tab shows them (rated again: a line
+// without a riser has riser sizes of 0, the calculation none), has no note
+// of a picked size, whatever the mark of a pick says; a suction size picked
+// one size larger brings the note.
+TEST(EngineReportLabels, TheNoteFollowsTheSizesInEffectForEveryRefrigerant) {
+  lnw::engine::CPipeSizing sizing;
+  const auto notes = [&sizing](const SystemData& d) { return ReportNotes(sizing, d); };
+  const std::vector<std::string> picked = {"T473"};
+  int sized = 0;
+  for (std::int16_t refrigerant : {0, 1, 3, 4})
+    for (float riser : {0.0f, 20.0f})
+      for (std::int16_t mark : {0, -1}) {
+        const std::string name = QStringLiteral("refrigerant %1 riser %2 mark %3")
+                                     .arg(refrigerant)
+                                     .arg(static_cast<double>(riser))
+                                     .arg(mark)
+                                     .toStdString();
+        SystemData d = SizedSystem();
+        d.System.nRefrigTypeIndex = refrigerant;
+        d.System.nPipeSizingMethod = refrigerant == 4 ? 0 : 1;
+        d.System.nPipeMaterialIndex = refrigerant == 3 ? 1 : 0;
+        if (refrigerant == 3) d.System.fSystemSCT = 90.0f;
+        // Minimum load conditions of a discharge riser: 100 F condensing,
+        // 50 F superheat.
+        d.Discharge.fMinSHorSCT = 100.0f;
+        d.Discharge.fLiqTempOrGSH = 50.0f;
+        d.Suction.fRiserLength = d.Discharge.fRiserLength = riser;
+        d.Flags.nUserModified = mark;
+        try {
+          SizeRecord(sizing, d);
+          SizeRecord(sizing, d, true);
+        } catch (const lnw::Error& e) {
+          ADD_FAILURE() << name << ": " << e.number() << " " << e.source() << " "
+                        << e.description();
+          continue;
+        }
+        ASSERT_GT(d.SuctionRes.nHorizPipeSizeIdx, 0) << name;
+        ++sized;
+        EXPECT_TRUE(notes(d).empty()) << name;
+
+        std::int16_t larger = 0;
+        for (const auto& s :
+             lnw::engine::CPipeSizing::PipeSizesOffered(refrigerant, d.System.nPipeSizingMethod))
+          if (larger == 0 && s.Thousandths > d.SuctionRes.nHorizPipeSizeIdx) larger = s.Thousandths;
+        ASSERT_GT(larger, 0) << name;
+        d.SuctionRes.nHorizPipeSizeIdx = larger;
+        SizeRecord(sizing, d, true);
+        EXPECT_EQ(notes(d), picked) << name;
+      }
+  EXPECT_EQ(sized, 16);
 }

@@ -236,7 +236,8 @@ public:
   // The calculation's error box of an engine error, titled with the step.
   virtual void ShowEngineError(const lnw::Error& error, const QString& module,
                                const QString& procedure, const QString& stepText) = 0;
-  // The value an entry shows, and its upper limit.
+  // The value an entry shows, and its upper limit (never below the entry's
+  // lower one: the range of a limit that follows another entry exists).
   virtual double ShownValue(Entry e) const = 0;
   virtual void SetEntryMax(Entry e, double max) = 0;
   // A result drawn against its limit: marked over it, plain otherwise; its

@@ -216,6 +216,8 @@ protected:
   bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  // Tab and Shift+Tab go along the window's one chain (tabChain).
+  bool focusNextPrevChild(bool next) override;
 
 private:
   void buildMenus();
@@ -235,6 +237,10 @@ private:
   // Every entry field of the input pane and line tabs (results excluded), in
   // the order they were made.
   std::vector<quUnitNum*> entryFields() const;
+  // The controls the keyboard goes through, in reading order: the tree, the
+  // input pane row by row, the tab control, then the fields of every page
+  // (only those of the page shown can take the focus).
+  std::vector<QWidget*> tabChain() const;
   void connectSignals();
   void connectSystemCommands();
   void fillResultList(QComboBox* list);

@@ -19,9 +19,23 @@ float SizeToEngine(std::int16_t size) {
   return static_cast<float>(static_cast<double>(size) / 1000.0);
 }
 
+bool RiserInputsTaken(std::int16_t refrigerant, int line) {
+  return line == engine::LINE_LIQUID || engine::SizedWithRisers(refrigerant);
+}
+
+float RiserLengthInEffect(const SystemData& record, int line) {
+  if (!RiserInputsTaken(record.System.nRefrigTypeIndex, line)) return 0.0f;
+  static constexpr Entry kRiserLength[3] = {Entry::SucVerRisLen, Entry::DiscRiserLen,
+                                            Entry::LiqRiserLen};
+  return EntryValue(record, kRiserLength[line == engine::LINE_SUCTION     ? 0
+                                         : line == engine::LINE_DISCHARGE ? 1
+                                                                          : 2]);
+}
+
 void RecordToInputs(const SystemData& d, std::int16_t doubleRiserConfig, int line,
                     engine::CInputs& in) {
   const SysDataSystem& s = d.System;
+  const bool risers = RiserInputsTaken(s.nRefrigTypeIndex, line);
   in.LineType(static_cast<std::int16_t>(line));
   in.DoubleRiserType(doubleRiserConfig);
   in.RefrigerantType(s.nRefrigTypeIndex);
@@ -53,7 +67,7 @@ void RecordToInputs(const SystemData& d, std::int16_t doubleRiserConfig, int lin
     // R-717 lines are sized without risers: the riser fields are hidden and
     // not checked, so a length they still hold must not reach the engine,
     // whose rating would look for a riser it never sized.
-    in.VerticalRiserLength(engine::SizedWithRisers(s.nRefrigTypeIndex) ? l.fRiserLength : 0.0f);
+    in.VerticalRiserLength(RiserLengthInEffect(d, line));
     in.AL_EquivLength(l.fEqLength);
     in.AL_PressureDrop(l.fPDrop);
     in.MLC_SatSuctionTemp(l.fMinSST);
@@ -65,8 +79,11 @@ void RecordToInputs(const SystemData& d, std::int16_t doubleRiserConfig, int lin
       in.MLC_GasDischargeSH(l.fLiqTempOrGSH);
     }
   }
-  // The fitting counts in the engine's order.
-  auto n = [&](Fitting f) { return FittingCount(d, line, f); };
+  // The fitting counts in the engine's order; the elbows of a riser that
+  // takes no part are none.
+  auto n = [&](Fitting f) {
+    return risers || !IsRiserFitting(f) ? FittingCount(d, line, f) : std::int16_t{0};
+  };
   in.PF_90LRHorizontal(n(Fitting::LongRadiusH));
   in.PF_90StdHorizontal(n(Fitting::StandardH));
   in.PF_90StHorizontal(n(Fitting::StreetH));
@@ -131,6 +148,13 @@ private:
 
 } // namespace
 
+LineSizes SizesInEffect(LineSizes sizes, const engine::CInputs& in) {
+  const bool riser = in.LineType() != engine::LINE_LIQUID && in.VerticalRiserLength() > 0.0f;
+  for (std::size_t i = 0; i < sizes.size(); ++i)
+    if (sizes[i] <= 0 || (i > 0 && !riser)) sizes[i] = PIPE_SIZE_NONE;
+  return sizes;
+}
+
 std::optional<bool> SizesAsCalculated(engine::CPipeSizing& sizing, const SystemData& record,
                                       std::int16_t doubleRiserConfig) {
   constexpr const char* kSource = "SizesAsCalculated";
@@ -142,11 +166,11 @@ std::optional<bool> SizesAsCalculated(engine::CPipeSizing& sizing, const SystemD
       RecordToInputs(record, doubleRiserConfig, line, *own.in);
       own.out->Clear();
       sizing.CalcPipeSizes();
-      LineSizes calculated = {SizeFromEngine(own.out->HorizontalPipeSize(), kSource),
-                              SizeFromEngine(own.out->VerticalAPipeSize(), kSource),
-                              SizeFromEngine(own.out->VerticalBPipeSize(), kSource)};
-      if (line == engine::LINE_LIQUID) calculated[1] = calculated[2] = PIPE_SIZE_NONE;
-      if (calculated != RecordSizes(record, line)) return false;
+      const LineSizes calculated = {SizeFromEngine(own.out->HorizontalPipeSize(), kSource),
+                                    SizeFromEngine(own.out->VerticalAPipeSize(), kSource),
+                                    SizeFromEngine(own.out->VerticalBPipeSize(), kSource)};
+      if (SizesInEffect(calculated, *own.in) != SizesInEffect(RecordSizes(record, line), *own.in))
+        return false;
     }
     return true;
   } catch (const Error&) {

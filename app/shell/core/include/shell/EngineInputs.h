@@ -23,10 +23,21 @@ namespace lnw::shell {
 std::int16_t SizeFromEngine(float size, const char* source);
 float SizeToEngine(std::int16_t size);
 
+// Whether the riser inputs of line 0 (suction), 1 (discharge) or 2 (liquid)
+// (its riser length and the elbows of its riser) take part in its sizing:
+// not on the suction and discharge lines of a refrigerant sized without
+// risers, whose window hides them, whose check passes them by and whose
+// report marks them as not applying. The liquid line's always do.
+bool RiserInputsTaken(std::int16_t refrigerant, int line);
+// The riser length of a line that its sizing takes: the record's, or 0 where
+// the riser inputs take no part.
+float RiserLengthInEffect(const SystemData& record, int line);
+
 // Fills the input record of line 0 (suction), 1 (discharge) or 2 (liquid)
 // from the system record and the project's double-riser arrangement; the
-// caller clears the input record first. Lines of a refrigerant sized without
-// risers get no riser length.
+// caller clears the input record first. Riser inputs that take no part in
+// the sizing (RiserInputsTaken) reach the engine as none: no riser length,
+// no riser elbows, whatever the record keeps.
 void RecordToInputs(const SystemData& record, std::int16_t doubleRiserConfig, int line,
                     engine::CInputs& in);
 
@@ -38,11 +49,18 @@ bool LineSized(const SystemData& record, int line);
 using LineSizes = std::array<std::int16_t, 3>;
 LineSizes RecordSizes(const SystemData& record, int line);
 
-// Whether every size of the record's results, on each line a calculation
-// sizes, is the size the engine chooses for the record's entries: false when
-// one of them was picked instead. The engine sizes the lines on records of
-// its own, so the records bound to `sizing` stay bound as they were. Nothing
-// when the engine cannot size the entries (it raised an error).
+// The sizes of a line's results that are in effect, for the engine's input
+// record of the line: a size of 0 or less is no size (PIPE_SIZE_NONE), and a
+// line without a riser has no riser sizes (a rating leaves them 0, a sizing
+// -1: both are none).
+LineSizes SizesInEffect(LineSizes sizes, const engine::CInputs& in);
+
+// Whether every size in effect of the record's results, on each line a
+// calculation sizes, is the size the engine chooses for the record's
+// entries: false when one of them was picked instead. The engine sizes the
+// lines on records of its own, so the records bound to `sizing` stay bound
+// as they were. Nothing when the engine cannot size the entries (it raised
+// an error).
 std::optional<bool> SizesAsCalculated(engine::CPipeSizing& sizing, const SystemData& record,
                                       std::int16_t doubleRiserConfig);
 

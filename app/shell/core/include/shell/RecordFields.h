@@ -86,6 +86,11 @@ inline constexpr std::array<Fitting, kFittingCount> kEngineFittingOrder = {
     Fitting::SwingCheckValves,
     Fitting::LiftCheckValves};
 
+// Whether a fitting is counted in a line's riser (the vertical elbows).
+constexpr bool IsRiserFitting(Fitting f) {
+  return f == Fitting::LongRadiusV || f == Fitting::StandardV || f == Fitting::StreetV;
+}
+
 // An entry of the record: its control, its column, the unit of its value
 // (UNIT_COUNT for a whole number) and its field, a number or a count.
 struct EntryField {
