@@ -213,13 +213,18 @@ bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z
   } catch (const lnw::Error&) {
     return false;
   }
-  // Two phases of the same density are one: the trivial solution. Above the
+  // Two phases of the same density are one: the trivial solution. So are two
+  // of almost one density and composition (a percent apart and less), which
+  // the equations also have close to the critical point, off the saturation
+  // curve (a bubble pressure below its neighbours', the liquid growing denser
+  // as the temperature rises); the curve's own phases differ by more than
+  // that up to the last tenth of a degree or so below its end. Above the
   // mixture's critical point the equations still have roots, two dense phases
   // at pressures far beyond the range of the equation (thousands of MPa), the
   // lighter of them at times the "liquid": no saturation. A vapour and a
   // liquid in equilibrium are a lighter and a denser phase at a pressure in
   // the range, each on the branch of its phase.
-  return done && e.Dl - e.Dv > 1e-4 * e.Dl && e.p <= pHigh(z) && onBranch(e.T, e.Dl, e.x, 1) &&
+  return done && e.Dl - e.Dv > 1e-2 * e.Dl && e.p <= pHigh(z) && onBranch(e.T, e.Dl, e.x, 1) &&
          onBranch(e.T, e.Dv, e.y, 2);
 }
 

@@ -82,6 +82,56 @@ TEST(States, NoMixtureSaturationAboveItsCriticalPoint) {
   EXPECT_EQ(calc(mixture, "P", 700, "X", 0, "TS").code, 141);
 }
 
+// Close to a mixture's critical point its bubble and dew points lie on one
+// curve each, up to where they end: at every tenth of a degree over the last
+// degrees the liquid's volume rises and the vapour's falls, the saturation
+// temperature of the pressure is the given one (while the pressure rises),
+// and once refused no higher temperature is answered. (Phases of almost one composition and
+// density, 0.1 % apart, the equations' other solution there, are no saturation: they gave a bubble
+// pressure 23 psia below its neighbours' and a "vapour" as dense as the liquid.)
+TEST(States, MixtureSaturationIsOneCurveUpToItsCriticalPoint) {
+  const struct Case {
+    const char* mixture;
+    double from, to;
+  } cases[] = {{"R125,1,R134a,1", 180.0, 184.0}, {"R32,23,R125,25,R134a,52", 185.0, 190.0}};
+  for (const Case& c : cases) {
+    for (const double x : {0.0, 1.0}) {
+      SCOPED_TRACE(std::string(c.mixture) + ", X " + std::to_string(x));
+      double lastV = 0, lastP = 0;
+      bool ended = false;
+      int answered = 0;
+      for (int k = 0; c.from + 0.1 * k <= c.to; ++k) {
+        const double ts = c.from + 0.1 * k;
+        const Result p = calc(c.mixture, "TS", ts, "X", x, "P");
+        const Result v = calc(c.mixture, "TS", ts, "X", x, "V");
+        if (!p.ok || !v.ok) {
+          ended = true;
+          continue;
+        }
+        EXPECT_FALSE(ended) << ts << " F answered above a refused temperature";
+        ++answered;
+        if (lastV > 0) {
+          if (x == 0)
+            EXPECT_GT(v.value, lastV) << ts << " F";
+          else
+            EXPECT_LT(v.value, lastV) << ts << " F";
+        }
+        // Past the highest bubble pressure (the ternary's, at 189 F) a
+        // pressure has two bubble points.
+        if (p.value > lastP + 0.1) {
+          const Result back = calc(c.mixture, "P", p.value, "X", x, "TS");
+          ASSERT_TRUE(back.ok) << ts << " F, " << p.value << " psia: " << back.code;
+          EXPECT_NEAR(back.value, ts, 0.01) << p.value << " psia";
+        }
+        lastV = v.value;
+        lastP = p.value;
+      }
+      EXPECT_GT(answered, 30);
+      EXPECT_TRUE(ended);
+    }
+  }
+}
+
 // A compressed liquid has no vapour root: the enthalpy of the vapour there is
 // refused with 201 (no density root), while the liquid's is answered.
 TEST(States, NoVapourOfACompressedLiquid) {
