@@ -117,6 +117,9 @@ private:
                        bool verify = true) const;
   // ln K = ln(y / x) of the phases of e.
   void ratios(const Equilibrium& e, double* lnK) const;
+  // ln K the fraction w of the way from the bubble point b's to the dew
+  // point d's.
+  void ratiosBetween(const Equilibrium& b, const Equilibrium& d, double w, double* lnK) const;
   PhaseFlash tpFlash(double T, double p, const Composition& z) const;
   PhaseFlash pxFlash(double p, double target, int what, const Composition& z) const;
   PhaseFlash tdFlash(double T, double D, const Composition& z) const;

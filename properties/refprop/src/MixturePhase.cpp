@@ -213,13 +213,18 @@ bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z
   } catch (const lnw::Error&) {
     return false;
   }
-  // Two phases of the same density are one: the trivial solution. Above the
+  // Two phases of the same density are one: the trivial solution. So are two
+  // of almost one density and composition (a percent apart and less), which
+  // the equations also have close to the critical point, off the saturation
+  // curve (a bubble pressure below its neighbours', the liquid growing denser
+  // as the temperature rises); the curve's own phases differ by more than
+  // that up to the last tenth of a degree or so below its end. Above the
   // mixture's critical point the equations still have roots, two dense phases
   // at pressures far beyond the range of the equation (thousands of MPa), the
   // lighter of them at times the "liquid": no saturation. A vapour and a
   // liquid in equilibrium are a lighter and a denser phase at a pressure in
   // the range, each on the branch of its phase.
-  return done && e.Dl - e.Dv > 1e-4 * e.Dl && e.p <= pHigh(z) && onBranch(e.T, e.Dl, e.x, 1) &&
+  return done && e.Dl - e.Dv > 1e-2 * e.Dl && e.p <= pHigh(z) && onBranch(e.T, e.Dl, e.x, 1) &&
          onBranch(e.T, e.Dv, e.y, 2);
 }
 
@@ -451,6 +456,15 @@ void Mixture::ratios(const Equilibrium& e, double* lnK) const {
   }
 }
 
+void Mixture::ratiosBetween(const Equilibrium& b, const Equilibrium& d, double w,
+                            double* lnK) const {
+  double lnKd[kMaxComponents];
+  ratios(b, lnK);
+  ratios(d, lnKd);
+  for (int i = 0; i < n_; ++i)
+    lnK[i] += w * (lnKd[i] - lnK[i]);
+}
+
 PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
   checkT(T, z);
   checkP(p, z);
@@ -460,13 +474,8 @@ PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
   if (hasB && p >= b.p * (1.0 - 1e-6)) return single(T, root(T, p, z, 1, b.Dl), kQualityLiquid, z);
   if (hasD && p <= d.p) return single(T, root(T, p, z, 2, d.Dv), kQualityVapour, z);
   if (hasB && hasD) {
-    // Ratios between those of the bubble and of the dew point.
-    const double w = std::log(b.p / p) / std::log(b.p / d.p);
-    double lnK[kMaxComponents], lnKd[kMaxComponents];
-    ratios(b, lnK);
-    ratios(d, lnKd);
-    for (int i = 0; i < n_; ++i)
-      lnK[i] += w * (lnKd[i] - lnK[i]);
+    double lnK[kMaxComponents];
+    ratiosBetween(b, d, std::log(b.p / p) / std::log(b.p / d.p), lnK);
     double beta = 0;
     const Equilibrium e = twoPhase(T, p, z, lnK, beta);
     return mix(e, beta, z);
@@ -532,7 +541,15 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
   double beta = 0;
   Equilibrium e;
   auto split = [&](double T, bool verify = false) {
-    e = twoPhase(T, p, z, lnK, beta, verify);
+    try {
+      e = twoPhase(T, p, z, lnK, beta, verify);
+    } catch (const lnw::Error&) {
+      // Close to the critical point the ratios of the last split may leave
+      // a phase of the next without a density at its pressure: once more
+      // from the ratios between the bubble and the dew point's.
+      ratiosBetween(b, d, (T - b.T) / (d.T - b.T), lnK);
+      e = twoPhase(T, p, z, lnK, beta, verify);
+    }
     const State l = rawState(T, e.Dl, e.x), v = rawState(T, e.Dv, e.y);
     if (what == 2) return -1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) - goal;
     return (1.0 - beta) * (what == 0 ? l.h : l.s) + beta * (what == 0 ? v.h : v.s) - goal;
@@ -565,7 +582,13 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z) const {
   double beta = 0;
   Equilibrium e;
   auto split = [&](double lp, bool verify = false) {
-    e = twoPhase(T, std::exp(lp), z, lnK, beta, verify);
+    try {
+      e = twoPhase(T, std::exp(lp), z, lnK, beta, verify);
+    } catch (const lnw::Error&) {
+      // As in the flash of p with h, s or D, above.
+      ratiosBetween(b, d, (std::log(b.p) - lp) / std::log(b.p / d.p), lnK);
+      e = twoPhase(T, std::exp(lp), z, lnK, beta, verify);
+    }
     return 1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) - D;
   };
   const double lp = risingRootFP(split, std::log(d.p), std::log(b.p), d.Dv - D, b.Dl - D, 1e-15);

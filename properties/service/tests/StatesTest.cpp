@@ -82,6 +82,56 @@ TEST(States, NoMixtureSaturationAboveItsCriticalPoint) {
   EXPECT_EQ(calc(mixture, "P", 700, "X", 0, "TS").code, 141);
 }
 
+// Close to a mixture's critical point its bubble and dew points lie on one
+// curve each, up to where they end: at every tenth of a degree over the last
+// degrees the liquid's volume rises and the vapour's falls, the saturation
+// temperature of the pressure is the given one (while the pressure rises),
+// and once refused no higher temperature is answered. (Phases of almost one composition and
+// density, 0.1 % apart, the equations' other solution there, are no saturation: they gave a bubble
+// pressure 23 psia below its neighbours' and a "vapour" as dense as the liquid.)
+TEST(States, MixtureSaturationIsOneCurveUpToItsCriticalPoint) {
+  const struct Case {
+    const char* mixture;
+    double from, to;
+  } cases[] = {{"R125,1,R134a,1", 181.5, 183.8}, {"R32,23,R125,25,R134a,52", 186.5, 189.7}};
+  for (const Case& c : cases) {
+    for (const double x : {0.0, 1.0}) {
+      SCOPED_TRACE(std::string(c.mixture) + ", X " + std::to_string(x));
+      double lastV = 0, lastP = 0;
+      bool ended = false;
+      int answered = 0;
+      for (int k = 0; c.from + 0.1 * k <= c.to; ++k) {
+        const double ts = c.from + 0.1 * k;
+        const Result p = calc(c.mixture, "TS", ts, "X", x, "P");
+        const Result v = p.ok ? calc(c.mixture, "TS", ts, "X", x, "V") : p;
+        if (!p.ok || !v.ok) {
+          ended = true;
+          continue;
+        }
+        EXPECT_FALSE(ended) << ts << " F answered above a refused temperature";
+        ++answered;
+        if (lastV > 0) {
+          if (x == 0)
+            EXPECT_GT(v.value, lastV) << ts << " F";
+          else
+            EXPECT_LT(v.value, lastV) << ts << " F";
+        }
+        // Past the highest bubble pressure (the ternary's, at 189 F) a
+        // pressure has two bubble points.
+        if (p.value > lastP + 0.1) {
+          const Result back = calc(c.mixture, "P", p.value, "X", x, "TS");
+          ASSERT_TRUE(back.ok) << ts << " F, " << p.value << " psia: " << back.code;
+          EXPECT_NEAR(back.value, ts, 0.01) << p.value << " psia";
+        }
+        lastV = v.value;
+        lastP = p.value;
+      }
+      EXPECT_GT(answered, 20);
+      EXPECT_TRUE(ended);
+    }
+  }
+}
+
 // A compressed liquid has no vapour root: the enthalpy of the vapour there is
 // refused with 201 (no density root), while the liquid's is answered.
 TEST(States, NoVapourOfACompressedLiquid) {
@@ -140,6 +190,52 @@ TEST(States, TwoPhaseEnthalpyAndEntropyFromTemperatureAndVolume) {
     ASSERT_TRUE(h0.ok && gas.ok) << h0.code << " " << gas.code;
     EXPECT_NEAR(h0.value, gas.value, 1e-3);
   }
+}
+
+// A mixture's two-phase states close to its critical point (R-125/R-134a,
+// whose saturation ends near 183.5 F) are answered as those further from it:
+// the state of T with a volume between the bubble and dew points' lies
+// between their pressures and enthalpies, and the state of a bubble pressure
+// with an enthalpy between the saturated liquid's and vapour's has a
+// temperature between the bubble and dew points'. (The split that starts
+// from the ratios of the last one found no vapour density near the bubble
+// pressure, 201, nor a liquid near the dew point.)
+TEST(States, MixtureTwoPhaseStatesCloseToTheCriticalPoint) {
+  const char* mixture = "R125,1,R134a,1";
+  int answered = 0;
+  for (double t = 175.0; t <= 183.0; t += 1.0) {
+    SCOPED_TRACE(t);
+    const Result vl = calc(mixture, "T", t, "X", 0, "V"), vv = calc(mixture, "T", t, "X", 1, "V");
+    const Result hl = calc(mixture, "T", t, "X", 0, "H"), hv = calc(mixture, "T", t, "X", 1, "H");
+    const Result pb = calc(mixture, "TS", t, "X", 0, "P"), pd = calc(mixture, "TS", t, "X", 1, "P");
+    ASSERT_TRUE(vl.ok && vv.ok && hl.ok && hv.ok && pb.ok && pd.ok);
+    const Result hb = calc(mixture, "P", pb.value, "X", 0, "H");
+    const Result hd = calc(mixture, "P", pb.value, "X", 1, "H");
+    const Result td = calc(mixture, "P", pb.value, "X", 1, "TS");
+    ASSERT_TRUE(hb.ok && hd.ok && td.ok);
+    for (double f = 0.05; f < 1.0; f += 0.1) {
+      SCOPED_TRACE(f);
+      const double v = vl.value * std::pow(vv.value / vl.value, f);
+      const Result h = calc(mixture, "T", t, "V", v, "H"), p = calc(mixture, "T", t, "V", v, "P");
+      EXPECT_TRUE(h.ok && p.ok) << h.code << " " << p.code;
+      if (h.ok && p.ok) {
+        ++answered;
+        EXPECT_GT(h.value, hl.value);
+        EXPECT_LT(h.value, hv.value);
+        EXPECT_GT(p.value, pd.value);
+        EXPECT_LT(p.value, pb.value);
+      }
+      const Result tp =
+          calc(mixture, "P", pb.value, "H", hb.value + f * (hd.value - hb.value), "T");
+      EXPECT_TRUE(tp.ok) << tp.code;
+      if (tp.ok) {
+        ++answered;
+        EXPECT_GT(tp.value, t);
+        EXPECT_LT(tp.value, td.value);
+      }
+    }
+  }
+  EXPECT_EQ(answered, 180);
 }
 
 // Seeded sweep over the fluids of the REFPROP-compatible road: no pressure
