@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <vector>
 
 namespace lnw::suite {
 namespace {
@@ -76,6 +77,39 @@ TEST_F(Store, WhileOneProgramSavesAnotherProgramsSaveSucceeds) {
   }
   EXPECT_GT(lockedSteps[0], 0);
   EXPECT_EQ(lockedSteps[300], lockedSteps[0]);
+}
+
+// Rename over a project beside which the user keeps files of any number: the
+// projects lock is let go before the project replaced is removed, so that
+// no other program's save waits for the removal.
+TEST_F(Store, RenameOverAProjectRemovesTheOneReplacedWithoutTheLock) {
+  saveProject("Alpha", 1);
+  saveProject("Beta", 2);
+  putUserFiles(QDir(projects()).filePath("Alpha"), 30);
+  bool armed = false;
+  struct Step {
+    bool locked;   // the projects lock held
+    bool replaced; // the project replaced still there
+  };
+  std::vector<Step> steps;
+  auto p = make([&] {
+    if (armed)
+      steps.push_back(
+          {projectsLockHeld(projects()), !everything(projects()).filter(".aside-").isEmpty()});
+  });
+  ASSERT_EQ(openedCapacity(*p, "Beta"), 2.0);
+  dialogs->names.push_back(QString("Alpha"));
+  dialogs->answers.push_back(SuiteDialogs::Yes); // replace it
+  armed = true;
+  ASSERT_EQ(p->ProjectProperties(), kDone) << dialogs->errors.join('\n').toStdString();
+  armed = false;
+  std::size_t removed = 1;
+  while (removed < steps.size() && !(steps[removed - 1].replaced && !steps[removed].replaced))
+    ++removed;
+  ASSERT_LT(removed, steps.size());
+  EXPECT_FALSE(steps[removed].locked);
+  EXPECT_EQ(everything(projects()), QStringList{"Alpha"});
+  EXPECT_EQ(storedCapacity("Alpha"), 2.0);
 }
 
 // What lies in a project folder that the program cannot read, list or write

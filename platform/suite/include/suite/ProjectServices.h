@@ -249,6 +249,9 @@ private:
                        QString* error);
   // True when the name holds a project folder of this program.
   bool holdsProject(const QString& name) const;
+  // True, with the reason, when a save of the stored project of that name is
+  // left unfinished (store::unfinishedSave). Under the projects lock.
+  bool leftUnfinished(const QString& name, QString* error) const;
   // Takes the projects lock when the name holds what `expected` says (or
   // nothing any more; expected then tells what it holds). Else asks, with the
   // lock released, whether to replace what it holds now, to use another name
