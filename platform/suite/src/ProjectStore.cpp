@@ -307,8 +307,8 @@ struct SaveRecord {
 
   QByteArray text() const {
     QByteArray t = QByteArray(kSaveSignature) + "\ntarget " + target + "\nfolder " + folder +
-                   "\ndatabase " + database +
-                   "\nmode " + (mode < 0 ? QByteArray("-") : QByteArray::number(mode, 8)) + '\n';
+                   "\ndatabase " + database + "\nmode " +
+                   (mode < 0 ? QByteArray("-") : QByteArray::number(mode, 8)) + '\n';
     for (const QByteArray& name : staged)
       t += "staged " + name + '\n';
     return t + "end\n";
@@ -426,22 +426,21 @@ void endSave(int root, int staged, const QByteArray& name, const FileSteps& step
 // gone, or has given its name to another folder, goes with its staging
 // folder. Called under the projects lock. 0, or the errno of the first of
 // them left undone (EBUSY: its program holds it still, having failed in it a
-// moment ago).
+// moment ago); 0 too when the projects folder cannot be read.
 int finishInterruptedSaves(const QString& projectsRoot, const FileSteps& steps,
                            const QByteArray& only = {}) {
   // The staging folders of saves and retrieves.
   static const QRegularExpression saveName(QStringLiteral("^\\.(?:save|retrieve)-[0-9a-f]{32}$"));
   int root = openFolder(AT_FDCWD, path8(projectsRoot));
   CloseFd closeRoot{root};
-  if (root < 0) return errno;
+  if (root < 0) return 0;
   std::vector<QByteArray> names;
   {
     const int own = ::dup(root);
     DIR* d = own >= 0 ? ::fdopendir(own) : nullptr;
     if (!d) {
-      const int e = errno;
       if (own >= 0) ::close(own);
-      return e;
+      return 0;
     }
     while (const dirent* e = ::readdir(d))
       if (saveName.match(QFile::decodeName(e->d_name)).hasMatch()) names.emplace_back(e->d_name);
@@ -462,10 +461,12 @@ int finishInterruptedSaves(const QString& projectsRoot, const FileSteps& steps,
       continue;
     }
     int target = openFolder(root, r->target);
-    const int e = target < 0 ? errno : 0;
+    int e = target < 0 ? errno : 0;
     CloseFd closeTarget{target};
-    const bool gone =
-        target < 0 ? (e == ENOENT || e == ENOTDIR || e == ELOOP) : identityLine(target) != r->folder;
+    const QByteArray identity = target < 0 ? QByteArray() : identityLine(target);
+    if (target >= 0 && identity.isEmpty()) e = errno;
+    const bool gone = target < 0 ? (e == ENOENT || e == ENOTDIR || e == ELOOP)
+                                 : !identity.isEmpty() && identity != r->folder;
     if (gone) {
       // The project has gone meanwhile, or another folder has taken its
       // name: the save goes with it.
@@ -473,7 +474,7 @@ int finishInterruptedSaves(const QString& projectsRoot, const FileSteps& steps,
       removeTree(QDir(projectsRoot).filePath(QFile::decodeName(name)), {});
       continue;
     }
-    const int done = target < 0 ? e : carryOutSave(staged, target, *r, steps);
+    const int done = e != 0 ? e : carryOutSave(staged, target, *r, steps);
     if (done == 0)
       endSave(root, staged, name, steps);
     else if (failure == 0)
@@ -487,8 +488,8 @@ int finishInterruptedSaves(const QString& projectsRoot, const FileSteps& steps,
 QString unfinishedSave(const QString& projectsRoot, const QString& name, const FileSteps& steps) {
   const int e = finishInterruptedSaves(projectsRoot, steps, path8(name));
   if (e == 0) return {};
-  return "An earlier save of the project \"" + name + "\" could not be finished yet: " +
-         systemText(e) + ". " + kFinishedLater;
+  return "An earlier save of the project \"" + name +
+         "\" could not be finished yet: " + systemText(e) + ". " + kFinishedLater;
 }
 
 bool holdsRecordedSave(const QString& staged) {
@@ -699,8 +700,8 @@ bool ProjectsLock::take(const QString& projectsRoot, int tries, QString* error) 
   }
   ::close(fd);
   return fail(error, QStringLiteral("Waited %1 seconds for the projects folder %2: another program "
-                                    "keeps it while it saves, renames, deletes or retrieves a "
-                                    "project, and has not finished.")
+                                    "keeps it while it opens, saves, renames, deletes or "
+                                    "retrieves a project, and has not finished.")
                          .arg(kLockTries * kLockPauseNs / 1000000000L)
                          .arg(projectsRoot));
 }

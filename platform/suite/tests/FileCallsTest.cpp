@@ -142,11 +142,10 @@ TEST_F(Store, AWorkingCopyEndedAtAnyCallIsRemovedByTheNextStart) {
   }
 }
 
-// Where the file system cannot exchange two names, a save moves the stored
-// project aside under a name that carries the project's; a project that an
-// earlier version named with nearly all the bytes a name holds is saved too,
-// and a save ended after any call leaves it under its whole name, old or
-// new.
+// A project that an earlier version named with all the bytes a name holds is
+// saved where the file system cannot exchange two names as well: a save
+// replaces its files in place, and ended after any call leaves it under its
+// whole name, old or new.
 TEST_F(Store, ALongNameIsSavedWhereNamesCannotBeExchanged) {
   const QString name = QString::fromUtf8("\xe2\x82\xac").repeated(85); // 255 bytes
   saveProject("Short", 1);
@@ -309,7 +308,8 @@ TEST_F(Store, ASaveLeftUnfinishedIsFinishedBeforeAnyOther) {
     EXPECT_EQ(other->OpenProject("Alpha", "", false), kFailed) << what;
     dialogs->names.push_back(QString("Gamma"));
     EXPECT_EQ(p->ProjectProperties(), kFailed) << what;
-    ASSERT_EQ(dialogs->errors.size(), 4) << what << ": " << dialogs->errors.join('\n').toStdString();
+    ASSERT_EQ(dialogs->errors.size(), 4)
+        << what << ": " << dialogs->errors.join('\n').toStdString();
     EXPECT_TRUE(dialogs->errors[0].contains(strerror(EIO))) << what;
     for (int i = 1; i < 4; ++i)
       EXPECT_TRUE(dialogs->errors[i].contains("could not be finished"))
