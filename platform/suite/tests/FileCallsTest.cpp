@@ -286,9 +286,10 @@ ino_t inodeOf(const QString& folder) {
 // A save whose switch fails once it is recorded (one of the project's files
 // cannot be replaced) is finished by the next program to use the projects
 // folder as soon as it can be. Until then its project is neither opened nor
-// saved nor renamed: no program reads it half replaced, and no later save is
-// recorded that the unfinished one could be finished after. The program that
-// saved it then saves on as the project's last writer, asking nothing.
+// saved nor renamed, nor given another program's archive note: no program
+// reads it half replaced, and no later switch is recorded that the
+// unfinished one could be finished after. The program that saved it then
+// saves on as the project's last writer, asking nothing.
 TEST_F(Store, ASaveLeftUnfinishedIsFinishedBeforeAnyOther) {
   QString t1, t2;
   for (const char* refused : {"LNW50.MDB", "Project.ini"}) {
@@ -297,6 +298,8 @@ TEST_F(Store, ASaveLeftUnfinishedIsFinishedBeforeAnyOther) {
     saveProject("Alpha", 1);
     auto p = make();
     ASSERT_EQ(openedCapacity(*p, "Alpha"), 1.0) << what;
+    auto other = make();
+    ASSERT_EQ(openedCapacity(*other, "Alpha"), 1.0) << what;
     dialogs->errors.clear();
     g_refusedFolder = inodeOf(QDir(projects()).filePath("Alpha"));
     g_refusedName = refused;
@@ -304,8 +307,9 @@ TEST_F(Store, ASaveLeftUnfinishedIsFinishedBeforeAnyOther) {
     EXPECT_EQ(p->SaveProject(t1, t2), kFailed) << what;
     setCapacity(*p, 20);
     EXPECT_EQ(p->SaveProject(t1, t2), kFailed) << what;
-    auto other = make();
     EXPECT_EQ(other->OpenProject("Alpha", "", false), kFailed) << what;
+    dialogs->files.push_back(tmp.filePath("alpha.zip"));
+    EXPECT_EQ(other->ArchiveProject(t1), kDone) << what; // its note kept in its own copy
     dialogs->names.push_back(QString("Gamma"));
     EXPECT_EQ(p->ProjectProperties(), kFailed) << what;
     ASSERT_EQ(dialogs->errors.size(), 4)
