@@ -95,6 +95,11 @@ ProjectServices::Placed ProjectServices::saveTo(const NamedTarget& target,
   const QString staged = stageProject(m_current->m_folder, d, stagedLock, error);
   if (staged.isEmpty()) return Placed::Failed;
   const Placed placed = placeProject(staged, target.name, target.replaces, "Save Project", error);
+  // A switch into the open project's own folder that was recorded and could
+  // not be done is finished later: the project stored then is this one.
+  if (placed == Placed::Failed && store::holdsRecordedSave(staged) &&
+      StoredProjectFolder(target.name) == m_current->m_storedFolder)
+    m_current->m_storedIdentity = "g:" + generation;
   // Placed, the staging folder's name is gone; else the staging folder goes.
   removeStaged(placed == Placed::Done ? QString() : staged, stagedLock);
   return placed;
@@ -294,6 +299,7 @@ std::int32_t ProjectServices::ProjectProperties() {
   const QString oldFolder = m_current->m_storedFolder;
   const QString target = StoredProjectFolder(newName);
   const auto& steps = m_opts.fileStepHook;
+  if (leftUnfinished(QFileInfo(oldFolder).fileName(), &error)) return failed(error);
 
   // Whether the stored project is still the one this program last wrote.
   const bool stillOwn = storedIdentity(QFileInfo(oldFolder).fileName()) ==
@@ -316,19 +322,15 @@ std::int32_t ProjectServices::ProjectProperties() {
       store::moveFolder(replaced, target, steps, nullptr);
     return failed(error);
   }
-  if (replacing) {
-    removeInside(m_projectsRoot, replaced);
-    fileStep();
-  }
   m_current->m_storedFolder = target;
   m_current->m_name = newName;
   removeRecent(oldName);
   touchRecent(newName);
 
-  // The description takes the new name as a save writes: a whole new copy
-  // of the project, exchanged for the moved one. Should that fail, the
-  // project keeps its new name with the old name in its description, which
-  // the next save writes anew.
+  // The description takes the new name as a save writes: the project's files
+  // replaced by a new copy of them. Should that fail, the project keeps its
+  // new name with the old name in its description, which the next save
+  // writes anew.
   ProjectDescription d = ProjectDescription::read(QDir(target).filePath(detail::kProjectFile));
   d.name = newName;
   d.programShortName = m_shortName;
@@ -338,6 +340,14 @@ std::int32_t ProjectServices::ProjectProperties() {
   const bool described = !staged.isEmpty() && replaceStored(staged, target, true, &error);
   removeStaged(described ? QString() : staged, stagedLock);
   if (described && stillOwn) m_current->m_storedIdentity = "g:" + d.generation;
+  // The project replaced is removed once the projects lock is let go, however
+  // many files lie beside it: no other program waits for that. It stays
+  // locked until it is gone, so that no start puts it back meanwhile.
+  lock.release();
+  if (replacing) {
+    removeInside(m_projectsRoot, replaced);
+    fileStep();
+  }
   return kDone;
 }
 

@@ -218,6 +218,12 @@ bool ProjectServices::checkProject(const QString& databasePath, QString* why) co
 
 void ProjectServices::fileStep() const { store::step(m_opts.fileStepHook); }
 
+bool ProjectServices::leftUnfinished(const QString& name, QString* error) const {
+  const QString why = store::unfinishedSave(m_projectsRoot, name, m_opts.fileStepHook);
+  if (!why.isEmpty() && error) *error = why;
+  return !why.isEmpty();
+}
+
 bool ProjectServices::holdsProject(const QString& name) const {
   const QFileInfo fi(StoredProjectFolder(name));
   return IsStoredProjectName(name) && fi.isDir() && !fi.isSymLink() &&
@@ -266,7 +272,7 @@ bool ProjectServices::openStored(const QString& name, QString* error) {
   {
     // Copied under the projects lock: never from a project half replaced.
     store::ProjectsLock lock(m_opts.fileStepHook);
-    if (!lock.acquire(m_projectsRoot, error)) return false;
+    if (!lock.acquire(m_projectsRoot, error) || leftUnfinished(name, error)) return false;
     before = storedIdentity(name);
     if (!makeWorkCopy(stored, work, lockFd, error)) return false;
   }
@@ -333,6 +339,12 @@ ProjectServices::Placed ProjectServices::lockName(store::ProjectsLock& lock, con
                                                   const QString& title, QString* error) {
   for (int round = 0; round < kMaxPlaceRounds; ++round) {
     if (!lock.acquire(m_projectsRoot, error)) return Placed::Failed;
+    // A project whose last save is left unfinished is neither replaced nor
+    // asked about until that save is done.
+    if (leftUnfinished(name, error)) {
+      lock.release();
+      return Placed::Failed;
+    }
     const std::optional<QString> now = storedIdentity(name);
     // A name that holds nothing any more is taken: nothing is replaced.
     if (!now || now == expected) {

@@ -119,6 +119,36 @@ bool sameFolder(int fd, const QString& path) {
          a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// What names a folder, as a working copy's marker and a save's record hold
+// it: its device and inode, and what no other folder shares with it, even one
+// that takes over its inode once it is gone (a user's copy put back): its
+// birth time and its file handle, which holds the inode's generation, as far
+// as the file system tells them. Empty when the folder cannot be examined.
+QByteArray identityLine(int folder) {
+  struct stat st {};
+  if (::fstat(folder, &st) != 0) return {};
+  QByteArray line = QByteArray::number(static_cast<quint64>(st.st_dev)) + ' ' +
+                    QByteArray::number(static_cast<quint64>(st.st_ino));
+  struct statx sx {};
+  if (::statx(folder, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME) != 0)
+    line += " b" + QByteArray::number(static_cast<qint64>(sx.stx_btime.tv_sec)) + '.' +
+            QByteArray::number(sx.stx_btime.tv_nsec);
+  alignas(file_handle) unsigned char space[sizeof(file_handle) + MAX_HANDLE_SZ] = {};
+  auto* handle = reinterpret_cast<file_handle*>(space);
+  handle->handle_bytes = MAX_HANDLE_SZ;
+  int mount = 0;
+  if (::name_to_handle_at(folder, "", handle, &mount, AT_EMPTY_PATH) == 0)
+    line += " h" + QByteArray::number(handle->handle_type) + ':' +
+            QByteArray(reinterpret_cast<const char*>(space + offsetof(file_handle, f_handle)),
+                       static_cast<qsizetype>(handle->handle_bytes))
+                .toHex();
+  return line;
+}
+
+// True for an identity that no folder made later can share: one with a
+// birth time or a file handle. Device and inode alone are taken again.
+bool lastingIdentity(const QByteArray& line) { return line.contains(" b") || line.contains(" h"); }
+
 // A folder opened for reading and locking; never through a link.
 int openFolder(int dir, const QByteArray& name) {
   return ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
@@ -246,6 +276,11 @@ bool placeFolder(const QString& staged, const QString& target, const FileSteps& 
 
 namespace {
 
+// What a message says of a switch recorded and left undone.
+const char kFinishedLater[] =
+    "The next program to use the projects folder finishes it as soon as it can; until then the "
+    "project cannot be opened, saved, renamed or replaced.";
+
 // The record of a save's switch, in its staging folder, and its first line.
 const char kSaveRecordFile[] = ".lnw50-save";
 const char kSaveSignature[] = "LNW50 save";
@@ -258,11 +293,12 @@ bool plainName(const QByteArray& name) {
 }
 
 // What a save's switch does: the project folder it goes into (a name in the
-// projects folder), the project's file names (following from the
-// database's), the files the staging folder brings, and the mode the folder
-// is given back (-1: it was never changed).
+// projects folder, and that very folder's identity), the project's file names
+// (following from the database's), the files the staging folder brings, and
+// the mode the folder is given back (-1: it was never changed).
 struct SaveRecord {
   QByteArray target;
+  QByteArray folder;
   QByteArray database;
   QList<QByteArray> staged;
   int mode = -1;
@@ -270,8 +306,9 @@ struct SaveRecord {
   ProjectFiles files() const { return ProjectFiles{QFile::decodeName(database)}; }
 
   QByteArray text() const {
-    QByteArray t = QByteArray(kSaveSignature) + "\ntarget " + target + "\ndatabase " + database +
-                   "\nmode " + (mode < 0 ? QByteArray("-") : QByteArray::number(mode, 8)) + '\n';
+    QByteArray t = QByteArray(kSaveSignature) + "\ntarget " + target + "\nfolder " + folder +
+                   "\ndatabase " + database + "\nmode " +
+                   (mode < 0 ? QByteArray("-") : QByteArray::number(mode, 8)) + '\n';
     for (const QByteArray& name : staged)
       t += "staged " + name + '\n';
     return t + "end\n";
@@ -281,7 +318,7 @@ struct SaveRecord {
   // short, say, which no switch followed).
   static std::optional<SaveRecord> parse(const QByteArray& text) {
     const QList<QByteArray> lines = text.split('\n');
-    if (lines.size() < 6 || lines[0] != kSaveSignature || lines[lines.size() - 2] != "end" ||
+    if (lines.size() < 7 || lines[0] != kSaveSignature || lines[lines.size() - 2] != "end" ||
         !lines.back().isEmpty())
       return std::nullopt;
     SaveRecord r;
@@ -293,6 +330,8 @@ struct SaveRecord {
       const QByteArray value = space < 0 ? QByteArray() : line.mid(space + 1);
       if (key == "target")
         r.target = value;
+      else if (key == "folder")
+        r.folder = value;
       else if (key == "database")
         r.database = value;
       else if (key == "mode")
@@ -302,7 +341,8 @@ struct SaveRecord {
       else
         return std::nullopt;
     }
-    if (!modeOk || r.mode > 07777 || !plainName(r.target) || !plainName(r.database))
+    if (!modeOk || r.mode > 07777 || !plainName(r.target) || r.folder.isEmpty() ||
+        !plainName(r.database))
       return std::nullopt;
     const QStringList names = r.files().all();
     for (const QByteArray& name : r.staged)
@@ -381,47 +421,76 @@ void endSave(int root, int staged, const QByteArray& name, const FileSteps& step
 }
 
 // Completes the recorded switches of saves whose programs ended or failed in
-// them; a switch whose project folder is gone goes with its staging folder.
-// Called under the projects lock.
-void finishInterruptedSaves(const QString& projectsRoot, const FileSteps& steps) {
+// them: all, or (with `only`) those into the project folder of that name. A
+// switch goes into the very folder it was recorded for: one whose folder is
+// gone, or has given its name to another folder, goes with its staging
+// folder. Called under the projects lock. 0, or the errno of the first of
+// them left undone (EBUSY: its program holds it still, having failed in it a
+// moment ago); 0 too when the projects folder cannot be read.
+int finishInterruptedSaves(const QString& projectsRoot, const FileSteps& steps,
+                           const QByteArray& only = {}) {
   // The staging folders of saves and retrieves.
   static const QRegularExpression saveName(QStringLiteral("^\\.(?:save|retrieve)-[0-9a-f]{32}$"));
   int root = openFolder(AT_FDCWD, path8(projectsRoot));
   CloseFd closeRoot{root};
-  if (root < 0) return;
+  if (root < 0) return 0;
   std::vector<QByteArray> names;
   {
     const int own = ::dup(root);
     DIR* d = own >= 0 ? ::fdopendir(own) : nullptr;
     if (!d) {
       if (own >= 0) ::close(own);
-      return;
+      return 0;
     }
     while (const dirent* e = ::readdir(d))
       if (saveName.match(QFile::decodeName(e->d_name)).hasMatch()) names.emplace_back(e->d_name);
     ::closedir(d);
   }
+  int failure = 0;
   for (const QByteArray& name : names) {
     int staged = openFolder(root, name);
     CloseFd closeStaged{staged};
-    if (staged < 0 || ::flock(staged, LOCK_EX | LOCK_NB) != 0) continue; // a running save's
+    if (staged < 0) continue;
+    // A record is written whole under the projects lock before its switch,
+    // and never changed: it is read as it is.
     const std::optional<SaveRecord> r = readSaveRecord(staged);
     if (!r) continue; // not recorded: never switched, a start removes it
-    int target = openFolder(root, r->target);
-    CloseFd closeTarget{target};
-    if (target < 0) {
-      if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) {
-        // The project has gone meanwhile: the save goes with it.
-        ::unlinkat(staged, kSaveRecordFile, 0);
-        removeTree(QDir(projectsRoot).filePath(QFile::decodeName(name)), {});
-      }
+    if (!only.isEmpty() && r->target != only) continue;
+    if (::flock(staged, LOCK_EX | LOCK_NB) != 0) {
+      if (failure == 0) failure = EBUSY;
       continue;
     }
-    if (carryOutSave(staged, target, *r, steps) == 0) endSave(root, staged, name, steps);
+    int target = openFolder(root, r->target);
+    int e = target < 0 ? errno : 0;
+    CloseFd closeTarget{target};
+    const QByteArray identity = target < 0 ? QByteArray() : identityLine(target);
+    if (target >= 0 && identity.isEmpty()) e = errno;
+    const bool gone = target < 0 ? (e == ENOENT || e == ENOTDIR || e == ELOOP)
+                                 : !identity.isEmpty() && identity != r->folder;
+    if (gone) {
+      // The project has gone meanwhile, or another folder has taken its
+      // name: the save goes with it.
+      ::unlinkat(staged, kSaveRecordFile, 0);
+      removeTree(QDir(projectsRoot).filePath(QFile::decodeName(name)), {});
+      continue;
+    }
+    const int done = e != 0 ? e : carryOutSave(staged, target, *r, steps);
+    if (done == 0)
+      endSave(root, staged, name, steps);
+    else if (failure == 0)
+      failure = done;
   }
+  return failure;
 }
 
 } // namespace
+
+QString unfinishedSave(const QString& projectsRoot, const QString& name, const FileSteps& steps) {
+  const int e = finishInterruptedSaves(projectsRoot, steps, path8(name));
+  if (e == 0) return {};
+  return "An earlier save of the project \"" + name +
+         "\" could not be finished yet: " + systemText(e) + ". " + kFinishedLater;
+}
 
 bool holdsRecordedSave(const QString& staged) {
   const int fd = openFolder(AT_FDCWD, path8(staged));
@@ -449,7 +518,14 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
   // and whether the program may write into the project folder.
   SaveRecord r;
   r.target = path8(fi.fileName());
+  r.folder = identityLine(t);
   r.database = path8(files.database);
+  if (r.folder.isEmpty())
+    return fail(error, "Cannot open the project folder " + target + ": " + systemText(errno));
+  // A switch recorded earlier and not done yet is done first: never is an
+  // earlier save finished after a later one.
+  if (const QString why = unfinishedSave(fi.absolutePath(), fi.fileName(), steps); !why.isEmpty())
+    return fail(error, why);
   struct stat st {};
   for (const QString& name : files.all())
     if (::fstatat(s, path8(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
@@ -490,8 +566,7 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
   e = carryOutSave(s, t, r, steps);
   if (e != 0)
     return fail(error, "Cannot finish replacing the project's files in " + target + ": " +
-                           systemText(e) +
-                           ". The replacing is finished when the projects folder is next used.");
+                           systemText(e) + ". " + kFinishedLater);
   endSave(root, s, path8(QFileInfo(staged).fileName()), steps);
   return true;
 }
@@ -625,8 +700,8 @@ bool ProjectsLock::take(const QString& projectsRoot, int tries, QString* error) 
   }
   ::close(fd);
   return fail(error, QStringLiteral("Waited %1 seconds for the projects folder %2: another program "
-                                    "keeps it while it saves, renames, deletes or retrieves a "
-                                    "project, and has not finished.")
+                                    "keeps it while it opens, saves, renames, deletes or "
+                                    "retrieves a project, and has not finished.")
                          .arg(kLockTries * kLockPauseNs / 1000000000L)
                          .arg(projectsRoot));
 }
@@ -699,36 +774,6 @@ WorkName workNameOf(const QString& name) {
   return m.captured(QStringLiteral("kind")) == QLatin1String("new") ? WorkName::New
                                                                     : WorkName::Gone;
 }
-
-// What a marker says of the folder it lies in: its device and inode, and
-// what no other folder shares with it, even one that takes over its inode
-// once it is gone (a user's copy put back): its birth time and its file
-// handle, which holds the inode's generation, as far as the file system tells
-// them. Empty when the folder cannot be examined.
-QByteArray identityLine(int folder) {
-  struct stat st {};
-  if (::fstat(folder, &st) != 0) return {};
-  QByteArray line = QByteArray::number(static_cast<quint64>(st.st_dev)) + ' ' +
-                    QByteArray::number(static_cast<quint64>(st.st_ino));
-  struct statx sx {};
-  if (::statx(folder, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME) != 0)
-    line += " b" + QByteArray::number(static_cast<qint64>(sx.stx_btime.tv_sec)) + '.' +
-            QByteArray::number(sx.stx_btime.tv_nsec);
-  alignas(file_handle) unsigned char space[sizeof(file_handle) + MAX_HANDLE_SZ] = {};
-  auto* handle = reinterpret_cast<file_handle*>(space);
-  handle->handle_bytes = MAX_HANDLE_SZ;
-  int mount = 0;
-  if (::name_to_handle_at(folder, "", handle, &mount, AT_EMPTY_PATH) == 0)
-    line += " h" + QByteArray::number(handle->handle_type) + ':' +
-            QByteArray(reinterpret_cast<const char*>(space + offsetof(file_handle, f_handle)),
-                       static_cast<qsizetype>(handle->handle_bytes))
-                .toHex();
-  return line;
-}
-
-// True for an identity that no folder made later can share: one with a
-// birth time or a file handle. Device and inode alone are taken again.
-bool lastingIdentity(const QByteArray& line) { return line.contains(" b") || line.contains(" h"); }
 
 // Creates, locks and writes the marker of the new working copy open as
 // folder: the signature, the folder's identity, and the holder's process id

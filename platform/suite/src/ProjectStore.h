@@ -90,12 +90,21 @@ bool placeFolder(const QString& staged, const QString& target, const FileSteps& 
 // bring (a journal of the old database, say) go, and nothing else in target
 // is touched. A folder that its owner made read-only is opened for the
 // switch and given its mode back. The switch is recorded in the staging
-// folder before the first file moves: from then on it is done, by this
-// process or, should it end or fail, by the next holder of the projects lock
-// (the staging folder is then kept, see holdsRecordedSave). Called under the
-// projects lock. The staging folder is removed when all is done.
+// folder, with the identity of the project folder, before the first file
+// moves: from then on it is done, by this process or, should it end or fail,
+// by the next holder of the projects lock (the staging folder is then kept,
+// see holdsRecordedSave), and only ever into that very folder. No switch is
+// recorded while an earlier one into the same folder is left undone
+// (unfinishedSave). Called under the projects lock. The staging folder is
+// removed when all is done.
 bool replaceProjectFiles(const QString& staged, const QString& target, const ProjectFiles& files,
                          const FileSteps& steps, QString* error);
+
+// Why the stored project of that name cannot be opened, saved into, renamed
+// or replaced now: a switch of its files that was recorded (by a save whose
+// program ended or failed in it) could not be done, even when tried again
+// here; empty when none is left. Called under the projects lock.
+QString unfinishedSave(const QString& projectsRoot, const QString& name, const FileSteps& steps);
 
 // True when the staging folder holds a recorded switch that is not done yet:
 // it is the switch's, and only completing it removes it.

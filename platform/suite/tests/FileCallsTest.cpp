@@ -24,6 +24,10 @@ int g_callsLeft = 0;
 std::function<void(const char*, const char*)> g_beforeRename;
 // A file system that cannot exchange two names (RENAME_EXCHANGE refused).
 bool g_noExchange = false;
+// A file that cannot be replaced, as on a failing disk: a rename to the name
+// g_refusedName in the folder whose inode is g_refusedFolder fails with EIO.
+ino_t g_refusedFolder = 0;
+std::string g_refusedName;
 // With g_record, the paths that were renamed or removed.
 bool g_record = false;
 std::vector<std::string> g_touched;
@@ -70,6 +74,12 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
     return -1;
   }
   beforeRename(from, to);
+  struct stat folder {};
+  if (g_refusedFolder != 0 && g_refusedName == to && ::fstat(toDir, &folder) == 0 &&
+      folder.st_ino == g_refusedFolder) {
+    errno = EIO;
+    return -1;
+  }
   return static_cast<int>(counted(::syscall(SYS_renameat2, fromDir, from, toDir, to, flags)));
 }
 
@@ -132,11 +142,10 @@ TEST_F(Store, AWorkingCopyEndedAtAnyCallIsRemovedByTheNextStart) {
   }
 }
 
-// Where the file system cannot exchange two names, a save moves the stored
-// project aside under a name that carries the project's; a project that an
-// earlier version named with nearly all the bytes a name holds is saved too,
-// and a save ended after any call leaves it under its whole name, old or
-// new.
+// A project that an earlier version named with all the bytes a name holds is
+// saved where the file system cannot exchange two names as well: a save
+// replaces its files in place, and ended after any call leaves it under its
+// whole name, old or new.
 TEST_F(Store, ALongNameIsSavedWhereNamesCannotBeExchanged) {
   const QString name = QString::fromUtf8("\xe2\x82\xac").repeated(85); // 255 bytes
   saveProject("Short", 1);
@@ -266,6 +275,93 @@ TEST_F(Store, ANameFoundFreeIsNeverTakenFromWhatAppearsThere) {
     }
     EXPECT_EQ(storedCapacity("Alpha"), 1.0) << c.what;
   }
+}
+
+// The inode of a project folder, whose files the tests make irreplaceable.
+ino_t inodeOf(const QString& folder) {
+  struct stat st {};
+  return stat(QFile::encodeName(folder).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A save whose switch fails once it is recorded (one of the project's files
+// cannot be replaced) is finished by the next program to use the projects
+// folder as soon as it can be. Until then its project is neither opened nor
+// saved nor renamed, nor given another program's archive note: no program
+// reads it half replaced, and no later switch is recorded that the
+// unfinished one could be finished after. The program that saved it then
+// saves on as the project's last writer, asking nothing.
+TEST_F(Store, ASaveLeftUnfinishedIsFinishedBeforeAnyOther) {
+  QString t1, t2;
+  for (const char* refused : {"LNW50.MDB", "Project.ini"}) {
+    const std::string what = refused;
+    QDir(projects()).removeRecursively();
+    saveProject("Alpha", 1);
+    auto p = make();
+    ASSERT_EQ(openedCapacity(*p, "Alpha"), 1.0) << what;
+    auto other = make();
+    ASSERT_EQ(openedCapacity(*other, "Alpha"), 1.0) << what;
+    dialogs->errors.clear();
+    g_refusedFolder = inodeOf(QDir(projects()).filePath("Alpha"));
+    g_refusedName = refused;
+    setCapacity(*p, 10);
+    EXPECT_EQ(p->SaveProject(t1, t2), kFailed) << what;
+    setCapacity(*p, 20);
+    EXPECT_EQ(p->SaveProject(t1, t2), kFailed) << what;
+    EXPECT_EQ(other->OpenProject("Alpha", "", false), kFailed) << what;
+    dialogs->files.push_back(tmp.filePath("alpha.zip"));
+    EXPECT_EQ(other->ArchiveProject(t1), kDone) << what; // its note kept in its own copy
+    dialogs->names.push_back(QString("Gamma"));
+    EXPECT_EQ(p->ProjectProperties(), kFailed) << what;
+    ASSERT_EQ(dialogs->errors.size(), 4)
+        << what << ": " << dialogs->errors.join('\n').toStdString();
+    EXPECT_TRUE(dialogs->errors[0].contains(strerror(EIO))) << what;
+    for (int i = 1; i < 4; ++i)
+      EXPECT_TRUE(dialogs->errors[i].contains("could not be finished"))
+          << what << ": " << dialogs->errors[i].toStdString();
+    EXPECT_EQ(everything(projects()).size(), 2) << what; // Alpha and the one switch
+
+    g_refusedFolder = 0;
+    other.reset();
+    auto next = make();
+    EXPECT_EQ(everything(projects()), QStringList{"Alpha"}) << what;
+    EXPECT_EQ(openedCapacity(*next, "Alpha"), 10.0) << what;
+    next.reset();
+    dialogs->questions.clear();
+    setCapacity(*p, 30);
+    EXPECT_EQ(p->SaveProject(t1, t2), kDone) << what;
+    EXPECT_TRUE(dialogs->questions.isEmpty()) << what;
+    EXPECT_EQ(storedCapacity("Alpha"), 30.0) << what;
+  }
+}
+
+// A save left unfinished goes into the very folder it was made for, never
+// into another that has taken its name: a project renamed over it is refused
+// meanwhile, and when the user moves the folders by hand (the project away,
+// another under its name), the save goes with the project it was for.
+TEST_F(Store, ASaveLeftUnfinishedNeverGoesIntoAnotherProjectOfItsName) {
+  saveProject("Alpha", 1);
+  saveProject("Beta", 2);
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  auto p = make();
+  ASSERT_EQ(openedCapacity(*p, "Alpha"), 1.0);
+  g_refusedFolder = inodeOf(alpha);
+  g_refusedName = "LNW50.MDB";
+  setCapacity(*p, 10);
+  QString t1, t2;
+  EXPECT_EQ(p->SaveProject(t1, t2), kFailed);
+  ASSERT_EQ(openedCapacity(*p, "Beta"), 2.0);
+  dialogs->names.push_back(QString("Alpha"));
+  dialogs->answers.push_back(SuiteDialogs::Yes); // replace it
+  EXPECT_EQ(p->ProjectProperties(), kFailed);
+  p.reset();
+  const QString away = tmp.filePath("Alpha, kept by the user");
+  ASSERT_TRUE(QDir().rename(alpha, away));
+  ASSERT_TRUE(QDir().rename(QDir(projects()).filePath("Beta"), alpha));
+  g_refusedFolder = 0;
+  auto next = make();
+  EXPECT_EQ(everything(projects()), QStringList{"Alpha"});
+  EXPECT_EQ(openedCapacity(*next, "Alpha"), 2.0);
+  EXPECT_EQ(scalar(QDir(away).filePath("LNW50.MDB"), "SELECT fSystemCapacity FROM Systems"), 1.0);
 }
 
 } // namespace

@@ -31,6 +31,28 @@ void putFilesBeside(const QString& project) {
   ASSERT_EQ(mkfifo(QFile::encodeName(QDir(project).filePath("pipe")).constData(), 0600), 0);
 }
 
+// Puts the projects folder back as the snapshot holds it, each folder that
+// is still there kept as the very folder it is (a recorded switch goes only
+// into the folder it was recorded for) and given the snapshot's contents.
+void restoreInPlace(const QString& snapshot, const QString& projects) {
+  for (const QString& name : everything(projects)) {
+    if (!QFileInfo(QDir(snapshot).filePath(name)).isDir()) {
+      ASSERT_TRUE(QDir(QDir(projects).filePath(name)).removeRecursively()) << name.toStdString();
+    }
+  }
+  for (const QString& name : everything(snapshot)) {
+    const QString folder = QDir(projects).filePath(name);
+    if (!QFileInfo(folder).isDir()) {
+      ASSERT_TRUE(copyTree(QDir(snapshot).filePath(name), folder)) << name.toStdString();
+      continue;
+    }
+    for (const QString& inside : everything(folder))
+      ASSERT_EQ(QProcess::execute("rm", {"-rf", "--", QDir(folder).filePath(inside)}), 0);
+    ASSERT_EQ(QProcess::execute("cp", {"-a", "--", QDir(snapshot).filePath(name) + "/.", folder}),
+              0);
+  }
+}
+
 // Alpha saved, with the user's files beside it, and what the next start
 // must find of it after a save that ended or failed at some step: Alpha
 // alone, with the old content under its generation or the new content under
@@ -102,8 +124,7 @@ TEST_F(SaveBeside, EndedAtAnyStepOfTheSaveOrOfItsCompletionLeavesOneWholeProject
       ASSERT_TRUE(copyTree(projects(), snapshot));
       int started = 0;
       for (int in = 1; in <= 50 && started != 3; ++in) {
-        QDir(projects()).removeRecursively();
-        ASSERT_TRUE(copyTree(snapshot, projects()));
+        restoreInPlace(snapshot, projects());
         started = runEnding([&] {
           g_stepsLeft = in;
           make(endAtStep);

@@ -4,9 +4,12 @@
 // folder.
 #include "StoreTestSupport.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <map>
+#include <vector>
 
 namespace lnw::suite {
 namespace {
@@ -76,6 +79,39 @@ TEST_F(Store, WhileOneProgramSavesAnotherProgramsSaveSucceeds) {
   }
   EXPECT_GT(lockedSteps[0], 0);
   EXPECT_EQ(lockedSteps[300], lockedSteps[0]);
+}
+
+// Rename over a project beside which the user keeps files of any number: the
+// projects lock is let go before the project replaced is removed, so that
+// no other program's save waits for the removal.
+TEST_F(Store, RenameOverAProjectRemovesTheOneReplacedWithoutTheLock) {
+  saveProject("Alpha", 1);
+  saveProject("Beta", 2);
+  putUserFiles(QDir(projects()).filePath("Alpha"), 30);
+  bool armed = false;
+  struct Step {
+    bool locked;   // the projects lock held
+    bool replaced; // the project replaced still there
+  };
+  std::vector<Step> steps;
+  auto p = make([&] {
+    if (armed)
+      steps.push_back(
+          {projectsLockHeld(projects()), !everything(projects()).filter(".aside-").isEmpty()});
+  });
+  ASSERT_EQ(openedCapacity(*p, "Beta"), 2.0);
+  dialogs->names.push_back(QString("Alpha"));
+  dialogs->answers.push_back(SuiteDialogs::Yes); // replace it
+  armed = true;
+  ASSERT_EQ(p->ProjectProperties(), kDone) << dialogs->errors.join('\n').toStdString();
+  armed = false;
+  std::size_t removed = 1;
+  while (removed < steps.size() && !(steps[removed - 1].replaced && !steps[removed].replaced))
+    ++removed;
+  ASSERT_LT(removed, steps.size());
+  EXPECT_FALSE(steps[removed].locked);
+  EXPECT_EQ(everything(projects()), QStringList{"Alpha"});
+  EXPECT_EQ(storedCapacity("Alpha"), 2.0);
 }
 
 // What lies in a project folder that the program cannot read, list or write
@@ -235,6 +271,58 @@ TEST_F(Store, NoCopyOfAWorkingCopyPassesForIt) {
   make();
   EXPECT_FALSE(QFileInfo::exists(more[0]));
   EXPECT_EQ(everything(work()).size(), 5);
+}
+
+// In a child process: a mount namespace of the process's own (a user
+// namespace first where the process is not root), and a file system that
+// tells neither birth times nor file handles (ramfs) mounted on folder.
+// False when either cannot be had here.
+bool mountBareFileSystem(const QString& folder) {
+  const uid_t uid = geteuid();
+  const gid_t gid = getegid();
+  if (unshare(CLONE_NEWNS) != 0) {
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    auto put = [](const char* file, const QByteArray& text) {
+      QFile f(file);
+      return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+    };
+    if (!put("/proc/self/setgroups", "deny") ||
+        !put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+        !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+      return false;
+  }
+  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("ramfs", QFile::encodeName(folder).constData(), "ramfs", 0, nullptr) == 0;
+}
+
+// A working copy on a file system that names a folder by its device and
+// inode alone, which a copy put back may take over: its marker proves
+// nothing, and a start keeps it, even once its program has ended.
+TEST_F(Store, AWorkingCopyNamedByItsInodeAloneIsKept) {
+  const QString bare = tmp.filePath("bare");
+  ASSERT_TRUE(QDir().mkpath(bare));
+  // The child's exit code: 3 kept, 4 removed, 2 the marker names more than
+  // device and inode, 77 no such file system to be had.
+  const int code = runEnding([&] {
+    if (!mountBareFileSystem(bare)) return 77;
+    SuiteOptions o{tmp.filePath("config/QVF11.ini"), projects(), bare, binDir(), dialogs, {}};
+    auto start = [&] {
+      auto p = std::make_unique<ProjectServices>(o);
+      p->InitEnvironment(binDir(), "LNW50", "");
+      return p;
+    };
+    const QStringList ended = leaveWorkCopiesOfEndedPrograms(1, start);
+    if (ended.size() != 1) return 5;
+    const QString copy = ended[0];
+    QFile marker(QDir(copy).filePath(".lnw50-working-copy"));
+    if (!marker.open(QIODevice::ReadOnly)) return 6;
+    const QList<QByteArray> lines = marker.readAll().split('\n');
+    if (lines.size() < 2 || lines[1].split(' ').size() != 2) return 2;
+    start();
+    return QFileInfo::exists(QDir(copy).filePath("LNW50.MDB")) ? 3 : 4;
+  });
+  if (code == 77) GTEST_SKIP() << "no mount namespace of a process's own here";
+  EXPECT_EQ(code, 3);
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 // A stored project's files are replaced together (Save, Save As, Rename,
 // Retrieve, the archive note of Archive): no program reads them half
 // replaced, and an operation interrupted at any step leaves the old or the
-// new project, which the next program to use the projects folder completes.
+// new project, which the next program to use the projects folder completes
+// (a project whose replacing cannot be completed yet, on a failing disk say,
+// is neither opened, saved, renamed nor replaced until it is).
 // The suite writes a project's database and its description file
 // Project.ini, and nothing else in its folder: what else the folder holds is
 // the user's and is never opened, moved or copied. A working copy carries
@@ -249,6 +251,9 @@ private:
                        QString* error);
   // True when the name holds a project folder of this program.
   bool holdsProject(const QString& name) const;
+  // True, with the reason, when a save of the stored project of that name is
+  // left unfinished (store::unfinishedSave). Under the projects lock.
+  bool leftUnfinished(const QString& name, QString* error) const;
   // Takes the projects lock when the name holds what `expected` says (or
   // nothing any more; expected then tells what it holds). Else asks, with the
   // lock released, whether to replace what it holds now, to use another name
