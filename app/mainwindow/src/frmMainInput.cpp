@@ -508,8 +508,12 @@ void frmMain::FocusEntry(const EntryRef& ref) {
   const std::optional<Line> line =
       ref.fitting ? std::optional<Line>(ref.line) : LineOfEntry(ref.entry);
   if (line) SSTabMain->setCurrentIndex(index(*line));
-  // The entry at fault takes the focus, wherever it stands.
-  fieldOf(ref)->TextBox()->setFocus();
+  // The entry at fault takes the focus, wherever it stands, its text
+  // selected: what the user types next is the correction, not an addition
+  // to the value refused.
+  QLineEdit* box = fieldOf(ref)->TextBox();
+  box->setFocus();
+  box->selectAll();
 }
 
 bool frmMain::LineInUse(Line line) const {

@@ -311,8 +311,8 @@ TEST_F(MainWindowTest, ValidationFailureStopsTheCalculationBeforeTheRecord) {
 // A page turned by its key onto the results tab with an entry over its
 // limit: the message names the entry and asks to correct the entry that has
 // the focus. The box takes the focus while it is open, as a real one does;
-// once it is closed the focus is on the entry named, on its tab, and what
-// is typed next goes into it.
+// once it is closed the focus is on the entry named, on its tab, its text
+// selected: what is typed next takes its place.
 TEST_F(MainWindowTest, AfterALimitMessageTheFocusIsOnTheEntryItNames) {
   frmMain& w = Open();
   ASSERT_TRUE(ShowActive(w));
@@ -338,7 +338,6 @@ TEST_F(MainWindowTest, AfterALimitMessageTheFocusIsOnTheEntryItNames) {
   const double dropBefore = unc("uncDiscMaxPresDrop")->Value();
   QWidget* typedInto = QApplication::focusWidget();
   ASSERT_NE(typedInto, nullptr);
-  QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(typedInto, QStringLiteral("-20"));
   QTest::keyClick(typedInto, Qt::Key_Return);
   EXPECT_EQ(unc("uncDiscSST")->Value(), -20.0);

@@ -2,12 +2,14 @@
 // chosen by the user appears exactly when a size in effect is not the size
 // the calculation chooses for the entries, whatever the refrigerant.
 #include "MainWindowTestSupport.h"
+#include "SqlTestSupport.h"
 
 #include "report/ReportCommand.h"
 #include "report/clsGenerateReport.h"
 #include "reportdoc/ReportDocument.h"
 
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <variant>
 
@@ -149,6 +151,52 @@ TEST_F(ReportNote, R717LeavesOutTheRiserEntriesItHidesInTheResultsAndTheReport) 
   EXPECT_EQ(without.SuctionRes, withElbows.SuctionRes);
   EXPECT_EQ(without.DischargeRes, withElbows.DischargeRes);
   EXPECT_LT(without.LiquidRes.fLiquidTotalPDTemp, withElbows.LiquidRes.fLiquidTotalPDTemp);
+}
+
+// An R-717 system stored with current results that a calculation taking
+// its hidden riser elbows gave (as builds before this one sized it): opened
+// again, its results are out of date and calculated anew, so that neither
+// the results tab nor the report's note speaks of sizes no calculation of
+// its entries gives; a size the user picked stays, and the note says so.
+TEST_F(ReportNote, StoredR717ResultsOfHiddenRiserElbowsAreCalculatedAnew) {
+  using lnw::suite::test::scalar;
+  frmMain& w = Open();
+  ASSERT_TRUE(lnw::shell::SelectComboByItemData(cbo("cboRefType"), 3));
+  // 15 tons over 50 ft: 1" without the riser's two long-radius elbows,
+  // 1 1/4" with them.
+  Enter("uncSysCap", 15.0);
+  Enter("uncSucTotLineLen", 50.0);
+  ASSERT_EQ(unc("uncVR90LongRadiusElbows_0")->Value(), 2.0);
+  ShowResults();
+  ASSERT_FALSE(session.Document.CalcError);
+  const std::int16_t calculated = session.Document.Record.SuctionRes.nHorizPipeSizeIdx;
+  constexpr std::int16_t kWithHiddenElbows = 1250;
+  ASSERT_NE(calculated, kWithHiddenElbows);
+  w.tabs()->setCurrentIndex(0);
+  dialogs->names.push_back(QStringLiteral("Alpha"));
+  w.mnuProjectSave_Click();
+  const QString stored = dir.filePath(QStringLiteral("projects/Alpha/LNW50.MDB"));
+  for (const int mark : {0, -1}) {
+    SCOPED_TRACE(mark == 0 ? "no size picked" : "a size picked");
+    scalar(stored, QStringLiteral("UPDATE Systems SET nSuctionHorizPipeSizeIdx = %1, "
+                                  "nResultsDirty = 0, nUserModified = %2")
+                       .arg(kWithHiddenElbows)
+                       .arg(mark));
+    if (session.Document.Modified()) boxes.queueAnswer(lnw::ui::kAnswerNo);
+    w.mnuProjectNew_Click();
+    dialogs->choices.push_back(QStringLiteral("Alpha"));
+    w.mnuProjectOpen_Click();
+    ASSERT_EQ(w.ProjectNode()->text(0), QStringLiteral("Alpha"));
+    boxes.clear();
+    EXPECT_EQ(SaysPicked(), mark != 0);
+    ShowResults();
+    ASSERT_FALSE(session.Document.CalcError);
+    EXPECT_EQ(session.Document.Record.SuctionRes.nHorizPipeSizeIdx,
+              mark == 0 ? calculated : kWithHiddenElbows);
+    EXPECT_EQ(cbo("cboResSucAllSec")->currentData().toInt(),
+              mark == 0 ? calculated : kWithHiddenElbows);
+    w.tabs()->setCurrentIndex(0);
+  }
 }
 
 } // namespace

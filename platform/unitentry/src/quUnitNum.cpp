@@ -255,6 +255,9 @@ namespace {
 // The decimal sign of a locale is a comma.
 bool decimalComma(const QLocale& locale) { return locale.decimalPoint() == QStringLiteral(","); }
 
+// A locale groups thousands with a point.
+bool groupingPoint(const QLocale& locale) { return locale.groupSeparator() == QStringLiteral("."); }
+
 } // namespace
 
 QString quUnitNum::FormatNumber(double value, const QString& pattern, const QLocale& locale) {
@@ -309,11 +312,15 @@ bool quUnitNum::ParseNumber(const QString& text, double& value, const QLocale& l
       "^[+-]?(?:(?:[1-9]\\d{0,2}(?:,\\d{3})+|\\d+)(?:\\.\\d*)?|\\.\\d+)(?:[eE][+-]?\\d+)?$"));
   // One comma as the decimal sign.
   static const QRegularExpression comma(QStringLiteral("^[+-]?\\d*,\\d+(?:[eE][+-]?\\d+)?$"));
-  // Both at once: one group of three after a comma, no point.
+  // Both at once: one group of three after a comma, no point; or after a
+  // point, where the locale groups with one.
   static const QRegularExpression either(
       QStringLiteral("^[+-]?\\d{1,3},\\d{3}(?:[eE][+-]?\\d+)?$"));
+  static const QRegularExpression eitherPoint(
+      QStringLiteral("^[+-]?[1-9]\\d{0,2}\\.\\d{3}(?:[eE][+-]?\\d+)?$"));
   if (own.match(t).hasMatch()) {
     if (decimalComma(locale) && either.match(t).hasMatch()) return false;
+    if (groupingPoint(locale) && eitherPoint.match(t).hasMatch()) return false;
     t.remove(u',');
   } else if (decimalComma(locale) && comma.match(t).hasMatch()) {
     t.replace(u',', u'.');

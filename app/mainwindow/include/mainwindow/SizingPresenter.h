@@ -249,7 +249,7 @@ public:
   // (false when it could not).
   virtual bool ShowWipedResults() = 0;
   // An entry as the form holds it, unchecked (valid) and checked; the focus
-  // to it (its tab shown).
+  // to it (its tab shown, its text selected).
   virtual EntryState DescribeEntry(const EntryRef& entry) const = 0;
   virtual EntryState CheckEntry(const EntryRef& entry) = 0;
   virtual void FocusEntry(const EntryRef& entry) = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/RefrigerantCatalogue.h"
 #include "project/ProjectCommands.h"
+#include "shell/EngineInputs.h"
 #include "shell/RecordFields.h"
 
 #include <algorithm>
@@ -122,6 +123,21 @@ bool sizeInDomain(std::int16_t v) {
   return (v >= 0 && v <= kLargestPipeSize) || v == PIPE_SIZE_NONE;
 }
 
+// Whether a line sized without its riser inputs (RiserInputsTaken) holds
+// riser elbows all the same. Builds before this one gave them to the
+// engine, so results stored with them may not be those a calculation of the
+// entries gives now.
+bool hiddenRiserInputsHeld(const SystemData& d) {
+  for (int line = 0; line < 2; ++line) {
+    if (RiserInputsTaken(d.System.nRefrigTypeIndex, line) || !LineSized(d, line)) continue;
+    for (int f = 0; f < kFittingCount; ++f)
+      if (IsRiserFitting(static_cast<Fitting>(f)) &&
+          FittingCount(d, line, static_cast<Fitting>(f)) != 0)
+        return true;
+  }
+  return false;
+}
+
 } // namespace
 
 std::optional<DomainFault> SystemDomainFault(const SystemData& d) {
@@ -167,7 +183,7 @@ void MakeUsable(SystemData& d) {
       d.LiquidRes.nLiquidHorizPipeSizeIdx};
   if (!std::all_of(std::begin(sizes), std::end(sizes), sizeInDomain))
     project::ClearResults(d);
-  else if (InputFault(d))
+  else if (InputFault(d) || (d.Flags.nUserModified == kFalse16 && hiddenRiserInputsHeld(d)))
     d.Flags.nResultsDirty = -1.0f;
 }
 

@@ -111,7 +111,9 @@ public:
   // default) a comma could be that sign: there the box shows no grouping, a
   // comma that groups nothing and stands alone ("4,5", "0,25") is read as
   // the decimal sign, and one comma before exactly three digits with no
-  // point ("1,250": a thousand or a decimal?) is refused.
+  // point ("1,250": a thousand or a decimal?) is refused; so is, where the
+  // locale groups thousands with a point, one point before exactly three
+  // digits ("1.250") after a first digit other than 0.
   //
   // Formats a number by a pattern of the kind "0", "0.0", "#,##0.00".
   static QString FormatNumber(double value, const QString& pattern,

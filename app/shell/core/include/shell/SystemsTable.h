@@ -61,7 +61,10 @@ std::optional<DomainFault> InputFault(const SystemData& d);
 // replaced: the sizing method and the pipe material follow the refrigerant,
 // a flag other than 0 is true. Results with a pipe size outside the sizes
 // (0 to kLargestPipeSize, or PIPE_SIZE_NONE) are dropped; the results of
-// inputs that cannot be sized (InputFault) are out of date. The inputs keep
+// inputs that cannot be sized (InputFault) are out of date, and so are those
+// of a line sized without its riser inputs that holds riser elbows, unless a
+// size was picked (builds before this one sized such a line with them, so
+// its stored sizes may not be those of its entries now). The inputs keep
 // their values: the window shows them marked as outside their entries'
 // limits until the user corrects them, and nothing is sized before.
 void MakeUsable(SystemData& d);
