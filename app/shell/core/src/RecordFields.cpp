@@ -5,8 +5,12 @@
 namespace lnw::shell {
 namespace {
 
-#define LNW_NUMBER(expr) [](SystemData& d) -> float* { return &d.expr; }, nullptr
-#define LNW_COUNT(expr) nullptr, [](SystemData& d) -> std::int16_t* { return &d.expr; }
+#define LNW_NUMBER(expr)                                                                           \
+  [](SystemData& d) -> float* { return &d.expr; }, nullptr,                                        \
+      [](const SystemData& d) -> const float* { return &d.expr; }, nullptr
+#define LNW_COUNT(expr)                                                                            \
+  nullptr, [](SystemData& d) -> std::int16_t* { return &d.expr; }, nullptr,                        \
+      [](const SystemData& d) -> const std::int16_t* { return &d.expr; }
 
 // In the order of the Entry enumeration.
 const EntryField kEntries[kEntryCount] = {
@@ -119,22 +123,29 @@ int EntryLine(Entry e) {
 }
 
 float EntryValue(const SystemData& record, Entry e) {
-  // The table's fields are reached through a record they may change; this
-  // one is only read.
-  auto& d = const_cast<SystemData&>(record);
   const EntryField& field = FieldOf(e);
-  return field.number != nullptr ? *field.number(d) : static_cast<float>(*field.count(d));
+  return field.readNumber != nullptr ? *field.readNumber(record)
+                                     : static_cast<float>(*field.readCount(record));
 }
 
-std::int16_t& FittingCount(SystemData& record, int line, Fitting f) {
+namespace {
+
+// The fitting's field of a record to change or of one only read.
+template <class Record> auto& fittingField(Record& record, int line, Fitting f) {
   const FittingField& field = FieldOf(f);
   if (line == 2) return record.Liquid.*(field.liquid);
-  SysDataLine& l = line == 0 ? record.Suction : record.Discharge;
+  auto& l = line == 0 ? record.Suction : record.Discharge;
   return l.*(field.line);
 }
 
+} // namespace
+
+std::int16_t& FittingCount(SystemData& record, int line, Fitting f) {
+  return fittingField(record, line, f);
+}
+
 std::int16_t FittingCount(const SystemData& record, int line, Fitting f) {
-  return FittingCount(const_cast<SystemData&>(record), line, f);
+  return fittingField(record, line, f);
 }
 
 } // namespace lnw::shell

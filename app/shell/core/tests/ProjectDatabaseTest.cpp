@@ -81,12 +81,20 @@ TEST(RecordFields, EachEntryAndFittingIsTheColumnThatStoresIt) {
     EXPECT_EQ(stored[field], f.column) << f.control;
     EXPECT_TRUE(reached.insert(field).second) << f.control;
     EXPECT_EQ(f.count != nullptr, f.unit == UNIT_COUNT) << f.control;
+    // The field read is the field changed.
+    const SystemData& read = d;
+    const void* readField = f.readNumber != nullptr ? static_cast<const void*>(f.readNumber(read))
+                                                    : static_cast<const void*>(f.readCount(read));
+    EXPECT_EQ(readField, field) << f.control;
   }
   for (int line = 0; line < 3; ++line)
     for (int i = 0; i < kFittingCount; ++i) {
       const auto fitting = static_cast<Fitting>(i);
-      const void* field = &FittingCount(d, line, fitting);
+      std::int16_t& count = FittingCount(d, line, fitting);
+      const void* field = &count;
       EXPECT_EQ(stored[field], FieldOf(fitting).columns[static_cast<std::size_t>(line)]);
+      count = static_cast<std::int16_t>(line * 100 + i + 1);
+      EXPECT_EQ(FittingCount(static_cast<const SystemData&>(d), line, fitting), count);
       EXPECT_TRUE(reached.insert(field).second) << FieldOf(fitting).control << line;
     }
   // Every input of the record but its name, codes and flags.

@@ -92,13 +92,16 @@ constexpr bool IsRiserFitting(Fitting f) {
 }
 
 // An entry of the record: its control, its column, the unit of its value
-// (UNIT_COUNT for a whole number) and its field, a number or a count.
+// (UNIT_COUNT for a whole number) and its field, a number or a count, to
+// change and to read.
 struct EntryField {
   const char* control;
   const char* column;
   std::int32_t unit;
   float* (*number)(SystemData&);
   std::int16_t* (*count)(SystemData&);
+  const float* (*readNumber)(const SystemData&);
+  const std::int16_t* (*readCount)(const SystemData&);
 };
 const EntryField& FieldOf(Entry e);
 
