@@ -5,9 +5,7 @@
 #include "shell/EngineInputs.h"
 #include "shell/RecordFields.h"
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <string_view>
 
 namespace lnw::shell {
@@ -119,8 +117,13 @@ void keepFlag(std::int16_t& flag) {
   if (flag != kFalse16) flag = kTrue16;
 }
 
-bool sizeInDomain(std::int16_t v) {
-  return (v >= 0 && v <= kLargestPipeSize) || v == PIPE_SIZE_NONE;
+// Whether every pipe size of the record's results is one of the sizes
+// (0 to kLargestPipeSize) or none.
+bool sizesInDomain(const SystemData& d) {
+  for (int line = 0; line < 3; ++line)
+    for (const std::int16_t v : RecordSizes(d, line))
+      if ((v < 0 || v > kLargestPipeSize) && v != PIPE_SIZE_NONE) return false;
+  return true;
 }
 
 // Whether a line sized without its riser inputs (RiserInputsTaken) holds
@@ -176,12 +179,7 @@ void MakeUsable(SystemData& d) {
                              &s.nCalculateCharge, &d.Flags.nUserModified})
     keepFlag(*flag);
   if (d.Flags.nResultsDirty != 0.0f) d.Flags.nResultsDirty = -1.0f;
-  const std::int16_t sizes[] = {
-      d.SuctionRes.nHorizPipeSizeIdx,     d.SuctionRes.nVertAPipeSizeIdx,
-      d.SuctionRes.nVertBPipeSizeIdx,     d.DischargeRes.nHorizPipeSizeIdx,
-      d.DischargeRes.nVertAPipeSizeIdx,   d.DischargeRes.nVertBPipeSizeIdx,
-      d.LiquidRes.nLiquidHorizPipeSizeIdx};
-  if (!std::all_of(std::begin(sizes), std::end(sizes), sizeInDomain))
+  if (!sizesInDomain(d))
     project::ClearResults(d);
   else if (InputFault(d) || (d.Flags.nUserModified == kFalse16 && hiddenRiserInputsHeld(d)))
     d.Flags.nResultsDirty = -1.0f;
