@@ -22,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace lnw::suite::store {
@@ -717,6 +718,10 @@ void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileNa
                       const FileSteps& steps) {
   ProjectsLock lock(steps);
   const bool locked = lock.tryAcquire(projectsRoot);
+  // What is to be removed, with its lock (-1: a link), removed once the
+  // projects lock is let go: however many files of the user's a project
+  // being deleted holds, no other program waits for their removal.
+  std::vector<std::pair<QString, int>> doomed;
   const auto entries =
       QDir(projectsRoot)
           .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -738,7 +743,6 @@ void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileNa
         continue;
       }
     }
-    CloseFd release{held};
     // A project moved aside returns to its name when that name is free. A
     // name that did not fit whole after the prefix is completed from the
     // project's description, which names it whole.
@@ -753,10 +757,17 @@ void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileNa
     if (!home.isEmpty() && !fi.isSymLink() && ProjectServices::IsStoredProjectName(home) &&
         QFileInfo(QDir(fi.absoluteFilePath()).filePath(databaseFileName)).isFile()) {
       const QString target = QDir(projectsRoot).filePath(home);
-      if (!QFileInfo::exists(target) && moveFolder(fi.absoluteFilePath(), target, steps, nullptr))
+      if (!QFileInfo::exists(target) && moveFolder(fi.absoluteFilePath(), target, steps, nullptr)) {
+        unlockFolder(held);
         continue;
+      }
     }
-    removeTree(fi.absoluteFilePath(), steps);
+    doomed.emplace_back(fi.absoluteFilePath(), held);
+  }
+  lock.release();
+  for (const auto& [path, held] : doomed) {
+    removeTree(path, steps);
+    unlockFolder(held);
   }
 }
 

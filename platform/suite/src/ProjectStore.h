@@ -185,11 +185,11 @@ private:
 // a project moved aside is put back where its name is free, a recorded save
 // is completed (ProjectsLock), every other staging or trash folder is
 // removed. Nothing else is touched, and nothing that a running program holds
-// (lockFolder). A project is put back (or removed)
-// only under the projects lock, so that no name that another program found
-// free and is about to fill is taken meanwhile; a start waits for no other
-// program: while the lock is held, the projects moved aside stay for a
-// later start.
+// (lockFolder). A project is put back (or found to be removed) only under
+// the projects lock, so that no name that another program found free and is
+// about to fill is taken meanwhile; the removing follows once the lock is let
+// go, however many files it takes. A start waits for no other program:
+// while the lock is held, the projects moved aside stay for a later start.
 void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileName,
                       const FileSteps& steps);
 

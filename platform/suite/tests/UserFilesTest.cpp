@@ -81,6 +81,24 @@ TEST_F(Store, WhileOneProgramSavesAnotherProgramsSaveSucceeds) {
   EXPECT_EQ(lockedSteps[300], lockedSteps[0]);
 }
 
+// What a program sees at each of its file steps: whether it holds the
+// projects lock, and whether the folder it is to remove is still there.
+struct LockStep {
+  bool locked;
+  bool present;
+};
+
+// True when the folder was removed at one of the steps (present at the one
+// before, or before the first with presentBefore; gone at it) with the
+// projects lock let go.
+bool removedWithoutTheLock(const std::vector<LockStep>& steps, bool presentBefore) {
+  for (const LockStep& s : steps) {
+    if (presentBefore && !s.present) return !s.locked;
+    presentBefore = s.present;
+  }
+  return false;
+}
+
 // Rename over a project beside which the user keeps files of any number: the
 // projects lock is let go before the project replaced is removed, so that
 // no other program's save waits for the removal.
@@ -89,11 +107,7 @@ TEST_F(Store, RenameOverAProjectRemovesTheOneReplacedWithoutTheLock) {
   saveProject("Beta", 2);
   putUserFiles(QDir(projects()).filePath("Alpha"), 30);
   bool armed = false;
-  struct Step {
-    bool locked;   // the projects lock held
-    bool replaced; // the project replaced still there
-  };
-  std::vector<Step> steps;
+  std::vector<LockStep> steps;
   auto p = make([&] {
     if (armed)
       steps.push_back(
@@ -105,13 +119,29 @@ TEST_F(Store, RenameOverAProjectRemovesTheOneReplacedWithoutTheLock) {
   armed = true;
   ASSERT_EQ(p->ProjectProperties(), kDone) << dialogs->errors.join('\n').toStdString();
   armed = false;
-  std::size_t removed = 1;
-  while (removed < steps.size() && !(steps[removed - 1].replaced && !steps[removed].replaced))
-    ++removed;
-  ASSERT_LT(removed, steps.size());
-  EXPECT_FALSE(steps[removed].locked);
+  EXPECT_TRUE(removedWithoutTheLock(steps, false));
   EXPECT_EQ(everything(projects()), QStringList{"Alpha"});
   EXPECT_EQ(storedCapacity("Alpha"), 2.0);
+}
+
+// What an ended program left of a project it was deleting, or had moved
+// aside to rename another over it, with the user's files inside: a start
+// lets go of the projects lock before it removes it, as the program would
+// have.
+TEST_F(Store, AStartRemovesWhatAnEndedProgramLeftWithoutTheLock) {
+  for (const QString& left : {".trash-" + hex32(), ".aside-" + hex32() + "-Alpha"}) {
+    QDir(projects()).removeRecursively();
+    saveProject("Alpha", 1);
+    saveProject("Beta", 2);
+    const QString folder = QDir(projects()).filePath(left);
+    ASSERT_TRUE(QDir().rename(QDir(projects()).filePath("Beta"), folder));
+    putUserFiles(folder, 30);
+    std::vector<LockStep> steps;
+    make([&] { steps.push_back({projectsLockHeld(projects()), QFileInfo::exists(folder)}); });
+    EXPECT_TRUE(removedWithoutTheLock(steps, true)) << left.toStdString();
+    EXPECT_EQ(everything(projects()), QStringList{"Alpha"}) << left.toStdString();
+    EXPECT_EQ(storedCapacity("Alpha"), 1.0) << left.toStdString();
+  }
 }
 
 // What lies in a project folder that the program cannot read, list or write
