@@ -550,21 +550,17 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
     r.mode = static_cast<int>(st.st_mode & 07777);
   }
 
-  // The record, synced: from here on the save is done, whatever happens.
-  const QByteArray text = r.text();
-  const int fd =
-      ::openat(s, kSaveRecordFile, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  int e = fd < 0 ? errno : writeAll(fd, text.constData(), static_cast<std::size_t>(text.size()));
-  if (e == 0 && ::fsync(fd) != 0) e = errno;
-  if (fd >= 0 && ::close(fd) != 0 && e == 0) e = errno;
-  if (e == 0 && ::fsync(s) != 0) e = errno;
+  // The record, synced: from here on the save is done, whatever happens. It
+  // is there whole or not at all at any step of the save.
+  bool recorded = writeFileDurably(QDir(staged).filePath(kSaveRecordFile), r.text(), {}, error);
+  if (recorded && ::fsync(s) != 0)
+    recorded = fail(error, "Cannot write the folder " + staged + ": " + systemText(errno));
   step(steps);
-  if (e != 0) {
+  if (!recorded) {
     ::unlinkat(s, kSaveRecordFile, 0);
-    return fail(error,
-                "Cannot write " + QDir(staged).filePath(kSaveRecordFile) + ": " + systemText(e));
+    return false;
   }
-  e = carryOutSave(s, t, r, steps);
+  const int e = carryOutSave(s, t, r, steps);
   if (e != 0)
     return fail(error, "Cannot finish replacing the project's files in " + target + ": " +
                            systemText(e) + ". " + kFinishedLater);
