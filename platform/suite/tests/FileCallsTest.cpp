@@ -288,8 +288,9 @@ ino_t inodeOf(const QString& folder) {
 // folder as soon as it can be. Until then its project is neither opened nor
 // saved nor renamed, nor given another program's archive note: no program
 // reads it half replaced, and no later switch is recorded that the
-// unfinished one could be finished after. The program that saved it then
-// saves on as the project's last writer, asking nothing.
+// unfinished one could be finished after; a start meanwhile keeps it. The
+// program that saved it then saves on as the project's last writer, asking
+// nothing.
 TEST_F(Store, ASaveLeftUnfinishedIsFinishedBeforeAnyOther) {
   QString t1, t2;
   for (const char* refused : {"LNW50.MDB", "Project.ini"}) {
@@ -318,6 +319,7 @@ TEST_F(Store, ASaveLeftUnfinishedIsFinishedBeforeAnyOther) {
     for (int i = 1; i < 4; ++i)
       EXPECT_TRUE(dialogs->errors[i].contains("could not be finished"))
           << what << ": " << dialogs->errors[i].toStdString();
+    make(); // a start meanwhile keeps the switch that it cannot finish either
     EXPECT_EQ(everything(projects()).size(), 2) << what; // Alpha and the one switch
 
     g_refusedFolder = 0;
