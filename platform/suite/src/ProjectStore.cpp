@@ -1,6 +1,5 @@
 #include "ProjectStore.h"
 
-#include "ProjectDescription.h"
 #include "suite/ProjectServices.h"
 
 #include <QDir>
@@ -602,23 +601,12 @@ QString fitName(const QString& name, qsizetype maxChars, qsizetype maxBytes) {
   return name.left(cut);
 }
 
-namespace {
-
-// What the name of a project moved aside keeps of the project's name: the
-// whole name, or the beginning that fits, without the blanks it may end in
-// (still a name to put the project back under).
-QString asideHome(const QString& name) {
-  return fitName(name, -1, kMaxFileNameBytes - kAsidePrefixBytes).trimmed();
-}
-
-} // namespace
-
 QString asideName(const QString& target) {
   static_assert(ProjectServices::kMaxProjectNameBytes + kAsidePrefixBytes <= kMaxFileNameBytes,
                 "every project name fits whole in the name of a project moved aside");
-  const QString prefix = ".aside-" + QUuid::createUuid().toString(QUuid::Id128) + "-";
   return QDir(QFileInfo(target).absolutePath())
-      .filePath(prefix + asideHome(QFileInfo(target).fileName()));
+      .filePath(".aside-" + QUuid::createUuid().toString(QUuid::Id128) + "-" +
+                QFileInfo(target).fileName());
 }
 
 int lockFolder(const QString& folder) {
@@ -739,17 +727,7 @@ void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileNa
         continue;
       }
     }
-    // A project moved aside returns to its name when that name is free. A
-    // name that did not fit whole after the prefix is completed from the
-    // project's description, which names it whole.
-    if (!m.captured(QStringLiteral("aside")).isEmpty()) {
-      const QString described =
-          ProjectDescription::read(QDir(fi.absoluteFilePath()).filePath(ProjectFiles{}.description))
-              .name;
-      if (described != home && asideHome(described) == home &&
-          ProjectServices::IsStoredProjectName(described))
-        home = described;
-    }
+    // A project moved aside returns to its name when that name is free.
     if (!home.isEmpty() && !fi.isSymLink() && ProjectServices::IsStoredProjectName(home) &&
         QFileInfo(QDir(fi.absoluteFilePath()).filePath(databaseFileName)).isFile()) {
       const QString target = QDir(projectsRoot).filePath(home);

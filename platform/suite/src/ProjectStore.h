@@ -130,10 +130,8 @@ QString fitName(const QString& name, qsizetype maxChars, qsizetype maxBytes);
 
 // A hidden name beside target for the project of that name while it is moved
 // away (".aside-<32 hex digits>-<name>"): the next start puts it back when
-// its name is still free. A name too long to follow the prefix whole (only
-// names of earlier versions, which counted characters rather than bytes) is
-// cut to fit; the next start takes the whole name from the project's
-// description.
+// its name is still free. Every name the rule of project names allows
+// follows the prefix whole (ProjectServices::kMaxProjectNameBytes).
 inline constexpr qsizetype kAsidePrefixBytes = 40; // ".aside-" 32 hex digits "-"
 QString asideName(const QString& target);
 
