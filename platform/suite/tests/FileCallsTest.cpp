@@ -336,6 +336,36 @@ TEST_F(Store, ASaveLeftUnfinishedIsFinishedBeforeAnyOther) {
   }
 }
 
+// A save left unfinished in a project folder that its owner made read-only:
+// the program that finishes it gives the folder its mode back. The saving
+// program runs as a user other than root where the tests run as root.
+TEST_F(Store, ASaveLeftUnfinishedGivesAReadOnlyFolderItsModeBack) {
+  saveProject("Alpha", 1);
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  ASSERT_TRUE(giveToProgram(tmp.path()));
+  ASSERT_EQ(chmod(QFile::encodeName(alpha).constData(), 0555), 0);
+  const int code = runUnprivileged([&] {
+    auto p = make();
+    if (openedCapacity(*p, "Alpha") != 1.0) return 4;
+    g_refusedFolder = inodeOf(alpha);
+    g_refusedName = "Project.ini";
+    setCapacity(*p, 10);
+    QString t1, t2;
+    if (p->SaveProject(t1, t2) != kFailed) return 5;
+    g_refusedFolder = 0;
+    p.reset();
+    make(); // the next start finishes the save
+    return 3;
+  });
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(everything(projects()), QStringList{"Alpha"});
+  EXPECT_EQ(storedCapacity("Alpha"), 10.0);
+  struct stat st {};
+  ASSERT_EQ(stat(QFile::encodeName(alpha).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0555u);
+  chmod(QFile::encodeName(alpha).constData(), 0755); // removable again
+}
+
 // A save left unfinished goes into the very folder it was made for, never
 // into another that has taken its name: a project renamed over it is refused
 // meanwhile, and when the user moves the folders by hand (the project away,
