@@ -250,24 +250,29 @@ TEST_F(Store, AProjectIsNeverOpenedHalfReplaced) {
 // What would stop a save's switch once recorded is found before it is: a
 // folder where the project's description is to go, the project folder on a
 // file system of its own (mounted on it), where no file moves to from the
-// projects folder. The save fails, saying why, and leaves nothing to be
-// finished later: the project stays as it was.
+// projects folder, and another user's project folder that the program may
+// not write into (nor give a mode that would let it). The save fails,
+// saying why, and leaves nothing to be finished later: the project stays as
+// it was.
 TEST_F(Store, WhatWouldStopASwitchIsFoundBeforeItIsRecorded) {
   struct Case {
     const char* what;
     const char* reason;
-    std::function<bool(const QString& alpha)> beforeOpening;
-    std::function<bool(const QString& alpha)> afterOpening;
+    // Before the program starts, which then runs as a user other than root
+    // (the tests running as root).
+    std::function<bool(const QString& alpha)> othersFolder;
+    std::function<bool(const QString& alpha)> beforeOpening; // in the program
+    std::function<bool(const QString& alpha)> afterOpening;  // in the program
   };
   const std::vector<Case> cases = {
-      {"a folder named as the description", "it is a folder", nullptr,
+      {"a folder named as the description", "it is a folder", nullptr, nullptr,
        [&](const QString& alpha) {
          // The project seems changed: the user replaces it.
          dialogs->changed.push_back(SuiteDialogs::ChangedChoice::Replace);
          return QFile::remove(QDir(alpha).filePath("Project.ini")) &&
                 QDir(alpha).mkdir("Project.ini");
        }},
-      {"a file system of its own", "another file system",
+      {"a file system of its own", "another file system", nullptr,
        [&](const QString& alpha) {
          const QString kept = tmp.filePath("kept");
          bool ok = QDir().mkpath(kept);
@@ -279,6 +284,13 @@ TEST_F(Store, WhatWouldStopASwitchIsFoundBeforeItIsRecorded) {
          return ok;
        },
        nullptr},
+      {"another user's project folder", strerror(EACCES),
+       [&](const QString& alpha) {
+         return testsRunAsRoot() && giveToProgram(tmp.path()) &&
+                chown(QFile::encodeName(alpha).constData(), 0, 0) == 0 &&
+                chmod(QFile::encodeName(alpha).constData(), 0755) == 0;
+       },
+       nullptr, nullptr},
   };
   const QString alpha = QDir(projects()).filePath("Alpha");
   for (const Case& c : cases) {
@@ -286,7 +298,8 @@ TEST_F(Store, WhatWouldStopASwitchIsFoundBeforeItIsRecorded) {
     saveProject("Alpha", 1);
     // The child's exit code: 3 refused as it should be, 77 no such folder
     // to be had here.
-    const int code = runEnding([&] {
+    const auto run = c.othersFolder ? &runUnprivileged : &runEnding;
+    const int code = c.othersFolder && !c.othersFolder(alpha) ? 77 : run([&] {
       if (c.beforeOpening && !c.beforeOpening(alpha)) return 77;
       auto p = make();
       if (p->OpenProject("Alpha", "", false) != kDone) return 4;
