@@ -88,8 +88,9 @@ std::int32_t ProjectServices::NewProject() {
 
 ProjectServices::Placed ProjectServices::saveTo(const NamedTarget& target,
                                                 const QString& generation, QString* error) {
-  // The new project is written and synced beside the stored one, then put in
-  // its place in one rename.
+  // The new project is written and synced beside the stored one; then its
+  // files replace the stored project's, or, under a name still free, its
+  // folder takes the name in one rename.
   const ProjectDescription d{target.name, m_shortName, m_current->m_archiveInfo, generation};
   int stagedLock = -1;
   const QString staged = stageProject(m_current->m_folder, d, stagedLock, error);

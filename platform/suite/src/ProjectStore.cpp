@@ -1,6 +1,5 @@
 #include "ProjectStore.h"
 
-#include "ProjectDescription.h"
 #include "suite/ProjectServices.h"
 
 #include <QDir>
@@ -22,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace lnw::suite::store {
@@ -549,21 +549,17 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
     r.mode = static_cast<int>(st.st_mode & 07777);
   }
 
-  // The record, synced: from here on the save is done, whatever happens.
-  const QByteArray text = r.text();
-  const int fd =
-      ::openat(s, kSaveRecordFile, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  int e = fd < 0 ? errno : writeAll(fd, text.constData(), static_cast<std::size_t>(text.size()));
-  if (e == 0 && ::fsync(fd) != 0) e = errno;
-  if (fd >= 0 && ::close(fd) != 0 && e == 0) e = errno;
-  if (e == 0 && ::fsync(s) != 0) e = errno;
+  // The record, synced: from here on the save is done, whatever happens. It
+  // is there whole or not at all at any step of the save.
+  bool recorded = writeFileDurably(QDir(staged).filePath(kSaveRecordFile), r.text(), {}, error);
+  if (recorded && ::fsync(s) != 0)
+    recorded = fail(error, "Cannot write the folder " + staged + ": " + systemText(errno));
   step(steps);
-  if (e != 0) {
+  if (!recorded) {
     ::unlinkat(s, kSaveRecordFile, 0);
-    return fail(error,
-                "Cannot write " + QDir(staged).filePath(kSaveRecordFile) + ": " + systemText(e));
+    return false;
   }
-  e = carryOutSave(s, t, r, steps);
+  const int e = carryOutSave(s, t, r, steps);
   if (e != 0)
     return fail(error, "Cannot finish replacing the project's files in " + target + ": " +
                            systemText(e) + ". " + kFinishedLater);
@@ -605,23 +601,12 @@ QString fitName(const QString& name, qsizetype maxChars, qsizetype maxBytes) {
   return name.left(cut);
 }
 
-namespace {
-
-// What the name of a project moved aside keeps of the project's name: the
-// whole name, or the beginning that fits, without the blanks it may end in
-// (still a name to put the project back under).
-QString asideHome(const QString& name) {
-  return fitName(name, -1, kMaxFileNameBytes - kAsidePrefixBytes).trimmed();
-}
-
-} // namespace
-
 QString asideName(const QString& target) {
   static_assert(ProjectServices::kMaxProjectNameBytes + kAsidePrefixBytes <= kMaxFileNameBytes,
                 "every project name fits whole in the name of a project moved aside");
-  const QString prefix = ".aside-" + QUuid::createUuid().toString(QUuid::Id128) + "-";
   return QDir(QFileInfo(target).absolutePath())
-      .filePath(prefix + asideHome(QFileInfo(target).fileName()));
+      .filePath(".aside-" + QUuid::createUuid().toString(QUuid::Id128) + "-" +
+                QFileInfo(target).fileName());
 }
 
 int lockFolder(const QString& folder) {
@@ -717,6 +702,10 @@ void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileNa
                       const FileSteps& steps) {
   ProjectsLock lock(steps);
   const bool locked = lock.tryAcquire(projectsRoot);
+  // What is to be removed, with its lock (-1: a link), removed once the
+  // projects lock is let go: however many files of the user's a project
+  // being deleted holds, no other program waits for their removal.
+  std::vector<std::pair<QString, int>> doomed;
   const auto entries =
       QDir(projectsRoot)
           .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -738,25 +727,21 @@ void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileNa
         continue;
       }
     }
-    CloseFd release{held};
-    // A project moved aside returns to its name when that name is free. A
-    // name that did not fit whole after the prefix is completed from the
-    // project's description, which names it whole.
-    if (!m.captured(QStringLiteral("aside")).isEmpty()) {
-      const QString described =
-          ProjectDescription::read(QDir(fi.absoluteFilePath()).filePath(ProjectFiles{}.description))
-              .name;
-      if (described != home && asideHome(described) == home &&
-          ProjectServices::IsStoredProjectName(described))
-        home = described;
-    }
+    // A project moved aside returns to its name when that name is free.
     if (!home.isEmpty() && !fi.isSymLink() && ProjectServices::IsStoredProjectName(home) &&
         QFileInfo(QDir(fi.absoluteFilePath()).filePath(databaseFileName)).isFile()) {
       const QString target = QDir(projectsRoot).filePath(home);
-      if (!QFileInfo::exists(target) && moveFolder(fi.absoluteFilePath(), target, steps, nullptr))
+      if (!QFileInfo::exists(target) && moveFolder(fi.absoluteFilePath(), target, steps, nullptr)) {
+        unlockFolder(held);
         continue;
+      }
     }
-    removeTree(fi.absoluteFilePath(), steps);
+    doomed.emplace_back(fi.absoluteFilePath(), held);
+  }
+  lock.release();
+  for (const auto& [path, held] : doomed) {
+    removeTree(path, steps);
+    unlockFolder(held);
   }
 }
 

@@ -130,10 +130,8 @@ QString fitName(const QString& name, qsizetype maxChars, qsizetype maxBytes);
 
 // A hidden name beside target for the project of that name while it is moved
 // away (".aside-<32 hex digits>-<name>"): the next start puts it back when
-// its name is still free. A name too long to follow the prefix whole (only
-// names of earlier versions, which counted characters rather than bytes) is
-// cut to fit; the next start takes the whole name from the project's
-// description.
+// its name is still free. Every name the rule of project names allows
+// follows the prefix whole (ProjectServices::kMaxProjectNameBytes).
 inline constexpr qsizetype kAsidePrefixBytes = 40; // ".aside-" 32 hex digits "-"
 QString asideName(const QString& target);
 
@@ -185,11 +183,11 @@ private:
 // a project moved aside is put back where its name is free, a recorded save
 // is completed (ProjectsLock), every other staging or trash folder is
 // removed. Nothing else is touched, and nothing that a running program holds
-// (lockFolder). A project is put back (or removed)
-// only under the projects lock, so that no name that another program found
-// free and is about to fill is taken meanwhile; a start waits for no other
-// program: while the lock is held, the projects moved aside stay for a
-// later start.
+// (lockFolder). A project is put back (or found to be removed) only under
+// the projects lock, so that no name that another program found free and is
+// about to fill is taken meanwhile; the removing follows once the lock is let
+// go, however many files it takes. A start waits for no other program:
+// while the lock is held, the projects moved aside stay for a later start.
 void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileName,
                       const FileSteps& steps);
 

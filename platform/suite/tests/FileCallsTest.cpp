@@ -288,8 +288,9 @@ ino_t inodeOf(const QString& folder) {
 // folder as soon as it can be. Until then its project is neither opened nor
 // saved nor renamed, nor given another program's archive note: no program
 // reads it half replaced, and no later switch is recorded that the
-// unfinished one could be finished after. The program that saved it then
-// saves on as the project's last writer, asking nothing.
+// unfinished one could be finished after; a start meanwhile keeps it. The
+// program that saved it then saves on as the project's last writer, asking
+// nothing.
 TEST_F(Store, ASaveLeftUnfinishedIsFinishedBeforeAnyOther) {
   QString t1, t2;
   for (const char* refused : {"LNW50.MDB", "Project.ini"}) {
@@ -318,6 +319,7 @@ TEST_F(Store, ASaveLeftUnfinishedIsFinishedBeforeAnyOther) {
     for (int i = 1; i < 4; ++i)
       EXPECT_TRUE(dialogs->errors[i].contains("could not be finished"))
           << what << ": " << dialogs->errors[i].toStdString();
+    make(); // a start meanwhile keeps the switch that it cannot finish either
     EXPECT_EQ(everything(projects()).size(), 2) << what; // Alpha and the one switch
 
     g_refusedFolder = 0;
@@ -332,6 +334,36 @@ TEST_F(Store, ASaveLeftUnfinishedIsFinishedBeforeAnyOther) {
     EXPECT_TRUE(dialogs->questions.isEmpty()) << what;
     EXPECT_EQ(storedCapacity("Alpha"), 30.0) << what;
   }
+}
+
+// A save left unfinished in a project folder that its owner made read-only:
+// the program that finishes it gives the folder its mode back. The saving
+// program runs as a user other than root where the tests run as root.
+TEST_F(Store, ASaveLeftUnfinishedGivesAReadOnlyFolderItsModeBack) {
+  saveProject("Alpha", 1);
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  ASSERT_TRUE(giveToProgram(tmp.path()));
+  ASSERT_EQ(chmod(QFile::encodeName(alpha).constData(), 0555), 0);
+  const int code = runUnprivileged([&] {
+    auto p = make();
+    if (openedCapacity(*p, "Alpha") != 1.0) return 4;
+    g_refusedFolder = inodeOf(alpha);
+    g_refusedName = "Project.ini";
+    setCapacity(*p, 10);
+    QString t1, t2;
+    if (p->SaveProject(t1, t2) != kFailed) return 5;
+    g_refusedFolder = 0;
+    p.reset();
+    make(); // the next start finishes the save
+    return 3;
+  });
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(everything(projects()), QStringList{"Alpha"});
+  EXPECT_EQ(storedCapacity("Alpha"), 10.0);
+  struct stat st {};
+  ASSERT_EQ(stat(QFile::encodeName(alpha).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0555u);
+  chmod(QFile::encodeName(alpha).constData(), 0755); // removable again
 }
 
 // A save left unfinished goes into the very folder it was made for, never

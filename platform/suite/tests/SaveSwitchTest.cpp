@@ -1,7 +1,8 @@
 // A save's switch of a stored project's files: ended at any of its steps, or
 // with every write failing from any step on, and the start that completes
-// it ended in turn, beside files of the user's; and the project opened by
-// another program while a save runs.
+// it ended in turn, beside files of the user's; the project opened by
+// another program while a save runs; and what would stop a switch, found
+// before it is recorded.
 #include "FailingWrites.h"
 #include "StoreTestSupport.h"
 
@@ -9,9 +10,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace lnw::suite {
 namespace {
@@ -241,6 +245,78 @@ TEST_F(Store, AProjectIsNeverOpenedHalfReplaced) {
   }
   EXPECT_TRUE(finished);
   EXPECT_GT(waited, 2);
+}
+
+// What would stop a save's switch once recorded is found before it is: a
+// folder where the project's description is to go, the project folder on a
+// file system of its own (mounted on it), where no file moves to from the
+// projects folder, and another user's project folder that the program may
+// not write into (nor give a mode that would let it). The save fails,
+// saying why, and leaves nothing to be finished later: the project stays as
+// it was.
+TEST_F(Store, WhatWouldStopASwitchIsFoundBeforeItIsRecorded) {
+  struct Case {
+    const char* what;
+    const char* reason;
+    // Before the program starts, which then runs as a user other than root
+    // (the tests running as root).
+    std::function<bool(const QString& alpha)> othersFolder;
+    std::function<bool(const QString& alpha)> beforeOpening; // in the program
+    std::function<bool(const QString& alpha)> afterOpening;  // in the program
+  };
+  const std::vector<Case> cases = {
+      {"a folder named as the description", "it is a folder", nullptr, nullptr,
+       [&](const QString& alpha) {
+         // The project seems changed: the user replaces it.
+         dialogs->changed.push_back(SuiteDialogs::ChangedChoice::Replace);
+         return QFile::remove(QDir(alpha).filePath("Project.ini")) &&
+                QDir(alpha).mkdir("Project.ini");
+       }},
+      {"a file system of its own", "another file system", nullptr,
+       [&](const QString& alpha) {
+         const QString kept = tmp.filePath("kept");
+         bool ok = QDir().mkpath(kept);
+         for (const QString& f : kProjectFileNames)
+           ok = ok && QFile::copy(QDir(alpha).filePath(f), QDir(kept).filePath(f));
+         ok = ok && mountBareFileSystem(alpha);
+         for (const QString& f : kProjectFileNames)
+           ok = ok && QFile::copy(QDir(kept).filePath(f), QDir(alpha).filePath(f));
+         return ok;
+       },
+       nullptr},
+      {"another user's project folder", strerror(EACCES),
+       [&](const QString& alpha) {
+         return testsRunAsRoot() && giveToProgram(tmp.path()) &&
+                chown(QFile::encodeName(alpha).constData(), 0, 0) == 0 &&
+                chmod(QFile::encodeName(alpha).constData(), 0755) == 0;
+       },
+       nullptr, nullptr},
+  };
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  for (const Case& c : cases) {
+    QDir(projects()).removeRecursively();
+    saveProject("Alpha", 1);
+    // The child's exit code: 3 refused as it should be, 77 no such folder
+    // to be had here.
+    const auto run = c.othersFolder ? &runUnprivileged : &runEnding;
+    const int code = c.othersFolder && !c.othersFolder(alpha) ? 77 : run([&] {
+      if (c.beforeOpening && !c.beforeOpening(alpha)) return 77;
+      auto p = make();
+      if (p->OpenProject("Alpha", "", false) != kDone) return 4;
+      if (c.afterOpening && !c.afterOpening(alpha)) return 6;
+      setCapacity(*p, 10);
+      QString t1, t2;
+      if (p->SaveProject(t1, t2) != kFailed) return 5;
+      if (dialogs->errors.size() != 1 || !dialogs->errors[0].contains(c.reason)) return 7;
+      if (everything(projects()) != QStringList{"Alpha"}) return 8;
+      return storedCapacity("Alpha") == 1.0 ? 3 : 9;
+    });
+    if (code == 77) {
+      std::cout << c.what << ": cannot be had here\n";
+      continue;
+    }
+    EXPECT_EQ(code, 3) << c.what;
+  }
 }
 
 } // namespace

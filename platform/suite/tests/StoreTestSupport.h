@@ -19,7 +19,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -409,6 +411,28 @@ inline int runUnprivileged(const std::function<int()>& child) {
       return 99;
     return child();
   });
+}
+
+// In a child process: a mount namespace of the process's own (a user
+// namespace first where the process is not root), and a file system that
+// tells neither birth times nor file handles (ramfs) mounted on folder.
+// False when either cannot be had here.
+inline bool mountBareFileSystem(const QString& folder) {
+  const uid_t uid = geteuid();
+  const gid_t gid = getegid();
+  if (unshare(CLONE_NEWNS) != 0) {
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    auto put = [](const char* file, const QByteArray& text) {
+      QFile f(file);
+      return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+    };
+    if (!put("/proc/self/setgroups", "deny") ||
+        !put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+        !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+      return false;
+  }
+  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("ramfs", QFile::encodeName(folder).constData(), "ramfs", 0, nullptr) == 0;
 }
 
 } // namespace lnw::suite::test

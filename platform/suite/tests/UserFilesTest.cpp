@@ -4,8 +4,6 @@
 // folder.
 #include "StoreTestSupport.h"
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -81,6 +79,24 @@ TEST_F(Store, WhileOneProgramSavesAnotherProgramsSaveSucceeds) {
   EXPECT_EQ(lockedSteps[300], lockedSteps[0]);
 }
 
+// What a program sees at each of its file steps: whether it holds the
+// projects lock, and whether the folder it is to remove is still there.
+struct LockStep {
+  bool locked;
+  bool present;
+};
+
+// True when the folder was removed at one of the steps (present at the one
+// before, or before the first with presentBefore; gone at it) with the
+// projects lock let go.
+bool removedWithoutTheLock(const std::vector<LockStep>& steps, bool presentBefore) {
+  for (const LockStep& s : steps) {
+    if (presentBefore && !s.present) return !s.locked;
+    presentBefore = s.present;
+  }
+  return false;
+}
+
 // Rename over a project beside which the user keeps files of any number: the
 // projects lock is let go before the project replaced is removed, so that
 // no other program's save waits for the removal.
@@ -89,11 +105,7 @@ TEST_F(Store, RenameOverAProjectRemovesTheOneReplacedWithoutTheLock) {
   saveProject("Beta", 2);
   putUserFiles(QDir(projects()).filePath("Alpha"), 30);
   bool armed = false;
-  struct Step {
-    bool locked;   // the projects lock held
-    bool replaced; // the project replaced still there
-  };
-  std::vector<Step> steps;
+  std::vector<LockStep> steps;
   auto p = make([&] {
     if (armed)
       steps.push_back(
@@ -105,13 +117,29 @@ TEST_F(Store, RenameOverAProjectRemovesTheOneReplacedWithoutTheLock) {
   armed = true;
   ASSERT_EQ(p->ProjectProperties(), kDone) << dialogs->errors.join('\n').toStdString();
   armed = false;
-  std::size_t removed = 1;
-  while (removed < steps.size() && !(steps[removed - 1].replaced && !steps[removed].replaced))
-    ++removed;
-  ASSERT_LT(removed, steps.size());
-  EXPECT_FALSE(steps[removed].locked);
+  EXPECT_TRUE(removedWithoutTheLock(steps, false));
   EXPECT_EQ(everything(projects()), QStringList{"Alpha"});
   EXPECT_EQ(storedCapacity("Alpha"), 2.0);
+}
+
+// What an ended program left of a project it was deleting, or had moved
+// aside to rename another over it, with the user's files inside: a start
+// lets go of the projects lock before it removes it, as the program would
+// have.
+TEST_F(Store, AStartRemovesWhatAnEndedProgramLeftWithoutTheLock) {
+  for (const QString& left : {".trash-" + hex32(), ".aside-" + hex32() + "-Alpha"}) {
+    QDir(projects()).removeRecursively();
+    saveProject("Alpha", 1);
+    saveProject("Beta", 2);
+    const QString folder = QDir(projects()).filePath(left);
+    ASSERT_TRUE(QDir().rename(QDir(projects()).filePath("Beta"), folder));
+    putUserFiles(folder, 30);
+    std::vector<LockStep> steps;
+    make([&] { steps.push_back({projectsLockHeld(projects()), QFileInfo::exists(folder)}); });
+    EXPECT_TRUE(removedWithoutTheLock(steps, true)) << left.toStdString();
+    EXPECT_EQ(everything(projects()), QStringList{"Alpha"}) << left.toStdString();
+    EXPECT_EQ(storedCapacity("Alpha"), 1.0) << left.toStdString();
+  }
 }
 
 // What lies in a project folder that the program cannot read, list or write
@@ -271,28 +299,6 @@ TEST_F(Store, NoCopyOfAWorkingCopyPassesForIt) {
   make();
   EXPECT_FALSE(QFileInfo::exists(more[0]));
   EXPECT_EQ(everything(work()).size(), 5);
-}
-
-// In a child process: a mount namespace of the process's own (a user
-// namespace first where the process is not root), and a file system that
-// tells neither birth times nor file handles (ramfs) mounted on folder.
-// False when either cannot be had here.
-bool mountBareFileSystem(const QString& folder) {
-  const uid_t uid = geteuid();
-  const gid_t gid = getegid();
-  if (unshare(CLONE_NEWNS) != 0) {
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-    auto put = [](const char* file, const QByteArray& text) {
-      QFile f(file);
-      return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
-    };
-    if (!put("/proc/self/setgroups", "deny") ||
-        !put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
-        !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
-      return false;
-  }
-  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         mount("ramfs", QFile::encodeName(folder).constData(), "ramfs", 0, nullptr) == 0;
 }
 
 // A working copy on a file system that names a folder by its device and
