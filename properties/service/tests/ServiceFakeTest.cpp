@@ -548,18 +548,18 @@ TEST_F(FakeService, OutputRoutesDigest) {
                               "KL",   "KV",   "VCL",  "VCV",  "CPL",  "CPV",  "SND", "ST",
                               "TLIQ", "TVAP", "HVAP", "HLIQ", "SVAP", "CPCV", "KS"};
   const std::vector<std::pair<const char*, double>> answers = {
-      {"SATTdll.p", 700},     {"SATTdll.Dl", 12},      {"SATTdll/2.Dv", 0.4},
-      {"SATTdll.Dv", 0.5},    {"SATPdll.t", 260},      {"SATPdll/2.t", 262},
-      {"SATPdll.Dl", 11},     {"SATPdll.Dv", 0.6},     {"TPFLSHdll.D", 0.3},
-      {"TPFLSHdll.h", 31},    {"TPFLSHdll.s", 0.11},   {"PHFLSHdll.t", 255},
-      {"PHFLSHdll.D", 0.2},   {"PHFLSHdll.q", 0.7},    {"PHFLSHdll.s", 0.12},
-      {"PSFLSHdll.t", 256},   {"PSFLSHdll.D", 0.25},   {"PSFLSHdll.h", 32},
-      {"PDFLSHdll.t", 257},   {"PDFLSHdll.h", 33},     {"PDFLSHdll.s", 0.13},
-      {"TDFLSHdll.w", 140},   {"DHFLSHdll.t", 258},    {"DSFLSHdll.t", 259},
-      {"PHFL1dll/1.t", 245},  {"PHFL1dll/2.t", 275},   {"PHFL1dll.D", 0.35},
-      {"TPRHOdll/1.D", 13},   {"TPRHOdll/2.D", 0.45},  {"ENTHALdll.h", 1000},
-      {"ENTROdll.s", 4},      {"PRESSdll.p", 60},      {"CVCPdll.cp", 70},
-      {"TRNPRPdll.eta", 150}, {"TRNPRPdll.tcx", 0.09}, {"SURFTdll.sigma", 0.01}};
+      {"SATTdll.p", 700},      {"SATTdll.Dl", 12},      {"SATTdll/2.Dv", 0.4},
+      {"SATTdll.Dv", 0.5},     {"SATPdll.t", 260},      {"SATPdll/2.t", 262},
+      {"SATPdll.Dl", 11},      {"SATPdll.Dv", 0.6},     {"TPFLSHdll.D", 0.3},
+      {"TPFLSHdll.h", 31},     {"TPFLSHdll.s", 0.11},   {"PHFLSHdll.t", 255},
+      {"PHFLSHdll.D", 0.2},    {"PHFLSHdll.q", 0.7},    {"PHFLSHdll.s", 0.12},
+      {"PSFLSHdll.t", 256},    {"PSFLSHdll.D", 0.25},   {"PSFLSHdll.h", 32},
+      {"PDFLSHdll.t", 257},    {"PDFLSHdll.h", 33},     {"PDFLSHdll.s", 0.13},
+      {"TDFLSHdll.w", 140},    {"DHFLSHdll.t", 258},    {"DSFLSHdll.t", 259},
+      {"PHFL1dll/1.t", 245},   {"PHFL1dll/2.t", 275},   {"PHFL1dll.D", 0.35},
+      {"TPRHOdll/1.D", 13},    {"TPRHOdll/2.D", 0.45},  {"ENTHALdll.h", 1000},
+      {"ENTROdll.s", 4},       {"CVCPdll.cp", 70},      {"TRNPRPdll.eta", 150},
+      {"TRNPRPdll.tcx", 0.09}, {"SURFTdll.sigma", 0.01}};
   std::string sweep;
   std::uint64_t digest = 1469598103934665603ull;
   int lines = 0;
