@@ -655,6 +655,7 @@ TEST_F(FakeService, RangeChecksAndRefpropNumbers) {
       {"T", "P", 100, "H", 50, {{"PHFLSHdll.t", 0.6}}, 0}, // -458.59 F passes
       {"TS", "P", 100, "X", 0, {{"SATPdll.t", 0.1}}, 2022},
       {"P", "TS", 40, "H", 1, {{"SATTdll.p", 0}}, 2023},
+      {"P", "T", 40, "V", 0.5, {{"TDFLSHdll.p", 0}}, 2023},
       {"V", "T", 40, "P", 100, {{"TPFLSHdll.D", 0}}, 2026},
       {"V", "T", 40, "P", 100, {{"TPFLSHdll.D", -1}}, 2026},
       {"SPH", "T", 40, "P", 100, {{"SATPdll.t", 300}}, 2027},
@@ -692,8 +693,12 @@ TEST_F(FakeService, RangeChecksAndRefpropNumbers) {
 
 TEST_F(FakeService, ZeroVolumeAndGuessesReachRefprop) {
   setUp("fk");
-  calc("fk", "T", 40, "V", 0, "SND");
-  EXPECT_EQ(fake_input("TDFLSHdll.D"), 0);
+  for (const char* out : {"SND", "P", "H", "S"}) {
+    SCOPED_TRACE(out);
+    calc("fk", "T", 40, "V", 0.5, out);
+    calc("fk", "T", 40, "V", 0, out);
+    EXPECT_EQ(fake_input("TDFLSHdll.D"), 0);
+  }
   calc("fk", "P", 100, "V", 0, "T");
   EXPECT_EQ(fake_input("PDFLSHdll.D"), 0);
   calc("fk", "P", 100, "V", 0.5, "T"); // 0.5 ft3/lb of 100 g/mol: 0.3204 mol/L
