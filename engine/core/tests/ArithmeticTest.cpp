@@ -6,8 +6,6 @@
 #include "EngineTestSupport.h"
 #include "engine/RefrigerantCatalogue.h"
 
-#include <sstream>
-
 using namespace lnw::engine;
 using namespace lnw::engine::test;
 
@@ -173,24 +171,6 @@ TEST(Arithmetic, RatingASizeTheLineDoesNotOffer) {
   }
 }
 
-namespace {
-
-std::string describe(const CInputs& i, const COutputs& o) {
-  std::ostringstream s;
-  s << "refrigerant " << i.RefrigerantType() << " method " << i.SizingMethod() << " line "
-    << i.LineType() << " load " << i.SystemCapacity() << " SST " << i.SaturatedSuctionTemp()
-    << " SCT " << i.SaturatedCondensingTemp() << " drop " << i.MaxPressureDrop() << " length "
-    << i.TotalLineLength() << " riser " << i.VerticalRiserLength() << " fall " << i.VerticalDrop()
-    << " minimum " << i.MLC_MinimumCapacity() << " at " << i.MLC_SatSuctionTemp() << " "
-    << i.MLC_SuctionSuperheat() << " " << i.MLC_LiquidTemperature() << " "
-    << i.MLC_SatCondensingTemp() << " " << i.MLC_GasDischargeSH() << " subcooling "
-    << i.SubCooling() << " double " << i.DoubleRiserType() << " sizes " << o.HorizontalPipeSize()
-    << " " << o.VerticalAPipeSize() << " " << o.VerticalBPipeSize();
-  return s.str();
-}
-
-} // namespace
-
 // Seeded random lines of every refrigerant, method and line type within the
 // entry limits (the refrigerant's limits and the program's fields), with
 // temperatures often on or a hair beside a table column, where capacities
@@ -249,7 +229,7 @@ TEST(Arithmetic, SweepOfValidInputs) {
       } catch (const lnw::Error& e) {
         if (arithmeticFault(e.number()) && ++faults <= 10)
           ADD_FAILURE() << what << ": error " << e.number() << " " << e.source() << ": "
-                        << describe(i, *out);
+                        << describeLine(i, *out);
         return false;
       }
     };

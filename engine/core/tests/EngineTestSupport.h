@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -208,6 +209,21 @@ template <class F> void drawMinimumLoadConditions(CInputs& i, F&& temperature) {
   i.MLC_LiquidTemperature(temperature(LIMIT_MLC_LIQUID_TEMP));
   i.MLC_SatCondensingTemp(temperature(LIMIT_MLC_SCT));
   i.MLC_GasDischargeSH(temperature(LIMIT_MLC_DISCHARGE_SH));
+}
+
+// A line's inputs and the sizes in its output record, for a failure message.
+inline std::string describeLine(const CInputs& i, const COutputs& o) {
+  std::ostringstream s;
+  s << "refrigerant " << i.RefrigerantType() << " method " << i.SizingMethod() << " line "
+    << i.LineType() << " load " << i.SystemCapacity() << " SST " << i.SaturatedSuctionTemp()
+    << " SCT " << i.SaturatedCondensingTemp() << " drop " << i.MaxPressureDrop() << " length "
+    << i.TotalLineLength() << " riser " << i.VerticalRiserLength() << " fall " << i.VerticalDrop()
+    << " minimum " << i.MLC_MinimumCapacity() << " at " << i.MLC_SatSuctionTemp() << " "
+    << i.MLC_SuctionSuperheat() << " " << i.MLC_LiquidTemperature() << " "
+    << i.MLC_SatCondensingTemp() << " " << i.MLC_GasDischargeSH() << " subcooling "
+    << i.SubCooling() << " double " << i.DoubleRiserType() << " sizes " << o.HorizontalPipeSize()
+    << " " << o.VerticalAPipeSize() << " " << o.VerticalBPipeSize();
+  return s.str();
 }
 
 // Expects an engine error with a number and source.

@@ -5,6 +5,8 @@
 #include "EngineTestSupport.h"
 #include "engine/RefrigerantCatalogue.h"
 
+#include <array>
+#include <iterator>
 #include <sstream>
 
 using namespace lnw::engine;
@@ -13,10 +15,10 @@ using namespace lnw::engine::test;
 namespace {
 
 // The results that both drivers write, in the order of the output record.
-struct Drops {
-  float horizontal, riserA, riserB, horizontalPsi, riserAPsi, riserBPsi, total, totalPsi,
-      minimumCapacity, subcooling;
-};
+constexpr const char* kResultNames[] = {
+    "horizontal drop", "riser A drop", "riser B drop", "horizontal psi",   "riser A psi",
+    "riser B psi",     "total drop",   "total psi",    "minimum capacity", "subcooling"};
+using Drops = std::array<float, std::size(kResultNames)>;
 
 Drops dropsOf(const COutputs& o) {
   return {o.HorizontalPDropAsTemp(),     o.VerticalAPDropAsTemp(),     o.VerticalBPDropAsTemp(),
@@ -31,26 +33,11 @@ std::string rateAndCompare(CPipeSizing& sizing) {
   const COutputs sized = *sizing.clsOutputs();
   sizing.ReCalcPDrop();
   const Drops a = dropsOf(sized), b = dropsOf(*sizing.clsOutputs());
-  const char* names[] = {"horizontal drop",  "riser A drop", "riser B drop", "horizontal psi",
-                         "riser A psi",      "riser B psi",  "total drop",   "total psi",
-                         "minimum capacity", "subcooling"};
-  const float* x = &a.horizontal;
-  const float* y = &b.horizontal;
   std::ostringstream s;
-  for (int k = 0; k < 10; ++k)
-    if (x[k] != y[k]) s << names[k] << " sized " << x[k] << " rated " << y[k] << "; ";
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k]) s << kResultNames[k] << " sized " << a[k] << " rated " << b[k] << "; ";
   const COutputs& r = *sizing.clsOutputs();
   if (r.HorizontalPipeSize() != sized.HorizontalPipeSize()) s << "horizontal size changed; ";
-  return s.str();
-}
-
-std::string describe(const CInputs& i, const COutputs& o) {
-  std::ostringstream s;
-  s << "refrigerant " << i.RefrigerantType() << " method " << i.SizingMethod() << " line "
-    << i.LineType() << " load " << i.SystemCapacity() << " SST " << i.SaturatedSuctionTemp()
-    << " SCT " << i.SaturatedCondensingTemp() << " allowed " << i.MaxPressureDrop() << " length "
-    << i.TotalLineLength() << " riser " << i.VerticalRiserLength() << " sizes "
-    << o.HorizontalPipeSize() << " " << o.VerticalAPipeSize() << " " << o.VerticalBPipeSize();
   return s.str();
 }
 
@@ -133,7 +120,7 @@ TEST(SizingRating, EveryLineSizedRatesToItsSizedDrops) {
       continue; // no size carries the line: nothing to rate
     }
     ++sized[which];
-    const std::string sizedLine = describe(i, o);
+    const std::string sizedLine = describeLine(i, o);
     std::string difference;
     try {
       difference = rateAndCompare(sizing);

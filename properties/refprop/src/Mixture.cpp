@@ -384,8 +384,7 @@ bool Mixture::onBranch(double T, double D, const Composition& x, int kph) const 
     if (residualPart != nullptr) *residualPart = std::fabs(r.d) + std::fabs(r.dd);
     return 1.0 + 2.0 * r.d + r.dd > 0;
   };
-  if (kph == 1)
-    return risesBetween([&](double d) { return rises(d); }, D, std::max(D, liquidGuess(T, x)));
+  if (kph == 1) return risesBetween(rises, D, std::max(D, liquidGuess(T, x)));
   // Steps of 2 % that lengthen to 30 %.
   double d = D, step = 1.02;
   for (int k = 0; k < 2000; ++k, d /= step, step = std::min(1.3, 1.0 + 1.5 * (step - 1.0))) {

@@ -30,7 +30,6 @@ using I = std::int32_t;
   X(TPRHOdll)                                                                                      \
   X(ENTHALdll)                                                                                     \
   X(ENTROdll)                                                                                      \
-  X(PRESSdll)                                                                                      \
   X(CVCPdll)                                                                                       \
   X(TRNPRPdll)                                                                                     \
   X(SURFTdll)
@@ -156,13 +155,6 @@ double ENTROdll(double t, double D) {
   double s = 0;
   fn(&t, &D, session().x.data(), &s);
   return s;
-}
-
-double PRESSdll(double t, double D) {
-  auto fn = LNW_BOUND(PRESSdll);
-  double p = 0;
-  fn(&t, &D, session().x.data(), &p);
-  return p;
 }
 
 void CVCPdll(double t, double D) {

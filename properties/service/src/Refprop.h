@@ -21,7 +21,6 @@ void PHFL1dll(double p, double h, int kph); // -> t, D, ierr, herr
 void TPRHOdll(double t, double p, int kph, int kguess); // -> D, ierr, herr
 double ENTHALdll(double t, double D);                   // enthalpy, J/mol
 double ENTROdll(double t, double D);                    // entropy, J/(mol K)
-double PRESSdll(double t, double D);                    // pressure, kPa
 void CVCPdll(double t, double D);                       // -> cv, cp
 void TRNPRPdll(double t, double D);                     // -> eta, tcx, ierr, herr
 void SURFTdll(double t, double D);                      // -> sigma, ierr, herr

@@ -548,18 +548,18 @@ TEST_F(FakeService, OutputRoutesDigest) {
                               "KL",   "KV",   "VCL",  "VCV",  "CPL",  "CPV",  "SND", "ST",
                               "TLIQ", "TVAP", "HVAP", "HLIQ", "SVAP", "CPCV", "KS"};
   const std::vector<std::pair<const char*, double>> answers = {
-      {"SATTdll.p", 700},     {"SATTdll.Dl", 12},      {"SATTdll/2.Dv", 0.4},
-      {"SATTdll.Dv", 0.5},    {"SATPdll.t", 260},      {"SATPdll/2.t", 262},
-      {"SATPdll.Dl", 11},     {"SATPdll.Dv", 0.6},     {"TPFLSHdll.D", 0.3},
-      {"TPFLSHdll.h", 31},    {"TPFLSHdll.s", 0.11},   {"PHFLSHdll.t", 255},
-      {"PHFLSHdll.D", 0.2},   {"PHFLSHdll.q", 0.7},    {"PHFLSHdll.s", 0.12},
-      {"PSFLSHdll.t", 256},   {"PSFLSHdll.D", 0.25},   {"PSFLSHdll.h", 32},
-      {"PDFLSHdll.t", 257},   {"PDFLSHdll.h", 33},     {"PDFLSHdll.s", 0.13},
-      {"TDFLSHdll.w", 140},   {"DHFLSHdll.t", 258},    {"DSFLSHdll.t", 259},
-      {"PHFL1dll/1.t", 245},  {"PHFL1dll/2.t", 275},   {"PHFL1dll.D", 0.35},
-      {"TPRHOdll/1.D", 13},   {"TPRHOdll/2.D", 0.45},  {"ENTHALdll.h", 1000},
-      {"ENTROdll.s", 4},      {"PRESSdll.p", 60},      {"CVCPdll.cp", 70},
-      {"TRNPRPdll.eta", 150}, {"TRNPRPdll.tcx", 0.09}, {"SURFTdll.sigma", 0.01}};
+      {"SATTdll.p", 700},      {"SATTdll.Dl", 12},      {"SATTdll/2.Dv", 0.4},
+      {"SATTdll.Dv", 0.5},     {"SATPdll.t", 260},      {"SATPdll/2.t", 262},
+      {"SATPdll.Dl", 11},      {"SATPdll.Dv", 0.6},     {"TPFLSHdll.D", 0.3},
+      {"TPFLSHdll.h", 31},     {"TPFLSHdll.s", 0.11},   {"PHFLSHdll.t", 255},
+      {"PHFLSHdll.D", 0.2},    {"PHFLSHdll.q", 0.7},    {"PHFLSHdll.s", 0.12},
+      {"PSFLSHdll.t", 256},    {"PSFLSHdll.D", 0.25},   {"PSFLSHdll.h", 32},
+      {"PDFLSHdll.t", 257},    {"PDFLSHdll.h", 33},     {"PDFLSHdll.s", 0.13},
+      {"TDFLSHdll.w", 140},    {"DHFLSHdll.t", 258},    {"DSFLSHdll.t", 259},
+      {"PHFL1dll/1.t", 245},   {"PHFL1dll/2.t", 275},   {"PHFL1dll.D", 0.35},
+      {"TPRHOdll/1.D", 13},    {"TPRHOdll/2.D", 0.45},  {"ENTHALdll.h", 1000},
+      {"ENTROdll.s", 4},       {"CVCPdll.cp", 70},      {"TRNPRPdll.eta", 150},
+      {"TRNPRPdll.tcx", 0.09}, {"SURFTdll.sigma", 0.01}};
   std::string sweep;
   std::uint64_t digest = 1469598103934665603ull;
   int lines = 0;
@@ -655,6 +655,7 @@ TEST_F(FakeService, RangeChecksAndRefpropNumbers) {
       {"T", "P", 100, "H", 50, {{"PHFLSHdll.t", 0.6}}, 0}, // -458.59 F passes
       {"TS", "P", 100, "X", 0, {{"SATPdll.t", 0.1}}, 2022},
       {"P", "TS", 40, "H", 1, {{"SATTdll.p", 0}}, 2023},
+      {"P", "T", 40, "V", 0.5, {{"TDFLSHdll.p", 0}}, 2023},
       {"V", "T", 40, "P", 100, {{"TPFLSHdll.D", 0}}, 2026},
       {"V", "T", 40, "P", 100, {{"TPFLSHdll.D", -1}}, 2026},
       {"SPH", "T", 40, "P", 100, {{"SATPdll.t", 300}}, 2027},
@@ -692,8 +693,12 @@ TEST_F(FakeService, RangeChecksAndRefpropNumbers) {
 
 TEST_F(FakeService, ZeroVolumeAndGuessesReachRefprop) {
   setUp("fk");
-  calc("fk", "T", 40, "V", 0, "SND");
-  EXPECT_EQ(fake_input("TDFLSHdll.D"), 0);
+  for (const char* out : {"SND", "P", "H", "S"}) {
+    SCOPED_TRACE(out);
+    calc("fk", "T", 40, "V", 0.5, out);
+    calc("fk", "T", 40, "V", 0, out);
+    EXPECT_EQ(fake_input("TDFLSHdll.D"), 0);
+  }
   calc("fk", "P", 100, "V", 0, "T");
   EXPECT_EQ(fake_input("PDFLSHdll.D"), 0);
   calc("fk", "P", 100, "V", 0.5, "T"); // 0.5 ft3/lb of 100 g/mol: 0.3204 mol/L
