@@ -986,8 +986,7 @@ double volumeOf(Precision pr, double t, double p) {
   return vapourVolume(n, t, p, formsOf(n).volume(n, t, p, pr), pr);
 }
 double pressureOf(Precision pr, double t, double v) {
-  const int n = currentNumber(pr);
-  return formsOf(n).pressure(n, t, v, pr);
+  return familyPressure(currentNumber(pr), t, v, pr);
 }
 double enthalpyOf(Precision pr, double t, double p, double v) {
   const int n = currentNumber(pr);

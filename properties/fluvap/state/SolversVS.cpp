@@ -7,6 +7,7 @@
 // with SUB finds where the enthalpy lines of the two meet (LinesSolver).
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "SolverCommon.h"
 
@@ -94,17 +95,28 @@ bool vapourPass(double& t, double ts, double y, F f, G g, const Loop& l, const s
   return true;
 }
 
-// A saturation temperature below ts where within turns from holding (below)
-// to not holding (above), found by bisection from -200 F, where it must
-// hold, to ts, where it does not; nothing when it does not hold at -200 F.
-template <class W> std::optional<double> highestWithin(double ts, W within) {
+// An outer loop on TS that ended on a vapour held at 600 F (done): a vapour
+// beyond 600 F, which may have a twin within range at a lower saturation
+// temperature. Once more, from the saturation temperature below ts where
+// within (the pass's vapour lies within 600 F) turns from holding to not
+// holding, found by bisection from -200 F, and below it, the loop's slot
+// fresh and restart() setting what the passes start from; done stays where
+// within does not hold at -200 F.
+template <class P, class W, class R>
+void onceMoreBelow600(bool& done, double& ts, W within, R restart, P pass, const Loop& first,
+                      const std::string& caller, int iprt, double& error, std::string& message) {
   double lo = -200.0, hi = ts;
-  if (!within(lo)) return std::nullopt;
+  if (!within(lo)) return;
   for (int i = 0; i < 40; ++i) {
     const double m = 0.5 * (lo + hi);
     (within(m) ? lo : hi) = m;
   }
-  return lo;
+  Loop below = first;
+  below.xhigh = lo;
+  resetIterSlotD(first.n);
+  ts = lo;
+  restart();
+  done = iteratePasses(ts, pass, below, caller, iprt, error, message);
 }
 
 // V or S (q; o the other) with a negative subcooling sc: a loop on TS whose
@@ -153,23 +165,17 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
   };
   bool done = iteratePasses(s.TS, pass, first, c.caller, c.iprt, c.error, c.message);
   if (done && vapour && capped) {
-    // The loop ended on a vapour held at 600 F: a vapour of this subcooling
-    // beyond 600 F, which may have a twin within range at a lower
-    // saturation temperature. Once more, below the saturation temperatures
-    // where the vapour of the subcooling's enthalpy lies above 600 F.
+    // The pass two-phase, or its vapour of the subcooling's enthalpy within 600 F.
     const auto within = [sc](double u) {
       const double h = HLX8(u) - cpLSub(u) * sc;
       return HGX8(u) > h || HSVX8(600.0, u) >= h;
     };
-    if (const std::optional<double> top = highestWithin(s.TS, within)) {
-      Loop below = first;
-      below.xhigh = *top;
-      resetIterSlotD(first.n);
-      s.TS = *top;
+    const auto restart = [&] {
       s.SPH = 0.0;
       capped = false;
-      done = iteratePasses(s.TS, pass, below, c.caller, c.iprt, c.error, c.message);
-    }
+    };
+    onceMoreBelow600(done, s.TS, within, restart, pass, first, c.caller, c.iprt, c.error,
+                     c.message);
   }
   if (!done) return;
   if (!vapour) {
@@ -520,21 +526,14 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   // held at 600 F.
   const auto none = [&] { return !done || !messageBlank(message) || (vapour && capped); };
   if (done && vapour && capped) {
-    // A vapour of this volume and entropy beyond 600 F, which may have a
-    // twin within range at a lower saturation temperature: once more, below
-    // the saturation temperatures where the vapour of the given S lies above
-    // 600 F.
+    // The vapour of the given S within 600 F.
     const double given = s.S;
     const auto within = [given](double u) { return SSVX8(600.0, u) >= given; };
-    if (const std::optional<double> top = highestWithin(s.TS, within)) {
-      Loop below = first;
-      below.xhigh = *top;
-      resetIterSlotD(first.n);
-      s.TS = *top;
+    const auto restart = [&] {
       s.T = tl;
       capped = false;
-      done = iteratePasses(s.TS, pass, below, caller, iprt, error, message);
-    }
+    };
+    onceMoreBelow600(done, s.TS, within, restart, pass, first, caller, iprt, error, message);
   }
   if (none()) {
     // For a small superheat the residual of the vapour passes has the sign

@@ -191,6 +191,31 @@ TEST_F(ShippedBlend, TwinStates) {
   EXPECT_EQ(stateOf("V", "SUB", at(vapour, kV), at(vapour, kSUB)), twin);
 }
 
+// A saturated liquid by its (negative) superheat and H or S, solved from the
+// solver's own start: the loop on TS meets at the bubble line the passes of
+// the liquid and of the two-phase states and does not converge there; the
+// saturation temperature of that bubble-point superheat is the state's.
+TEST_F(ShippedBlend, SaturatedLiquidBySuperheatWithEnthalpyOrEntropy) {
+  struct Case {
+    float ts;
+    int given; // kH or kS
+  };
+  for (const Case c : {Case{96.0f, kH}, Case{146.0f, kH}, Case{146.0f, kS}, Case{178.0f, kS}}) {
+    const State liquid = stateOf("TS", "X", c.ts, 0.0f);
+    ASSERT_TRUE(real(liquid)) << c.ts;
+    StateF s{};
+    s.SPH = at(liquid, kSPH);
+    (c.given == kH ? s.H : s.S) = at(liquid, c.given);
+    int istat = 0;
+    STATE_REF_MIX(s, "TEST", c.given, kSPH, 0, 0, istat);
+    const std::string what = "TS " + std::to_string(c.ts) + " by " + code(c.given);
+    EXPECT_NE(istat, 1) << what;
+    EXPECT_NEAR(s.TS, c.ts, 0.02f) << what;
+    EXPECT_EQ(s.T, s.TS) << what;
+    EXPECT_EQ(s.X, 0.0f) << what;
+  }
+}
+
 // Beyond its tables and after unrelated requests every answer is a state of
 // the tables that reads its givens back, or the request is refused
 // (-909.09); a state that exists is answered whatever request came before.

@@ -311,6 +311,12 @@ TEST(Correlations, VolumeIsTheVapourRootOfItsIsotherm) {
   const double t = 346.279312, p = DPSATX(t);
   EXPECT_NEAR(DSVXX(t, p), static_cast<double>(SVXX(static_cast<float>(t), static_cast<float>(p))),
               1e-5);
+  // R-123 at 339 F and 446.68 psia, 16 psia above its saturation pressure:
+  // neither volume iteration settles within its steps (the run stopped); the
+  // vapour's root.
+  select(14);
+  EXPECT_EQ(fixed(SVXX(339.0f, 446.683594f), 5), "0.06140");
+  EXPECT_EQ(fixed(DSVXX(339.0, 446.683594), 5), "0.06140");
 }
 
 TEST(Correlations, AmmoniaAboveCriticalHoldsTheCriticalPressure) {

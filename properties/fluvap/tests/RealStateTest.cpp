@@ -38,8 +38,8 @@ bool real(const State& s) {
 }
 
 using lnw::fluvap::test::answer;
+using lnw::fluvap::test::computedPures;
 using lnw::fluvap::test::Pure;
-std::vector<Pure> pures() { return lnw::fluvap::test::computedPures(); }
 
 } // namespace
 
@@ -49,7 +49,7 @@ std::vector<Pure> pures() { return lnw::fluvap::test::computedPures(); }
 // saturated liquid at TS with the subcooling dropped or a superheat of 1e28.
 TEST(RealStates, LargeSubcoolingIsTheLiquidOrRefused) {
   int liquids = 0;
-  for (const Pure& r : pures()) {
+  for (const Pure& r : computedPures()) {
     lnw::fluvap::test::select(r.number);
     for (const float ts : {-100.0f, 0.0f, 50.0f}) {
       const float p = static_cast<float>(lnw::fluvap::PSATX8(ts));
@@ -150,7 +150,7 @@ TEST(RealStates, SameRequestAfterOtherRequests) {
     return lo + (hi - lo) * static_cast<float>(static_cast<double>(rng()) / 4294967296.0);
   };
   int found = 0;
-  for (const Pure& r : pures()) {
+  for (const Pure& r : computedPures()) {
     lnw::fluvap::test::select(r.number);
     const double tc = static_cast<double>(lnw::fluvap::TCRITX(r.number));
     for (const double f : {0.1, 0.3, 0.5, 0.7, 0.85, 0.95}) {

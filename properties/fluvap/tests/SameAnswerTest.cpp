@@ -139,11 +139,8 @@ TEST_F(SameAnswer, WhateverTheRootFinderKeeps) {
 // refused, and found after a request near them.
 TEST_F(SameAnswer, VapourByVolumeAndEntropy) {
   int asked = 0;
-  for (int n = 1; n <= kPureCount; ++n) {
-    if (!coefficientsSupplied(n)) continue;
-    std::string name = pureName(n);
-    while (name.back() == ' ')
-      name.pop_back();
+  for (const test::Pure& r : test::computedPures()) {
+    const std::string& name = r.name;
     for (float ts = -140.0f; ts <= -40.0f; ts += 20.0f)
       for (float t = 300.0f; t <= 600.0f; t += 100.0f) {
         freshLibrary();
@@ -170,13 +167,8 @@ TEST_F(SameAnswer, AfterAnyRequestAsOnTheFirst) {
     float tsLow, tsHigh, tHigh;
   };
   std::vector<Fluid> fluids;
-  for (int n = 1; n <= kPureCount; ++n) {
-    if (!coefficientsSupplied(n)) continue;
-    std::string name = pureName(n);
-    while (name.back() == ' ')
-      name.pop_back();
-    fluids.push_back({name, -140.0f, TCRITX(n) - 1.0f, 590.0f});
-  }
+  for (const test::Pure& r : test::computedPures())
+    fluids.push_back({r.name, -140.0f, TCRITX(r.number) - 1.0f, 590.0f});
   // The shipped tables: saturation temperatures -95 to 180 F, vapour to
   // 380 F.
   fluids.push_back({"R407C", -90.0f, 175.0f, 375.0f});

@@ -590,3 +590,34 @@ TEST(SolverClamps, LiquidColderThanTheLiquidFormsIsNotClamped) {
     EXPECT_FLOAT_EQ(s.T, -250.0f) << c.i1 << c.i2;
   }
 }
+
+// An outer loop on TS that ends on a vapour held at 600 F (at that TS the
+// vapour of the pass's enthalpy or entropy lies beyond 600 F) gives no state:
+// the loop goes once more below the saturation temperatures where the vapour
+// would lie beyond 600 F, and finds there the vapour within range. On a first
+// request: vapours 430 F and 455 F above a dew point of -150 F
+// by SUB and S, R-152a's at 600 F, 580 F above its dew point, by V and S.
+TEST(PureSolversBeyond600F, ALoopEndingOnAVapourHeldThereGoesOnceMoreBelow) {
+  struct Case {
+    int n;
+    double ts, t;
+    PureSolver solver;
+    double StateD::*given;
+  };
+  const Case cases[] = {{1, -150.0, 280.0, DSR89, &StateD::SUB},
+                        {3, -150.0, 305.0, DSR89, &StateD::SUB},
+                        {18, 20.0, 600.0, DSR69, &StateD::V}};
+  for (const Case& c : cases) {
+    select(c.n);
+    int istat = 0;
+    const StateD ref = solveRef(c.n, DSR13, StateD{c.t, 0, PSATX8(c.ts)}, istat);
+    ASSERT_EQ(istat, 0);
+    StateD in{};
+    in.*c.given = ref.*c.given;
+    in.S = ref.S;
+    const StateD got = solveRef(c.n, c.solver, in, istat);
+    EXPECT_NE(istat, 1) << pureName(c.n);
+    EXPECT_NEAR(got.T, c.t, 0.1) << pureName(c.n);
+    EXPECT_NEAR(got.TS, c.ts, 0.1) << pureName(c.n);
+  }
+}
