@@ -55,10 +55,16 @@ bool CPipeSizing::BracketDescending(const FloatTable& axis, float value, std::in
   return withSource("Lindor.Bracket", [&] { return bracketIn(axis, value, false, lower, upper); });
 }
 
+namespace {
+// Two axis points closer than this are one: the interpolation takes the
+// first one's value.
+constexpr float kOnePoint = 0.0001f;
+} // namespace
+
 bool CPipeSizing::Interpolate(float x1, float x2, float x, float y1, float y2, float& y) {
   return withSource("Lindor.Interpolate", [&] {
     const float span = std::fabs(x1 - x2);
-    if (span < 0.0001f) {
+    if (span < kOnePoint) {
       y = y1;
     } else {
       const float r = y1 + (y2 - y1) * (x - x1) / (x2 - x1);
@@ -75,7 +81,7 @@ CPipeSizing::Reading CPipeSizing::interpolateReading(float x1, float x2, float x
   Interpolate(x1, x2, x, r1.value, r2.value, r.value);
   // As Interpolate weighs them: over a span of (almost) nothing the first
   // value alone; otherwise each end, unless x lies on the other one.
-  const bool firstAlone = std::fabs(x1 - x2) < 0.0001f;
+  const bool firstAlone = std::fabs(x1 - x2) < kOnePoint;
   const bool firstWeighs = firstAlone || x != x2;
   const bool secondWeighs = !firstAlone && x != x1;
   r.covered = (!firstWeighs || r1.covered) && (!secondWeighs || r2.covered);
