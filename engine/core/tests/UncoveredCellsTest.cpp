@@ -45,44 +45,48 @@ struct KindCase {
   std::int32_t error;
 };
 
-void atCondensing(CInputs& i, float v) {
+// Where each case puts its point: at the value on the axis of its table.
+void atCondensingTemp(CInputs& i, float v) { i.SaturatedCondensingTemp(v); }
+void atLiquidTemp(CInputs& i, float v) { i.MLC_LiquidTemperature(v); }
+void atMinimumLoadSuctionTemp(CInputs& i, float v) { i.MLC_SatSuctionTemp(v); }
+void atAllowedDrop(CInputs& i, float v) { i.MaxPressureDrop(v); }
+void alongCondensing(CInputs& i, float v) {
   i.SaturatedSuctionTemp(40);
   i.SaturatedCondensingTemp(v);
 }
-void atSuction(CInputs& i, float v) {
+void alongSuction(CInputs& i, float v) {
   i.SaturatedSuctionTemp(v);
   i.SaturatedCondensingTemp(40);
 }
-void atBoth(CInputs& i, float v) {
+void alongBoth(CInputs& i, float v) {
   i.SaturatedSuctionTemp(v);
   i.SaturatedCondensingTemp(v);
 }
 
+using T = SizingTables;
 const KindCase kKinds[] = {
     {"handbook suction capacity", CORR_CAPACITY, SIZING_ASHRAE, LINE_SUCTION, false,
-     &SizingTables::CondensingTempAxis, &SizingTables::SuctionCapacityCorr,
-     [](CInputs& i, float v) { i.SaturatedCondensingTemp(v); }, 1.3f, ERR_CORR_FACTOR_KIND0},
+     &T::CondensingTempAxis, &T::SuctionCapacityCorr, atCondensingTemp, 1.3f,
+     ERR_CORR_FACTOR_KIND0},
     {"handbook discharge capacity", CORR_CAPACITY, SIZING_ASHRAE, LINE_DISCHARGE, false,
-     &SizingTables::CondensingTempAxis, &SizingTables::DischargeCapacityCorr,
-     [](CInputs& i, float v) { i.SaturatedCondensingTemp(v); }, 1.3f, ERR_CORR_FACTOR_KIND0},
+     &T::CondensingTempAxis, &T::DischargeCapacityCorr, atCondensingTemp, 1.3f,
+     ERR_CORR_FACTOR_KIND0},
     {"fitted suction minimum capacity", CORR_MIN_CAPACITY, SIZING_FIT, LINE_SUCTION, false,
-     &SizingTables::LiquidTempCorrAxis, &SizingTables::MinCapLiquidTempCorrFit,
-     [](CInputs& i, float v) { i.MLC_LiquidTemperature(v); }, 1.3f, ERR_CORR_FACTOR_RANGE},
-    {"handbook suction minimum capacity", CORR_MIN_CAPACITY, SIZING_ASHRAE, LINE_SUCTION, false,
-     &SizingTables::LiquidTempCorrAxis, &SizingTables::MinCapLiquidTempCorr,
-     [](CInputs& i, float v) { i.MLC_LiquidTemperature(v); }, 1.3f, ERR_CORR_FACTOR_RANGE},
-    {"discharge minimum capacity", CORR_MIN_CAPACITY, SIZING_FIT, LINE_DISCHARGE, false,
-     &SizingTables::SuctionTempCorrAxis, &SizingTables::MinCapSuctionTempCorr,
-     [](CInputs& i, float v) { i.MLC_SatSuctionTemp(v); }, 1.3f, ERR_CORR_FACTOR_RANGE},
-    {"length", CORR_LENGTH, SIZING_FIT, LINE_SUCTION, false, &SizingTables::DesignDeltaTAxis,
-     &SizingTables::LengthCorrFactors, [](CInputs& i, float v) { i.MaxPressureDrop(v); }, 1.3f,
+     &T::LiquidTempCorrAxis, &T::MinCapLiquidTempCorrFit, atLiquidTemp, 1.3f,
      ERR_CORR_FACTOR_RANGE},
+    {"handbook suction minimum capacity", CORR_MIN_CAPACITY, SIZING_ASHRAE, LINE_SUCTION, false,
+     &T::LiquidTempCorrAxis, &T::MinCapLiquidTempCorr, atLiquidTemp, 1.3f, ERR_CORR_FACTOR_RANGE},
+    {"discharge minimum capacity", CORR_MIN_CAPACITY, SIZING_FIT, LINE_DISCHARGE, false,
+     &T::SuctionTempCorrAxis, &T::MinCapSuctionTempCorr, atMinimumLoadSuctionTemp, 1.3f,
+     ERR_CORR_FACTOR_RANGE},
+    {"length", CORR_LENGTH, SIZING_FIT, LINE_SUCTION, false, &T::DesignDeltaTAxis,
+     &T::LengthCorrFactors, atAllowedDrop, 1.3f, ERR_CORR_FACTOR_RANGE},
     {"fitted suction load along condensing", CORR_CAPACITY_FIT, SIZING_FIT, LINE_SUCTION, true,
-     nullptr, &SizingTables::SuctionCapacityCorr, atCondensing, 1.34f, ERR_CORR_FACTOR_RANGE},
+     nullptr, &T::SuctionCapacityCorr, alongCondensing, 1.34f, ERR_CORR_FACTOR_RANGE},
     {"fitted discharge load along suction", CORR_CAPACITY_FIT, SIZING_FIT, LINE_DISCHARGE, true,
-     nullptr, &SizingTables::DischargeCapacityCorr, atSuction, 1.43f, ERR_CORR_FACTOR_RANGE},
+     nullptr, &T::DischargeCapacityCorr, alongSuction, 1.43f, ERR_CORR_FACTOR_RANGE},
     {"fitted liquid load along both", CORR_CAPACITY_FIT, SIZING_FIT, LINE_LIQUID, true, nullptr,
-     &SizingTables::LiquidCapacityCorr, atBoth, 1.33f, ERR_CORR_FACTOR_RANGE},
+     &T::LiquidCapacityCorr, alongBoth, 1.33f, ERR_CORR_FACTOR_RANGE},
 };
 
 } // namespace
