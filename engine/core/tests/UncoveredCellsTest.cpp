@@ -144,11 +144,11 @@ struct RoadCase {
 };
 
 // R-410a suction lines of 10 tons at -20 F: 2 5/8 in at 120 F condensing (a
-// covered cell); between 120 F and the uncovered 130 F the load correction
-// was drawn towards 0 and gave 2 1/8, 1 3/8, 1 1/8 and 1/2 in at 125, 128,
-// 129 and 130 F. R-22 liquid at -25/125 F: 1/2 in, at a real drop of some
-// 7 F. R-134a suction, 15 tons at -25 F: 4 1/8 in at 100 F (covered cells
-// at -30 and -20 F), 3 5/8 in at 105 F.
+// covered cell); between 120 F and the uncovered 130 F a load correction
+// drawn towards 0 would give 2 1/8, 1 3/8, 1 1/8 and 1/2 in at 125, 128, 129
+// and 130 F. R-22 liquid at -25/125 F: it would give 1/2 in, whose real drop
+// is some 7 F. R-134a suction, 15 tons at -25 F: 4 1/8 in at 100 F (covered
+// cells at -30 and -20 F); at 105 F it would give 3 5/8 in.
 const RoadCase kRoads[] = {
     {REFRIG_R410A, LINE_SUCTION, 10, -20, 120, Road::Size, 2.625f, false},
     {REFRIG_R410A, LINE_SUCTION, 10, -20, 125, Road::Size, 0, true},
