@@ -67,7 +67,7 @@ INSERT INTO Translations (ResourceID, EnglishText) VALUES
 (457, 'A pressure lies outside the range of the refrigerant property data.'),
 (458, 'The pipe size is not in the pipe size list.'),
 (459, 'A temperature lies outside the range of the capacity correction table.'),
-(460, 'A value lies outside the range of a capacity correction table.'),
+(460, 'A value lies outside the range of a capacity correction table, or the Sat. Suction and Sat. Condensing Temperatures lie at or beside a pair that the fitted curves do not cover (a low suction with a high condensing temperature).'),
 (461, 'The equivalent length of the fittings is not known for this pipe size.'),
 (462, 'A temperature or subcooling lies outside the range of the line capacity table.'),
 (463, 'A minimum-load temperature lies outside the range of the riser minimum capacity table.'),

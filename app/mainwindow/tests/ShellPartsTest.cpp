@@ -64,6 +64,17 @@ TEST_F(MainWindowTest, EngineErrorsShowTheirMessageAndHelpTopic) {
   EXPECT_TRUE(boxes.boxes()[0].text.endsWith(QStringLiteral("Method Name: CalcResults\r\n")));
 }
 
+// A correction refused beside a combination that the fitted curves do not
+// cover has its temperatures within their ranges: the message names them.
+TEST_F(MainWindowTest, TheCorrectionRangeMessageNamesTheUncoveredTemperatures) {
+  LoadErrorMessages(session);
+  ShowQuenErrorMessage(session, lnw::Error(32758, "Lindor.CalcPipeSizes"), "frmMain",
+                       "CalcSucResults", QStringLiteral("Sizing Suction Line"));
+  ASSERT_EQ(helpBoxes.size(), 1u);
+  for (const char* words : {"Sat. Suction", "Sat. Condensing", "do not cover"})
+    EXPECT_TRUE(helpBoxes[0].text.contains(QString::fromLatin1(words))) << words;
+}
+
 TEST_F(MainWindowTest, LimitsAndDefaultsFollowTheRefrigerant) {
   frmMain& w = Open();
   struct Case {

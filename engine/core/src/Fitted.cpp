@@ -41,6 +41,16 @@ void CPipeSizing::checkSubCooling() const {
   if (sc < low || sc > high) raise(ERR_TABLE_RANGE);
 }
 
+// The riser minimum capacity of a table row at a temperature bracketed by
+// lo and hi; 0, as where the row holds 0, when it is drawn towards a 0 (a
+// temperature without oil-return data).
+float CPipeSizing::minimumCapacityAt(const FloatTable& axis, const FloatTable& table, int row,
+                                     float temp, std::int16_t lo, std::int16_t hi) {
+  const Reading r = interpolateReading(axis(lo), axis(hi), temp, cellReading(table(row, lo)),
+                                       cellReading(table(row, hi)));
+  return r.covered ? r.value : 0.0f;
+}
+
 float CPipeSizing::GetTableCapacityFit(std::int16_t size, std::int16_t mode) const {
   return withSource("Lindor.GetTableCapacity", [&]() -> float {
     const CInputs& i = inputRecord();
@@ -89,10 +99,7 @@ float CPipeSizing::GetTableCapacityFit(std::int16_t size, std::int16_t mode) con
       }
       std::int16_t lo = 0, hi = 0;
       if (!Bracket(*axis, temp, lo, hi)) raise(ERR_TABLE_RANGE);
-      float capacity = 0.0f;
-      Interpolate((*axis)(lo), (*axis)(hi), temp, (*table)(size - 1, lo), (*table)(size - 1, hi),
-                  capacity);
-      return capacity;
+      return minimumCapacityAt(*axis, *table, size - 1, temp, lo, hi);
     }
     return 0.0f;
   });
@@ -171,9 +178,7 @@ void CPipeSizing::GetSingleRiserFit(std::int16_t horizontal, float minCapCorrect
           continue;
         // A size whose minimum capacity is 0 has no oil-return data: the walk
         // stops there (0 never exceeds the minimum load) and fails below.
-        float value = 0.0f;
-        Interpolate(axis(lo), axis(hi), temp, table(r, lo), table(r, hi), value);
-        k = value * minCapCorrection;
+        k = minimumCapacityAt(axis, table, r, temp, lo, hi) * minCapCorrection;
         if (!choose) {
           o.RequiredMinimumCapacity(k);
         } else if (k <= i.MLC_MinimumCapacity()) {

@@ -55,10 +55,16 @@ bool CPipeSizing::BracketDescending(const FloatTable& axis, float value, std::in
   return withSource("Lindor.Bracket", [&] { return bracketIn(axis, value, false, lower, upper); });
 }
 
+namespace {
+// Two axis points closer than this are one: the interpolation takes the
+// first one's value.
+constexpr float kOnePoint = 0.0001f;
+} // namespace
+
 bool CPipeSizing::Interpolate(float x1, float x2, float x, float y1, float y2, float& y) {
   return withSource("Lindor.Interpolate", [&] {
     const float span = std::fabs(x1 - x2);
-    if (span < 0.0001f) {
+    if (span < kOnePoint) {
       y = y1;
     } else {
       const float r = y1 + (y2 - y1) * (x - x1) / (x2 - x1);
@@ -69,108 +75,115 @@ bool CPipeSizing::Interpolate(float x1, float x2, float x, float y1, float y2, f
   });
 }
 
-namespace {
+CPipeSizing::Reading CPipeSizing::interpolateReading(float x1, float x2, float x, Reading r1,
+                                                     Reading r2) {
+  Reading r;
+  Interpolate(x1, x2, x, r1.value, r2.value, r.value);
+  // As Interpolate weighs them: over a span of (almost) nothing the first
+  // value alone; otherwise each end, unless x lies on the other one.
+  const bool firstAlone = std::fabs(x1 - x2) < kOnePoint;
+  const bool firstWeighs = firstAlone || x != x2;
+  const bool secondWeighs = !firstAlone && x != x1;
+  r.covered = (!firstWeighs || r1.covered) && (!secondWeighs || r2.covered);
+  return r;
+}
 
 // Reads a one-dimensional table on its axis at a value; false when the value
 // lies off the axis.
-bool lookUp(const FloatTable& axis, const FloatTable& table, float value, float& result,
-            bool (*bracket)(const FloatTable&, float, std::int16_t&, std::int16_t&),
-            bool (*interpolate)(float, float, float, float, float, float&)) {
+bool CPipeSizing::lookUp(const FloatTable& axis, const FloatTable& table, float value, Reading& r) {
   std::int16_t lo = 0;
   std::int16_t hi = 0;
-  if (!bracket(axis, value, lo, hi)) return false;
-  interpolate(axis(lo), axis(hi), value, table(lo), table(hi), result);
+  if (!Bracket(axis, value, lo, hi)) return false;
+  r = interpolateReading(axis(lo), axis(hi), value, cellReading(table(lo)), cellReading(table(hi)));
   return true;
 }
 
-} // namespace
-
+// A correction factor is refused where it is drawn towards a combination
+// that its table does not cover, as it is on such a combination itself: a
+// fitted load correction between a covered and an uncovered pair of suction
+// and condensing temperatures would shrink the load towards 0 and size the
+// line too small. A point on a covered cell still answers.
 float CPipeSizing::GetCorrFactor(std::int16_t kind) const {
   return withSource("Lindor.GetCorrFactor", [&]() -> float {
-    const CInputs& i = inputRecord();
-    const SizingTables& t = tables_;
-    float result = 1.0f;
-    float factor = 0.0f;
-    switch (kind) {
-    case CORR_CAPACITY: {
-      const FloatTable* table = nullptr;
-      if (i.LineType() == LINE_SUCTION) table = &t.SuctionCapacityCorr;
-      if (i.LineType() == LINE_DISCHARGE) table = &t.DischargeCapacityCorr;
-      if (table != nullptr) {
-        if (!lookUp(t.CondensingTempAxis, *table, i.SaturatedCondensingTemp(), factor, Bracket,
-                    Interpolate))
-          raise(ERR_CORR_FACTOR_KIND0);
+    const Reading r = correctionReading(kind);
+    if (!r.covered) raise(kind == CORR_CAPACITY ? ERR_CORR_FACTOR_KIND0 : ERR_CORR_FACTOR_RANGE);
+    return r.value;
+  });
+}
+
+// The correction factor of a kind with its coverage; a value off an axis is
+// raised.
+CPipeSizing::Reading CPipeSizing::correctionReading(std::int16_t kind) const {
+  const CInputs& i = inputRecord();
+  const SizingTables& t = tables_;
+  Reading factor{0.0f, true};
+  switch (kind) {
+  case CORR_CAPACITY: {
+    const FloatTable* table = nullptr;
+    if (i.LineType() == LINE_SUCTION) table = &t.SuctionCapacityCorr;
+    if (i.LineType() == LINE_DISCHARGE) table = &t.DischargeCapacityCorr;
+    if (table != nullptr) {
+      if (!lookUp(t.CondensingTempAxis, *table, i.SaturatedCondensingTemp(), factor))
+        raise(ERR_CORR_FACTOR_KIND0);
+    } else if (i.LineType() == LINE_LIQUID) {
+      factor.value = 1.0f;
+    }
+    return factor;
+  }
+  case CORR_MIN_CAPACITY:
+    if (!SizedWithRisers(i.RefrigerantType())) return {1.0f, true};
+    {
+      const bool knownMethod = i.SizingMethod() == SIZING_FIT || i.SizingMethod() == SIZING_ASHRAE;
+      if (i.LineType() == LINE_SUCTION && knownMethod) {
+        const FloatTable& table =
+            i.SizingMethod() == SIZING_ASHRAE ? t.MinCapLiquidTempCorr : t.MinCapLiquidTempCorrFit;
+        if (!lookUp(t.LiquidTempCorrAxis, table, i.MLC_LiquidTemperature(), factor))
+          raise(ERR_CORR_FACTOR_RANGE);
+      } else if (i.LineType() == LINE_DISCHARGE && knownMethod) {
+        if (!lookUp(t.SuctionTempCorrAxis, t.MinCapSuctionTempCorr, i.MLC_SatSuctionTemp(), factor))
+          raise(ERR_CORR_FACTOR_RANGE);
       } else if (i.LineType() == LINE_LIQUID) {
-        factor = 1.0f;
+        factor.value = 1.0f;
       }
-      result = factor;
-      break;
     }
-    case CORR_MIN_CAPACITY:
-      if (SizedWithRisers(i.RefrigerantType())) {
-        const bool knownMethod =
-            i.SizingMethod() == SIZING_FIT || i.SizingMethod() == SIZING_ASHRAE;
-        if (i.LineType() == LINE_SUCTION && knownMethod) {
-          const FloatTable& table = i.SizingMethod() == SIZING_ASHRAE ? t.MinCapLiquidTempCorr
-                                                                      : t.MinCapLiquidTempCorrFit;
-          if (!lookUp(t.LiquidTempCorrAxis, table, i.MLC_LiquidTemperature(), factor, Bracket,
-                      Interpolate))
-            raise(ERR_CORR_FACTOR_RANGE);
-        } else if (i.LineType() == LINE_DISCHARGE && knownMethod) {
-          if (!lookUp(t.SuctionTempCorrAxis, t.MinCapSuctionTempCorr, i.MLC_SatSuctionTemp(),
-                      factor, Bracket, Interpolate))
-            raise(ERR_CORR_FACTOR_RANGE);
-        } else if (i.LineType() == LINE_LIQUID) {
-          factor = 1.0f;
-        }
-        result = factor;
-      }
+    return factor;
+  case CORR_CAPACITY_FIT: {
+    std::int16_t cl = 0, cu = 0, sl = 0, su = 0;
+    const float sct = i.SaturatedCondensingTemp();
+    const float sst = i.SaturatedSuctionTemp();
+    if (!Bracket(t.CondensingTempAxis, sct, cl, cu) || !Bracket(t.FitSuctionTempAxis, sst, sl, su))
+      raise(ERR_CORR_FACTOR_RANGE);
+    const FloatTable* table = nullptr;
+    switch (i.LineType()) {
+    case LINE_SUCTION:
+      table = &t.SuctionCapacityCorr;
       break;
-    case CORR_CAPACITY_FIT: {
-      std::int16_t cl = 0, cu = 0, sl = 0, su = 0;
-      const float sct = i.SaturatedCondensingTemp();
-      const float sst = i.SaturatedSuctionTemp();
-      if (!Bracket(t.CondensingTempAxis, sct, cl, cu) ||
-          !Bracket(t.FitSuctionTempAxis, sst, sl, su))
-        raise(ERR_CORR_FACTOR_RANGE);
-      const FloatTable* table = nullptr;
-      switch (i.LineType()) {
-      case LINE_SUCTION:
-        table = &t.SuctionCapacityCorr;
-        break;
-      case LINE_DISCHARGE:
-        table = &t.DischargeCapacityCorr;
-        break;
-      case LINE_LIQUID:
-        table = &t.LiquidCapacityCorr;
-        break;
-      default:
-        break;
-      }
-      if (table != nullptr) {
-        float atLower = 0.0f;
-        float atUpper = 0.0f;
-        Interpolate(t.CondensingTempAxis(cl), t.CondensingTempAxis(cu), sct, (*table)(sl, cl),
-                    (*table)(sl, cu), atLower);
-        Interpolate(t.CondensingTempAxis(cl), t.CondensingTempAxis(cu), sct, (*table)(su, cl),
-                    (*table)(su, cu), atUpper);
-        Interpolate(t.FitSuctionTempAxis(sl), t.FitSuctionTempAxis(su), sst, atLower, atUpper,
-                    factor);
-      }
-      result = factor;
+    case LINE_DISCHARGE:
+      table = &t.DischargeCapacityCorr;
       break;
-    }
-    case CORR_LENGTH:
-      if (!lookUp(t.DesignDeltaTAxis, t.LengthCorrFactors, i.MaxPressureDrop(), factor, Bracket,
-                  Interpolate))
-        raise(ERR_CORR_FACTOR_RANGE);
-      result = factor;
+    case LINE_LIQUID:
+      table = &t.LiquidCapacityCorr;
       break;
     default:
-      break;
+      return factor;
     }
-    return result;
-  });
+    // Along the condensing axis in both suction rows, then between the rows.
+    const FloatTable& c = *table;
+    const FloatTable& ct = t.CondensingTempAxis;
+    const Reading atLower =
+        interpolateReading(ct(cl), ct(cu), sct, cellReading(c(sl, cl)), cellReading(c(sl, cu)));
+    const Reading atUpper =
+        interpolateReading(ct(cl), ct(cu), sct, cellReading(c(su, cl)), cellReading(c(su, cu)));
+    return interpolateReading(t.FitSuctionTempAxis(sl), t.FitSuctionTempAxis(su), sst, atLower,
+                              atUpper);
+  }
+  case CORR_LENGTH:
+    if (!lookUp(t.DesignDeltaTAxis, t.LengthCorrFactors, i.MaxPressureDrop(), factor))
+      raise(ERR_CORR_FACTOR_RANGE);
+    return factor;
+  default:
+    return {1.0f, true};
+  }
 }
 
 } // namespace lnw::engine

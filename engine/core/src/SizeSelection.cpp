@@ -84,8 +84,11 @@ bool CPipeSizing::ValidatePipeOD(std::int16_t nPipeOD, ePipeOrientation nPipeOri
     case SIZING_FIT:
       if (GetTableCapacityFit(size, 0) == 0.0f) return false;
       switch (nPipeOrientation) {
-      case HORIZONTAL_PIPE:
-        return GetCorrFactor(CORR_CAPACITY_FIT) != 0.0f;
+      case HORIZONTAL_PIPE: {
+        // No horizontal size for a load correction that the tables refuse.
+        const Reading load = correctionReading(CORR_CAPACITY_FIT);
+        return load.covered && load.value != 0.0f;
+      }
       case VERTICAL_PIPE:
         return GetTableCapacityFit(size, 1) != 0.0f;
       default:

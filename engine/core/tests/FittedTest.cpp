@@ -165,6 +165,41 @@ TEST_F(Fitted, SingleRiserRating) {
   EXPECT_EQ(s.Out().RequiredMinimumCapacity(), 3.0f);
 }
 
+// A riser minimum capacity drawn towards a 0 (a temperature without
+// oil-return data) reads 0, as the 0 itself does: the riser is neither
+// offered, rated nor chosen. On the covered point beside it, it answers.
+TEST_F(Fitted, RiserMinimumCapacityDrawnTowardsAnUncoveredCell) {
+  const struct {
+    std::int16_t line;
+    FloatTable SizingTables::*table;
+    int lastColumn;
+    void (*at)(CInputs&, float);
+    float covered, between;
+  } cases[] = {
+      {LINE_SUCTION, &SizingTables::MinCapSuctionTable, 4,
+       [](CInputs& i, float v) { i.MLC_SatSuctionTemp(v); }, 20, 30},
+      {LINE_DISCHARGE, &SizingTables::MinCapDischargeTable, 6,
+       [](CInputs& i, float v) { i.MLC_SatCondensingTemp(v); }, 130, 135},
+  };
+  s.In().MLC_MinimumCapacity(4.5f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    (s.Tables().*c.table)(3, c.lastColumn) = 0.0f; // 7/8 in at the axis's last point
+    s.In().LineType(c.line);
+    c.at(s.In(), c.between);
+    EXPECT_EQ(s.GetTableCapacityFit(4, 1), 0.0f);
+    std::int16_t riser = 4;
+    EXPECT_ENGINE_ERROR(s.GetSingleRiserFit(13, 1.0f, false, riser), ERR_NO_RISER_SOLUTION,
+                        "Lindor.GetSingleRiser");
+    EXPECT_ENGINE_ERROR(s.GetSingleRiserFit(13, 1.0f, true, riser), ERR_NO_RISER_SOLUTION,
+                        "Lindor.GetSingleRiser");
+    c.at(s.In(), c.covered);
+    EXPECT_EQ(s.GetTableCapacityFit(4, 1), 4.0f);
+    s.GetSingleRiserFit(13, 1.0f, true, riser);
+    EXPECT_EQ(riser, 4);
+  }
+}
+
 // Two risers of the same fits and equivalent lengths split the load in
 // halves: y is the allowable length of half the load.
 TEST_F(Fitted, DoubleRiserEqualSplit) {

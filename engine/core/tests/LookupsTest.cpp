@@ -167,12 +167,17 @@ TEST(GetCorrFactor, FittedLoadAndLengthCorrections) {
   s.In().SaturatedSuctionTemp(15);
   s.In().SaturatedCondensingTemp(105);
   EXPECT_FLOAT_EQ(s.GetCorrFactor(CORR_CAPACITY_FIT), 1.0f + 0.15f + 0.025f);
-  // The zero corner takes part in the interpolation: at (45, 145) the
-  // liquid table's corners are 1.46, 1.47 (40 F) and 1.56, 0 (50 F).
+  // At (45, 145) the liquid table's corners are 1.46, 1.47 (40 F) and 1.56
+  // and the uncovered 0 (50 F): the factor is refused. On the covered corner
+  // (50, 140) beside the 0 it answers.
   s.In().LineType(LINE_LIQUID);
   s.In().SaturatedSuctionTemp(45);
   s.In().SaturatedCondensingTemp(145);
-  EXPECT_NEAR(s.GetCorrFactor(CORR_CAPACITY_FIT), (1.465f + 0.78f) / 2.0f, 1e-6);
+  EXPECT_ENGINE_ERROR(s.GetCorrFactor(CORR_CAPACITY_FIT), ERR_CORR_FACTOR_RANGE,
+                      "Lindor.GetCorrFactor");
+  s.In().SaturatedSuctionTemp(50);
+  s.In().SaturatedCondensingTemp(140);
+  EXPECT_FLOAT_EQ(s.GetCorrFactor(CORR_CAPACITY_FIT), 1.56f);
   s.In().SaturatedSuctionTemp(51);
   EXPECT_ENGINE_ERROR(s.GetCorrFactor(CORR_CAPACITY_FIT), ERR_CORR_FACTOR_RANGE,
                       "Lindor.GetCorrFactor");

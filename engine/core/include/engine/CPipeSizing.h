@@ -125,6 +125,20 @@ private:
     float lengthCorrection = 1.0f;
     float requiredCapacity = 0.0f;
   };
+  // A value read between the cells of a table, and whether every cell that
+  // takes part in it with a weight above 0 is covered: a 0 in a correction
+  // or riser minimum-capacity table marks a combination that the table does
+  // not cover, and a value drawn towards it is no reading of the table.
+  struct Reading {
+    float value = 0.0f;
+    bool covered = true;
+  };
+  static Reading cellReading(float cell) { return {cell, cell != 0.0f}; }
+  static Reading interpolateReading(float x1, float x2, float x, Reading r1, Reading r2);
+  static bool lookUp(const FloatTable& axis, const FloatTable& table, float value, Reading& r);
+  Reading correctionReading(std::int16_t kind) const;
+  static float minimumCapacityAt(const FloatTable& axis, const FloatTable& table, int row,
+                                 float temp, std::int16_t lo, std::int16_t hi);
   LineSetup setUp(bool rating);
   float sectionDrop(const LineSetup& s, float length, std::int16_t size, float tableCapacity);
   void finishLine(const LineSetup& s, float horizontalLength, std::int16_t size,
