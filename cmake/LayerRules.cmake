@@ -109,7 +109,8 @@ function(_lnw_layer_folders out)
       cmake_path(NORMAL_PATH folder)
       string(REGEX REPLACE "(.)/$" "\\1" folder "${folder}")
       string(LENGTH "${folder}" length)
-      # Sorted by length, longest first: 10000 less the length, four digits.
+      # Sorted by length, longest first: 10000 less the length, four digits
+      # for any folder shorter than 9000 characters.
       math(EXPR key "10000 - ${length}")
       list(APPEND entries "${key}|${folder}|${layer}")
     endforeach()
