@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 
 namespace lnw::mainwindow::testing {
 namespace {
@@ -209,6 +210,43 @@ TEST_F(MainWindowTest, TabOnTheTabsGoesToThePagesFirstField) {
     const char* second[3] = {"uncSucTotLineLen", "uncDiscLineLen", "uncLiqLineLen"};
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(NameOf(QApplication::focusWidget()), QString::fromLatin1(second[tab]));
+  }
+}
+
+// Tab and Shift+Tab pass by a control of the chain that cannot take the
+// focus now (hidden, disabled or taking no Tab) and land on the next one
+// that can.
+TEST_F(MainWindowTest, TabPassesByAControlThatCannotTakeTheFocus) {
+  frmMain& w = Open();
+  w.resize(1600, 1000);
+  ASSERT_TRUE(ShowActive(w));
+  w.tabs()->setCurrentIndex(0);
+  QCoreApplication::processEvents();
+  QWidget* before = unc("uncSucEquivLen")->TextBox();
+  quUnitNum* passed = unc("uncSucPressDrop");
+  QWidget* after = unc("uncH90LongRadiusElbows_0")->TextBox();
+  const struct {
+    const char* state;
+    std::function<void(bool)> set;
+  } cases[] = {
+      {"hidden", [&](bool on) { passed->setVisible(!on); }},
+      {"disabled", [&](bool on) { passed->setEnabled(!on); }},
+      {"taking no Tab",
+       [&](bool on) { passed->TextBox()->setFocusPolicy(on ? Qt::NoFocus : Qt::StrongFocus); }},
+  };
+  for (const auto& c : cases) {
+    c.set(true);
+    before->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(NameOf(QApplication::focusWidget()).toStdString(), NameOf(after).toStdString())
+        << c.state;
+    after->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(after, Qt::Key_Backtab);
+    EXPECT_EQ(NameOf(QApplication::focusWidget()).toStdString(), NameOf(before).toStdString())
+        << c.state;
+    c.set(false);
   }
 }
 

@@ -915,7 +915,7 @@ TEST_F(FakePresenterTest, EntriesShowTheirMarkAndTheirLimits) {
                 .arg(FittingName(Fitting::LiftCheckValves, Line::Liquid)));
   view.noMaximum = true;
   EXPECT_EQ(presenter.EntryTip(view.DescribeEntry(EntryRef::Of(Entry::SucEquivLen))),
-            QStringLiteral("text 854 uncSucEquivLen text 851 0.0 ft <TOPIC_TEXT2>"));
+            QStringLiteral("text 854 uncSucEquivLen text 851 0.0 ft "));
   // Typed: marked while it cannot be used, plain once it can.
   view.shownStates.clear();
   presenter.EntryTyped(EntryRef::Of(Entry::SysCap));

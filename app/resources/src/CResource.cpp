@@ -469,9 +469,29 @@ QString CResource::SplitToken(QString& text, const QString& separator) {
 
 QString CResource::ReplaceTopicText(const QString& text, const QString& topic,
                                     const QString& topic2) {
-  QString out = text;
-  out.replace(QStringLiteral("<TOPIC_TEXT>"), topic);
-  if (!topic2.isEmpty()) out.replace(QStringLiteral("<TOPIC_TEXT2>"), topic2);
+  // One pass from the left: every placeholder gets its topic, an empty one
+  // too, and a topic put in is not searched again.
+  static const QString first = QStringLiteral("<TOPIC_TEXT>");
+  static const QString second = QStringLiteral("<TOPIC_TEXT2>");
+  QString out;
+  out.reserve(text.size() + topic.size() + topic2.size());
+  qsizetype from = 0;
+  while (from < text.size()) {
+    const qsizetype at = text.indexOf(QStringLiteral("<TOPIC_TEXT"), from);
+    if (at < 0) break;
+    out += QStringView(text).mid(from, at - from);
+    if (QStringView(text).mid(at).startsWith(first)) {
+      out += topic;
+      from = at + first.size();
+    } else if (QStringView(text).mid(at).startsWith(second)) {
+      out += topic2;
+      from = at + second.size();
+    } else {
+      out += QStringView(text).mid(at, 1);
+      from = at + 1;
+    }
+  }
+  out += QStringView(text).mid(from);
   return out;
 }
 

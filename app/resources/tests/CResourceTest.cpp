@@ -349,9 +349,37 @@ TEST(ResourceHelpers, PathsQuotesAndTokens) {
   text = "abc";
   EXPECT_EQ(CResource::SplitToken(text, ";"), "abc");
   EXPECT_EQ(text, "");
-  EXPECT_EQ(CResource::ReplaceTopicText("See <TOPIC_TEXT> and <TOPIC_TEXT2>.", "A", "B"),
-            "See A and B.");
-  EXPECT_EQ(CResource::ReplaceTopicText("<TOPIC_TEXT2>", "A"), "<TOPIC_TEXT2>");
+}
+
+// ReplaceTopicText is the one routine of the texts that fills placeholders:
+// every placeholder goes, whatever its topic (an empty one too), and a topic
+// put in is not searched again.
+TEST(ResourceHelpers, EveryTopicPlaceholderIsFilled) {
+  const struct {
+    const char* text;
+    const char* topic;
+    const char* topic2;
+    const char* filled;
+  } cases[] = {
+      {"See <TOPIC_TEXT> and <TOPIC_TEXT2>.", "A", "B", "See A and B."},
+      {"See <TOPIC_TEXT> and <TOPIC_TEXT2>.", "A", "", "See A and ."},
+      {"See <TOPIC_TEXT> and <TOPIC_TEXT2>.", "", "B", "See  and B."},
+      {"The systems \"<TOPIC_TEXT>\" and \"<TOPIC_TEXT2>\" have the same name.", "", "",
+       "The systems \"\" and \"\" have the same name."},
+      {"<TOPIC_TEXT2>", "A", "", ""},
+      {"<TOPIC_TEXT2><TOPIC_TEXT><TOPIC_TEXT2>", "A", "B", "BAB"},
+      {"<TOPIC_TEXT> <TOPIC_TEXT2>", "<TOPIC_TEXT2>", "B", "<TOPIC_TEXT2> B"},
+      {"<TOPIC_TEXT>", "<TOPIC_TEXT>", "", "<TOPIC_TEXT>"},
+      {"No topic.", "A", "B", "No topic."},
+      {"", "A", "B", ""},
+      {"<TOPIC_TEXT", "A", "", "<TOPIC_TEXT"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CResource::ReplaceTopicText(QString::fromUtf8(c.text), QString::fromUtf8(c.topic),
+                                          QString::fromUtf8(c.topic2))
+                  .toStdString(),
+              c.filled)
+        << c.text << " / " << c.topic << " / " << c.topic2;
 }
 
 // The English resource database of the build holds every text the program

@@ -118,7 +118,8 @@ public:
 
   // The part of text before the first separator; text keeps what follows it.
   static QString SplitToken(QString& text, const QString& separator);
-  // Replaces "<TOPIC_TEXT>" (and "<TOPIC_TEXT2>" when topic2 is not empty).
+  // Replaces every "<TOPIC_TEXT>" by topic and every "<TOPIC_TEXT2>" by
+  // topic2, by an empty text too; the topics put in are not searched again.
   static QString ReplaceTopicText(const QString& text, const QString& topic,
                                   const QString& topic2 = {});
 
