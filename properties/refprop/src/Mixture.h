@@ -52,7 +52,6 @@ public:
   double molarMass(const Composition& x) const override;
   SatPoint satT(double T, int kph, const Composition& x) const override;
   SatPoint satP(double p, int kph, const Composition& x) const override;
-  PhaseFlash flash(FlashInputs in, double a, double b, const Composition& x) const override;
   Flash phFlash1(double p, double h, int kph, const Composition& x) const override;
   double density(double T, double p, int kph, double guess, const Composition& x) const override;
   State state(double T, double D, const Composition& x) const override;
@@ -120,10 +119,14 @@ private:
   // ln K the fraction w of the way from the bubble point b's to the dew
   // point d's.
   void ratiosBetween(const Equilibrium& b, const Equilibrium& d, double w, double* lnK) const;
+  // The flashes; fresh: every split of the search started from the ratios
+  // between the bubble and dew points' instead of the last split's.
+  PhaseFlash solveFlash(FlashInputs in, double a, double b, const Composition& x,
+                        bool fresh) const override;
   PhaseFlash tpFlash(double T, double p, const Composition& z) const;
-  PhaseFlash pxFlash(double p, double target, int what, const Composition& z) const;
-  PhaseFlash tdFlash(double T, double D, const Composition& z) const;
-  PhaseFlash dxFlash(double D, double target, bool entropy, const Composition& z) const;
+  PhaseFlash pxFlash(double p, double target, int what, const Composition& z, bool fresh) const;
+  PhaseFlash tdFlash(double T, double D, const Composition& z, bool fresh) const;
+  PhaseFlash dxFlash(double D, double target, bool entropy, const Composition& z, bool fresh) const;
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
   PhaseFlash inRange(const PhaseFlash& r, const Composition& z) const;
   PhaseFlash mix(const Equilibrium& e, double beta, const Composition& z) const;

@@ -487,7 +487,8 @@ PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
   return single(T, D, q, z);
 }
 
-PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition& z) const {
+PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition& z,
+                            bool fresh) const {
   // what: 0 enthalpy, 1 entropy, 2 density (target D).
   const char* routine = what == 0 ? "PHFLSH" : what == 1 ? "PSFLSH" : "PDFLSH";
   checkP(p, z);
@@ -541,6 +542,7 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
   double beta = 0;
   Equilibrium e;
   auto split = [&](double T, bool verify = false) {
+    if (fresh) ratiosBetween(b, d, (T - b.T) / (d.T - b.T), lnK);
     try {
       e = twoPhase(T, p, z, lnK, beta, verify);
     } catch (const lnw::Error&) {
@@ -559,7 +561,7 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
   return mix(e, beta, z);
 }
 
-PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z) const {
+PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh) const {
   checkT(T, z);
   if (!std::isfinite(D) || D < 0) fail(kErrDensity, "TDFLSH", "density must not be negative");
   Equilibrium b, d;
@@ -582,6 +584,7 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z) const {
   double beta = 0;
   Equilibrium e;
   auto split = [&](double lp, bool verify = false) {
+    if (fresh) ratiosBetween(b, d, (std::log(b.p) - lp) / std::log(b.p / d.p), lnK);
     try {
       e = twoPhase(T, std::exp(lp), z, lnK, beta, verify);
     } catch (const lnw::Error&) {
@@ -596,13 +599,14 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z) const {
   return mix(e, beta, z);
 }
 
-PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composition& z) const {
+PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composition& z,
+                            bool fresh) const {
   const char* routine = entropy ? "DSFLSH" : "DHFLSH";
   if (!std::isfinite(D) || !(D > 0)) fail(kErrDensity, routine, "density must be positive");
   if (!std::isfinite(target)) fail(kErrInput, routine, "input is not a number");
   PhaseFlash last;
   auto f = [&](double T) {
-    last = tdFlash(T, D, z);
+    last = tdFlash(T, D, z, fresh);
     return (entropy ? last.f.s : last.f.h) - target;
   };
   const double lo = tLow(z) * (1.0 + 2 * kEdge), hi = tHigh(z) * (1.0 - 2 * kEdge);
@@ -611,7 +615,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   const double fb = f(hi);
   if (fb < 0) fail(kErrTempHigh, routine, "state lies above the upper temperature limit");
   const double T = risingRootFP(f, lo, hi, fa, fb, 1e-13);
-  return tdFlash(T, D, z);
+  return tdFlash(T, D, z, fresh);
 }
 
 // The state a density flash arrives at lies in the range of the equation: a
@@ -625,23 +629,24 @@ PhaseFlash Mixture::inRange(const PhaseFlash& r, const Composition& z) const {
   return r;
 }
 
-PhaseFlash Mixture::flash(FlashInputs in, double a, double b, const Composition& x) const {
+PhaseFlash Mixture::solveFlash(FlashInputs in, double a, double b, const Composition& x,
+                               bool fresh) const {
   const Composition z = normalised(x, "FLASH");
   switch (in) {
   case FlashInputs::TP:
     return tpFlash(a, b, z);
   case FlashInputs::PH:
-    return pxFlash(a, b, 0, z);
+    return pxFlash(a, b, 0, z, fresh);
   case FlashInputs::PS:
-    return pxFlash(a, b, 1, z);
+    return pxFlash(a, b, 1, z, fresh);
   case FlashInputs::PD:
-    return pxFlash(a, b, 2, z);
+    return pxFlash(a, b, 2, z, fresh);
   case FlashInputs::TD:
-    return inRange(tdFlash(a, b, z), z);
+    return inRange(tdFlash(a, b, z, fresh), z);
   case FlashInputs::DH:
-    return inRange(dxFlash(a, b, false, z), z);
+    return inRange(dxFlash(a, b, false, z, fresh), z);
   case FlashInputs::DS:
-    return inRange(dxFlash(a, b, true, z), z);
+    return inRange(dxFlash(a, b, true, z, fresh), z);
   }
   fail(kErrInput, "FLASH", "unknown flash");
 }

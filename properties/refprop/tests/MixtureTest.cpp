@@ -478,6 +478,121 @@ TEST(Mixture, FlashesGiveBackTheirState) {
   }
 }
 
+// The state a flash answers: its givens and its outputs together.
+struct Answer {
+  double T = 0, p = 0, D = 0, h = 0, s = 0;
+  std::int32_t ierr = -1;
+};
+enum class Givens { TP, PH, PS, PD, TD, DH, DS };
+
+Answer flashOf(Givens g, double a, double b, std::array<double, 20> z) {
+  Answer r;
+  double Dl, Dv, q, e, cv, cp, w;
+  std::array<double, 20> xl{}, xv{};
+  std::int32_t l = lnw::refprop::kErrLength;
+  char herr[lnw::refprop::kErrLength];
+  switch (g) {
+  case Givens::TP:
+    r.T = a, r.p = b;
+    TPFLSHdll(&r.T, &r.p, z.data(), &r.D, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.h, &r.s, &cv,
+              &cp, &w, &r.ierr, herr, &l);
+    break;
+  case Givens::PH:
+    r.p = a, r.h = b;
+    PHFLSHdll(&r.p, &r.h, z.data(), &r.T, &r.D, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.s, &cv,
+              &cp, &w, &r.ierr, herr, &l);
+    break;
+  case Givens::PS:
+    r.p = a, r.s = b;
+    PSFLSHdll(&r.p, &r.s, z.data(), &r.T, &r.D, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.h, &cv,
+              &cp, &w, &r.ierr, herr, &l);
+    break;
+  case Givens::PD:
+    r.p = a, r.D = b;
+    PDFLSHdll(&r.p, &r.D, z.data(), &r.T, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.h, &r.s, &cv,
+              &cp, &w, &r.ierr, herr, &l);
+    break;
+  case Givens::TD:
+    r.T = a, r.D = b;
+    TDFLSHdll(&r.T, &r.D, z.data(), &r.p, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.h, &r.s, &cv,
+              &cp, &w, &r.ierr, herr, &l);
+    break;
+  case Givens::DH:
+    r.D = a, r.h = b;
+    DHFLSHdll(&r.D, &r.h, z.data(), &r.T, &r.p, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.s, &cv,
+              &cp, &w, &r.ierr, herr, &l);
+    break;
+  case Givens::DS:
+    r.D = a, r.s = b;
+    DSFLSHdll(&r.D, &r.s, z.data(), &r.T, &r.p, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.h, &cv,
+              &cp, &w, &r.ierr, herr, &l);
+    break;
+  }
+  return r;
+}
+
+// Every flash answers the state of its givens or fails with its number: from
+// the states of (T, p) of the mixtures offered as blends, on their bubble
+// lines (a liquid a millionth above the bubble pressure and a percent
+// above), just below their dew lines and inside the two-phase region, at
+// 220 K and within 3 K of the end of their saturation curves, every other
+// pair of givens is flashed (the slow ones of a density with h or s on the
+// bubble line and in the middle of the region); an answer is the state it
+// came from: the temperature and pressure that the other properties fix.
+TEST(Mixture, EveryFlashAnswersTheStateOfItsGivens) {
+  int answered = 0, refused = 0, wrong = 0;
+  for (const Blend* blend : {&kR407C, &kR404A, &kR507A, &kR410A}) {
+    ASSERT_EQ(blend->setup(), 0);
+    const std::array<double, 20> z = blend->moles();
+    // The end of the saturation curves: the highest temperature with both a
+    // bubble and a dew point, to a fifth of a kelvin.
+    double lo = 330, hi = 380;
+    ASSERT_EQ(satT(lo, 1, z).ierr, 0);
+    while (hi - lo > 0.2) {
+      const double m = 0.5 * (lo + hi);
+      (satT(m, 1, z).ierr == 0 && satT(m, 2, z).ierr == 0 ? lo : hi) = m;
+    }
+    for (double T : {220.0, lo - 3, lo - 1.2}) {
+      const Sat b = satT(T, 1, z), d = satT(T, 2, z);
+      ASSERT_EQ(b.ierr, 0);
+      ASSERT_EQ(d.ierr, 0);
+      const double pressures[] = {
+          b.p * (1 + 1e-6),        d.p + 0.5 * (b.p - d.p), b.p * 1.01,
+          d.p + 0.1 * (b.p - d.p), d.p + 0.9 * (b.p - d.p), d.p * (1 - 1e-3)};
+      for (std::size_t k = 0; k < std::size(pressures); ++k) {
+        const double p = pressures[k];
+        const Answer ref = flashOf(Givens::TP, T, p, z);
+        ASSERT_EQ(ref.ierr, 0) << blend->name << " " << T << " K " << p << " kPa";
+        const struct {
+          Givens g;
+          double a, b;
+          const char* name;
+        } asks[] = {{Givens::PH, p, ref.h, "PH"},     {Givens::PS, p, ref.s, "PS"},
+                    {Givens::PD, p, ref.D, "PD"},     {Givens::TD, T, ref.D, "TD"},
+                    {Givens::DH, ref.D, ref.h, "DH"}, {Givens::DS, ref.D, ref.s, "DS"}};
+        for (const auto& ask : asks) {
+          if ((ask.g == Givens::DH || ask.g == Givens::DS) && k > 1) continue;
+          const Answer r = flashOf(ask.g, ask.a, ask.b, z);
+          if (r.ierr != 0) {
+            ++refused;
+            EXPECT_GT(r.ierr, 0);
+            continue;
+          }
+          ++answered;
+          if (std::fabs(r.T - T) > 1e-4 || std::fabs(r.p - p) > 1e-5 * p) {
+            if (++wrong <= 10)
+              ADD_FAILURE() << blend->name << " " << ask.name << "(" << ask.a << ", " << ask.b
+                            << ") of " << T << " K, " << p << " kPa answered " << r.T << " K, "
+                            << r.p << " kPa";
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(answered, 20 * refused);
+}
+
 // The reference state ASH of a mixture: h = s = 0 for its bubble-point
 // liquid at -40 C, as for the pseudo-pure blend.
 TEST(Mixture, ReferenceStateOfTheComposition) {
