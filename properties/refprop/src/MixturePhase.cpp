@@ -658,18 +658,27 @@ Flash Mixture::phFlash1(double p, double h, int kph, const Composition& x) const
   if (kph != 1 && kph != 2) fail(kErrInput, "PHFL1", "phase flag must be 1 or 2");
   const double goal = h - shift(z).h;
   double Ta = tLow(z), Tb = tHigh(z);
+  // The phase ends at its bubble (liquid) or dew point (vapour): beyond it
+  // lies no state of that phase, not the limit of the equation.
   Equilibrium e;
-  if (trySaturate(false, p, kph, z, e)) (kph == 1 ? Tb : Ta) = e.T;
+  const bool saturated = trySaturate(false, p, kph, z, e);
+  if (saturated) (kph == 1 ? Tb : Ta) = e.T;
   double Dg = 0;
   auto f = [&](double T) {
     Dg = root(T, p, z, kph, Dg, false);
     return rawState(T, Dg, z).h - goal;
   };
   const double fa = f(Ta);
-  if (fa > 0) fail(kErrTempLow, "PHFL1", "enthalpy below the lower limit of the phase");
+  if (fa > 0) {
+    if (saturated && kph == 2) failNoPhase(kph, p, h);
+    fail(kErrTempLow, "PHFL1", "enthalpy below the lower limit of the equation at p = " + num(p));
+  }
   Dg = 0;
   const double fb = f(Tb);
-  if (fb < 0) fail(kErrTempHigh, "PHFL1", "enthalpy above the upper limit of the phase");
+  if (fb < 0) {
+    if (saturated && kph == 1) failNoPhase(kph, p, h);
+    fail(kErrTempHigh, "PHFL1", "enthalpy above the upper limit of the equation at p = " + num(p));
+  }
   Dg = 0;
   const double T = risingRootFP(f, Ta, Tb, fa, fb, 1e-13);
   const double D = root(T, p, z, kph, 0);

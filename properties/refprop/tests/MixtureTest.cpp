@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -591,6 +592,66 @@ TEST(Mixture, EveryFlashAnswersTheStateOfItsGivens) {
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(answered, 20 * refused);
+}
+
+// The single-phase flash of (p, h) where its phase has no state: an enthalpy
+// inside the two-phase region, a liquid's in the vapour or a vapour's in the
+// liquid, and a liquid below the triple-point pressure, are refused as no
+// state of that phase (201), for a pure fluid, a pseudo-pure blend and a
+// mixture alike; the equation's limits (1 and 2) are those of enthalpies
+// beyond its range, and the phase's own enthalpies are answered.
+TEST(PhaseFlash, NoStateOfThePhaseIsNoLimitOfTheEquation) {
+  struct Fluid {
+    const char* name;
+    std::function<std::int32_t()> setup;
+    std::array<double, 20> z;
+  };
+  const Fluid fluids[] = {{"r22", [] { return setupPure("r22"); }, {}},
+                          {"r407c", [] { return setupPure("r407c"); }, {}},
+                          {"r410a mixture", [] { return kR410A.setup(); }, kR410A.moles()}};
+  // Where h lies: a fraction of the way from the saturated liquid's to the
+  // vapour's (or an absolute enthalpy, J/mol), the phase asked for and the
+  // number expected.
+  const struct Case {
+    double f;
+    bool absolute;
+    std::int32_t kph, ierr;
+  } cases[] = {{0.5, false, 1, 201},  {0.5, false, 2, 201}, {1.2, false, 1, 201},
+               {-0.2, false, 2, 201}, {-0.2, false, 1, 0},  {1.2, false, 2, 0},
+               {-1e6, true, 1, 1},    {1e7, true, 2, 2}};
+  for (const Fluid& fluid : fluids) {
+    ASSERT_EQ(fluid.setup(), 0);
+    std::array<double, 20> z = fluid.z;
+    double p = 500, Tb = satP(p, 1, z), Td = satP(p, 2, z);
+    ASSERT_GT(Tb, 0);
+    // The saturated liquid's and vapour's enthalpies at p.
+    double hl = 0, hv = 0, D = 0, T = 0;
+    std::int32_t kph = 1, kguess = 0, ierr = -1, l = lnw::refprop::kErrLength;
+    char herr[lnw::refprop::kErrLength];
+    TPRHOdll(&Tb, &p, z.data(), &kph, &kguess, &D, &ierr, herr, &l);
+    ENTHALdll(&Tb, &D, z.data(), &hl);
+    kph = 2;
+    TPRHOdll(&Td, &p, z.data(), &kph, &kguess, &D, &ierr, herr, &l);
+    ENTHALdll(&Td, &D, z.data(), &hv);
+    ASSERT_GT(hv, hl);
+    for (const Case& c : cases) {
+      double h = c.absolute ? c.f : hl + c.f * (hv - hl);
+      kph = c.kph;
+      PHFL1dll(&p, &h, z.data(), &kph, &T, &D, &ierr, herr, &l);
+      const std::string message(herr, static_cast<std::size_t>(l));
+      EXPECT_EQ(ierr, c.ierr) << fluid.name << " kph " << c.kph << " h " << h << ": " << message;
+      if (ierr == 201) {
+        EXPECT_EQ(message.find("limit"), std::string::npos) << message;
+      }
+    }
+    // Below the triple-point pressure there is no liquid.
+    if (fluid.z[0] == 0) {
+      double low = 1e-6, h = hv;
+      kph = 1;
+      PHFL1dll(&low, &h, z.data(), &kph, &T, &D, &ierr, herr, &l);
+      EXPECT_EQ(ierr, 201) << fluid.name;
+    }
+  }
 }
 
 // The reference state ASH of a mixture: h = s = 0 for its bubble-point

@@ -419,3 +419,34 @@ TEST(States, EveryRouteAnswersTheTwoPhaseStateOfItsGivens) {
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(checked, 150);
 }
+
+// The outputs of one phase at (P, H): inside the dome, or with H in the
+// other phase, there is no state of that phase, which the library's 201
+// says (not a temperature beyond a limit, 1 or 2); in their own phase they
+// are answered.
+TEST(States, NoPhaseOfAPressureAndEnthalpyIsRefusedAsSuch) {
+  const struct Case {
+    const char* fluid;
+    const char* out;
+    double f; // H a fraction of the way from the saturated liquid's to the vapour's
+    bool exists;
+  } cases[] = {
+      {"r22", "TLIQ", 0.5, false},          {"r22", "TVAP", 0.5, false},
+      {"r22", "SVAP", 0.5, false},          {"r22", "TLIQ", 1.2, false},
+      {"r22", "TVAP", -0.2, false},         {"r22", "TLIQ", -0.2, true},
+      {"r22", "TVAP", 1.2, true},           {"R32,1,R125,1", "TLIQ", 0.5, false},
+      {"R32,1,R125,1", "TVAP", 0.5, false}, {"R32,1,R125,1", "SVAP", -0.2, false},
+      {"R32,1,R125,1", "SVAP", 1.2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fluid) + " " + c.out + " " + std::to_string(c.f));
+    const Result hl = calc(c.fluid, "P", 100, "X", 0, "H"),
+                 hv = calc(c.fluid, "P", 100, "X", 1, "H");
+    ASSERT_TRUE(hl.ok && hv.ok);
+    const Result r = calc(c.fluid, "P", 100, "H", hl.value + c.f * (hv.value - hl.value), c.out);
+    EXPECT_EQ(r.ok, c.exists) << r.code;
+    if (!c.exists) {
+      EXPECT_EQ(r.code, 201);
+    }
+  }
+}
