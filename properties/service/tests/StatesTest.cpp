@@ -450,3 +450,22 @@ TEST(States, NoPhaseOfAPressureAndEnthalpyIsRefusedAsSuch) {
     }
   }
 }
+
+// Within a few kelvin of a mixture's critical point the state of (T, V) is
+// the one whose pressure and enthalpy the isotherm has there, read back by
+// the flash of (P, H): R-407C's composition at 181.757 F, where the search of
+// the pressure once ended on a jump of the two-phase split (635.2 psia and
+// 97.06 Btu/lb for 638.74 and 93.26).
+TEST(States, MixtureStateOfTemperatureAndVolumeCloseToTheCriticalPoint) {
+  const char* mixture = "R32,0.381109,R125,0.179558,R134A,0.439333";
+  const Result p = calc(mixture, "T", 181.757, "V", 0.029268, "P");
+  const Result h = calc(mixture, "T", 181.757, "V", 0.029268, "H");
+  ASSERT_TRUE(p.ok && h.ok) << p.code << " " << h.code;
+  EXPECT_NEAR(p.value, 638.74, 0.05);
+  EXPECT_NEAR(h.value, 93.26, 0.05);
+  const Result t = calc(mixture, "P", p.value, "H", h.value, "T");
+  const Result v = calc(mixture, "P", p.value, "H", h.value, "V");
+  ASSERT_TRUE(t.ok && v.ok) << t.code << " " << v.code;
+  EXPECT_NEAR(t.value, 181.757, 1e-3);
+  EXPECT_NEAR(v.value, 0.029268, 1e-5);
+}
