@@ -25,6 +25,38 @@ bool near(double value, double given, double scale) {
          std::fabs(value - given) <= kGivenTolerance * std::max(std::fabs(given), scale);
 }
 
+// The members of an answer that the two givens of a flash name, in order.
+struct Givens {
+  double Flash::*a;
+  double Flash::*b;
+};
+
+Givens givensOf(FlashInputs in) {
+  switch (in) {
+  case FlashInputs::TP:
+    return {&Flash::T, &Flash::p};
+  case FlashInputs::PH:
+    return {&Flash::p, &Flash::h};
+  case FlashInputs::PS:
+    return {&Flash::p, &Flash::s};
+  case FlashInputs::PD:
+    return {&Flash::p, &Flash::D};
+  case FlashInputs::TD:
+    return {&Flash::T, &Flash::D};
+  case FlashInputs::DH:
+    return {&Flash::D, &Flash::h};
+  case FlashInputs::DS:
+    return {&Flash::D, &Flash::s};
+  }
+  return {&Flash::T, &Flash::p};
+}
+
+// The member m of the answer f agrees with the given value.
+bool meets(const Flash& f, double Flash::*m, double given) {
+  const double scale = m == &Flash::h ? kGasConstant * f.T : m == &Flash::s ? kGasConstant : 0.0;
+  return near(f.*m, given, scale);
+}
+
 } // namespace
 
 bool meetsGivens(FlashInputs in, double a, double b, const Flash& f) {
@@ -33,24 +65,8 @@ bool meetsGivens(FlashInputs in, double a, double b, const Flash& f) {
   // into two of its own density and composition, which the equations of
   // equilibrium also solve, is no state of two phases.
   if (f.q >= 0 && f.q <= 1 && !(f.Dl - f.Dv > 1e-2 * f.Dl)) return false;
-  const double energy = kGasConstant * f.T;
-  switch (in) {
-  case FlashInputs::TP:
-    return near(f.T, a, 0) && near(f.p, b, 0);
-  case FlashInputs::PH:
-    return near(f.p, a, 0) && near(f.h, b, energy);
-  case FlashInputs::PS:
-    return near(f.p, a, 0) && near(f.s, b, kGasConstant);
-  case FlashInputs::PD:
-    return near(f.p, a, 0) && near(f.D, b, 0);
-  case FlashInputs::TD:
-    return near(f.T, a, 0) && near(f.D, b, 0);
-  case FlashInputs::DH:
-    return near(f.D, a, 0) && near(f.h, b, energy);
-  case FlashInputs::DS:
-    return near(f.D, a, 0) && near(f.s, b, kGasConstant);
-  }
-  return false;
+  const Givens g = givensOf(in);
+  return meets(f, g.a, a) && meets(f, g.b, b);
 }
 
 PhaseFlash Substance::flash(FlashInputs in, double a, double b, const Composition& x) const {
