@@ -130,6 +130,16 @@ private:
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
   PhaseFlash inRange(const PhaseFlash& r, const Composition& z) const;
   PhaseFlash mix(const Equilibrium& e, double beta, const Composition& z) const;
+  // Across a glide too narrow for a split (an azeotrope's, a hundred-millionth
+  // of its temperature and pressure and less: the ratios K all but 1, so
+  // that a split's vapour fraction hangs on the last digits of its
+  // fugacities) the two-phase state is the lever between the bubble point's
+  // liquid and the dew point's vapour, both of the bulk composition, as for a
+  // pure fluid: beta of the way from b to d.
+  static constexpr double kNarrowGlide = 1e-8;
+  static bool narrowGlide(const Equilibrium& b, const Equilibrium& d);
+  PhaseFlash acrossNarrowGlide(const Equilibrium& b, const Equilibrium& d, double beta,
+                               const Composition& z) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;

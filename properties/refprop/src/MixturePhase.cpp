@@ -401,6 +401,21 @@ PhaseFlash Mixture::mix(const Equilibrium& e, double beta, const Composition& z)
   return r;
 }
 
+bool Mixture::narrowGlide(const Equilibrium& b, const Equilibrium& d) {
+  return std::fabs(d.T - b.T) <= kNarrowGlide * b.T && std::fabs(b.p - d.p) <= kNarrowGlide * b.p;
+}
+
+PhaseFlash Mixture::acrossNarrowGlide(const Equilibrium& b, const Equilibrium& d, double beta,
+                                      const Composition& z) const {
+  Equilibrium e;
+  e.T = b.T + beta * (d.T - b.T);
+  e.p = b.p + beta * (d.p - b.p);
+  e.Dl = b.Dl;
+  e.Dv = d.Dv;
+  e.x = e.y = z;
+  return mix(e, beta, z);
+}
+
 Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z, double* lnK,
                                        double& beta, bool verify) const {
   // Successive substitution of the ratios K = phiL / phiV with the
@@ -535,6 +550,12 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
   const double vb = value(b.T, b.Dl, z), vd = value(d.T, d.Dv, z);
   if (goal <= vb) return onePhase(lo, std::max(lo, b.T), 1, kQualityLiquid);
   if (goal >= vd) return onePhase(std::min(hi, d.T), hi, 2, kQualityVapour);
+  if (narrowGlide(b, d)) {
+    // h and s mix linearly with the vapour fraction, the density's reciprocal.
+    const double beta =
+        what == 2 ? (1.0 / raw - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl) : (goal - vb) / (vd - vb);
+    return acrossNarrowGlide(b, d, beta, z);
+  }
   // Inside the two-phase region: the temperature between the bubble and dew
   // points whose split has the target.
   double lnK[kMaxComponents];
@@ -577,6 +598,8 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
   }
   if (D >= b.Dl) return single(T, D, kQualityLiquid, z);
   if (D <= d.Dv) return single(T, D, kQualityVapour, z);
+  if (narrowGlide(b, d))
+    return acrossNarrowGlide(b, d, (1.0 / D - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl), z);
   // The pressure between the dew and bubble pressures whose split has the
   // density D (the density rises with the pressure).
   double lnK[kMaxComponents];

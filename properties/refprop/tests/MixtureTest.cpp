@@ -590,8 +590,11 @@ TEST(Mixture, EveryFlashAnswersTheStateOfItsGivens) {
       }
     }
   }
+  // Every state of the sweep exists, and is answered: across R-507A's glide
+  // at 220 K, far below a millionth of a kelvin, too.
   EXPECT_EQ(wrong, 0);
-  EXPECT_GT(answered, 20 * refused);
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(answered, 336);
 }
 
 // The single-phase flash of (p, h) where its phase has no state: an enthalpy
