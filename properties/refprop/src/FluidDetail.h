@@ -33,6 +33,18 @@ inline std::string num(double v) {
   raise(code, routine, std::string("[") + routine + " error " + std::to_string(code) + "] " + what);
 }
 
+// A single-phase flash of (p, h) whose phase has no state there: a liquid
+// enthalpy above the saturated liquid's, a vapour enthalpy below the
+// saturated vapour's (inside the two-phase region or in the other phase), or
+// a liquid below the triple-point pressure. The equation's range holds it;
+// the phase does not.
+[[noreturn]] inline void failNoPhase(int kph, double p, double h) {
+  fail(kErrDensityRoot, "PHFL1",
+       std::string("no ") + (kph == 1 ? "liquid" : "vapour") + " at p = " + num(p) +
+           " kPa with h = " + num(h) + " J/mol: the state of that enthalpy is " +
+           (kph == 1 ? "two-phase or vapour" : "two-phase or liquid"));
+}
+
 // Newton's method inside a bracket falls back to bisection when the bracket
 // has not shrunk to a quarter within four steps.
 class BracketWatch {

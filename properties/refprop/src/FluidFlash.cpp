@@ -210,17 +210,23 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
   if (kph != 1 && kph != 2) fail(kErrInput, "PHFL1", "phase flag must be 1 or 2");
   double D = 0, T = 0;
   if (p < pTriple_) {
+    // Below the triple-point pressure only the vapour exists.
+    if (kph == 1) failNoPhase(kph, p, h);
     T = tempFromPh(p, h, false, tLow(), tHigh(), 2, D);
     return single(T, D, kQualityVapour);
   }
   if (p < pcSat_) {
+    // The phase ends at its saturated state: beyond it lies no state of
+    // that phase, not the limit of the equation.
     double Tb, Td;
-    satP(p, 1, Tb);
-    satP(p, 2, Td);
+    const Saturation b = satP(p, 1, Tb);
+    const Saturation d = satP(p, 2, Td);
     if (kph == 1) {
+      if (h > state(Tb, b.Dl).h) failNoPhase(kph, p, h);
       T = tempFromPh(p, h, false, tLow(), Tb, 1, D);
       return single(T, D, kQualityLiquid);
     }
+    if (h < state(Td, d.Dv).h) failNoPhase(kph, p, h);
     T = tempFromPh(p, h, false, Td, tHigh(), 2, D);
     return single(T, D, kQualityVapour);
   }

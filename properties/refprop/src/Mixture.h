@@ -52,7 +52,6 @@ public:
   double molarMass(const Composition& x) const override;
   SatPoint satT(double T, int kph, const Composition& x) const override;
   SatPoint satP(double p, int kph, const Composition& x) const override;
-  PhaseFlash flash(FlashInputs in, double a, double b, const Composition& x) const override;
   Flash phFlash1(double p, double h, int kph, const Composition& x) const override;
   double density(double T, double p, int kph, double guess, const Composition& x) const override;
   State state(double T, double D, const Composition& x) const override;
@@ -120,13 +119,27 @@ private:
   // ln K the fraction w of the way from the bubble point b's to the dew
   // point d's.
   void ratiosBetween(const Equilibrium& b, const Equilibrium& d, double w, double* lnK) const;
+  // The flashes; fresh: every split of the search started from the ratios
+  // between the bubble and dew points' instead of the last split's.
+  PhaseFlash solveFlash(FlashInputs in, double a, double b, const Composition& x,
+                        bool fresh) const override;
   PhaseFlash tpFlash(double T, double p, const Composition& z) const;
-  PhaseFlash pxFlash(double p, double target, int what, const Composition& z) const;
-  PhaseFlash tdFlash(double T, double D, const Composition& z) const;
-  PhaseFlash dxFlash(double D, double target, bool entropy, const Composition& z) const;
+  PhaseFlash pxFlash(double p, double target, int what, const Composition& z, bool fresh) const;
+  PhaseFlash tdFlash(double T, double D, const Composition& z, bool fresh) const;
+  PhaseFlash dxFlash(double D, double target, bool entropy, const Composition& z, bool fresh) const;
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
   PhaseFlash inRange(const PhaseFlash& r, const Composition& z) const;
   PhaseFlash mix(const Equilibrium& e, double beta, const Composition& z) const;
+  // Across a glide too narrow for a split (an azeotrope's, a hundred-millionth
+  // of its temperature and pressure and less: the ratios K all but 1, so
+  // that a split's vapour fraction hangs on the last digits of its
+  // fugacities) the two-phase state is the lever between the bubble point's
+  // liquid and the dew point's vapour, both of the bulk composition, as for a
+  // pure fluid: beta of the way from b to d.
+  static constexpr double kNarrowGlide = 1e-8;
+  static bool narrowGlide(const Equilibrium& b, const Equilibrium& d);
+  PhaseFlash acrossNarrowGlide(const Equilibrium& b, const Equilibrium& d, double beta,
+                               const Composition& z) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;

@@ -401,6 +401,21 @@ PhaseFlash Mixture::mix(const Equilibrium& e, double beta, const Composition& z)
   return r;
 }
 
+bool Mixture::narrowGlide(const Equilibrium& b, const Equilibrium& d) {
+  return std::fabs(d.T - b.T) <= kNarrowGlide * b.T && std::fabs(b.p - d.p) <= kNarrowGlide * b.p;
+}
+
+PhaseFlash Mixture::acrossNarrowGlide(const Equilibrium& b, const Equilibrium& d, double beta,
+                                      const Composition& z) const {
+  Equilibrium e;
+  e.T = b.T + beta * (d.T - b.T);
+  e.p = b.p + beta * (d.p - b.p);
+  e.Dl = b.Dl;
+  e.Dv = d.Dv;
+  e.x = e.y = z;
+  return mix(e, beta, z);
+}
+
 Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z, double* lnK,
                                        double& beta, bool verify) const {
   // Successive substitution of the ratios K = phiL / phiV with the
@@ -487,7 +502,8 @@ PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
   return single(T, D, q, z);
 }
 
-PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition& z) const {
+PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition& z,
+                            bool fresh) const {
   // what: 0 enthalpy, 1 entropy, 2 density (target D).
   const char* routine = what == 0 ? "PHFLSH" : what == 1 ? "PSFLSH" : "PDFLSH";
   checkP(p, z);
@@ -534,6 +550,12 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
   const double vb = value(b.T, b.Dl, z), vd = value(d.T, d.Dv, z);
   if (goal <= vb) return onePhase(lo, std::max(lo, b.T), 1, kQualityLiquid);
   if (goal >= vd) return onePhase(std::min(hi, d.T), hi, 2, kQualityVapour);
+  if (narrowGlide(b, d)) {
+    // h and s mix linearly with the vapour fraction, the density's reciprocal.
+    const double beta =
+        what == 2 ? (1.0 / raw - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl) : (goal - vb) / (vd - vb);
+    return acrossNarrowGlide(b, d, beta, z);
+  }
   // Inside the two-phase region: the temperature between the bubble and dew
   // points whose split has the target.
   double lnK[kMaxComponents];
@@ -541,6 +563,7 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
   double beta = 0;
   Equilibrium e;
   auto split = [&](double T, bool verify = false) {
+    if (fresh) ratiosBetween(b, d, (T - b.T) / (d.T - b.T), lnK);
     try {
       e = twoPhase(T, p, z, lnK, beta, verify);
     } catch (const lnw::Error&) {
@@ -559,7 +582,7 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
   return mix(e, beta, z);
 }
 
-PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z) const {
+PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh) const {
   checkT(T, z);
   if (!std::isfinite(D) || D < 0) fail(kErrDensity, "TDFLSH", "density must not be negative");
   Equilibrium b, d;
@@ -575,6 +598,8 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z) const {
   }
   if (D >= b.Dl) return single(T, D, kQualityLiquid, z);
   if (D <= d.Dv) return single(T, D, kQualityVapour, z);
+  if (narrowGlide(b, d))
+    return acrossNarrowGlide(b, d, (1.0 / D - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl), z);
   // The pressure between the dew and bubble pressures whose split has the
   // density D (the density rises with the pressure).
   double lnK[kMaxComponents];
@@ -582,6 +607,7 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z) const {
   double beta = 0;
   Equilibrium e;
   auto split = [&](double lp, bool verify = false) {
+    if (fresh) ratiosBetween(b, d, (std::log(b.p) - lp) / std::log(b.p / d.p), lnK);
     try {
       e = twoPhase(T, std::exp(lp), z, lnK, beta, verify);
     } catch (const lnw::Error&) {
@@ -596,13 +622,14 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z) const {
   return mix(e, beta, z);
 }
 
-PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composition& z) const {
+PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composition& z,
+                            bool fresh) const {
   const char* routine = entropy ? "DSFLSH" : "DHFLSH";
   if (!std::isfinite(D) || !(D > 0)) fail(kErrDensity, routine, "density must be positive");
   if (!std::isfinite(target)) fail(kErrInput, routine, "input is not a number");
   PhaseFlash last;
   auto f = [&](double T) {
-    last = tdFlash(T, D, z);
+    last = tdFlash(T, D, z, fresh);
     return (entropy ? last.f.s : last.f.h) - target;
   };
   const double lo = tLow(z) * (1.0 + 2 * kEdge), hi = tHigh(z) * (1.0 - 2 * kEdge);
@@ -611,7 +638,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   const double fb = f(hi);
   if (fb < 0) fail(kErrTempHigh, routine, "state lies above the upper temperature limit");
   const double T = risingRootFP(f, lo, hi, fa, fb, 1e-13);
-  return tdFlash(T, D, z);
+  return tdFlash(T, D, z, fresh);
 }
 
 // The state a density flash arrives at lies in the range of the equation: a
@@ -625,23 +652,24 @@ PhaseFlash Mixture::inRange(const PhaseFlash& r, const Composition& z) const {
   return r;
 }
 
-PhaseFlash Mixture::flash(FlashInputs in, double a, double b, const Composition& x) const {
+PhaseFlash Mixture::solveFlash(FlashInputs in, double a, double b, const Composition& x,
+                               bool fresh) const {
   const Composition z = normalised(x, "FLASH");
   switch (in) {
   case FlashInputs::TP:
     return tpFlash(a, b, z);
   case FlashInputs::PH:
-    return pxFlash(a, b, 0, z);
+    return pxFlash(a, b, 0, z, fresh);
   case FlashInputs::PS:
-    return pxFlash(a, b, 1, z);
+    return pxFlash(a, b, 1, z, fresh);
   case FlashInputs::PD:
-    return pxFlash(a, b, 2, z);
+    return pxFlash(a, b, 2, z, fresh);
   case FlashInputs::TD:
-    return inRange(tdFlash(a, b, z), z);
+    return inRange(tdFlash(a, b, z, fresh), z);
   case FlashInputs::DH:
-    return inRange(dxFlash(a, b, false, z), z);
+    return inRange(dxFlash(a, b, false, z, fresh), z);
   case FlashInputs::DS:
-    return inRange(dxFlash(a, b, true, z), z);
+    return inRange(dxFlash(a, b, true, z, fresh), z);
   }
   fail(kErrInput, "FLASH", "unknown flash");
 }
@@ -653,18 +681,27 @@ Flash Mixture::phFlash1(double p, double h, int kph, const Composition& x) const
   if (kph != 1 && kph != 2) fail(kErrInput, "PHFL1", "phase flag must be 1 or 2");
   const double goal = h - shift(z).h;
   double Ta = tLow(z), Tb = tHigh(z);
+  // The phase ends at its bubble (liquid) or dew point (vapour): beyond it
+  // lies no state of that phase, not the limit of the equation.
   Equilibrium e;
-  if (trySaturate(false, p, kph, z, e)) (kph == 1 ? Tb : Ta) = e.T;
+  const bool saturated = trySaturate(false, p, kph, z, e);
+  if (saturated) (kph == 1 ? Tb : Ta) = e.T;
   double Dg = 0;
   auto f = [&](double T) {
     Dg = root(T, p, z, kph, Dg, false);
     return rawState(T, Dg, z).h - goal;
   };
   const double fa = f(Ta);
-  if (fa > 0) fail(kErrTempLow, "PHFL1", "enthalpy below the lower limit of the phase");
+  if (fa > 0) {
+    if (saturated && kph == 2) failNoPhase(kph, p, h);
+    fail(kErrTempLow, "PHFL1", "enthalpy below the lower limit of the equation at p = " + num(p));
+  }
   Dg = 0;
   const double fb = f(Tb);
-  if (fb < 0) fail(kErrTempHigh, "PHFL1", "enthalpy above the upper limit of the phase");
+  if (fb < 0) {
+    if (saturated && kph == 1) failNoPhase(kph, p, h);
+    fail(kErrTempHigh, "PHFL1", "enthalpy above the upper limit of the equation at p = " + num(p));
+  }
   Dg = 0;
   const double T = risingRootFP(f, Ta, Tb, fa, fb, 1e-13);
   const double D = root(T, p, z, kph, 0);

@@ -35,11 +35,6 @@ public:
     return point(T, p, s);
   }
 
-  PhaseFlash flash(FlashInputs in, double a, double b, const Composition&) const override {
-    PhaseFlash r{flashOf(in, a, b), pureComposition(), pureComposition()};
-    return r;
-  }
-
   Flash phFlash1(double p, double h, int kph, const Composition&) const override {
     return f_->phFlash1(p, h, kph);
   }
@@ -65,6 +60,14 @@ public:
 
   double surfaceTension(double T, const Composition&) const override {
     return f_->surfaceTension(T);
+  }
+
+protected:
+  // One fluid's flashes have no inner starts to take afresh.
+  PhaseFlash solveFlash(FlashInputs in, double a, double b, const Composition&,
+                        bool) const override {
+    PhaseFlash r{flashOf(in, a, b), pureComposition(), pureComposition()};
+    return r;
   }
 
 private:

@@ -40,6 +40,12 @@ struct PhaseFlash {
 // The two properties a flash starts from, in the order of the routine's name.
 enum class FlashInputs { TP, PH, PS, PD, TD, DH, DS };
 
+// True when a flash's answer is the state of its givens: its own values of
+// the two properties it was given (a and b, in the order of the routine's
+// name) agree with them within the solvers' tolerance, and a two-phase
+// answer has two distinct phases.
+bool meetsGivens(FlashInputs in, double a, double b, const Flash& f);
+
 class Substance {
 public:
   virtual ~Substance() = default;
@@ -48,7 +54,10 @@ public:
   virtual double molarMass(const Composition& x) const = 0;
   virtual SatPoint satT(double T, int kph, const Composition& x) const = 0;
   virtual SatPoint satP(double p, int kph, const Composition& x) const = 0;
-  virtual PhaseFlash flash(FlashInputs in, double a, double b, const Composition& x) const = 0;
+  // The state of two given properties. Every answer is checked against its
+  // givens: one that does not meet them is solved once more from fresh
+  // starts, and refused (249) when that does not meet them either.
+  PhaseFlash flash(FlashInputs in, double a, double b, const Composition& x) const;
   // Single-phase flash from p and h in the phase kph (1 liquid, 2 vapour).
   virtual Flash phFlash1(double p, double h, int kph, const Composition& x) const = 0;
   // Density of the phase kph at (T, p), from a first guess when guess > 0.
@@ -63,6 +72,12 @@ public:
   virtual void transport(double T, double D, const Composition& x, double& eta,
                          double& tcx) const = 0;
   virtual double surfaceTension(double T, const Composition& x) const = 0;
+
+protected:
+  // The flash itself. fresh: every inner solution started afresh rather
+  // than from the one before (where the substance has such starts).
+  virtual PhaseFlash solveFlash(FlashInputs in, double a, double b, const Composition& x,
+                                bool fresh) const = 0;
 };
 
 // A pure or pseudo-pure fluid: the composition is ignored.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -474,6 +475,184 @@ TEST(Mixture, FlashesGiveBackTheirState) {
       EXPECT_NEAR(h2, h, 1e-9 * std::fabs(h) + 1e-9);
       EXPECT_NEAR(s2, s, 1e-9 * std::fabs(s) + 1e-9);
       EXPECT_NEAR(p3, p, 1e-7 * p);
+    }
+  }
+}
+
+// The state a flash answers: its givens and its outputs together.
+struct Answer {
+  double T = 0, p = 0, D = 0, h = 0, s = 0;
+  std::int32_t ierr = -1;
+};
+enum class Givens { TP, PH, PS, PD, TD, DH, DS };
+
+Answer flashOf(Givens g, double a, double b, std::array<double, 20> z) {
+  Answer r;
+  double Dl, Dv, q, e, cv, cp, w;
+  std::array<double, 20> xl{}, xv{};
+  std::int32_t l = lnw::refprop::kErrLength;
+  char herr[lnw::refprop::kErrLength];
+  switch (g) {
+  case Givens::TP:
+    r.T = a, r.p = b;
+    TPFLSHdll(&r.T, &r.p, z.data(), &r.D, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.h, &r.s, &cv,
+              &cp, &w, &r.ierr, herr, &l);
+    break;
+  case Givens::PH:
+    r.p = a, r.h = b;
+    PHFLSHdll(&r.p, &r.h, z.data(), &r.T, &r.D, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.s, &cv,
+              &cp, &w, &r.ierr, herr, &l);
+    break;
+  case Givens::PS:
+    r.p = a, r.s = b;
+    PSFLSHdll(&r.p, &r.s, z.data(), &r.T, &r.D, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.h, &cv,
+              &cp, &w, &r.ierr, herr, &l);
+    break;
+  case Givens::PD:
+    r.p = a, r.D = b;
+    PDFLSHdll(&r.p, &r.D, z.data(), &r.T, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.h, &r.s, &cv,
+              &cp, &w, &r.ierr, herr, &l);
+    break;
+  case Givens::TD:
+    r.T = a, r.D = b;
+    TDFLSHdll(&r.T, &r.D, z.data(), &r.p, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.h, &r.s, &cv,
+              &cp, &w, &r.ierr, herr, &l);
+    break;
+  case Givens::DH:
+    r.D = a, r.h = b;
+    DHFLSHdll(&r.D, &r.h, z.data(), &r.T, &r.p, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.s, &cv,
+              &cp, &w, &r.ierr, herr, &l);
+    break;
+  case Givens::DS:
+    r.D = a, r.s = b;
+    DSFLSHdll(&r.D, &r.s, z.data(), &r.T, &r.p, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.h, &cv,
+              &cp, &w, &r.ierr, herr, &l);
+    break;
+  }
+  return r;
+}
+
+// Every flash answers the state of its givens or fails with its number: from
+// the states of (T, p) of the mixtures offered as blends, on their bubble
+// lines (a liquid a millionth above the bubble pressure and a percent
+// above), just below their dew lines and inside the two-phase region, at
+// 220 K and within 3 K of the end of their saturation curves, every other
+// pair of givens is flashed (the slow ones of a density with h or s on the
+// bubble line and in the middle of the region); an answer is the state it
+// came from: the temperature and pressure that the other properties fix.
+TEST(Mixture, EveryFlashAnswersTheStateOfItsGivens) {
+  int answered = 0, refused = 0, wrong = 0;
+  for (const Blend* blend : {&kR407C, &kR404A, &kR507A, &kR410A}) {
+    ASSERT_EQ(blend->setup(), 0);
+    const std::array<double, 20> z = blend->moles();
+    // The end of the saturation curves: the highest temperature with both a
+    // bubble and a dew point, to a fifth of a kelvin.
+    double lo = 330, hi = 380;
+    ASSERT_EQ(satT(lo, 1, z).ierr, 0);
+    while (hi - lo > 0.2) {
+      const double m = 0.5 * (lo + hi);
+      (satT(m, 1, z).ierr == 0 && satT(m, 2, z).ierr == 0 ? lo : hi) = m;
+    }
+    for (double T : {220.0, lo - 3, lo - 1.2}) {
+      const Sat b = satT(T, 1, z), d = satT(T, 2, z);
+      ASSERT_EQ(b.ierr, 0);
+      ASSERT_EQ(d.ierr, 0);
+      const double pressures[] = {
+          b.p * (1 + 1e-6),        d.p + 0.5 * (b.p - d.p), b.p * 1.01,
+          d.p + 0.1 * (b.p - d.p), d.p + 0.9 * (b.p - d.p), d.p * (1 - 1e-3)};
+      for (std::size_t k = 0; k < std::size(pressures); ++k) {
+        const double p = pressures[k];
+        const Answer ref = flashOf(Givens::TP, T, p, z);
+        ASSERT_EQ(ref.ierr, 0) << blend->name << " " << T << " K " << p << " kPa";
+        const struct {
+          Givens g;
+          double a, b;
+          const char* name;
+        } asks[] = {{Givens::PH, p, ref.h, "PH"},     {Givens::PS, p, ref.s, "PS"},
+                    {Givens::PD, p, ref.D, "PD"},     {Givens::TD, T, ref.D, "TD"},
+                    {Givens::DH, ref.D, ref.h, "DH"}, {Givens::DS, ref.D, ref.s, "DS"}};
+        for (const auto& ask : asks) {
+          if ((ask.g == Givens::DH || ask.g == Givens::DS) && k > 1) continue;
+          const Answer r = flashOf(ask.g, ask.a, ask.b, z);
+          if (r.ierr != 0) {
+            ++refused;
+            EXPECT_GT(r.ierr, 0);
+            continue;
+          }
+          ++answered;
+          if (std::fabs(r.T - T) > 1e-4 || std::fabs(r.p - p) > 1e-5 * p) {
+            if (++wrong <= 10)
+              ADD_FAILURE() << blend->name << " " << ask.name << "(" << ask.a << ", " << ask.b
+                            << ") of " << T << " K, " << p << " kPa answered " << r.T << " K, "
+                            << r.p << " kPa";
+          }
+        }
+      }
+    }
+  }
+  // Every state of the sweep exists, and is answered: across R-507A's glide
+  // at 220 K, far below a millionth of a kelvin, too.
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(answered, 336);
+}
+
+// The single-phase flash of (p, h) where its phase has no state: an enthalpy
+// inside the two-phase region, a liquid's in the vapour or a vapour's in the
+// liquid, and a liquid below the triple-point pressure, are refused as no
+// state of that phase (201), for a pure fluid, a pseudo-pure blend and a
+// mixture alike; the equation's limits (1 and 2) are those of enthalpies
+// beyond its range, and the phase's own enthalpies are answered.
+TEST(PhaseFlash, NoStateOfThePhaseIsNoLimitOfTheEquation) {
+  struct Fluid {
+    const char* name;
+    std::function<std::int32_t()> setup;
+    std::array<double, 20> z;
+  };
+  const Fluid fluids[] = {{"r22", [] { return setupPure("r22"); }, {}},
+                          {"r407c", [] { return setupPure("r407c"); }, {}},
+                          {"r410a mixture", [] { return kR410A.setup(); }, kR410A.moles()}};
+  // Where h lies: a fraction of the way from the saturated liquid's to the
+  // vapour's (or an absolute enthalpy, J/mol), the phase asked for and the
+  // number expected.
+  const struct Case {
+    double f;
+    bool absolute;
+    std::int32_t kph, ierr;
+  } cases[] = {{0.5, false, 1, 201},  {0.5, false, 2, 201}, {1.2, false, 1, 201},
+               {-0.2, false, 2, 201}, {-0.2, false, 1, 0},  {1.2, false, 2, 0},
+               {-1e6, true, 1, 1},    {1e7, true, 2, 2}};
+  for (const Fluid& fluid : fluids) {
+    ASSERT_EQ(fluid.setup(), 0);
+    std::array<double, 20> z = fluid.z;
+    double p = 500, Tb = satP(p, 1, z), Td = satP(p, 2, z);
+    ASSERT_GT(Tb, 0);
+    // The saturated liquid's and vapour's enthalpies at p.
+    double hl = 0, hv = 0, D = 0, T = 0;
+    std::int32_t kph = 1, kguess = 0, ierr = -1, l = lnw::refprop::kErrLength;
+    char herr[lnw::refprop::kErrLength];
+    TPRHOdll(&Tb, &p, z.data(), &kph, &kguess, &D, &ierr, herr, &l);
+    ENTHALdll(&Tb, &D, z.data(), &hl);
+    kph = 2;
+    TPRHOdll(&Td, &p, z.data(), &kph, &kguess, &D, &ierr, herr, &l);
+    ENTHALdll(&Td, &D, z.data(), &hv);
+    ASSERT_GT(hv, hl);
+    for (const Case& c : cases) {
+      double h = c.absolute ? c.f : hl + c.f * (hv - hl);
+      kph = c.kph;
+      PHFL1dll(&p, &h, z.data(), &kph, &T, &D, &ierr, herr, &l);
+      const std::string message(herr, static_cast<std::size_t>(l));
+      EXPECT_EQ(ierr, c.ierr) << fluid.name << " kph " << c.kph << " h " << h << ": " << message;
+      if (ierr == 201) {
+        EXPECT_EQ(message.find("limit"), std::string::npos) << message;
+      }
+    }
+    // Below the triple-point pressure there is no liquid.
+    if (fluid.z[0] == 0) {
+      double low = 1e-6, h = hv;
+      kph = 1;
+      PHFL1dll(&low, &h, z.data(), &kph, &T, &D, &ierr, herr, &l);
+      EXPECT_EQ(ierr, 201) << fluid.name;
     }
   }
 }

@@ -61,7 +61,11 @@ public:
 
   // ---- Steps: each fixes a state in the session. ----
 
-  // Flashes on two given properties.
+  // Flashes on two given properties. Each gives the state of its givens with
+  // all of its values (T, P, D, H, S, X): inside the two-phase dome the
+  // mixture of the saturated phases, never the equation's values at its bulk
+  // density (the pressure, enthalpy and entropy of its loops there), so an
+  // output of a flash is always the flash's own value.
   void flashTP() { rp::TPFLSHdll(v("T"), v("P")); }
   void flashPH() { rp::PHFLSHdll(v("P"), v("H")); }
   // The flash from a temperature guess of 1E-300 instead of the 0 that Calc
@@ -83,9 +87,6 @@ public:
     densityFromVolume();
     rp::DSFLSHdll(r_.D, v("S"));
   }
-  // The state of a temperature and a volume: inside the dome the two-phase
-  // mixture of the saturated phases, not the equation's values at that
-  // density (the pressure, enthalpy and entropy of its loops).
   void flashTV() {
     densityFromVolume();
     rp::TDFLSHdll(v("T"), r_.D);
@@ -106,15 +107,6 @@ public:
   // dew point (a flash exactly at the saturation pressure cannot tell them
   // apart).
   void flashTTs() { stateOnSaturationLine(r407c_ && v("T") >= v("TS") ? 2 : 1); }
-
-  void enthalpyPS() {
-    flashPS();
-    r_.h = rp::ENTHALdll(r_.t, r_.D);
-  }
-  void entropyPH() {
-    flashPHFromGuess();
-    r_.s = rp::ENTROdll(r_.t, r_.D);
-  }
 
   // Two-phase states of a given quality.
   void enthalpyTX() {
@@ -395,7 +387,7 @@ constexpr Route kRoutes[] = {
     {"H", "T", "TS", &Output::flashTTs},
     {"H", "T", "X", &Output::enthalpyTX},
     {"H", "P", "X", &Output::enthalpyPX},
-    {"H", "P", "S", &Output::enthalpyPS},
+    {"H", "P", "S", &Output::flashPS},
     {"H", "P", "V", &Output::flashPV},
     {"H", "P", "SUB", &Output::enthalpySubcooled},
     {"H", "TS", "S", &Output::flashTsS},
@@ -416,7 +408,7 @@ constexpr Route kRoutes[] = {
     {"S", "T", "V", &Output::flashTV},
     {"S", "T", "TS", &Output::flashTTs},
     {"S", "T", "X", &Output::entropyTX},
-    {"S", "P", "H", &Output::entropyPH},
+    {"S", "P", "H", &Output::flashPHFromGuess},
     {"S", "P", "V", &Output::flashPV},
     {"S", "P", "SUB", &Output::entropySubcooled},
     {"S", "TS", "X", &Output::entropyTsX},

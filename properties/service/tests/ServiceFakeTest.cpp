@@ -444,7 +444,7 @@ TEST_F(FakeService, OutputCalls) {
       {"fk", "H", "T", 40, "TS", 40, {}, "SATTdll/1 ENTHALdll ENTROdll", 0},
       {"fk", "H", "T", 40, "X", 0.5, {}, "SATTdll/1 ENTHALdll ENTHALdll", 0},
       {"fk", "H", "P", 100, "X", 0.5, {}, "SATPdll/1 ENTHALdll ENTHALdll", 0},
-      {"fk", "H", "P", 100, "S", 0.2, {}, "PSFLSHdll ENTHALdll", 0},
+      {"fk", "H", "P", 100, "S", 0.2, {}, "PSFLSHdll", 0},
       {"fk", "H", "P", 100, "V", 0.5, {}, "PDFLSHdll", 0},
       {"fk", "H", "P", 100, "SUB", 5, {}, "SATPdll/1 TPRHOdll/1 ENTHALdll", 0},
       {"fk", "H", "TS", 40, "S", 0.2, {}, "SATTdll/1 PSFLSHdll", 0},
@@ -467,7 +467,7 @@ TEST_F(FakeService, OutputCalls) {
       {"fk", "S", "T", 41, "TS", 40, {}, "SATTdll/1 TPFLSHdll", 0},
       {"fk", "S", "T", 40, "TS", 40, {}, "SATTdll/1 ENTHALdll ENTROdll", 0},
       {"fk", "S", "T", 40, "X", 0.5, {}, "SATTdll/1 ENTROdll ENTROdll", 0},
-      {"fk", "S", "P", 100, "H", 50, {}, "PHFLSHdll ENTROdll", 0},
+      {"fk", "S", "P", 100, "H", 50, {}, "PHFLSHdll", 0},
       {"fk", "S", "P", 100, "V", 0.5, {}, "PDFLSHdll", 0},
       {"fk", "S", "P", 100, "SUB", 5, {}, "SATPdll/1 TPRHOdll/1 ENTROdll", 0},
       {"fk", "S", "TS", 40, "X", 0.5, {}, "SATTdll/1 ENTROdll ENTROdll", 0},
@@ -586,7 +586,7 @@ TEST_F(FakeService, OutputRoutesDigest) {
             }
   }
   EXPECT_EQ(lines, 3 * 11 * 11 * 23); // 11 given values, 23 outputs
-  const std::uint64_t recorded = 0x68601f26f54aa0d9ull;
+  const std::uint64_t recorded = 0x99a206d66d1e93e5ull;
   if (digest != recorded) {
     const fs::path file = fs::temp_directory_path() / "propservice-output-routes.txt";
     std::ofstream(file) << sweep;

@@ -319,3 +319,153 @@ TEST(States, SweepOfTheFluidsAnswersOnlyStatesThatExist) {
   EXPECT_GT(phases, 600);
   EXPECT_GT(dome, 250);
 }
+
+namespace {
+
+// A state by its values in the service's codes.
+struct State {
+  double T, P, H, S, V, X;
+  double of(const std::string& code) const {
+    return code == "T" || code == "TS" ? T
+           : code == "P"               ? P
+           : code == "H"               ? H
+           : code == "S"               ? S
+           : code == "V"               ? V
+                                       : X;
+  }
+};
+
+// The state of T (first) and X, a saturated end whose P has no route, or of
+// T and V; its quality is not asked (-1).
+bool stateOf(const char* fluid, const char* in1, double v1, const char* in2, double v2, State& s) {
+  const bool end = std::string(in2) == "X";
+  const Result p = end ? Result{true, 0, 0} : calc(fluid, in1, v1, in2, v2, "P");
+  const Result h = calc(fluid, in1, v1, in2, v2, "H"), e = calc(fluid, in1, v1, in2, v2, "S");
+  const Result v = end ? calc(fluid, in1, v1, in2, v2, "V") : Result{true, v2, 0};
+  s = {v1, p.value, h.value, e.value, v.value, -1};
+  return p.ok && h.ok && e.ok && v.ok;
+}
+
+} // namespace
+
+// Every route of the service's table gives inside the two-phase dome the
+// state that its givens name: for a pure fluid the lever rule between the
+// saturated liquid and vapour at T, for a mixture and a blend the library's
+// flash of (T, V). Each wanted T, P, H, S, V and X is asked from every pair
+// of givens that names the state and has a route for it.
+TEST(States, EveryRouteAnswersTheTwoPhaseStateOfItsGivens) {
+  const struct Case {
+    const char* fluid;
+    double t, x;
+    bool pure;
+  } cases[] = {
+      {"r22", 40, 0.1, true},
+      {"r22", -40, 0.6, true},
+      {"r134a", 100, 0.4, true},
+      {"r32", 0, 0.9, true},
+      {"r290", 60, 0.3, true},
+      {"r717", 20, 0.5, true},
+      {"r744", 0, 0.2, true},
+      {"r407c", 40, 0.3, false},
+      {"r404a", -20, 0.7, false},
+      {"R32,0.7,R125,0.3", 30, 0.4, false},
+      {"R32,23,R125,25,R134a,52", 60, 0.5, false},
+  };
+  const char* const wanted[] = {"T", "P", "H", "S", "V", "X"};
+  const struct Givens {
+    const char *a, *b;
+    bool pureOnly; // the pairs of T or TS and X, and P and X: a pure fluid's state
+  } pairs[] = {{"P", "H", false}, {"P", "S", false}, {"P", "V", false}, {"T", "V", false},
+               {"H", "V", false}, {"S", "V", false}, {"TS", "S", true}, {"T", "X", true},
+               {"TS", "X", true}, {"P", "X", true}};
+  int checked = 0, wrong = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fluid) + " " + std::to_string(c.t) + " F");
+    State s{};
+    if (c.pure) {
+      State l{}, v{};
+      ASSERT_TRUE(stateOf(c.fluid, "T", c.t, "X", 0, l) && stateOf(c.fluid, "T", c.t, "X", 1, v));
+      const Result p = calc(c.fluid, "TS", c.t, "X", 0, "P");
+      ASSERT_TRUE(p.ok);
+      auto lever = [&](double a, double b) { return a + c.x * (b - a); };
+      s = {c.t, p.value, lever(l.H, v.H), lever(l.S, v.S), lever(l.V, v.V), c.x};
+    } else {
+      // A volume inside the dome at T: between the bubble point's liquid and
+      // the dew point's vapour.
+      const Result vl = calc(c.fluid, "T", c.t, "X", 0, "V"),
+                   vv = calc(c.fluid, "T", c.t, "X", 1, "V");
+      ASSERT_TRUE(vl.ok && vv.ok);
+      ASSERT_TRUE(
+          stateOf(c.fluid, "T", c.t, "V", vl.value * std::pow(vv.value / vl.value, c.x), s));
+    }
+    // The scale of each value: the span between the saturated ends.
+    const State scale{1e3, s.P, 100, 0.2, s.V, 1};
+    for (const Givens& g : pairs) {
+      if (g.pureOnly && !c.pure) continue;
+      for (const char* out : wanted) {
+        const Result r = calc(c.fluid, g.a, s.of(g.a), g.b, s.of(g.b), out);
+        if (r.code == 2044) continue; // no route for this pair
+        if (std::string(out) == "X" && s.X < 0) continue;
+        ++checked;
+        const double tolerance = 1e-5 * scale.of(out);
+        if (!r.ok || std::fabs(r.value - s.of(out)) > tolerance) {
+          if (++wrong <= 20)
+            ADD_FAILURE() << describe(c.fluid, g.a, s.of(g.a), g.b, s.of(g.b), out, r)
+                          << ", the state has " << s.of(out);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(checked, 150);
+}
+
+// The outputs of one phase at (P, H): inside the dome, or with H in the
+// other phase, there is no state of that phase, which the library's 201
+// says (not a temperature beyond a limit, 1 or 2); in their own phase they
+// are answered.
+TEST(States, NoPhaseOfAPressureAndEnthalpyIsRefusedAsSuch) {
+  const struct Case {
+    const char* fluid;
+    const char* out;
+    double f; // H a fraction of the way from the saturated liquid's to the vapour's
+    bool exists;
+  } cases[] = {
+      {"r22", "TLIQ", 0.5, false},          {"r22", "TVAP", 0.5, false},
+      {"r22", "SVAP", 0.5, false},          {"r22", "TLIQ", 1.2, false},
+      {"r22", "TVAP", -0.2, false},         {"r22", "TLIQ", -0.2, true},
+      {"r22", "TVAP", 1.2, true},           {"R32,1,R125,1", "TLIQ", 0.5, false},
+      {"R32,1,R125,1", "TVAP", 0.5, false}, {"R32,1,R125,1", "SVAP", -0.2, false},
+      {"R32,1,R125,1", "SVAP", 1.2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fluid) + " " + c.out + " " + std::to_string(c.f));
+    const Result hl = calc(c.fluid, "P", 100, "X", 0, "H"),
+                 hv = calc(c.fluid, "P", 100, "X", 1, "H");
+    ASSERT_TRUE(hl.ok && hv.ok);
+    const Result r = calc(c.fluid, "P", 100, "H", hl.value + c.f * (hv.value - hl.value), c.out);
+    EXPECT_EQ(r.ok, c.exists) << r.code;
+    if (!c.exists) {
+      EXPECT_EQ(r.code, 201);
+    }
+  }
+}
+
+// Within a few kelvin of a mixture's critical point the state of (T, V) is
+// the one whose pressure and enthalpy the isotherm has there, read back by
+// the flash of (P, H): R-407C's composition at 181.757 F, where the search of
+// the pressure once ended on a jump of the two-phase split (635.2 psia and
+// 97.06 Btu/lb for 638.74 and 93.26).
+TEST(States, MixtureStateOfTemperatureAndVolumeCloseToTheCriticalPoint) {
+  const char* mixture = "R32,0.381109,R125,0.179558,R134A,0.439333";
+  const Result p = calc(mixture, "T", 181.757, "V", 0.029268, "P");
+  const Result h = calc(mixture, "T", 181.757, "V", 0.029268, "H");
+  ASSERT_TRUE(p.ok && h.ok) << p.code << " " << h.code;
+  EXPECT_NEAR(p.value, 638.74, 0.05);
+  EXPECT_NEAR(h.value, 93.26, 0.05);
+  const Result t = calc(mixture, "P", p.value, "H", h.value, "T");
+  const Result v = calc(mixture, "P", p.value, "H", h.value, "V");
+  ASSERT_TRUE(t.ok && v.ok) << t.code << " " << v.code;
+  EXPECT_NEAR(t.value, 181.757, 1e-3);
+  EXPECT_NEAR(v.value, 0.029268, 1e-5);
+}
