@@ -551,7 +551,7 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
 
   // The record, synced: from here on the save is done, whatever happens. It
   // is there whole or not at all at any step of the save.
-  bool recorded = writeFileDurably(QDir(staged).filePath(kSaveRecordFile), r.text(), {}, error);
+  bool recorded = writeFileDurably(QDir(staged).filePath(kSaveRecordFile), r.text(), steps, error);
   if (recorded && ::fsync(s) != 0)
     recorded = fail(error, "Cannot write the folder " + staged + ": " + systemText(errno));
   step(steps);
