@@ -25,11 +25,10 @@ namespace lnw::suite::test {
 inline bool failWritesFromNow(int error, bool everything = false) {
   const unsigned fdCalls[] = {SYS_write,    SYS_pwrite64, SYS_writev,    SYS_pwritev,
                               SYS_pwritev2, SYS_fsync,    SYS_fdatasync, SYS_sync_file_range};
-  const unsigned pathCalls[] = {SYS_unlink, SYS_unlinkat,  SYS_rename, SYS_renameat,
-                                SYS_renameat2, SYS_mkdir,  SYS_mkdirat, SYS_rmdir,
-                                SYS_chmod,  SYS_fchmod,    SYS_fchmodat, SYS_truncate,
-                                SYS_ftruncate, SYS_link,   SYS_linkat, SYS_symlink,
-                                SYS_symlinkat, SYS_creat};
+  const unsigned pathCalls[] = {
+      SYS_unlink,    SYS_unlinkat, SYS_rename, SYS_renameat, SYS_renameat2, SYS_mkdir,
+      SYS_mkdirat,   SYS_rmdir,    SYS_chmod,  SYS_fchmod,   SYS_fchmodat,  SYS_truncate,
+      SYS_ftruncate, SYS_link,     SYS_linkat, SYS_symlink,  SYS_symlinkat, SYS_creat};
   constexpr unsigned kWriting = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC;
   // The program, with jumps to three labels patched once it is whole.
   enum Label : unsigned char { kFdTest, kFlagsAt1, kFlagsAt2, kDeny };

@@ -103,8 +103,8 @@ extern "C" int statx(int dir, const char* path, int flags, unsigned int mask,
   return static_cast<int>(r);
 }
 
-extern "C" int name_to_handle_at(int dir, const char* path, struct file_handle* handle,
-                                 int* mount, int flags) noexcept {
+extern "C" int name_to_handle_at(int dir, const char* path, struct file_handle* handle, int* mount,
+                                 int flags) noexcept {
   if (g_noHandle) {
     errno = EOPNOTSUPP;
     return -1;
@@ -477,9 +477,9 @@ TEST_F(Store, ACompletionActsOnlyOnWhatTheProgramCouldHaveWritten) {
   auto run = [](const QStringList& args) { return QProcess::execute(args[0], args.mid(1)) == 0; };
   struct Case {
     const char* what;
-    bool othersOnly;   // needs a user other than the program's
-    bool completed;    // the save is completed (the folder is the program's)
-    bool kept;         // the staging folder stays, left alone
+    bool othersOnly; // needs a user other than the program's
+    bool completed;  // the save is completed (the folder is the program's)
+    bool kept;       // the staging folder stays, left alone
     std::function<void(const QString& staged, const QString& beta)> change;
   };
   const std::vector<Case> cases = {
@@ -504,16 +504,15 @@ TEST_F(Store, ACompletionActsOnlyOnWhatTheProgramCouldHaveWritten) {
          changeRecord(staged, "staged", "staged notes.txt");
        }},
       {"a mode with set-id bits", false, false, true,
-       [&](const QString& staged, const QString&) {
-         changeRecord(staged, "mode", "mode 6777");
-       }},
+       [&](const QString& staged, const QString&) { changeRecord(staged, "mode", "mode 6777"); }},
       {"a mode wider than the folder's", false, false, true,
        [&](const QString& staged, const QString&) { changeRecord(staged, "mode", "mode 777"); }},
       {"a staged link", false, false, true,
        [&](const QString& staged, const QString&) {
-         ASSERT_TRUE(QFile::rename(files(staged).filePath("LNW50.MDB"),
-                                   tmp.filePath("elsewhere.MDB")));
-         ASSERT_TRUE(QFile::link(tmp.filePath("elsewhere.MDB"), files(staged).filePath("LNW50.MDB")));
+         ASSERT_TRUE(
+             QFile::rename(files(staged).filePath("LNW50.MDB"), tmp.filePath("elsewhere.MDB")));
+         ASSERT_TRUE(
+             QFile::link(tmp.filePath("elsewhere.MDB"), files(staged).filePath("LNW50.MDB")));
        }},
       {"a staged pipe", false, false, true,
        [&](const QString& staged, const QString&) {
@@ -609,8 +608,8 @@ TEST_F(Store, AFolderIsKnownByWhateverLastingPartsItsIdentityHas) {
   // The working copy is left by a program on projects of its own, whose
   // start leaves the recorded save alone.
   auto startElsewhere = [&] {
-    SuiteOptions o{tmp.filePath("config/QVF11.ini"), tmp.filePath("elsewhere"), work(), binDir(),
-                   dialogs, {}};
+    SuiteOptions o{
+        tmp.filePath("config/QVF11.ini"), tmp.filePath("elsewhere"), work(), binDir(), dialogs, {}};
     auto p = std::make_unique<ProjectServices>(o);
     p->InitEnvironment(binDir(), "LNW50", "");
     return p;

@@ -169,7 +169,8 @@ TEST_F(SaveBeside, WritesFailingFromAnyStepOfTheSaveLeaveOneWholeProject) {
   int reported = 0;
   int completedLater = 0; // failed in the switch, completed by the next start
   for (int at = 1; at <= 200 && !finished; ++at) {
-    for (const Failure failure : {Failure{at % 2 == 0 ? ENOSPC : EIO, false}, Failure{EROFS, true}}) {
+    for (const Failure failure :
+         {Failure{at % 2 == 0 ? ENOSPC : EIO, false}, Failure{EROFS, true}}) {
       const std::string where = "step " + std::to_string(at) + ", " + strerror(failure.error);
       const double next = 100 + at + (failure.everything ? 0.5 : 0);
       const QString before = generationOf(alpha);
