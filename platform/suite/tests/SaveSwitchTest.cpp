@@ -118,11 +118,13 @@ TEST_F(SaveBeside, EndedAtAnyStepOfTheSaveOrOfItsCompletionLeavesOneWholeProject
     ASSERT_TRUE(code == 0 || code == 3) << "step " << at << ": exit " << code;
     finished = code == 3;
 
-    // A switch recorded and not done: every start that would complete it is
-    // ended at each of its steps in turn, each from the same state.
+    // A switch recorded (its record whole) and not done: every start that
+    // would complete it is ended at each of its steps in turn, each from the
+    // same state.
     const QStringList left = everything(projects()).filter(".save-");
-    if (left.size() == 1 &&
-        QFileInfo::exists(QDir(projects()).filePath(left[0] + "/.lnw50-save"))) {
+    QFile record(left.size() == 1 ? QDir(projects()).filePath(left[0] + "/.lnw50-save")
+                                  : QString());
+    if (record.open(QIODevice::ReadOnly) && record.readAll().endsWith("\nend\n")) {
       ++completed;
       QDir(snapshot).removeRecursively();
       ASSERT_TRUE(copyTree(projects(), snapshot));
