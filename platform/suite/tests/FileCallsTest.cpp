@@ -489,6 +489,16 @@ TEST_F(Store, ACompletionActsOnlyOnWhatTheProgramCouldHaveWritten) {
          ASSERT_TRUE(run({"chown", "-R", QString("%1:%1").arg(kNobody), "--", staged}));
          ASSERT_EQ(chmod(QFile::encodeName(staged).constData(), 0777), 0);
        }},
+      {"another user's folder holding the user's files", true, false, true,
+       [&](const QString& staged, const QString&) {
+         ASSERT_EQ(chown(QFile::encodeName(staged).constData(), kNobody, kNobody), 0);
+       }},
+      {"a record of another user's", true, false, true,
+       [&](const QString& staged, const QString&) {
+         ASSERT_EQ(chown(QFile::encodeName(files(staged).filePath(".lnw50-save")).constData(),
+                         kNobody, kNobody),
+                   0);
+       }},
       {"a folder the group may write into", false, false, true,
        [&](const QString& staged, const QString&) {
          ASSERT_EQ(chmod(QFile::encodeName(staged).constData(), 0770), 0);
@@ -557,9 +567,10 @@ TEST_F(Store, ACompletionActsOnlyOnWhatTheProgramCouldHaveWritten) {
     EXPECT_EQ(QFileInfo::exists(staged), c.kept) << c.what;
     EXPECT_EQ(openedCapacity(*p, "Beta"), c.completed ? 99.0 : 2.0) << c.what;
     if (c.kept) {
-      ASSERT_EQ(dialogs->errors.size(), 1) << c.what;
-      EXPECT_TRUE(dialogs->errors[0].contains(staged) && dialogs->errors[0].contains("remove"))
-          << c.what << ": " << dialogs->errors[0].toStdString();
+      EXPECT_EQ(dialogs->errors.size(), 1) << c.what;
+      EXPECT_TRUE(dialogs->errors.size() == 1 && dialogs->errors[0].contains(staged) &&
+                  dialogs->errors[0].contains("remove"))
+          << c.what << ": " << dialogs->errors.join('\n').toStdString();
     } else {
       EXPECT_TRUE(dialogs->errors.isEmpty()) << c.what;
     }
@@ -585,6 +596,24 @@ TEST_F(Store, ACompletionActsOnlyOnWhatTheProgramCouldHaveWritten) {
     EXPECT_EQ(storedCapacity("Alpha"), 4.0) << c.what;
     EXPECT_EQ(QFileInfo::exists(staged), c.kept) << c.what;
   }
+}
+
+// A save left unfinished that cannot be finished while the project folder
+// stays as it is (a folder has taken the name of a file it brings) says so,
+// and where its files wait, not that it is finished as soon as it can be.
+TEST_F(Store, ASaveThatCannotBeFinishedSaysSo) {
+  saveProject("Alpha", 1);
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  const QString staged = leaveRecordedSave(projects(), "Alpha", start());
+  ASSERT_FALSE(staged.isEmpty());
+  ASSERT_TRUE(QFile::remove(QDir(alpha).filePath("Project.ini")));
+  ASSERT_TRUE(QDir(alpha).mkdir("Project.ini"));
+  dialogs->errors.clear();
+  auto p = make();
+  EXPECT_EQ(p->OpenProject("Alpha", "", false), kFailed);
+  ASSERT_EQ(dialogs->errors.size(), 1);
+  EXPECT_TRUE(dialogs->errors[0].contains(staged)) << dialogs->errors[0].toStdString();
+  EXPECT_FALSE(dialogs->errors[0].contains("as soon as")) << dialogs->errors[0].toStdString();
 }
 
 // A folder's identity, as a working copy's marker and a save's record name
