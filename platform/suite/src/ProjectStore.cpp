@@ -375,14 +375,16 @@ struct SaveRecord {
       static const QByteArray kSingle[] = {"target", "folder", "database", "mode"};
       if (single < 4 && key == kSingle[single]) {
         ++single;
-        if (key == "target")
+        if (key == "target") {
           r.target = value;
-        else if (key == "folder")
+        } else if (key == "folder") {
           r.targetIdentity = value;
-        else if (key == "database")
+        } else if (key == "database") {
           r.database = value;
-        else
-          r.mode = value == "-" ? -1 : value.toInt(&modeOk, 8);
+        } else if (value != "-") {
+          r.mode = value.toInt(&modeOk, 8);
+          modeOk = modeOk && r.mode >= 0;
+        }
       } else if (single == 4 && key == "staged") {
         r.staged << value;
       } else {

@@ -473,77 +473,66 @@ void changeRecord(const QString& staged, const QByteArray& key, const QByteArray
 // opens as stored, with a message naming the folder, and it and every other
 // project save as before. Files beside the project stay as they are.
 TEST_F(Store, ACompletionActsOnlyOnWhatTheProgramCouldHaveWritten) {
-  auto files = [](const QString& staged) { return QDir(staged); };
-  auto run = [](const QStringList& args) { return QProcess::execute(args[0], args.mid(1)) == 0; };
+  auto in = [](const QString& staged, const char* name) { return QDir(staged).filePath(name); };
+  auto toNobody = [](const QString& path) {
+    ASSERT_EQ(chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+  };
+  auto modeOf = [](const QString& path, mode_t mode) {
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0);
+  };
   struct Case {
     const char* what;
     bool othersOnly; // needs a user other than the program's
     bool completed;  // the save is completed (the folder is the program's)
     bool kept;       // the staging folder stays, left alone
-    std::function<void(const QString& staged, const QString& beta)> change;
+    std::function<void(const QString& staged)> change;
   };
   const std::vector<Case> cases = {
       {"as the program wrote it", false, true, false, nullptr},
-      {"another user's folder", true, false, true,
-       [&](const QString& staged, const QString&) {
-         ASSERT_TRUE(run({"chown", "-R", QString("%1:%1").arg(kNobody), "--", staged}));
-         ASSERT_EQ(chmod(QFile::encodeName(staged).constData(), 0777), 0);
+      {"another user's folder, open to all", true, false, true,
+       [&](const QString& staged) {
+         for (const char* name : {".", ".lnw50-save", "LNW50.MDB", "Project.ini"})
+           toNobody(in(staged, name));
+         modeOf(staged, 0777);
        }},
       {"another user's folder holding the user's files", true, false, true,
-       [&](const QString& staged, const QString&) {
-         ASSERT_EQ(chown(QFile::encodeName(staged).constData(), kNobody, kNobody), 0);
-       }},
+       [&](const QString& staged) { toNobody(staged); }},
       {"a record of another user's", true, false, true,
-       [&](const QString& staged, const QString&) {
-         ASSERT_EQ(chown(QFile::encodeName(files(staged).filePath(".lnw50-save")).constData(),
-                         kNobody, kNobody),
-                   0);
-       }},
+       [&](const QString& staged) { toNobody(in(staged, ".lnw50-save")); }},
+      {"a staged file of another user's", true, false, true,
+       [&](const QString& staged) { toNobody(in(staged, "LNW50.MDB")); }},
       {"a folder the group may write into", false, false, true,
-       [&](const QString& staged, const QString&) {
-         ASSERT_EQ(chmod(QFile::encodeName(staged).constData(), 0770), 0);
-       }},
+       [&](const QString& staged) { modeOf(staged, 0770); }},
       {"a folder anyone may write into", false, false, true,
-       [&](const QString& staged, const QString&) {
-         ASSERT_EQ(chmod(QFile::encodeName(staged).constData(), 0777), 0);
-       }},
+       [&](const QString& staged) { modeOf(staged, 0777); }},
       {"another database name", false, false, true,
-       [&](const QString& staged, const QString&) {
-         ASSERT_TRUE(files(staged).rename("LNW50.MDB", "notes.txt"));
+       [&](const QString& staged) {
+         ASSERT_TRUE(QDir(staged).rename("LNW50.MDB", "notes.txt"));
          changeRecord(staged, "database", "database notes.txt");
          changeRecord(staged, "staged", "staged notes.txt");
        }},
       {"a mode with set-id bits", false, false, true,
-       [&](const QString& staged, const QString&) { changeRecord(staged, "mode", "mode 6777"); }},
+       [&](const QString& staged) { changeRecord(staged, "mode", "mode 6777"); }},
       {"a mode wider than the folder's", false, false, true,
-       [&](const QString& staged, const QString&) { changeRecord(staged, "mode", "mode 777"); }},
+       [&](const QString& staged) { changeRecord(staged, "mode", "mode 777"); }},
       {"a staged link", false, false, true,
-       [&](const QString& staged, const QString&) {
-         ASSERT_TRUE(
-             QFile::rename(files(staged).filePath("LNW50.MDB"), tmp.filePath("elsewhere.MDB")));
-         ASSERT_TRUE(
-             QFile::link(tmp.filePath("elsewhere.MDB"), files(staged).filePath("LNW50.MDB")));
+       [&](const QString& staged) {
+         ASSERT_TRUE(QFile::rename(in(staged, "LNW50.MDB"), tmp.filePath("elsewhere.MDB")));
+         ASSERT_TRUE(QFile::link(tmp.filePath("elsewhere.MDB"), in(staged, "LNW50.MDB")));
        }},
       {"a staged pipe", false, false, true,
-       [&](const QString& staged, const QString&) {
-         ASSERT_TRUE(QFile::remove(files(staged).filePath("LNW50.MDB")));
-         ASSERT_EQ(mkfifo(QFile::encodeName(files(staged).filePath("LNW50.MDB")).constData(), 0600),
-                   0);
+       [&](const QString& staged) {
+         ASSERT_TRUE(QFile::remove(in(staged, "LNW50.MDB")));
+         ASSERT_EQ(mkfifo(QFile::encodeName(in(staged, "LNW50.MDB")).constData(), 0600), 0);
        }},
       {"a staged folder", false, false, true,
-       [&](const QString& staged, const QString&) {
-         ASSERT_TRUE(QFile::remove(files(staged).filePath("Project.ini")));
-         ASSERT_TRUE(files(staged).mkdir("Project.ini"));
-       }},
-      {"a staged file of another user's", true, false, true,
-       [&](const QString& staged, const QString&) {
-         ASSERT_EQ(chown(QFile::encodeName(files(staged).filePath("LNW50.MDB")).constData(),
-                         kNobody, kNobody),
-                   0);
+       [&](const QString& staged) {
+         ASSERT_TRUE(QFile::remove(in(staged, "Project.ini")));
+         ASSERT_TRUE(QDir(staged).mkdir("Project.ini"));
        }},
       {"a record cut short", false, false, false,
-       [&](const QString& staged, const QString&) {
-         QFile f(files(staged).filePath(".lnw50-save"));
+       [&](const QString& staged) {
+         QFile f(in(staged, ".lnw50-save"));
          ASSERT_TRUE(f.resize(f.size() / 2));
        }},
   };
@@ -557,7 +546,7 @@ TEST_F(Store, ACompletionActsOnlyOnWhatTheProgramCouldHaveWritten) {
     writeText(QDir(beta).filePath("notes.txt-journal"), "the user's journal");
     const QString staged = leaveRecordedSave(projects(), "Beta", start());
     ASSERT_FALSE(staged.isEmpty()) << c.what;
-    if (c.change) c.change(staged, beta);
+    if (c.change) c.change(staged);
     const auto before = entriesOf(beta);
     struct stat folder {};
     ASSERT_EQ(stat(QFile::encodeName(beta).constData(), &folder), 0);

@@ -232,14 +232,11 @@ TEST_F(Store, AJournalLeftInAProjectNeverMeetsTheDatabaseSavedOverIt) {
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec("BEGIN"));
     for (int i = 0; i < 400; ++i)
-      ASSERT_TRUE(q.exec(QString("INSERT INTO Systems (sSystemName) VALUES ('%1 %2')")
-                             .arg(QString(200, 'n'))
-                             .arg(i)));
-    ASSERT_TRUE(q.exec("COMMIT"));
-    ASSERT_TRUE(q.exec("PRAGMA cache_size = 2"));
-    ASSERT_TRUE(q.exec("BEGIN"));
-    ASSERT_TRUE(
-        q.exec("UPDATE Systems SET fSystemCapacity = 999, sSystemName = sSystemName || 'x'"));
+      ASSERT_TRUE(q.exec(
+          QString("INSERT INTO Systems (sSystemName) VALUES ('%1')").arg(i, 200, 10, QChar('0'))));
+    for (const char* sql : {"COMMIT", "PRAGMA cache_size = 2", "BEGIN",
+                            "UPDATE Systems SET fSystemCapacity = 999, sSystemName = 'x'"})
+      ASSERT_TRUE(q.exec(sql)) << sql;
     ASSERT_TRUE(QFile::copy(QDir(scratch).filePath("LNW50.MDB-journal"), journal));
     ASSERT_TRUE(q.exec("ROLLBACK"));
   }
@@ -252,7 +249,11 @@ TEST_F(Store, AJournalLeftInAProjectNeverMeetsTheDatabaseSavedOverIt) {
   QString t1, t2;
   ASSERT_EQ(p->SaveProject(t1, t2), kDone);
   p.reset();
-  EXPECT_EQ(openedCapacity(*make(), "Alpha"), 42.0);
+  // Opened, the project is the one saved, whole.
+  p = make();
+  EXPECT_EQ(openedCapacity(*p, "Alpha"), 42.0);
+  EXPECT_EQ(scalar(db(*p), "SELECT count(*) FROM Systems"), 1);
+  EXPECT_EQ(scalar(db(*p), "PRAGMA integrity_check"), "ok");
   EXPECT_EQ(storedCapacity("Alpha"), 42.0);
 }
 
