@@ -167,7 +167,8 @@ void removeTree(const QString& path, const FileSteps& steps);
 // files are walked or a question is open); a wait for it is bounded. Whoever
 // takes it first completes the switches of saves whose programs ended or
 // failed in them (replaceProjectFiles), so that every holder finds each
-// project whole.
+// project whole; only those that a save of this user's program recorded
+// (unfinishedSave).
 class ProjectsLock {
 public:
   // files: the program's project files, the only ones a completion moves.

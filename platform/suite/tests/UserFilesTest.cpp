@@ -142,6 +142,26 @@ TEST_F(Store, AStartRemovesWhatAnEndedProgramLeftWithoutTheLock) {
   }
 }
 
+// What another user's program left in a shared projects folder (a trash
+// folder, a project moved aside, a staging folder) is no leftover of this
+// program's: a start leaves it as it is and makes no project of it.
+TEST_F(Store, AStartLeavesWhatAnotherUserLeftAsItIs) {
+  if (!testsRunAsRoot()) GTEST_SKIP() << "no other user to be had";
+  saveProject("Beta", 2);
+  const QStringList left = {".trash-" + hex32(), ".aside-" + hex32() + "-Gamma",
+                            ".save-" + hex32()};
+  for (const QString& name : left) {
+    const QString folder = QDir(projects()).filePath(name);
+    ASSERT_TRUE(copyTree(QDir(projects()).filePath("Beta"), folder));
+    ASSERT_EQ(QProcess::execute("chown", {"-R", QString("%1:%1").arg(kNobody), "--", folder}), 0);
+  }
+  auto p = make();
+  for (const QString& name : left)
+    EXPECT_TRUE(QFileInfo::exists(QDir(projects()).filePath(name + "/LNW50.MDB")))
+        << name.toStdString();
+  EXPECT_EQ(p->ProjectNames(), QStringList{"Beta"});
+}
+
 // What lies in a project folder that the program cannot read, list or write
 // into: another user's private file, folder or pipe, the user's own folder
 // with mode 000, the project folder made read-only by its owner. Every save
