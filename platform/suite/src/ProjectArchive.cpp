@@ -98,7 +98,7 @@ void ProjectServices::noteArchived(const QString& info) {
   // last: another program's newer project keeps its own note (the next save
   // here asks about it anyway). The note is kept in the open project either
   // way, for the next save.
-  store::ProjectsLock lock(m_opts.fileStepHook);
+  store::ProjectsLock lock(detail::projectFiles(m_shortName), m_opts.fileStepHook);
   QString error;
   if (!lock.acquire(m_projectsRoot, &error) ||
       storedIdentity(name) != std::optional<QString>(m_current->m_storedIdentity) ||

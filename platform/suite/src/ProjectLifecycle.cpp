@@ -59,12 +59,16 @@ std::int32_t ProjectServices::OpenProject(const QString& projectName, const QStr
     return kFailed;
   }
   QString error;
-  if (!openStored(name, &error)) {
+  QStringList leftAlone;
+  if (!openStored(name, &error, &leftAlone)) {
     m_lastError = "The project \"" + name + "\" could not be opened." +
                   (error.isEmpty() ? QString() : "\n" + error);
     m_dialogs->showError(m_shortName, m_lastError);
     return kFailed;
   }
+  // Told once the projects lock is let go.
+  for (const QString& note : leftAlone)
+    m_dialogs->showError(m_shortName, note);
   m_lastError.clear();
   return kDone;
 }
@@ -98,7 +102,8 @@ ProjectServices::Placed ProjectServices::saveTo(const NamedTarget& target,
   const Placed placed = placeProject(staged, target.name, target.replaces, "Save Project", error);
   // A switch into the open project's own folder that was recorded and could
   // not be done is finished later: the project stored then is this one.
-  if (placed == Placed::Failed && store::holdsRecordedSave(staged) &&
+  if (placed == Placed::Failed &&
+      store::holdsRecordedSave(staged, detail::projectFiles(m_shortName)) &&
       StoredProjectFolder(target.name) == m_current->m_storedFolder)
     m_current->m_storedIdentity = "g:" + generation;
   // Placed, the staging folder's name is gone; else the staging folder goes.
@@ -223,7 +228,7 @@ std::int32_t ProjectServices::DeleteProject(QString&, bool ask) {
   QString error;
   bool moved = false;
   {
-    store::ProjectsLock lock(m_opts.fileStepHook);
+    store::ProjectsLock lock(detail::projectFiles(m_shortName), m_opts.fileStepHook);
     moved = lock.acquire(m_projectsRoot, &error) && holdsProject(name) &&
             store::moveFolder(folder, aside, m_opts.fileStepHook, &error);
   }
@@ -257,7 +262,7 @@ std::int32_t ProjectServices::DeleteProject(QString&, bool ask) {
 std::int32_t ProjectServices::ProjectProperties() {
   if (!m_current) return kFailed;
   QString error;
-  store::ProjectsLock lock(m_opts.fileStepHook);
+  store::ProjectsLock lock(detail::projectFiles(m_shortName), m_opts.fileStepHook);
   int replacedLock = -1; // a project of the new name that is to be replaced
   struct Release {
     int& fd;

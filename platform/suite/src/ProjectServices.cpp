@@ -86,7 +86,7 @@ std::int32_t ProjectServices::InitEnvironment(const QString& programFolder,
   m_projectsRoot = QDir(m_projectsRoot).canonicalPath();
   m_workRoot = QDir(m_workRoot).canonicalPath();
   if (m_projectsRoot.isEmpty() || m_workRoot.isEmpty()) return kFailed;
-  store::recoverLeftovers(m_projectsRoot, databaseFileName(), m_opts.fileStepHook);
+  store::recoverLeftovers(m_projectsRoot, detail::projectFiles(m_shortName), m_opts.fileStepHook);
   // Only the program's own working copies go; never a project it lists, even
   // where the work folder is the projects folder (both roots resolved).
   const QStringList listed = m_workRoot == m_projectsRoot ? ProjectNames() : QStringList();
@@ -190,7 +190,8 @@ void ProjectServices::discardWorkFolder(const QString& folder, int lockFd) {
 void ProjectServices::removeStaged(const QString& staged, int& lockFd) const {
   // A recorded switch that could not be completed is kept: the next holder
   // of the projects lock completes it.
-  if (!staged.isEmpty() && !store::holdsRecordedSave(staged)) removeInside(m_projectsRoot, staged);
+  if (!staged.isEmpty() && !store::holdsRecordedSave(staged, detail::projectFiles(m_shortName)))
+    removeInside(m_projectsRoot, staged);
   store::unlockFolder(lockFd);
   lockFd = -1;
 }
@@ -218,8 +219,10 @@ bool ProjectServices::checkProject(const QString& databasePath, QString* why) co
 
 void ProjectServices::fileStep() const { store::step(m_opts.fileStepHook); }
 
-bool ProjectServices::leftUnfinished(const QString& name, QString* error) const {
-  const QString why = store::unfinishedSave(m_projectsRoot, name, m_opts.fileStepHook);
+bool ProjectServices::leftUnfinished(const QString& name, QString* error,
+                                     QStringList* leftAlone) const {
+  const QString why = store::unfinishedSave(m_projectsRoot, name, detail::projectFiles(m_shortName),
+                                            m_opts.fileStepHook, leftAlone);
   if (!why.isEmpty() && error) *error = why;
   return !why.isEmpty();
 }
@@ -260,7 +263,7 @@ bool ProjectServices::makeWorkCopy(const QString& from, QString& work, int& lock
   return true;
 }
 
-bool ProjectServices::openStored(const QString& name, QString* error) {
+bool ProjectServices::openStored(const QString& name, QString* error, QStringList* leftAlone) {
   const QString stored = StoredProjectFolder(name);
   if (!QFileInfo(QDir(stored).filePath(databaseFileName())).isFile()) {
     if (error) *error = "The folder " + stored + " holds no project database.";
@@ -271,8 +274,9 @@ bool ProjectServices::openStored(const QString& name, QString* error) {
   std::optional<QString> before;
   {
     // Copied under the projects lock: never from a project half replaced.
-    store::ProjectsLock lock(m_opts.fileStepHook);
-    if (!lock.acquire(m_projectsRoot, error) || leftUnfinished(name, error)) return false;
+    store::ProjectsLock lock(detail::projectFiles(m_shortName), m_opts.fileStepHook);
+    if (!lock.acquire(m_projectsRoot, error) || leftUnfinished(name, error, leftAlone))
+      return false;
     before = storedIdentity(name);
     if (!makeWorkCopy(stored, work, lockFd, error)) return false;
   }
@@ -385,7 +389,7 @@ ProjectServices::Placed ProjectServices::placeProject(const QString& staged, con
                                                       std::optional<QString> expected,
                                                       const QString& title, QString* error) {
   for (int round = 0; round < kMaxPlaceRounds; ++round) {
-    store::ProjectsLock lock(m_opts.fileStepHook);
+    store::ProjectsLock lock(detail::projectFiles(m_shortName), m_opts.fileStepHook);
     const Placed locked = lockName(lock, name, expected, title, error);
     if (locked != Placed::Done) return locked;
     // A name found free is only ever filled while it is free: what someone

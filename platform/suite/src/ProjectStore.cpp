@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,13 +103,43 @@ bool copyFile(int in, int dir, const QByteArray& name, const QString& to, bool s
   return true;
 }
 
+// The name of a folder the store makes beside the projects: "." kind "-" and
+// 32 hex digits; as made (hiddenSibling) and as found (the patterns below).
+QString hiddenName(const QString& kind, const QString& hex) { return "." + kind + "-" + hex; }
+QString hiddenNamePattern(const QString& kinds) {
+  return "\\" + hiddenName("(?:" + kinds + ")", QStringLiteral("[0-9a-f]{32}"));
+}
+
+// The staging folders of saves and retrieves, which a switch is recorded in.
+const QRegularExpression& stagingPattern() {
+  static const QRegularExpression re("^" + hiddenNamePattern("save|retrieve") + "$");
+  return re;
+}
+
 const QRegularExpression& leftoverPattern() {
   // Staging and trash folders, a folder moved aside (with the name it is to
   // return to), and the folders that earlier versions moved aside.
   static const QRegularExpression re(
-      QStringLiteral("^(?:\\.(?:save|retrieve|trash|deleted)-[0-9a-f]{32}|\\.[0-9a-f]{32}|"
-                     "\\.aside-[0-9a-f]{32}-(?<aside>.+)|(?<old>.+)\\.old-[0-9a-f]{32})$"));
+      "^(?:" + hiddenNamePattern("save|retrieve|trash|deleted") +
+      QStringLiteral("|\\.[0-9a-f]{32}|\\.aside-[0-9a-f]{32}-(?<aside>.+)|"
+                     "(?<old>.+)\\.old-[0-9a-f]{32})$"));
   return re;
+}
+
+// The names in the folder open as `folder` that match pattern; none when it
+// cannot be read. The one way the store lists the projects folder.
+std::vector<QByteArray> namesIn(int folder, const QRegularExpression& pattern) {
+  std::vector<QByteArray> names;
+  const int own = ::dup(folder);
+  DIR* d = own >= 0 ? ::fdopendir(own) : nullptr;
+  if (!d) {
+    if (own >= 0) ::close(own);
+    return names;
+  }
+  while (const dirent* e = ::readdir(d))
+    if (pattern.match(QFile::decodeName(e->d_name)).hasMatch()) names.emplace_back(e->d_name);
+  ::closedir(d);
+  return names;
 }
 
 // True when fd and path name the same folder.
@@ -125,12 +156,12 @@ bool sameFolder(int fd, const QString& path) {
 // birth time and its file handle, which holds the inode's generation, as far
 // as the file system tells them. Empty when the folder cannot be examined.
 QByteArray identityLine(int folder) {
-  struct stat st {};
-  if (::fstat(folder, &st) != 0) return {};
-  QByteArray line = QByteArray::number(static_cast<quint64>(st.st_dev)) + ' ' +
-                    QByteArray::number(static_cast<quint64>(st.st_ino));
   struct statx sx {};
-  if (::statx(folder, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME) != 0)
+  if (::statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) != 0) return {};
+  QByteArray line =
+      QByteArray::number(static_cast<quint64>(makedev(sx.stx_dev_major, sx.stx_dev_minor))) + ' ' +
+      QByteArray::number(static_cast<quint64>(sx.stx_ino));
+  if ((sx.stx_mask & STATX_BTIME) != 0)
     line += " b" + QByteArray::number(static_cast<qint64>(sx.stx_btime.tv_sec)) + '.' +
             QByteArray::number(sx.stx_btime.tv_nsec);
   alignas(file_handle) unsigned char space[sizeof(file_handle) + MAX_HANDLE_SZ] = {};
@@ -148,6 +179,17 @@ QByteArray identityLine(int folder) {
 // True for an identity that no folder made later can share: one with a
 // birth time or a file handle. Device and inode alone are taken again.
 bool lastingIdentity(const QByteArray& line) { return line.contains(" b") || line.contains(" h"); }
+
+// True when `now` names the folder that `recorded` names. Where the recorded
+// identity has lasting parts, the inode and those parts tell it, and the
+// device number, which another boot or another order of mounting changes,
+// is not compared; else device and inode.
+bool sameIdentity(const QByteArray& recorded, const QByteArray& now) {
+  if (!lastingIdentity(recorded)) return !recorded.isEmpty() && recorded == now;
+  const QList<QByteArray> r = recorded.split(' ');
+  const QList<QByteArray> n = now.split(' ');
+  return r.size() >= 2 && r.mid(1) == n.mid(1);
+}
 
 // A folder opened for reading and locking; never through a link.
 int openFolder(int dir, const QByteArray& name) {
@@ -276,10 +318,11 @@ bool placeFolder(const QString& staged, const QString& target, const FileSteps& 
 
 namespace {
 
-// What a message says of a switch recorded and left undone.
+// What a message says of a switch recorded and left undone, which the next
+// holder of the projects lock can complete once the disk allows.
 const char kFinishedLater[] =
-    "The next program to use the projects folder finishes it as soon as it can; until then the "
-    "project cannot be opened, saved, renamed or replaced.";
+    "The next program to use the projects folder finishes it as soon as the disk allows; until "
+    "then the project cannot be opened, saved, renamed or replaced.";
 
 // The record of a save's switch, in its staging folder, and its first line.
 const char kSaveRecordFile[] = ".lnw50-save";
@@ -298,7 +341,7 @@ bool plainName(const QByteArray& name) {
 // the mode the folder is given back (-1: it was never changed).
 struct SaveRecord {
   QByteArray target;
-  QByteArray folder;
+  QByteArray targetIdentity;
   QByteArray database;
   QList<QByteArray> staged;
   int mode = -1;
@@ -306,16 +349,16 @@ struct SaveRecord {
   ProjectFiles files() const { return ProjectFiles{QFile::decodeName(database)}; }
 
   QByteArray text() const {
-    QByteArray t = QByteArray(kSaveSignature) + "\ntarget " + target + "\nfolder " + folder +
-                   "\ndatabase " + database + "\nmode " +
+    QByteArray t = QByteArray(kSaveSignature) + "\ntarget " + target + "\nfolder " +
+                   targetIdentity + "\ndatabase " + database + "\nmode " +
                    (mode < 0 ? QByteArray("-") : QByteArray::number(mode, 8)) + '\n';
     for (const QByteArray& name : staged)
       t += "staged " + name + '\n';
     return t + "end\n";
   }
 
-  // The record a text holds, whole; nullopt for anything else (a record cut
-  // short, say, which no switch followed).
+  // The record a text holds, whole and as text() writes it; nullopt for
+  // anything else (a record cut short, say, which no switch followed).
   static std::optional<SaveRecord> parse(const QByteArray& text) {
     const QList<QByteArray> lines = text.split('\n');
     if (lines.size() < 7 || lines[0] != kSaveSignature || lines[lines.size() - 2] != "end" ||
@@ -323,30 +366,38 @@ struct SaveRecord {
       return std::nullopt;
     SaveRecord r;
     bool modeOk = true;
+    int single = 0; // target, folder, database, mode: each once, in this order
     for (qsizetype i = 1; i + 2 < lines.size(); ++i) {
       const QByteArray& line = lines[i];
       const qsizetype space = line.indexOf(' ');
       const QByteArray key = line.left(space);
       const QByteArray value = space < 0 ? QByteArray() : line.mid(space + 1);
-      if (key == "target")
-        r.target = value;
-      else if (key == "folder")
-        r.folder = value;
-      else if (key == "database")
-        r.database = value;
-      else if (key == "mode")
-        r.mode = value == "-" ? -1 : value.toInt(&modeOk, 8);
-      else if (key == "staged")
+      static const QByteArray kSingle[] = {"target", "folder", "database", "mode"};
+      if (single < 4 && key == kSingle[single]) {
+        ++single;
+        if (key == "target") {
+          r.target = value;
+        } else if (key == "folder") {
+          r.targetIdentity = value;
+        } else if (key == "database") {
+          r.database = value;
+        } else if (value != "-") {
+          r.mode = value.toInt(&modeOk, 8);
+          modeOk = modeOk && r.mode >= 0;
+        }
+      } else if (single == 4 && key == "staged") {
         r.staged << value;
-      else
+      } else {
         return std::nullopt;
+      }
     }
-    if (!modeOk || r.mode > 07777 || !plainName(r.target) || r.folder.isEmpty() ||
-        !plainName(r.database))
+    if (single != 4 || !modeOk || r.mode > 07777 || !plainName(r.target) ||
+        r.targetIdentity.isEmpty() || !plainName(r.database))
       return std::nullopt;
     const QStringList names = r.files().all();
     for (const QByteArray& name : r.staged)
-      if (!names.contains(QFile::decodeName(name))) return std::nullopt;
+      if (!names.contains(QFile::decodeName(name)) || r.staged.count(name) != 1)
+        return std::nullopt;
     return r.bringsAProject() ? std::optional<SaveRecord>(r) : std::nullopt;
   }
 
@@ -358,15 +409,63 @@ struct SaveRecord {
   }
 };
 
-// The record that the staging folder open as `folder` holds, whole.
-std::optional<SaveRecord> readSaveRecord(int folder) {
-  const int fd = openRegularFile(folder, QString::fromLatin1(kSaveRecordFile));
-  if (fd < 0) return std::nullopt;
-  char text[kMaxSaveRecordSize];
-  const ssize_t n = ::pread(fd, text, sizeof text, 0);
-  ::close(fd);
-  if (n <= 0 || static_cast<std::size_t>(n) == sizeof text) return std::nullopt;
-  return SaveRecord::parse(QByteArray(text, static_cast<int>(n)));
+// What a staging folder in the projects folder is to a completion.
+struct Staging {
+  enum class Kind {
+    Unrecorded, // no whole record of a switch: never switched, a start removes it
+    Recorded,   // a switch this user's program recorded: completed
+    LeftAlone,  // not what this user's program writes: not acted on, nor removed
+  };
+  Kind kind = Kind::Unrecorded;
+  std::optional<SaveRecord> record; // whole, when it is (LeftAlone: what it claims)
+  QString why;                      // LeftAlone: what is not the program's
+};
+
+// Examines the staging folder open as `folder`, for the project files
+// `files` of the running program. A switch is recorded there only when all
+// of it is what a save of this user's program writes: the folder the user's,
+// which no one else may write into; its record a whole one, a regular file of
+// the user's, naming the program's own files; and each of those it brings
+// still there a regular file of the user's (never a link, a pipe or a
+// folder). The one judge of every staging folder: a start, an open, a save,
+// whoever takes the projects lock.
+Staging examineStaging(int folder, const ProjectFiles& files) {
+  Staging found;
+  auto leftAlone = [&](const QString& why) {
+    found.kind = Staging::Kind::LeftAlone;
+    found.why = why;
+    return found;
+  };
+  const uid_t user = ::geteuid();
+  struct stat st {};
+  if (::fstat(folder, &st) != 0) return leftAlone("it cannot be examined");
+  int fd = openRegularFile(folder, QString::fromLatin1(kSaveRecordFile));
+  CloseFd closeRecord{fd};
+  struct stat rst {};
+  if (fd >= 0) {
+    char text[kMaxSaveRecordSize];
+    const ssize_t n = ::pread(fd, text, sizeof text, 0);
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof text && ::fstat(fd, &rst) == 0)
+      found.record = SaveRecord::parse(QByteArray(text, static_cast<int>(n)));
+  }
+  if (st.st_uid != user) return leftAlone("it belongs to another user");
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return leftAlone("other users may write into it");
+  if (!found.record) return found;
+  const SaveRecord& r = *found.record;
+  if (rst.st_uid != user) return leftAlone("its record belongs to another user");
+  if (r.database != path8(files.database))
+    return leftAlone("its record names the database " + QFile::decodeName(r.database) +
+                     ", which is not the program's " + files.database);
+  for (const QByteArray& name : r.staged) {
+    int in = openRegularFile(folder, QFile::decodeName(name));
+    if (in == -1 && errno == ENOENT) continue; // moved already
+    CloseFd closeIn{in};
+    struct stat ist {};
+    if (in < 0 || ::fstat(in, &ist) != 0 || ist.st_uid != user)
+      return leftAlone("its " + QFile::decodeName(name) + " is not a file of the user's");
+  }
+  found.kind = Staging::Kind::Recorded;
+  return found;
 }
 
 // Carries out the recorded switch from the staging folder open as `staged`
@@ -383,11 +482,11 @@ int carryOutSave(int staged, int target, const SaveRecord& r, const FileSteps& s
   // database must never meet the new one), and a settings library's lock file
   // beside the description; a folder of such a name is no file of the
   // project and stays.
-  QStringList gone = files.all();
+  QStringList toDelete = files.all();
   for (const QByteArray& name : r.staged)
-    gone.removeAll(QFile::decodeName(name));
-  gone << files.description + ".lock";
-  for (const QString& name : gone) {
+    toDelete.removeAll(QFile::decodeName(name));
+  toDelete << files.description + ".lock";
+  for (const QString& name : toDelete) {
     struct stat st {};
     if (::fstatat(target, path8(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         S_ISDIR(st.st_mode))
@@ -420,82 +519,122 @@ void endSave(int root, int staged, const QByteArray& name, const FileSteps& step
   step(steps);
 }
 
+// A failure of a switch that may pass (a failing or full disk, a disk made
+// read-only, a file held for a moment), rather than one that lasts as long as
+// the folders stay as they are.
+bool mayPass(int e) {
+  return e == EIO || e == ENOSPC || e == EDQUOT || e == EROFS || e == EBUSY || e == EAGAIN ||
+         e == EINTR || e == ENOMEM || e == ETXTBSY;
+}
+
+// What completing the recorded switches found.
+struct Completion {
+  int error = 0;         // the errno of the first switch left undone (EBUSY: its
+                         // program holds it still, having failed in it a moment ago)
+  QString undone;        // that switch's staging folder
+  QStringList leftAlone; // messages on the staging folders left alone
+};
+
 // Completes the recorded switches of saves whose programs ended or failed in
 // them: all, or (with `only`) those into the project folder of that name. A
 // switch goes into the very folder it was recorded for: one whose folder is
 // gone, or has given its name to another folder, goes with its staging
-// folder. Called under the projects lock. 0, or the errno of the first of
-// them left undone (EBUSY: its program holds it still, having failed in it a
-// moment ago); 0 too when the projects folder cannot be read.
-int finishInterruptedSaves(const QString& projectsRoot, const FileSteps& steps,
-                           const QByteArray& only = {}) {
-  // The staging folders of saves and retrieves.
-  static const QRegularExpression saveName(QStringLiteral("^\\.(?:save|retrieve)-[0-9a-f]{32}$"));
+// folder. What examineStaging does not find recorded is not acted on. Called
+// under the projects lock; nothing is done when the projects folder cannot
+// be read.
+Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFiles& files,
+                                  const FileSteps& steps, const QByteArray& only = {}) {
+  Completion done;
   int root = openFolder(AT_FDCWD, path8(projectsRoot));
   CloseFd closeRoot{root};
-  if (root < 0) return 0;
-  std::vector<QByteArray> names;
-  {
-    const int own = ::dup(root);
-    DIR* d = own >= 0 ? ::fdopendir(own) : nullptr;
-    if (!d) {
-      if (own >= 0) ::close(own);
-      return 0;
-    }
-    while (const dirent* e = ::readdir(d))
-      if (saveName.match(QFile::decodeName(e->d_name)).hasMatch()) names.emplace_back(e->d_name);
-    ::closedir(d);
-  }
-  int failure = 0;
-  for (const QByteArray& name : names) {
+  if (root < 0) return done;
+  for (const QByteArray& name : namesIn(root, stagingPattern())) {
     int staged = openFolder(root, name);
     CloseFd closeStaged{staged};
     if (staged < 0) continue;
+    const QString stagedPath = QDir(projectsRoot).filePath(QFile::decodeName(name));
     // A record is written whole under the projects lock before its switch,
     // and never changed: it is read as it is.
-    const std::optional<SaveRecord> r = readSaveRecord(staged);
-    if (!r) continue; // not recorded: never switched, a start removes it
-    if (!only.isEmpty() && r->target != only) continue;
-    if (::flock(staged, LOCK_EX | LOCK_NB) != 0) {
-      if (failure == 0) failure = EBUSY;
+    Staging found = examineStaging(staged, files);
+    if (found.kind == Staging::Kind::Unrecorded) continue; // never switched, a start removes it
+    if (!only.isEmpty() && (!found.record || found.record->target != only)) continue;
+    int target = -1;
+    CloseFd closeTarget{target};
+    if (found.kind == Staging::Kind::Recorded) {
+      target = openFolder(root, found.record->target);
+      // The mode given back is at most what the folder has: never a bit it
+      // lacks, and only to a folder of the user's.
+      struct stat st {};
+      if (found.record->mode >= 0 && target >= 0 &&
+          (::fstat(target, &st) != 0 || st.st_uid != ::geteuid() ||
+           (found.record->mode & ~static_cast<int>(st.st_mode & 07777)) != 0)) {
+        found.kind = Staging::Kind::LeftAlone;
+        found.why = "its record gives the project folder a mode it does not have";
+      }
+    }
+    if (found.kind == Staging::Kind::LeftAlone) {
+      done.leftAlone << "The folder " + stagedPath + " looks like a save of the project \"" +
+                            QFile::decodeName(found.record ? found.record->target : only) +
+                            "\" left unfinished, but this program did not write it as it is (" +
+                            found.why +
+                            "). It was left as it is, and the project is opened as stored; "
+                            "you may remove that folder.";
       continue;
     }
-    int target = openFolder(root, r->target);
+    const SaveRecord& r = *found.record;
+    if (::flock(staged, LOCK_EX | LOCK_NB) != 0) {
+      if (done.error == 0) {
+        done.error = EBUSY;
+        done.undone = stagedPath;
+      }
+      continue;
+    }
     int e = target < 0 ? errno : 0;
-    CloseFd closeTarget{target};
     const QByteArray identity = target < 0 ? QByteArray() : identityLine(target);
     if (target >= 0 && identity.isEmpty()) e = errno;
-    const bool gone = target < 0 ? (e == ENOENT || e == ENOTDIR || e == ELOOP)
-                                 : !identity.isEmpty() && identity != r->folder;
-    if (gone) {
+    const bool targetGone = target < 0
+                                ? (e == ENOENT || e == ENOTDIR || e == ELOOP)
+                                : !identity.isEmpty() && !sameIdentity(r.targetIdentity, identity);
+    if (targetGone) {
       // The project has gone meanwhile, or another folder has taken its
       // name: the save goes with it.
       ::unlinkat(staged, kSaveRecordFile, 0);
-      removeTree(QDir(projectsRoot).filePath(QFile::decodeName(name)), {});
+      removeTree(stagedPath, {});
       continue;
     }
-    const int done = e != 0 ? e : carryOutSave(staged, target, *r, steps);
-    if (done == 0)
+    const int failed = e != 0 ? e : carryOutSave(staged, target, r, steps);
+    if (failed == 0) {
       endSave(root, staged, name, steps);
-    else if (failure == 0)
-      failure = done;
+    } else if (done.error == 0) {
+      done.error = failed;
+      done.undone = stagedPath;
+    }
   }
-  return failure;
+  return done;
 }
 
 } // namespace
 
-QString unfinishedSave(const QString& projectsRoot, const QString& name, const FileSteps& steps) {
-  const int e = finishInterruptedSaves(projectsRoot, steps, path8(name));
-  if (e == 0) return {};
-  return "An earlier save of the project \"" + name +
-         "\" could not be finished yet: " + systemText(e) + ". " + kFinishedLater;
+QString unfinishedSave(const QString& projectsRoot, const QString& name, const ProjectFiles& files,
+                       const FileSteps& steps, QStringList* leftAlone) {
+  const Completion done = finishInterruptedSaves(projectsRoot, files, steps, path8(name));
+  if (leftAlone) *leftAlone = done.leftAlone;
+  if (done.error == 0) return {};
+  const QString head = "An earlier save of the project \"" + name +
+                       "\" could not be finished yet: " + systemText(done.error) + ". ";
+  if (mayPass(done.error)) return head + kFinishedLater;
+  return head +
+         "It cannot be finished while the project folder stays as it is; its files wait "
+         "in the folder " +
+         done.undone +
+         ". Until the cause is mended, or that folder removed, the project cannot be opened, "
+         "saved, renamed or replaced.";
 }
 
-bool holdsRecordedSave(const QString& staged) {
+bool holdsRecordedSave(const QString& staged, const ProjectFiles& files) {
   const int fd = openFolder(AT_FDCWD, path8(staged));
   if (fd < 0) return false;
-  const bool recorded = readSaveRecord(fd).has_value();
+  const bool recorded = examineStaging(fd, files).kind == Staging::Kind::Recorded;
   ::close(fd);
   return recorded;
 }
@@ -518,13 +657,14 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
   // and whether the program may write into the project folder.
   SaveRecord r;
   r.target = path8(fi.fileName());
-  r.folder = identityLine(t);
+  r.targetIdentity = identityLine(t);
   r.database = path8(files.database);
-  if (r.folder.isEmpty())
+  if (r.targetIdentity.isEmpty())
     return fail(error, "Cannot open the project folder " + target + ": " + systemText(errno));
   // A switch recorded earlier and not done yet is done first: never is an
   // earlier save finished after a later one.
-  if (const QString why = unfinishedSave(fi.absolutePath(), fi.fileName(), steps); !why.isEmpty())
+  if (const QString why = unfinishedSave(fi.absolutePath(), fi.fileName(), files, steps);
+      !why.isEmpty())
     return fail(error, why);
   struct stat st {};
   for (const QString& name : files.all())
@@ -551,13 +691,22 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
 
   // The record, synced: from here on the save is done, whatever happens. It
   // is there whole or not at all at any step of the save.
-  bool recorded = writeFileDurably(QDir(staged).filePath(kSaveRecordFile), r.text(), {}, error);
+  QString why;
+  bool recorded = writeFileDurably(QDir(staged).filePath(kSaveRecordFile), r.text(), steps, &why);
   if (recorded && ::fsync(s) != 0)
-    recorded = fail(error, "Cannot write the folder " + staged + ": " + systemText(errno));
+    recorded = fail(&why, "Cannot write the folder " + staged + ": " + systemText(errno));
   step(steps);
   if (!recorded) {
-    ::unlinkat(s, kSaveRecordFile, 0);
-    return false;
+    // Taken back before the failure is told: a save told failed is never
+    // completed later. A record that cannot be taken back (a disk that
+    // refuses every change) is completed later, and the message says so.
+    if (::unlinkat(s, kSaveRecordFile, 0) == 0 || errno == ENOENT) {
+      ::fsync(s);
+      return fail(error, why);
+    }
+    if (!holdsRecordedSave(staged, files)) return fail(error, why);
+    return fail(error, why + ". The save was recorded before that and cannot be taken back. " +
+                           kFinishedLater);
   }
   const int e = carryOutSave(s, t, r, steps);
   if (e != 0)
@@ -579,7 +728,7 @@ bool moveFolder(const QString& from, const QString& to, const FileSteps& steps, 
 }
 
 QString hiddenSibling(const QString& parent, const QString& kind) {
-  return QDir(parent).filePath("." + kind + "-" + QUuid::createUuid().toString(QUuid::Id128));
+  return QDir(parent).filePath(hiddenName(kind, QUuid::createUuid().toString(QUuid::Id128)));
 }
 
 QString fitName(const QString& name, qsizetype maxChars, qsizetype maxBytes) {
@@ -678,7 +827,7 @@ bool ProjectsLock::take(const QString& projectsRoot, int tries, QString* error) 
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       m_fd = fd;
-      finishInterruptedSaves(projectsRoot, m_steps);
+      finishInterruptedSaves(projectsRoot, m_files, m_steps);
       return true;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) break;
@@ -698,48 +847,56 @@ void ProjectsLock::release() {
 
 bool isLeftoverName(const QString& name) { return leftoverPattern().match(name).hasMatch(); }
 
-void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileName,
+void recoverLeftovers(const QString& projectsRoot, const ProjectFiles& files,
                       const FileSteps& steps) {
-  ProjectsLock lock(steps);
+  ProjectsLock lock(files, steps);
   const bool locked = lock.tryAcquire(projectsRoot);
+  int root = openFolder(AT_FDCWD, path8(projectsRoot));
+  CloseFd closeRoot{root};
   // What is to be removed, with its lock (-1: a link), removed once the
   // projects lock is let go: however many files of the user's a project
   // being deleted holds, no other program waits for their removal.
-  std::vector<std::pair<QString, int>> doomed;
-  const auto entries =
-      QDir(projectsRoot)
-          .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  for (const QFileInfo& fi : entries) {
-    const QRegularExpressionMatch m = leftoverPattern().match(fi.fileName());
-    if (!m.hasMatch() || (!fi.isDir() && !fi.isSymLink())) continue;
+  std::vector<std::pair<QString, int>> toRemove;
+  for (const QByteArray& name :
+       root < 0 ? std::vector<QByteArray>() : namesIn(root, leftoverPattern())) {
+    const QString path = QDir(projectsRoot).filePath(QFile::decodeName(name));
+    struct stat st {};
+    if (::fstatat(root, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        (!S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)))
+      continue;
+    // Only what the program of this user leaves is its leftover.
+    if (st.st_uid != ::geteuid()) continue;
+    const QRegularExpressionMatch m = leftoverPattern().match(QFile::decodeName(name));
     QString home = m.captured(QStringLiteral("aside"));
     if (home.isEmpty()) home = m.captured(QStringLiteral("old"));
     if (!home.isEmpty() && !locked) continue; // for a later start
     // A folder that a running program holds is its operation's, not a
     // leftover: its lock is kept until the folder is put back or removed.
     int held = -1;
-    if (!fi.isSymLink()) {
-      held = lockFolder(fi.absoluteFilePath());
+    if (S_ISDIR(st.st_mode)) {
+      held = lockFolder(path);
       if (held < 0) continue;
-      // A save's switch that could not be completed yet is kept for it.
-      if (readSaveRecord(held)) {
+      // A save's switch that could not be completed yet is kept for it, and
+      // a staging folder the program did not write as it is stays as it is.
+      if (stagingPattern().match(QFile::decodeName(name)).hasMatch() &&
+          examineStaging(held, files).kind != Staging::Kind::Unrecorded) {
         unlockFolder(held);
         continue;
       }
     }
     // A project moved aside returns to its name when that name is free.
-    if (!home.isEmpty() && !fi.isSymLink() && ProjectServices::IsStoredProjectName(home) &&
-        QFileInfo(QDir(fi.absoluteFilePath()).filePath(databaseFileName)).isFile()) {
+    if (!home.isEmpty() && held >= 0 && ProjectServices::IsStoredProjectName(home) &&
+        QFileInfo(QDir(path).filePath(files.database)).isFile()) {
       const QString target = QDir(projectsRoot).filePath(home);
-      if (!QFileInfo::exists(target) && moveFolder(fi.absoluteFilePath(), target, steps, nullptr)) {
+      if (!QFileInfo::exists(target) && moveFolder(path, target, steps, nullptr)) {
         unlockFolder(held);
         continue;
       }
     }
-    doomed.emplace_back(fi.absoluteFilePath(), held);
+    toRemove.emplace_back(path, held);
   }
   lock.release();
-  for (const auto& [path, held] : doomed) {
+  for (const auto& [path, held] : toRemove) {
     removeTree(path, steps);
     unlockFolder(held);
   }
@@ -797,7 +954,7 @@ bool provesStaleWorkingCopy(int folder, int& markerFd) {
   const QList<QByteArray> lines = QByteArray(text, n > 0 ? static_cast<int>(n) : 0).split('\n');
   // A marker without a lasting identity proves nothing: the folder is kept.
   const bool own = lines.size() >= 2 && lines[0] + '\n' == kWorkSignature &&
-                   lastingIdentity(lines[1]) && lines[1] == identityLine(folder);
+                   lastingIdentity(lines[1]) && sameIdentity(lines[1], identityLine(folder));
   if (!own) {
     ::close(markerFd);
     markerFd = -1;
@@ -811,18 +968,18 @@ bool provesStaleWorkingCopy(int folder, int& markerFd) {
 // name still holds that folder.
 void removeWorkFolder(const QString& workRoot, const QString& path, int folder,
                       const FileSteps& steps) {
-  const QString doomed = hiddenSibling(workRoot, "project-gone");
-  if (renameToFree(path, doomed) != 0) {
+  const QString beingRemoved = hiddenSibling(workRoot, "project-gone");
+  if (renameToFree(path, beingRemoved) != 0) {
     if (folder < 0 && QFileInfo(path).isDir()) removeTree(path, steps);
     return;
   }
   step(steps);
-  if (folder >= 0 && !sameFolder(folder, doomed)) {
+  if (folder >= 0 && !sameFolder(folder, beingRemoved)) {
     // Another folder took the name in the instant between: it goes back.
-    renameToFree(doomed, path);
+    renameToFree(beingRemoved, path);
     return;
   }
-  removeTree(doomed, steps);
+  removeTree(beingRemoved, steps);
 }
 
 } // namespace

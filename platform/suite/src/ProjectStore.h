@@ -9,9 +9,12 @@
 // new ones written and synced in a hidden staging folder first, and the
 // switch recorded there before the first of them moves, so that a process
 // ended at any step leaves a switch that the next holder of the projects lock
-// completes. Whatever else the project folder holds stays where it is, never
-// opened, read, copied or moved, and the folder keeps its mode; the
-// program writes nothing else there.
+// completes; it completes only what a save of this user's program could
+// have written. Whatever else the project folder holds stays where it is,
+// never opened, read, copied or moved. The switch also removes a settings
+// library's lock file beside the description (Project.ini.lock), and gives a
+// folder its owner made read-only a mode the owner may write into for its
+// moment, then its own mode back; the program writes nothing else there.
 #pragma once
 
 #include <QByteArray>
@@ -87,28 +90,32 @@ bool placeFolder(const QString& staged, const QString& target, const FileSteps& 
 // Replaces the project files of the stored project folder `target` by those
 // of the finished staging folder `staged` (a sibling of target, locked by this
 // process), in place: the project files that the staging folder does not
-// bring (a journal of the old database, say) go, and nothing else in target
-// is touched. A folder that its owner made read-only is opened for the
-// switch and given its mode back. The switch is recorded in the staging
-// folder, with the identity of the project folder, before the first file
-// moves: from then on it is done, by this process or, should it end or fail,
-// by the next holder of the projects lock (the staging folder is then kept,
-// see holdsRecordedSave), and only ever into that very folder. No switch is
-// recorded while an earlier one into the same folder is left undone
-// (unfinishedSave). Called under the projects lock. The staging folder is
-// removed when all is done.
+// bring (a journal of the old database, say) go, and so does the lock file
+// of the description (Project.ini.lock); nothing else in target is touched. A folder that its owner
+// made read-only is opened for the switch and given its mode back. The switch is recorded in the
+// staging folder, with the identity of the project folder, before the first file moves: from then
+// on it is done, by this process or, should it end or fail, by the next holder of the projects lock
+// (the staging folder is then kept, see holdsRecordedSave), and only ever into that very folder. No
+// switch is recorded while an earlier one into the same folder is left undone (unfinishedSave).
+// Called under the projects lock. The staging folder is removed when all is done.
 bool replaceProjectFiles(const QString& staged, const QString& target, const ProjectFiles& files,
                          const FileSteps& steps, QString* error);
 
 // Why the stored project of that name cannot be opened, saved into, renamed
 // or replaced now: a switch of its files that was recorded (by a save whose
 // program ended or failed in it) could not be done, even when tried again
-// here; empty when none is left. Called under the projects lock.
-QString unfinishedSave(const QString& projectsRoot, const QString& name, const FileSteps& steps);
+// here; empty when none is left. A staging folder that claims to hold a save
+// of it and is not what the program writes (another user's, one others may
+// write into, a record naming other files or a wider mode, files that are
+// links, pipes or folders) is never acted on and blocks nothing: a message
+// on it, naming it, goes to leftAlone. Called under the projects lock.
+QString unfinishedSave(const QString& projectsRoot, const QString& name, const ProjectFiles& files,
+                       const FileSteps& steps, QStringList* leftAlone = nullptr);
 
-// True when the staging folder holds a recorded switch that is not done yet:
-// it is the switch's, and only completing it removes it.
-bool holdsRecordedSave(const QString& staged);
+// True when the staging folder holds a recorded switch of the program's
+// (files) that is not done yet: it is the switch's, and only completing it
+// removes it.
+bool holdsRecordedSave(const QString& staged, const ProjectFiles& files);
 
 // Renames a folder to a name that must not exist yet, and syncs the parent.
 bool moveFolder(const QString& from, const QString& to, const FileSteps& steps, QString* error);
@@ -160,10 +167,13 @@ void removeTree(const QString& path, const FileSteps& steps);
 // files are walked or a question is open); a wait for it is bounded. Whoever
 // takes it first completes the switches of saves whose programs ended or
 // failed in them (replaceProjectFiles), so that every holder finds each
-// project whole.
+// project whole; only those that a save of this user's program recorded
+// (unfinishedSave).
 class ProjectsLock {
 public:
-  explicit ProjectsLock(FileSteps steps = {}) : m_steps(std::move(steps)) {}
+  // files: the program's project files, the only ones a completion moves.
+  explicit ProjectsLock(ProjectFiles files, FileSteps steps = {})
+      : m_files(std::move(files)), m_steps(std::move(steps)) {}
   ~ProjectsLock() { release(); }
   ProjectsLock(const ProjectsLock&) = delete;
   ProjectsLock& operator=(const ProjectsLock&) = delete;
@@ -175,20 +185,22 @@ public:
 
 private:
   bool take(const QString& projectsRoot, int tries, QString* error);
+  ProjectFiles m_files;
   FileSteps m_steps;
   int m_fd = -1;
 };
 
 // Finishes or removes what interrupted operations left in the projects root:
 // a project moved aside is put back where its name is free, a recorded save
-// is completed (ProjectsLock), every other staging or trash folder is
-// removed. Nothing else is touched, and nothing that a running program holds
-// (lockFolder). A project is put back (or found to be removed) only under
-// the projects lock, so that no name that another program found free and is
-// about to fill is taken meanwhile; the removing follows once the lock is let
-// go, however many files it takes. A start waits for no other program:
-// while the lock is held, the projects moved aside stay for a later start.
-void recoverLeftovers(const QString& projectsRoot, const QString& databaseFileName,
+// is completed (ProjectsLock), every other staging or trash folder of the
+// user's is removed. Nothing else is touched: nothing that a running program
+// holds (lockFolder), nothing of another user's, and no staging folder that
+// claims a save the program did not write as it is (unfinishedSave). A project is put back (or
+// found to be removed) only under the projects lock, so that no name that another program found
+// free and is about to fill is taken meanwhile; the removing follows once the lock is let go,
+// however many files it takes. A start waits for no other program: while the lock is held, the
+// projects moved aside stay for a later start.
+void recoverLeftovers(const QString& projectsRoot, const ProjectFiles& files,
                       const FileSteps& steps);
 
 // True for a folder name that only an interrupted operation leaves.
@@ -206,12 +218,14 @@ bool isLeftoverName(const QString& name);
 // makes the copy, held while its project is open. It names the folder it
 // was written in by what no other folder shares with it, ever: its device
 // and inode, and its birth time and file handle (which holds the inode's
-// generation) as far as the file system tells them. A copy of it in another
-// folder, a user's backup of a working copy say, proves nothing, even put
-// back where the working copy was once that is gone and its inode taken
-// again; a marker that names its folder by device and inode alone (a file
-// system that tells neither, or an earlier version) never proves a folder
-// the program's. It never leaves the working copy.
+// generation) as far as the file system tells them. These lasting parts and
+// the inode are compared, not the device number, which another boot or
+// another order of mounting changes. A copy of it in another folder, a
+// user's backup of a working copy say, proves nothing, even put back where
+// the working copy was once that is gone and its inode taken again; a marker
+// that names its folder by device and inode alone (a file system that tells
+// neither, or an earlier version) never proves a folder the program's. It
+// never leaves the working copy.
 inline constexpr const char* kWorkMarkerFile = ".lnw50-working-copy";
 
 // True for a name that a working copy has at some time of its life.

@@ -2,13 +2,17 @@
 // names: this test program interposes mkdir, rmdir, unlink, rename and
 // renameat2 (the suite's static library and the shared libraries it uses
 // bind to them), so that a child process can end after any one of them, and
-// something can happen just before a rename.
+// something can happen just before a rename; and statx and
+// name_to_handle_at, so that a folder's identity can be told as file systems
+// that tell less, or as another boot that numbers the devices anew, tell it.
 #include "StoreTestSupport.h"
 
 #include "../src/ProjectDescription.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +35,12 @@ std::string g_refusedName;
 // With g_record, the paths that were renamed or removed.
 bool g_record = false;
 std::vector<std::string> g_touched;
+
+// What the file system tells of a folder's identity: no birth time, no file
+// handle, or every device numbered one higher (another boot).
+bool g_noBirthTime = false;
+bool g_noHandle = false;
+unsigned g_deviceShift = 0;
 
 void touched(const char* path) {
   if (g_record) g_touched.emplace_back(path);
@@ -81,6 +91,25 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
     return -1;
   }
   return static_cast<int>(counted(::syscall(SYS_renameat2, fromDir, from, toDir, to, flags)));
+}
+
+extern "C" int statx(int dir, const char* path, int flags, unsigned int mask,
+                     struct statx* out) noexcept {
+  const long r = ::syscall(SYS_statx, dir, path, flags, mask, out);
+  if (r == 0) {
+    if (g_noBirthTime) out->stx_mask &= ~static_cast<unsigned>(STATX_BTIME);
+    out->stx_dev_minor += g_deviceShift;
+  }
+  return static_cast<int>(r);
+}
+
+extern "C" int name_to_handle_at(int dir, const char* path, struct file_handle* handle, int* mount,
+                                 int flags) noexcept {
+  if (g_noHandle) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_name_to_handle_at, dir, path, handle, mount, flags));
 }
 
 namespace lnw::suite {
@@ -277,6 +306,12 @@ TEST_F(Store, ANameFoundFreeIsNeverTakenFromWhatAppearsThere) {
   }
 }
 
+void writeText(const QString& path, const QByteArray& text) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text);
+}
+
 // The inode of a project folder, whose files the tests make irreplaceable.
 ino_t inodeOf(const QString& folder) {
   struct stat st {};
@@ -394,6 +429,241 @@ TEST_F(Store, ASaveLeftUnfinishedNeverGoesIntoAnotherProjectOfItsName) {
   EXPECT_EQ(everything(projects()), QStringList{"Alpha"});
   EXPECT_EQ(openedCapacity(*next, "Alpha"), 2.0);
   EXPECT_EQ(scalar(QDir(away).filePath("LNW50.MDB"), "SELECT fSystemCapacity FROM Systems"), 1.0);
+}
+
+// A save of the project `name` (capacity 99) recorded and left unfinished by
+// a program of the running user: its staging folder, as the program wrote it.
+QString leaveRecordedSave(const QString& projects, const QString& name,
+                          const std::function<std::unique_ptr<ProjectServices>()>& start) {
+  auto p = start();
+  if (p->OpenProject(name, "", false) != kDone) return {};
+  g_refusedFolder = inodeOf(QDir(projects).filePath(name));
+  g_refusedName = "LNW50.MDB";
+  scalar(QDir(p->CurrentProject()->ProjectFolder()).filePath("LNW50.MDB"),
+         "UPDATE Systems SET fSystemCapacity = 99");
+  QString t1, t2;
+  const bool failed = p->SaveProject(t1, t2) == kFailed;
+  g_refusedFolder = 0;
+  const QStringList left = everything(projects).filter(".save-");
+  return failed && left.size() == 1 ? QDir(projects).filePath(left[0]) : QString();
+}
+
+// Changes a line of a save's record: the first that begins with `key`.
+void changeRecord(const QString& staged, const QByteArray& key, const QByteArray& line) {
+  QFile f(QDir(staged).filePath(".lnw50-save"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QList<QByteArray> lines = f.readAll().split('\n');
+  f.close();
+  for (QByteArray& l : lines)
+    if (l.startsWith(key + ' ')) {
+      l = line;
+      break;
+    }
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(lines.join('\n'));
+}
+
+// What the completion of a save acts on is what a save of the running user's
+// program could have written, and nothing else: a staging folder of the
+// user's that no one else may write into, a whole record naming the
+// program's own files and at most the mode the project folder has, and the
+// files it names, regular files of the user's. A staging folder planted by
+// another user or changed since is left as it is (a record cut short, which
+// no switch followed, goes with a start as ever): the project it names
+// opens as stored, with a message naming the folder, and it and every other
+// project save as before. Files beside the project stay as they are.
+TEST_F(Store, ACompletionActsOnlyOnWhatTheProgramCouldHaveWritten) {
+  auto in = [](const QString& staged, const char* name) { return QDir(staged).filePath(name); };
+  auto toNobody = [](const QString& path) {
+    ASSERT_EQ(chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+  };
+  auto modeOf = [](const QString& path, mode_t mode) {
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0);
+  };
+  struct Case {
+    const char* what;
+    bool othersOnly; // needs a user other than the program's
+    bool completed;  // the save is completed (the folder is the program's)
+    bool kept;       // the staging folder stays, left alone
+    std::function<void(const QString& staged)> change;
+  };
+  const std::vector<Case> cases = {
+      {"as the program wrote it", false, true, false, nullptr},
+      {"another user's folder, open to all", true, false, true,
+       [&](const QString& staged) {
+         for (const char* name : {".", ".lnw50-save", "LNW50.MDB", "Project.ini"})
+           toNobody(in(staged, name));
+         modeOf(staged, 0777);
+       }},
+      {"another user's folder holding the user's files", true, false, true,
+       [&](const QString& staged) { toNobody(staged); }},
+      {"a record of another user's", true, false, true,
+       [&](const QString& staged) { toNobody(in(staged, ".lnw50-save")); }},
+      {"a staged file of another user's", true, false, true,
+       [&](const QString& staged) { toNobody(in(staged, "LNW50.MDB")); }},
+      {"a folder the group may write into", false, false, true,
+       [&](const QString& staged) { modeOf(staged, 0770); }},
+      {"a folder anyone may write into", false, false, true,
+       [&](const QString& staged) { modeOf(staged, 0777); }},
+      {"another database name", false, false, true,
+       [&](const QString& staged) {
+         ASSERT_TRUE(QDir(staged).rename("LNW50.MDB", "notes.txt"));
+         changeRecord(staged, "database", "database notes.txt");
+         changeRecord(staged, "staged", "staged notes.txt");
+       }},
+      {"a mode with set-id bits", false, false, true,
+       [&](const QString& staged) { changeRecord(staged, "mode", "mode 6777"); }},
+      {"a mode wider than the folder's", false, false, true,
+       [&](const QString& staged) { changeRecord(staged, "mode", "mode 777"); }},
+      {"a staged link", false, false, true,
+       [&](const QString& staged) {
+         ASSERT_TRUE(QFile::rename(in(staged, "LNW50.MDB"), tmp.filePath("elsewhere.MDB")));
+         ASSERT_TRUE(QFile::link(tmp.filePath("elsewhere.MDB"), in(staged, "LNW50.MDB")));
+       }},
+      {"a staged pipe", false, false, true,
+       [&](const QString& staged) {
+         ASSERT_TRUE(QFile::remove(in(staged, "LNW50.MDB")));
+         ASSERT_EQ(mkfifo(QFile::encodeName(in(staged, "LNW50.MDB")).constData(), 0600), 0);
+       }},
+      {"a staged folder", false, false, true,
+       [&](const QString& staged) {
+         ASSERT_TRUE(QFile::remove(in(staged, "Project.ini")));
+         ASSERT_TRUE(QDir(staged).mkdir("Project.ini"));
+       }},
+      {"a record cut short", false, false, false,
+       [&](const QString& staged) {
+         QFile f(in(staged, ".lnw50-save"));
+         ASSERT_TRUE(f.resize(f.size() / 2));
+       }},
+  };
+  const QString beta = QDir(projects()).filePath("Beta");
+  for (const Case& c : cases) {
+    if (c.othersOnly && !testsRunAsRoot()) continue; // no other user to be had
+    QDir(projects()).removeRecursively();
+    saveProject("Alpha", 1);
+    saveProject("Beta", 2);
+    writeText(QDir(beta).filePath("notes.txt"), "the user's notes");
+    writeText(QDir(beta).filePath("notes.txt-journal"), "the user's journal");
+    const QString staged = leaveRecordedSave(projects(), "Beta", start());
+    ASSERT_FALSE(staged.isEmpty()) << c.what;
+    if (c.change) c.change(staged);
+    const auto before = entriesOf(beta);
+    struct stat folder {};
+    ASSERT_EQ(stat(QFile::encodeName(beta).constData(), &folder), 0);
+
+    dialogs->errors.clear();
+    auto p = make();
+    EXPECT_EQ(QFileInfo::exists(staged), c.kept) << c.what;
+    EXPECT_EQ(openedCapacity(*p, "Beta"), c.completed ? 99.0 : 2.0) << c.what;
+    if (c.kept) {
+      EXPECT_EQ(dialogs->errors.size(), 1) << c.what;
+      EXPECT_TRUE(dialogs->errors.size() == 1 && dialogs->errors[0].contains(staged) &&
+                  dialogs->errors[0].contains("remove"))
+          << c.what << ": " << dialogs->errors.join('\n').toStdString();
+    } else {
+      EXPECT_TRUE(dialogs->errors.isEmpty()) << c.what;
+    }
+    if (!c.completed) {
+      EXPECT_EQ(entriesOf(beta), before) << c.what;
+      struct stat now {};
+      ASSERT_EQ(stat(QFile::encodeName(beta).constData(), &now), 0);
+      EXPECT_EQ(now.st_mode, folder.st_mode) << c.what;
+    }
+    QFile notes(QDir(beta).filePath("notes.txt"));
+    EXPECT_TRUE(notes.open(QIODevice::ReadOnly) && notes.readAll() == "the user's notes") << c.what;
+    EXPECT_TRUE(QFileInfo::exists(QDir(beta).filePath("notes.txt-journal"))) << c.what;
+
+    // Every project saves as before, Beta too.
+    QString t1, t2;
+    setCapacity(*p, 3);
+    EXPECT_EQ(p->SaveProject(t1, t2), kDone) << c.what;
+    EXPECT_EQ(openedCapacity(*p, "Alpha"), 1.0) << c.what;
+    setCapacity(*p, 4);
+    EXPECT_EQ(p->SaveProject(t1, t2), kDone) << c.what;
+    p.reset();
+    EXPECT_EQ(storedCapacity("Beta"), 3.0) << c.what;
+    EXPECT_EQ(storedCapacity("Alpha"), 4.0) << c.what;
+    EXPECT_EQ(QFileInfo::exists(staged), c.kept) << c.what;
+  }
+}
+
+// A save left unfinished that cannot be finished while the project folder
+// stays as it is (a folder has taken the name of a file it brings) says so,
+// and where its files wait, not that it is finished as soon as it can be.
+TEST_F(Store, ASaveThatCannotBeFinishedSaysSo) {
+  saveProject("Alpha", 1);
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  const QString staged = leaveRecordedSave(projects(), "Alpha", start());
+  ASSERT_FALSE(staged.isEmpty());
+  ASSERT_TRUE(QFile::remove(QDir(alpha).filePath("Project.ini")));
+  ASSERT_TRUE(QDir(alpha).mkdir("Project.ini"));
+  dialogs->errors.clear();
+  auto p = make();
+  EXPECT_EQ(p->OpenProject("Alpha", "", false), kFailed);
+  ASSERT_EQ(dialogs->errors.size(), 1);
+  EXPECT_TRUE(dialogs->errors[0].contains(staged)) << dialogs->errors[0].toStdString();
+  EXPECT_FALSE(dialogs->errors[0].contains("as soon as")) << dialogs->errors[0].toStdString();
+}
+
+// A folder's identity, as a working copy's marker and a save's record name
+// it, holds where the file system tells only a birth time or only a file
+// handle, and where the devices are numbered anew (another boot): the
+// program's own working copy left by an ended program is removed, a copy put
+// back on its inode is kept, and a save left unfinished is completed into
+// its folder.
+TEST_F(Store, AFolderIsKnownByWhateverLastingPartsItsIdentityHas) {
+  struct Case {
+    const char* what;
+    bool noBirthTime;
+    bool noHandle;
+    unsigned deviceShift; // from the program that ended to the next start
+  };
+  const std::vector<Case> cases = {
+      {"a birth time alone", false, true, 0},
+      {"a file handle alone", true, false, 0},
+      {"devices numbered anew", false, false, 1},
+  };
+  // The working copy is left by a program on projects of its own, whose
+  // start leaves the recorded save alone.
+  auto startElsewhere = [&] {
+    SuiteOptions o{
+        tmp.filePath("config/QVF11.ini"), tmp.filePath("elsewhere"), work(), binDir(), dialogs, {}};
+    auto p = std::make_unique<ProjectServices>(o);
+    p->InitEnvironment(binDir(), "LNW50", "");
+    return p;
+  };
+  saveProject("Alpha", 1);
+  for (const Case& c : cases) {
+    g_noBirthTime = c.noBirthTime;
+    g_noHandle = c.noHandle;
+    QDir(work()).removeRecursively();
+    ASSERT_FALSE(leaveRecordedSave(projects(), "Alpha", start()).isEmpty()) << c.what;
+    const QStringList ended = leaveWorkCopiesOfEndedPrograms(1, startElsewhere);
+    ASSERT_EQ(ended.size(), 1) << c.what;
+    const QString backup = tmp.filePath("backup");
+    QDir(backup).removeRecursively();
+    ASSERT_TRUE(copyTree(ended[0], backup)) << c.what;
+
+    g_deviceShift = c.deviceShift;
+    auto p = make();
+    EXPECT_FALSE(QFileInfo::exists(ended[0])) << c.what;
+    EXPECT_EQ(everything(projects()), QStringList{"Alpha"}) << c.what;
+    EXPECT_EQ(openedCapacity(*p, "Alpha"), 99.0) << c.what;
+    setCapacity(*p, 1);
+    QString t1, t2;
+    EXPECT_EQ(p->SaveProject(t1, t2), kDone) << c.what;
+    p.reset();
+
+    // A copy put back under its name takes over its inode.
+    const QString putBack = QDir(work()).filePath("project-" + hex32().left(12));
+    ASSERT_TRUE(copyTree(backup, putBack)) << c.what;
+    markerNamesItsOwnInode(putBack, true);
+    make();
+    EXPECT_TRUE(QFileInfo::exists(QDir(putBack).filePath("LNW50.MDB"))) << c.what;
+    g_deviceShift = 0;
+  }
+  g_noBirthTime = false;
+  g_noHandle = false;
 }
 
 } // namespace

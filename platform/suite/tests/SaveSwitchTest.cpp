@@ -118,11 +118,13 @@ TEST_F(SaveBeside, EndedAtAnyStepOfTheSaveOrOfItsCompletionLeavesOneWholeProject
     ASSERT_TRUE(code == 0 || code == 3) << "step " << at << ": exit " << code;
     finished = code == 3;
 
-    // A switch recorded and not done: every start that would complete it is
-    // ended at each of its steps in turn, each from the same state.
+    // A switch recorded (its record whole) and not done: every start that
+    // would complete it is ended at each of its steps in turn, each from the
+    // same state.
     const QStringList left = everything(projects()).filter(".save-");
-    if (left.size() == 1 &&
-        QFileInfo::exists(QDir(projects()).filePath(left[0] + "/.lnw50-save"))) {
+    QFile record(left.size() == 1 ? QDir(projects()).filePath(left[0] + "/.lnw50-save")
+                                  : QString());
+    if (record.open(QIODevice::ReadOnly) && record.readAll().endsWith("\nend\n")) {
       ++completed;
       QDir(snapshot).removeRecursively();
       ASSERT_TRUE(copyTree(projects(), snapshot));
@@ -155,43 +157,104 @@ TEST_F(SaveBeside, EndedAtAnyStepOfTheSaveOrOfItsCompletionLeavesOneWholeProject
 }
 
 // Every write and sync fails from any step of a save on, with a disk error
-// or a full disk: the save is done, or says why it is not; either way the
-// next start finds the old or the new project whole (a switch recorded before
-// the failure is completed by it).
+// or a full disk, or every change of the file system fails, as on a disk
+// remounted read-only: the save is done, or says why it is not; either way
+// the next start finds the old or the new project whole. A save reported
+// failed is never completed later unless its message says it will be (a
+// switch recorded before the failure, which cannot be taken back).
 TEST_F(SaveBeside, WritesFailingFromAnyStepOfTheSaveLeaveOneWholeProject) {
+  struct Failure {
+    int error;
+    bool everything;
+  };
   bool finished = false;
   int reported = 0;
   int completedLater = 0; // failed in the switch, completed by the next start
   for (int at = 1; at <= 200 && !finished; ++at) {
-    const int failure = at % 2 == 0 ? ENOSPC : EIO;
-    const double next = 100 + at;
-    const QString before = generationOf(alpha);
-    const int code = runEnding([&] {
-      const std::int32_t r = saveAlphaArmed(
-          failWritesAtStep,
-          [&] {
-            g_failWritesWith = failure;
-            g_failWritesAt = at;
-          },
-          next);
-      if (r == kDone) return g_failWritesAt > 0 ? 7 : 3;
-      if (r != kFailed || dialogs->errors.size() != 1) return 11;
-      const QString why = QString::fromLocal8Bit(std::strerror(failure));
-      return dialogs->errors[0].contains(why) ? 10 : 12;
-    });
-    ASSERT_TRUE(code == 3 || code == 7 || code == 10) << "step " << at << ": exit " << code;
-    finished = code == 7;
-    reported += code == 10 ? 1 : 0;
-    const double found = expectWhole("step " + std::to_string(at), next, before);
-    if (code != 10) {
-      EXPECT_EQ(found, next) << "step " << at;
+    for (const Failure failure :
+         {Failure{at % 2 == 0 ? ENOSPC : EIO, false}, Failure{EROFS, true}}) {
+      const std::string where = "step " + std::to_string(at) + ", " + strerror(failure.error);
+      const double next = 100 + at + (failure.everything ? 0.5 : 0);
+      const QString before = generationOf(alpha);
+      const int code = runEnding([&] {
+        const std::int32_t r = saveAlphaArmed(
+            failWritesAtStep,
+            [&] {
+              g_failWritesWith = failure.error;
+              g_failEverything = failure.everything;
+              g_failWritesAt = at;
+            },
+            next);
+        if (r == kDone) return g_failWritesAt > 0 ? 7 : 3;
+        if (r != kFailed || dialogs->errors.size() != 1) return 11;
+        const bool later = dialogs->errors[0].contains("finishes it");
+        const QString why = QString::fromLocal8Bit(std::strerror(failure.error));
+        if (!dialogs->errors[0].contains(why)) return 12;
+        return later ? 13 : 10;
+      });
+      ASSERT_TRUE(code == 3 || code == 7 || code == 10 || code == 13) << where << ": exit " << code;
+      finished = code == 7;
+      reported += code == 10 || code == 13 ? 1 : 0;
+      const double found = expectWhole(where, next, before);
+      if (code == 3 || code == 7) {
+        EXPECT_EQ(found, next) << where;
+      }
+      if (code == 10) {
+        EXPECT_EQ(found, stored) << where << ": reported failed, and completed later";
+      }
+      completedLater += code == 13 && found == next ? 1 : 0;
+      stored = found;
+      if (finished) break;
     }
-    completedLater += code == 10 && found == next ? 1 : 0;
-    stored = found;
   }
   EXPECT_TRUE(finished);
   EXPECT_GT(reported, 10);
   EXPECT_GT(completedLater, 0);
+}
+
+// A journal that an older database left in a stored project (its program
+// ended in the middle of a write) never meets the database a save brings,
+// which would be rolled back by it: the project opens as saved.
+TEST_F(Store, AJournalLeftInAProjectNeverMeetsTheDatabaseSavedOverIt) {
+  saveProject("Alpha", 1);
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  // A copy of the database, grown, and a write into it whose pages spill
+  // into the file: its journal at that moment is a hot one.
+  const QString scratch = tmp.filePath("scratch");
+  ASSERT_TRUE(QDir().mkpath(scratch));
+  ASSERT_TRUE(QFile::copy(QDir(alpha).filePath("LNW50.MDB"), QDir(scratch).filePath("LNW50.MDB")));
+  const QString journal = tmp.filePath("hot-journal");
+  const QString conn = hex32();
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", conn);
+    db.setDatabaseName(QDir(scratch).filePath("LNW50.MDB"));
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("BEGIN"));
+    for (int i = 0; i < 400; ++i)
+      ASSERT_TRUE(q.exec(
+          QString("INSERT INTO Systems (sSystemName) VALUES ('%1')").arg(i, 200, 10, QChar('0'))));
+    for (const char* sql : {"COMMIT", "PRAGMA cache_size = 2", "BEGIN",
+                            "UPDATE Systems SET fSystemCapacity = 999, sSystemName = 'x'"})
+      ASSERT_TRUE(q.exec(sql)) << sql;
+    ASSERT_TRUE(QFile::copy(QDir(scratch).filePath("LNW50.MDB-journal"), journal));
+    ASSERT_TRUE(q.exec("ROLLBACK"));
+  }
+  QSqlDatabase::removeDatabase(conn);
+
+  auto p = make();
+  ASSERT_EQ(openedCapacity(*p, "Alpha"), 1.0);
+  ASSERT_TRUE(QFile::copy(journal, QDir(alpha).filePath("LNW50.MDB-journal")));
+  setCapacity(*p, 42);
+  QString t1, t2;
+  ASSERT_EQ(p->SaveProject(t1, t2), kDone);
+  p.reset();
+  // Opened, the project is the one saved, whole.
+  p = make();
+  EXPECT_EQ(openedCapacity(*p, "Alpha"), 42.0);
+  EXPECT_EQ(scalar(db(*p), "SELECT count(*) FROM Systems"), 1);
+  EXPECT_EQ(scalar(db(*p), "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(storedCapacity("Alpha"), 42.0);
 }
 
 // Another program opens the project while a save is at any of its steps: it

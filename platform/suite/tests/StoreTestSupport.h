@@ -373,6 +373,29 @@ inline std::map<QString, QString> entriesOf(const QString& folder) {
   return seen;
 }
 
+// The marker of a copy of a working copy rewritten to name the copy's own
+// device and inode, as when the copy took over the inode of the working copy
+// once removed (keepTheRest: the birth time and file handle it names stay);
+// or to name it by them alone.
+inline void markerNamesItsOwnInode(const QString& folder, bool keepTheRest) {
+  const QString marker = QDir(folder).filePath(".lnw50-working-copy");
+  QFile f(marker);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QList<QByteArray> lines = f.readAll().split('\n');
+  f.close();
+  ASSERT_GE(lines.size(), 3);
+  struct stat st {};
+  ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &st), 0);
+  QList<QByteArray> fields = lines[1].split(' ');
+  ASSERT_GE(fields.size(), 2);
+  fields[0] = QByteArray::number(static_cast<quint64>(st.st_dev));
+  fields[1] = QByteArray::number(static_cast<quint64>(st.st_ino));
+  if (!keepTheRest) fields = fields.mid(0, 2);
+  lines[1] = fields.join(' ');
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(lines.join('\n'));
+}
+
 // The generation that a stored project's description gives.
 inline QString generationOf(const QString& folder) {
   return ProjectDescription::read(QDir(folder).filePath("Project.ini")).generation;

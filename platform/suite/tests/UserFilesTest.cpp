@@ -142,6 +142,26 @@ TEST_F(Store, AStartRemovesWhatAnEndedProgramLeftWithoutTheLock) {
   }
 }
 
+// What another user's program left in a shared projects folder (a trash
+// folder, a project moved aside, a staging folder) is no leftover of this
+// program's: a start leaves it as it is and makes no project of it.
+TEST_F(Store, AStartLeavesWhatAnotherUserLeftAsItIs) {
+  if (!testsRunAsRoot()) GTEST_SKIP() << "no other user to be had";
+  saveProject("Beta", 2);
+  const QStringList left = {".trash-" + hex32(), ".aside-" + hex32() + "-Gamma",
+                            ".save-" + hex32()};
+  for (const QString& name : left) {
+    const QString folder = QDir(projects()).filePath(name);
+    ASSERT_TRUE(copyTree(QDir(projects()).filePath("Beta"), folder));
+    ASSERT_EQ(QProcess::execute("chown", {"-R", QString("%1:%1").arg(kNobody), "--", folder}), 0);
+  }
+  auto p = make();
+  for (const QString& name : left)
+    EXPECT_TRUE(QFileInfo::exists(QDir(projects()).filePath(name + "/LNW50.MDB")))
+        << name.toStdString();
+  EXPECT_EQ(p->ProjectNames(), QStringList{"Beta"});
+}
+
 // What lies in a project folder that the program cannot read, list or write
 // into: another user's private file, folder or pipe, the user's own folder
 // with mode 000, the project folder made read-only by its owner. Every save
@@ -258,35 +278,14 @@ TEST_F(Store, NoCopyOfAWorkingCopyPassesForIt) {
   make(); // the program's own stale working copy goes
   EXPECT_FALSE(QFileInfo::exists(original));
 
-  // The marker of a copy rewritten to name the copy's own device and inode,
-  // as when the copy took over the inode of the working copy once removed;
-  // or to name it by them alone.
-  auto namesItsOwnInode = [](const QString& folder, bool keepTheRest) {
-    const QString marker = QDir(folder).filePath(".lnw50-working-copy");
-    QFile f(marker);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QList<QByteArray> lines = f.readAll().split('\n');
-    f.close();
-    ASSERT_GE(lines.size(), 3);
-    struct stat st {};
-    ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &st), 0);
-    QList<QByteArray> fields = lines[1].split(' ');
-    ASSERT_GE(fields.size(), 2);
-    fields[0] = QByteArray::number(static_cast<quint64>(st.st_dev));
-    fields[1] = QByteArray::number(static_cast<quint64>(st.st_ino));
-    if (!keepTheRest) fields = fields.mid(0, 2);
-    lines[1] = fields.join(' ');
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(lines.join('\n'));
-  };
   const QString putBack = original;
   ASSERT_TRUE(copyTree(backup, putBack));
   const QString reused = named("project-" + hex32().left(12));
   ASSERT_TRUE(copyTree(backup, reused));
-  namesItsOwnInode(reused, true);
+  markerNamesItsOwnInode(reused, true);
   const QString bare = named("project-" + hex32().left(12));
   ASSERT_TRUE(copyTree(backup, bare));
-  namesItsOwnInode(bare, false);
+  markerNamesItsOwnInode(bare, false);
   make();
   for (const QString& copy : {beside, movedIn, putBack, reused, bare})
     EXPECT_EQ(everything(copy), (QStringList{".lnw50-working-copy", "LNW50.MDB"}))

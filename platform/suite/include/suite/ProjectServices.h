@@ -12,7 +12,12 @@
 // is neither opened, saved, renamed nor replaced until it is).
 // The suite writes a project's database and its description file
 // Project.ini, and nothing else in its folder: what else the folder holds is
-// the user's and is never opened, moved or copied. A working copy carries
+// the user's and is never opened, moved or copied (bar the lock file a
+// settings library may leave beside the description, which a save removes,
+// and the mode of a folder made read-only, which a save changes for its
+// moment and gives back). A save left unfinished is completed only when all
+// that it left is what this user's program writes; anything else is left as
+// it is and blocks no project. A working copy carries
 // the suite's marker, is locked by its process, removed when its project
 // closes, and removed at start when no running process holds it; a start
 // removes nothing else.
@@ -240,7 +245,9 @@ private:
   bool makeWorkCopy(const QString& from, QString& work, int& lockFd, QString* error);
   void removeStaged(const QString& staged, int& lockFd) const;
   // Opens the stored project of that name as the current project.
-  bool openStored(const QString& name, QString* error = nullptr);
+  // leftAlone: messages on staging folders that claim a save of it and were
+  // not acted on (store::unfinishedSave).
+  bool openStored(const QString& name, QString* error = nullptr, QStringList* leftAlone = nullptr);
   // Makes the working copy `work` the open project.
   void adoptWorkCopy(const QString& name, const QString& work, int lockFd,
                      const QString& storedFolder, const QString& identity,
@@ -253,7 +260,7 @@ private:
   bool holdsProject(const QString& name) const;
   // True, with the reason, when a save of the stored project of that name is
   // left unfinished (store::unfinishedSave). Under the projects lock.
-  bool leftUnfinished(const QString& name, QString* error) const;
+  bool leftUnfinished(const QString& name, QString* error, QStringList* leftAlone = nullptr) const;
   // Takes the projects lock when the name holds what `expected` says (or
   // nothing any more; expected then tells what it holds). Else asks, with the
   // lock released, whether to replace what it holds now, to use another name
