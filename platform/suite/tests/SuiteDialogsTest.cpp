@@ -123,11 +123,15 @@ TEST(QtSuiteDialogs, ProjectListsSelectTheItemTheKeysMoveTo) {
         list->setCurrentRow(k.from, QItemSelectionModel::Clear);
         pressKey(list, k.key);
         EXPECT_EQ(list->currentRow(), k.to);
-        ASSERT_EQ(list->selectedItems().size(), 1);
-        EXPECT_EQ(list->row(list->selectedItems().front()), k.to);
+        EXPECT_EQ(list->selectedItems().size(), 1);
+        if (!list->selectedItems().isEmpty()) {
+          EXPECT_EQ(list->row(list->selectedItems().front()), k.to);
+        }
         EXPECT_TRUE(ok->isEnabled());
         checked = true;
         pressEnter(list);
+        // A list that took nothing is cancelled.
+        if (d->isVisible()) static_cast<QDialog*>(d)->reject();
       });
       EXPECT_EQ(dialogs.chooseProject(l.title, names, pre), std::optional<QString>(names[k.to]));
       EXPECT_TRUE(checked);
