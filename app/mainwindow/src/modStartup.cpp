@@ -331,13 +331,11 @@ void EndProgram(QWidget* mainWindow) {
     if (modal == nullptr || modal == mainWindow) break;
     shut(modal);
   }
-  for (const QPointer<QWidget>& w : [] {
-         QList<QPointer<QWidget>> all;
-         for (QWidget* t : QApplication::topLevelWidgets())
-           all << t;
-         return all;
-       }())
-    if (w != nullptr && w != mainWindow && w->isVisible()) shut(w);
+  QList<QPointer<QWidget>> others;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != mainWindow) others << w;
+  for (const QPointer<QWidget>& w : others)
+    if (w != nullptr && w->isVisible()) shut(w);
   // The run ends here whatever windows are left; with no event loop running
   // (start-up has failed, a test) there is nothing to end.
   if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
