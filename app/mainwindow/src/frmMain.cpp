@@ -589,6 +589,10 @@ void frmMain::closeEvent(QCloseEvent* e) {
   }
   m_closing = true; // closed: later activations start nothing
   e->accept();
+  if (!m_closed) {
+    m_closed = true;
+    emit closed();
+  }
 }
 
 bool frmMain::Form_QueryUnload() {

@@ -23,8 +23,10 @@
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -187,15 +189,12 @@ StartResult startProgram(const StartupOptions& options, ProgramState& state) {
   state.mainWindow = std::make_unique<frmMain>(session);
   if (options.reportCommand) state.mainWindow->setReportCommand(options.reportCommand);
   state.mainWindow->Form_Load();
+  // The program ends with its main window.
+  QObject::connect(state.mainWindow.get(), &frmMain::closed, state.mainWindow.get(),
+                   [w = state.mainWindow.get()] { EndProgram(w); });
   if (state.instance) {
-    frmMain* w = state.mainWindow.get();
-    QObject::connect(state.instance.get(), &SingleInstance::raiseRequested, w, [w] {
-      // Back from the task bar as it was: maximized stays maximized.
-      w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-      w->show();
-      w->raise();
-      w->activateWindow();
-    });
+    QObject::connect(state.instance.get(), &SingleInstance::raiseRequested, state.mainWindow.get(),
+                     [&state] { RaiseProgram(state); });
   }
   if (!InitializeProgram(options, state)) {
     QGuiApplication::restoreOverrideCursor();
@@ -291,6 +290,55 @@ bool InitializeProgram(const StartupOptions& options, ProgramState& state) {
         ReportTrappedError(session.Desktop(), "modMain", "InitializeProgram");
         if (state.mainWindow) state.mainWindow->setSaveConfigData(kFalse16);
       });
+}
+
+QWidget* WindowTakingInput(QWidget* mainWindow, QWidget* splash) {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (splash != nullptr && splash->isVisible()) return splash;
+  return mainWindow;
+}
+
+void RaiseProgram(ProgramState& state) {
+  frmMain* w = state.mainWindow.get();
+  // A main window that has closed (its project with it) is never shown
+  // again: the program is ending.
+  if (w == nullptr || w->Closed() || !w->isVisible()) return;
+  // Back from the task bar as it was: maximized stays maximized.
+  w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+  w->raise();
+  // Then, in front of it, the window the user answers (a dialog, a box, the
+  // report viewer, the splash), never the disabled main window beneath it.
+  QWidget* target = WindowTakingInput(w, state.splash.get());
+  if (target != w) {
+    target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
+    target->raise();
+  }
+  target->activateWindow();
+}
+
+void EndProgram(QWidget* mainWindow) {
+  // Every other window of the program closes with the main window: the
+  // modal ones first, innermost first (each ends its own loop), then the
+  // rest (the help among them); one that refuses its close is hidden.
+  const auto shut = [](QWidget* w) {
+    const QPointer<QWidget> guard(w);
+    w->close();
+    if (guard != nullptr && guard->isVisible()) guard->hide();
+  };
+  const qsizetype windows = QApplication::topLevelWidgets().size();
+  for (qsizetype i = 0; i <= windows; ++i) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == mainWindow) break;
+    shut(modal);
+  }
+  QList<QPointer<QWidget>> others;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != mainWindow) others << w;
+  for (const QPointer<QWidget>& w : others)
+    if (w != nullptr && w->isVisible()) shut(w);
+  // The run ends here whatever windows are left; with no event loop running
+  // (start-up has failed, a test) there is nothing to end.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 void ShutdownProgram(ProgramState& state) {

@@ -186,7 +186,9 @@ TEST(Splash, ModesVersionAndCopy) {
 
   frmSplash about(SplashSetupOf(session), &main);
   about.SetStartupMode(false);
-  about.setProgramInfo(QStringLiteral("Kelvaro 5.0.0.0"));
+  // The summary's lines end in CR LF, as the banners' do.
+  const QString summary = QStringLiteral("Kelvaro 5.0.0.0\r\n\r\nCompany: \r\n\r\nOS: Linux");
+  about.setProgramInfo(summary);
   about.Form_Load();
   // The design height where the screen has room for it (a screen 800 high).
   ASSERT_GE(about.screen()->availableGeometry().height(), 9560 / 15 + WindowFrameAllowance());
@@ -195,7 +197,7 @@ TEST(Splash, ModesVersionAndCopy) {
   about.cmdCopyToCB_Click();
   const QString dashes(70, '-');
   EXPECT_EQ(QApplication::clipboard()->text(),
-            dashes + QStringLiteral("\r\nKelvaro 5.0.0.0\r\n") + dashes);
+            dashes + QStringLiteral("\r\n") + summary + QStringLiteral("\r\n") + dashes);
 
   main.setEnabled(false);
   splash.findChild<QPushButton*>(QStringLiteral("cmdContinue"))->click();

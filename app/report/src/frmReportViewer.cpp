@@ -433,8 +433,12 @@ void frmReportViewer::mnuFile_SaveAs_Click() {
 
 QString frmReportViewer::ExportFolder() const {
   std::shared_ptr<QTemporaryDir>& dir = m_session.obExportFolder;
-  if (!dir || !dir->isValid())
+  if (!dir || !dir->isValid()) {
     dir = std::make_shared<QTemporaryDir>(QDir(QDir::tempPath()).filePath("LNW50-XXXXXX"));
+    // The reports handed to the word processor stay after the program ends:
+    // the word processor may open one later, or still have it open.
+    dir->setAutoRemove(false);
+  }
   return dir->isValid() ? dir->path() : QString();
 }
 

@@ -73,6 +73,11 @@ protected:
     viewer_->SetSaveFolder(QString());
   }
 
+  void TearDown() override {
+    // Exported reports stay after the run; a test's go with the test.
+    if (session_.obExportFolder) QDir(session_.obExportFolder->path()).removeRecursively();
+  }
+
   static QByteArray read(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -267,6 +272,20 @@ TEST_F(Viewer, ExportWritesAPrivateReadOnlyFileAndOpensIt) {
   EXPECT_TRUE(ui_.errorWindows.empty());
   ASSERT_EQ(ui_.urls.size(), 2u);
   EXPECT_NE(ui_.urls[1].toLocalFile(), path);
+}
+
+// The word processor may open the file after the program has ended, or
+// still have it open: the file and its folder stay when the run's session
+// goes (the folder is removed here by the test itself).
+TEST_F(Viewer, AnExportedReportStaysAfterTheProgramEnds) {
+  const QString path = viewer_->ExportToWordProcessor();
+  const QString folder = viewer_->ExportFolder();
+  ASSERT_TRUE(QFileInfo::exists(path));
+  viewer_.reset();
+  session_.obExportFolder.reset(); // what the end of the run does with the session
+  EXPECT_TRUE(QFileInfo::exists(path));
+  EXPECT_TRUE(read(path).startsWith("{\\rtf1"));
+  QDir(folder).removeRecursively();
 }
 
 TEST_F(Viewer, PrintsTheChosenRangeOnTheCurrentPrinter) {

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -28,6 +29,31 @@ struct PlainBox : QMessageBox {
   PlainBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons = NoButton)
       : QMessageBox(icon, title, text, buttons) {
     setTextFormat(Qt::PlainText);
+  }
+};
+
+// A list of projects in which moving the current item with the keyboard
+// (arrows, Home, End, Page Up, Page Down) selects it, as a click does, even
+// when the key leaves it where it was (Home on the first item).
+struct ProjectList : QListWidget {
+  using QListWidget::QListWidget;
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    QListWidget::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      if (QListWidgetItem* item = currentItem(); item != nullptr && !item->isSelected())
+        setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+      break;
+    default:
+      break;
+    }
   }
 };
 
@@ -56,7 +82,7 @@ std::optional<QString> QtSuiteDialogs::chooseProject(const QString& title, const
   dialog.setWindowTitle(title);
   auto* layout = new QVBoxLayout(&dialog);
   auto* label = new QLabel(QObject::tr("Project:"), &dialog);
-  auto* list = new QListWidget(&dialog);
+  auto* list = new ProjectList(&dialog);
   list->setObjectName(QStringLiteral("projects"));
   list->addItems(names);
   list->setSelectionMode(QAbstractItemView::SingleSelection);

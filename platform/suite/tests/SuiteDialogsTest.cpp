@@ -78,6 +78,66 @@ TEST(QtSuiteDialogs, ProjectListWithoutPreselectionPicksNothingOnEnter) {
             std::optional<QString>("Beta"));
 }
 
+void pressKey(QWidget* w, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+// In every list of projects (Open, with its last project chosen beforehand
+// or none; Delete, none) a key that moves the current item selects it, as a
+// click does, and Enter takes it; before any key, only what was chosen
+// beforehand is selected.
+TEST(QtSuiteDialogs, ProjectListsSelectTheItemTheKeysMoveTo) {
+  ensureApplication();
+  QtSuiteDialogs dialogs;
+  const QStringList names = {"Alpha", "Beta", "Gamma", "Delta"};
+  const struct {
+    const char* title;
+    const char* preselected;
+  } lists[] = {{"Open Project", "Beta"}, {"Open Project", ""}, {"Delete Project", ""}};
+  const struct {
+    int key;
+    int from; // the row the key moves from
+    int to;
+  } keys[] = {{Qt::Key_Up, 0, 0},     {Qt::Key_Down, 0, 1},   {Qt::Key_Home, 0, 0},
+              {Qt::Key_End, 0, 3},    {Qt::Key_PageUp, 0, 0}, {Qt::Key_PageDown, 0, 3},
+              {Qt::Key_Up, 2, 1},     {Qt::Key_Down, 2, 3},   {Qt::Key_Home, 2, 0},
+              {Qt::Key_PageUp, 3, 0}, {Qt::Key_End, 3, 3},    {Qt::Key_Down, 3, 3}};
+  for (const auto& l : lists)
+    for (const auto& k : keys) {
+      SCOPED_TRACE(testing::Message()
+                   << l.title << " '" << l.preselected << "' key " << k.key << " from " << k.from);
+      const QString pre = QString::fromLatin1(l.preselected);
+      bool checked = false;
+      onNextDialog([&](QWidget* d) {
+        auto* list = d->findChild<QListWidget*>();
+        QPushButton* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        // As the dialog opens: the focus on the first item (or the one
+        // chosen beforehand), selected only when chosen beforehand.
+        ASSERT_EQ(list->currentRow(), pre.isEmpty() ? 0 : names.indexOf(pre));
+        EXPECT_EQ(list->selectedItems().size(), pre.isEmpty() ? 0 : 1);
+        EXPECT_EQ(ok->isEnabled(), !pre.isEmpty());
+        // The focus moved where the key starts, nothing chosen.
+        list->setCurrentRow(k.from, QItemSelectionModel::Clear);
+        pressKey(list, k.key);
+        EXPECT_EQ(list->currentRow(), k.to);
+        EXPECT_EQ(list->selectedItems().size(), 1);
+        if (!list->selectedItems().isEmpty()) {
+          EXPECT_EQ(list->row(list->selectedItems().front()), k.to);
+        }
+        EXPECT_TRUE(ok->isEnabled());
+        checked = true;
+        pressEnter(list);
+        // A list that took nothing is cancelled.
+        if (d->isVisible()) static_cast<QDialog*>(d)->reject();
+      });
+      EXPECT_EQ(dialogs.chooseProject(l.title, names, pre), std::optional<QString>(names[k.to]));
+      EXPECT_TRUE(checked);
+    }
+}
+
 TEST(QtSuiteDialogs, YesNoQuestionEnterPressesTheDefault) {
   ensureApplication();
   QtSuiteDialogs dialogs;

@@ -69,6 +69,8 @@ public:
   bool Form_QueryUnload();
   bool StartupDone() const { return m_startupDone; }
   bool Initializing() const { return m_bInitializing; }
+  // True once the window's closing went through: the program is ending.
+  bool Closed() const { return m_closed; }
   void mnuProjectExit_Click();
   void mnuProjectSave_Click();
   void mnuViewPref_Click();
@@ -212,6 +214,11 @@ public:
   QTreeWidget* tree() const { return tvwMain; }
   QLineEdit* sysNameBox() const { return txtSysName; }
 
+signals:
+  // The window has closed (its closing step went through): the program ends
+  // with it.
+  void closed();
+
 protected:
   bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -352,6 +359,7 @@ private:
   std::int16_t m_nNextNodeKey = 0;
   QTreeWidgetItem* m_obProjectNode = nullptr;
   bool m_closing = false;
+  bool m_closed = false;
   // Where the client area stood from the frame's corner the last time the
   // window was in its normal state (null before that).
   QPoint m_normalFrameOffset;

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QLocalServer;
+class QWidget;
 
 namespace lnw::shell {
 class frmSplash;
@@ -85,6 +86,17 @@ StartResult Main(const StartupOptions& options, ProgramState& state);
 // Binds the suite environment, gathers the summary, opens the splash and
 // restores the placement and the unit system.
 bool InitializeProgram(const StartupOptions& options, ProgramState& state);
+// A second start: the running program comes to the front with the window
+// that takes input (WindowTakingInput) active; a main window that has closed
+// is not shown again.
+void RaiseProgram(ProgramState& state);
+// The window of the program that takes input: the modal window open (a
+// dialog, a box, the report viewer), else the splash while it waits, else
+// the main window.
+QWidget* WindowTakingInput(QWidget* mainWindow, QWidget* splash);
+// The main window has closed: every other window of the program closes and
+// the run's event loop ends, so that the process exits.
+void EndProgram(QWidget* mainWindow);
 // Releases the program-wide objects (end of the run, tests).
 void ShutdownProgram(ProgramState& state);
 // Releases the program-wide objects of the run: engine, texts, suite.

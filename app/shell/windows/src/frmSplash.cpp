@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextCursor>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -284,11 +285,29 @@ void frmSplash::ShowSplashForm() {
   // The splash stands in the middle of the screen, not of the main window.
   setProperty(kCentreOnScreen, true);
   lblInitializing->show();
+  // The main window owns it, so that the splash stays in front of it.
+  if (m_mainWindow != nullptr) {
+    m_mainWindow->window()->winId();
+    changeOwner(m_mainWindow->window()->windowHandle());
+  }
   show();
   repaint();
 }
 
+void frmSplash::changeOwner(QWindow* owner) {
+  // The desktop's owner of the window (the window it stays in front of), not
+  // a parent: the splash is neither disabled nor deleted with the main window.
+  winId();
+  QWindow* window = windowHandle();
+  if (window == nullptr) return;
+  QWindow* replaced = window->transientParent();
+  if (owner == replaced) return;
+  window->setTransientParent(owner);
+  m_savedOwner = replaced;
+}
+
 void frmSplash::HideSplashForm() {
+  changeOwner(m_savedOwner);
   if (m_mainWindow != nullptr) m_mainWindow->setEnabled(true);
   close();
 }
@@ -343,7 +362,9 @@ void frmSplash::cmdCopyToCB_Click() {
     txtprogInfo_Click();
     const QString dashes(70, '-');
     const QString crlf = QStringLiteral("\r\n");
-    QApplication::clipboard()->setText(dashes + crlf + txtprogInfo->toPlainText() + crlf + dashes);
+    // The summary as it was given, its line ends with it (the text box shows
+    // them as its own).
+    QApplication::clipboard()->setText(dashes + crlf + m_programInfo + crlf + dashes);
     txtprogInfo->setFocus();
   } catch (...) {
     ReportError(m_desktop, CurrentError(), QStringLiteral("frmSplash"),

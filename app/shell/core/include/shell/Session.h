@@ -96,7 +96,7 @@ struct Session {
 
   // The report's printer (made on first use), the folder of its last Save
   // As, and the private folder of the reports handed to the word processor
-  // (removed at the end of the run), all kept for the run.
+  // (which stays, with the reports, after the run), all kept for the run.
   std::shared_ptr<DesktopPrinter> obPrinter;
   QString sSaveFolder;
   std::shared_ptr<QTemporaryDir> obExportFolder;

@@ -7,6 +7,7 @@
 #include "shell/DesktopServices.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <QString>
 #include <cstdint>
@@ -15,6 +16,7 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QWindow;
 
 namespace lnw::shell {
 
@@ -86,10 +88,15 @@ public:
   int HeightTwips() const { return height() * 15; }
 
 private:
+  // Makes owner the window's owner, keeping the owner it replaces.
+  void changeOwner(QWindow* owner);
+
   DesktopServices& m_desktop;
   const QString m_programFolder;
   const QString m_dataFolder;
   QWidget* m_mainWindow;
+  // The owner the last change of owner replaced.
+  QPointer<QWindow> m_savedOwner;
   bool m_startupMode = true;
   QString m_programVersion;
   QString m_programInfo;
