@@ -136,6 +136,10 @@ struct Context {
   // States the entry point had the front end fix (answers from memory are
   // not counted).
   unsigned long stateSolves = 0;
+  // True while the entry point's solve runs from a saturated start that it
+  // chose for the solver's loops: no step takes that start for the state's
+  // own saturation temperature or pressure.
+  bool loopStartOnly = false;
 
   // Entry point: the working name of the last pure refrigerant loaded and
   // its name after the alias substitution (empty: none).

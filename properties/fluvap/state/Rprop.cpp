@@ -231,9 +231,17 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   const bool readsStart = !pure || pureSolverReadsStart(std::min(idx1, idx2), std::max(idx1, idx2));
   const std::size_t count = 1 + (readsStart ? kStartFractions.size() : 0);
   bool ok = false;
+  // A saturated start is one for the loops: the steps that would take it for
+  // the state's own TS and P (a liquid's that its givens cannot fix) read the
+  // first request's zeros instead.
+  struct StartOnly {
+    Context& c;
+    ~StartOnly() { c.loopStartOnly = false; }
+  } startOnly{c};
   for (std::size_t k = 0; k < count && !ok; ++k) {
     istat = 0;
     freshSolverState(c);
+    c.loopStartOnly = k > 0;
     const auto solve = [&] {
       s = k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
       member(s, idx1) = v1;

@@ -93,6 +93,9 @@ bool pureSolverReadsStart(int i1, int i2) {
   return !(i1 == 2 || i1 == 3 || (i1 == 1 && (i2 == 2 || i2 == 3)));
 }
 
+double incomingOwn(double v) { return ctx().loopStartOnly ? 0.0 : v; }
+float incomingOwn(float v) { return ctx().loopStartOnly ? 0.0f : v; }
+
 namespace {
 
 // The 35 pairs that have a solver in the complete library.

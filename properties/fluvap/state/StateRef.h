@@ -33,6 +33,12 @@ PureSolver pureSolverFor(int i1, int i2);
 // givens alone: T with TS or P, and TS or P with any other; the others start
 // their loops from the incoming TS and P.
 bool pureSolverReadsStart(int i1, int i2);
+// The incoming TS or P as a step that makes it the state's own saturation
+// temperature or pressure reads it (a liquid's, which its givens cannot fix):
+// 0, as on a first request, while the solve runs from a start that the entry
+// point gave its loops only.
+double incomingOwn(double v);
+float incomingOwn(float v);
 
 void STATE_REF(StateF& s, const std::string& caller, int idx1, int idx2, int ierrep, int iprt,
                int nref, int& istat);

@@ -116,6 +116,53 @@ TEST_F(SameAnswer, RequestsThatDependedOnTheOneBefore) {
   }
 }
 
+// Pairs that name a liquid by its temperature alone (T with H, V or S, or V or
+// H and S, whose liquid temperature V or S fixes) cannot fix its saturation
+// temperature: a solver takes the incoming TS or P for it, and a first
+// request, which has none, the liquid's own temperature. Liquids a little off
+// their saturated liquid by every such pair, every refrigerant of the list at
+// -40, 40 and 100 F: each is the saturated liquid at T or refused; no start
+// that the entry point tries after the first becomes the state's TS or P
+// (R-22 by H 0.05 above the liquid's and V gave TS 202.5 F, 705 psia).
+TEST_F(SameAnswer, LiquidTemperatureAloneGivesTheFirstRequestsTS) {
+  struct Row {
+    int i1, i2;
+    int offset;                 // the given moved off the saturated liquid's
+    std::array<float, 3> steps; // by these, absolute (H, S) or relative (V)
+  };
+  const Row rows[] = {
+      {kH, kV, kH, {0.05f, 0.2f, 1.0f}},      {kV, kH, kH, {0.05f, 0.2f, 1.0f}},
+      {kH, kS, kH, {0.05f, 0.2f, 1.0f}},      {kS, kH, kH, {0.05f, 0.2f, 1.0f}},
+      {kV, kS, kS, {1e-4f, 5e-4f, 2e-3f}},    {kS, kV, kS, {1e-4f, 5e-4f, 2e-3f}},
+      {kT, kH, kH, {-0.01f, -0.05f, -1.0f}},  {kH, kT, kH, {-0.01f, -0.05f, -1.0f}},
+      {kT, kV, kV, {-1e-5f, -1e-3f, -1e-2f}}, {kT, kS, kS, {-1e-5f, -1e-4f, -2e-3f}},
+  };
+  int asked = 0;
+  for (const char* name : {"R22", "R134A", "R32", "R290", "RAZ20", "R13", "R407C"})
+    for (const float t : {-40.0f, 40.0f, 100.0f}) {
+      freshLibrary();
+      const Answer liquid = ask(name, kTS, kX, t, 0.0f);
+      if (!liquid.answered) continue; // R-13 at 100 F: above its critical point
+      for (const Row& r : rows)
+        for (const float d : r.steps) {
+          State g = liquid.state;
+          float& v = g[static_cast<std::size_t>(r.offset - 1)];
+          v = r.offset == kV ? v * (1.0f + d) : v + d;
+          freshLibrary();
+          const Answer got = ask(name, r.i1, r.i2, g);
+          ++asked;
+          if (!got.answered) continue;
+          const std::string what = std::string(name) + " at " + std::to_string(t) + " F, " +
+                                   code(r.i1) + "+" + code(r.i2) + ", " + code(r.offset) +
+                                   " off by " + std::to_string(d) + ":" + describe(got);
+          EXPECT_EQ(got.state[1], got.state[0]) << what;
+          EXPECT_NEAR(got.state[0], t, 0.05f) << what;
+          EXPECT_EQ(got.state[2], liquid.state[2]) << what;
+        }
+    }
+  EXPECT_EQ(asked, (7 * 3 - 1) * 10 * 3);
+}
+
 // The root finder keeps the direction of its last step-wise search through
 // the resets that end each solve; a request whose search goes step-wise
 // answers the same whichever way a previous request's search left it (R-32
