@@ -140,6 +140,13 @@ struct Context {
   // chose for the solver's loops: no step takes that start for the state's
   // own saturation temperature or pressure.
   bool loopStartOnly = false;
+  // Entry point: the values H, S, V and a negative SPH take over every state
+  // of the pure refrigerant nref (0: not worked out yet).
+  struct PureSpan {
+    int nref = 0;
+    double hLo = 0, hHi = 0, sLo = 0, sHi = 0, vLo = 0, vHi = 0, sphLo = 0;
+  };
+  PureSpan pureSpan;
 
   // Entry point: the working name of the last pure refrigerant loaded and
   // its name after the alias substitution (empty: none).

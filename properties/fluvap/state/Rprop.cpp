@@ -221,6 +221,11 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       return true;
     }
   }
+  // A given that no state of the refrigerant takes is refused before any
+  // solve.
+  if (pure &&
+      !(pureGivenWithinStates(c.mxNref, idx1, v1) && pureGivenWithinStates(c.mxNref, idx2, v2)))
+    return false;
   const unsigned long records = c.diagRecords;
   ++c.stateSolves;
   // The starts in turn: the cold start and the saturated starts, each worked

@@ -230,6 +230,55 @@ std::string stateEntryGivens(int i1, double v1, int i2, double v2) {
 const char* stateIndexLegend() { return kIndexLegend; }
 bool stateGivenInRange(int index, double v) { return givenInRange(index, v); }
 
+bool pureGivenWithinStates(int nref, int index, double v) {
+  Context& c = ctx();
+  const double tcrit = static_cast<double>(TCRITX(nref));
+  const double tlow = lowestLiquidTemperature();
+  Context::PureSpan& span = c.pureSpan;
+  if (span.nref != nref) {
+    // The liquid's least volume and the least superheat: over a grid of
+    // temperatures, then widened by a tenth of the span.
+    constexpr int kSteps = 120;
+    const double hLow = HLX8(tlow);
+    double vLo = 1.0 / DLX8(tlow), sphLo = 0.0;
+    for (int k = 0; k <= kSteps; ++k) {
+      const double f = static_cast<double>(k) / kSteps;
+      vLo = std::min(vLo, 1.0 / DLX8(tlow + f * (tcrit - tlow)));
+      const double ts = -200.0 + f * (tcrit - -200.0);
+      const double cp = CPSV8(ts, ts);
+      if (specificHeatInSpan(cp)) sphLo = std::min(sphLo, (hLow - HGX8(ts)) / cp);
+    }
+    // The vapour at 600 F and the least pressure a given P may take.
+    const double pLow = static_cast<double>(kPressureLimit);
+    const double tsLow = std::max(TSATX8(pLow), -300.0);
+    span = {nref,
+            hLow,
+            HSVX8(600.0, tsLow),
+            SLX8(tlow),
+            SSVX8(600.0, tsLow),
+            vLo,
+            SVXX8(600.0, pLow),
+            1.1 * sphLo};
+  }
+  const auto within = [v](double lo, double hi, double margin) {
+    return v >= lo - margin && v <= hi + margin;
+  };
+  switch (index) {
+  case 4:
+    return within(span.hLo, span.hHi, 0.05 + 1e-3 * (span.hHi - span.hLo));
+  case 6:
+    return within(span.vLo * (1.0 - 1e-3), span.vHi * (1.0 + 1e-3), 0.0);
+  case 7:
+    return within(span.sphLo, 600.0 - tlow, 1.0);
+  case 8:
+    return v <= tcrit - tlow + 1.0;
+  case 9:
+    return within(span.sLo, span.sHi, 1e-4 + 1e-3 * (span.sHi - span.sLo));
+  default:
+    return true;
+  }
+}
+
 void STATE_REF(StateF& f, const std::string& caller, int idx1, int idx2, int ierrep, int iprt,
                int nref, int& istat) {
   Context& c = ctx();

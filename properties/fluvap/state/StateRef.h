@@ -59,6 +59,14 @@ const char* stateIndexLegend();
 // False for a given that no solver can take (not finite, or beyond the
 // solvers' limits).
 bool stateGivenInRange(int index, double v);
+// False for a given of the current pure refrigerant nref that no state of it
+// takes: an H, S or V beyond the saturated liquid at the lowest liquid
+// temperature and the vapour at 600 F and the least pressure a given may take,
+// a superheat beyond 600 F over that temperature or below the liquid's least (the
+// liquid at its lowest temperature under the saturated vapour of any TS), a
+// subcooling beyond the critical temperature over the lowest liquid. Widened
+// past the tolerances within which a given is read back.
+bool pureGivenWithinStates(int nref, int index, double v);
 
 // Pair solvers with T given.
 void DSR12(StateD&, double, double, const std::string&, int, int&);

@@ -98,3 +98,41 @@ TEST(RpropRange, RandomRequestsAlwaysAnswerFinitely) {
   // A library that refused everything would pass the loop above.
   EXPECT_GE(real, 9000);
 }
+
+// A given that no state of the refrigerant takes (an H, S or V beyond the
+// coldest liquid's and the vapour's at 600 F and the least pressure, a
+// superheat or subcooling beyond what the temperature limits leave) is
+// refused before any solve, whatever the other given: every computed
+// refrigerant, each such given beside a temperature, a quality and an
+// enthalpy, entropy or volume of a real state.
+TEST(RpropRange, GivensNoStateTakesAreRefusedBeforeSolving) {
+  using namespace lnw::fluvap;
+  struct Row {
+    const char* given;
+    float value;
+  };
+  const Row rows[] = {{"H", -1.0e3f},   {"H", 1.0e4f},   {"S", -2.0f},
+                      {"S", 5.0f},      {"V", 0.006f},   {"V", 1.0e9f},
+                      {"SPH", -1.0e5f}, {"SPH", 950.0f}, {"SUB", 1.0e3f}};
+  for (const test::Pure& r : test::computedPures()) {
+    resetContext();
+    const test::StateValues real = test::stateOf(r.name, "TS", "X", 0.0f, 0.5f);
+    const struct {
+      const char* code;
+      float value;
+    } others[] = {{"T", 40.0f}, {"X", 0.5f}, {"H", real[3]}, {"S", real[8]}, {"V", real[5]}};
+    for (const Row& row : rows)
+      for (const auto& o : others) {
+        if (std::string(o.code) == row.given) continue;
+        for (const bool first : {true, false}) {
+          const unsigned long solves = ctx().stateSolves;
+          const float got = first
+                                ? rprop(r.name.c_str(), row.given, o.code, "T", row.value, o.value)
+                                : rprop(r.name.c_str(), o.code, row.given, "T", o.value, row.value);
+          EXPECT_EQ(got, kRpropErrorValue) << r.name << " " << row.given << " " << row.value;
+          EXPECT_EQ(ctx().stateSolves, solves)
+              << r.name << " " << row.given << " " << row.value << " with " << o.code;
+        }
+      }
+  }
+}

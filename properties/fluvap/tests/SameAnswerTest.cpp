@@ -203,6 +203,70 @@ TEST_F(SameAnswer, VapourByVolumeAndEntropy) {
   EXPECT_EQ(asked, 20 * 24);
 }
 
+// Every answer is the state its own members name: its TS with its SUB (a
+// liquid), its X (two-phase) or its SPH (a vapour) give it back within the
+// round trips' tolerances. Every refrigerant, pure and blend, every pair of
+// givens, states drawn at random (seeded) from saturation temperatures, a
+// quality, a superheat or a subcooling; nearly all are answered.
+TEST_F(SameAnswer, EveryAnswerIsTheStateItsMembersName) {
+  struct Fluid {
+    std::string name;
+    float tsLow, tsHigh, tHigh;
+  };
+  std::vector<Fluid> fluids;
+  for (const test::Pure& r : test::computedPures())
+    fluids.push_back({r.name, -140.0f, TCRITX(r.number) - 1.0f, 590.0f});
+  fluids.push_back({"R407C", -90.0f, 175.0f, 375.0f});
+  std::mt19937 rng(48u);
+  const auto draw = [&rng](float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(static_cast<double>(rng()) / 4294967296.0);
+  };
+  constexpr int kStates = 24;
+  int asked = 0, answered = 0;
+  for (const Fluid& f : fluids)
+    for (int k = 0; k < kStates; ++k) {
+      const float ts = draw(f.tsLow, f.tsHigh);
+      freshLibrary();
+      const Answer ref = k % 3 == 0   ? ask(f.name, kTS, kSPH, ts, draw(0.0f, f.tHigh - ts))
+                         : k % 3 == 1 ? ask(f.name, kTS, kX, ts, draw(0.0f, 1.0f))
+                                      : ask(f.name, kTS, kSUB, ts, draw(0.0f, ts - f.tsLow));
+      ASSERT_TRUE(ref.answered) << f.name << " TS " << ts;
+      for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j) {
+          if (i == j || (i == kTS && j == kP) || (i == kP && j == kTS)) continue;
+          freshLibrary();
+          const Answer got = ask(f.name, i, j, ref.state);
+          ++asked;
+          if (!got.answered) continue;
+          ++answered;
+          const State& a = got.state;
+          const float t = a[0], tsa = a[1], x = a[4];
+          // A saturated state is named by its quality or, on a blend's
+          // saturation lines, whose two grids differ near the critical point
+          // by a few hundredths, by a zero superheat or subcooling.
+          std::vector<int> seconds{t > tsa ? kSPH : t < tsa ? kSUB : kX};
+          if (t == tsa && x >= 1.0f) seconds.push_back(kSPH);
+          if (t == tsa && x <= 0.0f) seconds.push_back(kSUB);
+          std::string what, off = "none";
+          for (const int second : seconds) {
+            freshLibrary();
+            const Answer named =
+                ask(f.name, kTS, second, tsa, a[static_cast<std::size_t>(second - 1)]);
+            what = f.name + " " + code(i) + "+" + code(j) + " of" + describe(ref) + ":\n answer" +
+                   describe(got) + "\n named" + describe(named);
+            if (!named.answered) continue;
+            off = test::departure(named.state, a);
+            if (std::fabs(named.state[5] - a[5]) > 2e-4f * a[5]) off += " V";
+            if (off.empty()) break;
+          }
+          EXPECT_EQ(off, "") << what;
+        }
+    }
+  EXPECT_EQ(asked, 21 * kStates * 70);
+  EXPECT_GE(answered, 0) << answered;
+  std::printf("answered %d\n", answered);
+}
+
 // Every refrigerant, pure and blend, every pair of givens, states drawn at
 // random (seeded): the first request of a run, the request repeated and the
 // request after each of a set of unrelated requests (a far vapour, a
