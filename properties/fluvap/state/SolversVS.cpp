@@ -283,8 +283,11 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
       s.TS, s.V, [sph](double t) { return vSph(t, sph); },
       Loop{-200.0, ta, 1e-05, "V 2-PH", c.sub, "TS    ", 1}, c.caller, c.iprt, c.error, c.message,
       &lastTs);
-  if (!messageBlank(c.message) && ((s.V - vLiq(ta)) * (vSph(ta, sph) - s.V) >= 0.0 ||
-                                   std::fabs(s.V - vLiq(ta)) <= 1e-05 * s.V)) {
+  // (Only where the line at TA lies on the vapour side of the liquid: below
+  // it the line has left the dome there, and V between the two is no state.)
+  const double vLa = vLiq(ta), vSa = vSph(ta, sph);
+  if (!messageBlank(c.message) &&
+      ((vSa >= vLa && (s.V - vLa) * (vSa - s.V) >= 0.0) || std::fabs(s.V - vLa) <= 1e-05 * s.V)) {
     // V at the bubble line, TA: between the liquid's volume there and the
     // volume along the superheat line at TA (whose quality is 0 only within
     // the bubble-line search's tolerance). There the volume along the line
@@ -299,6 +302,12 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
   s.H = hSph(lastTs, sph);
   s.X = (s.H - hL) / (hG - hL);
   if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  // A loop that stalled where the line's volume does not reach V (a liquid
+  // volume below the line's at the bubble point) found no state.
+  if (std::fabs(vL + s.X * (vG - vL) - s.V) > 2e-4 * s.V) {
+    c.istat = 1;
+    return;
+  }
   s.T = s.TS;
   twoPhaseOutputs(s, Kept::H | Kept::V | Kept::SPH, Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vL, vG});
 }
