@@ -301,10 +301,21 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
   const double hG = HGX8(lastTs), hL = HLX8(lastTs), vL = vLiq(lastTs), vG = SVXX8(lastTs, s.P);
   s.H = hSph(lastTs, sph);
   s.X = (s.H - hL) / (hG - hL);
+  // Whether the last pass's state holds V within the tolerance to which a
+  // given is read back (0.02 %).
+  const bool meets = std::fabs(vL + s.X * (vG - vL) - s.V) <= 2e-4 * s.V;
+  if (!messageBlank(c.message) && meets && -200.0 < lastTs && lastTs < c.tcrit) {
+    // Just below the bubble line the line's volume rises with the vapour's
+    // (R-142b's liquid at -45 F: by a hundredth of its own volume per
+    // millionth of a degree), faster than the loop's steps resolve: its last
+    // pass is the state.
+    s.TS = lastTs;
+    c.message.assign(240, ' ');
+  }
   if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
   // A loop that stalled where the line's volume does not reach V (a liquid
   // volume below the line's at the bubble point) found no state.
-  if (std::fabs(vL + s.X * (vG - vL) - s.V) > 2e-4 * s.V) {
+  if (!meets) {
     c.istat = 1;
     return;
   }
