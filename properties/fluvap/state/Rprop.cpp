@@ -223,9 +223,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   }
   // A given that no state of the refrigerant takes is refused before any
   // solve.
-  if (pure &&
-      !(pureGivenWithinStates(c.mxNref, idx1, v1) && pureGivenWithinStates(c.mxNref, idx2, v2)))
-    return false;
+  if (pure && !pureGivensWithinStates(c.mxNref, idx1, v1, idx2, v2)) return false;
   const unsigned long records = c.diagRecords;
   ++c.stateSolves;
   // The starts in turn: the cold start and the saturated starts, each worked
@@ -244,6 +242,13 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     ~StartOnly() { c.loopStartOnly = false; }
   } startOnly{c};
   for (std::size_t k = 0; k < count && !ok; ++k) {
+    // Before the further starts: a subcooling with a V or S that no state
+    // along its line takes is refused (a first start that answers costs no
+    // such test).
+    if (k == 1 && pure &&
+        ((idx1 == 8 && !pureSubcoolingLineReaches(c.mxNref, idx2, v2, v1)) ||
+         (idx2 == 8 && !pureSubcoolingLineReaches(c.mxNref, idx1, v1, v2))))
+      break;
     istat = 0;
     freshSolverState(c);
     c.loopStartOnly = k > 0;

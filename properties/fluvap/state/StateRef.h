@@ -67,6 +67,16 @@ bool stateGivenInRange(int index, double v);
 // subcooling beyond the critical temperature over the lowest liquid. Widened
 // past the tolerances within which a given is read back.
 bool pureGivenWithinStates(int nref, int index, double v);
+// The same for both givens, and for V with S or with a negative SPH together:
+// an S below the saturated liquid's at every TS whose liquid volume lies below
+// V, or a superheat below that of the liquid of volume V and of the two-phase
+// states of V (where the liquid's volume rises with its temperature).
+bool pureGivensWithinStates(int nref, int i1, double v1, int i2, double v2);
+// False for a V or S (index 6 or 9) that no state of the subcooling sub
+// takes: between the least and the most that the states along the line of
+// that subcooling take over the saturation temperatures (a vapour's from its
+// saturated vapour to 600 F), widened by a fiftieth of the span.
+bool pureSubcoolingLineReaches(int nref, int index, double v, double sub);
 
 // Pair solvers with T given.
 void DSR12(StateD&, double, double, const std::string&, int, int&);
