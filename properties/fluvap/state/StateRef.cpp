@@ -273,12 +273,13 @@ const Context::PureSpan& spanOf(int nref) {
 
 // The least superheat of a state whose liquid enthalpy is at least hl and
 // whose saturation temperature is at least tsFrom (a liquid's SPH is
-// measured off the saturated vapour at its TS), widened by a tenth.
-double leastSuperheat(const Context::PureSpan& span, double hl, double tsFrom) {
+// measured off the saturated vapour at its TS) over the grid, widened by the
+// fraction widen and by 0.5 F.
+double leastSuperheat(const Context::PureSpan& span, double hl, double tsFrom, double widen) {
   double least = 0.0;
   for (const Context::PureSpan::Saturated& q : span.saturated)
     if (q.cpValid && q.ts >= tsFrom) least = std::min(least, (hl - q.hG) / q.cp);
-  return 1.1 * least - 1.0;
+  return (1.0 + widen) * least - 0.5;
 }
 
 } // namespace
@@ -298,7 +299,7 @@ bool pureGivenWithinStates(int nref, int index, double v) {
   case 6:
     return within(vLo * (1.0 - 1e-3), span.vHi * (1.0 + 1e-3), 0.0);
   case 7:
-    return v >= leastSuperheat(span, cold.h, -200.0) && v <= 600.0 - span.tlow + 1.0;
+    return v >= leastSuperheat(span, cold.h, -200.0, 0.1) && v <= 600.0 - span.tlow + 1.0;
   case 8:
     return v <= span.tcrit - span.tlow + 1.0;
   case 9: {
@@ -386,13 +387,19 @@ bool pureGivensWithinStates(int nref, int i1, double v1, int i2, double v2) {
   if (v2 >= 0.0) return true;
   // A liquid of volume V lies above the grid temperature just below it; a
   // two-phase state at a TS whose liquid volume lies below V.
-  double hl = span.liquid.front().h;
+  double hl = span.liquid.front().h, tl = span.liquid.front().t;
   for (const Context::PureSpan::Liquid& q : span.liquid)
-    if (q.v <= v) hl = q.h;
-  double least = leastSuperheat(span, hl, -200.0);
+    if (q.v <= v) {
+      hl = q.h;
+      tl = q.t;
+    }
+  // The liquid's TS lies above its temperature.
+  // Over the grid, widened by 0.5 %: the superheat along the liquid's line
+  // and the saturated liquid's are smooth and take their least at an end.
+  double least = leastSuperheat(span, hl, tl - (span.tcrit - span.tlow) / kSpanSteps, 0.005);
   for (const Context::PureSpan::Saturated& q : span.saturated)
     if (q.cpValid && q.vL <= v * (1.0 + 1e-3))
-      least = std::min(least, 1.1 * (q.hL - q.hG) / q.cp - 1.0);
+      least = std::min(least, 1.005 * (q.hL - q.hG) / q.cp - 0.5);
   return v2 >= least;
 }
 
