@@ -66,6 +66,38 @@ void freshLibrary() {
   ctx().blendCache = tables;
 }
 
+// Every refrigerant, pure and blend, with the saturation temperatures its
+// states are drawn from and the highest temperature of its vapours (the
+// shipped tables: saturation temperatures -95 to 180 F, vapour to 380 F).
+struct Fluid {
+  std::string name;
+  float tsLow, tsHigh, tHigh;
+};
+std::vector<Fluid> everyFluid() {
+  std::vector<Fluid> fluids;
+  for (const test::Pure& r : test::computedPures())
+    fluids.push_back({r.name, -140.0f, TCRITX(r.number) - 1.0f, 590.0f});
+  fluids.push_back({"R407C", -90.0f, 175.0f, 375.0f});
+  return fluids;
+}
+
+// A state drawn at random (seeded) from a fresh library: a vapour by its
+// saturation temperature and superheat (region 0), a two-phase state by its
+// quality (1) or a liquid by its subcooling (2).
+struct Drawn {
+  std::mt19937 rng;
+  float operator()(float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(static_cast<double>(rng()) / 4294967296.0);
+  }
+  Answer state(const Fluid& f, int region) {
+    const float ts = (*this)(f.tsLow, f.tsHigh);
+    freshLibrary();
+    return region == 0   ? ask(f.name, kTS, kSPH, ts, (*this)(0.0f, f.tHigh - ts))
+           : region == 1 ? ask(f.name, kTS, kX, ts, (*this)(0.0f, 1.0f))
+                         : ask(f.name, kTS, kSUB, ts, (*this)(0.0f, ts - f.tsLow));
+  }
+};
+
 using SameAnswer = test::ShippedBlend;
 
 // Requests that depended on the one before: refused on the first request of a
@@ -209,28 +241,13 @@ TEST_F(SameAnswer, VapourByVolumeAndEntropy) {
 // givens, states drawn at random (seeded) from saturation temperatures, a
 // quality, a superheat or a subcooling; nearly all are answered.
 TEST_F(SameAnswer, EveryAnswerIsTheStateItsMembersName) {
-  struct Fluid {
-    std::string name;
-    float tsLow, tsHigh, tHigh;
-  };
-  std::vector<Fluid> fluids;
-  for (const test::Pure& r : test::computedPures())
-    fluids.push_back({r.name, -140.0f, TCRITX(r.number) - 1.0f, 590.0f});
-  fluids.push_back({"R407C", -90.0f, 175.0f, 375.0f});
-  std::mt19937 rng(48u);
-  const auto draw = [&rng](float lo, float hi) {
-    return lo + (hi - lo) * static_cast<float>(static_cast<double>(rng()) / 4294967296.0);
-  };
+  Drawn draw{std::mt19937(48u)};
   constexpr int kStates = 24;
   int asked = 0, answered = 0;
-  for (const Fluid& f : fluids)
+  for (const Fluid& f : everyFluid())
     for (int k = 0; k < kStates; ++k) {
-      const float ts = draw(f.tsLow, f.tsHigh);
-      freshLibrary();
-      const Answer ref = k % 3 == 0   ? ask(f.name, kTS, kSPH, ts, draw(0.0f, f.tHigh - ts))
-                         : k % 3 == 1 ? ask(f.name, kTS, kX, ts, draw(0.0f, 1.0f))
-                                      : ask(f.name, kTS, kSUB, ts, draw(0.0f, ts - f.tsLow));
-      ASSERT_TRUE(ref.answered) << f.name << " TS " << ts;
+      const Answer ref = draw.state(f, k % 3);
+      ASSERT_TRUE(ref.answered) << f.name << describe(ref);
       for (int i = 1; i <= 9; ++i)
         for (int j = 1; j <= 9; ++j) {
           if (i == j || (i == kTS && j == kP) || (i == kP && j == kTS)) continue;
@@ -273,23 +290,9 @@ TEST_F(SameAnswer, EveryAnswerIsTheStateItsMembersName) {
 // two-phase state near the critical point, a cold liquid, a refused request
 // and a state asked by another pair) give the same answer, bit for bit.
 TEST_F(SameAnswer, AfterAnyRequestAsOnTheFirst) {
-  struct Fluid {
-    std::string name;
-    float tsLow, tsHigh, tHigh;
-  };
-  std::vector<Fluid> fluids;
-  for (const test::Pure& r : test::computedPures())
-    fluids.push_back({r.name, -140.0f, TCRITX(r.number) - 1.0f, 590.0f});
-  // The shipped tables: saturation temperatures -95 to 180 F, vapour to
-  // 380 F.
-  fluids.push_back({"R407C", -90.0f, 175.0f, 375.0f});
-
-  std::mt19937 rng(20261215u);
-  const auto draw = [&rng](float lo, float hi) {
-    return lo + (hi - lo) * static_cast<float>(static_cast<double>(rng()) / 4294967296.0);
-  };
+  Drawn draw{std::mt19937(20261215u)};
   int asked = 0, answered = 0;
-  for (const Fluid& f : fluids) {
+  for (const Fluid& f : everyFluid()) {
     const float span = f.tsHigh - f.tsLow;
     struct Request {
       int i1, i2;
@@ -302,13 +305,9 @@ TEST_F(SameAnswer, AfterAnyRequestAsOnTheFirst) {
                                  {kV, kS, 0.5f, 0.3f}};
     for (int k = 0; k < 4; ++k) {
       // A vapour, a two-phase state, a liquid, and one of them again.
-      const int region = k < 3 ? k : static_cast<int>(rng() % 3);
-      const float ts = draw(f.tsLow, f.tsHigh);
-      freshLibrary();
-      const Answer ref = region == 0   ? ask(f.name, kTS, kSPH, ts, draw(0.0f, f.tHigh - ts))
-                         : region == 1 ? ask(f.name, kTS, kX, ts, draw(0.0f, 1.0f))
-                                       : ask(f.name, kTS, kSUB, ts, draw(0.0f, ts - f.tsLow));
-      ASSERT_TRUE(ref.answered) << f.name << " TS " << ts;
+      const int region = k < 3 ? k : static_cast<int>(draw.rng() % 3);
+      const Answer ref = draw.state(f, region);
+      ASSERT_TRUE(ref.answered) << f.name << describe(ref);
       for (int i = 1; i <= 9; ++i)
         for (int j = i + 1; j <= 9; ++j) {
           if (i == kTS && j == kP) continue;
