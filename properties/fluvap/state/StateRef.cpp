@@ -311,7 +311,9 @@ bool pureGivenWithinStates(int nref, int index, double v) {
   }
 }
 
-bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
+namespace {
+
+bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   if (index != 6 && index != 9) return true;
   const Context::PureSpan& span = spanOf(nref);
   const bool volume = index == 6;
@@ -351,6 +353,18 @@ bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
   if (lo > hi) return false;
   const double margin = 0.02 * (hi - lo) + (volume ? 1e-3 * hi : 1e-4);
   return v >= lo - margin && v <= hi + margin;
+}
+
+} // namespace
+
+bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
+  try {
+    return subcoolingLineReaches(nref, index, v, sub);
+  } catch (const RunStop&) {
+    // A vapour along the line that the equation of state cannot give: the
+    // test cannot tell, and the solve decides.
+    return true;
+  }
 }
 
 bool pureGivensWithinStates(int nref, int i1, double v1, int i2, double v2) {

@@ -280,8 +280,8 @@ TEST_F(SameAnswer, EveryAnswerIsTheStateItsMembersName) {
         }
     }
   EXPECT_EQ(asked, 21 * kStates * 70);
-  EXPECT_GE(answered, 0) << answered;
-  std::printf("answered %d\n", answered);
+  // Nearly every pair names the drawn state or one of its twins.
+  EXPECT_GE(answered, 35200) << answered;
 }
 
 // Every refrigerant, pure and blend, every pair of givens, states drawn at
