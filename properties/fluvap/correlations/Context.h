@@ -136,6 +136,30 @@ struct Context {
   // States the entry point had the front end fix (answers from memory are
   // not counted).
   unsigned long stateSolves = 0;
+  // True while the entry point's solve runs from a saturated start that it
+  // chose for the solver's loops: no step takes that start for the state's
+  // own saturation temperature or pressure.
+  bool loopStartOnly = false;
+  // Entry point: the span of the states of the pure refrigerant nref (0:
+  // not worked out yet): the liquid along its temperatures, the saturation
+  // lines along the saturation temperatures, and H, S and V of the vapour at
+  // 600 F and the least pressure.
+  struct PureSpan {
+    struct Liquid {
+      double t = 0, v = 0, h = 0;
+    };
+    struct Saturated {
+      double ts = 0, vL = 0, hL = 0, hG = 0, sL = 0, cp = 0;
+      bool cpValid = false;
+    };
+    int nref = 0;
+    double tlow = 0, tcrit = 0;
+    std::array<Liquid, 121> liquid{};
+    std::array<Saturated, 121> saturated{};
+    bool liquidRising = false;
+    double hHi = 0, sHi = 0, vHi = 0;
+  };
+  PureSpan pureSpan;
 
   // Entry point: the working name of the last pure refrigerant loaded and
   // its name after the alias substitution (empty: none).

@@ -221,6 +221,9 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       return true;
     }
   }
+  // A given that no state of the refrigerant takes is refused before any
+  // solve.
+  if (pure && !pureGivensWithinStates(c.mxNref, idx1, v1, idx2, v2)) return false;
   const unsigned long records = c.diagRecords;
   ++c.stateSolves;
   // The starts in turn: the cold start and the saturated starts, each worked
@@ -231,9 +234,24 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   const bool readsStart = !pure || pureSolverReadsStart(std::min(idx1, idx2), std::max(idx1, idx2));
   const std::size_t count = 1 + (readsStart ? kStartFractions.size() : 0);
   bool ok = false;
+  // A saturated start is one for the loops: the steps that would take it for
+  // the state's own TS and P (a liquid's that its givens cannot fix) read the
+  // first request's zeros instead.
+  struct StartOnly {
+    Context& c;
+    ~StartOnly() { c.loopStartOnly = false; }
+  } startOnly{c};
   for (std::size_t k = 0; k < count && !ok; ++k) {
+    // Before the further starts: a subcooling with a V or S that no state
+    // along its line takes is refused (a first start that answers costs no
+    // such test).
+    if (k == 1 && pure &&
+        ((idx1 == 8 && !pureSubcoolingLineReaches(c.mxNref, idx2, v2, v1)) ||
+         (idx2 == 8 && !pureSubcoolingLineReaches(c.mxNref, idx1, v1, v2))))
+      break;
     istat = 0;
     freshSolverState(c);
+    c.loopStartOnly = k > 0;
     const auto solve = [&] {
       s = k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
       member(s, idx1) = v1;

@@ -215,6 +215,8 @@ inline double warmStartTS(double ts0, double p0, double pcrit, double tcrit) {
 // Saturation temperature of a liquid whose temperature tl the givens fix but
 // whose TS they cannot: the incoming TS, else that of the incoming P, else tl.
 inline double liquidTS(double tl, double ts0, double p0, double pcrit, double tcrit) {
+  ts0 = incomingOwn(ts0);
+  p0 = incomingOwn(p0);
   if (tl < ts0 && ts0 < tcrit && std::fabs(ts0) > 0.001) return ts0;
   if (0.01 < p0 && p0 < pcrit && TSATX8(p0) > tl) return TSATX8(p0);
   return tl;
@@ -523,6 +525,12 @@ bool linesMeet(StateD& s, Y y, YC yc, const char* yname, const Call& c, double& 
   Loop l{-200.0, c.tcrit, 0.0002, yname, c.sub, "TS    "};
   l.pertmn = pertmn;
   s.H = solveResidual(s.TS, y, yc, l, c.caller, c.iprt, c.error, c.message, &lastTs);
+  // Where the two lines run nearly parallel (a quality near 0 with a
+  // subcooling, say) the closing step can move TS by tenths of a degree, and
+  // the last pass's H no longer belongs to the state at the final TS: where
+  // it lies further from it than a given H is read back (0.02 Btu/lb), H
+  // follows TS.
+  if (const double h = y(s.TS); std::fabs(h - s.H) > 0.02) s.H = h;
   if (shift) s.T = s.TS + *shift;
   if (status != 0) c.istat = status;
   return !failed(c.message, s.TS, -200.0, c.tcrit, c.istat);

@@ -39,6 +39,8 @@ void liquidW2(StateD& s, double ts0, double p0, double tcrit, double pcrit, doub
               int& istat) {
   istat = 4;
   s.V = vLiq(s.T);
+  ts0 = incomingOwn(ts0);
+  p0 = incomingOwn(p0);
   if (s.T < ts0 && ts0 <= tcrit && std::fabs(ts0) > 0.001) {
     s.TS = ts0;
     s.P = PSATX8(ts0);

@@ -283,8 +283,11 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
       s.TS, s.V, [sph](double t) { return vSph(t, sph); },
       Loop{-200.0, ta, 1e-05, "V 2-PH", c.sub, "TS    ", 1}, c.caller, c.iprt, c.error, c.message,
       &lastTs);
-  if (!messageBlank(c.message) && ((s.V - vLiq(ta)) * (vSph(ta, sph) - s.V) >= 0.0 ||
-                                   std::fabs(s.V - vLiq(ta)) <= 1e-05 * s.V)) {
+  // (Only where the line at TA lies on the vapour side of the liquid: below
+  // it the line has left the dome there, and V between the two is no state.)
+  const double vLa = vLiq(ta), vSa = vSph(ta, sph);
+  if (!messageBlank(c.message) &&
+      ((vSa >= vLa && (s.V - vLa) * (vSa - s.V) >= 0.0) || std::fabs(s.V - vLa) <= 1e-05 * s.V)) {
     // V at the bubble line, TA: between the liquid's volume there and the
     // volume along the superheat line at TA (whose quality is 0 only within
     // the bubble-line search's tolerance). There the volume along the line
@@ -298,7 +301,24 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
   const double hG = HGX8(lastTs), hL = HLX8(lastTs), vL = vLiq(lastTs), vG = SVXX8(lastTs, s.P);
   s.H = hSph(lastTs, sph);
   s.X = (s.H - hL) / (hG - hL);
+  // Whether the last pass's state holds V within the tolerance to which a
+  // given is read back (0.02 %).
+  const bool meets = std::fabs(vL + s.X * (vG - vL) - s.V) <= 2e-4 * s.V;
+  if (!messageBlank(c.message) && meets && -200.0 < lastTs && lastTs < c.tcrit) {
+    // Just below the bubble line the line's volume rises with the vapour's
+    // (R-142b's liquid at -45 F: by a hundredth of its own volume per
+    // millionth of a degree), faster than the loop's steps resolve: its last
+    // pass is the state.
+    s.TS = lastTs;
+    c.message.assign(240, ' ');
+  }
   if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  // A loop that stalled where the line's volume does not reach V (a liquid
+  // volume below the line's at the bubble point) found no state.
+  if (!meets) {
+    c.istat = 1;
+    return;
+  }
   s.T = s.TS;
   twoPhaseOutputs(s, Kept::H | Kept::V | Kept::SPH, Sat{hL, hG, SLX8(s.TS), SGX8(s.TS), vL, vG});
 }

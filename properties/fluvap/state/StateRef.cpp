@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace lnw::fluvap {
 
@@ -92,6 +93,9 @@ PureSolver pureSolverFor(int i1, int i2) {
 bool pureSolverReadsStart(int i1, int i2) {
   return !(i1 == 2 || i1 == 3 || (i1 == 1 && (i2 == 2 || i2 == 3)));
 }
+
+double incomingOwn(double v) { return ctx().loopStartOnly ? 0.0 : v; }
+float incomingOwn(float v) { return ctx().loopStartOnly ? 0.0f : v; }
 
 namespace {
 
@@ -226,6 +230,192 @@ std::string stateEntryGivens(int i1, double v1, int i2, double v2) {
 }
 const char* stateIndexLegend() { return kIndexLegend; }
 bool stateGivenInRange(int index, double v) { return givenInRange(index, v); }
+
+namespace {
+
+constexpr int kSpanSteps = 120;
+
+// The span of the current pure refrigerant's states, worked out on the first
+// request for it: the liquid along its temperatures (lowest liquid
+// temperature to critical), the saturation lines along the saturation
+// temperatures (-200 F to critical) and the vapour at 600 F and the least
+// pressure a given P may take.
+const Context::PureSpan& spanOf(int nref) {
+  Context::PureSpan& span = ctx().pureSpan;
+  if (span.nref == nref) return span;
+  const double tcrit = static_cast<double>(TCRITX(nref));
+  const double tlow = lowestLiquidTemperature();
+  span = {};
+  span.nref = nref;
+  span.tlow = tlow;
+  span.tcrit = tcrit;
+  bool rising = true;
+  for (int k = 0; k <= kSpanSteps; ++k) {
+    const double f = static_cast<double>(k) / kSpanSteps;
+    const double t = tlow + f * (tcrit - tlow);
+    span.liquid[static_cast<std::size_t>(k)] = {t, 1.0 / DLX8(t), HLX8(t)};
+    if (k > 0 && !(span.liquid[static_cast<std::size_t>(k)].v >
+                   span.liquid[static_cast<std::size_t>(k - 1)].v))
+      rising = false;
+    const double ts = -200.0 + f * (tcrit - -200.0);
+    const double cp = CPSV8(ts, ts);
+    span.saturated[static_cast<std::size_t>(k)] = {
+        ts, 1.0 / DLX8(ts), HLX8(ts), HGX8(ts), SLX8(ts), cp, specificHeatInSpan(cp)};
+  }
+  span.liquidRising = rising;
+  const double pLow = static_cast<double>(kPressureLimit);
+  const double tsLow = std::max(TSATX8(pLow), -300.0);
+  span.hHi = HSVX8(600.0, tsLow);
+  span.sHi = SSVX8(600.0, tsLow);
+  span.vHi = SVXX8(600.0, pLow);
+  return span;
+}
+
+// The least superheat of a state whose liquid enthalpy is at least hl and
+// whose saturation temperature is at least tsFrom (a liquid's SPH is
+// measured off the saturated vapour at its TS) over the grid, widened by the
+// fraction widen and by 0.5 F.
+double leastSuperheat(const Context::PureSpan& span, double hl, double tsFrom, double widen) {
+  double least = 0.0;
+  for (const Context::PureSpan::Saturated& q : span.saturated)
+    if (q.cpValid && q.ts >= tsFrom) least = std::min(least, (hl - q.hG) / q.cp);
+  return (1.0 + widen) * least - 0.5;
+}
+
+} // namespace
+
+bool pureGivenWithinStates(int nref, int index, double v) {
+  const Context::PureSpan& span = spanOf(nref);
+  const Context::PureSpan::Liquid& cold = span.liquid.front();
+  double vLo = cold.v;
+  for (const Context::PureSpan::Liquid& q : span.liquid)
+    vLo = std::min(vLo, q.v);
+  const auto within = [v](double lo, double hi, double margin) {
+    return v >= lo - margin && v <= hi + margin;
+  };
+  switch (index) {
+  case 4:
+    return within(cold.h, span.hHi, 0.05 + 1e-3 * (span.hHi - cold.h));
+  case 6:
+    return within(vLo * (1.0 - 1e-3), span.vHi * (1.0 + 1e-3), 0.0);
+  case 7:
+    return v >= leastSuperheat(span, cold.h, -200.0, 0.1) && v <= 600.0 - span.tlow + 1.0;
+  case 8:
+    return v <= span.tcrit - span.tlow + 1.0;
+  case 9: {
+    const double sLo = SLX8(span.tlow);
+    return within(sLo, span.sHi, 1e-4 + 1e-3 * (span.sHi - sLo));
+  }
+  default:
+    return true;
+  }
+}
+
+namespace {
+
+bool subcoolingLineReaches(int nref, int index, double v, double sub) {
+  if (index != 6 && index != 9) return true;
+  const Context::PureSpan& span = spanOf(nref);
+  const bool volume = index == 6;
+  // Along the line of the subcooling, at each saturation temperature of the
+  // grid, the value of the state or, for a vapour, the span from the
+  // saturated vapour to the vapour at 600 F.
+  double lo = 1e300, hi = -1e300;
+  // The grid's saturation temperatures, and every 0.1 F over the last 5 F
+  // below the critical temperature, where the line turns steeply.
+  std::vector<Context::PureSpan::Saturated> points(span.saturated.begin(), span.saturated.end());
+  for (int k = 1; k < 50; ++k) {
+    const double ts = span.tcrit - 0.1 * k;
+    points.push_back({ts, 1.0 / DLX8(ts), HLX8(ts), HGX8(ts), SLX8(ts), 0.0, false});
+  }
+  for (const Context::PureSpan::Saturated& q : points) {
+    double a = 0.0, b = 0.0;
+    if (sub >= 0.0) {
+      const double t = q.ts - sub;
+      if (t < span.tlow) continue;
+      a = b = volume ? 1.0 / DLX8(t) : SLX8(t);
+    } else {
+      const double h = q.hL - DCPLX(q.ts) * sub;
+      if (h <= q.hG) {
+        const double x = (h - q.hL) / (q.hG - q.hL);
+        a = b =
+            volume ? q.vL + x * (SVXX8(q.ts, PSATX8(q.ts)) - q.vL) : q.sL + x * (SGX8(q.ts) - q.sL);
+      } else {
+        if (h > HSVX8(600.0, q.ts)) continue;
+        const double p = PSATX8(q.ts);
+        a = volume ? SVXX8(q.ts, p) : SGX8(q.ts);
+        b = volume ? SVXX8(600.0, p) : SSVX8(600.0, q.ts);
+      }
+    }
+    lo = std::min(lo, std::min(a, b));
+    hi = std::max(hi, std::max(a, b));
+  }
+  if (lo > hi) return false;
+  const double margin = 0.02 * (hi - lo) + (volume ? 1e-3 * hi : 1e-4);
+  return v >= lo - margin && v <= hi + margin;
+}
+
+} // namespace
+
+bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
+  try {
+    return subcoolingLineReaches(nref, index, v, sub);
+  } catch (const RunStop&) {
+    // A vapour along the line that the equation of state cannot give: the
+    // test cannot tell, and the solve decides.
+    return true;
+  }
+}
+
+bool pureGivensWithinStates(int nref, int i1, double v1, int i2, double v2) {
+  if (!pureGivenWithinStates(nref, i1, v1) || !pureGivenWithinStates(nref, i2, v2)) return false;
+  if (i1 > i2) {
+    std::swap(i1, i2);
+    std::swap(v1, v2);
+  }
+  if (i1 != 6 || (i2 != 7 && i2 != 9)) return true;
+  // V with S or with a negative SPH. Where the liquid's volume rises with its
+  // temperature, a state of volume V is a liquid at the temperature of that
+  // volume (colder than every two-phase state of it) or a two-phase state or
+  // vapour at a TS whose liquid volume lies below V.
+  const Context::PureSpan& span = spanOf(nref);
+  if (!span.liquidRising) return true;
+  const double v = v1;
+  if (i2 == 9) {
+    // Two-phase and vapour: S at least the saturated liquid's at TS, which
+    // rises with TS; a liquid colder than -200 F has the entropy of its own
+    // temperature.
+    if (v < span.saturated.front().vL * (1.0 + 1e-3)) {
+      // Only a liquid colder than -200 F has so small a volume: S at least
+      // the saturated liquid's at the grid temperature just below its own.
+      double sl = SLX8(span.liquid.front().t);
+      for (const Context::PureSpan::Liquid& q : span.liquid)
+        if (q.v <= v) sl = SLX8(q.t);
+      return v2 >= sl - 1e-4 - 1e-3 * std::fabs(sl);
+    }
+    double least = span.saturated.front().sL;
+    for (const Context::PureSpan::Saturated& q : span.saturated)
+      least = std::min(least, q.sL);
+    return v2 >= least - 1e-4 - 1e-3 * std::fabs(least);
+  }
+  if (v2 >= 0.0) return true;
+  // A liquid of volume V lies above the grid temperature just below it; a
+  // two-phase state at a TS whose liquid volume lies below V.
+  double hl = span.liquid.front().h, tl = span.liquid.front().t;
+  for (const Context::PureSpan::Liquid& q : span.liquid)
+    if (q.v <= v) {
+      hl = q.h;
+      tl = q.t;
+    }
+  // The liquid's TS lies above its temperature.
+  // Over the grid, widened by 0.5 %: the superheat along the liquid's line
+  // and the saturated liquid's are smooth and take their least at an end.
+  double least = leastSuperheat(span, hl, tl - (span.tcrit - span.tlow) / kSpanSteps, 0.005);
+  for (const Context::PureSpan::Saturated& q : span.saturated)
+    if (q.cpValid && q.vL <= v * (1.0 + 1e-3))
+      least = std::min(least, 1.005 * (q.hL - q.hG) / q.cp - 0.5);
+  return v2 >= least;
+}
 
 void STATE_REF(StateF& f, const std::string& caller, int idx1, int idx2, int ierrep, int iprt,
                int nref, int& istat) {

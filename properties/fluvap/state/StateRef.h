@@ -33,6 +33,12 @@ PureSolver pureSolverFor(int i1, int i2);
 // givens alone: T with TS or P, and TS or P with any other; the others start
 // their loops from the incoming TS and P.
 bool pureSolverReadsStart(int i1, int i2);
+// The incoming TS or P as a step that makes it the state's own saturation
+// temperature or pressure reads it (a liquid's, which its givens cannot fix):
+// 0, as on a first request, while the solve runs from a start that the entry
+// point gave its loops only.
+double incomingOwn(double v);
+float incomingOwn(float v);
 
 void STATE_REF(StateF& s, const std::string& caller, int idx1, int idx2, int ierrep, int iprt,
                int nref, int& istat);
@@ -53,6 +59,24 @@ const char* stateIndexLegend();
 // False for a given that no solver can take (not finite, or beyond the
 // solvers' limits).
 bool stateGivenInRange(int index, double v);
+// False for a given of the current pure refrigerant nref that no state of it
+// takes: an H, S or V beyond the saturated liquid at the lowest liquid
+// temperature and the vapour at 600 F and the least pressure a given may take,
+// a superheat beyond 600 F over that temperature or below the liquid's least (the
+// liquid at its lowest temperature under the saturated vapour of any TS), a
+// subcooling beyond the critical temperature over the lowest liquid. Widened
+// past the tolerances within which a given is read back.
+bool pureGivenWithinStates(int nref, int index, double v);
+// The same for both givens, and for V with S or with a negative SPH together:
+// an S below the saturated liquid's at every TS whose liquid volume lies below
+// V, or a superheat below that of the liquid of volume V and of the two-phase
+// states of V (where the liquid's volume rises with its temperature).
+bool pureGivensWithinStates(int nref, int i1, double v1, int i2, double v2);
+// False for a V or S (index 6 or 9) that no state of the subcooling sub
+// takes: between the least and the most that the states along the line of
+// that subcooling take over the saturation temperatures (a vapour's from its
+// saturated vapour to 600 F), widened by a fiftieth of the span.
+bool pureSubcoolingLineReaches(int nref, int index, double v, double sub);
 
 // Pair solvers with T given.
 void DSR12(StateD&, double, double, const std::string&, int, int&);

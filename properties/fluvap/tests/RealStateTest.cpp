@@ -196,3 +196,36 @@ TEST(RealStates, SameRequestAfterOtherRequests) {
     EXPECT_NEAR(a, answers.front(), 0.02f);
   }
 }
+
+// V with a negative superheat just below the bubble line: a liquid's volume
+// that the two-phase states a hair below its bubble point share, where the
+// volume along the superheat line rises a hundredth of itself per millionth
+// of a degree. The first request's reading is that two-phase state (the
+// liquid is the other state of the pair): answered, both givens read back,
+// whichever order (R-142b's liquid at TS -25 F, SUB 20 F was refused).
+TEST(RealStates, VolumeWithSuperheatJustBelowTheBubbleLine) {
+  struct Case {
+    const char* name;
+    float ts, sub;
+  };
+  for (const Case& c : {Case{"R142B", -25.0f, 20.0f}, Case{"R142B", -20.0f, 25.0f}}) {
+    lnw::fluvap::resetContext();
+    State ref{};
+    ASSERT_TRUE(answer(c.name, "TS", "SUB", c.ts, c.sub, ref));
+    for (const bool vFirst : {true, false}) {
+      lnw::fluvap::resetContext();
+      State got{};
+      const bool ok = vFirst ? answer(c.name, "V", "SPH", ref[5], ref[kSPH], got)
+                             : answer(c.name, "SPH", "V", ref[kSPH], ref[5], got);
+      ASSERT_TRUE(ok) << c.name << " TS " << c.ts << " SUB " << c.sub << describe(ref);
+      EXPECT_TRUE(real(got)) << describe(got);
+      EXPECT_NEAR(got[5], ref[5], 2e-4f * ref[5]) << describe(got);
+      EXPECT_NEAR(got[kSPH], ref[kSPH], 0.02f) << describe(got);
+      // Its own quality and TS name it.
+      lnw::fluvap::resetContext();
+      State named{};
+      ASSERT_TRUE(answer(c.name, "TS", "X", got[kTS], got[kX], named));
+      EXPECT_NEAR(named[5], got[5], 2e-4f * got[5]) << describe(named);
+    }
+  }
+}

@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 
+#include "StateRef.h"
 #include "TestSupport.h"
 
 using lnw::fluvap::kRpropErrorValue;
@@ -97,4 +98,125 @@ TEST(RpropRange, RandomRequestsAlwaysAnswerFinitely) {
   }
   // A library that refused everything would pass the loop above.
   EXPECT_GE(real, 9000);
+}
+
+// A given that no state of the refrigerant takes (an H, S or V beyond the
+// coldest liquid's and the vapour's at 600 F and the least pressure, a
+// superheat or subcooling beyond what the temperature limits leave) is
+// refused before any solve, whatever the other given: every computed
+// refrigerant, each such given beside a temperature, a quality and an
+// enthalpy, entropy or volume of a real state.
+TEST(RpropRange, GivensNoStateTakesAreRefusedBeforeSolving) {
+  using namespace lnw::fluvap;
+  struct Row {
+    const char* given;
+    float value;
+  };
+  const Row rows[] = {{"H", -1.0e3f},   {"H", 1.0e4f},   {"S", -2.0f},
+                      {"S", 5.0f},      {"V", 0.006f},   {"V", 1.0e9f},
+                      {"SPH", -1.0e5f}, {"SPH", 950.0f}, {"SUB", 1.0e3f}};
+  for (const test::Pure& r : test::computedPures()) {
+    resetContext();
+    const test::StateValues real = test::stateOf(r.name, "TS", "X", 0.0f, 0.5f);
+    const struct {
+      const char* code;
+      float value;
+    } others[] = {{"T", 40.0f}, {"X", 0.5f}, {"H", real[3]}, {"S", real[8]}, {"V", real[5]}};
+    for (const Row& row : rows)
+      for (const auto& o : others) {
+        if (std::string(o.code) == row.given) continue;
+        for (const bool first : {true, false}) {
+          const unsigned long solves = ctx().stateSolves;
+          const float got = first
+                                ? rprop(r.name.c_str(), row.given, o.code, "T", row.value, o.value)
+                                : rprop(r.name.c_str(), o.code, row.given, "T", o.value, row.value);
+          EXPECT_EQ(got, kRpropErrorValue) << r.name << " " << row.given << " " << row.value;
+          EXPECT_EQ(ctx().stateSolves, solves)
+              << r.name << " " << row.given << " " << row.value << " with " << o.code;
+        }
+      }
+  }
+}
+
+// V with S or with a negative superheat that no state of that volume takes,
+// though each given alone some state does: an S below the saturated liquid's
+// at -200 F beside the volume of a two-phase state at -100 F or of a liquid
+// colder than -200 F, a superheat below that of every two-phase state and
+// liquid of the volume. Refused before any solve, in either order.
+TEST(RpropRange, VolumeWithEntropyOrSuperheatNoStateTakes) {
+  using namespace lnw::fluvap;
+  int pairsOnly = 0;
+  for (const test::Pure& r : test::computedPures()) {
+    resetContext();
+    const test::StateValues twoPhase = test::stateOf(r.name, "TS", "X", -100.0f, 0.5f);
+    const test::StateValues cold = test::stateOf(r.name, "TS", "X", -200.0f, 0.0f);
+    const test::StateValues colder = test::stateOf(r.name, "T", "SUB", -250.0f, 40.0f);
+    const struct {
+      const char* second;
+      float v, value;
+    } cases[] = {{"S", twoPhase[5], cold[8] - 0.02f},
+                 {"S", colder[5], colder[8] - 0.02f},
+                 {"SPH", twoPhase[5], 1.3f * cold[6]}};
+    for (const auto& k : cases) {
+      if (k.v == kRpropErrorValue) continue;
+      const int i2 = std::string(k.second) == "S" ? 9 : 7;
+      // Each given alone lies within the refrigerant's states.
+      if (!pureGivenWithinStates(r.number, 6, k.v) || !pureGivenWithinStates(r.number, i2, k.value))
+        continue;
+      ++pairsOnly;
+      for (const bool vFirst : {true, false}) {
+        const unsigned long solves = ctx().stateSolves;
+        const float got = vFirst ? rprop(r.name.c_str(), "V", k.second, "T", k.v, k.value)
+                                 : rprop(r.name.c_str(), k.second, "V", "T", k.value, k.v);
+        EXPECT_EQ(got, kRpropErrorValue)
+            << r.name << " V " << k.v << " " << k.second << " " << k.value;
+        EXPECT_EQ(ctx().stateSolves, solves)
+            << r.name << " V " << k.v << " " << k.second << " " << k.value;
+      }
+    }
+  }
+  EXPECT_GE(pairsOnly, 40);
+}
+
+// The line of a subcooling, which a request of SUB with V or S that its
+// first start does not answer is checked against before further starts,
+// reaches the V and S of every real state (random, seeded: vapours,
+// two-phase states and liquids of every computed refrigerant) and not those
+// that no state of the subcooling takes; such requests are refused.
+TEST(RpropRange, SubcoolingLineReachesEveryRealState) {
+  using namespace lnw::fluvap;
+  std::mt19937 rng(48u);
+  const auto draw = [&rng](float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(static_cast<double>(rng()) / 4294967296.0);
+  };
+  int states = 0;
+  for (const test::Pure& r : test::computedPures())
+    for (int k = 0; k < 45; ++k) {
+      resetContext();
+      const float ts = draw(-140.0f, TCRITX(r.number) - 0.5f);
+      test::StateValues s{};
+      const bool ok = k % 3 == 0 ? test::answer(r.name, "TS", "SPH", ts, draw(0.0f, 590.0f - ts), s)
+                      : k % 3 == 1
+                          ? test::answer(r.name, "TS", "X", ts, draw(0.0f, 1.0f), s)
+                          : test::answer(r.name, "TS", "SUB", ts, draw(0.0f, ts + 140.0f), s);
+      if (!ok) continue;
+      ++states;
+      EXPECT_TRUE(pureSubcoolingLineReaches(r.number, 9, s[8], s[7])) << r.name << " TS " << ts;
+      EXPECT_TRUE(pureSubcoolingLineReaches(r.number, 6, s[5], s[7])) << r.name << " TS " << ts;
+    }
+  EXPECT_GE(states, 850);
+  const struct {
+    const char* name;
+    const char* given;
+    float sub, value;
+  } none[] = {{"R152A", "S", -92.1682281f, 0.851732969f},
+              {"R152A", "S", -193.01152f, 0.818406641f},
+              {"R134A", "S", -99.0839233f, 0.43716228f},
+              {"R134A", "S", -540.341553f, 0.640715897f},
+              {"R22", "S", -369.659515f, 0.537467003f}};
+  for (const auto& n : none) {
+    resetContext();
+    EXPECT_EQ(rprop(n.name, "SUB", n.given, "T", n.sub, n.value), kRpropErrorValue) << n.name;
+    EXPECT_FALSE(pureSubcoolingLineReaches(ctx().mxNref, 9, n.value, n.sub)) << n.name;
+  }
 }

@@ -66,6 +66,38 @@ void freshLibrary() {
   ctx().blendCache = tables;
 }
 
+// Every refrigerant, pure and blend, with the saturation temperatures its
+// states are drawn from and the highest temperature of its vapours (the
+// shipped tables: saturation temperatures -95 to 180 F, vapour to 380 F).
+struct Fluid {
+  std::string name;
+  float tsLow, tsHigh, tHigh;
+};
+std::vector<Fluid> everyFluid() {
+  std::vector<Fluid> fluids;
+  for (const test::Pure& r : test::computedPures())
+    fluids.push_back({r.name, -140.0f, TCRITX(r.number) - 1.0f, 590.0f});
+  fluids.push_back({"R407C", -90.0f, 175.0f, 375.0f});
+  return fluids;
+}
+
+// A state drawn at random (seeded) from a fresh library: a vapour by its
+// saturation temperature and superheat (region 0), a two-phase state by its
+// quality (1) or a liquid by its subcooling (2).
+struct Drawn {
+  std::mt19937 rng;
+  float operator()(float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(static_cast<double>(rng()) / 4294967296.0);
+  }
+  Answer state(const Fluid& f, int region) {
+    const float ts = (*this)(f.tsLow, f.tsHigh);
+    freshLibrary();
+    return region == 0   ? ask(f.name, kTS, kSPH, ts, (*this)(0.0f, f.tHigh - ts))
+           : region == 1 ? ask(f.name, kTS, kX, ts, (*this)(0.0f, 1.0f))
+                         : ask(f.name, kTS, kSUB, ts, (*this)(0.0f, ts - f.tsLow));
+  }
+};
+
 using SameAnswer = test::ShippedBlend;
 
 // Requests that depended on the one before: refused on the first request of a
@@ -116,6 +148,53 @@ TEST_F(SameAnswer, RequestsThatDependedOnTheOneBefore) {
   }
 }
 
+// Pairs that name a liquid by its temperature alone (T with H, V or S, or V or
+// H and S, whose liquid temperature V or S fixes) cannot fix its saturation
+// temperature: a solver takes the incoming TS or P for it, and a first
+// request, which has none, the liquid's own temperature. Liquids a little off
+// their saturated liquid by every such pair, every refrigerant of the list at
+// -40, 40 and 100 F: each is the saturated liquid at T or refused; no start
+// that the entry point tries after the first becomes the state's TS or P
+// (R-22 by H 0.05 above the liquid's and V gave TS 202.5 F, 705 psia).
+TEST_F(SameAnswer, LiquidTemperatureAloneGivesTheFirstRequestsTS) {
+  struct Row {
+    int i1, i2;
+    int offset;                 // the given moved off the saturated liquid's
+    std::array<float, 3> steps; // by these, absolute (H, S) or relative (V)
+  };
+  const Row rows[] = {
+      {kH, kV, kH, {0.05f, 0.2f, 1.0f}},      {kV, kH, kH, {0.05f, 0.2f, 1.0f}},
+      {kH, kS, kH, {0.05f, 0.2f, 1.0f}},      {kS, kH, kH, {0.05f, 0.2f, 1.0f}},
+      {kV, kS, kS, {1e-4f, 5e-4f, 2e-3f}},    {kS, kV, kS, {1e-4f, 5e-4f, 2e-3f}},
+      {kT, kH, kH, {-0.01f, -0.05f, -1.0f}},  {kH, kT, kH, {-0.01f, -0.05f, -1.0f}},
+      {kT, kV, kV, {-1e-5f, -1e-3f, -1e-2f}}, {kT, kS, kS, {-1e-5f, -1e-4f, -2e-3f}},
+  };
+  int asked = 0;
+  for (const char* name : {"R22", "R134A", "R32", "R290", "RAZ20", "R13", "R407C"})
+    for (const float t : {-40.0f, 40.0f, 100.0f}) {
+      freshLibrary();
+      const Answer liquid = ask(name, kTS, kX, t, 0.0f);
+      if (!liquid.answered) continue; // R-13 at 100 F: above its critical point
+      for (const Row& r : rows)
+        for (const float d : r.steps) {
+          State g = liquid.state;
+          float& v = g[static_cast<std::size_t>(r.offset - 1)];
+          v = r.offset == kV ? v * (1.0f + d) : v + d;
+          freshLibrary();
+          const Answer got = ask(name, r.i1, r.i2, g);
+          ++asked;
+          if (!got.answered) continue;
+          const std::string what = std::string(name) + " at " + std::to_string(t) + " F, " +
+                                   code(r.i1) + "+" + code(r.i2) + ", " + code(r.offset) +
+                                   " off by " + std::to_string(d) + ":" + describe(got);
+          EXPECT_EQ(got.state[1], got.state[0]) << what;
+          EXPECT_NEAR(got.state[0], t, 0.05f) << what;
+          EXPECT_EQ(got.state[2], liquid.state[2]) << what;
+        }
+    }
+  EXPECT_EQ(asked, (7 * 3 - 1) * 10 * 3);
+}
+
 // The root finder keeps the direction of its last step-wise search through
 // the resets that end each solve; a request whose search goes step-wise
 // answers the same whichever way a previous request's search left it (R-32
@@ -156,29 +235,64 @@ TEST_F(SameAnswer, VapourByVolumeAndEntropy) {
   EXPECT_EQ(asked, 20 * 24);
 }
 
+// Every answer is the state its own members name: its TS with its SUB (a
+// liquid), its X (two-phase) or its SPH (a vapour) give it back within the
+// round trips' tolerances. Every refrigerant, pure and blend, every pair of
+// givens, states drawn at random (seeded) from saturation temperatures, a
+// quality, a superheat or a subcooling; nearly all are answered.
+TEST_F(SameAnswer, EveryAnswerIsTheStateItsMembersName) {
+  Drawn draw{std::mt19937(48u)};
+  constexpr int kStates = 24;
+  int asked = 0, answered = 0;
+  for (const Fluid& f : everyFluid())
+    for (int k = 0; k < kStates; ++k) {
+      const Answer ref = draw.state(f, k % 3);
+      ASSERT_TRUE(ref.answered) << f.name << describe(ref);
+      for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j) {
+          if (i == j || (i == kTS && j == kP) || (i == kP && j == kTS)) continue;
+          freshLibrary();
+          const Answer got = ask(f.name, i, j, ref.state);
+          ++asked;
+          if (!got.answered) continue;
+          ++answered;
+          const State& a = got.state;
+          const float t = a[0], tsa = a[1], x = a[4];
+          // A saturated state is named by its quality or, on a blend's
+          // saturation lines, whose two grids differ near the critical point
+          // by a few hundredths, by a zero superheat or subcooling.
+          std::vector<int> seconds{t > tsa ? kSPH : t < tsa ? kSUB : kX};
+          if (t == tsa && x >= 1.0f) seconds.push_back(kSPH);
+          if (t == tsa && x <= 0.0f) seconds.push_back(kSUB);
+          std::string what, off = "none";
+          for (const int second : seconds) {
+            freshLibrary();
+            const Answer named =
+                ask(f.name, kTS, second, tsa, a[static_cast<std::size_t>(second - 1)]);
+            what = f.name + " " + code(i) + "+" + code(j) + " of" + describe(ref) + ":\n answer" +
+                   describe(got) + "\n named" + describe(named);
+            if (!named.answered) continue;
+            off = test::departure(named.state, a);
+            if (std::fabs(named.state[5] - a[5]) > 2e-4f * a[5]) off += " V";
+            if (off.empty()) break;
+          }
+          EXPECT_EQ(off, "") << what;
+        }
+    }
+  EXPECT_EQ(asked, 21 * kStates * 70);
+  // Nearly every pair names the drawn state or one of its twins.
+  EXPECT_GE(answered, 35200) << answered;
+}
+
 // Every refrigerant, pure and blend, every pair of givens, states drawn at
 // random (seeded): the first request of a run, the request repeated and the
 // request after each of a set of unrelated requests (a far vapour, a
 // two-phase state near the critical point, a cold liquid, a refused request
 // and a state asked by another pair) give the same answer, bit for bit.
 TEST_F(SameAnswer, AfterAnyRequestAsOnTheFirst) {
-  struct Fluid {
-    std::string name;
-    float tsLow, tsHigh, tHigh;
-  };
-  std::vector<Fluid> fluids;
-  for (const test::Pure& r : test::computedPures())
-    fluids.push_back({r.name, -140.0f, TCRITX(r.number) - 1.0f, 590.0f});
-  // The shipped tables: saturation temperatures -95 to 180 F, vapour to
-  // 380 F.
-  fluids.push_back({"R407C", -90.0f, 175.0f, 375.0f});
-
-  std::mt19937 rng(20261215u);
-  const auto draw = [&rng](float lo, float hi) {
-    return lo + (hi - lo) * static_cast<float>(static_cast<double>(rng()) / 4294967296.0);
-  };
+  Drawn draw{std::mt19937(20261215u)};
   int asked = 0, answered = 0;
-  for (const Fluid& f : fluids) {
+  for (const Fluid& f : everyFluid()) {
     const float span = f.tsHigh - f.tsLow;
     struct Request {
       int i1, i2;
@@ -191,13 +305,9 @@ TEST_F(SameAnswer, AfterAnyRequestAsOnTheFirst) {
                                  {kV, kS, 0.5f, 0.3f}};
     for (int k = 0; k < 4; ++k) {
       // A vapour, a two-phase state, a liquid, and one of them again.
-      const int region = k < 3 ? k : static_cast<int>(rng() % 3);
-      const float ts = draw(f.tsLow, f.tsHigh);
-      freshLibrary();
-      const Answer ref = region == 0   ? ask(f.name, kTS, kSPH, ts, draw(0.0f, f.tHigh - ts))
-                         : region == 1 ? ask(f.name, kTS, kX, ts, draw(0.0f, 1.0f))
-                                       : ask(f.name, kTS, kSUB, ts, draw(0.0f, ts - f.tsLow));
-      ASSERT_TRUE(ref.answered) << f.name << " TS " << ts;
+      const int region = k < 3 ? k : static_cast<int>(draw.rng() % 3);
+      const Answer ref = draw.state(f, region);
+      ASSERT_TRUE(ref.answered) << f.name << describe(ref);
       for (int i = 1; i <= 9; ++i)
         for (int j = i + 1; j <= 9; ++j) {
           if (i == kTS && j == kP) continue;

@@ -1,0 +1,148 @@
+// Rprop's time per request over every computed refrigerant and every pair of
+// givens: states drawn at random (seeded) as saturation temperature with a
+// superheat, a quality or a subcooling, asked by each pair with their own
+// values (nearly all answered) and with values moved off them at random
+// (mostly refused). Each request is timed as the best of five runs; the
+// counters give the requests over a millisecond, the slowest and the median
+// of the answered and of the refused. Beside it, single refusals of givens
+// that no state takes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fluvap/Rprop.h"
+
+namespace {
+
+constexpr float kRefused = -909.09f;
+constexpr std::array<const char*, 9> kCodes{"T", "TS", "P", "H", "X", "V", "SPH", "SUB", "S"};
+
+float rprop(const std::string& name, const char* g1, const char* g2, const char* want, float v1,
+            float v2) {
+  std::string n = name, a = g1, b = g2, w = want;
+  float pval[3] = {v1, v2, 0.0f};
+  Rprop(n.data(), a.data(), b.data(), w.data(), static_cast<std::int32_t>(n.size()),
+        static_cast<std::int32_t>(a.size()), static_cast<std::int32_t>(b.size()),
+        static_cast<std::int32_t>(w.size()), pval);
+  return pval[2];
+}
+
+struct Request {
+  std::string name;
+  int i1, i2;
+  float v1, v2;
+};
+
+// The computed refrigerants and the top of the saturation temperatures drawn
+// (about their critical temperatures, F).
+struct Fluid {
+  const char* name;
+  float tcrit;
+};
+constexpr Fluid kFluids[] = {
+    {"R11", 388.4f},   {"R12", 233.6f},  {"R22", 204.8f},  {"R113", 417.3f},  {"R114", 294.3f},
+    {"R500", 221.9f},  {"R502", 179.9f}, {"R13", 83.9f},   {"R290", 206.1f},  {"R717", 270.1f},
+    {"RAZ50", 159.0f}, {"R245C", 353.f}, {"R123", 362.6f}, {"R134A", 213.9f}, {"R32", 172.6f},
+    {"R142B", 278.8f}, {"R152A", 236.f}, {"RAZ20", 162.f}, {"RHP62", 161.7f}, {"RAY20", 158.3f}};
+
+std::vector<Request> requests() {
+  std::vector<Request> out;
+  std::mt19937 rng(20261215u);
+  const auto draw = [&rng](float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(static_cast<double>(rng()) / 4294967296.0);
+  };
+  for (const Fluid& f : kFluids) {
+    const float lo = -140.0f, hi = f.tcrit - 1.0f;
+    for (int k = 0; k < 6; ++k) {
+      const float ts = draw(lo, hi);
+      const char* second = k % 3 == 0 ? "SPH" : k % 3 == 1 ? "X" : "SUB";
+      const float v = k % 3 == 0   ? draw(0.0f, 590.0f - ts)
+                      : k % 3 == 1 ? draw(0.0f, 1.0f)
+                                   : draw(0.0f, ts - lo);
+      std::array<float, 9> s{};
+      for (std::size_t m = 0; m < s.size(); ++m)
+        s[m] = rprop(f.name, "TS", second, kCodes[m], ts, v);
+      if (s[0] == kRefused) continue;
+      for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j) {
+          if (i == j || (i == 1 && j == 2) || (i == 2 && j == 1)) continue;
+          const float a = s[static_cast<std::size_t>(i)], b = s[static_cast<std::size_t>(j)];
+          out.push_back({f.name, i, j, a, b});
+          out.push_back({f.name, i, j, a * (1.0f + draw(-0.5f, 0.5f)),
+                         b * (1.0f + draw(-0.5f, 0.5f)) + draw(-1.0f, 1.0f)});
+        }
+    }
+  }
+  return out;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+void BM_Rprop_EveryPair(benchmark::State& state) {
+  const std::vector<Request> all = requests();
+  std::vector<double> best(all.size(), 1e30);
+  std::vector<bool> refused(all.size(), false);
+  for (auto _ : state) {
+    for (std::size_t r = 0; r < all.size(); ++r) {
+      const Request& q = all[r];
+      // Another refrigerant's request before it, as in a mixed run.
+      rprop(r % 2 == 0 ? "R22" : "R134A", "T", "P", "V", 60.0f, 10.0f);
+      const auto t0 = std::chrono::steady_clock::now();
+      const float got = rprop(q.name, kCodes[static_cast<std::size_t>(q.i1)],
+                              kCodes[static_cast<std::size_t>(q.i2)], "T", q.v1, q.v2);
+      const double us =
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+      best[r] = std::min(best[r], us);
+      refused[r] = got == kRefused;
+    }
+  }
+  std::vector<double> answeredUs, refusedUs;
+  int over = 0;
+  for (std::size_t r = 0; r < all.size(); ++r) {
+    (refused[r] ? refusedUs : answeredUs).push_back(best[r]);
+    if (best[r] > 1000.0) ++over;
+  }
+  state.counters["requests"] = static_cast<double>(all.size());
+  state.counters["refused"] = static_cast<double>(refusedUs.size());
+  state.counters["over_1ms"] = over;
+  state.counters["max_us"] = *std::max_element(best.begin(), best.end());
+  state.counters["answered_median_us"] = median(answeredUs);
+  state.counters["refused_median_us"] = median(refusedUs);
+}
+
+// Single requests that no state answers.
+void runOne(benchmark::State& state, const char* name, const char* g1, const char* g2, float v1,
+            float v2) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(rprop(name, g1, g2, "T", v1, v2));
+}
+void BM_Rprop_R502_HS_Refused(benchmark::State& state) {
+  runOne(state, "R502", "H", "S", -54.5f, -0.0994f);
+}
+void BM_Rprop_R22_VS_Refused(benchmark::State& state) {
+  runOne(state, "R22", "V", "S", 0.00926522817f, -0.206318662f);
+}
+void BM_Rprop_R22_SphV_Refused(benchmark::State& state) {
+  runOne(state, "R22", "SPH", "V", -1274.8938f, 0.129306227f);
+}
+void BM_Rprop_R22_SSub_Refused(benchmark::State& state) {
+  runOne(state, "R22", "S", "SUB", -0.2f, 40.0f);
+}
+
+} // namespace
+
+BENCHMARK(BM_Rprop_EveryPair)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Rprop_R502_HS_Refused)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R22_VS_Refused)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R22_SphV_Refused)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R22_SSub_Refused)->Unit(benchmark::kMicrosecond);
