@@ -9,6 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <list>
+#include <utility>
 #include <vector>
 
 namespace lnw::fluvap {
@@ -313,45 +318,103 @@ bool pureGivenWithinStates(int nref, int index, double v) {
 
 namespace {
 
+// The lines of the subcoolings of the pure refrigerant nref, worked out on
+// the first request for it that asks them and kept for the run. A vapour the equation of state
+// cannot give leaves its row's vapour unknown (NaN).
+const Context::SubcoolingLines& subcoolingLinesOf(int nref) {
+  std::list<Context::SubcoolingLines>& all = ctx().subcoolingLines;
+  for (const Context::SubcoolingLines& known : all)
+    if (known.nref == nref) return known;
+  const Context::PureSpan& span = spanOf(nref);
+  Context::SubcoolingLines lines;
+  lines.nref = nref;
+  std::vector<double> temperatures;
+  for (const Context::PureSpan::Saturated& q : span.saturated)
+    temperatures.push_back(q.ts);
+  for (int k = 1; k < 50; ++k)
+    temperatures.push_back(span.tcrit - 0.1 * k);
+  constexpr std::size_t n = Context::SubcoolingLines::kVapourSteps;
+  for (const double ts : temperatures) {
+    Context::SubcoolingLines::Row r;
+    r.ts = ts;
+    r.vL = 1.0 / DLX8(ts);
+    r.hL = HLX8(ts);
+    r.hG = HGX8(ts);
+    r.sL = SLX8(ts);
+    r.cpL = DCPLX(ts);
+    try {
+      const double p = PSATX8(ts);
+      r.vG = SVXX8(ts, p);
+      r.sG = SGX8(ts);
+      // The vapour from the saturated vapour to 600 F, closer together near
+      // the saturated vapour, where it turns most.
+      r.h[0] = r.hG;
+      r.v[0] = r.vG;
+      r.s[0] = r.sG;
+      for (std::size_t j = 1; j <= n; ++j) {
+        const double f = static_cast<double>(j) / static_cast<double>(n);
+        const double t = ts + f * f * (600.0 - ts);
+        r.h[j] = HSVX8(t, ts);
+        r.v[j] = SVXX8(t, p);
+        r.s[j] = SSVX8(t, ts);
+      }
+    } catch (const RunStop&) {
+      r.vG = r.sG = std::numeric_limits<double>::quiet_NaN();
+    }
+    lines.rows.push_back(r);
+  }
+  all.push_back(std::move(lines));
+  return all.back();
+}
+
+// False when no state along the line of the subcooling sub takes the V or S
+// v; true when the line's vapour is unknown where it would tell.
 bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   if (index != 6 && index != 9) return true;
   const Context::PureSpan& span = spanOf(nref);
+  const Context::SubcoolingLines& lines = subcoolingLinesOf(nref);
   const bool volume = index == 6;
   // Along the line of the subcooling, at each saturation temperature of the
-  // grid, the value of the state or, for a vapour, the span from the
-  // saturated vapour to the vapour at 600 F.
+  // lines, the value of the state; for a vapour, the values of the vapours
+  // either side of its enthalpy (V and S rise with H along the isobar).
   double lo = 1e300, hi = -1e300;
-  // The grid's saturation temperatures, and every 0.1 F over the last 5 F
-  // below the critical temperature, where the line turns steeply.
-  std::vector<Context::PureSpan::Saturated> points(span.saturated.begin(), span.saturated.end());
-  for (int k = 1; k < 50; ++k) {
-    const double ts = span.tcrit - 0.1 * k;
-    points.push_back({ts, 1.0 / DLX8(ts), HLX8(ts), HGX8(ts), SLX8(ts), 0.0, false});
-  }
-  for (const Context::PureSpan::Saturated& q : points) {
+  constexpr std::size_t n = Context::SubcoolingLines::kVapourSteps;
+  for (const Context::SubcoolingLines::Row& q : lines.rows) {
     double a = 0.0, b = 0.0;
     if (sub >= 0.0) {
       const double t = q.ts - sub;
       if (t < span.tlow) continue;
       a = b = volume ? 1.0 / DLX8(t) : SLX8(t);
     } else {
-      const double h = q.hL - DCPLX(q.ts) * sub;
+      // A negative subcooling names an enthalpy above the saturated
+      // liquid's; where the liquid's specific heat is not positive (below the
+      // correlation's range) no state of that TS has it.
+      if (!(q.cpL > 0.0)) continue;
+      const double h = q.hL - q.cpL * sub;
+      if (std::isnan(q.vG)) return true;
       if (h <= q.hG) {
         const double x = (h - q.hL) / (q.hG - q.hL);
-        a = b =
-            volume ? q.vL + x * (SVXX8(q.ts, PSATX8(q.ts)) - q.vL) : q.sL + x * (SGX8(q.ts) - q.sL);
+        a = b = volume ? q.vL + x * (q.vG - q.vL) : q.sL + x * (q.sG - q.sL);
       } else {
-        if (h > HSVX8(600.0, q.ts)) continue;
-        const double p = PSATX8(q.ts);
-        a = volume ? SVXX8(q.ts, p) : SGX8(q.ts);
-        b = volume ? SVXX8(600.0, p) : SSVX8(600.0, q.ts);
+        if (h > q.h[n]) continue;
+        std::size_t j = 1;
+        while (j < n && q.h[j] < h)
+          ++j;
+        const auto& w = volume ? q.v : q.s;
+        a = w[j - 1];
+        b = w[j];
       }
     }
     lo = std::min(lo, std::min(a, b));
     hi = std::max(hi, std::max(a, b));
   }
   if (lo > hi) return false;
-  const double margin = 0.02 * (hi - lo) + (volume ? 1e-3 * hi : 1e-4);
+  if (std::getenv("DBG48")) std::fprintf(stderr, "line %d %g sub %g: %g..%g\n", index, v, sub, lo, hi);
+  // Widened for the turns of the line between the grid's temperatures: a
+  // volume, which spans decades, by a twentieth of its own; an entropy by a
+  // fiftieth of the span.
+  if (volume) return v >= lo * (1.0 - 0.05) && v <= hi * (1.0 + 0.05);
+  const double margin = 0.02 * (hi - lo) + 1e-4;
   return v >= lo - margin && v <= hi + margin;
 }
 
