@@ -321,21 +321,21 @@ namespace {
 // The lines of the subcoolings of the pure refrigerant nref, worked out on
 // the first request for it that asks them and kept for the run. A vapour the equation of state
 // cannot give leaves its row's vapour unknown (NaN).
-const Context::SubcoolingLines& subcoolingLinesOf(int nref) {
-  std::list<Context::SubcoolingLines>& all = ctx().subcoolingLines;
-  for (const Context::SubcoolingLines& known : all)
+const Context::SaturatedIsobars& isobarsOf(int nref) {
+  std::list<Context::SaturatedIsobars>& all = ctx().saturatedIsobars;
+  for (const Context::SaturatedIsobars& known : all)
     if (known.nref == nref) return known;
   const Context::PureSpan& span = spanOf(nref);
-  Context::SubcoolingLines lines;
+  Context::SaturatedIsobars lines;
   lines.nref = nref;
   std::vector<double> temperatures;
   for (const Context::PureSpan::Saturated& q : span.saturated)
     temperatures.push_back(q.ts);
   for (int k = 1; k < 50; ++k)
     temperatures.push_back(span.tcrit - 0.1 * k);
-  constexpr std::size_t n = Context::SubcoolingLines::kVapourSteps;
+  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
   for (const double ts : temperatures) {
-    Context::SubcoolingLines::Row r;
+    Context::SaturatedIsobars::Row r;
     r.ts = ts;
     r.vL = 1.0 / DLX8(ts);
     r.hL = HLX8(ts);
@@ -363,6 +363,8 @@ const Context::SubcoolingLines& subcoolingLinesOf(int nref) {
     }
     lines.rows.push_back(r);
   }
+  std::sort(lines.rows.begin(), lines.rows.end(),
+            [](const auto& x, const auto& y) { return x.ts < y.ts; });
   all.push_back(std::move(lines));
   return all.back();
 }
@@ -372,49 +374,79 @@ const Context::SubcoolingLines& subcoolingLinesOf(int nref) {
 bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   if (index != 6 && index != 9) return true;
   const Context::PureSpan& span = spanOf(nref);
-  const Context::SubcoolingLines& lines = subcoolingLinesOf(nref);
+  const Context::SaturatedIsobars& lines = isobarsOf(nref);
   const bool volume = index == 6;
   // Along the line of the subcooling, at each saturation temperature of the
-  // lines, the value of the state; for a vapour, the values of the vapours
-  // either side of its enthalpy (V and S rise with H along the isobar).
+  // lines, the value of the state (a vapour's interpolated along its isobar
+  // by its enthalpy). Where the line ends between two temperatures, at the
+  // lowest liquid or at the vapour at 600 F, the end's value lies between
+  // those of the two temperatures' ends.
   double lo = 1e300, hi = -1e300;
-  constexpr std::size_t n = Context::SubcoolingLines::kVapourSteps;
-  for (const Context::SubcoolingLines::Row& q : lines.rows) {
-    double a = 0.0, b = 0.0;
+  const auto take = [&lo, &hi](double w) {
+    lo = std::min(lo, w);
+    hi = std::max(hi, w);
+  };
+  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
+  const double coldLiquid = volume ? 1.0 / DLX8(span.tlow) : SLX8(span.tlow);
+  enum class At { None, State, Beyond };
+  At before = At::None;
+  const Context::SaturatedIsobars::Row* last = nullptr;
+  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+    At at = At::None;
+    const auto& w = volume ? q.v : q.s;
     if (sub >= 0.0) {
       const double t = q.ts - sub;
-      if (t < span.tlow) continue;
-      a = b = volume ? 1.0 / DLX8(t) : SLX8(t);
+      if (t < span.tlow) {
+        at = At::Beyond;
+      } else {
+        take(volume ? 1.0 / DLX8(t) : SLX8(t));
+        at = At::State;
+      }
+      if ((at == At::State && before == At::Beyond) || (at == At::Beyond && before == At::State))
+        take(coldLiquid);
     } else {
       // A negative subcooling names an enthalpy above the saturated
       // liquid's; where the liquid's specific heat is not positive (below the
       // correlation's range) no state of that TS has it.
-      if (!(q.cpL > 0.0)) continue;
-      const double h = q.hL - q.cpL * sub;
-      if (std::isnan(q.vG)) return true;
-      if (h <= q.hG) {
-        const double x = (h - q.hL) / (q.hG - q.hL);
-        a = b = volume ? q.vL + x * (q.vG - q.vL) : q.sL + x * (q.sG - q.sL);
-      } else {
-        if (h > q.h[n]) continue;
-        std::size_t j = 1;
-        while (j < n && q.h[j] < h)
-          ++j;
-        const auto& w = volume ? q.v : q.s;
-        a = w[j - 1];
-        b = w[j];
+      if (q.cpL > 0.0) {
+        const double h = q.hL - q.cpL * sub;
+        if (std::isnan(q.vG)) return true;
+        if (h <= q.hG) {
+          const double x = (h - q.hL) / (q.hG - q.hL);
+          take(volume ? q.vL + x * (q.vG - q.vL) : q.sL + x * (q.sG - q.sL));
+          at = At::State;
+        } else if (h > q.h[n]) {
+          at = At::Beyond;
+        } else {
+          std::size_t j = 1;
+          while (j < n && q.h[j] < h)
+            ++j;
+          const double f = (h - q.h[j - 1]) / (q.h[j] - q.h[j - 1]);
+          take(w[j - 1] + f * (w[j] - w[j - 1]));
+          at = At::State;
+        }
+        if (last != nullptr && ((at == At::State && before == At::Beyond) ||
+                                (at == At::Beyond && before == At::State))) {
+          // Where the enthalpy of the line meets that of the vapour at 600
+          // F, taken linearly between the two temperatures.
+          const double gLast = last->hL - last->cpL * sub - last->h[n];
+          const double gHere = h - q.h[n];
+          const double f = gLast / (gLast - gHere);
+          const double wLast = (volume ? last->v : last->s)[n];
+          take(wLast + f * (w[n] - wLast));
+        }
       }
     }
-    lo = std::min(lo, std::min(a, b));
-    hi = std::max(hi, std::max(a, b));
+    before = at;
+    last = &q;
   }
   if (lo > hi) return false;
   if (std::getenv("DBG48")) std::fprintf(stderr, "line %d %g sub %g: %g..%g\n", index, v, sub, lo, hi);
   // Widened for the turns of the line between the grid's temperatures: a
   // volume, which spans decades, by a twentieth of its own; an entropy by a
   // fiftieth of the span.
-  if (volume) return v >= lo * (1.0 - 0.05) && v <= hi * (1.0 + 0.05);
-  const double margin = 0.02 * (hi - lo) + 1e-4;
+  if (volume) return v >= lo * (1.0 - 0.02) && v <= hi * (1.0 + 0.02);
+  const double margin = 0.005 * (hi - lo) + 1e-4;
   return v >= lo - margin && v <= hi + margin;
 }
 
