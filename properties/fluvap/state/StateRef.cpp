@@ -450,6 +450,63 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   return v >= lo - margin && v <= hi + margin;
 }
 
+// False when no state of the volume v has the entropy s: along the states of
+// that volume, at each saturation temperature of the lines, the two-phase
+// state's entropy or the vapour's interpolated along its isobar by its
+// volume, and the liquid of that volume; true where the line of the volume
+// leaves the lines' temperatures (below the coldest or a vapour unknown).
+bool volumeLineReaches(int nref, double v, double s) {
+  const Context::PureSpan& span = spanOf(nref);
+  if (!span.liquidRising) return true;
+  const Context::SaturatedIsobars& lines = isobarsOf(nref);
+  double lo = 1e300, hi = -1e300;
+  const auto take = [&lo, &hi](double w) {
+    lo = std::min(lo, w);
+    hi = std::max(hi, w);
+  };
+  // The liquid of volume v, between the liquid temperatures either side.
+  for (std::size_t k = 1; k < span.liquid.size(); ++k)
+    if (span.liquid[k - 1].v <= v && v <= span.liquid[k].v) {
+      take(SLX8(span.liquid[k - 1].t));
+      take(SLX8(span.liquid[k].t));
+    }
+  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
+  enum class At { Liquid, State, Beyond };
+  At before = At::Liquid;
+  const Context::SaturatedIsobars::Row* last = nullptr;
+  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+    if (std::isnan(q.vG)) return true;
+    At at = At::State;
+    if (v < q.vL) {
+      at = At::Liquid;
+    } else if (v <= q.vG) {
+      take(q.sL + (v - q.vL) / (q.vG - q.vL) * (q.sG - q.sL));
+    } else if (v > q.v[n]) {
+      at = At::Beyond;
+    } else {
+      std::size_t j = 1;
+      while (j < n && q.v[j] < v)
+        ++j;
+      take(q.s[j - 1] + (v - q.v[j - 1]) / (q.v[j] - q.v[j - 1]) * (q.s[j] - q.s[j - 1]));
+    }
+    // Vapours of that volume at saturation temperatures below the lines'.
+    if (last == nullptr && v > q.vG) return true;
+    if (last != nullptr && ((at == At::State && before == At::Beyond) ||
+                            (at == At::Beyond && before == At::State))) {
+      // Where the volume meets that of the vapour at 600 F, taken linearly
+      // between the two temperatures.
+      const double f = (v - last->v[n]) / (q.v[n] - last->v[n]);
+      take(last->s[n] + f * (q.s[n] - last->s[n]));
+    }
+    before = at;
+    last = &q;
+  }
+  if (lo > hi) return false;
+  if (std::getenv("DBG48")) std::fprintf(stderr, "vline %g s %g: %g..%g\n", v, s, lo, hi);
+  const double margin = 0.005 * (hi - lo) + 1e-4;
+  return s >= lo - margin && s <= hi + margin;
+}
+
 } // namespace
 
 bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
@@ -458,6 +515,14 @@ bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
   } catch (const RunStop&) {
     // A vapour along the line that the equation of state cannot give: the
     // test cannot tell, and the solve decides.
+    return true;
+  }
+}
+
+bool pureVolumeLineReaches(int nref, double v, double s) {
+  try {
+    return volumeLineReaches(nref, v, s);
+  } catch (const RunStop&) {
     return true;
   }
 }

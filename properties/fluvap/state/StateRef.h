@@ -77,6 +77,13 @@ bool pureGivensWithinStates(int nref, int i1, double v1, int i2, double v2);
 // that subcooling take over the saturation temperatures (a vapour's from its
 // saturated vapour to 600 F), widened by a fiftieth of the span.
 bool pureSubcoolingLineReaches(int nref, int index, double v, double sub);
+// False for a V with an S that no state of that volume takes: beyond the
+// least and the most entropy of the states of volume v (the liquid, the
+// two-phase states and the vapours to 600 F along the saturation
+// temperatures), widened by a two-hundredth of the span. True where it
+// cannot tell (the liquid's volume not rising with its temperature, vapours
+// of that volume below the coldest saturation temperature of the grid).
+bool pureVolumeLineReaches(int nref, double v, double s);
 
 // Pair solvers with T given.
 void DSR12(StateD&, double, double, const std::string&, int, int&);
