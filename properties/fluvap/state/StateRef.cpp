@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <list>
 #include <utility>
@@ -441,10 +439,9 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
     last = &q;
   }
   if (lo > hi) return false;
-  if (std::getenv("DBG48")) std::fprintf(stderr, "line %d %g sub %g: %g..%g\n", index, v, sub, lo, hi);
   // Widened for the turns of the line between the grid's temperatures: a
-  // volume, which spans decades, by a twentieth of its own; an entropy by a
-  // fiftieth of the span.
+  // volume, which spans decades, by a fiftieth of its own; an entropy by a
+  // two-hundredth of the span.
   if (volume) return v >= lo * (1.0 - 0.02) && v <= hi * (1.0 + 0.02);
   const double margin = 0.005 * (hi - lo) + 1e-4;
   return v >= lo - margin && v <= hi + margin;
@@ -491,8 +488,8 @@ bool volumeLineReaches(int nref, double v, double s) {
     }
     // Vapours of that volume at saturation temperatures below the lines'.
     if (last == nullptr && v > q.vG) return true;
-    if (last != nullptr && ((at == At::State && before == At::Beyond) ||
-                            (at == At::Beyond && before == At::State))) {
+    if (last != nullptr &&
+        ((at == At::State && before == At::Beyond) || (at == At::Beyond && before == At::State))) {
       // Where the volume meets that of the vapour at 600 F, taken linearly
       // between the two temperatures.
       const double f = (v - last->v[n]) / (q.v[n] - last->v[n]);
@@ -502,7 +499,6 @@ bool volumeLineReaches(int nref, double v, double s) {
     last = &q;
   }
   if (lo > hi) return false;
-  if (std::getenv("DBG48")) std::fprintf(stderr, "vline %g s %g: %g..%g\n", v, s, lo, hi);
   const double margin = 0.005 * (hi - lo) + 1e-4;
   return s >= lo - margin && s <= hi + margin;
 }
