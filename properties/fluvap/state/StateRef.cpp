@@ -340,6 +340,8 @@ const Context::SaturatedIsobars& isobarsOf(int nref) {
     r.hG = HGX8(ts);
     r.sL = SLX8(ts);
     r.cpL = DCPLX(ts);
+    const double cpG = CPSV8(ts, ts);
+    r.cpG = specificHeatInSpan(cpG) ? cpG : 0.0;
     try {
       const double p = PSATX8(ts);
       r.vG = SVXX8(ts, p);
@@ -503,6 +505,51 @@ bool volumeLineReaches(int nref, double v, double s) {
   return s >= lo - margin && s <= hi + margin;
 }
 
+// False when no state of the negative superheat sph has the entropy s:
+// along the saturation temperatures of the lines, the enthalpy hG + cp sph
+// names a two-phase state or a liquid at the temperature of that enthalpy
+// (none below the lowest liquid temperature, where the line ends at the
+// coldest liquid).
+bool superheatLineReaches(int nref, double s, double sph) {
+  if (sph >= 0.0) return true;
+  const Context::PureSpan& span = spanOf(nref);
+  const Context::SaturatedIsobars& lines = isobarsOf(nref);
+  double lo = 1e300, hi = -1e300;
+  const auto take = [&lo, &hi](double w) {
+    lo = std::min(lo, w);
+    hi = std::max(hi, w);
+  };
+  const Context::PureSpan::Liquid& cold = span.liquid.front();
+  bool state = false, beyond = false;
+  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+    if (!(q.cpG > 0.0)) continue;
+    if (std::isnan(q.sG)) return true;
+    const double h = q.hG + q.cpG * sph;
+    if (h >= q.hL) {
+      take(q.sL + (h - q.hL) / (q.hG - q.hL) * (q.sG - q.sL));
+      state = true;
+      continue;
+    }
+    if (h < cold.h) {
+      beyond = true;
+      continue;
+    }
+    // The liquid whose enthalpy is h, between the liquid temperatures either
+    // side of it.
+    for (std::size_t k = 1; k < span.liquid.size(); ++k)
+      if (span.liquid[k - 1].h <= h && h <= span.liquid[k].h) {
+        take(SLX8(span.liquid[k - 1].t));
+        take(SLX8(span.liquid[k].t));
+        state = true;
+        break;
+      }
+  }
+  if (state && beyond) take(SLX8(cold.t));
+  if (lo > hi) return false;
+  const double margin = 0.005 * (hi - lo) + 1e-4;
+  return s >= lo - margin && s <= hi + margin;
+}
+
 } // namespace
 
 bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
@@ -518,6 +565,14 @@ bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
 bool pureVolumeLineReaches(int nref, double v, double s) {
   try {
     return volumeLineReaches(nref, v, s);
+  } catch (const RunStop&) {
+    return true;
+  }
+}
+
+bool pureSuperheatLineReaches(int nref, double s, double sph) {
+  try {
+    return superheatLineReaches(nref, s, sph);
   } catch (const RunStop&) {
     return true;
   }

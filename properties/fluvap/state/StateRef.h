@@ -84,6 +84,10 @@ bool pureSubcoolingLineReaches(int nref, int index, double v, double sub);
 // cannot tell (the liquid's volume not rising with its temperature, vapours
 // of that volume below the coldest saturation temperature of the grid).
 bool pureVolumeLineReaches(int nref, double v, double s);
+// False for an S with a negative SPH that no state of that superheat takes:
+// beyond the least and the most entropy of its two-phase states and liquids
+// along the saturation temperatures, widened by a two-hundredth of the span.
+bool pureSuperheatLineReaches(int nref, double s, double sph);
 
 // Pair solvers with T given.
 void DSR12(StateD&, double, double, const std::string&, int, int&);
