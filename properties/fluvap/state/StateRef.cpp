@@ -369,6 +369,21 @@ const Context::SaturatedIsobars& isobarsOf(int nref) {
   return all.back();
 }
 
+// Along the isobar of a row of the lines, y where x, which rises along it,
+// is at: linear between the vapours either side.
+using IsobarColumn = std::array<double, Context::SaturatedIsobars::kVapourSteps + 1>;
+double alongIsobar(const IsobarColumn& x, const IsobarColumn& y, double at) {
+  std::size_t j = 1;
+  while (j + 1 < x.size() && x[j] < at)
+    ++j;
+  return y[j - 1] + (at - x[j - 1]) / (x[j] - x[j - 1]) * (y[j] - y[j - 1]);
+}
+
+void widenTo(double& lo, double& hi, double w) {
+  lo = std::min(lo, w);
+  hi = std::max(hi, w);
+}
+
 // False when no state along the line of the subcooling sub takes the V or S
 // v; true when the line's vapour is unknown where it would tell.
 bool subcoolingLineReaches(int nref, int index, double v, double sub) {
@@ -382,10 +397,7 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   // lowest liquid or at the vapour at 600 F, the end's value lies between
   // those of the two temperatures' ends.
   double lo = 1e300, hi = -1e300;
-  const auto take = [&lo, &hi](double w) {
-    lo = std::min(lo, w);
-    hi = std::max(hi, w);
-  };
+  const auto take = [&lo, &hi](double w) { widenTo(lo, hi, w); };
   constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
   const double coldLiquid = volume ? 1.0 / DLX8(span.tlow) : SLX8(span.tlow);
   enum class At { None, State, Beyond };
@@ -418,11 +430,7 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
         } else if (h > q.h[n]) {
           at = At::Beyond;
         } else {
-          std::size_t j = 1;
-          while (j < n && q.h[j] < h)
-            ++j;
-          const double f = (h - q.h[j - 1]) / (q.h[j] - q.h[j - 1]);
-          take(w[j - 1] + f * (w[j] - w[j - 1]));
+          take(alongIsobar(q.h, w, h));
           at = At::State;
         }
         if (last != nullptr && ((at == At::State && before == At::Beyond) ||
@@ -459,10 +467,7 @@ bool volumeLineReaches(int nref, double v, double s) {
   if (!span.liquidRising) return true;
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
   double lo = 1e300, hi = -1e300;
-  const auto take = [&lo, &hi](double w) {
-    lo = std::min(lo, w);
-    hi = std::max(hi, w);
-  };
+  const auto take = [&lo, &hi](double w) { widenTo(lo, hi, w); };
   // The liquid of volume v, between the liquid temperatures either side.
   for (std::size_t k = 1; k < span.liquid.size(); ++k)
     if (span.liquid[k - 1].v <= v && v <= span.liquid[k].v) {
@@ -483,10 +488,7 @@ bool volumeLineReaches(int nref, double v, double s) {
     } else if (v > q.v[n]) {
       at = At::Beyond;
     } else {
-      std::size_t j = 1;
-      while (j < n && q.v[j] < v)
-        ++j;
-      take(q.s[j - 1] + (v - q.v[j - 1]) / (q.v[j] - q.v[j - 1]) * (q.s[j] - q.s[j - 1]));
+      take(alongIsobar(q.v, q.s, v));
     }
     // Vapours of that volume at saturation temperatures below the lines'.
     if (last == nullptr && v > q.vG) return true;
@@ -515,10 +517,7 @@ bool superheatLineReaches(int nref, double s, double sph) {
   const Context::PureSpan& span = spanOf(nref);
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
   double lo = 1e300, hi = -1e300;
-  const auto take = [&lo, &hi](double w) {
-    lo = std::min(lo, w);
-    hi = std::max(hi, w);
-  };
+  const auto take = [&lo, &hi](double w) { widenTo(lo, hi, w); };
   const Context::PureSpan::Liquid& cold = span.liquid.front();
   bool state = false, beyond = false;
   for (const Context::SaturatedIsobars::Row& q : lines.rows) {
