@@ -74,8 +74,10 @@ bool pureGivenWithinStates(int nref, int index, double v);
 bool pureGivensWithinStates(int nref, int i1, double v1, int i2, double v2);
 // False for a V or S (index 6 or 9) that no state of the subcooling sub
 // takes: between the least and the most that the states along the line of
-// that subcooling take over the saturation temperatures (a vapour's from its
-// saturated vapour to 600 F), widened by a fiftieth of the span.
+// that subcooling take over the saturation temperatures (a vapour's
+// interpolated along its isobar by its H; the line's ends at the vapour at
+// 600 F and at the lowest liquid), widened by a fiftieth of its own for V
+// and a two-hundredth of the span for S.
 bool pureSubcoolingLineReaches(int nref, int index, double v, double sub);
 // False for a V with an S that no state of that volume takes: beyond the
 // least and the most entropy of the states of volume v (the liquid, the
