@@ -13,6 +13,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BlendTables.h"
 
@@ -160,6 +161,23 @@ struct Context {
     double hHi = 0, sHi = 0, vHi = 0;
   };
   PureSpan pureSpan;
+  // Entry point: for each pure refrigerant asked (worked out once each, kept
+  // for the run), at the saturation temperatures of the span's grid and
+  // every 0.1 F over the last 5 F below the critical temperature: the
+  // saturated ends, the specific heats of the liquid and of the vapour (0
+  // where outside their span), and the vapour along the
+  // isobar of that saturation pressure from the saturated vapour to 600 F.
+  // A vapour the equation of state cannot give leaves vG NaN.
+  struct SaturatedIsobars {
+    static constexpr std::size_t kVapourSteps = 24;
+    struct Row {
+      double ts = 0, vL = 0, hL = 0, hG = 0, sL = 0, vG = 0, sG = 0, cpL = 0, cpG = 0;
+      std::array<double, kVapourSteps + 1> h{}, v{}, s{};
+    };
+    int nref = 0;
+    std::vector<Row> rows;
+  };
+  std::list<SaturatedIsobars> saturatedIsobars;
 
   // Entry point: the working name of the last pure refrigerant loaded and
   // its name after the alias substitution (empty: none).

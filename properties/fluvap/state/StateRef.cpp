@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <list>
+#include <utility>
 #include <vector>
 
 namespace lnw::fluvap {
@@ -313,46 +316,237 @@ bool pureGivenWithinStates(int nref, int index, double v) {
 
 namespace {
 
+// The lines of the subcoolings of the pure refrigerant nref, worked out on
+// the first request for it that asks them and kept for the run. A vapour the equation of state
+// cannot give leaves its row's vapour unknown (NaN).
+const Context::SaturatedIsobars& isobarsOf(int nref) {
+  std::list<Context::SaturatedIsobars>& all = ctx().saturatedIsobars;
+  for (const Context::SaturatedIsobars& known : all)
+    if (known.nref == nref) return known;
+  const Context::PureSpan& span = spanOf(nref);
+  Context::SaturatedIsobars lines;
+  lines.nref = nref;
+  std::vector<double> temperatures;
+  for (const Context::PureSpan::Saturated& q : span.saturated)
+    temperatures.push_back(q.ts);
+  for (int k = 1; k < 50; ++k)
+    temperatures.push_back(span.tcrit - 0.1 * k);
+  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
+  for (const double ts : temperatures) {
+    Context::SaturatedIsobars::Row r;
+    r.ts = ts;
+    r.vL = 1.0 / DLX8(ts);
+    r.hL = HLX8(ts);
+    r.hG = HGX8(ts);
+    r.sL = SLX8(ts);
+    r.cpL = DCPLX(ts);
+    const double cpG = CPSV8(ts, ts);
+    r.cpG = specificHeatInSpan(cpG) ? cpG : 0.0;
+    try {
+      const double p = PSATX8(ts);
+      r.vG = SVXX8(ts, p);
+      r.sG = SGX8(ts);
+      // The vapour from the saturated vapour to 600 F, closer together near
+      // the saturated vapour, where it turns most.
+      r.h[0] = r.hG;
+      r.v[0] = r.vG;
+      r.s[0] = r.sG;
+      for (std::size_t j = 1; j <= n; ++j) {
+        const double f = static_cast<double>(j) / static_cast<double>(n);
+        const double t = ts + f * f * (600.0 - ts);
+        r.h[j] = HSVX8(t, ts);
+        r.v[j] = SVXX8(t, p);
+        r.s[j] = SSVX8(t, ts);
+      }
+    } catch (const RunStop&) {
+      r.vG = r.sG = std::numeric_limits<double>::quiet_NaN();
+    }
+    lines.rows.push_back(r);
+  }
+  std::sort(lines.rows.begin(), lines.rows.end(),
+            [](const auto& x, const auto& y) { return x.ts < y.ts; });
+  all.push_back(std::move(lines));
+  return all.back();
+}
+
+// Along the isobar of a row of the lines, y where x, which rises along it,
+// is at: linear between the vapours either side.
+using IsobarColumn = std::array<double, Context::SaturatedIsobars::kVapourSteps + 1>;
+double alongIsobar(const IsobarColumn& x, const IsobarColumn& y, double at) {
+  std::size_t j = 1;
+  while (j + 1 < x.size() && x[j] < at)
+    ++j;
+  return y[j - 1] + (at - x[j - 1]) / (x[j] - x[j - 1]) * (y[j] - y[j - 1]);
+}
+
+void widenTo(double& lo, double& hi, double w) {
+  lo = std::min(lo, w);
+  hi = std::max(hi, w);
+}
+
+// False when no state along the line of the subcooling sub takes the V or S
+// v; true when the line's vapour is unknown where it would tell.
 bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   if (index != 6 && index != 9) return true;
   const Context::PureSpan& span = spanOf(nref);
+  const Context::SaturatedIsobars& lines = isobarsOf(nref);
   const bool volume = index == 6;
   // Along the line of the subcooling, at each saturation temperature of the
-  // grid, the value of the state or, for a vapour, the span from the
-  // saturated vapour to the vapour at 600 F.
+  // lines, the value of the state (a vapour's interpolated along its isobar
+  // by its enthalpy). Where the line ends between two temperatures, at the
+  // lowest liquid or at the vapour at 600 F, the end's value lies between
+  // those of the two temperatures' ends.
   double lo = 1e300, hi = -1e300;
-  // The grid's saturation temperatures, and every 0.1 F over the last 5 F
-  // below the critical temperature, where the line turns steeply.
-  std::vector<Context::PureSpan::Saturated> points(span.saturated.begin(), span.saturated.end());
-  for (int k = 1; k < 50; ++k) {
-    const double ts = span.tcrit - 0.1 * k;
-    points.push_back({ts, 1.0 / DLX8(ts), HLX8(ts), HGX8(ts), SLX8(ts), 0.0, false});
-  }
-  for (const Context::PureSpan::Saturated& q : points) {
-    double a = 0.0, b = 0.0;
+  const auto take = [&lo, &hi](double w) { widenTo(lo, hi, w); };
+  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
+  const double coldLiquid = volume ? 1.0 / DLX8(span.tlow) : SLX8(span.tlow);
+  enum class At { None, State, Beyond };
+  At before = At::None;
+  const Context::SaturatedIsobars::Row* last = nullptr;
+  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+    At at = At::None;
+    const auto& w = volume ? q.v : q.s;
     if (sub >= 0.0) {
       const double t = q.ts - sub;
-      if (t < span.tlow) continue;
-      a = b = volume ? 1.0 / DLX8(t) : SLX8(t);
-    } else {
-      const double h = q.hL - DCPLX(q.ts) * sub;
-      if (h <= q.hG) {
-        const double x = (h - q.hL) / (q.hG - q.hL);
-        a = b =
-            volume ? q.vL + x * (SVXX8(q.ts, PSATX8(q.ts)) - q.vL) : q.sL + x * (SGX8(q.ts) - q.sL);
+      if (t < span.tlow) {
+        at = At::Beyond;
       } else {
-        if (h > HSVX8(600.0, q.ts)) continue;
-        const double p = PSATX8(q.ts);
-        a = volume ? SVXX8(q.ts, p) : SGX8(q.ts);
-        b = volume ? SVXX8(600.0, p) : SSVX8(600.0, q.ts);
+        take(volume ? 1.0 / DLX8(t) : SLX8(t));
+        at = At::State;
+      }
+      if ((at == At::State && before == At::Beyond) || (at == At::Beyond && before == At::State))
+        take(coldLiquid);
+    } else {
+      // A negative subcooling names an enthalpy above the saturated
+      // liquid's; where the liquid's specific heat is not positive (below the
+      // correlation's range) no state of that TS has it.
+      if (q.cpL > 0.0) {
+        const double h = q.hL - q.cpL * sub;
+        if (std::isnan(q.vG)) return true;
+        if (h <= q.hG) {
+          const double x = (h - q.hL) / (q.hG - q.hL);
+          take(volume ? q.vL + x * (q.vG - q.vL) : q.sL + x * (q.sG - q.sL));
+          at = At::State;
+        } else if (h > q.h[n]) {
+          at = At::Beyond;
+        } else {
+          take(alongIsobar(q.h, w, h));
+          at = At::State;
+        }
+        if (last != nullptr && ((at == At::State && before == At::Beyond) ||
+                                (at == At::Beyond && before == At::State))) {
+          // Where the enthalpy of the line meets that of the vapour at 600
+          // F, taken linearly between the two temperatures.
+          const double gLast = last->hL - last->cpL * sub - last->h[n];
+          const double gHere = h - q.h[n];
+          const double f = gLast / (gLast - gHere);
+          const double wLast = (volume ? last->v : last->s)[n];
+          take(wLast + f * (w[n] - wLast));
+        }
       }
     }
-    lo = std::min(lo, std::min(a, b));
-    hi = std::max(hi, std::max(a, b));
+    before = at;
+    last = &q;
   }
   if (lo > hi) return false;
-  const double margin = 0.02 * (hi - lo) + (volume ? 1e-3 * hi : 1e-4);
+  // Widened for the turns of the line between the grid's temperatures: a
+  // volume, which spans decades, by a fiftieth of its own; an entropy by a
+  // two-hundredth of the span.
+  if (volume) return v >= lo * (1.0 - 0.02) && v <= hi * (1.0 + 0.02);
+  const double margin = 0.005 * (hi - lo) + 1e-4;
   return v >= lo - margin && v <= hi + margin;
+}
+
+// False when no state of the volume v has the entropy s: along the states of
+// that volume, at each saturation temperature of the lines, the two-phase
+// state's entropy or the vapour's interpolated along its isobar by its
+// volume, and the liquid of that volume; true where the line of the volume
+// leaves the lines' temperatures (below the coldest or a vapour unknown).
+bool volumeLineReaches(int nref, double v, double s) {
+  const Context::PureSpan& span = spanOf(nref);
+  if (!span.liquidRising) return true;
+  const Context::SaturatedIsobars& lines = isobarsOf(nref);
+  double lo = 1e300, hi = -1e300;
+  const auto take = [&lo, &hi](double w) { widenTo(lo, hi, w); };
+  // The liquid of volume v, between the liquid temperatures either side.
+  for (std::size_t k = 1; k < span.liquid.size(); ++k)
+    if (span.liquid[k - 1].v <= v && v <= span.liquid[k].v) {
+      take(SLX8(span.liquid[k - 1].t));
+      take(SLX8(span.liquid[k].t));
+    }
+  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
+  enum class At { Liquid, State, Beyond };
+  At before = At::Liquid;
+  const Context::SaturatedIsobars::Row* last = nullptr;
+  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+    if (std::isnan(q.vG)) return true;
+    At at = At::State;
+    if (v < q.vL) {
+      at = At::Liquid;
+    } else if (v <= q.vG) {
+      take(q.sL + (v - q.vL) / (q.vG - q.vL) * (q.sG - q.sL));
+    } else if (v > q.v[n]) {
+      at = At::Beyond;
+    } else {
+      take(alongIsobar(q.v, q.s, v));
+    }
+    // Vapours of that volume at saturation temperatures below the lines'.
+    if (last == nullptr && v > q.vG) return true;
+    if (last != nullptr &&
+        ((at == At::State && before == At::Beyond) || (at == At::Beyond && before == At::State))) {
+      // Where the volume meets that of the vapour at 600 F, taken linearly
+      // between the two temperatures.
+      const double f = (v - last->v[n]) / (q.v[n] - last->v[n]);
+      take(last->s[n] + f * (q.s[n] - last->s[n]));
+    }
+    before = at;
+    last = &q;
+  }
+  if (lo > hi) return false;
+  const double margin = 0.005 * (hi - lo) + 1e-4;
+  return s >= lo - margin && s <= hi + margin;
+}
+
+// False when no state of the negative superheat sph has the entropy s:
+// along the saturation temperatures of the lines, the enthalpy hG + cp sph
+// names a two-phase state or a liquid at the temperature of that enthalpy
+// (none below the lowest liquid temperature, where the line ends at the
+// coldest liquid).
+bool superheatLineReaches(int nref, double s, double sph) {
+  if (sph >= 0.0) return true;
+  const Context::PureSpan& span = spanOf(nref);
+  const Context::SaturatedIsobars& lines = isobarsOf(nref);
+  double lo = 1e300, hi = -1e300;
+  const auto take = [&lo, &hi](double w) { widenTo(lo, hi, w); };
+  const Context::PureSpan::Liquid& cold = span.liquid.front();
+  bool state = false, beyond = false;
+  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+    if (!(q.cpG > 0.0)) continue;
+    if (std::isnan(q.sG)) return true;
+    const double h = q.hG + q.cpG * sph;
+    if (h >= q.hL) {
+      take(q.sL + (h - q.hL) / (q.hG - q.hL) * (q.sG - q.sL));
+      state = true;
+      continue;
+    }
+    if (h < cold.h) {
+      beyond = true;
+      continue;
+    }
+    // The liquid whose enthalpy is h, between the liquid temperatures either
+    // side of it.
+    for (std::size_t k = 1; k < span.liquid.size(); ++k)
+      if (span.liquid[k - 1].h <= h && h <= span.liquid[k].h) {
+        take(SLX8(span.liquid[k - 1].t));
+        take(SLX8(span.liquid[k].t));
+        state = true;
+        break;
+      }
+  }
+  if (state && beyond) take(SLX8(cold.t));
+  if (lo > hi) return false;
+  const double margin = 0.005 * (hi - lo) + 1e-4;
+  return s >= lo - margin && s <= hi + margin;
 }
 
 } // namespace
@@ -363,6 +557,22 @@ bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
   } catch (const RunStop&) {
     // A vapour along the line that the equation of state cannot give: the
     // test cannot tell, and the solve decides.
+    return true;
+  }
+}
+
+bool pureVolumeLineReaches(int nref, double v, double s) {
+  try {
+    return volumeLineReaches(nref, v, s);
+  } catch (const RunStop&) {
+    return true;
+  }
+}
+
+bool pureSuperheatLineReaches(int nref, double s, double sph) {
+  try {
+    return superheatLineReaches(nref, s, sph);
+  } catch (const RunStop&) {
     return true;
   }
 }

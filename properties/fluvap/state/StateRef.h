@@ -74,9 +74,22 @@ bool pureGivenWithinStates(int nref, int index, double v);
 bool pureGivensWithinStates(int nref, int i1, double v1, int i2, double v2);
 // False for a V or S (index 6 or 9) that no state of the subcooling sub
 // takes: between the least and the most that the states along the line of
-// that subcooling take over the saturation temperatures (a vapour's from its
-// saturated vapour to 600 F), widened by a fiftieth of the span.
+// that subcooling take over the saturation temperatures (a vapour's
+// interpolated along its isobar by its H; the line's ends at the vapour at
+// 600 F and at the lowest liquid), widened by a fiftieth of its own for V
+// and a two-hundredth of the span for S.
 bool pureSubcoolingLineReaches(int nref, int index, double v, double sub);
+// False for a V with an S that no state of that volume takes: beyond the
+// least and the most entropy of the states of volume v (the liquid, the
+// two-phase states and the vapours to 600 F along the saturation
+// temperatures), widened by a two-hundredth of the span. True where it
+// cannot tell (the liquid's volume not rising with its temperature, vapours
+// of that volume below the coldest saturation temperature of the grid).
+bool pureVolumeLineReaches(int nref, double v, double s);
+// False for an S with a negative SPH that no state of that superheat takes:
+// beyond the least and the most entropy of its two-phase states and liquids
+// along the saturation temperatures, widened by a two-hundredth of the span.
+bool pureSuperheatLineReaches(int nref, double s, double sph);
 
 // Pair solvers with T given.
 void DSR12(StateD&, double, double, const std::string&, int, int&);

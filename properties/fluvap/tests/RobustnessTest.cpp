@@ -182,8 +182,10 @@ TEST(RpropRange, VolumeWithEntropyOrSuperheatNoStateTakes) {
 // first start does not answer is checked against before further starts,
 // reaches the V and S of every real state (random, seeded: vapours,
 // two-phase states and liquids of every computed refrigerant) and not those
-// that no state of the subcooling takes; such requests are refused.
-TEST(RpropRange, SubcoolingLineReachesEveryRealState) {
+// that no state of the subcooling takes; so do the lines of a volume and of a
+// negative superheat for the S beside them. Requests beyond the lines, in
+// either order of the givens, are refused.
+TEST(RpropRange, SubcoolingAndVolumeLinesReachEveryRealState) {
   using namespace lnw::fluvap;
   std::mt19937 rng(48u);
   const auto draw = [&rng](float lo, float hi) {
@@ -203,20 +205,43 @@ TEST(RpropRange, SubcoolingLineReachesEveryRealState) {
       ++states;
       EXPECT_TRUE(pureSubcoolingLineReaches(r.number, 9, s[8], s[7])) << r.name << " TS " << ts;
       EXPECT_TRUE(pureSubcoolingLineReaches(r.number, 6, s[5], s[7])) << r.name << " TS " << ts;
+      EXPECT_TRUE(pureVolumeLineReaches(r.number, s[5], s[8])) << r.name << " TS " << ts;
+      EXPECT_TRUE(pureSuperheatLineReaches(r.number, s[8], s[6])) << r.name << " TS " << ts;
     }
   EXPECT_GE(states, 850);
   const struct {
     const char* name;
-    const char* given;
-    float sub, value;
-  } none[] = {{"R152A", "S", -92.1682281f, 0.851732969f},
-              {"R152A", "S", -193.01152f, 0.818406641f},
-              {"R134A", "S", -99.0839233f, 0.43716228f},
-              {"R134A", "S", -540.341553f, 0.640715897f},
-              {"R22", "S", -369.659515f, 0.537467003f}};
+    const char* g1;
+    const char* g2;
+    float v1, v2;
+  } none[] = {{"R152A", "SUB", "S", -92.1682281f, 0.851732969f},
+              {"R152A", "SUB", "S", -193.01152f, 0.818406641f},
+              {"R134A", "SUB", "S", -99.0839233f, 0.43716228f},
+              {"R134A", "SUB", "S", -540.341553f, 0.640715897f},
+              {"R22", "SUB", "S", -369.659515f, 0.537467003f},
+              {"R32", "V", "SUB", 0.31000641f, -525.933044f},
+              {"R152A", "SUB", "V", -190.592468f, 0.213009357f},
+              {"R500", "V", "SUB", 0.25366047f, -492.998657f},
+              {"R114", "S", "V", 0.307895303f, 0.066698283f},
+              {"R142B", "V", "S", 0.0578715615f, 0.36875239f},
+              {"R11", "S", "V", 0.335992426f, 1.44723415f},
+              {"R502", "V", "S", 0.045841217f, 0.290047169f},
+              {"R134A", "S", "SPH", 0.0250403285f, -728.178162f},
+              {"R134A", "S", "SPH", -0.0835282356f, -944.660645f},
+              {"R123", "SPH", "S", -414.449097f, 0.192602411f}};
+  const auto index = [](const std::string& code) {
+    return code == "V" ? 6 : code == "SPH" ? 7 : code == "S" ? 9 : 8;
+  };
   for (const auto& n : none) {
     resetContext();
-    EXPECT_EQ(rprop(n.name, "SUB", n.given, "T", n.sub, n.value), kRpropErrorValue) << n.name;
-    EXPECT_FALSE(pureSubcoolingLineReaches(ctx().mxNref, 9, n.value, n.sub)) << n.name;
+    EXPECT_EQ(rprop(n.name, n.g1, n.g2, "T", n.v1, n.v2), kRpropErrorValue) << n.name;
+    const int i1 = index(n.g1), i2 = index(n.g2);
+    const bool reaches = i1 == 8   ? pureSubcoolingLineReaches(ctx().mxNref, i2, n.v2, n.v1)
+                         : i2 == 8 ? pureSubcoolingLineReaches(ctx().mxNref, i1, n.v1, n.v2)
+                         : i1 == 6 ? pureVolumeLineReaches(ctx().mxNref, n.v1, n.v2)
+                         : i2 == 6 ? pureVolumeLineReaches(ctx().mxNref, n.v2, n.v1)
+                         : i1 == 7 ? pureSuperheatLineReaches(ctx().mxNref, n.v2, n.v1)
+                                   : pureSuperheatLineReaches(ctx().mxNref, n.v1, n.v2);
+    EXPECT_FALSE(reaches) << n.name << " " << n.g1 << " " << n.v1 << " " << n.g2 << " " << n.v2;
   }
 }
