@@ -120,6 +120,19 @@ void BM_Rprop_EveryPair(benchmark::State& state) {
   state.counters["refused_median_us"] = median(refusedUs);
 }
 
+// A caller moving between refrigerants: each request asks another one than
+// the request before it (the span of each refrigerant's states is worked out
+// once for the run, not at each change).
+void BM_Rprop_MovingBetweenRefrigerants(benchmark::State& state) {
+  float ts = 20.0f;
+  for (auto _ : state) {
+    for (const Fluid& f : kFluids)
+      benchmark::DoNotOptimize(rprop(f.name, "TS", "X", "P", ts, 0.5f));
+    ts = ts < 60.0f ? ts + 0.01f : 20.0f;
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(kFluids)));
+}
+
 // Single requests that no state answers.
 void runOne(benchmark::State& state, const char* name, const char* g1, const char* g2, float v1,
             float v2) {
@@ -142,6 +155,7 @@ void BM_Rprop_R22_SSub_Refused(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Rprop_EveryPair)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Rprop_MovingBetweenRefrigerants)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R502_HS_Refused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R22_VS_Refused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R22_SphV_Refused)->Unit(benchmark::kMicrosecond);

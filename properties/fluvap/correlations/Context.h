@@ -141,10 +141,11 @@ struct Context {
   // chose for the solver's loops: no step takes that start for the state's
   // own saturation temperature or pressure.
   bool loopStartOnly = false;
-  // Entry point: the span of the states of the pure refrigerant nref (0:
-  // not worked out yet): the liquid along its temperatures, the saturation
-  // lines along the saturation temperatures, and H, S and V of the vapour at
-  // 600 F and the least pressure.
+  // Entry point: for each pure refrigerant asked (worked out once each, kept
+  // for the run, so that a caller moving between refrigerants does not pay
+  // for it again), the span of its states: the liquid along its
+  // temperatures, the saturation lines along the saturation temperatures,
+  // and H, S and V of the vapour at 600 F and the least pressure.
   struct PureSpan {
     struct Liquid {
       double t = 0, v = 0, h = 0;
@@ -160,7 +161,7 @@ struct Context {
     bool liquidRising = false;
     double hHi = 0, sHi = 0, vHi = 0;
   };
-  PureSpan pureSpan;
+  std::list<PureSpan> pureSpans;
   // Entry point: for each pure refrigerant asked (worked out once each, kept
   // for the run), at the saturation temperatures of the span's grid and
   // every 0.1 F over the last 5 F below the critical temperature: the

@@ -239,16 +239,17 @@ namespace {
 constexpr int kSpanSteps = 120;
 
 // The span of the current pure refrigerant's states, worked out on the first
-// request for it: the liquid along its temperatures (lowest liquid
-// temperature to critical), the saturation lines along the saturation
-// temperatures (-200 F to critical) and the vapour at 600 F and the least
-// pressure a given P may take.
+// request for it and kept for the run: the liquid along its temperatures
+// (lowest liquid temperature to critical), the saturation lines along the
+// saturation temperatures (-200 F to critical) and the vapour at 600 F and
+// the least pressure a given P may take.
 const Context::PureSpan& spanOf(int nref) {
-  Context::PureSpan& span = ctx().pureSpan;
-  if (span.nref == nref) return span;
+  std::list<Context::PureSpan>& all = ctx().pureSpans;
+  for (const Context::PureSpan& known : all)
+    if (known.nref == nref) return known;
   const double tcrit = static_cast<double>(TCRITX(nref));
   const double tlow = lowestLiquidTemperature();
-  span = {};
+  Context::PureSpan span;
   span.nref = nref;
   span.tlow = tlow;
   span.tcrit = tcrit;
@@ -271,7 +272,8 @@ const Context::PureSpan& spanOf(int nref) {
   span.hHi = HSVX8(600.0, tsLow);
   span.sHi = SSVX8(600.0, tsLow);
   span.vHi = SVXX8(600.0, pLow);
-  return span;
+  all.push_back(span);
+  return all.back();
 }
 
 // The least superheat of a state whose liquid enthalpy is at least hl and
