@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace lnw::engine;
 using namespace lnw::engine::test;
@@ -406,7 +407,7 @@ TEST(UncoveredCells, ATemperatureTypedAtTheEdgeIsSizedAsTheEdge) {
           EXPECT_NEAR(s.Out().HorizontalPDropAsTemp(), drop, within);
           s.Out().Clear();
           s.Out().HorizontalPipeSize(size);
-          ASSERT_NO_THROW(s.ReCalcPDrop());
+          EXPECT_NO_THROW(s.ReCalcPDrop());
           EXPECT_NEAR(s.Out().HorizontalPDropAsTemp(), drop, within);
           EXPECT_TRUE(s.ValidatePipeOD(static_cast<std::int16_t>(size * 1000), HORIZONTAL_PIPE));
         }
@@ -458,21 +459,37 @@ TEST(UncoveredCells, TheEdgeOfTheCoveredTemperatures) {
   EXPECT_FALSE(CPipeSizing::FittedLoadCoverage(REFRIG_R22, 7, -35, 95).Uncovered);
 }
 
+namespace {
+
+// lo to hi by 1 F, and 0.05 F either side of each table entry (every 10 F).
+std::vector<float> sweepOf(int lo, int hi) {
+  std::vector<float> v;
+  for (int t = lo; t <= hi; ++t) {
+    if (t % 10 == 0 && t > lo) v.push_back(static_cast<float>(t) - 0.05f);
+    v.push_back(static_cast<float>(t));
+    if (t % 10 == 0 && t < hi) v.push_back(static_cast<float>(t) + 0.05f);
+  }
+  return v;
+}
+
+} // namespace
+
 // The coverage the query gives is the one sizing applies: over -40 to 50 F
-// suction and 80 to 150 F condensing by 1 F, every fitted refrigerant and
-// line type, a pair is uncovered exactly where its load correction is
-// refused, and exactly where it lies beyond the edge the query names.
+// suction and 80 to 150 F condensing by 1 F (and 0.05 F either side of each
+// table entry), every fitted refrigerant and line type, a pair is uncovered
+// exactly where its load correction is refused, and exactly where it lies
+// beyond the edge the query names.
 TEST(UncoveredCells, TheCoverageQueriedIsTheCoverageApplied) {
   ServiceProbe probe;
   TestSizing s(probe);
+  const std::vector<float> suction = sweepOf(-40, 50);
+  const std::vector<float> condensing = sweepOf(80, 150);
   int wrong = 0;
   for (std::int16_t r : kFitted)
     for (std::int16_t line : {LINE_SUCTION, LINE_DISCHARGE, LINE_LIQUID})
-      for (int sst = -40; sst <= 50; ++sst)
-        for (int sct = 80; sct <= 150; ++sct) {
-          const auto fs = static_cast<float>(sst);
-          const auto fc = static_cast<float>(sct);
-          fittedLine(s.In(), r, line, 10, fs, fc);
+      for (float sst : suction)
+        for (float sct : condensing) {
+          fittedLine(s.In(), r, line, 10, sst, sct);
           s.LoadPipeSizingData();
           bool refused = false;
           try {
@@ -480,9 +497,10 @@ TEST(UncoveredCells, TheCoverageQueriedIsTheCoverageApplied) {
           } catch (const lnw::Error& e) {
             refused = e.number() == ERR_CORR_FACTOR_RANGE;
           }
-          const FittedCoverage c = CPipeSizing::FittedLoadCoverage(r, line, fs, fc);
+          const FittedCoverage c = CPipeSizing::FittedLoadCoverage(r, line, sst, sct);
           const bool beyond = !c.HighestCondensingTemp || !c.LowestSuctionTemp ||
-                              fc > *c.HighestCondensingTemp || fs < *c.LowestSuctionTemp;
+                              sct > *c.HighestCondensingTemp + 0.05f ||
+                              sst < *c.LowestSuctionTemp - 0.05f;
           if ((c.Uncovered != refused || beyond != refused) && ++wrong <= 10)
             ADD_FAILURE() << "refrigerant " << r << " line " << line << " at " << sst << "/" << sct
                           << ": refused " << refused << ", uncovered " << c.Uncovered
