@@ -487,7 +487,9 @@ TEST_F(MainWindowTest, TheCorrectionRangeMessageNamesTheEdgeOfTheCoveredTemperat
   ASSERT_TRUE(SaveSysData(session, 0));
   ASSERT_TRUE(w.InitializeTreeView());
   ASSERT_TRUE(w.LoadSystem(QStringLiteral("Blend")));
+  // Typed over another value (a text as shown leaves the value as it is).
   auto type = [&](const char* name, const char* text) {
+    unc(name)->setValue(unc(name)->Value() + 0.37);
     unc(name)->TextBox()->setText(QString::fromLatin1(text));
     unc(name)->Validate();
     w.FieldLostFocus(QString::fromLatin1(name));
@@ -507,7 +509,8 @@ TEST_F(MainWindowTest, TheCorrectionRangeMessageNamesTheEdgeOfTheCoveredTemperat
     helpBoxes.clear();
     boxes.clear();
     ShowResults();
-    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_TRUE(boxes.boxes().empty())
+        << (boxes.boxes().empty() ? "" : boxes.boxes()[0].text.toStdString());
     if (c.highestCondensing == nullptr) {
       EXPECT_FALSE(session.Document.CalcError);
       EXPECT_TRUE(helpBoxes.empty()) << (helpBoxes.empty() ? "" : helpBoxes[0].text.toStdString());
