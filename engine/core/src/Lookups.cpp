@@ -61,10 +61,11 @@ namespace {
 constexpr float kOnePoint = 0.0001f;
 // A reading between two table entries whose weight on an uncovered cell (a
 // 0) is below this share of the step between them takes the covered entry
-// alone: a hundredth of a step (0.1 F on the 10 F temperature axes) changes
-// a factor by less than the tables' last digit, and it holds a temperature
-// that the window shows with one decimal in degrees Celsius (0.05 C, 0.09 F
-// off at most) on the entry it stands for.
+// alone. A hundredth of a step (0.1 F on the 10 F temperature axes) would
+// change a factor, were the covered cells' trend carried on, by 0.24 % at
+// most (about one unit of the tables' last digit); and it holds on the entry
+// a temperature typed as the window shows the entry in degrees Celsius, with
+// one decimal (0.05 C, 0.09 F off at most).
 constexpr float kNegligibleWeight = 0.01f;
 } // namespace
 
