@@ -90,6 +90,14 @@ const KindCase kKinds[] = {
      &T::LiquidCapacityCorr, alongBoth, 1.33f, ERR_CORR_FACTOR_RANGE},
 };
 
+// The case's table filled by hand and the record on its kind.
+void setUp(TestSizing& s, const KindCase& c) {
+  fillCorrections(s.Tables(), c.fittedLoad, c.axis, c.table);
+  s.In().RefrigerantType(REFRIG_R22);
+  s.In().SizingMethod(c.method);
+  s.In().LineType(c.line);
+}
+
 } // namespace
 
 // Between a covered cell and the uncovered one (35), and on the uncovered
@@ -100,10 +108,7 @@ TEST(UncoveredCells, EveryCorrectionKindRefusesAFactorDrawnTowardsOne) {
     SCOPED_TRACE(c.what);
     ServiceProbe probe;
     TestSizing s(probe);
-    fillCorrections(s.Tables(), c.fittedLoad, c.axis, c.table);
-    s.In().RefrigerantType(REFRIG_R22);
-    s.In().SizingMethod(c.method);
-    s.In().LineType(c.line);
+    setUp(s, c);
     for (float v : {35.0f, 40.0f, 39.99f}) {
       c.at(s.In(), v);
       EXPECT_ENGINE_ERROR(s.GetCorrFactor(c.kind), c.error, "Lindor.GetCorrFactor");
@@ -302,10 +307,7 @@ TEST(UncoveredCells, EveryCorrectionKindTakesAWeightBelowAHundredthOfAStepAsNone
     SCOPED_TRACE(c.what);
     ServiceProbe probe;
     TestSizing s(probe);
-    fillCorrections(s.Tables(), c.fittedLoad, c.axis, c.table);
-    s.In().RefrigerantType(REFRIG_R22);
-    s.In().SizingMethod(c.method);
-    s.In().LineType(c.line);
+    setUp(s, c);
     for (float v : {30.0001f, 30.05f, 30.095f}) {
       c.at(s.In(), v);
       // (Along both axes the covered row is read between covered cells.)
