@@ -359,6 +359,8 @@ const NearNode kNearNodes[] = {
     {"just outside the distance, suction", -0.105f, 0, 0, false},
     {"a degree into the uncovered cell", -1, 1, 0, false},
     {"half a step into the uncovered cells", -5, 5, 0, false},
+    {"a step further, condensing", 0, 10, 0, false},
+    {"a step further, suction", -10, 0, 0, false},
     {"the next Celsius value up", 0, 0.18f, 1, false},
 };
 
