@@ -192,4 +192,7 @@ INSERT INTO Translations (ResourceID, EnglishText) VALUES
 (854, '<TOPIC_TEXT>: <TOPIC_TEXT2>'),
 (855, 'Over the limit: <TOPIC_TEXT>, <TOPIC_TEXT2>'),
 -- The results tab while its results were calculated before the entries changed
-(860, 'These results belong to the entries as they were before your change. Press Enter or leave the entry to calculate them again.');
+(860, 'These results belong to the entries as they were before your change. Press Enter or leave the entry to calculate them again.'),
+-- Where the fitted curves' covered temperatures end, after the message of a refused correction
+(861, 'At a Sat. Suction Temperature of <TOPIC_TEXT> the fitted curves cover Sat. Condensing Temperatures up to <TOPIC_TEXT2>.'),
+(862, 'At a Sat. Condensing Temperature of <TOPIC_TEXT> the fitted curves cover Sat. Suction Temperatures from <TOPIC_TEXT2> up.');

@@ -1,6 +1,7 @@
 #include "mainwindow/SizingPresenter.h"
 
 #include "common/Error.h"
+#include "engine/CPipeSizing.h"
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
@@ -254,6 +255,8 @@ const std::vector<std::int32_t>& TextTable::Numbers() {
                                    332, 333, 334, 338, 339, 340, 342, 343, 344, 363,
                                    364, 803, 808, 809, 810, 811, 814, 835, 836, 840};
     n.push_back(SizingPresenter::kResultsStaleText);
+    n.push_back(SizingPresenter::kCoveredCondensingText);
+    n.push_back(SizingPresenter::kCoveredSuctionText);
     for (std::int32_t id = 450; id <= 464; ++id) // the engine's messages
       n.push_back(id);
     for (std::int32_t id = 847; id <= 857; ++id)
@@ -598,6 +601,27 @@ QString SizingPresenter::failureText(const lnw::Error& e) const {
   return m_calcStepText.isEmpty() ? message : m_calcStepText + QStringLiteral(": ") + message;
 }
 
+QString SizingPresenter::coverageNote(const lnw::Error& e, Line line) const {
+  if (e.number() != engine::ERR_CORR_FACTOR_RANGE) return {};
+  const engine::CInputs& in = m_engine.Inputs(line);
+  if (in.SizingMethod() != engine::SIZING_FIT) return {};
+  const float sst = in.SaturatedSuctionTemp();
+  const float sct = in.SaturatedCondensingTemp();
+  const engine::FittedCoverage c =
+      engine::CPipeSizing::FittedLoadCoverage(in.RefrigerantType(), in.LineType(), sst, sct);
+  if (!c.Uncovered) return {};
+  const auto suction = [this](double t) { return m_view.ValueText(Entry::SatSucTemp, t); };
+  const auto condensing = [this](double t) { return m_view.ValueText(Entry::SatCondTemp, t); };
+  QStringList note;
+  if (c.HighestCondensingTemp)
+    note << lnw::CResource::ReplaceTopicText(res(kCoveredCondensingText), suction(sst),
+                                             condensing(*c.HighestCondensingTemp));
+  if (c.LowestSuctionTemp)
+    note << lnw::CResource::ReplaceTopicText(res(kCoveredSuctionText), condensing(sct),
+                                             suction(*c.LowestSuctionTemp));
+  return note.join(QStringLiteral("  "));
+}
+
 // ---------------------------------------------------------------------------
 // The entries
 
@@ -781,7 +805,7 @@ bool SizingPresenter::RestoreEngineRecords() {
 }
 
 bool SizingPresenter::RunCalcStep(const char* procedure, const std::function<bool()>& body) {
-  return trapCalcStep(procedure, body,
+  return trapCalcStep(procedure, std::nullopt, body,
                       [&](std::int32_t number) { ClearResultsAfterError(number); });
 }
 
@@ -821,7 +845,7 @@ bool SizingPresenter::SizeLine(Line line) {
   static const std::int32_t steps[3] = {342, 343, 344};
   const int i = index(line);
   return trapCalcStep(
-      procs[i],
+      procs[i], line,
       [&] {
         engine::CInputs& in = m_engine.Inputs(line);
         engine::COutputs& out = m_engine.Outputs(line);
@@ -903,7 +927,7 @@ PickOutcome SizingPresenter::Rerate(Line line, std::int16_t size, Section sectio
   m_reRating = true;
   PickOutcome outcome = PickOutcome::Failed;
   trapCalcStep(
-      "ReCalcResults",
+      "ReCalcResults", line,
       [&] {
         m_engine.Bind(line);
         const auto orientation =

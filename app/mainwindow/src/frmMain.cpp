@@ -90,8 +90,9 @@ void frmMain::ReportError(const lnw::Error& error, const QString& module,
 }
 
 void frmMain::ShowEngineError(const lnw::Error& error, const QString& module,
-                              const QString& procedure, const QString& stepText) {
-  ShowQuenErrorMessage(m_session, error, module, procedure, stepText);
+                              const QString& procedure, const QString& stepText,
+                              const QString& note) {
+  ShowQuenErrorMessage(m_session, error, module, procedure, stepText, note);
 }
 
 double frmMain::ShownValue(Entry e) const { return entry(e)->Value(); }

@@ -454,6 +454,88 @@ TEST_F(MainWindowTest, AnEntryLeftThatMakesAnotherWrongBringsOneMessage) {
   EXPECT_EQ(w.focusWidget(), unc("uncMinSysCap")->TextBox());
 }
 
+// A stored R-410a system, sized by the fitted curves, with its saturated
+// temperatures typed as the window shows them in English or SI units (the
+// minimum-load temperatures with them): one at the edge of the covered
+// temperatures is sized, one beyond it is refused with a message that names
+// the edge at the temperatures typed, in the units shown.
+TEST_F(MainWindowTest, TheCorrectionRangeMessageNamesTheEdgeOfTheCoveredTemperatures) {
+  struct Case {
+    std::int32_t units;
+    const char *suction, *condensing;
+    const char *highestCondensing, *lowestSuction; // none: sized
+  };
+  const Case cases[] = {
+      {UNIT_SYSTEM_ENGLISH, "-25.0", "105.0", "100.0 \u00b0F", "-20.0 \u00b0F"},
+      {UNIT_SYSTEM_ENGLISH, "-35.0", "90.0", "80.0 \u00b0F", "-30.0 \u00b0F"},
+      {UNIT_SYSTEM_ENGLISH, "-15.0", "125.0", "120.0 \u00b0F", "-10.0 \u00b0F"},
+      {UNIT_SYSTEM_ENGLISH, "-5.0", "145.0", "140.0 \u00b0F", "0.0 \u00b0F"},
+      {UNIT_SYSTEM_SI, "-31.7", "40.6", "37.8 \u00b0C", "-28.9 \u00b0C"},
+      {UNIT_SYSTEM_SI, "-37.2", "32.2", "26.7 \u00b0C", "-34.4 \u00b0C"},
+      {UNIT_SYSTEM_SI, "-26.1", "51.7", "48.9 \u00b0C", "-23.3 \u00b0C"},
+      {UNIT_SYSTEM_ENGLISH, "-20.0", "120.0", nullptr, nullptr},
+      {UNIT_SYSTEM_SI, "-28.9", "48.9", nullptr, nullptr},
+      {UNIT_SYSTEM_SI, "-34.4", "37.8", nullptr, nullptr},
+      {UNIT_SYSTEM_SI, "-40.0", "26.7", nullptr, nullptr},
+      {UNIT_SYSTEM_SI, "-23.3", "60.0", nullptr, nullptr},
+  };
+  frmMain& w = Open();
+  ASSERT_TRUE(w.SaveSystem());
+  session.Document.Record.System.sSystemName = "Blend";
+  session.Document.Record.System.nRefrigTypeIndex = engine::REFRIG_R410A;
+  session.Document.Record.System.nPipeSizingMethod = engine::SIZING_FIT;
+  ASSERT_TRUE(SaveSysData(session, 0));
+  ASSERT_TRUE(w.InitializeTreeView());
+  ASSERT_TRUE(w.LoadSystem(QStringLiteral("Blend")));
+  // Typed over another value (a text as shown leaves the value as it is).
+  auto type = [&](const char* name, const char* text) {
+    unc(name)->setValue(unc(name)->Value() + 0.37);
+    unc(name)->TextBox()->setText(QString::fromLatin1(text));
+    unc(name)->Validate();
+    w.FieldLostFocus(QString::fromLatin1(name));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.suction << " / " << c.condensing << " units " << c.units);
+    w.tabs()->setCurrentIndex(0);
+    session.obUnitConversion->setUnitSystem(c.units);
+    RefreshUnitControls(&w);
+    type("uncSatSucTemp", c.suction);
+    type("uncSatCondTemp", c.condensing);
+    for (const char* name : {"uncSucSatSucTemp", "uncDiscSST"})
+      type(name, c.suction);
+    for (const char* name : {"uncSucLiqTemp", "uncDiscSCT"})
+      type(name, c.condensing);
+    helpBoxes.clear();
+    boxes.clear();
+    ShowResults();
+    EXPECT_TRUE(boxes.boxes().empty())
+        << (boxes.boxes().empty() ? "" : boxes.boxes()[0].text.toStdString());
+    if (c.highestCondensing == nullptr) {
+      EXPECT_FALSE(session.Document.CalcError);
+      EXPECT_TRUE(helpBoxes.empty()) << (helpBoxes.empty() ? "" : helpBoxes[0].text.toStdString());
+      continue;
+    }
+    const QString unit =
+        c.units == UNIT_SYSTEM_SI ? QStringLiteral(" \u00b0C") : QStringLiteral(" \u00b0F");
+    const QString note =
+        QStringLiteral("At a Sat. Suction Temperature of %1 the fitted curves cover Sat. "
+                       "Condensing Temperatures up to %2.  At a Sat. Condensing Temperature of %3 "
+                       "the fitted curves cover Sat. Suction Temperatures from %4 up.")
+            .arg(QString::fromLatin1(c.suction) + unit, QString::fromUtf8(c.highestCondensing),
+                 QString::fromLatin1(c.condensing) + unit, QString::fromUtf8(c.lowestSuction));
+    ASSERT_EQ(helpBoxes.size(), 1u);
+    EXPECT_EQ(helpBoxes[0].helpContext, 6000);
+    EXPECT_EQ(helpBoxes[0].text, session.obResource->GetString(460) + QStringLiteral("  ") + note +
+                                     QStringLiteral("  Please click Help button for details."));
+    // The results tab says so too.
+    const QString failure = w.lbl(QStringLiteral("lblResCalcError"))->text();
+    EXPECT_TRUE(failure.contains(note)) << failure.toStdString();
+  }
+  session.obUnitConversion->setUnitSystem(UNIT_SYSTEM_ENGLISH);
+  RefreshUnitControls(&w);
+}
+
 } // namespace
 } // namespace lnw::mainwindow::testing
 

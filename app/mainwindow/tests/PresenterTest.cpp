@@ -54,7 +54,7 @@ public:
     errors.push_back({QString::fromStdString(e.description()), 0, 0, QString()});
     errorProcedures.push_back(procedure);
   }
-  void ShowEngineError(const lnw::Error& e, const QString&, const QString&,
+  void ShowEngineError(const lnw::Error& e, const QString&, const QString&, const QString&,
                        const QString&) override {
     engineErrors.push_back(e.number());
   }

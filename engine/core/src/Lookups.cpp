@@ -59,6 +59,14 @@ namespace {
 // Two axis points closer than this are one: the interpolation takes the
 // first one's value.
 constexpr float kOnePoint = 0.0001f;
+// A reading between two table entries whose weight on an uncovered cell (a
+// 0) is below this share of the step between them takes the covered entry
+// alone. A hundredth of a step (0.1 F on the 10 F temperature axes) would
+// change a factor, were the covered cells' trend carried on, by 0.24 % at
+// most (about one unit of the tables' last digit); and it holds on the entry
+// a temperature typed as the window shows the entry in degrees Celsius, with
+// one decimal (0.05 C, 0.09 F off at most).
+constexpr float kNegligibleWeight = 0.01f;
 } // namespace
 
 bool CPipeSizing::Interpolate(float x1, float x2, float x, float y1, float y2, float& y) {
@@ -77,6 +85,13 @@ bool CPipeSizing::Interpolate(float x1, float x2, float x, float y1, float y2, f
 
 CPipeSizing::Reading CPipeSizing::interpolateReading(float x1, float x2, float x, Reading r1,
                                                      Reading r2) {
+  // A weight on an uncovered cell below kNegligibleWeight counts as none:
+  // the reading is the covered end's own.
+  if (std::fabs(x1 - x2) >= kOnePoint && r1.covered != r2.covered) {
+    const float towardsSecond = (x - x1) / (x2 - x1);
+    if (!r2.covered && towardsSecond < kNegligibleWeight) return r1;
+    if (!r1.covered && 1.0f - towardsSecond < kNegligibleWeight) return r2;
+  }
   Reading r;
   Interpolate(x1, x2, x, r1.value, r2.value, r.value);
   // As Interpolate weighs them: over a span of (almost) nothing the first
@@ -148,34 +163,19 @@ CPipeSizing::Reading CPipeSizing::correctionReading(std::int16_t kind) const {
     }
     return factor;
   case CORR_CAPACITY_FIT: {
-    std::int16_t cl = 0, cu = 0, sl = 0, su = 0;
-    const float sct = i.SaturatedCondensingTemp();
-    const float sst = i.SaturatedSuctionTemp();
-    if (!Bracket(t.CondensingTempAxis, sct, cl, cu) || !Bracket(t.FitSuctionTempAxis, sst, sl, su))
-      raise(ERR_CORR_FACTOR_RANGE);
-    const FloatTable* table = nullptr;
-    switch (i.LineType()) {
-    case LINE_SUCTION:
-      table = &t.SuctionCapacityCorr;
-      break;
-    case LINE_DISCHARGE:
-      table = &t.DischargeCapacityCorr;
-      break;
-    case LINE_LIQUID:
-      table = &t.LiquidCapacityCorr;
-      break;
-    default:
+    const FloatTable* table = loadCorrections(t, i.LineType());
+    if (table == nullptr) {
+      // A line type without load corrections still needs its temperatures
+      // on the axes.
+      std::int16_t lo = 0, hi = 0;
+      if (!Bracket(t.CondensingTempAxis, i.SaturatedCondensingTemp(), lo, hi) ||
+          !Bracket(t.FitSuctionTempAxis, i.SaturatedSuctionTemp(), lo, hi))
+        raise(ERR_CORR_FACTOR_RANGE);
       return factor;
     }
-    // Along the condensing axis in both suction rows, then between the rows.
-    const FloatTable& c = *table;
-    const FloatTable& ct = t.CondensingTempAxis;
-    const Reading atLower =
-        interpolateReading(ct(cl), ct(cu), sct, cellReading(c(sl, cl)), cellReading(c(sl, cu)));
-    const Reading atUpper =
-        interpolateReading(ct(cl), ct(cu), sct, cellReading(c(su, cl)), cellReading(c(su, cu)));
-    return interpolateReading(t.FitSuctionTempAxis(sl), t.FitSuctionTempAxis(su), sst, atLower,
-                              atUpper);
+    if (!loadReading(t, *table, i.SaturatedSuctionTemp(), i.SaturatedCondensingTemp(), factor))
+      raise(ERR_CORR_FACTOR_RANGE);
+    return factor;
   }
   case CORR_LENGTH:
     if (!lookUp(t.DesignDeltaTAxis, t.LengthCorrFactors, i.MaxPressureDrop(), factor))
@@ -184,6 +184,59 @@ CPipeSizing::Reading CPipeSizing::correctionReading(std::int16_t kind) const {
   default:
     return {1.0f, true};
   }
+}
+
+const FloatTable* CPipeSizing::loadCorrections(const SizingTables& t, std::int16_t line) {
+  switch (line) {
+  case LINE_SUCTION:
+    return &t.SuctionCapacityCorr;
+  case LINE_DISCHARGE:
+    return &t.DischargeCapacityCorr;
+  case LINE_LIQUID:
+    return &t.LiquidCapacityCorr;
+  default:
+    return nullptr;
+  }
+}
+
+bool CPipeSizing::loadReading(const SizingTables& t, const FloatTable& c, float sst, float sct,
+                              Reading& r) {
+  std::int16_t cl = 0, cu = 0, sl = 0, su = 0;
+  const FloatTable& ct = t.CondensingTempAxis;
+  const FloatTable& st = t.FitSuctionTempAxis;
+  if (!Bracket(ct, sct, cl, cu) || !Bracket(st, sst, sl, su)) return false;
+  // Along the condensing axis in both suction rows, then between the rows.
+  const Reading atLower =
+      interpolateReading(ct(cl), ct(cu), sct, cellReading(c(sl, cl)), cellReading(c(sl, cu)));
+  const Reading atUpper =
+      interpolateReading(ct(cl), ct(cu), sct, cellReading(c(su, cl)), cellReading(c(su, cu)));
+  r = interpolateReading(st(sl), st(su), sst, atLower, atUpper);
+  return true;
+}
+
+FittedCoverage CPipeSizing::FittedLoadCoverage(std::int16_t nRefrigType, std::int16_t nLineType,
+                                               float fSatSuctionTemp, float fSatCondensingTemp) {
+  return withSource("Lindor.FittedLoadCoverage", [&] {
+    FittedCoverage coverage;
+    SizingTables t;
+    if (!loadFittedLine(t, nRefrigType, nLineType)) return coverage;
+    const FloatTable& c = *loadCorrections(t, nLineType);
+    Reading r;
+    coverage.Uncovered = loadReading(t, c, fSatSuctionTemp, fSatCondensingTemp, r) && !r.covered;
+    // The covered condensing temperatures run from the table's first on, the
+    // covered suction temperatures down from its last.
+    const FloatTable& ct = t.CondensingTempAxis;
+    for (int k = 0; k <= ct.upper(); ++k) {
+      if (!loadReading(t, c, fSatSuctionTemp, ct(k), r) || !r.covered) break;
+      coverage.HighestCondensingTemp = ct(k);
+    }
+    const FloatTable& st = t.FitSuctionTempAxis;
+    for (int k = st.upper(); k >= 0; --k) {
+      if (!loadReading(t, c, st(k), fSatCondensingTemp, r) || !r.covered) break;
+      coverage.LowestSuctionTemp = st(k);
+    }
+    return coverage;
+  });
 }
 
 } // namespace lnw::engine

@@ -53,8 +53,10 @@ const Row* rowsOf(std::int16_t method) {
 
 } // namespace
 
-void CPipeSizing::loadFittedAxes() {
-  SizingTables& t = tables_;
+namespace {
+
+// The axes and the length corrections that every fitted-curve table shares.
+void loadFittedAxesInto(SizingTables& t) {
   t.DesignDeltaTAxis.redim(9);
   t.DesignDeltaTAxis.assign({0.5f, 1, 1.5f, 2, 2.5f, 3, 4, 5, 6});
   t.LengthCorrFactors.redim(9);
@@ -73,7 +75,23 @@ void CPipeSizing::loadFittedAxes() {
   t.SuctionTempCorrAxis.assign({-40, -30, -20, -10, 0, 10, 20, 30, 40, 50});
 }
 
-namespace {
+// Loads the size list and the tables of a method, refrigerant and line type
+// into t (the fitted-curve method's axes first); false, no line loaded, for
+// any other combination.
+bool loadLineInto(SizingTables& t, std::int16_t method, std::int16_t refrigerant,
+                  std::int16_t line) {
+  if (method == SIZING_FIT) loadFittedAxesInto(t);
+  const Row* rows = rowsOf(method);
+  if (rows == nullptr) return false;
+  for (int r = 0; r < 3; ++r) {
+    if (rows[r].refrigerant != refrigerant) continue;
+    (t.*rows[r].sizes)();
+    if (line < LINE_SUCTION || line > LINE_LIQUID) return false;
+    (t.*rows[r].lines[line])();
+    return true;
+  }
+  return false;
+}
 
 // Loads the size list of a method and refrigerant into t; false (t as it was)
 // for any other combination.
@@ -106,6 +124,10 @@ const PipeSize* sizeAt(const std::vector<PipeSize>& sizes, std::int16_t thousand
 }
 
 } // namespace
+
+bool CPipeSizing::loadFittedLine(SizingTables& t, std::int16_t refrigerant, std::int16_t line) {
+  return loadLineInto(t, SIZING_FIT, refrigerant, line);
+}
 
 std::string PipeSize::ListText() const { return Name + " (" + NameMetric + ")"; }
 
@@ -144,20 +166,7 @@ bool CPipeSizing::LoadPipeSizingData() {
         r != nullptr && r->MethodFixed && r->SizingMethod == SIZING_ASHRAE)
       i.SizingMethod(SIZING_ASHRAE);
 
-    if (i.SizingMethod() == SIZING_FIT) loadFittedAxes();
-    const Row* rows = rowsOf(i.SizingMethod());
-    tablesLoaded_ = false;
-    if (rows != nullptr) {
-      for (int r = 0; r < 3; ++r) {
-        if (rows[r].refrigerant != i.RefrigerantType()) continue;
-        (t.*rows[r].sizes)();
-        const std::int16_t line = i.LineType();
-        if (line >= LINE_SUCTION && line <= LINE_LIQUID) {
-          (t.*rows[r].lines[line])();
-          tablesLoaded_ = true;
-        }
-      }
-    }
+    tablesLoaded_ = loadLineInto(t, i.SizingMethod(), i.RefrigerantType(), i.LineType());
     return true;
   });
 }

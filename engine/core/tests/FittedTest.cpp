@@ -167,7 +167,8 @@ TEST_F(Fitted, SingleRiserRating) {
 
 // A riser minimum capacity drawn towards a 0 (a temperature without
 // oil-return data) reads 0, as the 0 itself does: the riser is neither
-// offered, rated nor chosen. On the covered point beside it, it answers.
+// offered, rated nor chosen. On the covered point beside it, and less than
+// a hundredth of the step from it, it answers.
 TEST_F(Fitted, RiserMinimumCapacityDrawnTowardsAnUncoveredCell) {
   const struct {
     std::int16_t line;
@@ -175,11 +176,14 @@ TEST_F(Fitted, RiserMinimumCapacityDrawnTowardsAnUncoveredCell) {
     int lastColumn;
     void (*at)(CInputs&, float);
     float covered, between;
+    // Less than a hundredth of the axis's step from the covered entry
+    // towards the uncovered one (0.2 F of 20 F, 0.1 F of 10 F), and more.
+    float inside, outside;
   } cases[] = {
       {LINE_SUCTION, &SizingTables::MinCapSuctionTable, 4,
-       [](CInputs& i, float v) { i.MLC_SatSuctionTemp(v); }, 20, 30},
+       [](CInputs& i, float v) { i.MLC_SatSuctionTemp(v); }, 20, 30, 20.19f, 20.21f},
       {LINE_DISCHARGE, &SizingTables::MinCapDischargeTable, 6,
-       [](CInputs& i, float v) { i.MLC_SatCondensingTemp(v); }, 130, 135},
+       [](CInputs& i, float v) { i.MLC_SatCondensingTemp(v); }, 130, 135, 130.09f, 130.11f},
   };
   s.In().MLC_MinimumCapacity(4.5f);
   for (const auto& c : cases) {
@@ -193,10 +197,15 @@ TEST_F(Fitted, RiserMinimumCapacityDrawnTowardsAnUncoveredCell) {
                         "Lindor.GetSingleRiser");
     EXPECT_ENGINE_ERROR(s.GetSingleRiserFit(13, 1.0f, true, riser), ERR_NO_RISER_SOLUTION,
                         "Lindor.GetSingleRiser");
-    c.at(s.In(), c.covered);
-    EXPECT_EQ(s.GetTableCapacityFit(4, 1), 4.0f);
-    s.GetSingleRiserFit(13, 1.0f, true, riser);
-    EXPECT_EQ(riser, 4);
+    for (float covered : {c.covered, c.inside}) {
+      c.at(s.In(), covered);
+      EXPECT_EQ(s.GetTableCapacityFit(4, 1), 4.0f) << covered;
+      riser = 0;
+      s.GetSingleRiserFit(13, 1.0f, true, riser);
+      EXPECT_EQ(riser, 4) << covered;
+    }
+    c.at(s.In(), c.outside);
+    EXPECT_EQ(s.GetTableCapacityFit(4, 1), 0.0f);
   }
 }
 

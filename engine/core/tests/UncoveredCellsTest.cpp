@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace lnw::engine;
 using namespace lnw::engine::test;
@@ -89,6 +90,14 @@ const KindCase kKinds[] = {
      &T::LiquidCapacityCorr, alongBoth, 1.33f, ERR_CORR_FACTOR_RANGE},
 };
 
+// The case's table filled by hand and the record on its kind.
+void setUp(TestSizing& s, const KindCase& c) {
+  fillCorrections(s.Tables(), c.fittedLoad, c.axis, c.table);
+  s.In().RefrigerantType(REFRIG_R22);
+  s.In().SizingMethod(c.method);
+  s.In().LineType(c.line);
+}
+
 } // namespace
 
 // Between a covered cell and the uncovered one (35), and on the uncovered
@@ -99,10 +108,7 @@ TEST(UncoveredCells, EveryCorrectionKindRefusesAFactorDrawnTowardsOne) {
     SCOPED_TRACE(c.what);
     ServiceProbe probe;
     TestSizing s(probe);
-    fillCorrections(s.Tables(), c.fittedLoad, c.axis, c.table);
-    s.In().RefrigerantType(REFRIG_R22);
-    s.In().SizingMethod(c.method);
-    s.In().LineType(c.line);
+    setUp(s, c);
     for (float v : {35.0f, 40.0f, 39.99f}) {
       c.at(s.In(), v);
       EXPECT_ENGINE_ERROR(s.GetCorrFactor(c.kind), c.error, "Lindor.GetCorrFactor");
@@ -291,4 +297,218 @@ TEST(UncoveredCells, EverySizedLineCarriesALoadWithinItsCoveredCells) {
                           << " to " << high;
         }
   EXPECT_EQ(outside, 0);
+}
+
+// A weight on an uncovered cell below a hundredth of the step counts as
+// none: every kind reads the covered cell beside it just inside that
+// distance and refuses just outside it.
+TEST(UncoveredCells, EveryCorrectionKindTakesAWeightBelowAHundredthOfAStepAsNone) {
+  for (const KindCase& c : kKinds) {
+    SCOPED_TRACE(c.what);
+    ServiceProbe probe;
+    TestSizing s(probe);
+    setUp(s, c);
+    for (float v : {30.0001f, 30.05f, 30.095f}) {
+      c.at(s.In(), v);
+      // (Along both axes the covered row is read between covered cells.)
+      EXPECT_NEAR(s.GetCorrFactor(c.kind), c.onCoveredCell, 2e-3f) << v;
+    }
+    for (float v : {30.105f, 30.5f}) {
+      c.at(s.In(), v);
+      EXPECT_ENGINE_ERROR(s.GetCorrFactor(c.kind), c.error, "Lindor.GetCorrFactor");
+    }
+  }
+}
+
+namespace {
+
+// The covered cells of the fitted load corrections beside an uncovered one:
+// the cells at the next higher condensing and the next lower suction
+// temperature are uncovered (the one below -40 F is off the table).
+struct EdgeNode {
+  float sst, sct;
+};
+const EdgeNode kEdgeNodes[] = {{-40, 80}, {-30, 100}, {-20, 120}, {-10, 140}};
+
+// A Fahrenheit temperature shown in degrees Celsius with `decimals` decimals
+// and typed back as shown.
+float throughCelsius(float f, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  const double c = std::round((f - 32.0) / 1.8 * scale) / scale;
+  return static_cast<float>(c * 1.8 + 32.0);
+}
+
+struct NearNode {
+  const char* what;
+  float dSst, dSct;    // from the node, F
+  int celsiusDecimals; // above 0: both temperatures through degrees Celsius
+  bool sized;          // sized and rated as the node; otherwise refused
+};
+const NearNode kNearNodes[] = {
+    {"on the node", 0, 0, 0, true},
+    {"a hair towards higher condensing", 0, 1e-4f, 0, true},
+    {"a hair towards lower suction", -1e-4f, 0, 0, true},
+    {"a hair towards both", -1e-4f, 1e-4f, 0, true},
+    {"a hair into the covered cells", 1e-4f, -1e-4f, 0, true},
+    {"a thousandth towards both", -1e-3f, 1e-3f, 0, true},
+    {"a hundredth towards both", -0.01f, 0.01f, 0, true},
+    {"just inside the distance", -0.095f, 0.095f, 0, true},
+    {"Celsius to four decimals", 0, 0, 4, true},
+    {"Celsius as the window shows it", 0, 0, 1, true},
+    {"just outside the distance, condensing", 0, 0.105f, 0, false},
+    {"just outside the distance, suction", -0.105f, 0, 0, false},
+    {"a degree into the uncovered cell", -1, 1, 0, false},
+    {"half a step into the uncovered cells", -5, 5, 0, false},
+    {"a step further, condensing", 0, 10, 0, false},
+    {"a step further, suction", -10, 0, 0, false},
+    {"the next Celsius value up", 0, 0.18f, 1, false},
+};
+
+} // namespace
+
+// A temperature at a covered node beside an uncovered cell, as typed in
+// either unit system (within a hundredth of the 10 F step), is sized and
+// rated as the node, for every fitted
+// refrigerant and line type; one a little further into the uncovered cell
+// is refused. (R-410a suction, 10 tons, -20 F / 120 F: 2 5/8 in.)
+TEST(UncoveredCells, ATemperatureTypedAtTheEdgeIsSizedAsTheEdge) {
+  ServiceProbe probe;
+  TestSizing s(probe);
+  for (std::int16_t r : kFitted)
+    for (std::int16_t line : {LINE_SUCTION, LINE_DISCHARGE, LINE_LIQUID})
+      for (const EdgeNode& n : kEdgeNodes) {
+        fittedLine(s.In(), r, line, 10, n.sst, n.sct);
+        const float size = sizeOf(s);
+        ASSERT_NE(size, 0.0f) << r << " " << line << " " << n.sst << "/" << n.sct;
+        const float drop = s.Out().HorizontalPDropAsTemp();
+        if (r == REFRIG_R410A && line == LINE_SUCTION && n.sst == -20) {
+          EXPECT_EQ(size, 2.625f);
+        }
+        for (const NearNode& c : kNearNodes) {
+          float sst = n.sst + c.dSst;
+          float sct = n.sct + c.dSct;
+          if (c.celsiusDecimals > 0) {
+            sst = throughCelsius(n.sst, c.celsiusDecimals) + c.dSst;
+            sct = throughCelsius(n.sct, c.celsiusDecimals) + c.dSct;
+          }
+          SCOPED_TRACE(::testing::Message()
+                       << "refrigerant " << r << " line " << line << " node " << n.sst << "/"
+                       << n.sct << ", " << c.what << ": " << sst << "/" << sct);
+          fittedLine(s.In(), r, line, 10, sst, sct);
+          // Below -40 F suction or 80 F condensing the pair lies off the
+          // tables (refused as such).
+          const bool onTables = sst >= -40.0f && sct >= 80.0f;
+          if (!c.sized || !onTables) {
+            EXPECT_ENGINE_ERROR(s.CalcPipeSizes(), ERR_CORR_FACTOR_RANGE, "Lindor.CalcPipeSizes");
+            continue;
+          }
+          // Towards the uncovered cells alone the load is the node's; a
+          // Celsius value may lie a little into the covered cells, read
+          // between them.
+          const bool towardsUncoveredOnly = c.celsiusDecimals == 0 && c.dSst <= 0 && c.dSct >= 0;
+          const float within = towardsUncoveredOnly ? 0.0f : 0.01f * drop;
+          EXPECT_EQ(sizeOf(s), size);
+          EXPECT_NEAR(s.Out().HorizontalPDropAsTemp(), drop, within);
+          s.Out().Clear();
+          s.Out().HorizontalPipeSize(size);
+          EXPECT_NO_THROW(s.ReCalcPDrop());
+          EXPECT_NEAR(s.Out().HorizontalPDropAsTemp(), drop, within);
+          EXPECT_TRUE(s.ValidatePipeOD(static_cast<std::int16_t>(size * 1000), HORIZONTAL_PIPE));
+        }
+      }
+}
+
+namespace {
+
+// Where the covered temperatures end: the highest condensing temperature at
+// a suction temperature and the lowest suction temperature at a condensing
+// temperature; kNone where the temperature is off the table.
+constexpr float kNone = -999;
+struct EdgeAt {
+  float temp, edge;
+};
+const EdgeAt kHighestCondensing[] = {
+    {-40, 80},  {-35, 80},  {-30.5f, 80},  {-30.05f, 100}, {-30, 100},  {-25, 100},
+    {-20, 120}, {-15, 120}, {-10.5f, 120}, {-10, 140},     {-5, 140},   {-0.05f, 150},
+    {0, 150},   {25, 150},  {50, 150},     {-45, kNone},   {55, kNone},
+};
+const EdgeAt kLowestSuction[] = {
+    {80, -40},  {80.05f, -40}, {85, -30}, {100, -30}, {100.05f, -30}, {105, -20},   {120, -20},
+    {125, -10}, {140, -10},    {145, 0},  {150, 0},   {75, kNone},    {155, kNone},
+};
+
+} // namespace
+
+// The covered temperatures end where the help topic says, for every fitted
+// refrigerant and line type: below -30 F suction only 80 F condensing, -30
+// to -20 F up to 100 F, -20 to -10 F up to 120 F, -10 to 0 F up to 140 F,
+// from 0 F every condensing temperature.
+TEST(UncoveredCells, TheEdgeOfTheCoveredTemperatures) {
+  for (std::int16_t r : kFitted)
+    for (std::int16_t line : {LINE_SUCTION, LINE_DISCHARGE, LINE_LIQUID}) {
+      SCOPED_TRACE(::testing::Message() << "refrigerant " << r << " line " << line);
+      for (const EdgeAt& e : kHighestCondensing) {
+        const FittedCoverage c = CPipeSizing::FittedLoadCoverage(r, line, e.temp, 100);
+        EXPECT_EQ(c.HighestCondensingTemp.value_or(kNone), e.edge) << e.temp;
+      }
+      for (const EdgeAt& e : kLowestSuction) {
+        const FittedCoverage c = CPipeSizing::FittedLoadCoverage(r, line, 20, e.temp);
+        EXPECT_EQ(c.LowestSuctionTemp.value_or(kNone), e.edge) << e.temp;
+      }
+    }
+  // No fitted-curve data: nothing uncovered, no edge.
+  const FittedCoverage none = CPipeSizing::FittedLoadCoverage(REFRIG_R717, LINE_SUCTION, -35, 95);
+  EXPECT_FALSE(none.Uncovered);
+  EXPECT_FALSE(none.HighestCondensingTemp || none.LowestSuctionTemp);
+  EXPECT_FALSE(CPipeSizing::FittedLoadCoverage(REFRIG_R22, 7, -35, 95).Uncovered);
+}
+
+namespace {
+
+// lo to hi by 1 F, and 0.05 F either side of each table entry (every 10 F).
+std::vector<float> sweepOf(int lo, int hi) {
+  std::vector<float> v;
+  for (int t = lo; t <= hi; ++t) {
+    if (t % 10 == 0 && t > lo) v.push_back(static_cast<float>(t) - 0.05f);
+    v.push_back(static_cast<float>(t));
+    if (t % 10 == 0 && t < hi) v.push_back(static_cast<float>(t) + 0.05f);
+  }
+  return v;
+}
+
+} // namespace
+
+// The coverage the query gives is the one sizing applies: over -40 to 50 F
+// suction and 80 to 150 F condensing by 1 F (and 0.05 F either side of each
+// table entry), every fitted refrigerant and line type, a pair is uncovered
+// exactly where its load correction is refused, and exactly where it lies
+// beyond the edge the query names.
+TEST(UncoveredCells, TheCoverageQueriedIsTheCoverageApplied) {
+  ServiceProbe probe;
+  TestSizing s(probe);
+  const std::vector<float> suction = sweepOf(-40, 50);
+  const std::vector<float> condensing = sweepOf(80, 150);
+  int wrong = 0;
+  for (std::int16_t r : kFitted)
+    for (std::int16_t line : {LINE_SUCTION, LINE_DISCHARGE, LINE_LIQUID})
+      for (float sst : suction)
+        for (float sct : condensing) {
+          fittedLine(s.In(), r, line, 10, sst, sct);
+          s.LoadPipeSizingData();
+          bool refused = false;
+          try {
+            s.GetCorrFactor(CORR_CAPACITY_FIT);
+          } catch (const lnw::Error& e) {
+            refused = e.number() == ERR_CORR_FACTOR_RANGE;
+          }
+          const FittedCoverage c = CPipeSizing::FittedLoadCoverage(r, line, sst, sct);
+          const bool beyond = !c.HighestCondensingTemp || !c.LowestSuctionTemp ||
+                              sct > *c.HighestCondensingTemp + 0.05f ||
+                              sst < *c.LowestSuctionTemp - 0.05f;
+          if ((c.Uncovered != refused || beyond != refused) && ++wrong <= 10)
+            ADD_FAILURE() << "refrigerant " << r << " line " << line << " at " << sst << "/" << sct
+                          << ": refused " << refused << ", uncovered " << c.Uncovered
+                          << ", beyond the edge " << beyond;
+        }
+  EXPECT_EQ(wrong, 0);
 }

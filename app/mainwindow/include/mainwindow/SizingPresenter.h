@@ -233,9 +233,11 @@ public:
   // The standard error box of an error trapped in a procedure.
   virtual void ReportError(const lnw::Error& error, const QString& module,
                            const QString& procedure) = 0;
-  // The calculation's error box of an engine error, titled with the step.
+  // The calculation's error box of an engine error, titled with the step;
+  // note (empty: none) follows the error's message.
   virtual void ShowEngineError(const lnw::Error& error, const QString& module,
-                               const QString& procedure, const QString& stepText) = 0;
+                               const QString& procedure, const QString& stepText,
+                               const QString& note) = 0;
   // The value an entry shows, and its upper limit (never below the entry's
   // lower one: the range of a limit that follows another entry exists).
   virtual double ShownValue(Entry e) const = 0;
@@ -337,6 +339,10 @@ public:
   // The note of results shown that were calculated before the entries
   // changed.
   static constexpr std::int32_t kResultsStaleText = 860;
+  // The edge of the fitted curves' covered temperatures: at a suction
+  // temperature, and at a condensing temperature.
+  static constexpr std::int32_t kCoveredCondensingText = 861;
+  static constexpr std::int32_t kCoveredSuctionText = 862;
 
   // Works on the document's record, preferences and flags, with its texts,
   // through the view and the engine given.
@@ -519,16 +525,19 @@ private:
                          QString::fromLatin1(procedure));
     });
   }
-  // Runs body as a step of a calculation; an engine error shows the
-  // calculation's box with the step under way, then its number goes to
-  // onError.
+  // Runs body as a step of a calculation of the line (none: of no line in
+  // particular); an engine error shows the calculation's box with the step
+  // under way, then its number goes to onError.
   template <class Body, class OnError>
-  bool trapCalcStep(const char* procedure, Body&& body, OnError&& onError) {
+  bool trapCalcStep(const char* procedure, std::optional<Line> line, Body&& body,
+                    OnError&& onError) {
     return TrapWith(body, [&] {
       const lnw::Error e = shell::CurrentError();
+      const QString note = line ? coverageNote(e, *line) : QString();
       m_view.ShowEngineError(e, QString::fromLatin1(kModule), QString::fromLatin1(procedure),
-                             m_calcStepText);
+                             m_calcStepText, note);
       m_failure = failureText(e);
+      if (!note.isEmpty()) m_failure += QStringLiteral("  ") + note;
       onError(e.number());
     });
   }
@@ -545,6 +554,12 @@ private:
   Inputs currentInputs() const;
   // What a calculation error says: the step and the engine's message.
   QString failureText(const lnw::Error& e) const;
+  // Where a correction is refused for the line's saturated suction and
+  // condensing temperatures, a pair that the fitted curves do not cover:
+  // the highest condensing temperature they cover at its suction
+  // temperature and the lowest suction temperature at its condensing
+  // temperature, in the units shown. Empty for any other error.
+  QString coverageNote(const lnw::Error& e, Line line) const;
 
   static constexpr const char* kModule = "frmMain";
   project::ProjectDocument& m_doc;

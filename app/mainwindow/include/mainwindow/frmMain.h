@@ -296,7 +296,7 @@ private:
   void ReportError(const lnw::Error& error, const QString& module,
                    const QString& procedure) override;
   void ShowEngineError(const lnw::Error& error, const QString& module, const QString& procedure,
-                       const QString& stepText) override;
+                       const QString& stepText, const QString& note) override;
   double ShownValue(Entry e) const override;
   void SetEntryMax(Entry e, double max) override;
   void MarkResult(Result r, double limit, bool overLimit, const QString& tip) override;

@@ -73,7 +73,7 @@ QString QuenStandardErrorText(const lnw::Error& error, const QString& moduleName
 }
 
 void ShowQuenErrorMessage(const Session& s, const lnw::Error& error, const QString& moduleName,
-                          const QString& methodName, const QString& title) {
+                          const QString& methodName, const QString& title, const QString& note) {
   if (error.number() < QUEN_ERR_THRESHOLD) {
     s.Desktop().MsgBox(QuenStandardErrorText(error, moduleName, methodName),
                        lnw::ui::kOKOnly | lnw::ui::kCritical, QString::fromLatin1(kProgramTitle));
@@ -87,6 +87,12 @@ void ShowQuenErrorMessage(const Session& s, const lnw::Error& error, const QStri
   if (index >= 0 && index < kQuenMessageCount) {
     text = s.sQuenErrMsgs[static_cast<std::size_t>(index)];
     context = QuenHelpContext(index);
+    // The note goes between the message and its closing sentence.
+    const QString closing = QString::fromLatin1(kHelpSentence);
+    if (!note.isEmpty() && text.endsWith(closing))
+      text.insert(text.size() - closing.size(), note + QStringLiteral("  "));
+    else if (!note.isEmpty())
+      text += (text.isEmpty() ? QString() : QStringLiteral("  ")) + note;
   }
   s.Desktop().HelpBox({text, lnw::ui::kInformation, title, context});
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,24 @@ struct VYMENG_API PipeSize {
   std::string ListText() const;
   // The label GetPipeSizeString gives, e.g. 7/8"   (22 mm).
   std::string Label() const;
+};
+
+// Where the fitted-curve load corrections of a line cover the system's
+// saturated suction and condensing temperatures (F). The tables leave
+// uncovered the pairs of low suction and high condensing temperature at
+// which the compressors do not run; a line whose pair reads an uncovered
+// cell is refused (32758).
+struct VYMENG_API FittedCoverage {
+  // The pair lies within the tables and is refused for an uncovered cell.
+  bool Uncovered = false;
+  // At the suction temperature: the highest condensing temperature up to
+  // which every condensing temperature of the tables is covered. None where
+  // the suction temperature lies off the tables.
+  std::optional<float> HighestCondensingTemp;
+  // At the condensing temperature: the lowest suction temperature from
+  // which every suction temperature of the tables is covered. None where the
+  // condensing temperature lies off the tables.
+  std::optional<float> LowestSuctionTemp;
 };
 
 class VYMENG_API CPipeSizing {
@@ -66,6 +85,13 @@ public:
   // Label of a size given in thousandths of an inch, or a single space.
   std::string GetPipeSizeString(std::int16_t nIndex);
   std::string GetPipeSizeStringMetric(std::int16_t nIndex);
+  // Where the fitted-curve load corrections of the refrigerant's line type
+  // cover the suction and condensing temperatures (F), by the rule of
+  // sizing and rating; nothing uncovered and no figures for a refrigerant
+  // or line type without fitted-curve data. A query of the data alone, as
+  // PipeSizesOffered.
+  static FittedCoverage FittedLoadCoverage(std::int16_t nRefrigType, std::int16_t nLineType,
+                                           float fSatSuctionTemp, float fSatCondensingTemp);
   // Whether the size (thousandths of an inch) can be used for the current line.
   bool ValidatePipeOD(std::int16_t nPipeOD, ePipeOrientation nPipeOrientation = HORIZONTAL_PIPE);
 
@@ -137,6 +163,15 @@ private:
   static Reading interpolateReading(float x1, float x2, float x, Reading r1, Reading r2);
   static bool lookUp(const FloatTable& axis, const FloatTable& table, float value, Reading& r);
   Reading correctionReading(std::int16_t kind) const;
+  // The fitted load corrections of a line type in t, or nullptr.
+  static const FloatTable* loadCorrections(const SizingTables& t, std::int16_t line);
+  // The fitted load correction at a suction and a condensing temperature;
+  // false where either lies off its axis.
+  static bool loadReading(const SizingTables& t, const FloatTable& corrections, float sst,
+                          float sct, Reading& r);
+  // Loads the fitted-curve tables of a refrigerant's line type into t; false
+  // when it has none.
+  static bool loadFittedLine(SizingTables& t, std::int16_t refrigerant, std::int16_t line);
   static float minimumCapacityAt(const FloatTable& axis, const FloatTable& table, int row,
                                  float temp, std::int16_t lo, std::int16_t hi);
   LineSetup setUp(bool rating);
@@ -159,7 +194,6 @@ private:
   void addLossesAndPressures(float& le, float lengthCorrection,
                              const std::function<float(float)>& dropOf, float t, float p);
   void loadSizeList(std::int16_t method, std::int16_t refrigerant);
-  void loadFittedAxes();
   void sizeLine();
   void rateLine();
   void resetOutputs(bool keepHorizontalSize);

@@ -30,9 +30,11 @@ QString QuenStandardErrorText(const lnw::Error& error, const QString& moduleName
                               const QString& methodName);
 
 // Shows the box for the error being handled: engine numbers an information
-// box with its message, the title and a Help button; other numbers the
-// standard-kind box titled "LNW50".
+// box with its message (followed by note, where the caller gives one), the
+// title and a Help button; other numbers the standard-kind box titled
+// "LNW50".
 void ShowQuenErrorMessage(const Session& s, const lnw::Error& error, const QString& moduleName,
-                          const QString& methodName, const QString& title);
+                          const QString& methodName, const QString& title,
+                          const QString& note = QString());
 
 } // namespace lnw::shell
