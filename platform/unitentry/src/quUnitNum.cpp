@@ -182,6 +182,18 @@ bool quUnitNum::Validate() {
     english = m_cnv ? m_cnv->ConvertFromDisplay(shown, m_units) : shown;
     m_value = english;
   }
+  // A value beyond a limit that the field shows as the limit itself is the
+  // limit: the limit's own text, typed back in the other unit system, comes
+  // back a rounding beyond it (65.6 C is 150.08 F), and a field that names
+  // its maximum as 65.6 C does not refuse 65.6 C.
+  if (std::isfinite(english)) {
+    const double limit = english > m_max ? m_max : english < m_min ? m_min : english;
+    if (limit != english && DisplayText(english) == DisplayText(limit)) {
+      english = limit;
+      m_value = limit;
+      if (text == m_shownText) m_shownValue = limit;
+    }
+  }
   if (!std::isfinite(english)) {
     m_warning = m_hints[HintInvalid];
   } else if (m_units == UNIT_COUNT && english != std::floor(english)) {

@@ -121,6 +121,63 @@ TEST_F(UnitField, ValueAtALimitShownRoundedStillValidates) {
   EXPECT_DOUBLE_EQ(f.Value(), 50.0);
 }
 
+// A limit typed back as the field shows it is the limit, in either unit
+// system, at either end; a shown step beyond it is refused and a step inside
+// it is taken as typed.
+TEST_F(UnitField, ALimitTypedAsShownIsTheLimit) {
+  struct Case {
+    std::int32_t system;
+    int units;
+    double min, max;
+    const char* typed;
+    bool valid;
+    std::optional<double> value; // the value kept, where exact
+  };
+  const Case cases[] = {
+      // 150 F shows as 65.6 C and 65.6 C is 150.08 F.
+      {UNIT_SYSTEM_SI, UNIT_TEMPERATURE, -40.0, 150.0, "65.6", true, 150.0},
+      {UNIT_SYSTEM_SI, UNIT_TEMPERATURE, -40.0, 150.0, "65.7", false, std::nullopt},
+      {UNIT_SYSTEM_SI, UNIT_TEMPERATURE, -40.0, 150.0, "65.5", true, std::nullopt},
+      // -30 F shows as -34.4 C and -34.4 C is -29.92 F: inside, as typed.
+      {UNIT_SYSTEM_SI, UNIT_TEMPERATURE, -30.0, 150.0, "-34.4", true, std::nullopt},
+      // 100 F shows as 37.8 C, which is 100.04 F.
+      {UNIT_SYSTEM_SI, UNIT_TEMPERATURE, -30.0, 100.0, "37.8", true, 100.0},
+      {UNIT_SYSTEM_SI, UNIT_TEMPERATURE, -30.0, 100.0, "37.9", false, std::nullopt},
+      // -25 F shows as -31.7 C, which is -25.06 F.
+      {UNIT_SYSTEM_SI, UNIT_TEMPERATURE, -25.0, 150.0, "-31.7", true, -25.0},
+      {UNIT_SYSTEM_SI, UNIT_TEMPERATURE, -25.0, 150.0, "-31.8", false, std::nullopt},
+      // 50 F difference shows as 27.8 K, which is 50.04 F.
+      {UNIT_SYSTEM_SI, UNIT_TEMPERATURE_DIFF, 10.0, 50.0, "27.8", true, 50.0},
+      {UNIT_SYSTEM_SI, UNIT_TEMPERATURE_DIFF, 10.0, 50.0, "27.9", false, std::nullopt},
+      // English: a hundredth below what the field shows is the limit too.
+      {UNIT_SYSTEM_ENGLISH, UNIT_TEMPERATURE, -40.0, 150.0, "150.04", true, 150.0},
+      {UNIT_SYSTEM_ENGLISH, UNIT_TEMPERATURE, -40.0, 150.0, "150.1", false, std::nullopt},
+      {UNIT_SYSTEM_ENGLISH, UNIT_TEMPERATURE, -40.0, 150.0, "-40.04", true, -40.0},
+      {UNIT_SYSTEM_ENGLISH, UNIT_TEMPERATURE, -40.0, 150.0, "-40.1", false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.typed << " system " << c.system);
+    cnv->setUnitSystem(c.system);
+    quUnitNum f;
+    f.setUnits(c.units);
+    f.setFormatstring("0.0");
+    f.setFormatstringmetric("0.0");
+    f.setUnitCnv(cnv);
+    f.setMin(c.min);
+    f.setMax(c.max);
+    f.setValue(c.min + 1.0);
+    f.TextBox()->setText(QString::fromLatin1(c.typed));
+    emit f.TextBox()->textEdited(QString::fromLatin1(c.typed));
+    // Checked before the entry is left, and again once it is.
+    EXPECT_EQ(f.Validate(), c.valid) << f.WarningText().toStdString();
+    emit f.TextBox()->editingFinished();
+    EXPECT_EQ(f.Validate(), c.valid) << f.WarningText().toStdString();
+    if (c.value) {
+      EXPECT_DOUBLE_EQ(f.Value(), *c.value);
+    }
+  }
+}
+
 TEST_F(UnitField, TypingInSIStoresEnglishAndSignals) {
   cnv->setUnitSystem(UNIT_SYSTEM_SI);
   quUnitNum f;
