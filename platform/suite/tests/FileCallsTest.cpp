@@ -5,6 +5,7 @@
 // something can happen just before a rename; and statx and
 // name_to_handle_at, so that a folder's identity can be told as file systems
 // that tell less, or as another boot that numbers the devices anew, tell it.
+#include "FileCalls.h"
 #include "StoreTestSupport.h"
 
 #include "../src/ProjectDescription.h"
@@ -22,25 +23,7 @@
 
 namespace {
 
-// > 0: the process ends after that many more calls.
-int g_callsLeft = 0;
-// Runs before every rename (from, to).
-std::function<void(const char*, const char*)> g_beforeRename;
-// A file system that cannot exchange two names (RENAME_EXCHANGE refused).
-bool g_noExchange = false;
-// A file that cannot be replaced, as on a failing disk: a rename to the name
-// g_refusedName in the folder whose inode is g_refusedFolder fails with EIO.
-ino_t g_refusedFolder = 0;
-std::string g_refusedName;
-// With g_record, the paths that were renamed or removed.
-bool g_record = false;
-std::vector<std::string> g_touched;
-
-// What the file system tells of a folder's identity: no birth time, no file
-// handle, or every device numbered one higher (another boot).
-bool g_noBirthTime = false;
-bool g_noHandle = false;
-unsigned g_deviceShift = 0;
+using namespace lnw::suite::test::calls;
 
 void touched(const char* path) {
   if (g_record) g_touched.emplace_back(path);
@@ -87,7 +70,7 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
   struct stat folder {};
   if (g_refusedFolder != 0 && g_refusedName == to && ::fstat(toDir, &folder) == 0 &&
       folder.st_ino == g_refusedFolder) {
-    errno = EIO;
+    errno = g_refusedWith;
     return -1;
   }
   return static_cast<int>(counted(::syscall(SYS_renameat2, fromDir, from, toDir, to, flags)));
@@ -99,6 +82,7 @@ extern "C" int statx(int dir, const char* path, int flags, unsigned int mask,
   if (r == 0) {
     if (g_noBirthTime) out->stx_mask &= ~static_cast<unsigned>(STATX_BTIME);
     out->stx_dev_minor += g_deviceShift;
+    out->stx_btime.tv_sec += g_identityShift;
   }
   return static_cast<int>(r);
 }
@@ -109,13 +93,16 @@ extern "C" int name_to_handle_at(int dir, const char* path, struct file_handle* 
     errno = EOPNOTSUPP;
     return -1;
   }
-  return static_cast<int>(::syscall(SYS_name_to_handle_at, dir, path, handle, mount, flags));
+  const long r = ::syscall(SYS_name_to_handle_at, dir, path, handle, mount, flags);
+  if (r == 0 && handle->handle_bytes > 0) handle->f_handle[0] += g_identityShift;
+  return static_cast<int>(r);
 }
 
 namespace lnw::suite {
 namespace {
 
 using namespace lnw::suite::test;
+using namespace lnw::suite::test::calls;
 
 // A program ended after any call of making or removing a working copy (a new
 // project, an opened one, a retrieved one): the next start leaves nothing of
@@ -198,10 +185,10 @@ TEST_F(Store, ALongNameIsSavedWhereNamesCannotBeExchanged) {
 // for them: a start neither follows nor touches them.
 TEST_F(Store, AStartTouchesNoLinkInTheWorkFolder) {
   const QString elsewhere = tmp.filePath("elsewhere");
-  SuiteOptions o{tmp.filePath("config/QVF11.ini"), projects(), elsewhere, binDir(), dialogs, {}};
+  SuiteOptions o{tmp.filePath("config/QVF11.ini"), projects(), elsewhere, program(), dialogs, {}};
   const QStringList theirs = leaveWorkCopiesOfEndedPrograms(1, [&] {
     auto p = std::make_unique<ProjectServices>(o);
-    EXPECT_EQ(p->InitEnvironment(binDir(), "LNW50", ""), kDone);
+    EXPECT_EQ(p->InitEnvironment(program(), "LNW50", ""), kDone);
     return p;
   });
   ASSERT_EQ(theirs.size(), 1);
@@ -304,18 +291,6 @@ TEST_F(Store, ANameFoundFreeIsNeverTakenFromWhatAppearsThere) {
     }
     EXPECT_EQ(storedCapacity("Alpha"), 1.0) << c.what;
   }
-}
-
-void writeText(const QString& path, const QByteArray& text) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(text);
-}
-
-// The inode of a project folder, whose files the tests make irreplaceable.
-ino_t inodeOf(const QString& folder) {
-  struct stat st {};
-  return stat(QFile::encodeName(folder).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 // A save whose switch fails once it is recorded (one of the project's files
@@ -429,38 +404,6 @@ TEST_F(Store, ASaveLeftUnfinishedNeverGoesIntoAnotherProjectOfItsName) {
   EXPECT_EQ(everything(projects()), QStringList{"Alpha"});
   EXPECT_EQ(openedCapacity(*next, "Alpha"), 2.0);
   EXPECT_EQ(scalar(QDir(away).filePath("LNW50.MDB"), "SELECT fSystemCapacity FROM Systems"), 1.0);
-}
-
-// A save of the project `name` (capacity 99) recorded and left unfinished by
-// a program of the running user: its staging folder, as the program wrote it.
-QString leaveRecordedSave(const QString& projects, const QString& name,
-                          const std::function<std::unique_ptr<ProjectServices>()>& start) {
-  auto p = start();
-  if (p->OpenProject(name, "", false) != kDone) return {};
-  g_refusedFolder = inodeOf(QDir(projects).filePath(name));
-  g_refusedName = "LNW50.MDB";
-  scalar(QDir(p->CurrentProject()->ProjectFolder()).filePath("LNW50.MDB"),
-         "UPDATE Systems SET fSystemCapacity = 99");
-  QString t1, t2;
-  const bool failed = p->SaveProject(t1, t2) == kFailed;
-  g_refusedFolder = 0;
-  const QStringList left = everything(projects).filter(".save-");
-  return failed && left.size() == 1 ? QDir(projects).filePath(left[0]) : QString();
-}
-
-// Changes a line of a save's record: the first that begins with `key`.
-void changeRecord(const QString& staged, const QByteArray& key, const QByteArray& line) {
-  QFile f(QDir(staged).filePath(".lnw50-save"));
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  QList<QByteArray> lines = f.readAll().split('\n');
-  f.close();
-  for (QByteArray& l : lines)
-    if (l.startsWith(key + ' ')) {
-      l = line;
-      break;
-    }
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(lines.join('\n'));
 }
 
 // What the completion of a save acts on is what a save of the running user's
@@ -626,10 +569,14 @@ TEST_F(Store, AFolderIsKnownByWhateverLastingPartsItsIdentityHas) {
   // The working copy is left by a program on projects of its own, whose
   // start leaves the recorded save alone.
   auto startElsewhere = [&] {
-    SuiteOptions o{
-        tmp.filePath("config/QVF11.ini"), tmp.filePath("elsewhere"), work(), binDir(), dialogs, {}};
+    SuiteOptions o{tmp.filePath("config/QVF11.ini"),
+                   tmp.filePath("elsewhere"),
+                   work(),
+                   program(),
+                   dialogs,
+                   {}};
     auto p = std::make_unique<ProjectServices>(o);
-    p->InitEnvironment(binDir(), "LNW50", "");
+    p->InitEnvironment(program(), "LNW50", "");
     return p;
   };
   saveProject("Alpha", 1);
