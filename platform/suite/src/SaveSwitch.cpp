@@ -397,24 +397,43 @@ QString whenText(const QDateTime& made) {
                         : QString();
 }
 
-// What of a save the project holds already and what lies in its staging
-// folder open as `staged` (at `where`): the files the save brings that have
-// left that folder were put in the project.
-QString filesText(int staged, const ProjectFiles& files, const QString& where) {
-  QStringList moved;
+// What of a save the project holds and what lies in its staging folder open
+// as `staged` (at `where`): the files it brings that have left that folder
+// were put in the project; with the record and the project folder open as
+// target, one put there and changed since is told as such.
+QString filesText(int staged, const ProjectFiles& files, const QString& where,
+                  const SaveRecord* r = nullptr, int target = -1) {
+  QStringList put;
   QStringList waiting;
+  QStringList changed;
   for (const QString& name : {files.database, files.description}) {
     struct stat st {};
-    (::fstatat(staged, path8(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? waiting : moved)
-        << name;
+    int e = 0;
+    if (::fstatat(staged, path8(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      waiting << name;
+      continue;
+    }
+    bool replaced = false;
+    if (r && target >= 0)
+      for (const FileState& f : r->fileStates)
+        if (f.name == path8(name)) replaced = fingerprintAt(target, f.name, &e) != f.staged;
+    (replaced ? changed : put) << name;
   }
-  if (moved.isEmpty())
+  QString text;
+  if (put.isEmpty() && changed.isEmpty())
     return "Nothing of it was put in the project: its files lie in " + where + ".";
-  if (waiting.isEmpty())
-    return "Its files were put in the project already (" + moved.join(", ") + ").";
-  return "The project is half replaced: its " + moved.join(", ") +
-         " is the new one, from that save, " + "and its " + waiting.join(", ") +
-         " is the earlier one; the new " + waiting.join(", ") + " lies in " + where + ".";
+  if (!put.isEmpty() && !waiting.isEmpty())
+    text = "The project is half replaced: its " + put.join(", ") +
+           " is the new one, from that save, and its " + waiting.join(", ") +
+           " is the earlier one; the new " + waiting.join(", ") + " lies in " + where + ".";
+  else if (!put.isEmpty())
+    text = "Its " + put.join(", ") + " was put in the project.";
+  else if (!waiting.isEmpty())
+    text = "Its " + waiting.join(", ") + " lies in " + where + ".";
+  if (!changed.isEmpty())
+    text += (text.isEmpty() ? "" : " ") + QString("Its ") + changed.join(", ") +
+            ", put in the project, has been replaced since.";
+  return text;
 }
 
 // The user's message on a staging folder left alone.
@@ -514,7 +533,7 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
                         "(saved again, or changed by another program), and finishing it would "
                         "have replaced them. The project is opened as stored; what that save "
                         "brought is kept, as it was, in the folder " +
-                        where + ". " + filesText(staged, files, where) + ' ' +
+                        where + ". " + filesText(staged, files, where, &r, target) + ' ' +
                         removalText(root, path8(QFileInfo(where).fileName()));
       continue;
     }

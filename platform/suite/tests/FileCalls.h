@@ -57,13 +57,16 @@ inline ino_t inodeOf(const QString& folder) {
 }
 
 // A save of the project `name` (capacity 99) recorded and left unfinished by
-// a program of the running user: its staging folder, as the program wrote it.
+// a program of the running user, the file `refused` refused: its staging
+// folder, as the program wrote it (with the database refused, nothing of it
+// is in the project; with the description, the database is).
 inline QString leaveRecordedSave(const QString& projects, const QString& name,
-                                 const std::function<std::unique_ptr<ProjectServices>()>& start) {
+                                 const std::function<std::unique_ptr<ProjectServices>()>& start,
+                                 const char* refused = "LNW50.MDB") {
   auto p = start();
   if (p->OpenProject(name, "", false) != kDone) return {};
   calls::g_refusedFolder = inodeOf(QDir(projects).filePath(name));
-  calls::g_refusedName = "LNW50.MDB";
+  calls::g_refusedName = refused;
   scalar(QDir(p->CurrentProject()->ProjectFolder()).filePath("LNW50.MDB"),
          "UPDATE Systems SET fSystemCapacity = 99");
   QString t1, t2;

@@ -433,15 +433,15 @@ inline bool giveToProgram(const QString& folder) {
   return !testsRunAsRoot() ||
          QProcess::execute("chown", {"-R", QString("%1:%1").arg(kNobody), "--", folder}) == 0;
 }
+// In a child process: becomes that user where the tests run as root.
+inline bool becomeProgramUser() {
+  return !testsRunAsRoot() ||
+         (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+}
 // Runs child in a child process as that user; its exit code (99: the user
 // could not be taken on).
 inline int runUnprivileged(const std::function<int()>& child) {
-  return runEnding([&] {
-    if (testsRunAsRoot() &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-      return 99;
-    return child();
-  });
+  return runEnding([&] { return becomeProgramUser() ? child() : 99; });
 }
 
 // In a child process: a mount namespace of the process's own (a user
