@@ -376,10 +376,11 @@ TEST_F(Store, ASaveLeftUnfinishedGivesAReadOnlyFolderItsModeBack) {
   chmod(QFile::encodeName(alpha).constData(), 0755); // removable again
 }
 
-// A save left unfinished goes into the very folder it was made for, never
+// A save left unfinished goes into the very project it was made for, never
 // into another that has taken its name: a project renamed over it is refused
 // meanwhile, and when the user moves the folders by hand (the project away,
-// another under its name), the save goes with the project it was for.
+// another under its name), the save is kept aside, whole, and the user who
+// opens the project of that name is told of it once.
 TEST_F(Store, ASaveLeftUnfinishedNeverGoesIntoAnotherProjectOfItsName) {
   saveProject("Alpha", 1);
   saveProject("Beta", 2);
@@ -400,10 +401,20 @@ TEST_F(Store, ASaveLeftUnfinishedNeverGoesIntoAnotherProjectOfItsName) {
   ASSERT_TRUE(QDir().rename(alpha, away));
   ASSERT_TRUE(QDir().rename(QDir(projects()).filePath("Beta"), alpha));
   g_refusedFolder = 0;
+  const QStringList left = everything(projects()).filter(".save-");
+  ASSERT_EQ(left.size(), 1);
+  const QString kept = ".kept-" + left[0].section('-', 1);
+  dialogs->errors.clear();
   auto next = make();
-  EXPECT_EQ(everything(projects()), QStringList{"Alpha"});
   EXPECT_EQ(openedCapacity(*next, "Alpha"), 2.0);
+  EXPECT_EQ(openedCapacity(*next, "Alpha"), 2.0);
+  EXPECT_EQ(everything(projects()), (QStringList{kept, "Alpha"}));
+  ASSERT_EQ(dialogs->errors.size(), 1);
+  EXPECT_TRUE(dialogs->errors[0].contains(QDir(projects()).filePath(kept)));
   EXPECT_EQ(scalar(QDir(away).filePath("LNW50.MDB"), "SELECT fSystemCapacity FROM Systems"), 1.0);
+  EXPECT_EQ(
+      scalar(QDir(projects()).filePath(kept + "/LNW50.MDB"), "SELECT fSystemCapacity FROM Systems"),
+      10.0);
 }
 
 // What the completion of a save acts on is what a save of the running user's
@@ -411,8 +422,10 @@ TEST_F(Store, ASaveLeftUnfinishedNeverGoesIntoAnotherProjectOfItsName) {
 // user's that no one else may write into, a whole record naming the
 // program's own files and at most the mode the project folder has, and the
 // files it names, regular files of the user's. A staging folder planted by
-// another user or changed since is left as it is (a record cut short, which
-// no switch followed, goes with a start as ever): the project it names
+// another user or changed since is left as it is (a record cut short while
+// it was written, which no switch followed, goes with a start as ever; the
+// record itself is only ever found whole, and one cut short was damaged
+// since): the project it names
 // opens as stored, with a message naming the folder, and it and every other
 // project save as before. Files beside the project stay as they are.
 TEST_F(Store, ACompletionActsOnlyOnWhatTheProgramCouldHaveWritten) {
@@ -473,9 +486,21 @@ TEST_F(Store, ACompletionActsOnlyOnWhatTheProgramCouldHaveWritten) {
          ASSERT_TRUE(QFile::remove(in(staged, "Project.ini")));
          ASSERT_TRUE(QDir(staged).mkdir("Project.ini"));
        }},
-      {"a record cut short", false, false, false,
+      {"a record cut short", false, false, true,
        [&](const QString& staged) {
          QFile f(in(staged, ".lnw50-save"));
+         ASSERT_TRUE(f.resize(f.size() / 2));
+       }},
+      {"a record of an earlier version, without fingerprints", false, false, true,
+       [&](const QString& staged) {
+         writeText(in(staged, ".lnw50-save"), "LNW50 save\ntarget Beta\nfolder 1 2 b3.4\n"
+                                              "database LNW50.MDB\nmode -\nstaged LNW50.MDB\n"
+                                              "staged Project.ini\nend\n");
+       }},
+      {"a record cut short while it was written", false, false, false,
+       [&](const QString& staged) {
+         ASSERT_TRUE(QFile::rename(in(staged, ".lnw50-save"), in(staged, ".lnw50-save.new")));
+         QFile f(in(staged, ".lnw50-save.new"));
          ASSERT_TRUE(f.resize(f.size() / 2));
        }},
   };
@@ -531,19 +556,23 @@ TEST_F(Store, ACompletionActsOnlyOnWhatTheProgramCouldHaveWritten) {
 }
 
 // A save left unfinished that cannot be finished while the project folder
-// stays as it is (a folder has taken the name of a file it brings) says so,
-// and where its files wait, not that it is finished as soon as it can be.
+// stays as it is (a file of the project that refuses to be replaced, as one
+// made immutable does) says so, and where its files wait, not that it is
+// finished as soon as it can be.
 TEST_F(Store, ASaveThatCannotBeFinishedSaysSo) {
   saveProject("Alpha", 1);
   const QString alpha = QDir(projects()).filePath("Alpha");
   const QString staged = leaveRecordedSave(projects(), "Alpha", start());
   ASSERT_FALSE(staged.isEmpty());
-  ASSERT_TRUE(QFile::remove(QDir(alpha).filePath("Project.ini")));
-  ASSERT_TRUE(QDir(alpha).mkdir("Project.ini"));
+  g_refusedFolder = inodeOf(alpha);
+  g_refusedName = "LNW50.MDB";
+  g_refusedWith = EPERM;
   dialogs->errors.clear();
   auto p = make();
   EXPECT_EQ(p->OpenProject("Alpha", "", false), kFailed);
-  ASSERT_EQ(dialogs->errors.size(), 1);
+  g_refusedFolder = 0;
+  g_refusedWith = EIO;
+  ASSERT_EQ(dialogs->errors.size(), 1) << dialogs->errors.join("\n").toStdString();
   EXPECT_TRUE(dialogs->errors[0].contains(staged)) << dialogs->errors[0].toStdString();
   EXPECT_FALSE(dialogs->errors[0].contains("as soon as")) << dialogs->errors[0].toStdString();
 }

@@ -115,10 +115,15 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
         << what << ": " << dialogs->errors.join('\n').toStdString();
   };
   // The save is finished by the next start, without a word.
-  auto finished = [&](const std::string& what, const QString&) {
+  auto finished = [&](const std::string& what, const QString& staged) {
+    auto brought = contentsOf(staged);
+    brought.erase(".lnw50-save");
+    ASSERT_FALSE(brought.empty()) << what;
     dialogs->errors.clear();
     auto p = make();
     EXPECT_TRUE(savesIn(projects()).isEmpty()) << what;
+    for (const auto& [name, content] : brought)
+      EXPECT_TRUE(projectFilesOf(alpha)[name] == content) << what << ": " << name.toStdString();
     EXPECT_EQ(openedCapacity(*p, "Alpha"), 99.0) << what;
     EXPECT_TRUE(dialogs->errors.isEmpty())
         << what << ": " << dialogs->errors.join('\n').toStdString();
