@@ -118,8 +118,10 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
 // other files or a wider mode, files that are links, pipes or folders, or
 // not the files recorded): it is never acted on, nor removed. With notes,
 // the user is told of each of them that names the project (or does not say
-// which it names): a message on each goes to notes, and a save set aside
-// because its project changed is told of once, then kept under the name
+// which it names): a message on each goes to notes. A save found with its
+// project changed is set aside for good, by whoever finds it, under the name
+// ".set-aside-<32 hex digits>", which no completion takes up again, even
+// should the files come back; told of once, it is kept as
 // ".kept-<32 hex digits>". Called under the projects lock.
 QString unfinishedSave(const QString& projectsRoot, const QString& name, const ProjectFiles& files,
                        const FileSteps& steps, QStringList* notes = nullptr);

@@ -464,6 +464,36 @@ QString unreadableNote(int root, const QByteArray& name, const QString& path) {
          removalText(root, name);
 }
 
+// The staging folders of saves, and those of saves set aside because their
+// project changed, which no completion takes up again: ".set-aside-" and
+// the 32 hex digits of the staging folder's name.
+const QByteArray kSetAside = ".set-aside-";
+const QRegularExpression& pendingPattern() {
+  static const QRegularExpression re(
+      QStringLiteral("^\\.(?:save|retrieve|set-aside)-[0-9a-f]{32}$"));
+  return re;
+}
+
+// Tells of the save of the folder open as `staged` (`name` in the projects
+// folder projectsRoot, open as root), whose project (open as target) has changed since:
+// it is put under the name of a save kept, ".kept-" and its 32 hex digits,
+// whose user was told of it. The message.
+QString tellSetAside(const QString& projectsRoot, int root, int staged, const QByteArray& name,
+                     const Staging& found, const ProjectFiles& files, int target) {
+  const QByteArray keptName = ".kept-" + name.mid(name.lastIndexOf('-') + 1);
+  const bool moved = ::renameat(root, name.constData(), root, keptName.constData()) == 0;
+  if (moved) ::fsync(root);
+  const QByteArray placed = moved ? keptName : name;
+  const SaveRecord& r = *found.record;
+  const QString where = QDir(projectsRoot).filePath(QFile::decodeName(placed));
+  return "A save of the project \"" + QFile::decodeName(r.target) + "\"" + whenText(found.made) +
+         " was not finished: the project's files have changed since it was made (saved again, "
+         "or changed by another program), and finishing it would have replaced them. The "
+         "project is opened as stored; what that save brought is kept, as it was, in the folder " +
+         where + ". " + filesText(staged, files, where, &r, target) + ' ' +
+         removalText(root, placed);
+}
+
 } // namespace
 
 namespace detail {
@@ -475,7 +505,8 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
   CloseFd closeRoot{root};
   if (root < 0) return done;
   const bool telling = tell && !only.isEmpty();
-  for (const QByteArray& name : namesIn(root, stagingPattern())) {
+  for (const QByteArray& name : namesIn(root, pendingPattern())) {
+    const bool setAside = name.startsWith(kSetAside);
     const QString stagedPath = QDir(projectsRoot).filePath(QFile::decodeName(name));
     int staged = openFolder(root, name);
     CloseFd closeStaged{staged};
@@ -509,6 +540,13 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
       continue;
     }
     const SaveRecord& r = *found.record;
+    // The save is never completed once its project was found changed; the
+    // user who opens the project is told of it, once.
+    if (setAside) {
+      if (telling && target >= 0)
+        done.notes << tellSetAside(projectsRoot, root, staged, name, found, files, target);
+      continue;
+    }
     if (::flock(staged, LOCK_EX | LOCK_NB) != 0) {
       if (done.error == 0) {
         done.error = EBUSY;
@@ -519,22 +557,15 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
     int e = target < 0 ? errno : stillAsRecorded(target, r);
     // The project has gone meanwhile, or its files have changed since the
     // save was recorded (another save, another program): the save is never
-    // completed; its files are kept, and told of to the user who opens the
-    // project, once.
+    // completed, from now on; its files are kept.
     if (e == ESTALE || (target < 0 && (e == ENOENT || e == ENOTDIR || e == ELOOP))) {
-      if (!telling || target < 0) continue;
-      const QString kept =
-          QDir(projectsRoot).filePath(".kept-" + QFile::decodeName(name).section('-', 1));
-      const QString where = renameToFree(stagedPath, kept) == 0 ? kept : stagedPath;
-      if (where == kept) ::fsync(root);
-      done.notes << "A save of the project \"" + QFile::decodeName(r.target) + "\"" +
-                        whenText(found.made) +
-                        " was not finished: the project's files have changed since it was made "
-                        "(saved again, or changed by another program), and finishing it would "
-                        "have replaced them. The project is opened as stored; what that save "
-                        "brought is kept, as it was, in the folder " +
-                        where + ". " + filesText(staged, files, where, &r, target) + ' ' +
-                        removalText(root, path8(QFileInfo(where).fileName()));
+      if (telling && target >= 0) {
+        done.notes << tellSetAside(projectsRoot, root, staged, name, found, files, target);
+      } else if (renameat(root, name.constData(), root,
+                          (kSetAside + name.mid(name.lastIndexOf('-') + 1)).constData()) == 0) {
+        ::fsync(root);
+        step(steps);
+      }
       continue;
     }
     const int failed = e != 0 ? e : carryOutSave(staged, target, r, steps);

@@ -37,11 +37,11 @@ std::map<QString, QByteArray> projectFilesOf(const QString& folder) {
 }
 
 // The folders in the projects folder that hold what a save brought: staging
-// folders, and those set aside.
+// folders, and those set aside (the user told, or not yet).
 QStringList savesIn(const QString& projects) {
   QStringList found;
   for (const QString& name : everything(projects))
-    if (name.startsWith(".save-") || name.startsWith(".kept-"))
+    if (name.startsWith(".save-") || name.startsWith(".set-aside-") || name.startsWith(".kept-"))
       found << QDir(projects).filePath(name);
   return found;
 }
@@ -297,7 +297,8 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
 // has changed since it was recorded, and its files are kept, as they are; a
 // project it left half replaced, or whose save cannot be finished, is never
 // left so without a word: the user who opens it is told (once, of a save
-// set aside), with where the save's files lie.
+// set aside), with where the save's files lie. Once found changed, it is
+// never finished, whatever becomes of the project's files.
 TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplacedUntold) {
   const QString alpha = QDir(projects()).filePath("Alpha");
   const QString beta = QDir(projects()).filePath("Beta");
@@ -320,7 +321,7 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
          ASSERT_TRUE(f.open(QIODevice::Append));
          f.write("; a note of the user's\n");
        }},
-      {"half replaced, then its database replaced", "Project.ini", false, "replaced since",
+      {"half replaced, then its database replaced", "Project.ini", false, "changed since",
        replaceDatabase},
       {"half replaced, its record damaged", "Project.ini", true, "half replaced",
        [&](const QString& staged) { cutInHalf(QDir(staged).filePath(".lnw50-save")); }},
@@ -376,6 +377,7 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
       saveProject("Beta", 2);
       const QString staged = leaveRecordedSave(projects(), "Alpha", start(), c.refused);
       ASSERT_FALSE(staged.isEmpty()) << what;
+      const auto asRecorded = projectFilesOf(alpha);
       c.change(staged);
       const auto project = projectFilesOf(alpha);
       const auto save = contentsOf(staged);
@@ -389,8 +391,17 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
       const QStringList saves = savesIn(projects());
       ASSERT_EQ(saves.size(), 1) << what;
       EXPECT_EQ(contentsOf(saves[0]), save) << what;
-      // The next open of the project, if the reader did not tell already.
+      // Once found changed, never finished, even when the project's files
+      // are put back as they were when it was recorded; the next open of the
+      // project tells of it, if the reader did not already.
+      if (!r.replaces)
+        for (const auto& [name, content] : asRecorded)
+          writeText(QDir(alpha).filePath(name), content);
       make()->OpenProject("Alpha", "", false);
+      if (!r.replaces) {
+        EXPECT_EQ(projectFilesOf(alpha), asRecorded) << what;
+      }
+      EXPECT_EQ(savesIn(projects()).size(), 1) << what;
       const qsizetype told = toldOf(dialogs->errors, staged);
       EXPECT_TRUE(c.damaged ? told >= 1 : told == 1)
           << what << ": " << dialogs->errors.join('\n').toStdString();
