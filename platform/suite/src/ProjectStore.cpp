@@ -57,19 +57,8 @@ bool copyFile(int in, int dir, const QByteArray& name, const QString& to, bool s
       ::openat(dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   step(steps);
   if (out < 0) return fail(error, "Cannot create " + to + ": " + systemText(errno));
-  int e = 0;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      e = errno;
-      break;
-    }
-    e = writeAll(out, buffer, static_cast<std::size_t>(n));
-    if (e != 0) break;
-  }
+  int e = readPieces(
+      in, [out](const char* data, std::size_t size) { return writeAll(out, data, size); });
   step(steps);
   if (e == 0 && sync && ::fsync(out) != 0) e = errno;
   step(steps);
@@ -124,6 +113,19 @@ bool sameIdentity(const QByteArray& recorded, const QByteArray& now) {
 namespace detail {
 
 QString systemText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+
+int readPieces(int fd, const std::function<int(const char* data, std::size_t size)>& take) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) return 0;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (const int e = take(buffer, static_cast<std::size_t>(n)); e != 0) return e;
+  }
+}
 
 // Renames to a name that must be free: 0, or the errno of the failure (that
 // of the rename with flags where the file system cannot refuse a taken name

@@ -77,18 +77,12 @@ QByteArray fingerprintAt(int dir, const QByteArray& name, int* error) {
   CloseFd closeIn{in};
   QCryptographicHash hash(QCryptographicHash::Sha256);
   qint64 size = 0;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      *error = errno;
-      return {};
-    }
-    hash.addData(QByteArrayView(buffer, static_cast<qsizetype>(n)));
-    size += n;
-  }
+  *error = readPieces(fd, [&](const char* data, std::size_t n) {
+    hash.addData(QByteArrayView(data, static_cast<qsizetype>(n)));
+    size += static_cast<qint64>(n);
+    return 0;
+  });
+  if (*error != 0) return {};
   return QByteArray::number(size) + ':' + hash.result().toHex();
 }
 
@@ -103,7 +97,7 @@ bool isFingerprint(const QByteArray& f) {
 // A name that a record may hold: one entry of a folder, not hidden.
 bool plainName(const QByteArray& name) {
   return !name.isEmpty() && !name.startsWith('.') && !name.contains('/') && !name.contains('\0') &&
-         !name.contains('\n') && !name.contains(' ');
+         !name.contains('\n');
 }
 
 QByteArray sha256Hex(const QByteArray& text) {
@@ -161,11 +155,17 @@ struct SaveRecord {
     SaveRecord r;
     static const QByteArray kSingle[] = {"target", "folder", "made", "database", "mode"};
     for (qsizetype i = 1; i < lines.size(); ++i) {
-      const QList<QByteArray> words = lines[i].split(' ');
-      const QByteArray& key = words[0];
+      const qsizetype space = lines[i].indexOf(' ');
+      const QByteArray key = lines[i].left(space);
+      const QByteArray value = space < 0 ? QByteArray() : lines[i].mid(space + 1);
+      // A file's line: its name (which may hold blanks), then the two
+      // fingerprints.
+      const qsizetype last = value.lastIndexOf(' ');
+      const qsizetype first = last > 0 ? value.lastIndexOf(' ', last - 1) : -1;
+      const QByteArray found = value.mid(first + 1, last - first - 1);
+      const QByteArray brought = value.mid(last + 1);
       if (i <= 5) {
-        if (key != kSingle[i - 1] || words.size() < 2) return std::nullopt;
-        const QByteArray value = lines[i].mid(key.size() + 1);
+        if (key != kSingle[i - 1] || value.isEmpty()) return std::nullopt;
         bool ok = true;
         if (i == 1) r.target = value;
         if (i == 2) r.targetIdentity = value;
@@ -173,10 +173,11 @@ struct SaveRecord {
         if (i == 4) r.database = value;
         if (i == 5 && value != "-") r.mode = value.toInt(&ok, 8);
         if (!ok || r.mode > 07777 || r.mode < -1) return std::nullopt;
-      } else if (key == "file" && words.size() == 4 && isFingerprint(words[2]) &&
-                 (words[3] == "-" ||
-                  (isFingerprint(words[3]) && words[3] != kAbsent && words[3] != kOther))) {
-        r.fileStates << FileState{words[1], words[2], words[3] == "-" ? QByteArray() : words[3]};
+      } else if (key == "file" && first > 0 && isFingerprint(found) &&
+                 (brought == "-" ||
+                  (isFingerprint(brought) && brought != kAbsent && brought != kOther))) {
+        r.fileStates << FileState{value.left(first), found,
+                                  brought == "-" ? QByteArray() : brought};
       } else {
         return std::nullopt;
       }

@@ -13,6 +13,9 @@
 
 #include <unistd.h>
 
+#include <cstddef>
+#include <functional>
+
 #include <vector>
 
 namespace lnw::suite::store::detail {
@@ -34,6 +37,10 @@ struct CloseFd {
     if (fd >= 0) ::close(fd);
   }
 };
+
+// Reads the open file fd to its end, handing each piece read to take: 0, the
+// errno of a failed read, or what take returned other than 0 (it stops there).
+int readPieces(int fd, const std::function<int(const char* data, std::size_t size)>& take);
 
 // A folder opened for reading and locking; never through a link.
 int openFolder(int dir, const QByteArray& name);

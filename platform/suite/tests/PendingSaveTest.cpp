@@ -300,7 +300,9 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
 // set aside), with where the save's files lie. Once found changed, it is
 // never finished, whatever becomes of the project's files.
 TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplacedUntold) {
-  const QString alpha = QDir(projects()).filePath("Alpha");
+  // A name with blanks and letters of several bytes, as records hold it.
+  const QString alphaName = QString::fromUtf8("Alpha, Bühl & Söhne 2");
+  const QString alpha = QDir(projects()).filePath(alphaName);
   const QString beta = QDir(projects()).filePath("Beta");
   struct Change {
     const char* what;
@@ -334,7 +336,7 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
   QString t1, t2;
   const std::vector<Reader> readers = {
       {"a start", [](ProjectServices&) {}, false},
-      {"an open of the project", [](ProjectServices& p) { p.OpenProject("Alpha", "", false); },
+      {"an open of the project", [&](ProjectServices& p) { p.OpenProject(alphaName, "", false); },
        false},
       {"an open of another project", [](ProjectServices& p) { p.OpenProject("Beta", "", false); },
        false},
@@ -362,7 +364,7 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
       {"a save over the project",
        [&](ProjectServices& p) {
          p.OpenProject("Beta", "", false);
-         dialogs->names.push_back(QString("Alpha"));
+         dialogs->names.push_back(alphaName);
          dialogs->answers.push_back(SuiteDialogs::Yes);
          p.SaveProjectAs(t1, t2);
        },
@@ -373,9 +375,9 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
       const std::string what = std::string(c.what) + ", " + r.what;
       QDir(projects()).removeRecursively();
       QDir(work()).removeRecursively();
-      saveProject("Alpha", 1);
+      saveProject(alphaName, 1);
       saveProject("Beta", 2);
-      const QString staged = leaveRecordedSave(projects(), "Alpha", start(), c.refused);
+      const QString staged = leaveRecordedSave(projects(), alphaName, start(), c.refused);
       ASSERT_FALSE(staged.isEmpty()) << what;
       const auto asRecorded = projectFilesOf(alpha);
       c.change(staged);
@@ -384,7 +386,7 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
       dialogs->errors.clear();
       r.read(*make());
       if (r.replaces) {
-        EXPECT_EQ(storedCapacity("Alpha"), 2.0) << what;
+        EXPECT_EQ(storedCapacity(alphaName), 2.0) << what;
       } else {
         EXPECT_EQ(projectFilesOf(alpha), project) << what;
       }
@@ -397,7 +399,7 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
       if (!r.replaces)
         for (const auto& [name, content] : asRecorded)
           writeText(QDir(alpha).filePath(name), content);
-      make()->OpenProject("Alpha", "", false);
+      make()->OpenProject(alphaName, "", false);
       if (!r.replaces) {
         EXPECT_EQ(projectFilesOf(alpha), asRecorded) << what;
       }
