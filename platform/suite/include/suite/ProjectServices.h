@@ -16,8 +16,10 @@
 // settings library may leave beside the description, which a save removes,
 // and the mode of a folder made read-only, which a save changes for its
 // moment and gives back). A save left unfinished is completed only when all
-// that it left is what this user's program writes; anything else is left as
-// it is and blocks no project. A working copy carries
+// that it left is what this user's program writes and the project's files are
+// still those it was made against (or already those it brings); anything else
+// is left as it is, blocks no project, and is told of, in one message per
+// command, to the user who opens or saves the project. A working copy carries
 // the suite's marker, is locked by its process, removed when its project
 // closes, and removed at start when no running process holds it; a start
 // removes nothing else.
