@@ -57,7 +57,7 @@ bool copyFile(int in, int dir, const QByteArray& name, const QString& to, bool s
       ::openat(dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   step(steps);
   if (out < 0) return fail(error, "Cannot create " + to + ": " + systemText(errno));
-  int e = readPieces(
+  int e = readChunks(
       in, [out](const char* data, std::size_t size) { return writeAll(out, data, size); });
   step(steps);
   if (e == 0 && sync && ::fsync(out) != 0) e = errno;
@@ -114,7 +114,7 @@ namespace detail {
 
 QString systemText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
-int readPieces(int fd, const std::function<int(const char* data, std::size_t size)>& take) {
+int readChunks(int fd, const std::function<int(const char* data, std::size_t size)>& take) {
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);

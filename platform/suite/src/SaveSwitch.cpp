@@ -77,7 +77,7 @@ QByteArray fingerprintAt(int dir, const QByteArray& name, int* error) {
   CloseFd closeIn{in};
   QCryptographicHash hash(QCryptographicHash::Sha256);
   qint64 size = 0;
-  *error = readPieces(fd, [&](const char* data, std::size_t n) {
+  *error = readChunks(fd, [&](const char* data, std::size_t n) {
     hash.addData(QByteArrayView(data, static_cast<qsizetype>(n)));
     size += static_cast<qint64>(n);
     return 0;

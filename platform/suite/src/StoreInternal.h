@@ -38,9 +38,9 @@ struct CloseFd {
   }
 };
 
-// Reads the open file fd to its end, handing each piece read to take: 0, the
+// Reads the open file fd to its end, handing each chunk read to take: 0, the
 // errno of a failed read, or what take returned other than 0 (it stops there).
-int readPieces(int fd, const std::function<int(const char* data, std::size_t size)>& take);
+int readChunks(int fd, const std::function<int(const char* data, std::size_t size)>& take);
 
 // A folder opened for reading and locking; never through a link.
 int openFolder(int dir, const QByteArray& name);
