@@ -119,6 +119,7 @@ void ProjectServices::noteArchived(const QString& info) {
 }
 
 std::int32_t ProjectServices::RetrieveProject(QString&, bool) {
+  TellNotesAtEnd tell{*this};
   const QString docs = documentsFolder();
   const auto file = m_dialogs->chooseOpenFile("Retrieve Project", docs);
   if (!file) return kCancelled;

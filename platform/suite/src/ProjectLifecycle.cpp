@@ -32,6 +32,7 @@ std::int32_t ProjectServices::StartupProjectQuery(std::int32_t& count, const QSt
 
 std::int32_t ProjectServices::OpenProject(const QString& projectName, const QString&,
                                           bool startup) {
+  TellNotesAtEnd tell{*this};
   QString name = projectName;
   if (name.isEmpty() && startup && !m_commandLineProject.isEmpty()) {
     name = m_commandLineProject;
@@ -59,16 +60,12 @@ std::int32_t ProjectServices::OpenProject(const QString& projectName, const QStr
     return kFailed;
   }
   QString error;
-  QStringList leftAlone;
-  if (!openStored(name, &error, &leftAlone)) {
+  if (!openStored(name, &error)) {
     m_lastError = "The project \"" + name + "\" could not be opened." +
                   (error.isEmpty() ? QString() : "\n" + error);
     m_dialogs->showError(m_shortName, m_lastError);
     return kFailed;
   }
-  // Told once the projects lock is let go.
-  for (const QString& note : leftAlone)
-    m_dialogs->showError(m_shortName, note);
   m_lastError.clear();
   return kDone;
 }
@@ -146,6 +143,7 @@ ProjectServices::askNewName(const QString& title, const QString& initial, bool o
 }
 
 std::int32_t ProjectServices::SaveProject(QString& text1, QString& text2) {
+  TellNotesAtEnd tell{*this};
   if (!m_current) return kFailed;
   if (m_current->m_storedFolder.isEmpty()) return SaveProjectAs(text1, text2);
   const QString generation = ProjectDescription::newGeneration();
@@ -173,6 +171,7 @@ std::int32_t ProjectServices::SaveProject(QString& text1, QString& text2) {
 }
 
 std::int32_t ProjectServices::SaveProjectAs(QString&, QString&) {
+  TellNotesAtEnd tell{*this};
   if (!m_current) return kFailed;
   return saveUnderNewName();
 }
@@ -207,6 +206,7 @@ std::int32_t ProjectServices::saveUnderNewName() {
 }
 
 std::int32_t ProjectServices::DeleteProject(QString&, bool ask) {
+  TellNotesAtEnd tell{*this};
   const QStringList names = ProjectNames();
   if (names.isEmpty()) {
     m_dialogs->showError(m_shortName, "There are no saved projects to delete.");
@@ -260,6 +260,7 @@ std::int32_t ProjectServices::DeleteProject(QString&, bool ask) {
 }
 
 std::int32_t ProjectServices::ProjectProperties() {
+  TellNotesAtEnd tell{*this};
   if (!m_current) return kFailed;
   QString error;
   store::ProjectsLock lock(detail::projectFiles(m_shortName), m_opts.fileStepHook);

@@ -219,12 +219,31 @@ bool ProjectServices::checkProject(const QString& databasePath, QString* why) co
 
 void ProjectServices::fileStep() const { store::step(m_opts.fileStepHook); }
 
-bool ProjectServices::leftUnfinished(const QString& name, QString* error,
-                                     QStringList* leftAlone) const {
+bool ProjectServices::leftUnfinished(const QString& name, QString* error) const {
+  QStringList notes;
   const QString why = store::unfinishedSave(m_projectsRoot, name, detail::projectFiles(m_shortName),
-                                            m_opts.fileStepHook, leftAlone);
+                                            m_opts.fileStepHook, &notes);
+  for (const QString& note : notes)
+    if (!m_notes.contains(note) && !m_told.contains(note)) m_notes << note;
   if (!why.isEmpty() && error) *error = why;
   return !why.isEmpty();
+}
+
+void ProjectServices::tellNotes() {
+  if (m_notes.isEmpty()) return;
+  // However many there are (others may plant any number), one message.
+  constexpr qsizetype kMaxListed = 8;
+  QString text = m_notes.size() == 1
+                     ? m_notes[0]
+                     : "Saves left unfinished were found and left as they are:\n\n" +
+                           m_notes.mid(0, kMaxListed).join("\n\n");
+  if (m_notes.size() > kMaxListed)
+    text += QStringLiteral("\n\n%1 more folders like these lie in %2, left as they are.")
+                .arg(m_notes.size() - kMaxListed)
+                .arg(m_projectsRoot);
+  m_told << m_notes;
+  m_notes.clear();
+  m_dialogs->showError(m_shortName, text);
 }
 
 bool ProjectServices::holdsProject(const QString& name) const {
@@ -263,7 +282,7 @@ bool ProjectServices::makeWorkCopy(const QString& from, QString& work, int& lock
   return true;
 }
 
-bool ProjectServices::openStored(const QString& name, QString* error, QStringList* leftAlone) {
+bool ProjectServices::openStored(const QString& name, QString* error) {
   const QString stored = StoredProjectFolder(name);
   if (!QFileInfo(QDir(stored).filePath(databaseFileName())).isFile()) {
     if (error) *error = "The folder " + stored + " holds no project database.";
@@ -275,8 +294,7 @@ bool ProjectServices::openStored(const QString& name, QString* error, QStringLis
   {
     // Copied under the projects lock: never from a project half replaced.
     store::ProjectsLock lock(detail::projectFiles(m_shortName), m_opts.fileStepHook);
-    if (!lock.acquire(m_projectsRoot, error) || leftUnfinished(name, error, leftAlone))
-      return false;
+    if (!lock.acquire(m_projectsRoot, error) || leftUnfinished(name, error)) return false;
     before = storedIdentity(name);
     if (!makeWorkCopy(stored, work, lockFd, error)) return false;
   }

@@ -1,5 +1,7 @@
 #include "ProjectStore.h"
 
+#include "StoreInternal.h"
+
 #include "suite/ProjectServices.h"
 
 #include <QDir>
@@ -26,6 +28,7 @@
 #include <vector>
 
 namespace lnw::suite::store {
+using namespace detail;
 namespace {
 
 // A wait for the projects lock: this many tries, this far apart.
@@ -39,39 +42,12 @@ constexpr int kFolderTries = 8;
 const char kWorkSignature[] = "LNW50 working copy\n";
 constexpr std::size_t kMaxMarkerSize = 1024;
 
-QByteArray path8(const QString& p) { return QFile::encodeName(p); }
-
-bool fail(QString* error, const QString& why) {
-  if (error) *error = why;
-  return false;
-}
-
-QString systemText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
-
-// Closes the descriptor it names, if any, at the end of its scope.
-struct CloseFd {
-  int& fd;
-  ~CloseFd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // rename(2) with flags; errno ENOSYS where the call does not exist.
 int renameWithFlags(const QString& from, const QString& to, unsigned flags) {
   return ::renameat2(AT_FDCWD, path8(from).constData(), AT_FDCWD, path8(to).constData(), flags);
 }
 
 bool flagsUnsupported(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP; }
-
-// Renames to a name that must be free: 0, or the errno of the failure (that
-// of the rename with flags where the file system cannot refuse a taken name
-// itself and the name is taken).
-int renameToFree(const QString& from, const QString& to) {
-  if (renameWithFlags(from, to, RENAME_NOREPLACE) == 0) return 0;
-  const int e = errno;
-  if (!flagsUnsupported(e) || QFileInfo::exists(to) || QFileInfo(to).isSymLink()) return e;
-  return ::rename(path8(from).constData(), path8(to).constData()) == 0 ? 0 : errno;
-}
 
 // Copies the open file `in` to the new file `name` in the folder handle dir
 // (AT_FDCWD: a path); `to` names it in messages.
@@ -81,19 +57,8 @@ bool copyFile(int in, int dir, const QByteArray& name, const QString& to, bool s
       ::openat(dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   step(steps);
   if (out < 0) return fail(error, "Cannot create " + to + ": " + systemText(errno));
-  int e = 0;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      e = errno;
-      break;
-    }
-    e = writeAll(out, buffer, static_cast<std::size_t>(n));
-    if (e != 0) break;
-  }
+  int e = readChunks(
+      in, [out](const char* data, std::size_t size) { return writeAll(out, data, size); });
   step(steps);
   if (e == 0 && sync && ::fsync(out) != 0) e = errno;
   step(steps);
@@ -110,12 +75,6 @@ QString hiddenNamePattern(const QString& kinds) {
   return "\\" + hiddenName("(?:" + kinds + ")", QStringLiteral("[0-9a-f]{32}"));
 }
 
-// The staging folders of saves and retrieves, which a switch is recorded in.
-const QRegularExpression& stagingPattern() {
-  static const QRegularExpression re("^" + hiddenNamePattern("save|retrieve") + "$");
-  return re;
-}
-
 const QRegularExpression& leftoverPattern() {
   // Staging and trash folders, a folder moved aside (with the name it is to
   // return to), and the folders that earlier versions moved aside.
@@ -123,6 +82,64 @@ const QRegularExpression& leftoverPattern() {
       "^(?:" + hiddenNamePattern("save|retrieve|trash|deleted") +
       QStringLiteral("|\\.[0-9a-f]{32}|\\.aside-[0-9a-f]{32}-(?<aside>.+)|"
                      "(?<old>.+)\\.old-[0-9a-f]{32})$"));
+  return re;
+}
+
+// True when fd and path name the same folder.
+bool sameFolder(int fd, const QString& path) {
+  struct stat a {};
+  struct stat b {};
+  return ::fstat(fd, &a) == 0 && ::lstat(path8(path).constData(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True for an identity that no folder made later can share: one with a
+// birth time or a file handle. Device and inode alone are taken again.
+bool lastingIdentity(const QByteArray& line) { return line.contains(" b") || line.contains(" h"); }
+
+// True when `now` names the folder that `recorded` names. Where the recorded
+// identity has lasting parts, the inode and those parts tell it, and the
+// device number, which another boot or another order of mounting changes,
+// is not compared; else device and inode.
+bool sameIdentity(const QByteArray& recorded, const QByteArray& now) {
+  if (!lastingIdentity(recorded)) return !recorded.isEmpty() && recorded == now;
+  const QList<QByteArray> r = recorded.split(' ');
+  const QList<QByteArray> n = now.split(' ');
+  return r.size() >= 2 && r.mid(1) == n.mid(1);
+}
+
+} // namespace
+
+namespace detail {
+
+QString systemText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+
+int readChunks(int fd, const std::function<int(const char* data, std::size_t size)>& take) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) return 0;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (const int e = take(buffer, static_cast<std::size_t>(n)); e != 0) return e;
+  }
+}
+
+// Renames to a name that must be free: 0, or the errno of the failure (that
+// of the rename with flags where the file system cannot refuse a taken name
+// itself and the name is taken).
+int renameToFree(const QString& from, const QString& to) {
+  if (renameWithFlags(from, to, RENAME_NOREPLACE) == 0) return 0;
+  const int e = errno;
+  if (!flagsUnsupported(e) || QFileInfo::exists(to) || QFileInfo(to).isSymLink()) return e;
+  return ::rename(path8(from).constData(), path8(to).constData()) == 0 ? 0 : errno;
+}
+
+// The staging folders of saves and retrieves, which a switch is recorded in.
+const QRegularExpression& stagingPattern() {
+  static const QRegularExpression re("^" + hiddenNamePattern("save|retrieve") + "$");
   return re;
 }
 
@@ -140,14 +157,6 @@ std::vector<QByteArray> namesIn(int folder, const QRegularExpression& pattern) {
     if (pattern.match(QFile::decodeName(e->d_name)).hasMatch()) names.emplace_back(e->d_name);
   ::closedir(d);
   return names;
-}
-
-// True when fd and path name the same folder.
-bool sameFolder(int fd, const QString& path) {
-  struct stat a {};
-  struct stat b {};
-  return ::fstat(fd, &a) == 0 && ::lstat(path8(path).constData(), &b) == 0 &&
-         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // What names a folder, as a working copy's marker and a save's record hold
@@ -176,27 +185,12 @@ QByteArray identityLine(int folder) {
   return line;
 }
 
-// True for an identity that no folder made later can share: one with a
-// birth time or a file handle. Device and inode alone are taken again.
-bool lastingIdentity(const QByteArray& line) { return line.contains(" b") || line.contains(" h"); }
-
-// True when `now` names the folder that `recorded` names. Where the recorded
-// identity has lasting parts, the inode and those parts tell it, and the
-// device number, which another boot or another order of mounting changes,
-// is not compared; else device and inode.
-bool sameIdentity(const QByteArray& recorded, const QByteArray& now) {
-  if (!lastingIdentity(recorded)) return !recorded.isEmpty() && recorded == now;
-  const QList<QByteArray> r = recorded.split(' ');
-  const QList<QByteArray> n = now.split(' ');
-  return r.size() >= 2 && r.mid(1) == n.mid(1);
-}
-
 // A folder opened for reading and locking; never through a link.
 int openFolder(int dir, const QByteArray& name) {
   return ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
 }
 
-} // namespace
+} // namespace detail
 
 int openRegularFile(int dir, const QString& name, Links links) {
   const int noLink = links == Links::Refused ? O_NOFOLLOW : 0;
@@ -314,406 +308,6 @@ bool placeFolder(const QString& staged, const QString& target, const FileSteps& 
     return fail(error, "Cannot move the project into " + target +
                            ": a folder of that name has appeared meanwhile.");
   return fail(error, "Cannot move the project into " + target + ": " + systemText(e));
-}
-
-namespace {
-
-// What a message says of a switch recorded and left undone, which the next
-// holder of the projects lock can complete once the disk allows.
-const char kFinishedLater[] =
-    "The next program to use the projects folder finishes it as soon as the disk allows; until "
-    "then the project cannot be opened, saved, renamed or replaced.";
-
-// The record of a save's switch, in its staging folder, and its first line.
-const char kSaveRecordFile[] = ".lnw50-save";
-const char kSaveSignature[] = "LNW50 save";
-constexpr std::size_t kMaxSaveRecordSize = 4096;
-
-// A name that a record may hold: one entry of a folder, not hidden.
-bool plainName(const QByteArray& name) {
-  return !name.isEmpty() && !name.startsWith('.') && !name.contains('/') && !name.contains('\0') &&
-         !name.contains('\n');
-}
-
-// What a save's switch does: the project folder it goes into (a name in the
-// projects folder, and that very folder's identity), the project's file names
-// (following from the database's), the files the staging folder brings, and
-// the mode the folder is given back (-1: it was never changed).
-struct SaveRecord {
-  QByteArray target;
-  QByteArray targetIdentity;
-  QByteArray database;
-  QList<QByteArray> staged;
-  int mode = -1;
-
-  ProjectFiles files() const { return ProjectFiles{QFile::decodeName(database)}; }
-
-  QByteArray text() const {
-    QByteArray t = QByteArray(kSaveSignature) + "\ntarget " + target + "\nfolder " +
-                   targetIdentity + "\ndatabase " + database + "\nmode " +
-                   (mode < 0 ? QByteArray("-") : QByteArray::number(mode, 8)) + '\n';
-    for (const QByteArray& name : staged)
-      t += "staged " + name + '\n';
-    return t + "end\n";
-  }
-
-  // The record a text holds, whole and as text() writes it; nullopt for
-  // anything else (a record cut short, say, which no switch followed).
-  static std::optional<SaveRecord> parse(const QByteArray& text) {
-    const QList<QByteArray> lines = text.split('\n');
-    if (lines.size() < 7 || lines[0] != kSaveSignature || lines[lines.size() - 2] != "end" ||
-        !lines.back().isEmpty())
-      return std::nullopt;
-    SaveRecord r;
-    bool modeOk = true;
-    int single = 0; // target, folder, database, mode: each once, in this order
-    for (qsizetype i = 1; i + 2 < lines.size(); ++i) {
-      const QByteArray& line = lines[i];
-      const qsizetype space = line.indexOf(' ');
-      const QByteArray key = line.left(space);
-      const QByteArray value = space < 0 ? QByteArray() : line.mid(space + 1);
-      static const QByteArray kSingle[] = {"target", "folder", "database", "mode"};
-      if (single < 4 && key == kSingle[single]) {
-        ++single;
-        if (key == "target") {
-          r.target = value;
-        } else if (key == "folder") {
-          r.targetIdentity = value;
-        } else if (key == "database") {
-          r.database = value;
-        } else if (value != "-") {
-          r.mode = value.toInt(&modeOk, 8);
-          modeOk = modeOk && r.mode >= 0;
-        }
-      } else if (single == 4 && key == "staged") {
-        r.staged << value;
-      } else {
-        return std::nullopt;
-      }
-    }
-    if (single != 4 || !modeOk || r.mode > 07777 || !plainName(r.target) ||
-        r.targetIdentity.isEmpty() || !plainName(r.database))
-      return std::nullopt;
-    const QStringList names = r.files().all();
-    for (const QByteArray& name : r.staged)
-      if (!names.contains(QFile::decodeName(name)) || r.staged.count(name) != 1)
-        return std::nullopt;
-    return r.bringsAProject() ? std::optional<SaveRecord>(r) : std::nullopt;
-  }
-
-  // True when the staging folder brings a whole project: never does a switch
-  // leave a project without its database or its description.
-  bool bringsAProject() const {
-    const ProjectFiles f = files();
-    return staged.contains(path8(f.database)) && staged.contains(path8(f.description));
-  }
-};
-
-// What a staging folder in the projects folder is to a completion.
-struct Staging {
-  enum class Kind {
-    Unrecorded, // no whole record of a switch: never switched, a start removes it
-    Recorded,   // a switch this user's program recorded: completed
-    LeftAlone,  // not what this user's program writes: not acted on, nor removed
-  };
-  Kind kind = Kind::Unrecorded;
-  std::optional<SaveRecord> record; // whole, when it is (LeftAlone: what it claims)
-  QString why;                      // LeftAlone: what is not the program's
-};
-
-// Examines the staging folder open as `folder`, for the project files
-// `files` of the running program. A switch is recorded there only when all
-// of it is what a save of this user's program writes: the folder the user's,
-// which no one else may write into; its record a whole one, a regular file of
-// the user's, naming the program's own files; and each of those it brings
-// still there a regular file of the user's (never a link, a pipe or a
-// folder). The one judge of every staging folder: a start, an open, a save,
-// whoever takes the projects lock.
-Staging examineStaging(int folder, const ProjectFiles& files) {
-  Staging found;
-  auto leftAlone = [&](const QString& why) {
-    found.kind = Staging::Kind::LeftAlone;
-    found.why = why;
-    return found;
-  };
-  const uid_t user = ::geteuid();
-  struct stat st {};
-  if (::fstat(folder, &st) != 0) return leftAlone("it cannot be examined");
-  int fd = openRegularFile(folder, QString::fromLatin1(kSaveRecordFile));
-  CloseFd closeRecord{fd};
-  struct stat rst {};
-  if (fd >= 0) {
-    char text[kMaxSaveRecordSize];
-    const ssize_t n = ::pread(fd, text, sizeof text, 0);
-    if (n > 0 && static_cast<std::size_t>(n) < sizeof text && ::fstat(fd, &rst) == 0)
-      found.record = SaveRecord::parse(QByteArray(text, static_cast<int>(n)));
-  }
-  if (st.st_uid != user) return leftAlone("it belongs to another user");
-  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return leftAlone("other users may write into it");
-  if (!found.record) return found;
-  const SaveRecord& r = *found.record;
-  if (rst.st_uid != user) return leftAlone("its record belongs to another user");
-  if (r.database != path8(files.database))
-    return leftAlone("its record names the database " + QFile::decodeName(r.database) +
-                     ", which is not the program's " + files.database);
-  for (const QByteArray& name : r.staged) {
-    int in = openRegularFile(folder, QFile::decodeName(name));
-    if (in == -1 && errno == ENOENT) continue; // moved already
-    CloseFd closeIn{in};
-    struct stat ist {};
-    if (in < 0 || ::fstat(in, &ist) != 0 || ist.st_uid != user)
-      return leftAlone("its " + QFile::decodeName(name) + " is not a file of the user's");
-  }
-  found.kind = Staging::Kind::Recorded;
-  return found;
-}
-
-// Carries out the recorded switch from the staging folder open as `staged`
-// into the project folder open as `target`; what was done already (a file
-// that has left the staging folder) is not done again. 0, or the errno of
-// the first failure.
-int carryOutSave(int staged, int target, const SaveRecord& r, const FileSteps& steps) {
-  const ProjectFiles files = r.files();
-  if (r.mode >= 0) {
-    if (::fchmod(target, static_cast<mode_t>(r.mode) | S_IRWXU) != 0) return errno;
-    step(steps);
-  }
-  // The project's files that are not brought go first (a journal of the old
-  // database must never meet the new one), and a settings library's lock file
-  // beside the description; a folder of such a name is no file of the
-  // project and stays.
-  QStringList toDelete = files.all();
-  for (const QByteArray& name : r.staged)
-    toDelete.removeAll(QFile::decodeName(name));
-  toDelete << files.description + ".lock";
-  for (const QString& name : toDelete) {
-    struct stat st {};
-    if (::fstatat(target, path8(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        S_ISDIR(st.st_mode))
-      continue;
-    if (::unlinkat(target, path8(name).constData(), 0) != 0 && errno != ENOENT) return errno;
-    step(steps);
-  }
-  for (const QByteArray& name : r.staged) {
-    // renameat2 without flags: a plain rename that replaces the old file.
-    if (::renameat2(staged, name.constData(), target, name.constData(), 0) != 0) {
-      if (errno == ENOENT) continue; // moved already
-      return errno;
-    }
-    step(steps);
-  }
-  if (::fsync(target) != 0) return errno;
-  if (r.mode >= 0 && (::fchmod(target, static_cast<mode_t>(r.mode)) != 0 || ::fsync(target) != 0))
-    return errno;
-  step(steps);
-  return 0;
-}
-
-// Ends a switch carried out: its record goes, then the empty staging folder
-// `name` of the projects folder open as `root`.
-void endSave(int root, int staged, const QByteArray& name, const FileSteps& steps) {
-  if (::unlinkat(staged, kSaveRecordFile, 0) != 0) return;
-  ::fsync(staged);
-  step(steps);
-  ::unlinkat(root, name.constData(), AT_REMOVEDIR);
-  step(steps);
-}
-
-// A failure of a switch that may pass (a failing or full disk, a disk made
-// read-only, a file held for a moment), rather than one that lasts as long as
-// the folders stay as they are.
-bool mayPass(int e) {
-  return e == EIO || e == ENOSPC || e == EDQUOT || e == EROFS || e == EBUSY || e == EAGAIN ||
-         e == EINTR || e == ENOMEM || e == ETXTBSY;
-}
-
-// What completing the recorded switches found.
-struct Completion {
-  int error = 0;         // the errno of the first switch left undone (EBUSY: its
-                         // program holds it still, having failed in it a moment ago)
-  QString undone;        // that switch's staging folder
-  QStringList leftAlone; // messages on the staging folders left alone
-};
-
-// Completes the recorded switches of saves whose programs ended or failed in
-// them: all, or (with `only`) those into the project folder of that name. A
-// switch goes into the very folder it was recorded for: one whose folder is
-// gone, or has given its name to another folder, goes with its staging
-// folder. What examineStaging does not find recorded is not acted on. Called
-// under the projects lock; nothing is done when the projects folder cannot
-// be read.
-Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFiles& files,
-                                  const FileSteps& steps, const QByteArray& only = {}) {
-  Completion done;
-  int root = openFolder(AT_FDCWD, path8(projectsRoot));
-  CloseFd closeRoot{root};
-  if (root < 0) return done;
-  for (const QByteArray& name : namesIn(root, stagingPattern())) {
-    int staged = openFolder(root, name);
-    CloseFd closeStaged{staged};
-    if (staged < 0) continue;
-    const QString stagedPath = QDir(projectsRoot).filePath(QFile::decodeName(name));
-    // A record is written whole under the projects lock before its switch,
-    // and never changed: it is read as it is.
-    Staging found = examineStaging(staged, files);
-    if (found.kind == Staging::Kind::Unrecorded) continue; // never switched, a start removes it
-    if (!only.isEmpty() && (!found.record || found.record->target != only)) continue;
-    int target = -1;
-    CloseFd closeTarget{target};
-    if (found.kind == Staging::Kind::Recorded) {
-      target = openFolder(root, found.record->target);
-      // The mode given back is at most what the folder has: never a bit it
-      // lacks, and only to a folder of the user's.
-      struct stat st {};
-      if (found.record->mode >= 0 && target >= 0 &&
-          (::fstat(target, &st) != 0 || st.st_uid != ::geteuid() ||
-           (found.record->mode & ~static_cast<int>(st.st_mode & 07777)) != 0)) {
-        found.kind = Staging::Kind::LeftAlone;
-        found.why = "its record gives the project folder a mode it does not have";
-      }
-    }
-    if (found.kind == Staging::Kind::LeftAlone) {
-      done.leftAlone << "The folder " + stagedPath + " looks like a save of the project \"" +
-                            QFile::decodeName(found.record ? found.record->target : only) +
-                            "\" left unfinished, but this program did not write it as it is (" +
-                            found.why +
-                            "). It was left as it is, and the project is opened as stored; "
-                            "you may remove that folder.";
-      continue;
-    }
-    const SaveRecord& r = *found.record;
-    if (::flock(staged, LOCK_EX | LOCK_NB) != 0) {
-      if (done.error == 0) {
-        done.error = EBUSY;
-        done.undone = stagedPath;
-      }
-      continue;
-    }
-    int e = target < 0 ? errno : 0;
-    const QByteArray identity = target < 0 ? QByteArray() : identityLine(target);
-    if (target >= 0 && identity.isEmpty()) e = errno;
-    const bool targetGone = target < 0
-                                ? (e == ENOENT || e == ENOTDIR || e == ELOOP)
-                                : !identity.isEmpty() && !sameIdentity(r.targetIdentity, identity);
-    if (targetGone) {
-      // The project has gone meanwhile, or another folder has taken its
-      // name: the save goes with it.
-      ::unlinkat(staged, kSaveRecordFile, 0);
-      removeTree(stagedPath, {});
-      continue;
-    }
-    const int failed = e != 0 ? e : carryOutSave(staged, target, r, steps);
-    if (failed == 0) {
-      endSave(root, staged, name, steps);
-    } else if (done.error == 0) {
-      done.error = failed;
-      done.undone = stagedPath;
-    }
-  }
-  return done;
-}
-
-} // namespace
-
-QString unfinishedSave(const QString& projectsRoot, const QString& name, const ProjectFiles& files,
-                       const FileSteps& steps, QStringList* leftAlone) {
-  const Completion done = finishInterruptedSaves(projectsRoot, files, steps, path8(name));
-  if (leftAlone) *leftAlone = done.leftAlone;
-  if (done.error == 0) return {};
-  const QString head = "An earlier save of the project \"" + name +
-                       "\" could not be finished yet: " + systemText(done.error) + ". ";
-  if (mayPass(done.error)) return head + kFinishedLater;
-  return head +
-         "It cannot be finished while the project folder stays as it is; its files wait "
-         "in the folder " +
-         done.undone +
-         ". Until the cause is mended, or that folder removed, the project cannot be opened, "
-         "saved, renamed or replaced.";
-}
-
-bool holdsRecordedSave(const QString& staged, const ProjectFiles& files) {
-  const int fd = openFolder(AT_FDCWD, path8(staged));
-  if (fd < 0) return false;
-  const bool recorded = examineStaging(fd, files).kind == Staging::Kind::Recorded;
-  ::close(fd);
-  return recorded;
-}
-
-bool replaceProjectFiles(const QString& staged, const QString& target, const ProjectFiles& files,
-                         const FileSteps& steps, QString* error) {
-  const QFileInfo fi(target);
-  int root = openFolder(AT_FDCWD, path8(fi.absolutePath()));
-  CloseFd closeRoot{root};
-  int s = openFolder(AT_FDCWD, path8(staged));
-  CloseFd closeStaged{s};
-  int t = root < 0 ? -1 : openFolder(root, path8(fi.fileName()));
-  CloseFd closeTarget{t};
-  if (s < 0) return fail(error, "Cannot read the folder " + staged + ": " + systemText(errno));
-  if (t < 0)
-    return fail(error, "Cannot open the project folder " + target + ": " + systemText(errno));
-
-  // Everything that could stop the switch is looked at before it is
-  // recorded: the folders' file system, folders named as the files brought,
-  // and whether the program may write into the project folder.
-  SaveRecord r;
-  r.target = path8(fi.fileName());
-  r.targetIdentity = identityLine(t);
-  r.database = path8(files.database);
-  if (r.targetIdentity.isEmpty())
-    return fail(error, "Cannot open the project folder " + target + ": " + systemText(errno));
-  // A switch recorded earlier and not done yet is done first: never is an
-  // earlier save finished after a later one.
-  if (const QString why = unfinishedSave(fi.absolutePath(), fi.fileName(), files, steps);
-      !why.isEmpty())
-    return fail(error, why);
-  struct stat st {};
-  for (const QString& name : files.all())
-    if (::fstatat(s, path8(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-      r.staged << path8(name);
-  if (!r.bringsAProject())
-    return fail(error, "The copy of the project in " + staged + " is incomplete.");
-  for (const QByteArray& name : r.staged)
-    if (::fstatat(t, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-      return fail(error, "Cannot replace " + QDir(target).filePath(QFile::decodeName(name)) +
-                             ": it is a folder.");
-  struct stat sst {};
-  if (::fstat(s, &sst) != 0 || ::fstat(t, &st) != 0)
-    return fail(error, "Cannot open the project folder " + target + ": " + systemText(errno));
-  if (sst.st_dev != st.st_dev)
-    return fail(error, "Cannot save into " + target +
-                           ": it lies on another file system than the projects folder.");
-  if (::faccessat(t, ".", W_OK | X_OK, AT_EACCESS) != 0) {
-    // A folder its owner made read-only is opened for the switch alone.
-    if (errno != EACCES || st.st_uid != ::geteuid())
-      return fail(error, "Cannot save into " + target + ": " + systemText(errno));
-    r.mode = static_cast<int>(st.st_mode & 07777);
-  }
-
-  // The record, synced: from here on the save is done, whatever happens. It
-  // is there whole or not at all at any step of the save.
-  QString why;
-  bool recorded = writeFileDurably(QDir(staged).filePath(kSaveRecordFile), r.text(), steps, &why);
-  if (recorded && ::fsync(s) != 0)
-    recorded = fail(&why, "Cannot write the folder " + staged + ": " + systemText(errno));
-  step(steps);
-  if (!recorded) {
-    // Taken back before the failure is told: a save told failed is never
-    // completed later. A record that cannot be taken back (a disk that
-    // refuses every change) is completed later, and the message says so.
-    if (::unlinkat(s, kSaveRecordFile, 0) == 0 || errno == ENOENT) {
-      ::fsync(s);
-      return fail(error, why);
-    }
-    if (!holdsRecordedSave(staged, files)) return fail(error, why);
-    return fail(error, why + ". The save was recorded before that and cannot be taken back. " +
-                           kFinishedLater);
-  }
-  const int e = carryOutSave(s, t, r, steps);
-  if (e != 0)
-    return fail(error, "Cannot finish replacing the project's files in " + target + ": " +
-                           systemText(e) + ". " + kFinishedLater);
-  endSave(root, s, path8(QFileInfo(staged).fileName()), steps);
-  return true;
 }
 
 bool moveFolder(const QString& from, const QString& to, const FileSteps& steps, QString* error) {
@@ -876,10 +470,10 @@ void recoverLeftovers(const QString& projectsRoot, const ProjectFiles& files,
     if (S_ISDIR(st.st_mode)) {
       held = lockFolder(path);
       if (held < 0) continue;
-      // A save's switch that could not be completed yet is kept for it, and
-      // a staging folder the program did not write as it is stays as it is.
+      // A staging folder that holds a save's record, whatever becomes of it,
+      // is kept for it: only a completion removes it.
       if (stagingPattern().match(QFile::decodeName(name)).hasMatch() &&
-          examineStaging(held, files).kind != Staging::Kind::Unrecorded) {
+          keptForItsSave(held, files)) {
         unlockFolder(held);
         continue;
       }

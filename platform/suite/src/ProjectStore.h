@@ -9,8 +9,9 @@
 // new ones written and synced in a hidden staging folder first, and the
 // switch recorded there before the first of them moves, so that a process
 // ended at any step leaves a switch that the next holder of the projects lock
-// completes; it completes only what a save of this user's program could
-// have written. Whatever else the project folder holds stays where it is,
+// completes (SaveSwitch.cpp); it completes only what a save of this user's
+// program could have written, and only over the very files the save was made
+// against. Whatever else the project folder holds stays where it is,
 // never opened, read, copied or moved. The switch also removes a settings
 // library's lock file beside the description (Project.ini.lock), and gives a
 // folder its owner made read-only a mode the owner may write into for its
@@ -91,26 +92,39 @@ bool placeFolder(const QString& staged, const QString& target, const FileSteps& 
 // of the finished staging folder `staged` (a sibling of target, locked by this
 // process), in place: the project files that the staging folder does not
 // bring (a journal of the old database, say) go, and so does the lock file
-// of the description (Project.ini.lock); nothing else in target is touched. A folder that its owner
-// made read-only is opened for the switch and given its mode back. The switch is recorded in the
-// staging folder, with the identity of the project folder, before the first file moves: from then
-// on it is done, by this process or, should it end or fail, by the next holder of the projects lock
-// (the staging folder is then kept, see holdsRecordedSave), and only ever into that very folder. No
-// switch is recorded while an earlier one into the same folder is left undone (unfinishedSave).
-// Called under the projects lock. The staging folder is removed when all is done.
+// of the description (Project.ini.lock); nothing else in target is touched. A
+// folder that its owner made read-only is opened for the switch and given its
+// mode back. The switch is recorded in the staging folder before the first
+// file moves, with a fingerprint (size and SHA-256) of each file of the
+// project as found and as brought: from then on it is done, by this process
+// or, should it end or fail, by the next holder of the projects lock (the
+// staging folder is then kept, see holdsRecordedSave), and only while the
+// project's files are still those it was made against or already those it
+// brings. No switch is recorded while an earlier one into the same project is
+// left undone (unfinishedSave). Called under the projects lock. The staging
+// folder is removed when all is done.
 bool replaceProjectFiles(const QString& staged, const QString& target, const ProjectFiles& files,
                          const FileSteps& steps, QString* error);
 
 // Why the stored project of that name cannot be opened, saved into, renamed
 // or replaced now: a switch of its files that was recorded (by a save whose
 // program ended or failed in it) could not be done, even when tried again
-// here; empty when none is left. A staging folder that claims to hold a save
-// of it and is not what the program writes (another user's, one others may
-// write into, a record naming other files or a wider mode, files that are
-// links, pipes or folders) is never acted on and blocks nothing: a message
-// on it, naming it, goes to leftAlone. Called under the projects lock.
+// here; empty when none is left. A recorded switch is done only where every
+// file of the project is still the one it was made against or already the
+// one it brings; one whose project has changed since is never done, and
+// blocks nothing. Nor does a staging folder whose record is damaged, cannot
+// be read or verified (one of an earlier version), or that is not what the
+// program writes (another user's, one others may write into, a record naming
+// other files or a wider mode, files that are links, pipes or folders, or
+// not the files recorded): it is never acted on, nor removed. With notes,
+// the user is told of each of them that names the project (or does not say
+// which it names): a message on each goes to notes. A save found with its
+// project changed is set aside for good, by whoever finds it, under the name
+// ".set-aside-<32 hex digits>", which no completion takes up again, even
+// should the files come back; told of once, it is kept as
+// ".kept-<32 hex digits>". Called under the projects lock.
 QString unfinishedSave(const QString& projectsRoot, const QString& name, const ProjectFiles& files,
-                       const FileSteps& steps, QStringList* leftAlone = nullptr);
+                       const FileSteps& steps, QStringList* notes = nullptr);
 
 // True when the staging folder holds a recorded switch of the program's
 // (files) that is not done yet: it is the switch's, and only completing it
@@ -167,8 +181,8 @@ void removeTree(const QString& path, const FileSteps& steps);
 // files are walked or a question is open); a wait for it is bounded. Whoever
 // takes it first completes the switches of saves whose programs ended or
 // failed in them (replaceProjectFiles), so that every holder finds each
-// project whole; only those that a save of this user's program recorded
-// (unfinishedSave).
+// project whole; only those that a save of this user's program recorded,
+// over the files they were made against (unfinishedSave).
 class ProjectsLock {
 public:
   // files: the program's project files, the only ones a completion moves.
@@ -195,7 +209,7 @@ private:
 // is completed (ProjectsLock), every other staging or trash folder of the
 // user's is removed. Nothing else is touched: nothing that a running program
 // holds (lockFolder), nothing of another user's, and no staging folder that
-// claims a save the program did not write as it is (unfinishedSave). A project is put back (or
+// holds a save's record, whatever it is (unfinishedSave). A project is put back (or
 // found to be removed) only under the projects lock, so that no name that another program found
 // free and is about to fill is taken meanwhile; the removing follows once the lock is let go,
 // however many files it takes. A start waits for no other program: while the lock is held, the

@@ -5,6 +5,7 @@
 // something can happen just before a rename; and statx and
 // name_to_handle_at, so that a folder's identity can be told as file systems
 // that tell less, or as another boot that numbers the devices anew, tell it.
+#include "FileCalls.h"
 #include "StoreTestSupport.h"
 
 #include "../src/ProjectDescription.h"
@@ -22,25 +23,7 @@
 
 namespace {
 
-// > 0: the process ends after that many more calls.
-int g_callsLeft = 0;
-// Runs before every rename (from, to).
-std::function<void(const char*, const char*)> g_beforeRename;
-// A file system that cannot exchange two names (RENAME_EXCHANGE refused).
-bool g_noExchange = false;
-// A file that cannot be replaced, as on a failing disk: a rename to the name
-// g_refusedName in the folder whose inode is g_refusedFolder fails with EIO.
-ino_t g_refusedFolder = 0;
-std::string g_refusedName;
-// With g_record, the paths that were renamed or removed.
-bool g_record = false;
-std::vector<std::string> g_touched;
-
-// What the file system tells of a folder's identity: no birth time, no file
-// handle, or every device numbered one higher (another boot).
-bool g_noBirthTime = false;
-bool g_noHandle = false;
-unsigned g_deviceShift = 0;
+using namespace lnw::suite::test::calls;
 
 void touched(const char* path) {
   if (g_record) g_touched.emplace_back(path);
@@ -87,7 +70,7 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
   struct stat folder {};
   if (g_refusedFolder != 0 && g_refusedName == to && ::fstat(toDir, &folder) == 0 &&
       folder.st_ino == g_refusedFolder) {
-    errno = EIO;
+    errno = g_refusedWith;
     return -1;
   }
   return static_cast<int>(counted(::syscall(SYS_renameat2, fromDir, from, toDir, to, flags)));
@@ -99,6 +82,7 @@ extern "C" int statx(int dir, const char* path, int flags, unsigned int mask,
   if (r == 0) {
     if (g_noBirthTime) out->stx_mask &= ~static_cast<unsigned>(STATX_BTIME);
     out->stx_dev_minor += g_deviceShift;
+    out->stx_btime.tv_sec += g_identityShift;
   }
   return static_cast<int>(r);
 }
@@ -109,13 +93,16 @@ extern "C" int name_to_handle_at(int dir, const char* path, struct file_handle* 
     errno = EOPNOTSUPP;
     return -1;
   }
-  return static_cast<int>(::syscall(SYS_name_to_handle_at, dir, path, handle, mount, flags));
+  const long r = ::syscall(SYS_name_to_handle_at, dir, path, handle, mount, flags);
+  if (r == 0 && handle->handle_bytes > 0) handle->f_handle[0] += g_identityShift;
+  return static_cast<int>(r);
 }
 
 namespace lnw::suite {
 namespace {
 
 using namespace lnw::suite::test;
+using namespace lnw::suite::test::calls;
 
 // A program ended after any call of making or removing a working copy (a new
 // project, an opened one, a retrieved one): the next start leaves nothing of
@@ -198,10 +185,10 @@ TEST_F(Store, ALongNameIsSavedWhereNamesCannotBeExchanged) {
 // for them: a start neither follows nor touches them.
 TEST_F(Store, AStartTouchesNoLinkInTheWorkFolder) {
   const QString elsewhere = tmp.filePath("elsewhere");
-  SuiteOptions o{tmp.filePath("config/QVF11.ini"), projects(), elsewhere, binDir(), dialogs, {}};
+  SuiteOptions o{tmp.filePath("config/QVF11.ini"), projects(), elsewhere, program(), dialogs, {}};
   const QStringList theirs = leaveWorkCopiesOfEndedPrograms(1, [&] {
     auto p = std::make_unique<ProjectServices>(o);
-    EXPECT_EQ(p->InitEnvironment(binDir(), "LNW50", ""), kDone);
+    EXPECT_EQ(p->InitEnvironment(program(), "LNW50", ""), kDone);
     return p;
   });
   ASSERT_EQ(theirs.size(), 1);
@@ -306,18 +293,6 @@ TEST_F(Store, ANameFoundFreeIsNeverTakenFromWhatAppearsThere) {
   }
 }
 
-void writeText(const QString& path, const QByteArray& text) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(text);
-}
-
-// The inode of a project folder, whose files the tests make irreplaceable.
-ino_t inodeOf(const QString& folder) {
-  struct stat st {};
-  return stat(QFile::encodeName(folder).constData(), &st) == 0 ? st.st_ino : 0;
-}
-
 // A save whose switch fails once it is recorded (one of the project's files
 // cannot be replaced) is finished by the next program to use the projects
 // folder as soon as it can be. Until then its project is neither opened nor
@@ -401,10 +376,11 @@ TEST_F(Store, ASaveLeftUnfinishedGivesAReadOnlyFolderItsModeBack) {
   chmod(QFile::encodeName(alpha).constData(), 0755); // removable again
 }
 
-// A save left unfinished goes into the very folder it was made for, never
+// A save left unfinished goes into the very project it was made for, never
 // into another that has taken its name: a project renamed over it is refused
 // meanwhile, and when the user moves the folders by hand (the project away,
-// another under its name), the save goes with the project it was for.
+// another under its name), the save is kept aside, whole, and the user who
+// opens the project of that name is told of it once.
 TEST_F(Store, ASaveLeftUnfinishedNeverGoesIntoAnotherProjectOfItsName) {
   saveProject("Alpha", 1);
   saveProject("Beta", 2);
@@ -425,42 +401,20 @@ TEST_F(Store, ASaveLeftUnfinishedNeverGoesIntoAnotherProjectOfItsName) {
   ASSERT_TRUE(QDir().rename(alpha, away));
   ASSERT_TRUE(QDir().rename(QDir(projects()).filePath("Beta"), alpha));
   g_refusedFolder = 0;
+  const QStringList left = everything(projects()).filter(".save-");
+  ASSERT_EQ(left.size(), 1);
+  const QString kept = ".kept-" + left[0].section('-', 1);
+  dialogs->errors.clear();
   auto next = make();
-  EXPECT_EQ(everything(projects()), QStringList{"Alpha"});
   EXPECT_EQ(openedCapacity(*next, "Alpha"), 2.0);
+  EXPECT_EQ(openedCapacity(*next, "Alpha"), 2.0);
+  EXPECT_EQ(everything(projects()), (QStringList{kept, "Alpha"}));
+  ASSERT_EQ(dialogs->errors.size(), 1);
+  EXPECT_TRUE(dialogs->errors[0].contains(QDir(projects()).filePath(kept)));
   EXPECT_EQ(scalar(QDir(away).filePath("LNW50.MDB"), "SELECT fSystemCapacity FROM Systems"), 1.0);
-}
-
-// A save of the project `name` (capacity 99) recorded and left unfinished by
-// a program of the running user: its staging folder, as the program wrote it.
-QString leaveRecordedSave(const QString& projects, const QString& name,
-                          const std::function<std::unique_ptr<ProjectServices>()>& start) {
-  auto p = start();
-  if (p->OpenProject(name, "", false) != kDone) return {};
-  g_refusedFolder = inodeOf(QDir(projects).filePath(name));
-  g_refusedName = "LNW50.MDB";
-  scalar(QDir(p->CurrentProject()->ProjectFolder()).filePath("LNW50.MDB"),
-         "UPDATE Systems SET fSystemCapacity = 99");
-  QString t1, t2;
-  const bool failed = p->SaveProject(t1, t2) == kFailed;
-  g_refusedFolder = 0;
-  const QStringList left = everything(projects).filter(".save-");
-  return failed && left.size() == 1 ? QDir(projects).filePath(left[0]) : QString();
-}
-
-// Changes a line of a save's record: the first that begins with `key`.
-void changeRecord(const QString& staged, const QByteArray& key, const QByteArray& line) {
-  QFile f(QDir(staged).filePath(".lnw50-save"));
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  QList<QByteArray> lines = f.readAll().split('\n');
-  f.close();
-  for (QByteArray& l : lines)
-    if (l.startsWith(key + ' ')) {
-      l = line;
-      break;
-    }
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(lines.join('\n'));
+  EXPECT_EQ(
+      scalar(QDir(projects()).filePath(kept + "/LNW50.MDB"), "SELECT fSystemCapacity FROM Systems"),
+      10.0);
 }
 
 // What the completion of a save acts on is what a save of the running user's
@@ -468,8 +422,10 @@ void changeRecord(const QString& staged, const QByteArray& key, const QByteArray
 // user's that no one else may write into, a whole record naming the
 // program's own files and at most the mode the project folder has, and the
 // files it names, regular files of the user's. A staging folder planted by
-// another user or changed since is left as it is (a record cut short, which
-// no switch followed, goes with a start as ever): the project it names
+// another user or changed since is left as it is (a record cut short while
+// it was written, which no switch followed, goes with a start as ever; the
+// record itself is only ever found whole, and one cut short was damaged
+// since): the project it names
 // opens as stored, with a message naming the folder, and it and every other
 // project save as before. Files beside the project stay as they are.
 TEST_F(Store, ACompletionActsOnlyOnWhatTheProgramCouldHaveWritten) {
@@ -530,9 +486,21 @@ TEST_F(Store, ACompletionActsOnlyOnWhatTheProgramCouldHaveWritten) {
          ASSERT_TRUE(QFile::remove(in(staged, "Project.ini")));
          ASSERT_TRUE(QDir(staged).mkdir("Project.ini"));
        }},
-      {"a record cut short", false, false, false,
+      {"a record cut short", false, false, true,
        [&](const QString& staged) {
          QFile f(in(staged, ".lnw50-save"));
+         ASSERT_TRUE(f.resize(f.size() / 2));
+       }},
+      {"a record of an earlier version, without fingerprints", false, false, true,
+       [&](const QString& staged) {
+         writeText(in(staged, ".lnw50-save"), "LNW50 save\ntarget Beta\nfolder 1 2 b3.4\n"
+                                              "database LNW50.MDB\nmode -\nstaged LNW50.MDB\n"
+                                              "staged Project.ini\nend\n");
+       }},
+      {"a record cut short while it was written", false, false, false,
+       [&](const QString& staged) {
+         ASSERT_TRUE(QFile::rename(in(staged, ".lnw50-save"), in(staged, ".lnw50-save.new")));
+         QFile f(in(staged, ".lnw50-save.new"));
          ASSERT_TRUE(f.resize(f.size() / 2));
        }},
   };
@@ -588,19 +556,23 @@ TEST_F(Store, ACompletionActsOnlyOnWhatTheProgramCouldHaveWritten) {
 }
 
 // A save left unfinished that cannot be finished while the project folder
-// stays as it is (a folder has taken the name of a file it brings) says so,
-// and where its files wait, not that it is finished as soon as it can be.
+// stays as it is (a file of the project that refuses to be replaced, as one
+// made immutable does) says so, and where its files wait, not that it is
+// finished as soon as it can be.
 TEST_F(Store, ASaveThatCannotBeFinishedSaysSo) {
   saveProject("Alpha", 1);
   const QString alpha = QDir(projects()).filePath("Alpha");
   const QString staged = leaveRecordedSave(projects(), "Alpha", start());
   ASSERT_FALSE(staged.isEmpty());
-  ASSERT_TRUE(QFile::remove(QDir(alpha).filePath("Project.ini")));
-  ASSERT_TRUE(QDir(alpha).mkdir("Project.ini"));
+  g_refusedFolder = inodeOf(alpha);
+  g_refusedName = "LNW50.MDB";
+  g_refusedWith = EPERM;
   dialogs->errors.clear();
   auto p = make();
   EXPECT_EQ(p->OpenProject("Alpha", "", false), kFailed);
-  ASSERT_EQ(dialogs->errors.size(), 1);
+  g_refusedFolder = 0;
+  g_refusedWith = EIO;
+  ASSERT_EQ(dialogs->errors.size(), 1) << dialogs->errors.join("\n").toStdString();
   EXPECT_TRUE(dialogs->errors[0].contains(staged)) << dialogs->errors[0].toStdString();
   EXPECT_FALSE(dialogs->errors[0].contains("as soon as")) << dialogs->errors[0].toStdString();
 }
@@ -626,10 +598,14 @@ TEST_F(Store, AFolderIsKnownByWhateverLastingPartsItsIdentityHas) {
   // The working copy is left by a program on projects of its own, whose
   // start leaves the recorded save alone.
   auto startElsewhere = [&] {
-    SuiteOptions o{
-        tmp.filePath("config/QVF11.ini"), tmp.filePath("elsewhere"), work(), binDir(), dialogs, {}};
+    SuiteOptions o{tmp.filePath("config/QVF11.ini"),
+                   tmp.filePath("elsewhere"),
+                   work(),
+                   program(),
+                   dialogs,
+                   {}};
     auto p = std::make_unique<ProjectServices>(o);
-    p->InitEnvironment(binDir(), "LNW50", "");
+    p->InitEnvironment(program(), "LNW50", "");
     return p;
   };
   saveProject("Alpha", 1);

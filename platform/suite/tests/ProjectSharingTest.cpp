@@ -217,10 +217,10 @@ TEST_F(Store, StartLeavesOthersFoldersInTheWorkFolder) {
 // projects, and a stale one still goes.
 TEST_F(Store, StartWithTheWorkFolderInTheProjectsFolderKeepsTheProjects) {
   const QString shared = projects();
-  SuiteOptions o{tmp.filePath("config/QVF11.ini"), shared, shared, binDir(), dialogs, {}};
+  SuiteOptions o{tmp.filePath("config/QVF11.ini"), shared, shared, program(), dialogs, {}};
   auto start = [&] {
     auto p = std::make_unique<ProjectServices>(o);
-    EXPECT_EQ(p->InitEnvironment(binDir(), "LNW50", ""), kDone);
+    EXPECT_EQ(p->InitEnvironment(program(), "LNW50", ""), kDone);
     return p;
   };
   {

@@ -137,7 +137,7 @@ TEST_F(Store, LeftoversAreRecoveredOrRemovedAtStart) {
 
   {
     // Even before a start cleans up, no leftover passes for a project.
-    SuiteOptions o{tmp.filePath("config/QVF11.ini"), root, work(), binDir(), dialogs, {}};
+    SuiteOptions o{tmp.filePath("config/QVF11.ini"), root, work(), program(), dialogs, {}};
     ProjectServices p(o);
     for (const QString& n : p.ProjectNames())
       EXPECT_FALSE(n.contains("old-") || n.startsWith('.')) << n.toStdString();

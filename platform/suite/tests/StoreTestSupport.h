@@ -58,18 +58,26 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(tmp.isValid());
     dialogs = std::make_shared<ScriptedSuiteDialogs>();
+    // The program's files are the test's own copies, in its own folder: a
+    // program run as another user reads them wherever the build lies (a
+    // folder that user may not enter).
+    ASSERT_TRUE(QDir().mkpath(program()));
+    ASSERT_TRUE(
+        QFile::copy(QDir(binDir()).filePath("LNW50.ro"), QDir(program()).filePath("LNW50.ro")));
   }
 
   // A program started on the test's folders; hook is its file-step hook.
   std::unique_ptr<ProjectServices> make(std::function<void()> hook = nullptr,
                                         std::shared_ptr<SuiteDialogs> asks = nullptr) {
     SuiteOptions o{
-        tmp.filePath("config/QVF11.ini"), projects(), work(), binDir(), asks ? asks : dialogs, {}};
+        tmp.filePath("config/QVF11.ini"), projects(), work(), program(), asks ? asks : dialogs, {}};
     o.fileStepHook = std::move(hook);
     auto p = std::make_unique<ProjectServices>(o);
-    EXPECT_EQ(p->InitEnvironment(binDir(), "LNW50", ""), kDone);
+    EXPECT_EQ(p->InitEnvironment(program(), "LNW50", ""), kDone);
     return p;
   }
+  // The folder of the program's files (a copy of those of the build).
+  QString program() const { return tmp.filePath("program"); }
   // make() as a function of the dialogs alone.
   std::function<std::unique_ptr<ProjectServices>(std::shared_ptr<SuiteDialogs>)> starter() {
     return [this](std::shared_ptr<SuiteDialogs> asks) { return make(nullptr, std::move(asks)); };
@@ -425,15 +433,15 @@ inline bool giveToProgram(const QString& folder) {
   return !testsRunAsRoot() ||
          QProcess::execute("chown", {"-R", QString("%1:%1").arg(kNobody), "--", folder}) == 0;
 }
+// In a child process: becomes that user where the tests run as root.
+inline bool becomeProgramUser() {
+  return !testsRunAsRoot() ||
+         (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+}
 // Runs child in a child process as that user; its exit code (99: the user
 // could not be taken on).
 inline int runUnprivileged(const std::function<int()>& child) {
-  return runEnding([&] {
-    if (testsRunAsRoot() &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-      return 99;
-    return child();
-  });
+  return runEnding([&] { return becomeProgramUser() ? child() : 99; });
 }
 
 // In a child process: a mount namespace of the process's own (a user

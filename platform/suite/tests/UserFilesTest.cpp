@@ -310,10 +310,10 @@ TEST_F(Store, AWorkingCopyNamedByItsInodeAloneIsKept) {
   // device and inode, 77 no such file system to be had.
   const int code = runEnding([&] {
     if (!mountBareFileSystem(bare)) return 77;
-    SuiteOptions o{tmp.filePath("config/QVF11.ini"), projects(), bare, binDir(), dialogs, {}};
+    SuiteOptions o{tmp.filePath("config/QVF11.ini"), projects(), bare, program(), dialogs, {}};
     auto start = [&] {
       auto p = std::make_unique<ProjectServices>(o);
-      p->InitEnvironment(binDir(), "LNW50", "");
+      p->InitEnvironment(program(), "LNW50", "");
       return p;
     };
     const QStringList ended = leaveWorkCopiesOfEndedPrograms(1, start);

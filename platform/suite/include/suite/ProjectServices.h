@@ -16,8 +16,10 @@
 // settings library may leave beside the description, which a save removes,
 // and the mode of a folder made read-only, which a save changes for its
 // moment and gives back). A save left unfinished is completed only when all
-// that it left is what this user's program writes; anything else is left as
-// it is and blocks no project. A working copy carries
+// that it left is what this user's program writes and the project's files are
+// still those it was made against (or already those it brings); anything else
+// is left as it is, blocks no project, and is told of, in one message per
+// command, to the user who opens or saves the project. A working copy carries
 // the suite's marker, is locked by its process, removed when its project
 // closes, and removed at start when no running process holds it; a start
 // removes nothing else.
@@ -245,9 +247,7 @@ private:
   bool makeWorkCopy(const QString& from, QString& work, int& lockFd, QString* error);
   void removeStaged(const QString& staged, int& lockFd) const;
   // Opens the stored project of that name as the current project.
-  // leftAlone: messages on staging folders that claim a save of it and were
-  // not acted on (store::unfinishedSave).
-  bool openStored(const QString& name, QString* error = nullptr, QStringList* leftAlone = nullptr);
+  bool openStored(const QString& name, QString* error = nullptr);
   // Makes the working copy `work` the open project.
   void adoptWorkCopy(const QString& name, const QString& work, int lockFd,
                      const QString& storedFolder, const QString& identity,
@@ -259,8 +259,19 @@ private:
   // True when the name holds a project folder of this program.
   bool holdsProject(const QString& name) const;
   // True, with the reason, when a save of the stored project of that name is
-  // left unfinished (store::unfinishedSave). Under the projects lock.
-  bool leftUnfinished(const QString& name, QString* error, QStringList* leftAlone = nullptr) const;
+  // left unfinished (store::unfinishedSave). Under the projects lock. What
+  // the user is to be told of the saves of it left alone is kept for
+  // tellNotes.
+  bool leftUnfinished(const QString& name, QString* error) const;
+  // Tells the user, in one message, of the saves left alone that the command
+  // found and that this program has not told of yet. Called at the end of a
+  // command, once every lock is let go.
+  void tellNotes();
+  // A command's end: tellNotes.
+  struct TellNotesAtEnd {
+    ProjectServices& services;
+    ~TellNotesAtEnd() { services.tellNotes(); }
+  };
   // Takes the projects lock when the name holds what `expected` says (or
   // nothing any more; expected then tells what it holds). Else asks, with the
   // lock released, whether to replace what it holds now, to use another name
@@ -313,6 +324,8 @@ private:
   bool m_dirty = false;
   bool m_initialised = false;
   QString m_lastError;
+  mutable QStringList m_notes; // for tellNotes
+  QStringList m_told;          // notes told already
 };
 
 // The suite's own settings (the shared section), readable before any

@@ -1,0 +1,417 @@
+// A save recorded and left unfinished is finished only over the very files it
+// was made against, whoever finds it and wherever the projects folder has
+// gone meanwhile; one whose project has changed since, or whose record
+// cannot be verified, is never acted on, never removed, and told of.
+#include "FileCalls.h"
+#include "StoreTestSupport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace lnw::suite {
+namespace {
+
+using namespace lnw::suite::test;
+using namespace lnw::suite::test::calls;
+
+// Every file of a folder (not below it) with its content.
+std::map<QString, QByteArray> contentsOf(const QString& folder) {
+  std::map<QString, QByteArray> found;
+  for (const QString& name : everything(folder)) {
+    QFile f(QDir(folder).filePath(name));
+    found[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+  }
+  return found;
+}
+
+// The project's own files in its folder, with their content.
+std::map<QString, QByteArray> projectFilesOf(const QString& folder) {
+  std::map<QString, QByteArray> found = contentsOf(folder);
+  std::erase_if(found, [](const auto& f) { return !kProjectFileNames.contains(f.first); });
+  return found;
+}
+
+// The folders in the projects folder that hold what a save brought: staging
+// folders, and those set aside (the user told, or not yet).
+QStringList savesIn(const QString& projects) {
+  QStringList found;
+  for (const QString& name : everything(projects))
+    if (name.startsWith(".save-") || name.startsWith(".set-aside-") || name.startsWith(".kept-"))
+      found << QDir(projects).filePath(name);
+  return found;
+}
+
+// How many of the messages name the folder of that save (by the 32 hex
+// digits of its name, which it keeps when set aside).
+qsizetype toldOf(const QStringList& messages, const QString& save) {
+  const QString hex = QFileInfo(save).fileName().section('-', 1);
+  return std::count_if(messages.begin(), messages.end(),
+                       [&](const QString& m) { return m.contains(hex); });
+}
+
+// Cuts a file to half its size.
+void cutInHalf(const QString& path) {
+  QFile f(path);
+  ASSERT_TRUE(f.resize(f.size() / 2));
+}
+
+// Copies of the staging folder `from`, of the user root, that anyone may
+// read, under `count` staging names in `projects`.
+void plantCopies(const QString& from, const QString& projects, int count) {
+  const auto files = contentsOf(from);
+  for (int i = 0; i < count; ++i) {
+    const QString to = QDir(projects).filePath(".save-" + hex32());
+    ASSERT_TRUE(QDir().mkdir(to));
+    for (const auto& [name, content] : files) {
+      writeText(QDir(to).filePath(name), content);
+      ASSERT_EQ(chmod(QFile::encodeName(QDir(to).filePath(name)).constData(), 0644), 0);
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(to).constData(), 0755), 0);
+  }
+}
+
+// What was found in the field, each with a save of Alpha (capacity 99) left
+// unfinished after its record: the save is finished where the project's
+// files are still those it was made against, whatever became of the folder
+// (moved, copied, remounted, copied up), and never over a later save of
+// anyone's (the user's own after a permission change, another user's); a
+// staging folder that cannot be verified, or that the user cannot read, is
+// kept and told of, in one message however many there are, and called
+// removable only where the user can remove it.
+TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  // The save left unfinished: nothing of it in the project, or its database.
+  struct Left {
+    const char* refused;
+    double opened; // the capacity the project opens with, as stored
+  };
+  const Left whole{"LNW50.MDB", 1};
+  const Left half{"Project.ini", 99};
+  struct Case {
+    const char* what;
+    bool twoUsers; // needs a user other than the program's
+    Left left;
+    std::function<void(const std::string& what, const QString& staged)> run;
+  };
+  // A later save of 72 after the staging folder was left alone; the next
+  // start and open find 72, and tell of the save set aside once.
+  auto laterSaveStays = [&](const std::string& what, const QString& staged) {
+    const auto kept = contentsOf(staged);
+    dialogs->errors.clear();
+    auto p = make();
+    EXPECT_EQ(openedCapacity(*p, "Alpha"), 72.0) << what;
+    EXPECT_EQ(openedCapacity(*p, "Alpha"), 72.0) << what;
+    p.reset();
+    EXPECT_EQ(storedCapacity("Alpha"), 72.0) << what;
+    const QStringList saves = savesIn(projects());
+    ASSERT_EQ(saves.size(), 1) << what;
+    EXPECT_EQ(contentsOf(saves[0]), kept) << what;
+    EXPECT_EQ(toldOf(dialogs->errors, staged), 1)
+        << what << ": " << dialogs->errors.join('\n').toStdString();
+  };
+  // The save is finished by the next start, without a word.
+  auto finished = [&](const std::string& what, const QString& staged) {
+    auto brought = contentsOf(staged);
+    brought.erase(".lnw50-save");
+    ASSERT_FALSE(brought.empty()) << what;
+    dialogs->errors.clear();
+    auto p = make();
+    EXPECT_TRUE(savesIn(projects()).isEmpty()) << what;
+    for (const auto& [name, content] : brought)
+      EXPECT_TRUE(projectFilesOf(alpha)[name] == content) << what << ": " << name.toStdString();
+    EXPECT_EQ(openedCapacity(*p, "Alpha"), 99.0) << what;
+    EXPECT_TRUE(dialogs->errors.isEmpty())
+        << what << ": " << dialogs->errors.join('\n').toStdString();
+  };
+  // The user saves 72 while the staging folder's group may write into it;
+  // then the group's right goes.
+  auto afterPermissionChange = [&](const std::string& what, const QString& staged) {
+    ASSERT_EQ(QProcess::execute("chmod", {"-R", "g+w", "--", projects()}), 0);
+    dialogs->errors.clear();
+    auto p = make();
+    EXPECT_GE(openedCapacity(*p, "Alpha"), 1.0) << what;
+    EXPECT_EQ(toldOf(dialogs->errors, staged), 1) << what;
+    setCapacity(*p, 72);
+    QString t1, t2;
+    EXPECT_EQ(p->SaveProject(t1, t2), kDone) << what;
+    p.reset();
+    ASSERT_EQ(QProcess::execute("chmod", {"-R", "g-w", "--", projects()}), 0);
+    laterSaveStays(what, staged);
+  };
+  auto remounted = [&](const std::string& what, const QString& staged) {
+    g_noBirthTime = true;
+    g_identityShift = 1;
+    finished(what, staged);
+  };
+  auto copiedUp = [&](const std::string& what, const QString& staged) {
+    g_noHandle = true;
+    g_identityShift = 1;
+    finished(what, staged);
+  };
+  auto moved = [&](const std::string& what, const QString& staged) {
+    const QString before = tmp.filePath("before the move");
+    ASSERT_TRUE(QDir().rename(projects(), before)) << what;
+    ASSERT_TRUE(copyTree(before, projects())) << what;
+    ASSERT_TRUE(QDir(before).removeRecursively()) << what;
+    finished(what, staged);
+  };
+  // The record damaged once the database was switched: the staging folder
+  // stays, the project opens as stored, and the user is told which file is
+  // the new one and where the other lies.
+  auto damaged = [&](const std::function<void(const QString& record)>& damage) {
+    return [&, damage](const std::string& what, const QString& staged) {
+      damage(QDir(staged).filePath(".lnw50-save"));
+      const auto kept = contentsOf(staged);
+      dialogs->errors.clear();
+      auto p = make();
+      EXPECT_EQ(openedCapacity(*p, "Alpha"), 99.0) << what;
+      p.reset();
+      EXPECT_EQ(contentsOf(staged), kept) << what;
+      ASSERT_EQ(dialogs->errors.size(), 1) << what;
+      EXPECT_TRUE(dialogs->errors[0].contains(staged) &&
+                  dialogs->errors[0].contains("half replaced: its LNW50.MDB is the new one") &&
+                  dialogs->errors[0].contains("Project.ini lies in " + staged))
+          << what << ": " << dialogs->errors[0].toStdString();
+    };
+  };
+
+  const std::vector<Case> cases = {
+      {"another user saves over it", true, whole,
+       [&](const std::string& what, const QString& staged) {
+         ASSERT_TRUE(giveToProgram(tmp.path())) << what;
+         ASSERT_EQ(QProcess::execute("chown", {"-R", "0:0", "--", staged}), 0) << what;
+         // The other user is told of the folder, and saves.
+         EXPECT_EQ(runUnprivileged([&] {
+                     auto p = make();
+                     if (openedCapacity(*p, "Alpha") != 1.0) return 4;
+                     if (dialogs->errors.size() != 1 || !dialogs->errors[0].contains(staged))
+                       return 5;
+                     setCapacity(*p, 72);
+                     QString t1, t2;
+                     return p->SaveProject(t1, t2) == kDone ? 3 : 6;
+                   }),
+                   3)
+             << what;
+         laterSaveStays(what, staged);
+         // The other user opens it still.
+         EXPECT_EQ(
+             runUnprivileged([&] { return openedCapacity(*make(), "Alpha") == 72.0 ? 3 : 4; }), 3)
+             << what;
+       }},
+      {"its folder made group-writable, a save, and back", false, whole, afterPermissionChange},
+      {"half replaced, its folder made group-writable, a save, and back", false, half,
+       afterPermissionChange},
+      {"a remount that numbers the folders anew", false, whole, remounted},
+      {"half replaced, a remount", false, half, remounted},
+      {"the projects folder moved to another disk", false, whole, moved},
+      {"half replaced, the projects folder moved to another disk", false, half, moved},
+      {"half replaced, the projects folder copied up", false, half, copiedUp},
+      {"another user's copies planted in a shared folder", true, whole,
+       [&](const std::string& what, const QString& staged) {
+         // Root's copies, readable by all, in a sticky folder open to all.
+         const QString model = tmp.filePath("model");
+         ASSERT_TRUE(copyTree(staged, model)) << what;
+         ASSERT_TRUE(QDir(staged).removeRecursively()) << what;
+         ASSERT_TRUE(giveToProgram(tmp.path())) << what;
+         ASSERT_EQ(chown(QFile::encodeName(projects()).constData(), 0, 0), 0) << what;
+         ASSERT_EQ(chmod(QFile::encodeName(projects()).constData(), 01777), 0) << what;
+         plantCopies(model, projects(), 300);
+         EXPECT_EQ(runUnprivileged([&] {
+                     auto p = make();
+                     if (openedCapacity(*p, "Alpha") != 1.0) return 4;
+                     if (dialogs->errors.size() != 1) return 5;
+                     const QString& told = dialogs->errors[0];
+                     return !told.contains("may remove") &&
+                                    told.contains("Only its owner (root)") &&
+                                    told.contains("more folders like these")
+                                ? 3
+                                : 6;
+                   }),
+                   3)
+             << what;
+         EXPECT_EQ(savesIn(projects()).size(), 300) << what;
+       }},
+      {"half replaced, its record cut in half", false, half, damaged(cutInHalf)},
+      {"half replaced, its record emptied", false, half,
+       damaged([](const QString& record) { writeText(record, ""); })},
+      {"half replaced, the folder its record names altered", false, half,
+       damaged([](const QString& record) {
+         changeRecord(QFileInfo(record).absolutePath(), "folder", "folder 1 2 b3.4");
+       })},
+      {"another user's folder found by a save", true, whole,
+       [&](const std::string& what, const QString& staged) {
+         // Root's save is left while the other user has the project open.
+         ASSERT_TRUE(QDir(staged).removeRecursively()) << what;
+         ASSERT_TRUE(giveToProgram(tmp.path())) << what;
+         QString left;
+         const PausedRun run = runPaused(
+             [&] {
+               if (!becomeProgramUser()) return 99;
+               auto p = make();
+               if (openedCapacity(*p, "Alpha") != 1.0) return 4;
+               g_pauseAt = 1;
+               pauseAtStep();
+               setCapacity(*p, 72);
+               QString t1, t2;
+               if (p->SaveProject(t1, t2) != kDone) return 5;
+               return dialogs->errors.size() == 1 && dialogs->errors[0].contains(".save-") &&
+                              dialogs->errors[0].contains("Only its owner (root)")
+                          ? 3
+                          : 6;
+             },
+             [&] { left = leaveRecordedSave(projects(), "Alpha", start()); });
+         EXPECT_TRUE(run.paused) << what;
+         EXPECT_EQ(run.code, 3) << what;
+         ASSERT_FALSE(left.isEmpty()) << what;
+         laterSaveStays(what, left);
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.what;
+    if (c.twoUsers && !testsRunAsRoot()) continue; // no other user to be had
+    QDir(projects()).removeRecursively();
+    QDir(work()).removeRecursively();
+    saveProject("Alpha", 1);
+    const QString staged = leaveRecordedSave(projects(), "Alpha", start(), c.left.refused);
+    ASSERT_FALSE(staged.isEmpty()) << what;
+    ASSERT_EQ(storedCapacity("Alpha"), c.left.opened) << what;
+    dialogs->errors.clear();
+    c.run(what, staged);
+    g_noBirthTime = false;
+    g_noHandle = false;
+    g_identityShift = 0;
+    QProcess::execute("chmod", {"-R", "u+rwx", "--", tmp.path()}); // removable again
+  }
+  QDir(projects()).removeRecursively();
+  EXPECT_FALSE(QFileInfo::exists(alpha));
+}
+
+// The rule that each of those broke, wherever a switch record is read: a
+// start, an open or a save of the project or of another, whoever takes the
+// projects lock. A recorded save never replaces a file of its project that
+// has changed since it was recorded, and its files are kept, as they are; a
+// project it left half replaced, or whose save cannot be finished, is never
+// left so without a word: the user who opens it is told (once, of a save
+// set aside), with where the save's files lie. Once found changed, it is
+// never finished, whatever becomes of the project's files.
+TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplacedUntold) {
+  // A name with blanks and letters of several bytes, as records hold it.
+  const QString alphaName = QString::fromUtf8("Alpha, Bühl & Söhne 2");
+  const QString alpha = QDir(projects()).filePath(alphaName);
+  const QString beta = QDir(projects()).filePath("Beta");
+  struct Change {
+    const char* what;
+    const char* refused; // the file whose switch failed
+    bool damaged;        // told at every open, not once
+    const char* says;
+    std::function<void(const QString& staged)> change;
+  };
+  auto replaceDatabase = [&](const QString&) {
+    ASSERT_TRUE(QFile::remove(QDir(alpha).filePath("LNW50.MDB")));
+    ASSERT_TRUE(QFile::copy(QDir(beta).filePath("LNW50.MDB"), QDir(alpha).filePath("LNW50.MDB")));
+  };
+  const std::vector<Change> changes = {
+      {"its database replaced", "LNW50.MDB", false, "changed since", replaceDatabase},
+      {"its description changed", "LNW50.MDB", false, "changed since",
+       [&](const QString&) {
+         QFile f(QDir(alpha).filePath("Project.ini"));
+         ASSERT_TRUE(f.open(QIODevice::Append));
+         f.write("; a note of the user's\n");
+       }},
+      {"half replaced, then its database replaced", "Project.ini", false, "changed since",
+       replaceDatabase},
+      {"half replaced, its record damaged", "Project.ini", true, "half replaced",
+       [&](const QString& staged) { cutInHalf(QDir(staged).filePath(".lnw50-save")); }},
+  };
+  struct Reader {
+    const char* what;
+    std::function<void(ProjectServices& p)> read;
+    bool replaces; // writes Alpha anew itself
+  };
+  QString t1, t2;
+  const std::vector<Reader> readers = {
+      {"a start", [](ProjectServices&) {}, false},
+      {"an open of the project", [&](ProjectServices& p) { p.OpenProject(alphaName, "", false); },
+       false},
+      {"an open of another project", [](ProjectServices& p) { p.OpenProject("Beta", "", false); },
+       false},
+      {"a save of another project",
+       [&](ProjectServices& p) {
+         p.OpenProject("Beta", "", false);
+         setCapacity(p, 5);
+         p.SaveProject(t1, t2);
+       },
+       false},
+      {"a rename of another project",
+       [&](ProjectServices& p) {
+         p.OpenProject("Beta", "", false);
+         dialogs->names.push_back(QString("Gamma"));
+         p.ProjectProperties();
+       },
+       false},
+      {"an archive of another project",
+       [&](ProjectServices& p) {
+         p.OpenProject("Beta", "", false);
+         dialogs->files.push_back(tmp.filePath("beta.zip"));
+         p.ArchiveProject(t1);
+       },
+       false},
+      {"a save over the project",
+       [&](ProjectServices& p) {
+         p.OpenProject("Beta", "", false);
+         dialogs->names.push_back(alphaName);
+         dialogs->answers.push_back(SuiteDialogs::Yes);
+         p.SaveProjectAs(t1, t2);
+       },
+       true},
+  };
+  for (const Change& c : changes) {
+    for (const Reader& r : readers) {
+      const std::string what = std::string(c.what) + ", " + r.what;
+      QDir(projects()).removeRecursively();
+      QDir(work()).removeRecursively();
+      saveProject(alphaName, 1);
+      saveProject("Beta", 2);
+      const QString staged = leaveRecordedSave(projects(), alphaName, start(), c.refused);
+      ASSERT_FALSE(staged.isEmpty()) << what;
+      const auto asRecorded = projectFilesOf(alpha);
+      c.change(staged);
+      const auto project = projectFilesOf(alpha);
+      const auto save = contentsOf(staged);
+      dialogs->errors.clear();
+      r.read(*make());
+      if (r.replaces) {
+        EXPECT_EQ(storedCapacity(alphaName), 2.0) << what;
+      } else {
+        EXPECT_EQ(projectFilesOf(alpha), project) << what;
+      }
+      const QStringList saves = savesIn(projects());
+      ASSERT_EQ(saves.size(), 1) << what;
+      EXPECT_EQ(contentsOf(saves[0]), save) << what;
+      // Once found changed, never finished, even when the project's files
+      // are put back as they were when it was recorded; the next open of the
+      // project tells of it, if the reader did not already.
+      if (!r.replaces)
+        for (const auto& [name, content] : asRecorded)
+          writeText(QDir(alpha).filePath(name), content);
+      make()->OpenProject(alphaName, "", false);
+      if (!r.replaces) {
+        EXPECT_EQ(projectFilesOf(alpha), asRecorded) << what;
+      }
+      EXPECT_EQ(savesIn(projects()).size(), 1) << what;
+      const qsizetype told = toldOf(dialogs->errors, staged);
+      EXPECT_TRUE(c.damaged ? told >= 1 : told == 1)
+          << what << ": " << dialogs->errors.join('\n').toStdString();
+      EXPECT_TRUE(dialogs->errors.join('\n').contains(c.says))
+          << what << ": " << dialogs->errors.join('\n').toStdString();
+    }
+  }
+}
+
+} // namespace
+} // namespace lnw::suite
