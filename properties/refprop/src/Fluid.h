@@ -282,7 +282,10 @@ private:
   double tcxIsochore(double T, double D) const;
   void conformal(const Fluid& ref, double T, double D, double& T0, double& D0) const;
   void checkTransportState(const char* routine, double T, double D) const;
-  double tempFromDX(double D, double target, int what, double Tlo, double Thi) const;
+  // edge: Tlo is the edge of the two-phase region, below which the state
+  // may still lie by the saturation curves' error.
+  double tempFromDX(double D, double target, int what, double Tlo, double Thi,
+                    bool edge = false) const;
   Flash dxFlash(double D, double target, bool entropy) const;
   Flash pxFlash(double p, double x, bool entropy) const;
   double liquidEdge(double D, double Thi) const;

@@ -43,8 +43,11 @@ enum class FlashInputs { TP, PH, PS, PD, TD, DH, DS };
 // True when a flash's answer is the state of its givens: its own values of
 // the two properties it was given (a and b, in the order of the routine's
 // name) agree with them within the solvers' tolerance, and a two-phase
-// answer has two distinct phases.
-bool meetsGivens(FlashInputs in, double a, double b, const Flash& f);
+// answer has two distinct phases. pressureResolution: the least miss of a
+// given pressure that the equation can resolve at the answer's state (kPa),
+// when above a millionth of it.
+bool meetsGivens(FlashInputs in, double a, double b, const Flash& f,
+                 double pressureResolution = 0.0);
 
 class Substance {
 public:
@@ -78,6 +81,14 @@ protected:
   // than from the one before (where the substance has such starts).
   virtual PhaseFlash solveFlash(FlashInputs in, double a, double b, const Composition& x,
                                 bool fresh) const = 0;
+
+private:
+  // The miss of the pressure that the equation cannot resolve at the
+  // single-phase state f: 1e-13 of D dp/dD (at least of D R T).
+  double pressureResolution(const Flash& f, const Composition& x) const;
+  // True when r answers the givens a and b (meetsGivens, a given pressure to
+  // the state's resolution).
+  bool answers(FlashInputs in, double a, double b, const PhaseFlash& r, const Composition& x) const;
 };
 
 // A pure or pseudo-pure fluid: the composition is ignored.
