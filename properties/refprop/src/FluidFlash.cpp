@@ -217,18 +217,26 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
   }
   if (p < pcSat_) {
     // The phase ends at its saturated state: beyond it lies no state of
-    // that phase, not the limit of the equation.
-    double Tb, Td;
-    const Saturation b = satP(p, 1, Tb);
-    const Saturation d = satP(p, 2, Td);
-    if (kph == 1) {
-      if (h > state(Tb, b.Dl).h) failNoPhase(kph, p, h);
-      T = tempFromPh(p, h, false, tLow(), Tb, 1, D);
-      return single(T, D, kQualityLiquid);
+    // that phase, not the limit of the equation; the saturated phase at its
+    // own enthalpy is answered.
+    double Ts;
+    const Saturation sat = satP(p, kph, Ts);
+    const double Ds = kph == 1 ? sat.Dl : sat.Dv;
+    const double q = kph == 1 ? kQualityLiquid : kQualityVapour;
+    const int side = sideOfSaturated(h, state(Ts, Ds).h, R_, Ts, kph);
+    if (side > 0) failNoPhase(kph, p, h);
+    if (side == 0) return single(Ts, Ds, q);
+    try {
+      T = kph == 1 ? tempFromPh(p, h, false, tLow(), Ts, 1, D)
+                   : tempFromPh(p, h, false, Ts, tHigh(), 2, D);
+    } catch (const lnw::Error& e) {
+      // An enthalpy between the saturated phase's and that of the
+      // equation's root at the saturation temperature (a hair apart) is the
+      // saturated phase; the other end's limit stands.
+      if (e.number() != (kph == 1 ? kErrTempHigh : kErrTempLow)) throw;
+      return single(Ts, Ds, q);
     }
-    if (h < state(Td, d.Dv).h) failNoPhase(kph, p, h);
-    T = tempFromPh(p, h, false, Td, tHigh(), 2, D);
-    return single(T, D, kQualityVapour);
+    return single(T, D, q);
   }
   T = tempFromPh(p, h, false, tLow(), tHigh(), 0, D);
   return single(T, D, T >= TcSat_ ? kQualitySupercritical : kQualityLiquid);
