@@ -139,10 +139,10 @@ private:
   // (newtonSplit); the flash there searches the vapour fraction whose split
   // has the measure asked for (rising with it), at the given T (givenT) or
   // p of the bubble point b and the dew point d.
-  static constexpr double kNarrowGlide = 1e-4;
+  static constexpr double kNarrowGlide = 1e-3;
   // The same glide in pressure at a given temperature (the pressure's
   // logarithm moves about ten times as fast as the temperature's).
-  static constexpr double kNarrowGlidePressure = 1e-3;
+  static constexpr double kNarrowGlidePressure = 1e-2;
   static bool narrowGlide(const Equilibrium& b, const Equilibrium& d);
   PhaseFlash acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
                                const Composition& z,

@@ -535,8 +535,16 @@ PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
   Equilibrium b, d;
   const bool hasB = trySaturate(true, T, 1, z, b);
   const bool hasD = trySaturate(true, T, 2, z, d);
-  if (hasB && p >= b.p * (1.0 - 1e-6)) return single(T, root(T, p, z, 1, b.Dl), kQualityLiquid, z);
+  // At the bubble pressure (to a millionth, as for a pure fluid) the liquid;
+  // across a narrow glide, which that millionth may span, only at or above
+  // the bubble pressure itself.
+  const bool narrow = hasB && hasD && narrowGlide(b, d);
+  if (hasB && p >= b.p * (narrow ? 1.0 : 1.0 - 1e-6))
+    return single(T, root(T, p, z, 1, b.Dl), kQualityLiquid, z);
   if (hasD && p <= d.p) return single(T, root(T, p, z, 2, d.Dv), kQualityVapour, z);
+  if (narrow)
+    return acrossNarrowGlide(
+        true, b, d, z, [](const PhaseFlash& r) { return -r.f.p; }, -p);
   if (hasB && hasD) {
     double lnK[kMaxComponents];
     ratiosBetween(b, d, std::log(b.p / p) / std::log(b.p / d.p), lnK);
@@ -616,7 +624,9 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
     // Each of h, s and -D rises with the vapour fraction.
     return acrossNarrowGlide(
         false, b, d, z,
-        [&](const PhaseFlash& r) { return what == 0 ? r.f.h : what == 1 ? r.f.s : -r.f.D; },
+        [&](const PhaseFlash& r) { return what == 0   ? r.f.h
+                                          : what == 1 ? r.f.s
+                                                      : -r.f.D; },
         what == 2 ? -target : target);
   }
   // Inside the two-phase region: the temperature between the bubble and dew
@@ -662,7 +672,8 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
   if (D >= b.Dl) return single(T, D, kQualityLiquid, z);
   if (D <= d.Dv) return single(T, D, kQualityVapour, z);
   if (narrowGlide(b, d))
-    return acrossNarrowGlide(true, b, d, z, [](const PhaseFlash& r) { return -r.f.D; }, -D);
+    return acrossNarrowGlide(
+        true, b, d, z, [](const PhaseFlash& r) { return -r.f.D; }, -D);
   // The pressure between the dew and bubble pressures whose split has the
   // density D (the density rises with the pressure).
   double lnK[kMaxComponents];
