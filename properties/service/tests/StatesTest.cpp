@@ -469,3 +469,42 @@ TEST(States, MixtureStateOfTemperatureAndVolumeCloseToTheCriticalPoint) {
   EXPECT_NEAR(t.value, 181.757, 1e-3);
   EXPECT_NEAR(v.value, 0.029268, 1e-5);
 }
+
+// The saturated phases at their own enthalpies: H of P with X 0 and 1 names
+// the saturated liquid and vapour, so TLIQ and TVAP of P with that H are
+// their temperatures (the bubble and dew points of P) and SVAP the
+// vapour's entropy, for every fluid from 0.15 psia to 95 % of its critical
+// pressure. (Once refused as beyond the limit of the equation, 1 and 2, on a
+// hair between the saturated phase's enthalpy and that of the equation's
+// root at its temperature.)
+TEST(States, SaturatedPhaseAtItsOwnEnthalpy) {
+  int checked = 0, wrong = 0;
+  for (const Fluid& f : kFluids) {
+    for (const double share : {0.001, 0.003, 0.01, 0.03, 0.1, 0.3, 0.6, 0.95}) {
+      const double p = share * f.pc;
+      const Result tb = calc(f.name, "P", p, "X", 0, "TS"), td = calc(f.name, "P", p, "X", 1, "TS");
+      const Result hl = calc(f.name, "P", p, "X", 0, "H"), hv = calc(f.name, "P", p, "X", 1, "H");
+      // Below the triple point's pressure (of R-744) there is no saturation.
+      if (!(tb.ok && td.ok && hl.ok && hv.ok)) continue;
+      const Result sv = calc(f.name, "T", td.value, "X", 1, "S");
+      ASSERT_TRUE(sv.ok) << f.name << " " << td.value << " F";
+      const struct {
+        const char* out;
+        double h, expected, tolerance;
+      } asks[] = {{"TLIQ", hl.value, tb.value, 1e-4},
+                  {"TVAP", hv.value, td.value, 1e-4},
+                  {"SVAP", hv.value, sv.value, 1e-5}};
+      for (const auto& a : asks) {
+        ++checked;
+        const Result r = calc(f.name, "P", p, "H", a.h, a.out);
+        if (!r.ok || std::fabs(r.value - a.expected) > a.tolerance) {
+          if (++wrong <= 20)
+            ADD_FAILURE() << describe(f.name, "P", p, "H", a.h, a.out, r) << ", the phase has "
+                          << a.expected;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GE(checked, 300);
+}
