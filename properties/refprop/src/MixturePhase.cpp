@@ -535,12 +535,16 @@ PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
   Equilibrium b, d;
   const bool hasB = trySaturate(true, T, 1, z, b);
   const bool hasD = trySaturate(true, T, 2, z, d);
-  // At the bubble pressure (to a millionth, as for a pure fluid) the liquid;
-  // across a narrow glide, which that millionth may span, only at or above
-  // the bubble pressure itself.
+  // At the bubble pressure (to a millionth, as for a pure fluid) the liquid.
+  // Across a narrow glide, which that millionth may span, the bubble
+  // pressure only to what the density of its liquid resolves of it.
   const bool narrow = hasB && hasD && narrowGlide(b, d);
-  if (hasB && p >= b.p * (narrow ? 1.0 : 1.0 - 1e-6))
-    return single(T, root(T, p, z, 1, b.Dl), kQualityLiquid, z);
+  double liquidFrom = b.p * (1.0 - 1e-6);
+  if (narrow) {
+    const State l = rawState(T, b.Dl, z);
+    liquidFrom = b.p - kDensityRoundOff * b.Dl * std::max(l.dpdD, gas(z) * T);
+  }
+  if (hasB && p >= liquidFrom) return single(T, root(T, p, z, 1, b.Dl), kQualityLiquid, z);
   if (hasD && p <= d.p) return single(T, root(T, p, z, 2, d.Dv), kQualityVapour, z);
   if (narrow)
     return acrossNarrowGlide(

@@ -19,14 +19,6 @@ constexpr double kGivenTolerance = 1e-6;
 // R, so that values near the reference state's zero are not held to a
 // relative tolerance.
 constexpr double kGasConstant = 8.314462618;
-// Relative round-off of a density root: the density solvers stop within
-// 1e-12 of it (Newton's method on T and D together, 1e-13 on D alone). A
-// liquid's pressure changes with its density by D dp/dD, a million times
-// its pressure and more at low pressure, so there the pressure that the
-// equation gives back at the density found misses the given one by up to
-// D dp/dD times this (and at least D R T times it, the round-off of the
-// equation's terms), far more than a millionth of the pressure.
-constexpr double kDensityRoundOff = 1e-12;
 
 bool near(double value, double given, double tolerance) {
   return std::isfinite(value) && std::fabs(value - given) <= tolerance;

@@ -40,6 +40,15 @@ struct PhaseFlash {
 // The two properties a flash starts from, in the order of the routine's name.
 enum class FlashInputs { TP, PH, PS, PD, TD, DH, DS };
 
+// Relative round-off of a density root: the density solvers stop within
+// 1e-12 of it (Newton's method on T and D together, 1e-13 on D alone). A
+// liquid's pressure changes with its density by D dp/dD, a million times
+// its pressure and more at low pressure, so there the pressure that the
+// equation gives back at the density found misses the given one by up to
+// D dp/dD times this (and at least D R T times it, the round-off of the
+// equation's terms), far more than a millionth of the pressure.
+inline constexpr double kDensityRoundOff = 1e-12;
+
 // True when a flash's answer is the state of its givens: its own values of
 // the two properties it was given (a and b, in the order of the routine's
 // name) agree with them within the solvers' tolerance, and a two-phase
