@@ -343,6 +343,12 @@ Flash Fluid::tdFlash(double T, double D) const {
   const Saturation s = satT(std::max(T, Ttp_), 1);
   if (D >= s.Dl) return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
   if (D <= s.Dv) return checkedState(single(T, D, kQualityVapour), "TDFLSH");
+  // In the last hair below the end of the saturation curve (the critical
+  // temperature itself, within the curve's rounding) its liquid and vapour
+  // differ by less than the percent that sets two phases apart: no split,
+  // but the equation's own state.
+  if (!(s.Dl - s.Dv > 1e-2 * s.Dl))
+    return checkedState(single(T, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour), "TDFLSH");
   auto volumeQuality = [&](const TwoPhase& tp) {
     return (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl);
   };

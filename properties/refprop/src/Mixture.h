@@ -120,6 +120,7 @@ private:
   // ln K the fraction w of the way from the bubble point b's to the dew
   // point d's.
   void ratiosBetween(const Equilibrium& b, const Equilibrium& d, double w, double* lnK) const;
+  bool hasFreshStarts() const override { return true; }
   // The flashes; fresh: every split of the search started from the ratios
   // between the bubble and dew points' instead of the last split's.
   PhaseFlash solveFlash(FlashInputs in, double a, double b, const Composition& x,

@@ -97,8 +97,12 @@ bool Substance::answers(FlashInputs in, double a, double b, const PhaseFlash& r,
 PhaseFlash Substance::flash(FlashInputs in, double a, double b, const Composition& x) const {
   PhaseFlash r = solveFlash(in, a, b, x, false);
   if (answers(in, a, b, r, x)) return r;
-  r = solveFlash(in, a, b, x, true);
-  if (answers(in, a, b, r, x)) return r;
+  // Once more from fresh starts, where the substance has starts to take
+  // afresh: the same solve again would give the same answer.
+  if (hasFreshStarts()) {
+    r = solveFlash(in, a, b, x, true);
+    if (answers(in, a, b, r, x)) return r;
+  }
   detail::fail(kErrFlashConverge, "FLASH",
                "no state of the givens found (the answer's own values do not meet them)");
 }

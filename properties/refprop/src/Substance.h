@@ -68,7 +68,8 @@ public:
   virtual SatPoint satP(double p, int kph, const Composition& x) const = 0;
   // The state of two given properties. Every answer is checked against its
   // givens: one that does not meet them is solved once more from fresh
-  // starts, and refused (249) when that does not meet them either.
+  // starts where the substance has them (hasFreshStarts), and refused (249)
+  // when that does not meet them either.
   PhaseFlash flash(FlashInputs in, double a, double b, const Composition& x) const;
   // Single-phase flash from p and h in the phase kph (1 liquid, 2 vapour).
   virtual Flash phFlash1(double p, double h, int kph, const Composition& x) const = 0;
@@ -86,6 +87,10 @@ public:
   virtual double surfaceTension(double T, const Composition& x) const = 0;
 
 protected:
+  // True when solveFlash with fresh set solves otherwise than without (a
+  // mixture's splits started from the ratios between its bubble and dew
+  // points'); a pure fluid's flashes have no inner starts to take afresh.
+  virtual bool hasFreshStarts() const { return false; }
   // The flash itself. fresh: every inner solution started afresh rather
   // than from the one before (where the substance has such starts).
   virtual PhaseFlash solveFlash(FlashInputs in, double a, double b, const Composition& x,

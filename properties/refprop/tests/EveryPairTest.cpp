@@ -272,7 +272,7 @@ TEST(EveryPair, EnthalpyNearTheReferenceZero) {
 // The check of a flash's answer against its givens: a miss of a hundred-
 // thousandth of a given is no state of the givens, a miss of a hundred-
 // millionth is; h near 0 is held to a millionth of R T.
-TEST(EveryPair, CheckOfTheGivens) {
+TEST(FlashCheck, GivensToAMillionth) {
   using lnw::refprop::FlashInputs;
   lnw::refprop::Flash f;
   f.T = 250;
@@ -303,4 +303,69 @@ TEST(EveryPair, CheckOfTheGivens) {
   // the resolution of the state.
   EXPECT_FALSE(lnw::refprop::meetsGivens(FlashInputs::TP, 250, 1000 * (1 + 1e-4), f));
   EXPECT_TRUE(lnw::refprop::meetsGivens(FlashInputs::TP, 250, 1000 * (1 + 1e-4), f, 0.2));
+}
+
+namespace {
+
+// A substance whose flash answers nothing of its givens, counting its
+// solves: pure (no fresh starts) or not.
+class Unanswering final : public lnw::refprop::Substance {
+public:
+  explicit Unanswering(bool fresh) : fresh_(fresh) {}
+  mutable int solves = 0, freshSolves = 0;
+  int components() const override { return 1; }
+  double molarMass(const lnw::refprop::Composition&) const override { return 1; }
+  lnw::refprop::SatPoint satT(double, int, const lnw::refprop::Composition&) const override {
+    return {};
+  }
+  lnw::refprop::SatPoint satP(double, int, const lnw::refprop::Composition&) const override {
+    return {};
+  }
+  lnw::refprop::Flash phFlash1(double, double, int,
+                               const lnw::refprop::Composition&) const override {
+    return {};
+  }
+  double density(double, double, int, double, const lnw::refprop::Composition&) const override {
+    return 1;
+  }
+  lnw::refprop::State state(double, double, const lnw::refprop::Composition&) const override {
+    return {};
+  }
+  void transport(double, double, const lnw::refprop::Composition&, double&,
+                 double&) const override {}
+  double surfaceTension(double, const lnw::refprop::Composition&) const override { return 0; }
+
+protected:
+  bool hasFreshStarts() const override { return fresh_; }
+  lnw::refprop::PhaseFlash solveFlash(lnw::refprop::FlashInputs, double, double,
+                                      const lnw::refprop::Composition&, bool fresh) const override {
+    ++solves;
+    freshSolves += fresh ? 1 : 0;
+    lnw::refprop::PhaseFlash r;
+    r.f.T = 1;
+    r.f.p = 1;
+    r.f.q = -998;
+    return r;
+  }
+
+private:
+  bool fresh_;
+};
+
+} // namespace
+
+// An answer that misses its givens is solved once more only where that
+// solve differs, from fresh starts (a mixture's); a pure fluid's is refused
+// at once rather than solved the same way twice.
+TEST(FlashCheck, SolvedAgainOnlyFromFreshStarts) {
+  for (bool fresh : {false, true}) {
+    const Unanswering s(fresh);
+    try {
+      s.flash(lnw::refprop::FlashInputs::TP, 300, 1000, {});
+      ADD_FAILURE() << "answered";
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(s.solves, fresh ? 2 : 1);
+    EXPECT_EQ(s.freshSolves, fresh ? 1 : 0);
+  }
 }
