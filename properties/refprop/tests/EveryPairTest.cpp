@@ -248,6 +248,41 @@ TEST(EveryPair, SaturatedPhaseAtItsOwnEnthalpy) {
   EXPECT_EQ(wrong, 0);
 }
 
+// At the critical temperature of the fluid files, where the saturation
+// curves end a hair above it (their rounding): the states of densities about
+// the critical one are the equation's own, answered by the density flashes.
+// (Once the critical density's was split into a liquid and a vapour 0.1 %
+// apart, and refused, at that temperature and by the flashes of its density
+// with h and s.)
+TEST(EveryPair, AtTheCriticalTemperature) {
+  const struct Fluid {
+    const char* name;
+    double Tc, Dc;
+  } fluids[] = {{"r22", 369.295, 6.05822},
+                {"r32", 351.255, 8.1500846},
+                {"r143a", 345.857, 5.12845},
+                {"r290", 369.89, 5.0},
+                {"r744", 304.1282, 10.6249063}};
+  int misses = 0;
+  for (const Fluid& f : fluids) {
+    ASSERT_EQ(setup({f.name}), 0);
+    const Z z{1.0};
+    for (double share : {0.9, 0.99, 1.0, 1.01, 1.1}) {
+      const Answer s = flashOf(Givens::TD, f.Tc, share * f.Dc, z);
+      if (s.ierr != 0 && ++misses <= 5)
+        ADD_FAILURE() << f.name << " TD(" << f.Tc << ", " << share * f.Dc << ") " << s.ierr;
+      if (s.ierr != 0) continue;
+      for (Givens g : {Givens::DH, Givens::DS}) {
+        const Answer r = flashOf(g, s.D, g == Givens::DH ? s.h : s.s, z);
+        if ((r.ierr != 0 || std::fabs(r.T - s.T) > 1e-6 * s.T) && ++misses <= 5)
+          ADD_FAILURE() << f.name << " " << name(g) << " of " << s.T << " K, " << s.D
+                        << " mol/L: " << r.ierr << ", " << r.T << " K";
+      }
+    }
+  }
+  EXPECT_EQ(misses, 0);
+}
+
 // Enthalpies near the reference state's zero (ASH: the saturated liquid at
 // -40 C), of a pure fluid and a mixture: the saturated liquid itself and the
 // states a hair around it, on its isobar, are answered; h is held to a
