@@ -282,10 +282,12 @@ private:
   double tcxIsochore(double T, double D) const;
   void conformal(const Fluid& ref, double T, double D, double& T0, double& D0) const;
   void checkTransportState(const char* routine, double T, double D) const;
-  // edge: Tlo is the edge of the two-phase region, below which the state
-  // may still lie by the saturation curves' error.
+  // edges: which of Tlo (kEdgeLow) and Thi (kEdgeHigh) is the edge of the
+  // two-phase region, beyond which the state may still lie by the
+  // saturation curves' error.
+  static constexpr int kEdgeLow = 1, kEdgeHigh = 2;
   double tempFromDX(double D, double target, int what, double Tlo, double Thi,
-                    bool edge = false) const;
+                    int edges = 0) const;
   Flash dxFlash(double D, double target, bool entropy) const;
   Flash pxFlash(double p, double x, bool entropy) const;
   double liquidEdge(double D, double Thi) const;

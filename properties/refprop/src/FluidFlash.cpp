@@ -243,7 +243,7 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
 }
 
 double Fluid::tempFromDX(double D, double target, int what, double Tlo, double Thi,
-                         bool edge) const {
+                         int edges) const {
   // what: 0 pressure, 1 enthalpy, 2 entropy, each rising with T at constant D.
   auto F = [&](double T, double& dF) {
     const State s = state(T, D);
@@ -261,14 +261,18 @@ double Fluid::tempFromDX(double D, double target, int what, double Tlo, double T
   };
   double dlo, dhi;
   double flo = F(Tlo, dlo);
-  // The edge of the two-phase region is found to the saturation curves'
-  // accuracy: a state just beyond it may lie a hair below it. The bracket
-  // then widens downwards, a billionth at first.
-  for (int k = 0; edge && flo > 0 && k < 8 && Tlo > tLow(); ++k) {
+  // An end that is the edge of the two-phase region is found to the
+  // saturation curves' accuracy: a state just beyond it may lie a hair on
+  // the other side. The bracket then widens, a billionth at first.
+  for (int k = 0; (edges & kEdgeLow) && flo > 0 && k < 8 && Tlo > tLow(); ++k) {
     Tlo = std::max(tLow(), Tlo * (1.0 - kEdge * std::pow(4.0, k)));
     flo = F(Tlo, dlo);
   }
-  const double fhi = F(Thi, dhi);
+  double fhi = F(Thi, dhi);
+  for (int k = 0; (edges & kEdgeHigh) && fhi < 0 && k < 8 && Thi < tHigh(); ++k) {
+    Thi = std::min(tHigh(), Thi * (1.0 + kEdge * std::pow(4.0, k)));
+    fhi = F(Thi, dhi);
+  }
   if (flo > 0)
     fail(kErrTempLow, "FLASH", "state lies below the lower temperature limit of the equation");
   if (fhi < 0)
@@ -326,8 +330,10 @@ Flash Fluid::pdFlash(double p, double D) const {
   if (p < pcSat_) {
     const TwoPhase tp = twoPhaseAtP(p);
     if (D >= tp.Dl)
-      return single(tempFromDX(D, p, 0, liquidEdge(D, tp.Tl), tp.Tl, true), D, kQualityLiquid);
-    if (D <= tp.Dv) return single(tempFromDX(D, p, 0, tp.Tv, tHigh()), D, kQualityVapour);
+      return single(tempFromDX(D, p, 0, liquidEdge(D, tp.Tl), tp.Tl, kEdgeLow | kEdgeHigh), D,
+                    kQualityLiquid);
+    if (D <= tp.Dv)
+      return single(tempFromDX(D, p, 0, tp.Tv, tHigh(), kEdgeLow), D, kQualityVapour);
     return mix(tp, p, (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl));
   }
   const double T = tempAtPD(p, D);
@@ -413,7 +419,8 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
       return f;
     }
   }
-  const double T = tempFromDX(D, target, entropy ? 2 : 1, Tedge, tHigh(), Tedge > tLow());
+  const double T =
+      tempFromDX(D, target, entropy ? 2 : 1, Tedge, tHigh(), Tedge > tLow() ? kEdgeLow : 0);
   return tdFlash(T, D);
 }
 
