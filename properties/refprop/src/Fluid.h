@@ -264,6 +264,11 @@ private:
   TwoPhase twoPhaseAtP(double p) const;
   Flash single(double T, double D, double q) const;
   Flash mix(const TwoPhase& tp, double p, double q) const;
+  // The density of the phase kph at (T, p) from a guess (0: none) along a
+  // search of a single-phase state; oneRoot: the isobar at and above the end
+  // of a blend's dew curve, whose liquid root may turn lighter than the
+  // critical density, and is then taken as the one root there.
+  double densityAlong(double T, double p, int kph, double guess, bool oneRoot) const;
   double tempFromPh(double p, double target, bool entropy, double Tlo, double Thi, int kph,
                     double& Dout, double T0 = 0.0, double D0 = 0.0) const;
   bool newtonTD(double p, double target, bool entropy, int kph, double Tlo, double Thi, double& T,
@@ -286,8 +291,7 @@ private:
   // two-phase region, beyond which the state may still lie by the
   // saturation curves' error.
   static constexpr int kEdgeLow = 1, kEdgeHigh = 2;
-  double tempFromDX(double D, double target, int what, double Tlo, double Thi,
-                    int edges = 0) const;
+  double tempFromDX(double D, double target, int what, double Tlo, double Thi, int edges = 0) const;
   Flash dxFlash(double D, double target, bool entropy) const;
   Flash pxFlash(double p, double x, bool entropy) const;
   double liquidEdge(double D, double Thi) const;

@@ -112,6 +112,21 @@ Flash Fluid::tpFlash(double T, double p) const {
   return f;
 }
 
+double Fluid::densityAlong(double T, double p, int kph, double guess, bool oneRoot) const {
+  if (!oneRoot || !pseudo_ || kph != 1 || p < pcSat_)
+    return guess > 0 ? solveDensity(T, p, kph, guess) : density(T, p, kph);
+  try {
+    return guess > 0 ? solveDensity(T, p, kph, guess) : density(T, p, kph);
+  } catch (const lnw::Error& e) {
+    // Above the end of a blend's dew curve, a little below its critical
+    // temperature, the one root of an isobar grows lighter than the
+    // critical density as the temperature rises: no liquid by that test,
+    // yet the same root.
+    if (e.number() != kErrDensityRoot) throw;
+    return solveDensity(T, p, 0, guess > 0 ? guess : DcSat_);
+  }
+}
+
 double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, double Thi, int kph,
                          double& Dout, double T0, double D0) const {
   if (T0 > 0 && D0 > 0) {
@@ -126,9 +141,11 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     // A pressure at or above the critical one below the critical temperature
     // is a compressed liquid. The density of the last temperature starts the
     // next one when the two are close.
-    const int k = (kph == 0 && T < TcEos_) ? 1 : kph;
+    // (A blend's curves end below its equation's critical temperature: past
+    // their end its root is the one the pressure takes.)
+    const int k = kph != 0 ? kph : T < TcSat_ ? 1 : T < TcEos_ ? 0 : kph;
     const double D =
-        Dg > 0 && std::fabs(T - Tg) < 0.01 * T ? solveDensity(T, p, k, Dg) : density(T, p, k);
+        densityAlong(T, p, k, Dg > 0 && std::fabs(T - Tg) < 0.01 * T ? Dg : 0.0, kph == 0);
     Dg = D;
     Tg = T;
     const State s = state(T, D);
@@ -302,7 +319,7 @@ double Fluid::tempAtPD(double p, double D) const {
   // of the state at p (the liquid root below the critical temperature, as the
   // other flashes take it) is D; that density falls as T rises.
   auto G = [&](double T, double& dG) {
-    const double d = density(T, p, T < TcEos_ ? 1 : 0);
+    const double d = densityAlong(T, p, T < TcSat_ ? 1 : 0, 0.0, true);
     const State s = state(T, d);
     dG = -s.dpdT / s.dpdD;
     return d - D;
@@ -332,8 +349,7 @@ Flash Fluid::pdFlash(double p, double D) const {
     if (D >= tp.Dl)
       return single(tempFromDX(D, p, 0, liquidEdge(D, tp.Tl), tp.Tl, kEdgeLow | kEdgeHigh), D,
                     kQualityLiquid);
-    if (D <= tp.Dv)
-      return single(tempFromDX(D, p, 0, tp.Tv, tHigh(), kEdgeLow), D, kQualityVapour);
+    if (D <= tp.Dv) return single(tempFromDX(D, p, 0, tp.Tv, tHigh(), kEdgeLow), D, kQualityVapour);
     return mix(tp, p, (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl));
   }
   const double T = tempAtPD(p, D);
@@ -365,7 +381,17 @@ Flash Fluid::tdFlash(double T, double D) const {
   }
   // Blend inside its glide: the pressure at which the state of temperature T
   // has the density D, by bisection between the dew and bubble pressures.
+  // Above the end of the dew curve there is no glide (the flashes of a
+  // pressure there answer one phase): a density beyond the split's at that
+  // pressure is the liquid's.
   double lo = s.pv, hi = s.pl;
+  if (hi >= pcSat_) {
+    const TwoPhase top = twoPhaseAtP(pcSat_);
+    const double q = top.Tv > top.Tl ? std::clamp((T - top.Tl) / (top.Tv - top.Tl), 0.0, 1.0)
+                                     : volumeQuality(top);
+    if (D >= mix(top, pcSat_, q).D) return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
+    hi = pcSat_;
+  }
   Flash best{};
   for (int it = 0; it < 200; ++it) {
     const double p = 0.5 * (lo + hi);
