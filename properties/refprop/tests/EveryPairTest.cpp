@@ -80,20 +80,22 @@ struct Agreement {
   double pressure = 1e-6;
 };
 
-// Asks the state s (of TDFLSH) by every other pair: each answers with ierr
-// 0 and the state's own values. TP across a narrow glide fixes no more
+// Asks the state s (of the pair `from`) by every other pair: each answers
+// with ierr 0 and the state's own values. TP across a narrow glide fixes no more
 // than its givens (the vapour fraction there hangs on the last digits of the
 // pressure), so only its phase is compared. Returns the number of misses,
 // reporting the first few.
 int askEveryPair(const Answer& s, Z z, const std::string& label, Agreement a = {},
-                 bool narrowGlide = false) {
+                 bool narrowGlide = false, Givens from = Givens::TD) {
   int misses = 0;
   const struct {
     Givens g;
     double a, b;
   } asks[] = {{Givens::TP, s.T, s.p}, {Givens::PH, s.p, s.h}, {Givens::PS, s.p, s.s},
-              {Givens::PD, s.p, s.D}, {Givens::DH, s.D, s.h}, {Givens::DS, s.D, s.s}};
+              {Givens::PD, s.p, s.D}, {Givens::TD, s.T, s.D}, {Givens::DH, s.D, s.h},
+              {Givens::DS, s.D, s.s}};
   for (const auto& ask : asks) {
+    if (ask.g == from) continue;
     const Answer r = flashOf(ask.g, ask.a, ask.b, z);
     const bool twoPhase = s.q >= 0 && s.q <= 1;
     const bool onlyPhase = narrowGlide && twoPhase && ask.g == Givens::TP;
@@ -280,6 +282,48 @@ TEST(EveryPair, AtTheCriticalTemperature) {
       }
     }
   }
+  EXPECT_EQ(misses, 0);
+}
+
+// Close to the end of a pseudo-pure blend's saturation curves (and of a
+// pure fluid's): the states of a temperature a few hundredths to a few tenths
+// of a kelvin below it, at its dew pressure, between its dew and bubble
+// pressures (where above the end of the dew curve there is one phase) and at
+// its bubble pressure, each made by the flash of that temperature and
+// pressure, are answered by every other pair. (Once R-407C's liquid there
+// was refused by the flashes of a pressure, found two-phase by those of a
+// density, and a liquid or vapour at the bubble or dew pressure refused by
+// the flash of p and D.)
+TEST(EveryPair, CloseToTheEndOfTheSaturationCurves) {
+  int states = 0, misses = 0;
+  for (const char* fluid : {"r407c", "r404a", "r22"}) {
+    ASSERT_EQ(setup({fluid}), 0);
+    const Z z{1.0};
+    // The end of the curves, to a nanokelvin: the highest temperature with
+    // a bubble and a dew point.
+    double lo = 300, hi = 400;
+    for (int it = 0; it < 60 && hi - lo > 1e-9; ++it) {
+      const double m = 0.5 * (lo + hi);
+      (saturation(true, m, 1, z).ierr == 0 && saturation(true, m, 2, z).ierr == 0 ? lo : hi) = m;
+    }
+    for (double below : {0.03, 0.1, 0.3}) {
+      const double T = lo - below;
+      const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
+      ASSERT_EQ(b.ierr, 0);
+      ASSERT_EQ(d.ierr, 0);
+      for (double f : {0.0, 0.5, 0.9, 1.0}) {
+        const double p = d.p + f * (b.p - d.p);
+        const Answer s = flashOf(Givens::TP, T, p, z);
+        ASSERT_EQ(s.ierr, 0) << fluid << " " << T << " K " << p << " kPa";
+        ++states;
+        misses += askEveryPair(s, z,
+                               std::string(fluid) + " at " + std::to_string(T) + " K, " +
+                                   std::to_string(p) + " kPa",
+                               {}, false, Givens::TP);
+      }
+    }
+  }
+  EXPECT_EQ(states, 36);
   EXPECT_EQ(misses, 0);
 }
 
