@@ -512,3 +512,36 @@ TEST(States, SaturatedPhaseAtItsOwnEnthalpy) {
   EXPECT_EQ(wrong, 0);
   EXPECT_GE(checked, 270);
 }
+
+// R-507A as a mixture of R-125 and R-143a from 6 to 19 psia, where its bubble
+// and dew points lie a millionth of their temperature apart and less: every
+// state of the dome at (P, H), from the saturated liquid's H to the
+// vapour's, gives T, X and S, and the H of its (P, S) is the given one (to a
+// millionth of the span).
+// (Once every tenth or so was refused, alternating with answered neighbours
+// along H.)
+TEST(States, MixtureAcrossANarrowGlide) {
+  const char* mixture = "R125,0.411840,R143A,0.588160";
+  int wrong = 0;
+  for (double p = 6; p <= 19; p += 1) {
+    const Result hl = calc(mixture, "P", p, "X", 0, "H"), hv = calc(mixture, "P", p, "X", 1, "H");
+    const Result tb = calc(mixture, "P", p, "X", 0, "TS"), td = calc(mixture, "P", p, "X", 1, "TS");
+    ASSERT_TRUE(hl.ok && hv.ok && tb.ok && td.ok) << p << " psia";
+    for (int k = 1; k < 12; ++k) {
+      const double h = hl.value + (hv.value - hl.value) * k / 12.0;
+      const Result t = calc(mixture, "P", p, "H", h, "T");
+      const Result x = calc(mixture, "P", p, "H", h, "X");
+      const Result s = calc(mixture, "P", p, "H", h, "S");
+      const Result back = s.ok ? calc(mixture, "P", p, "S", s.value, "H") : Result{false, 0, -1};
+      const bool good = t.ok && x.ok && s.ok && back.ok && t.value >= tb.value - 1e-6 &&
+                        t.value <= td.value + 1e-6 && x.value >= 0 && x.value <= 1 &&
+                        std::fabs(x.value - k / 12.0) < 0.01 &&
+                        std::fabs(back.value - h) < 1e-6 * (hv.value - hl.value);
+      if (!good && ++wrong <= 10)
+        ADD_FAILURE() << describe(mixture, "P", p, "H", h, "T", t) << ", X " << x.value << " ("
+                      << x.code << "), S " << s.value << " (" << s.code << "), H back "
+                      << back.value;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
