@@ -294,6 +294,10 @@ private:
   double tempFromDX(double D, double target, int what, double Tlo, double Thi, int edges = 0) const;
   Flash dxFlash(double D, double target, bool entropy) const;
   Flash pxFlash(double p, double x, bool entropy) const;
+  // The band of the liquid that tpFlash gives a millionth below the bubble
+  // pressure: at p (bubble temperature Tl) the liquid reaches up to Tstar,
+  // with the density Dstar there. False where it has no such band.
+  bool liquidBand(double p, double Tl, double& Tstar, double& Dstar) const;
   double liquidEdge(double D, double Thi) const;
   double tempAtPD(double p, double D) const;
   double tLow() const;

@@ -189,6 +189,24 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
   return T;
 }
 
+bool Fluid::liquidBand(double p, double Tl, double& Tstar, double& Dstar) const {
+  // The flash of (T, p) gives the liquid a millionth below the bubble
+  // pressure of T (tpFlash): at p, up to the temperature whose bubble
+  // pressure lies that millionth above p.
+  const double top = p / (1.0 - 1e-6);
+  if (top >= pcSat_) return false;
+  try {
+    double Ts;
+    const Saturation s = satP(top, 1, Ts, false);
+    Tstar = s.Tl;
+    if (!(Tstar > Tl)) return false;
+    Dstar = solveDensity(Tstar, p, 1, s.Dl);
+    return true;
+  } catch (const lnw::Error&) {
+    return false;
+  }
+}
+
 Flash Fluid::pxFlash(double p, double x, bool entropy) const {
   // x is the enthalpy, or the entropy when entropy is set.
   checkP(p);
@@ -211,6 +229,14 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
     if (x > xv) {
       T = tempFromPh(p, x, entropy, tp.Tv, tHigh(), 2, D, tp.Tv, tp.Dv);
       return single(T, D, kQualityVapour);
+    }
+    double Tstar = 0, Dstar = 0;
+    if (liquidBand(p, tp.Tl, Tstar, Dstar)) {
+      const State l = state(Tstar, Dstar);
+      if (x <= (entropy ? l.s : l.h)) {
+        T = tempFromPh(p, x, entropy, tLow(), Tstar, 1, D, tp.Tl, tp.Dl);
+        return single(T, D, kQualityLiquid);
+      }
     }
     return mix(tp, p, (x - xl) / (xv - xl));
   }
@@ -350,6 +376,9 @@ Flash Fluid::pdFlash(double p, double D) const {
       return single(tempFromDX(D, p, 0, liquidEdge(D, tp.Tl), tp.Tl, kEdgeLow | kEdgeHigh), D,
                     kQualityLiquid);
     if (D <= tp.Dv) return single(tempFromDX(D, p, 0, tp.Tv, tHigh(), kEdgeLow), D, kQualityVapour);
+    double Tstar = 0, Dstar = 0;
+    if (liquidBand(p, tp.Tl, Tstar, Dstar) && D >= Dstar)
+      return single(tempFromDX(D, p, 0, tp.Tl, Tstar, kEdgeLow | kEdgeHigh), D, kQualityLiquid);
     return mix(tp, p, (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl));
   }
   const double T = tempAtPD(p, D);
@@ -371,6 +400,16 @@ Flash Fluid::tdFlash(double T, double D) const {
   // but the equation's own state.
   if (!(s.Dl - s.Dv > 1e-2 * s.Dl))
     return checkedState(single(T, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour), "TDFLSH");
+  // The liquid of the flash of (T, p) reaches a millionth below the bubble
+  // pressure (tpFlash): a density of that liquid is that state here too.
+  if (T >= Ttp_ && D > s.Dl * 0.95) {
+    try {
+      if (D >= solveDensity(T, bubblePressure(T) * (1.0 - 1e-6), 1, s.Dl))
+        return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
+    } catch (const lnw::Error&) {
+      // No liquid root there: the state is two-phase.
+    }
+  }
   auto volumeQuality = [&](const TwoPhase& tp) {
     return (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl);
   };

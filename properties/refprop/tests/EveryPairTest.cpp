@@ -311,7 +311,7 @@ TEST(EveryPair, CloseToTheEndOfTheSaturationCurves) {
       const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
       ASSERT_EQ(b.ierr, 0);
       ASSERT_EQ(d.ierr, 0);
-      for (double f : {0.0, 0.5, 0.9, 1.0}) {
+      for (double f : {0.0, 0.5, 0.9, 0.9995, 1.0}) {
         const double p = d.p + f * (b.p - d.p);
         const Answer s = flashOf(Givens::TP, T, p, z);
         ASSERT_EQ(s.ierr, 0) << fluid << " " << T << " K " << p << " kPa";
@@ -323,7 +323,7 @@ TEST(EveryPair, CloseToTheEndOfTheSaturationCurves) {
       }
     }
   }
-  EXPECT_EQ(states, 36);
+  EXPECT_EQ(states, 45);
   EXPECT_EQ(misses, 0);
 }
 
