@@ -264,6 +264,10 @@ private:
   TwoPhase twoPhaseAtP(double p) const;
   Flash single(double T, double D, double q) const;
   Flash mix(const TwoPhase& tp, double p, double q) const;
+  // True when the saturated liquid and vapour of tp differ by more than the
+  // percent that sets two phases apart (as the check of every two-phase
+  // answer holds); close to the end of a blend's curves they may not.
+  static bool distinct(const TwoPhase& tp);
   // The density of the phase kph at (T, p) from a guess (0: none) along a
   // search of a single-phase state; oneRoot: the isobar at and above the end
   // of a blend's dew curve, whose liquid root may turn lighter than the

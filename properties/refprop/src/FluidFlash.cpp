@@ -77,6 +77,8 @@ Fluid::TwoPhase Fluid::twoPhaseAtP(double p) const {
   return {s.Tl, s.Tv, s.Dl, s.Dv, l.h, v.h, l.s, v.s, l.e, v.e};
 }
 
+bool Fluid::distinct(const TwoPhase& tp) { return tp.Dl - tp.Dv > 1e-2 * tp.Dl; }
+
 Flash Fluid::mix(const TwoPhase& tp, double p, double q) const {
   Flash f;
   f.T = tp.Tl + q * (tp.Tv - tp.Tl);
@@ -97,15 +99,22 @@ Flash Fluid::tpFlash(double T, double p) const {
   checkP(p);
   if (T >= TcSat_) return single(T, density(T, p, 0), kQualitySupercritical);
   const double pb = bubblePressure(T);
-  if (p >= pb * (1.0 - 1e-6)) return single(T, density(T, p, 1), kQualityLiquid);
+  if (p >= pb * (1.0 - 1e-6)) return single(T, densityAlong(T, p, 1, 0.0, true), kQualityLiquid);
   const double pd = dewPressure(T);
   if (p <= pd) return single(T, density(T, p, 2), kQualityVapour);
   // At and above the end of a blend's saturation curves there is one phase,
   // as in the other flashes.
-  if (p >= pcSat_) return single(T, density(T, p, 1), kQualityLiquid);
+  if (p >= pcSat_) return single(T, densityAlong(T, p, 1, 0.0, true), kQualityLiquid);
   // Inside the glide of a blend: the quality moves linearly with temperature
   // from the bubble to the dew point of p.
   const TwoPhase tp = twoPhaseAtP(p);
+  // Close to the end of the curves a blend's bubble liquid and dew vapour
+  // may differ by less than the percent that sets two phases apart: no
+  // split there, but its equation's state, as in the other flashes.
+  if (!distinct(tp)) {
+    const double D = densityAlong(T, p, 1, 0.0, true);
+    return single(T, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour);
+  }
   const double q = tp.Tv > tp.Tl ? std::clamp((T - tp.Tl) / (tp.Tv - tp.Tl), 0.0, 1.0) : 0.0;
   Flash f = mix(tp, p, q);
   f.T = T;
@@ -113,12 +122,13 @@ Flash Fluid::tpFlash(double T, double p) const {
 }
 
 double Fluid::densityAlong(double T, double p, int kph, double guess, bool oneRoot) const {
-  if (!oneRoot || !pseudo_ || kph != 1 || p < pcSat_)
+  if (!oneRoot || !pseudo_ || kph != 1)
     return guess > 0 ? solveDensity(T, p, kph, guess) : density(T, p, kph);
   try {
     return guess > 0 ? solveDensity(T, p, kph, guess) : density(T, p, kph);
   } catch (const lnw::Error& e) {
-    // Above the end of a blend's dew curve, a little below its critical
+    // Close to the end of a blend's curves (above the end of its dew curve,
+    // or where its phases are not distinct), a little below its critical
     // temperature, the one root of an isobar grows lighter than the
     // critical density as the temperature rises: no liquid by that test,
     // yet the same root.
@@ -145,7 +155,7 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     // their end its root is the one the pressure takes.)
     const int k = kph != 0 ? kph : T < TcSat_ ? 1 : T < TcEos_ ? 0 : kph;
     const double D =
-        densityAlong(T, p, k, Dg > 0 && std::fabs(T - Tg) < 0.01 * T ? Dg : 0.0, kph == 0);
+        densityAlong(T, p, k, Dg > 0 && std::fabs(T - Tg) < 0.01 * T ? Dg : 0.0, k != 2);
     Dg = D;
     Tg = T;
     const State s = state(T, D);
@@ -219,8 +229,8 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
     T = tempFromPh(p, x, entropy, tLow(), tHigh(), 2, D);
     return single(T, D, kQualityVapour);
   }
-  if (p < pcSat_) {
-    const TwoPhase tp = twoPhaseAtP(p);
+  const TwoPhase tp = p < pcSat_ ? twoPhaseAtP(p) : TwoPhase{};
+  if (p < pcSat_ && distinct(tp)) {
     const double xl = entropy ? tp.sl : tp.hl, xv = entropy ? tp.sv : tp.hv;
     if (x < xl) {
       T = tempFromPh(p, x, entropy, tLow(), tp.Tl, 1, D, tp.Tl, tp.Dl);
@@ -370,8 +380,8 @@ Flash Fluid::pdFlash(double p, double D) const {
   checkP(p);
   checkD(D, "PDFLSH", false);
   if (p < pTriple_) return single(tempFromDX(D, p, 0, tLow(), tHigh()), D, kQualityVapour);
-  if (p < pcSat_) {
-    const TwoPhase tp = twoPhaseAtP(p);
+  const TwoPhase tp = p < pcSat_ ? twoPhaseAtP(p) : TwoPhase{};
+  if (p < pcSat_ && distinct(tp)) {
     if (D >= tp.Dl)
       return single(tempFromDX(D, p, 0, liquidEdge(D, tp.Tl), tp.Tl, kEdgeLow | kEdgeHigh), D,
                     kQualityLiquid);
