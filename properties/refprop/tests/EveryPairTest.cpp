@@ -288,15 +288,18 @@ TEST(EveryPair, AtTheCriticalTemperature) {
 // Close to the end of a pseudo-pure blend's saturation curves (and of a
 // pure fluid's): the states of a temperature a few hundredths to a few tenths
 // of a kelvin below it, at its dew pressure, between its dew and bubble
-// pressures (where above the end of the dew curve there is one phase) and at
-// its bubble pressure, each made by the flash of that temperature and
-// pressure, are answered by every other pair. (Once R-407C's liquid there
-// was refused by the flashes of a pressure, found two-phase by those of a
-// density, and a liquid or vapour at the bubble or dew pressure refused by
-// the flash of p and D.)
+// pressures (where above the end of the dew curve, or with phases less than
+// a percent apart, there is one phase), a ten-thousandth of the glide below
+// the bubble pressure (the liquid of the flash of T and p) and at the bubble
+// pressure, each made by the flash of that temperature and pressure, are
+// answered by every other pair. (Once R-407C's liquid there was refused by
+// the flashes of a pressure and found two-phase by those of a density, the
+// liquid below the bubble pressure found two-phase by the other flashes,
+// R-507A's states refused by the flash of T and p, and a liquid or vapour at
+// the bubble or dew pressure refused by the flash of p and D.)
 TEST(EveryPair, CloseToTheEndOfTheSaturationCurves) {
   int states = 0, misses = 0;
-  for (const char* fluid : {"r407c", "r404a", "r22"}) {
+  for (const char* fluid : {"r407c", "r404a", "r507a", "r22"}) {
     ASSERT_EQ(setup({fluid}), 0);
     const Z z{1.0};
     // The end of the curves, to a nanokelvin: the highest temperature with
@@ -323,7 +326,7 @@ TEST(EveryPair, CloseToTheEndOfTheSaturationCurves) {
       }
     }
   }
-  EXPECT_EQ(states, 45);
+  EXPECT_EQ(states, 60);
   EXPECT_EQ(misses, 0);
 }
 
