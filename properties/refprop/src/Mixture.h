@@ -132,14 +132,15 @@ private:
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
   PhaseFlash inRange(const PhaseFlash& r, const Composition& z) const;
   PhaseFlash mix(const Equilibrium& e, double beta, const Composition& z) const;
-  // Across a narrow glide (an azeotrope's, a ten-thousandth of its
+  // Across a narrow glide (near an azeotrope's, a thousandth of its
   // temperature and less) the ratios K are all but 1, and the vapour fraction
   // of the split at given T and p hangs on the last digits of its
-  // fugacities: a millionth of a ratio moves it by a hundredth. The split of a
-  // given vapour fraction is as well posed as a bubble or dew point
-  // (newtonSplit); the flash there searches the vapour fraction whose split
-  // has the measure asked for (rising with it), at the given T (givenT) or
-  // p of the bubble point b and the dew point d.
+  // fugacities: where the glide is a millionth, a ten-billionth of a ratio
+  // moves it by a ten-thousandth. The split of a given vapour fraction is as
+  // well posed as a bubble or dew point (newtonSplit); the flash there
+  // searches the vapour fraction whose split has the measure asked for
+  // (rising with it), at the given T (givenT) or p of the bubble point b and
+  // the dew point d.
   static constexpr double kNarrowGlide = 1e-3;
   // The same glide in pressure at a given temperature (the pressure's
   // logarithm moves about ten times as fast as the temperature's).
