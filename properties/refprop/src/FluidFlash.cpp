@@ -468,6 +468,18 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
     return D > s.Dv && D < s.Dl;
   };
   auto value = [&](const Flash& f) { return entropy ? f.s : f.h; };
+  // The state between lo and hi whose value is the target, by bisection on
+  // the flash of T and D (its value rises with T).
+  auto bisect = [&](double lo, double hi) {
+    Flash f{};
+    for (int it = 0; it < 200; ++it) {
+      const double m = 0.5 * (lo + hi);
+      f = tdFlash(m, D);
+      (value(f) > target ? hi : lo) = m;
+      if (hi - lo <= 1e-13 * hi) break;
+    }
+    return f;
+  };
   double Tedge = tLow();
   if (inside(Ttp_)) {
     // The states of density D are two-phase from the triple point up to the
@@ -482,21 +494,22 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
     if (target < vlo)
       fail(kErrTempLow, routine, "state lies below the triple point of the equation");
     const double vedge = value(tdFlash(Tedge, D));
-    if (target <= vedge) {
-      double lo = Ttp_, hi = Tedge;
-      Flash f{};
-      for (int it = 0; it < 200; ++it) {
-        const double m = 0.5 * (lo + hi);
-        f = tdFlash(m, D);
-        (value(f) > target ? hi : lo) = m;
-        if (hi - lo <= 1e-13 * hi) break;
-      }
-      return f;
-    }
+    if (target <= vedge) return bisect(Ttp_, Tedge);
   }
   const double T =
       tempFromDX(D, target, entropy ? 2 : 1, Tedge, tHigh(), Tedge > tLow() ? kEdgeLow : 0);
-  return tdFlash(T, D);
+  const Flash f = tdFlash(T, D);
+  // (A state a hair below the edge, where the bracket widened, is the edge's.)
+  if (f.q < 0 || f.q > 1 || !(T > Tedge)) return f;
+  // Close to the end of a blend's curves its saturated liquid's density is
+  // not monotone (past its equation's spinodal the bubble pressure's one
+  // root is lighter): the isochore may enter the two-phase region again
+  // above Tedge. The state is then the flash's own, between Tedge and the
+  // temperature where its value passes the target.
+  double hi = T;
+  for (int k = 0; k < 60 && hi < tHigh() && value(tdFlash(hi, D)) < target; ++k)
+    hi = std::min(tHigh(), hi + (hi - Tedge));
+  return bisect(Tedge, hi);
 }
 
 Flash Fluid::dhFlash(double D, double h) const { return dxFlash(D, h, false); }
