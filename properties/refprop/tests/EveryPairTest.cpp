@@ -299,7 +299,7 @@ TEST(EveryPair, AtTheCriticalTemperature) {
 // the bubble or dew pressure refused by the flash of p and D.)
 TEST(EveryPair, CloseToTheEndOfTheSaturationCurves) {
   int states = 0, misses = 0;
-  for (const char* fluid : {"r407c", "r404a", "r507a", "r22"}) {
+  for (const char* fluid : {"r407c", "r404a", "r507a", "r410a", "r22"}) {
     ASSERT_EQ(setup({fluid}), 0);
     const Z z{1.0};
     // The end of the curves, to a nanokelvin: the highest temperature with
@@ -326,7 +326,7 @@ TEST(EveryPair, CloseToTheEndOfTheSaturationCurves) {
       }
     }
   }
-  EXPECT_EQ(states, 60);
+  EXPECT_EQ(states, 75);
   EXPECT_EQ(misses, 0);
 }
 
