@@ -67,6 +67,14 @@ Sat saturation(bool givenT, double value, std::int32_t kph, Z z) {
   return r;
 }
 
+// A fluid or mixture to set up: its fluid files, its composition and its
+// critical pressure (kPa; of a mixture, a component's).
+struct Fluid {
+  std::vector<std::string> files;
+  Z z;
+  double pc = 0;
+};
+
 const char* name(Givens g) {
   static const char* const names[] = {"TP", "PH", "PS", "PD", "TD", "DH", "DS"};
   return names[static_cast<int>(g)];
@@ -163,12 +171,12 @@ TEST(EveryPair, NearAzeotropicGlideOfR507A) {
 // and density; every pair answers it, its pressure to what the density
 // resolves.
 TEST(EveryPair, CompressedLiquidAtLowPressures) {
-  const struct Fluid {
+  const struct Range {
     const char* name;
     double Tfrom, Tto, pTop;
   } fluids[] = {{"r22", 116.0, 145.0, 0.1}, {"r290", 86.0, 110.0, 0.0009}};
   int states = 0, misses = 0;
-  for (const Fluid& f : fluids) {
+  for (const Range& f : fluids) {
     ASSERT_EQ(setup({f.name}), 0);
     Z z{1.0};
     for (double T = f.Tfrom; T <= f.Tto; T += (f.Tto - f.Tfrom) / 6) {
@@ -202,24 +210,20 @@ TEST(EveryPair, CompressedLiquidAtLowPressures) {
 // temperature, for every fluid, pseudo-pure blend and two mixtures, from 1
 // kPa to 95 % of the critical pressure.
 TEST(EveryPair, SaturatedPhaseAtItsOwnEnthalpy) {
-  const struct Fluid {
-    std::vector<std::string> files;
-    Z z;
-    double pc;
-  } fluids[] = {{{"r22"}, {1.0}, 4990.0},
-                {{"r32"}, {1.0}, 5782.0},
-                {{"r125"}, {1.0}, 3617.7},
-                {{"r134a"}, {1.0}, 4059.28},
-                {{"r143a"}, {1.0}, 3761.0},
-                {{"r290"}, {1.0}, 4251.2},
-                {{"r717"}, {1.0}, 11365.0},
-                {{"r744"}, {1.0}, 7377.3},
-                {{"r404a"}, {1.0}, 3734.8},
-                {{"r407c"}, {1.0}, 4631.7},
-                {{"r410a"}, {1.0}, 4901.2},
-                {{"r507a"}, {1.0}, 3704.9},
-                {{"r125", "r143a"}, {0.41184, 0.58816}, 3617.7},
-                {{"r32", "r125"}, {0.697616, 0.302384}, 4901.2}};
+  const Fluid fluids[] = {{{"r22"}, {1.0}, 4990.0},
+                          {{"r32"}, {1.0}, 5782.0},
+                          {{"r125"}, {1.0}, 3617.7},
+                          {{"r134a"}, {1.0}, 4059.28},
+                          {{"r143a"}, {1.0}, 3761.0},
+                          {{"r290"}, {1.0}, 4251.2},
+                          {{"r717"}, {1.0}, 11365.0},
+                          {{"r744"}, {1.0}, 7377.3},
+                          {{"r404a"}, {1.0}, 3734.8},
+                          {{"r407c"}, {1.0}, 4631.7},
+                          {{"r410a"}, {1.0}, 4901.2},
+                          {{"r507a"}, {1.0}, 3704.9},
+                          {{"r125", "r143a"}, {0.41184, 0.58816}, 3617.7},
+                          {{"r32", "r125"}, {0.697616, 0.302384}, 4901.2}};
   int checked = 0, wrong = 0;
   for (const Fluid& f : fluids) {
     ASSERT_EQ(setup(f.files), 0) << f.files[0];
@@ -257,7 +261,7 @@ TEST(EveryPair, SaturatedPhaseAtItsOwnEnthalpy) {
 // apart, and refused, at that temperature and by the flashes of its density
 // with h and s.)
 TEST(EveryPair, AtTheCriticalTemperature) {
-  const struct Fluid {
+  const struct Critical {
     const char* name;
     double Tc, Dc;
   } fluids[] = {{"r22", 369.295, 6.05822},
@@ -266,7 +270,7 @@ TEST(EveryPair, AtTheCriticalTemperature) {
                 {"r290", 369.89, 5.0},
                 {"r744", 304.1282, 10.6249063}};
   int misses = 0;
-  for (const Fluid& f : fluids) {
+  for (const Critical& f : fluids) {
     ASSERT_EQ(setup({f.name}), 0);
     const Z z{1.0};
     for (double share : {0.9, 0.99, 1.0, 1.01, 1.1}) {
@@ -335,10 +339,7 @@ TEST(EveryPair, CloseToTheEndOfTheSaturationCurves) {
 // states a hair around it, on its isobar, are answered; h is held to a
 // millionth of R T there, not of its own tiny value.
 TEST(EveryPair, EnthalpyNearTheReferenceZero) {
-  const struct Fluid {
-    std::vector<std::string> files;
-    Z z;
-  } fluids[] = {{{"r22"}, {1.0}}, {{"r32", "r125"}, {0.697616, 0.302384}}};
+  const Fluid fluids[] = {{{"r22"}, {1.0}}, {{"r32", "r125"}, {0.697616, 0.302384}}};
   for (const Fluid& f : fluids) {
     ASSERT_EQ(setup(f.files), 0);
     const Sat b = saturation(true, 233.15, 1, f.z);
