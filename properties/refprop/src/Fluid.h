@@ -264,6 +264,15 @@ private:
   TwoPhase twoPhaseAtP(double p) const;
   Flash single(double T, double D, double q) const;
   Flash mix(const TwoPhase& tp, double p, double q) const;
+  // True when the saturated liquid and vapour of tp differ by more than the
+  // percent that sets two phases apart (as the check of every two-phase
+  // answer holds); close to the end of a blend's curves they may not.
+  static bool distinct(const TwoPhase& tp);
+  // The density of the phase kph at (T, p) from a guess (0: none) along a
+  // search of a single-phase state; oneRoot: the isobar at and above the end
+  // of a blend's dew curve, whose liquid root may turn lighter than the
+  // critical density, and is then taken as the one root there.
+  double densityAlong(double T, double p, int kph, double guess, bool oneRoot) const;
   double tempFromPh(double p, double target, bool entropy, double Tlo, double Thi, int kph,
                     double& Dout, double T0 = 0.0, double D0 = 0.0) const;
   bool newtonTD(double p, double target, bool entropy, int kph, double Tlo, double Thi, double& T,
@@ -282,9 +291,17 @@ private:
   double tcxIsochore(double T, double D) const;
   void conformal(const Fluid& ref, double T, double D, double& T0, double& D0) const;
   void checkTransportState(const char* routine, double T, double D) const;
-  double tempFromDX(double D, double target, int what, double Tlo, double Thi) const;
+  // edges: which of Tlo (kEdgeLow) and Thi (kEdgeHigh) is the edge of the
+  // two-phase region, beyond which the state may still lie by the
+  // saturation curves' error.
+  static constexpr int kEdgeLow = 1, kEdgeHigh = 2;
+  double tempFromDX(double D, double target, int what, double Tlo, double Thi, int edges = 0) const;
   Flash dxFlash(double D, double target, bool entropy) const;
   Flash pxFlash(double p, double x, bool entropy) const;
+  // The band of the liquid that tpFlash gives a millionth below the bubble
+  // pressure: at p (bubble temperature Tl) the liquid reaches up to Tstar,
+  // with the density Dstar there. False where it has no such band.
+  bool liquidBand(double p, double Tl, double& Tstar, double& Dstar) const;
   double liquidEdge(double D, double Thi) const;
   double tempAtPD(double p, double D) const;
   double tLow() const;

@@ -45,6 +45,17 @@ inline std::string num(double v) {
            (kph == 1 ? "two-phase or vapour" : "two-phase or liquid"));
 }
 
+// Where an enthalpy h lies against the saturated phase kph's own hs (at
+// temperature T, gas constant R) for a single-phase flash: 1 beyond it (in
+// the two-phase region or the other phase), 0 at it, -1 inside the phase. At
+// it means to a billionth of hs (of R T near 0): a caller's enthalpy of the
+// saturated phase, converted to its units and back, is that phase.
+inline int sideOfSaturated(double h, double hs, double R, double T, int kph) {
+  const double beyond = kph == 1 ? h - hs : hs - h;
+  if (std::fabs(beyond) <= 1e-9 * std::max(std::fabs(hs), R * T)) return 0;
+  return beyond > 0 ? 1 : -1;
+}
+
 // Newton's method inside a bracket falls back to bisection when the bracket
 // has not shrunk to a quarter within four steps.
 class BracketWatch {

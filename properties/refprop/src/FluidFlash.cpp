@@ -77,6 +77,8 @@ Fluid::TwoPhase Fluid::twoPhaseAtP(double p) const {
   return {s.Tl, s.Tv, s.Dl, s.Dv, l.h, v.h, l.s, v.s, l.e, v.e};
 }
 
+bool Fluid::distinct(const TwoPhase& tp) { return tp.Dl - tp.Dv > 1e-2 * tp.Dl; }
+
 Flash Fluid::mix(const TwoPhase& tp, double p, double q) const {
   Flash f;
   f.T = tp.Tl + q * (tp.Tv - tp.Tl);
@@ -97,19 +99,42 @@ Flash Fluid::tpFlash(double T, double p) const {
   checkP(p);
   if (T >= TcSat_) return single(T, density(T, p, 0), kQualitySupercritical);
   const double pb = bubblePressure(T);
-  if (p >= pb * (1.0 - 1e-6)) return single(T, density(T, p, 1), kQualityLiquid);
+  if (p >= pb * (1.0 - 1e-6)) return single(T, densityAlong(T, p, 1, 0.0, true), kQualityLiquid);
   const double pd = dewPressure(T);
   if (p <= pd) return single(T, density(T, p, 2), kQualityVapour);
   // At and above the end of a blend's saturation curves there is one phase,
   // as in the other flashes.
-  if (p >= pcSat_) return single(T, density(T, p, 1), kQualityLiquid);
+  if (p >= pcSat_) return single(T, densityAlong(T, p, 1, 0.0, true), kQualityLiquid);
   // Inside the glide of a blend: the quality moves linearly with temperature
   // from the bubble to the dew point of p.
   const TwoPhase tp = twoPhaseAtP(p);
+  // Close to the end of the curves a blend's bubble liquid and dew vapour
+  // may differ by less than the percent that sets two phases apart: no
+  // split there, but its equation's state, as in the other flashes.
+  if (!distinct(tp)) {
+    const double D = densityAlong(T, p, 1, 0.0, true);
+    return single(T, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour);
+  }
   const double q = tp.Tv > tp.Tl ? std::clamp((T - tp.Tl) / (tp.Tv - tp.Tl), 0.0, 1.0) : 0.0;
   Flash f = mix(tp, p, q);
   f.T = T;
   return f;
+}
+
+double Fluid::densityAlong(double T, double p, int kph, double guess, bool oneRoot) const {
+  if (!oneRoot || !pseudo_ || kph != 1)
+    return guess > 0 ? solveDensity(T, p, kph, guess) : density(T, p, kph);
+  try {
+    return guess > 0 ? solveDensity(T, p, kph, guess) : density(T, p, kph);
+  } catch (const lnw::Error& e) {
+    // Close to the end of a blend's curves (above the end of its dew curve,
+    // or where its phases are not distinct), a little below its critical
+    // temperature, the one root of an isobar grows lighter than the
+    // critical density as the temperature rises: no liquid by that test,
+    // yet the same root.
+    if (e.number() != kErrDensityRoot) throw;
+    return solveDensity(T, p, 0, guess > 0 ? guess : DcSat_);
+  }
 }
 
 double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, double Thi, int kph,
@@ -126,9 +151,11 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     // A pressure at or above the critical one below the critical temperature
     // is a compressed liquid. The density of the last temperature starts the
     // next one when the two are close.
-    const int k = (kph == 0 && T < TcEos_) ? 1 : kph;
+    // (A blend's curves end below its equation's critical temperature: past
+    // their end its root is the one the pressure takes.)
+    const int k = kph != 0 ? kph : T < TcSat_ ? 1 : T < TcEos_ ? 0 : kph;
     const double D =
-        Dg > 0 && std::fabs(T - Tg) < 0.01 * T ? solveDensity(T, p, k, Dg) : density(T, p, k);
+        densityAlong(T, p, k, Dg > 0 && std::fabs(T - Tg) < 0.01 * T ? Dg : 0.0, k != 2);
     Dg = D;
     Tg = T;
     const State s = state(T, D);
@@ -172,6 +199,24 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
   return T;
 }
 
+bool Fluid::liquidBand(double p, double Tl, double& Tstar, double& Dstar) const {
+  // The flash of (T, p) gives the liquid a millionth below the bubble
+  // pressure of T (tpFlash): at p, up to the temperature whose bubble
+  // pressure lies that millionth above p.
+  const double top = p / (1.0 - 1e-6);
+  if (top >= pcSat_) return false;
+  try {
+    double Ts;
+    const Saturation s = satP(top, 1, Ts, false);
+    Tstar = s.Tl;
+    if (!(Tstar > Tl)) return false;
+    Dstar = solveDensity(Tstar, p, 1, s.Dl);
+    return true;
+  } catch (const lnw::Error&) {
+    return false;
+  }
+}
+
 Flash Fluid::pxFlash(double p, double x, bool entropy) const {
   // x is the enthalpy, or the entropy when entropy is set.
   checkP(p);
@@ -184,8 +229,8 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
     T = tempFromPh(p, x, entropy, tLow(), tHigh(), 2, D);
     return single(T, D, kQualityVapour);
   }
-  if (p < pcSat_) {
-    const TwoPhase tp = twoPhaseAtP(p);
+  const TwoPhase tp = p < pcSat_ ? twoPhaseAtP(p) : TwoPhase{};
+  if (p < pcSat_ && distinct(tp)) {
     const double xl = entropy ? tp.sl : tp.hl, xv = entropy ? tp.sv : tp.hv;
     if (x < xl) {
       T = tempFromPh(p, x, entropy, tLow(), tp.Tl, 1, D, tp.Tl, tp.Dl);
@@ -194,6 +239,14 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
     if (x > xv) {
       T = tempFromPh(p, x, entropy, tp.Tv, tHigh(), 2, D, tp.Tv, tp.Dv);
       return single(T, D, kQualityVapour);
+    }
+    double Tstar = 0, Dstar = 0;
+    if (liquidBand(p, tp.Tl, Tstar, Dstar)) {
+      const State l = state(Tstar, Dstar);
+      if (x <= (entropy ? l.s : l.h)) {
+        T = tempFromPh(p, x, entropy, tLow(), Tstar, 1, D, tp.Tl, tp.Dl);
+        return single(T, D, kQualityLiquid);
+      }
     }
     return mix(tp, p, (x - xl) / (xv - xl));
   }
@@ -217,24 +270,33 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
   }
   if (p < pcSat_) {
     // The phase ends at its saturated state: beyond it lies no state of
-    // that phase, not the limit of the equation.
-    double Tb, Td;
-    const Saturation b = satP(p, 1, Tb);
-    const Saturation d = satP(p, 2, Td);
-    if (kph == 1) {
-      if (h > state(Tb, b.Dl).h) failNoPhase(kph, p, h);
-      T = tempFromPh(p, h, false, tLow(), Tb, 1, D);
-      return single(T, D, kQualityLiquid);
+    // that phase, not the limit of the equation; the saturated phase at its
+    // own enthalpy is answered.
+    double Ts;
+    const Saturation sat = satP(p, kph, Ts);
+    const double Ds = kph == 1 ? sat.Dl : sat.Dv;
+    const double q = kph == 1 ? kQualityLiquid : kQualityVapour;
+    const int side = sideOfSaturated(h, state(Ts, Ds).h, R_, Ts, kph);
+    if (side > 0) failNoPhase(kph, p, h);
+    if (side == 0) return single(Ts, Ds, q);
+    try {
+      T = kph == 1 ? tempFromPh(p, h, false, tLow(), Ts, 1, D)
+                   : tempFromPh(p, h, false, Ts, tHigh(), 2, D);
+    } catch (const lnw::Error& e) {
+      // An enthalpy between the saturated phase's and that of the
+      // equation's root at the saturation temperature (a hair apart) is the
+      // saturated phase; the other end's limit stands.
+      if (e.number() != (kph == 1 ? kErrTempHigh : kErrTempLow)) throw;
+      return single(Ts, Ds, q);
     }
-    if (h < state(Td, d.Dv).h) failNoPhase(kph, p, h);
-    T = tempFromPh(p, h, false, Td, tHigh(), 2, D);
-    return single(T, D, kQualityVapour);
+    return single(T, D, q);
   }
   T = tempFromPh(p, h, false, tLow(), tHigh(), 0, D);
   return single(T, D, T >= TcSat_ ? kQualitySupercritical : kQualityLiquid);
 }
 
-double Fluid::tempFromDX(double D, double target, int what, double Tlo, double Thi) const {
+double Fluid::tempFromDX(double D, double target, int what, double Tlo, double Thi,
+                         int edges) const {
   // what: 0 pressure, 1 enthalpy, 2 entropy, each rising with T at constant D.
   auto F = [&](double T, double& dF) {
     const State s = state(T, D);
@@ -251,7 +313,19 @@ double Fluid::tempFromDX(double D, double target, int what, double Tlo, double T
     }
   };
   double dlo, dhi;
-  const double flo = F(Tlo, dlo), fhi = F(Thi, dhi);
+  double flo = F(Tlo, dlo);
+  // An end that is the edge of the two-phase region is found to the
+  // saturation curves' accuracy: a state just beyond it may lie a hair on
+  // the other side. The bracket then widens, a billionth at first.
+  for (int k = 0; (edges & kEdgeLow) && flo > 0 && k < 8 && Tlo > tLow(); ++k) {
+    Tlo = std::max(tLow(), Tlo * (1.0 - kEdge * std::pow(4.0, k)));
+    flo = F(Tlo, dlo);
+  }
+  double fhi = F(Thi, dhi);
+  for (int k = 0; (edges & kEdgeHigh) && fhi < 0 && k < 8 && Thi < tHigh(); ++k) {
+    Thi = std::min(tHigh(), Thi * (1.0 + kEdge * std::pow(4.0, k)));
+    fhi = F(Thi, dhi);
+  }
   if (flo > 0)
     fail(kErrTempLow, "FLASH", "state lies below the lower temperature limit of the equation");
   if (fhi < 0)
@@ -281,7 +355,7 @@ double Fluid::tempAtPD(double p, double D) const {
   // of the state at p (the liquid root below the critical temperature, as the
   // other flashes take it) is D; that density falls as T rises.
   auto G = [&](double T, double& dG) {
-    const double d = density(T, p, T < TcEos_ ? 1 : 0);
+    const double d = densityAlong(T, p, T < TcSat_ ? 1 : 0, 0.0, true);
     const State s = state(T, d);
     dG = -s.dpdT / s.dpdD;
     return d - D;
@@ -306,11 +380,15 @@ Flash Fluid::pdFlash(double p, double D) const {
   checkP(p);
   checkD(D, "PDFLSH", false);
   if (p < pTriple_) return single(tempFromDX(D, p, 0, tLow(), tHigh()), D, kQualityVapour);
-  if (p < pcSat_) {
-    const TwoPhase tp = twoPhaseAtP(p);
+  const TwoPhase tp = p < pcSat_ ? twoPhaseAtP(p) : TwoPhase{};
+  if (p < pcSat_ && distinct(tp)) {
     if (D >= tp.Dl)
-      return single(tempFromDX(D, p, 0, liquidEdge(D, tp.Tl), tp.Tl), D, kQualityLiquid);
-    if (D <= tp.Dv) return single(tempFromDX(D, p, 0, tp.Tv, tHigh()), D, kQualityVapour);
+      return single(tempFromDX(D, p, 0, liquidEdge(D, tp.Tl), tp.Tl, kEdgeLow | kEdgeHigh), D,
+                    kQualityLiquid);
+    if (D <= tp.Dv) return single(tempFromDX(D, p, 0, tp.Tv, tHigh(), kEdgeLow), D, kQualityVapour);
+    double Tstar = 0, Dstar = 0;
+    if (liquidBand(p, tp.Tl, Tstar, Dstar) && D >= Dstar)
+      return single(tempFromDX(D, p, 0, tp.Tl, Tstar, kEdgeLow | kEdgeHigh), D, kQualityLiquid);
     return mix(tp, p, (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl));
   }
   const double T = tempAtPD(p, D);
@@ -326,6 +404,22 @@ Flash Fluid::tdFlash(double T, double D) const {
   const Saturation s = satT(std::max(T, Ttp_), 1);
   if (D >= s.Dl) return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
   if (D <= s.Dv) return checkedState(single(T, D, kQualityVapour), "TDFLSH");
+  // In the last hair below the end of the saturation curve (the critical
+  // temperature itself, within the curve's rounding) its liquid and vapour
+  // differ by less than the percent that sets two phases apart: no split,
+  // but the equation's own state.
+  if (!(s.Dl - s.Dv > 1e-2 * s.Dl))
+    return checkedState(single(T, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour), "TDFLSH");
+  // The liquid of the flash of (T, p) reaches a millionth below the bubble
+  // pressure (tpFlash): a density of that liquid is that state here too.
+  if (T >= Ttp_ && D > s.Dl * 0.95) {
+    try {
+      if (D >= solveDensity(T, bubblePressure(T) * (1.0 - 1e-6), 1, s.Dl))
+        return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
+    } catch (const lnw::Error&) {
+      // No liquid root there: the state is two-phase.
+    }
+  }
   auto volumeQuality = [&](const TwoPhase& tp) {
     return (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl);
   };
@@ -336,7 +430,17 @@ Flash Fluid::tdFlash(double T, double D) const {
   }
   // Blend inside its glide: the pressure at which the state of temperature T
   // has the density D, by bisection between the dew and bubble pressures.
+  // Above the end of the dew curve there is no glide (the flashes of a
+  // pressure there answer one phase): a density beyond the split's at that
+  // pressure is the liquid's.
   double lo = s.pv, hi = s.pl;
+  if (hi >= pcSat_) {
+    const TwoPhase top = twoPhaseAtP(pcSat_);
+    const double q = top.Tv > top.Tl ? std::clamp((T - top.Tl) / (top.Tv - top.Tl), 0.0, 1.0)
+                                     : volumeQuality(top);
+    if (D >= mix(top, pcSat_, q).D) return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
+    hi = pcSat_;
+  }
   Flash best{};
   for (int it = 0; it < 200; ++it) {
     const double p = 0.5 * (lo + hi);
@@ -364,6 +468,18 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
     return D > s.Dv && D < s.Dl;
   };
   auto value = [&](const Flash& f) { return entropy ? f.s : f.h; };
+  // The state between lo and hi whose value is the target, by bisection on
+  // the flash of T and D (its value rises with T).
+  auto bisect = [&](double lo, double hi) {
+    Flash f{};
+    for (int it = 0; it < 200; ++it) {
+      const double m = 0.5 * (lo + hi);
+      f = tdFlash(m, D);
+      (value(f) > target ? hi : lo) = m;
+      if (hi - lo <= 1e-13 * hi) break;
+    }
+    return f;
+  };
   double Tedge = tLow();
   if (inside(Ttp_)) {
     // The states of density D are two-phase from the triple point up to the
@@ -378,20 +494,22 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
     if (target < vlo)
       fail(kErrTempLow, routine, "state lies below the triple point of the equation");
     const double vedge = value(tdFlash(Tedge, D));
-    if (target <= vedge) {
-      double lo = Ttp_, hi = Tedge;
-      Flash f{};
-      for (int it = 0; it < 200; ++it) {
-        const double m = 0.5 * (lo + hi);
-        f = tdFlash(m, D);
-        (value(f) > target ? hi : lo) = m;
-        if (hi - lo <= 1e-13 * hi) break;
-      }
-      return f;
-    }
+    if (target <= vedge) return bisect(Ttp_, Tedge);
   }
-  const double T = tempFromDX(D, target, entropy ? 2 : 1, Tedge, tHigh());
-  return tdFlash(T, D);
+  const double T =
+      tempFromDX(D, target, entropy ? 2 : 1, Tedge, tHigh(), Tedge > tLow() ? kEdgeLow : 0);
+  const Flash f = tdFlash(T, D);
+  // (A state a hair below the edge, where the bracket widened, is the edge's.)
+  if (f.q < 0 || f.q > 1 || !(T > Tedge)) return f;
+  // Close to the end of a blend's curves its saturated liquid's density is
+  // not monotone (past its equation's spinodal the bubble pressure's one
+  // root is lighter): the isochore may enter the two-phase region again
+  // above Tedge. The state is then the flash's own, between Tedge and the
+  // temperature where its value passes the target.
+  double hi = T;
+  for (int k = 0; k < 60 && hi < tHigh() && value(tdFlash(hi, D)) < target; ++k)
+    hi = std::min(tHigh(), hi + (hi - Tedge));
+  return bisect(Tedge, hi);
 }
 
 Flash Fluid::dhFlash(double D, double h) const { return dxFlash(D, h, false); }

@@ -12,6 +12,7 @@
 #include "Substance.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,6 +120,7 @@ private:
   // ln K the fraction w of the way from the bubble point b's to the dew
   // point d's.
   void ratiosBetween(const Equilibrium& b, const Equilibrium& d, double w, double* lnK) const;
+  bool hasFreshStarts() const override { return true; }
   // The flashes; fresh: every split of the search started from the ratios
   // between the bubble and dew points' instead of the last split's.
   PhaseFlash solveFlash(FlashInputs in, double a, double b, const Composition& x,
@@ -130,16 +132,30 @@ private:
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
   PhaseFlash inRange(const PhaseFlash& r, const Composition& z) const;
   PhaseFlash mix(const Equilibrium& e, double beta, const Composition& z) const;
-  // Across a glide too narrow for a split (an azeotrope's, a hundred-millionth
-  // of its temperature and pressure and less: the ratios K all but 1, so
-  // that a split's vapour fraction hangs on the last digits of its
-  // fugacities) the two-phase state is the lever between the bubble point's
-  // liquid and the dew point's vapour, both of the bulk composition, as for a
-  // pure fluid: beta of the way from b to d.
-  static constexpr double kNarrowGlide = 1e-8;
+  // Across a narrow glide (near an azeotrope's, a thousandth of its
+  // temperature and less) the ratios K are all but 1, and the vapour fraction
+  // of the split at given T and p hangs on the last digits of its
+  // fugacities: where the glide is a millionth, a ten-billionth of a ratio
+  // moves it by a ten-thousandth. The split of a given vapour fraction is as
+  // well posed as a bubble or dew point (newtonSplit); the flash there
+  // searches the vapour fraction whose split has the measure asked for
+  // (rising with it), at the given T (givenT) or p of the bubble point b and
+  // the dew point d.
+  static constexpr double kNarrowGlide = 1e-3;
+  // The same glide in pressure at a given temperature (the pressure's
+  // logarithm moves about ten times as fast as the temperature's).
+  static constexpr double kNarrowGlidePressure = 1e-2;
   static bool narrowGlide(const Equilibrium& b, const Equilibrium& d);
-  PhaseFlash acrossNarrowGlide(const Equilibrium& b, const Equilibrium& d, double beta,
-                               const Composition& z) const;
+  PhaseFlash acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
+                               const Composition& z,
+                               const std::function<double(const PhaseFlash&)>& measure,
+                               double goal) const;
+  // The split of z with the vapour fraction beta at the given T (givenT) or
+  // p, from the unknowns u (ln K, then ln p or ln T; updated); beta 0 is the
+  // bubble point, 1 the dew point. False when it does not converge to two
+  // phases on their branches.
+  bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
+                   Equilibrium& e) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;

@@ -132,32 +132,53 @@ double Mixture::raoultT(double p, const Composition& z, int kph) const {
 
 bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
                         Equilibrium& e) const {
+  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e);
+}
+
+bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
+                          Equilibrium& e) const {
   // Unknowns u: ln K_i and ln p (given T) or ln T (given p). Equations: equal
-  // fugacities, ln K_i + ln phiV_i - ln phiL_i = 0, and the fractions of the
-  // incipient phase summing to 1. Newton's method with a difference Jacobian.
+  // fugacities, ln K_i + ln phiV_i - ln phiL_i = 0, and the balance of the
+  // split of z with the vapour fraction beta (x_i = z_i / (1 + beta (K_i -
+  // 1)), y_i = K_i x_i), whose fractions sum alike: at a bubble point (beta
+  // 0) the incipient vapour's summing to 1, at a dew point (beta 1) the
+  // incipient liquid's. Newton's method with a difference Jacobian.
   const int n = n_;
   const int m = n + 1;
   double gl = 0, gv = 0; // density guesses
   auto eval = [&](const double* v, double* F, Equilibrium& out, bool keep) {
     out.T = givenT ? value : std::exp(v[n]);
     out.p = givenT ? std::exp(v[n]) : value;
-    double s = 0;
+    double s = 0, sx = 0, sy = 0;
     for (int i = 0; i < n; ++i) {
       const auto k = static_cast<std::size_t>(i);
       const double K = std::exp(v[i]);
-      if (kph == 1) {
+      if (beta == 0) {
         out.x[k] = z[k];
         out.y[k] = K * z[k];
         s += out.y[k];
-      } else {
+      } else if (beta == 1) {
         out.y[k] = z[k];
         out.x[k] = z[k] / K;
         s += out.x[k];
+      } else {
+        out.x[k] = z[k] / (1.0 + beta * (K - 1.0));
+        out.y[k] = K * out.x[k];
+        sx += out.x[k];
+        sy += out.y[k];
       }
     }
-    Composition& inc = kph == 1 ? out.y : out.x;
-    for (int i = 0; i < n; ++i)
-      inc[static_cast<std::size_t>(i)] /= s;
+    if (beta == 0 || beta == 1) {
+      Composition& inc = beta == 0 ? out.y : out.x;
+      for (int i = 0; i < n; ++i)
+        inc[static_cast<std::size_t>(i)] /= s;
+    } else {
+      for (int i = 0; i < n; ++i) {
+        out.x[static_cast<std::size_t>(i)] /= sx;
+        out.y[static_cast<std::size_t>(i)] /= sy;
+      }
+      s = 1.0 + sy - sx;
+    }
     out.Dl = root(out.T, out.p, out.x, 1, gl, false);
     out.Dv = root(out.T, out.p, out.y, 2, gv, false);
     if (keep) {
@@ -402,18 +423,46 @@ PhaseFlash Mixture::mix(const Equilibrium& e, double beta, const Composition& z)
 }
 
 bool Mixture::narrowGlide(const Equilibrium& b, const Equilibrium& d) {
-  return std::fabs(d.T - b.T) <= kNarrowGlide * b.T && std::fabs(b.p - d.p) <= kNarrowGlide * b.p;
+  return std::fabs(d.T - b.T) <= kNarrowGlide * b.T &&
+         std::fabs(b.p - d.p) <= kNarrowGlidePressure * b.p;
 }
 
-PhaseFlash Mixture::acrossNarrowGlide(const Equilibrium& b, const Equilibrium& d, double beta,
-                                      const Composition& z) const {
-  Equilibrium e;
-  e.T = b.T + beta * (d.T - b.T);
-  e.p = b.p + beta * (d.p - b.p);
-  e.Dl = b.Dl;
-  e.Dv = d.Dv;
-  e.x = e.y = z;
-  return mix(e, beta, z);
+PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
+                                      const Composition& z,
+                                      const std::function<double(const PhaseFlash&)>& measure,
+                                      double goal) const {
+  const PhaseFlash atB = mix(b, 0.0, z), atD = mix(d, 1.0, z);
+  const double fb = measure(atB) - goal, fd = measure(atD) - goal;
+  if (fb >= 0) return atB;
+  if (fd <= 0) return atD;
+  // The unknowns of the last split start the next: ln K and ln p (given T)
+  // or ln T (given p), first the fraction beta of the way from the bubble
+  // point's to the dew point's.
+  double lnKb[kMaxComponents], lnKd[kMaxComponents], u[kMaxComponents + 1];
+  ratios(b, lnKb);
+  ratios(d, lnKd);
+  const double ub = std::log(givenT ? b.p : b.T), ud = std::log(givenT ? d.p : d.T);
+  bool started = false;
+  PhaseFlash last;
+  auto f = [&](double beta) {
+    double start[kMaxComponents + 1];
+    for (int i = 0; i < n_; ++i)
+      start[i] = lnKb[i] + beta * (lnKd[i] - lnKb[i]);
+    start[n_] = ub + beta * (ud - ub);
+    Equilibrium e;
+    std::copy(started ? u : start, (started ? u : start) + n_ + 1, u);
+    if (!newtonSplit(givenT, givenT ? b.T : b.p, beta, z, u, e)) {
+      std::copy(start, start + n_ + 1, u);
+      if (!newtonSplit(givenT, givenT ? b.T : b.p, beta, z, u, e))
+        fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
+    }
+    started = true;
+    last = mix(e, beta, z);
+    return measure(last) - goal;
+  };
+  const double beta = risingRootFP(f, 0.0, 1.0, fb, fd, 1e-13);
+  if (!(last.f.q == beta)) f(beta);
+  return last;
 }
 
 Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z, double* lnK,
@@ -486,8 +535,20 @@ PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
   Equilibrium b, d;
   const bool hasB = trySaturate(true, T, 1, z, b);
   const bool hasD = trySaturate(true, T, 2, z, d);
-  if (hasB && p >= b.p * (1.0 - 1e-6)) return single(T, root(T, p, z, 1, b.Dl), kQualityLiquid, z);
+  // At the bubble pressure (to a millionth, as for a pure fluid) the liquid.
+  // Across a narrow glide, which that millionth may span, the bubble
+  // pressure only to what the density of its liquid resolves of it.
+  const bool narrow = hasB && hasD && narrowGlide(b, d);
+  double liquidFrom = b.p * (1.0 - 1e-6);
+  if (narrow) {
+    const State l = rawState(T, b.Dl, z);
+    liquidFrom = b.p - kDensityRoundOff * b.Dl * std::max(l.dpdD, gas(z) * T);
+  }
+  if (hasB && p >= liquidFrom) return single(T, root(T, p, z, 1, b.Dl), kQualityLiquid, z);
   if (hasD && p <= d.p) return single(T, root(T, p, z, 2, d.Dv), kQualityVapour, z);
+  if (narrow)
+    return acrossNarrowGlide(
+        true, b, d, z, [](const PhaseFlash& r) { return -r.f.p; }, -p);
   if (hasB && hasD) {
     double lnK[kMaxComponents];
     ratiosBetween(b, d, std::log(b.p / p) / std::log(b.p / d.p), lnK);
@@ -517,8 +578,11 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
     return what == 0 ? s.h : what == 1 ? s.s : -D; // each rises with T
   };
   const double goal = what == 2 ? -raw : raw;
-  // Single phase kph (0 the stable one) between Ta and Tb.
-  auto onePhase = [&](double Ta, double Tb, int kph, double q) {
+  // Single phase kph (0 the stable one) between Ta and Tb; edge: the
+  // saturated phase at the end of its range (Tb of the liquid, Ta of the
+  // vapour), which answers a goal between its own value and that of the
+  // equation's root at its temperature (a hair apart).
+  auto onePhase = [&](double Ta, double Tb, int kph, double q, const PhaseFlash* edge = nullptr) {
     double Dg = 0;
     auto f = [&](double T) {
       const double D = kph == 0 ? stableRoot(T, p, z, Dg) : root(T, p, z, kph, Dg, false);
@@ -526,12 +590,16 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
       return value(T, D, z) - goal;
     };
     const double fa = f(Ta);
-    if (fa > 0)
+    if (fa > 0) {
+      if (edge != nullptr && kph == 2) return single(edge->f.T, edge->f.D, q, z);
       fail(kErrTempLow, routine, "state lies below the lower temperature limit at p = " + num(p));
+    }
     Dg = 0;
     const double fb = f(Tb);
-    if (fb < 0)
+    if (fb < 0) {
+      if (edge != nullptr && kph == 1) return single(edge->f.T, edge->f.D, q, z);
       fail(kErrTempHigh, routine, "state lies above the upper temperature limit at p = " + num(p));
+    }
     Dg = 0;
     const double T = risingRootFP(f, Ta, Tb, fa, fb, 1e-13);
     const double D = kph == 0 ? stableRoot(T, p, z, 0) : root(T, p, z, kph, 0);
@@ -548,13 +616,22 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
     return r;
   }
   const double vb = value(b.T, b.Dl, z), vd = value(d.T, d.Dv, z);
-  if (goal <= vb) return onePhase(lo, std::max(lo, b.T), 1, kQualityLiquid);
-  if (goal >= vd) return onePhase(std::min(hi, d.T), hi, 2, kQualityVapour);
+  if (goal <= vb) {
+    const PhaseFlash bubble = single(b.T, b.Dl, kQualityLiquid, z);
+    return onePhase(lo, std::max(lo, b.T), 1, kQualityLiquid, &bubble);
+  }
+  if (goal >= vd) {
+    const PhaseFlash dew = single(d.T, d.Dv, kQualityVapour, z);
+    return onePhase(std::min(hi, d.T), hi, 2, kQualityVapour, &dew);
+  }
   if (narrowGlide(b, d)) {
-    // h and s mix linearly with the vapour fraction, the density's reciprocal.
-    const double beta =
-        what == 2 ? (1.0 / raw - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl) : (goal - vb) / (vd - vb);
-    return acrossNarrowGlide(b, d, beta, z);
+    // Each of h, s and -D rises with the vapour fraction.
+    return acrossNarrowGlide(
+        false, b, d, z,
+        [&](const PhaseFlash& r) { return what == 0   ? r.f.h
+                                          : what == 1 ? r.f.s
+                                                      : -r.f.D; },
+        what == 2 ? -target : target);
   }
   // Inside the two-phase region: the temperature between the bubble and dew
   // points whose split has the target.
@@ -599,7 +676,8 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
   if (D >= b.Dl) return single(T, D, kQualityLiquid, z);
   if (D <= d.Dv) return single(T, D, kQualityVapour, z);
   if (narrowGlide(b, d))
-    return acrossNarrowGlide(b, d, (1.0 / D - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl), z);
+    return acrossNarrowGlide(
+        true, b, d, z, [](const PhaseFlash& r) { return -r.f.D; }, -D);
   // The pressure between the dew and bubble pressures whose split has the
   // density D (the density rises with the pressure).
   double lnK[kMaxComponents];
@@ -685,27 +763,38 @@ Flash Mixture::phFlash1(double p, double h, int kph, const Composition& x) const
   // lies no state of that phase, not the limit of the equation.
   Equilibrium e;
   const bool saturated = trySaturate(false, p, kph, z, e);
-  if (saturated) (kph == 1 ? Tb : Ta) = e.T;
+  const double q = kph == 1 ? kQualityLiquid : kQualityVapour;
+  const double Ds = kph == 1 ? e.Dl : e.Dv;
+  if (saturated) {
+    (kph == 1 ? Tb : Ta) = e.T;
+    // The saturated phase (of the bulk composition) at its own enthalpy.
+    const int side = sideOfSaturated(goal, rawState(e.T, Ds, z).h, gas(z), e.T, kph);
+    if (side > 0) failNoPhase(kph, p, h);
+    if (side == 0) return single(e.T, Ds, q, z).f;
+  }
   double Dg = 0;
   auto f = [&](double T) {
     Dg = root(T, p, z, kph, Dg, false);
     return rawState(T, Dg, z).h - goal;
   };
+  // An enthalpy inside the phase but beyond that of the equation's root at
+  // the saturation temperature (a hair from the saturated phase's) is the
+  // saturated phase.
   const double fa = f(Ta);
   if (fa > 0) {
-    if (saturated && kph == 2) failNoPhase(kph, p, h);
+    if (saturated && kph == 2) return single(e.T, Ds, q, z).f;
     fail(kErrTempLow, "PHFL1", "enthalpy below the lower limit of the equation at p = " + num(p));
   }
   Dg = 0;
   const double fb = f(Tb);
   if (fb < 0) {
-    if (saturated && kph == 1) failNoPhase(kph, p, h);
+    if (saturated && kph == 1) return single(e.T, Ds, q, z).f;
     fail(kErrTempHigh, "PHFL1", "enthalpy above the upper limit of the equation at p = " + num(p));
   }
   Dg = 0;
   const double T = risingRootFP(f, Ta, Tb, fa, fb, 1e-13);
   const double D = root(T, p, z, kph, 0);
-  return single(T, D, kph == 1 ? kQualityLiquid : kQualityVapour, z).f;
+  return single(T, D, q, z).f;
 }
 
 } // namespace lnw::refprop

@@ -63,7 +63,8 @@ public:
   }
 
 protected:
-  // One fluid's flashes have no inner starts to take afresh.
+  // One fluid's flashes have no inner starts to take afresh: fresh is
+  // never set (hasFreshStarts).
   PhaseFlash solveFlash(FlashInputs in, double a, double b, const Composition&,
                         bool) const override {
     PhaseFlash r{flashOf(in, a, b), pureComposition(), pureComposition()};

@@ -40,11 +40,23 @@ struct PhaseFlash {
 // The two properties a flash starts from, in the order of the routine's name.
 enum class FlashInputs { TP, PH, PS, PD, TD, DH, DS };
 
+// Relative round-off of a density root: the density solvers stop within
+// 1e-12 of it (Newton's method on T and D together, 1e-13 on D alone). A
+// liquid's pressure changes with its density by D dp/dD, a million times
+// its pressure and more at low pressure, so there the pressure that the
+// equation gives back at the density found misses the given one by up to
+// D dp/dD times this (and at least D R T times it, the round-off of the
+// equation's terms), far more than a millionth of the pressure.
+inline constexpr double kDensityRoundOff = 1e-12;
+
 // True when a flash's answer is the state of its givens: its own values of
 // the two properties it was given (a and b, in the order of the routine's
 // name) agree with them within the solvers' tolerance, and a two-phase
-// answer has two distinct phases.
-bool meetsGivens(FlashInputs in, double a, double b, const Flash& f);
+// answer has two distinct phases. pressureResolution: the least miss of a
+// given pressure that the equation can resolve at the answer's state (kPa),
+// when above a millionth of it.
+bool meetsGivens(FlashInputs in, double a, double b, const Flash& f,
+                 double pressureResolution = 0.0);
 
 class Substance {
 public:
@@ -56,7 +68,8 @@ public:
   virtual SatPoint satP(double p, int kph, const Composition& x) const = 0;
   // The state of two given properties. Every answer is checked against its
   // givens: one that does not meet them is solved once more from fresh
-  // starts, and refused (249) when that does not meet them either.
+  // starts where the substance has them (hasFreshStarts), and refused (249)
+  // when that does not meet them either.
   PhaseFlash flash(FlashInputs in, double a, double b, const Composition& x) const;
   // Single-phase flash from p and h in the phase kph (1 liquid, 2 vapour).
   virtual Flash phFlash1(double p, double h, int kph, const Composition& x) const = 0;
@@ -74,10 +87,22 @@ public:
   virtual double surfaceTension(double T, const Composition& x) const = 0;
 
 protected:
+  // True when solveFlash with fresh set solves otherwise than without (a
+  // mixture's splits started from the ratios between its bubble and dew
+  // points'); a pure fluid's flashes have no inner starts to take afresh.
+  virtual bool hasFreshStarts() const { return false; }
   // The flash itself. fresh: every inner solution started afresh rather
   // than from the one before (where the substance has such starts).
   virtual PhaseFlash solveFlash(FlashInputs in, double a, double b, const Composition& x,
                                 bool fresh) const = 0;
+
+private:
+  // The miss of the pressure that the equation cannot resolve at the
+  // single-phase state f: 1e-13 of D dp/dD (at least of D R T).
+  double pressureResolution(const Flash& f, const Composition& x) const;
+  // True when r answers the givens a and b (meetsGivens, a given pressure to
+  // the state's resolution).
+  bool answers(FlashInputs in, double a, double b, const PhaseFlash& r, const Composition& x) const;
 };
 
 // A pure or pseudo-pure fluid: the composition is ignored.

@@ -1,5 +1,6 @@
 // Mixtures through the exported routines, and one fluid per thread.
 #include "Mixture.h"
+#include "FlashCalls.h"
 #include "refprop/refprop.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,10 @@
 #include <vector>
 
 namespace {
+
+using lnw::refprop::test::Answer;
+using lnw::refprop::test::flashOf;
+using lnw::refprop::test::Givens;
 
 std::string bin(const std::string& file) {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / file).string();
@@ -477,59 +482,6 @@ TEST(Mixture, FlashesGiveBackTheirState) {
       EXPECT_NEAR(p3, p, 1e-7 * p);
     }
   }
-}
-
-// The state a flash answers: its givens and its outputs together.
-struct Answer {
-  double T = 0, p = 0, D = 0, h = 0, s = 0;
-  std::int32_t ierr = -1;
-};
-enum class Givens { TP, PH, PS, PD, TD, DH, DS };
-
-Answer flashOf(Givens g, double a, double b, std::array<double, 20> z) {
-  Answer r;
-  double Dl, Dv, q, e, cv, cp, w;
-  std::array<double, 20> xl{}, xv{};
-  std::int32_t l = lnw::refprop::kErrLength;
-  char herr[lnw::refprop::kErrLength];
-  switch (g) {
-  case Givens::TP:
-    r.T = a, r.p = b;
-    TPFLSHdll(&r.T, &r.p, z.data(), &r.D, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.h, &r.s, &cv,
-              &cp, &w, &r.ierr, herr, &l);
-    break;
-  case Givens::PH:
-    r.p = a, r.h = b;
-    PHFLSHdll(&r.p, &r.h, z.data(), &r.T, &r.D, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.s, &cv,
-              &cp, &w, &r.ierr, herr, &l);
-    break;
-  case Givens::PS:
-    r.p = a, r.s = b;
-    PSFLSHdll(&r.p, &r.s, z.data(), &r.T, &r.D, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.h, &cv,
-              &cp, &w, &r.ierr, herr, &l);
-    break;
-  case Givens::PD:
-    r.p = a, r.D = b;
-    PDFLSHdll(&r.p, &r.D, z.data(), &r.T, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.h, &r.s, &cv,
-              &cp, &w, &r.ierr, herr, &l);
-    break;
-  case Givens::TD:
-    r.T = a, r.D = b;
-    TDFLSHdll(&r.T, &r.D, z.data(), &r.p, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.h, &r.s, &cv,
-              &cp, &w, &r.ierr, herr, &l);
-    break;
-  case Givens::DH:
-    r.D = a, r.h = b;
-    DHFLSHdll(&r.D, &r.h, z.data(), &r.T, &r.p, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.s, &cv,
-              &cp, &w, &r.ierr, herr, &l);
-    break;
-  case Givens::DS:
-    r.D = a, r.s = b;
-    DSFLSHdll(&r.D, &r.s, z.data(), &r.T, &r.p, &Dl, &Dv, xl.data(), xv.data(), &q, &e, &r.h, &cv,
-              &cp, &w, &r.ierr, herr, &l);
-    break;
-  }
-  return r;
 }
 
 // Every flash answers the state of its givens or fails with its number: from

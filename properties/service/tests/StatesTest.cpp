@@ -469,3 +469,79 @@ TEST(States, MixtureStateOfTemperatureAndVolumeCloseToTheCriticalPoint) {
   EXPECT_NEAR(t.value, 181.757, 1e-3);
   EXPECT_NEAR(v.value, 0.029268, 1e-5);
 }
+
+// The saturated phases at their own enthalpies: H of P with X 0 and 1 names
+// the saturated liquid and vapour, so TLIQ and TVAP of P with that H are
+// their temperatures (the bubble and dew points of P) and SVAP the
+// vapour's entropy, for every fluid from 0.15 psia to 95 % of its critical
+// pressure. (Once refused as beyond the limit of the equation, 1 and 2, on a
+// hair between the saturated phase's enthalpy and that of the equation's
+// root at its temperature.) H of P with X 1 of R-404A and R-507A is the
+// enthalpy of the dew point's vapour density at the bubble temperature,
+// inside the dome, which has no vapour (201): only their liquid is asked.
+TEST(States, SaturatedPhaseAtItsOwnEnthalpy) {
+  int checked = 0, wrong = 0;
+  for (const Fluid& f : kFluids) {
+    for (const double share : {0.001, 0.003, 0.01, 0.03, 0.1, 0.3, 0.6, 0.95}) {
+      const double p = share * f.pc;
+      const Result tb = calc(f.name, "P", p, "X", 0, "TS"), td = calc(f.name, "P", p, "X", 1, "TS");
+      const Result hl = calc(f.name, "P", p, "X", 0, "H"), hv = calc(f.name, "P", p, "X", 1, "H");
+      // Below the triple point's pressure (of R-744) there is no saturation.
+      if (!(tb.ok && td.ok && hl.ok && hv.ok)) continue;
+      const Result sv = calc(f.name, "T", td.value, "X", 1, "S");
+      ASSERT_TRUE(sv.ok) << f.name << " " << td.value << " F";
+      const struct {
+        const char* out;
+        double h, expected, tolerance;
+      } asks[] = {{"TLIQ", hl.value, tb.value, 1e-4},
+                  {"TVAP", hv.value, td.value, 1e-4},
+                  {"SVAP", hv.value, sv.value, 1e-5}};
+      const std::string name = f.name;
+      for (const auto& a : asks) {
+        if ((name == "r404a" || name == "r507a") && a.h == hv.value) continue;
+        ++checked;
+        const Result r = calc(f.name, "P", p, "H", a.h, a.out);
+        if (!r.ok || std::fabs(r.value - a.expected) > a.tolerance) {
+          if (++wrong <= 20)
+            ADD_FAILURE() << describe(f.name, "P", p, "H", a.h, a.out, r) << ", the phase has "
+                          << a.expected;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GE(checked, 270);
+}
+
+// R-507A as a mixture of R-125 and R-143a from 6 to 19 psia, where its bubble
+// and dew points lie a millionth of their temperature apart and less: every
+// state of the dome at (P, H), from the saturated liquid's H to the
+// vapour's, gives T, X and S, and the H of its (P, S) is the given one (to a
+// millionth of the span).
+// (Once every tenth or so was refused, alternating with answered neighbours
+// along H.)
+TEST(States, MixtureAcrossANarrowGlide) {
+  const char* mixture = "R125,0.411840,R143A,0.588160";
+  int wrong = 0;
+  for (double p = 6; p <= 19; p += 1) {
+    const Result hl = calc(mixture, "P", p, "X", 0, "H"), hv = calc(mixture, "P", p, "X", 1, "H");
+    const Result tb = calc(mixture, "P", p, "X", 0, "TS"), td = calc(mixture, "P", p, "X", 1, "TS");
+    ASSERT_TRUE(hl.ok && hv.ok && tb.ok && td.ok) << p << " psia";
+    for (int k = 1; k < 12; ++k) {
+      const double h = hl.value + (hv.value - hl.value) * k / 12.0;
+      const Result t = calc(mixture, "P", p, "H", h, "T");
+      const Result x = calc(mixture, "P", p, "H", h, "X");
+      const Result s = calc(mixture, "P", p, "H", h, "S");
+      const Result back = s.ok ? calc(mixture, "P", p, "S", s.value, "H") : Result{false, 0, -1};
+      const bool good = t.ok && x.ok && s.ok && back.ok && t.value >= tb.value - 1e-6 &&
+                        t.value <= td.value + 1e-6 && x.value >= 0 && x.value <= 1 &&
+                        std::fabs(x.value - k / 12.0) < 0.01 &&
+                        std::fabs(back.value - h) < 1e-6 * (hv.value - hl.value);
+      if (!good && ++wrong <= 10)
+        ADD_FAILURE() << describe(mixture, "P", p, "H", h, "T", t) << ", X " << x.value << " ("
+                      << x.code << "), S " << s.value << " (" << s.code << "), H back "
+                      << back.value;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}

@@ -57,7 +57,12 @@
 //   phase: Dl is its liquid at the bubble point and Dv its vapour at the dew
 //   point, of t (SATTdll) or of p (SATPdll), whatever kph.
 // - TPFLSHdll at a pressure at or above the saturation (bubble) pressure of t,
-//   to 1e-6 relative, gives the liquid.
+//   to 1e-6 relative, gives the liquid; for a mixture across a narrow glide
+//   (bubble and dew points a thousandth of their temperature apart and
+//   less), which that millionth may span, only to what the density of the
+//   bubble point's liquid resolves of its pressure (1e-12 of D dp/dD).
+// - PHFL1dll at the saturated liquid's (kph 1) or vapour's (kph 2) own
+//   enthalpy, to 1e-9 of it (of R T near 0), gives that saturated phase.
 // - TPRHOdll gives a root of the phase kph or fails with 201: a metastable
 //   phase only on its branch (the pressure rising with the density from the
 //   saturated phase, or for a mixture from the dilute gas), never a root of

@@ -1,0 +1,454 @@
+// Every state that the library gives from one pair of givens it answers from
+// every other: tables of real states, each made by the library itself (from a
+// temperature and a quality, or a temperature and a density), asked by every
+// flash and answered with its own values, at the edges of the flash's check:
+// a near-azeotropic mixture's narrow glide, compressed liquid at pressures
+// far below a kilopascal, the saturated phases at their own enthalpies and
+// enthalpies near the reference state's zero.
+#include "FlashCalls.h"
+#include "Substance.h"
+#include "refprop/refprop.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using lnw::refprop::test::Answer;
+using lnw::refprop::test::flashOf;
+using lnw::refprop::test::Givens;
+using Z = std::array<double, 20>;
+
+constexpr double kR = 8.314462618;
+
+std::string bin(const std::string& file) {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / file).string();
+}
+
+// Sets up the fluid files of `files` (joined by "|"), reference state ASH.
+std::int32_t setup(const std::vector<std::string>& files) {
+  std::string hfld, hfmix = bin("hmx.bnc"), hrf = "ASH", herr(lnw::refprop::kErrLength, ' ');
+  for (const std::string& f : files) {
+    if (!hfld.empty()) hfld.push_back('|');
+    hfld.append(bin(f + ".fld"));
+  }
+  hfld.resize(lnw::refprop::kFluidFieldLength, ' ');
+  hfmix.resize(lnw::refprop::kMixFieldLength, ' ');
+  hrf.resize(lnw::refprop::kRefFieldLength, ' ');
+  std::int32_t nc = static_cast<std::int32_t>(files.size()), ierr = -1,
+               l1 = lnw::refprop::kFluidFieldLength, l2 = lnw::refprop::kMixFieldLength,
+               l3 = lnw::refprop::kRefFieldLength, l4 = lnw::refprop::kErrLength;
+  SETUPdll(&nc, hfld.data(), hfmix.data(), hrf.data(), &ierr, herr.data(), &l1, &l2, &l3, &l4);
+  return ierr;
+}
+
+struct Sat {
+  double T = 0, p = 0, Dl = 0, Dv = 0;
+  std::int32_t ierr = -1;
+};
+
+// Bubble (kph 1) or dew (kph 2) point of a temperature (givenT) or pressure.
+Sat saturation(bool givenT, double value, std::int32_t kph, Z z) {
+  Sat r;
+  Z xl{}, xv{};
+  std::int32_t l = lnw::refprop::kErrLength;
+  char herr[lnw::refprop::kErrLength];
+  (givenT ? r.T : r.p) = value;
+  if (givenT)
+    SATTdll(&value, z.data(), &kph, &r.p, &r.Dl, &r.Dv, xl.data(), xv.data(), &r.ierr, herr, &l);
+  else
+    SATPdll(&value, z.data(), &kph, &r.T, &r.Dl, &r.Dv, xl.data(), xv.data(), &r.ierr, herr, &l);
+  return r;
+}
+
+// A fluid or mixture to set up: its fluid files, its composition and its
+// critical pressure (kPa; of a mixture, a component's).
+struct Fluid {
+  std::vector<std::string> files;
+  Z z;
+  double pc = 0;
+};
+
+const char* name(Givens g) {
+  static const char* const names[] = {"TP", "PH", "PS", "PD", "TD", "DH", "DS"};
+  return names[static_cast<int>(g)];
+}
+
+// How closely an answer must agree with the state asked: T, D, h and s to a
+// millionth (h to a millionth of R T, s of R near 0), p to `pressure` of it
+// (a compressed liquid's pressure from its density moves a million times
+// as fast as the density).
+struct Agreement {
+  double pressure = 1e-6;
+};
+
+// Asks the state s (of the pair `from`) by every other pair: each answers
+// with ierr 0 and the state's own values. TP across a narrow glide fixes no more
+// than its givens (the vapour fraction there hangs on the last digits of the
+// pressure), so only its phase is compared. Returns the number of misses,
+// reporting the first few.
+int askEveryPair(const Answer& s, Z z, const std::string& label, Agreement a = {},
+                 bool narrowGlide = false, Givens from = Givens::TD) {
+  int misses = 0;
+  const struct {
+    Givens g;
+    double a, b;
+  } asks[] = {{Givens::TP, s.T, s.p}, {Givens::PH, s.p, s.h}, {Givens::PS, s.p, s.s},
+              {Givens::PD, s.p, s.D}, {Givens::TD, s.T, s.D}, {Givens::DH, s.D, s.h},
+              {Givens::DS, s.D, s.s}};
+  for (const auto& ask : asks) {
+    if (ask.g == from) continue;
+    const Answer r = flashOf(ask.g, ask.a, ask.b, z);
+    const bool twoPhase = s.q >= 0 && s.q <= 1;
+    const bool onlyPhase = narrowGlide && twoPhase && ask.g == Givens::TP;
+    auto off = [](double v, double ref, double scale) { return !(std::fabs(v - ref) <= scale); };
+    const bool wrong = r.ierr != 0 || off(r.T, s.T, 1e-6 * s.T) ||
+                       off(r.p, s.p, a.pressure * s.p) ||
+                       (onlyPhase ? !(r.q >= 0 && r.q <= 1)
+                                  : off(r.D, s.D, 1e-6 * s.D) ||
+                                        off(r.h, s.h, 1e-6 * std::max(std::fabs(s.h), kR * s.T)) ||
+                                        off(r.s, s.s, 1e-6 * std::max(std::fabs(s.s), kR)));
+    if (wrong && ++misses <= 3)
+      ADD_FAILURE() << label << ": " << name(ask.g) << "(" << ask.a << ", " << ask.b
+                    << ") answered " << r.ierr << ": " << r.T << " K, " << r.p << " kPa, " << r.D
+                    << " mol/L, h " << r.h << ", s " << r.s << ", q " << r.q << "; the state has "
+                    << s.T << " K, " << s.p << " kPa, " << s.D << " mol/L, h " << s.h << ", s "
+                    << s.s << ", q " << s.q;
+  }
+  return misses;
+}
+
+} // namespace
+
+// R-507A as a mixture of R-125 and R-143a: from 40 to 130 kPa its bubble and
+// dew points lie a millionth of their temperature apart and less (an
+// azeotrope near 80 kPa), where the split of given T and p cannot settle the
+// vapour fraction to a millionth. Its states inside the glide, on its
+// bubble line and of the liquid a millionth denser than the bubble point's,
+// each made at a temperature by the density of a quality, are answered by
+// every pair: the flashes of p with h, s and D across the glide, and of D
+// with h and s.
+TEST(EveryPair, NearAzeotropicGlideOfR507A) {
+  ASSERT_EQ(setup({"r125", "r143a"}), 0);
+  const Z z{0.41184, 0.58816};
+  int states = 0, misses = 0;
+  for (double p : {40.0, 62.0, 81.0, 100.0, 130.0}) {
+    const double T = saturation(false, p, 1, z).T;
+    const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
+    ASSERT_EQ(b.ierr, 0);
+    ASSERT_EQ(d.ierr, 0);
+    ASSERT_LT(b.p - d.p, 2e-4 * b.p);
+    // A quality, or -1: the liquid a millionth denser than the bubble point's.
+    for (double q : {-1.0, 0.0, 0.3, 0.7, 1.0}) {
+      const double D = q < 0    ? b.Dl * (1 + 1e-6)
+                       : q == 0 ? b.Dl
+                       : q == 1 ? d.Dv
+                                : 1 / ((1 - q) / b.Dl + q / d.Dv);
+      const Answer s = flashOf(Givens::TD, T, D, z);
+      ASSERT_EQ(s.ierr, 0) << T << " K, " << D << " mol/L";
+      ++states;
+      misses += askEveryPair(
+          s, z, "R-507A mixture at " + std::to_string(T) + " K, quality " + std::to_string(q), {},
+          true);
+    }
+  }
+  EXPECT_EQ(states, 25);
+  EXPECT_EQ(misses, 0);
+}
+
+// Compressed liquid far below a kilopascal, where its pressure is a tiny
+// difference of large terms and moves with its density by a million times
+// its value: R-22 from its triple point to 145 K and R-290 from its triple
+// point, at pressures from a hundredth above the saturation pressure up to
+// about 0.1 kPa and 0.001 kPa. Each state is the liquid root of
+// its temperature and pressure, made a state by the flash of its temperature
+// and density; every pair answers it, its pressure to what the density
+// resolves.
+TEST(EveryPair, CompressedLiquidAtLowPressures) {
+  const struct Range {
+    const char* name;
+    double Tfrom, Tto, pTop;
+  } fluids[] = {{"r22", 116.0, 145.0, 0.1}, {"r290", 86.0, 110.0, 0.0009}};
+  int states = 0, misses = 0;
+  for (const Range& f : fluids) {
+    ASSERT_EQ(setup({f.name}), 0);
+    Z z{1.0};
+    for (double T = f.Tfrom; T <= f.Tto; T += (f.Tto - f.Tfrom) / 6) {
+      const Sat sat = saturation(true, T, 1, z);
+      ASSERT_EQ(sat.ierr, 0) << f.name << " " << T << " K";
+      for (double ratio : {1.01, 1.7, 4.0, 30.0, 500.0}) {
+        double p = sat.p * ratio, D = 0, t = T;
+        if (p > f.pTop) continue;
+        std::int32_t kph = 1, kguess = 0, ierr = -1, l = lnw::refprop::kErrLength;
+        char herr[lnw::refprop::kErrLength];
+        TPRHOdll(&t, &p, z.data(), &kph, &kguess, &D, &ierr, herr, &l);
+        ASSERT_EQ(ierr, 0) << f.name << " " << T << " K " << p << " kPa";
+        const Answer s = flashOf(Givens::TD, T, D, z);
+        ASSERT_EQ(s.ierr, 0);
+        ASSERT_LT(s.q, 0);
+        ++states;
+        misses += askEveryPair(s, z,
+                               std::string(f.name) + " liquid at " + std::to_string(T) + " K, " +
+                                   std::to_string(s.p) + " kPa",
+                               {1e-2});
+      }
+    }
+  }
+  EXPECT_GT(states, 35);
+  EXPECT_EQ(misses, 0);
+}
+
+// The single-phase flash of p and h at exactly the saturated liquid's
+// enthalpy (kph 1) or the saturated vapour's (kph 2), as the saturation
+// routine and ENTHALdll give them, answers that phase at its saturation
+// temperature, for every fluid, pseudo-pure blend and two mixtures, from 1
+// kPa to 95 % of the critical pressure.
+TEST(EveryPair, SaturatedPhaseAtItsOwnEnthalpy) {
+  const Fluid fluids[] = {{{"r22"}, {1.0}, 4990.0},
+                          {{"r32"}, {1.0}, 5782.0},
+                          {{"r125"}, {1.0}, 3617.7},
+                          {{"r134a"}, {1.0}, 4059.28},
+                          {{"r143a"}, {1.0}, 3761.0},
+                          {{"r290"}, {1.0}, 4251.2},
+                          {{"r717"}, {1.0}, 11365.0},
+                          {{"r744"}, {1.0}, 7377.3},
+                          {{"r404a"}, {1.0}, 3734.8},
+                          {{"r407c"}, {1.0}, 4631.7},
+                          {{"r410a"}, {1.0}, 4901.2},
+                          {{"r507a"}, {1.0}, 3704.9},
+                          {{"r125", "r143a"}, {0.41184, 0.58816}, 3617.7},
+                          {{"r32", "r125"}, {0.697616, 0.302384}, 4901.2}};
+  int checked = 0, wrong = 0;
+  for (const Fluid& f : fluids) {
+    ASSERT_EQ(setup(f.files), 0) << f.files[0];
+    Z z = f.z;
+    for (double share : {0.0003, 0.001, 0.01, 0.1, 0.3, 0.6, 0.95}) {
+      double p = share * f.pc;
+      for (std::int32_t kph : {1, 2}) {
+        const Sat sat = saturation(false, p, kph, z);
+        if (sat.ierr != 0) continue; // below the triple point's pressure
+        double T = sat.T, D = kph == 1 ? sat.Dl : sat.Dv, h = 0, t = 0, d = 0;
+        ENTHALdll(&T, &D, z.data(), &h);
+        std::int32_t k = kph, ierr = -1, l = lnw::refprop::kErrLength;
+        char herr[lnw::refprop::kErrLength];
+        PHFL1dll(&p, &h, z.data(), &k, &t, &d, &ierr, herr, &l);
+        ++checked;
+        double back = 0;
+        if (ierr == 0) ENTHALdll(&t, &d, z.data(), &back);
+        if (ierr != 0 || std::fabs(t - T) > 1e-6 * T ||
+            std::fabs(back - h) > 1e-6 * std::max(std::fabs(h), kR * T)) {
+          if (++wrong <= 10)
+            ADD_FAILURE() << f.files[0] << " " << p << " kPa kph " << kph << " h " << h << ": "
+                          << ierr << " " << std::string(herr, 60) << " T " << t << " for " << T;
+        }
+      }
+    }
+  }
+  EXPECT_GE(checked, 160);
+  EXPECT_EQ(wrong, 0);
+}
+
+// At the critical temperature of the fluid files, where the saturation
+// curves end a hair above it (their rounding): the states of densities about
+// the critical one are the equation's own, answered by the density flashes.
+// (Once the critical density's was split into a liquid and a vapour 0.1 %
+// apart, and refused, at that temperature and by the flashes of its density
+// with h and s.)
+TEST(EveryPair, AtTheCriticalTemperature) {
+  const struct Critical {
+    const char* name;
+    double Tc, Dc;
+  } fluids[] = {{"r22", 369.295, 6.05822},
+                {"r32", 351.255, 8.1500846},
+                {"r143a", 345.857, 5.12845},
+                {"r290", 369.89, 5.0},
+                {"r744", 304.1282, 10.6249063}};
+  int misses = 0;
+  for (const Critical& f : fluids) {
+    ASSERT_EQ(setup({f.name}), 0);
+    const Z z{1.0};
+    for (double share : {0.9, 0.99, 1.0, 1.01, 1.1}) {
+      const Answer s = flashOf(Givens::TD, f.Tc, share * f.Dc, z);
+      if (s.ierr != 0 && ++misses <= 5)
+        ADD_FAILURE() << f.name << " TD(" << f.Tc << ", " << share * f.Dc << ") " << s.ierr;
+      if (s.ierr != 0) continue;
+      for (Givens g : {Givens::DH, Givens::DS}) {
+        const Answer r = flashOf(g, s.D, g == Givens::DH ? s.h : s.s, z);
+        if ((r.ierr != 0 || std::fabs(r.T - s.T) > 1e-6 * s.T) && ++misses <= 5)
+          ADD_FAILURE() << f.name << " " << name(g) << " of " << s.T << " K, " << s.D
+                        << " mol/L: " << r.ierr << ", " << r.T << " K";
+      }
+    }
+  }
+  EXPECT_EQ(misses, 0);
+}
+
+// Close to the end of a pseudo-pure blend's saturation curves (and of a
+// pure fluid's): the states of a temperature a few hundredths to a few tenths
+// of a kelvin below it, at its dew pressure, between its dew and bubble
+// pressures (where above the end of the dew curve, or with phases less than
+// a percent apart, there is one phase), a ten-thousandth of the glide below
+// the bubble pressure (the liquid of the flash of T and p) and at the bubble
+// pressure, each made by the flash of that temperature and pressure, are
+// answered by every other pair. (Once R-407C's liquid there was refused by
+// the flashes of a pressure and found two-phase by those of a density, the
+// liquid below the bubble pressure found two-phase by the other flashes,
+// R-507A's states refused by the flash of T and p, and a liquid or vapour at
+// the bubble or dew pressure refused by the flash of p and D.)
+TEST(EveryPair, CloseToTheEndOfTheSaturationCurves) {
+  int states = 0, misses = 0;
+  for (const char* fluid : {"r407c", "r404a", "r507a", "r410a", "r22"}) {
+    ASSERT_EQ(setup({fluid}), 0);
+    const Z z{1.0};
+    // The end of the curves, to a nanokelvin: the highest temperature with
+    // a bubble and a dew point.
+    double lo = 300, hi = 400;
+    for (int it = 0; it < 60 && hi - lo > 1e-9; ++it) {
+      const double m = 0.5 * (lo + hi);
+      (saturation(true, m, 1, z).ierr == 0 && saturation(true, m, 2, z).ierr == 0 ? lo : hi) = m;
+    }
+    for (double below : {0.03, 0.1, 0.3}) {
+      const double T = lo - below;
+      const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
+      ASSERT_EQ(b.ierr, 0);
+      ASSERT_EQ(d.ierr, 0);
+      for (double f : {0.0, 0.5, 0.9, 0.9995, 1.0}) {
+        const double p = d.p + f * (b.p - d.p);
+        const Answer s = flashOf(Givens::TP, T, p, z);
+        ASSERT_EQ(s.ierr, 0) << fluid << " " << T << " K " << p << " kPa";
+        ++states;
+        misses += askEveryPair(s, z,
+                               std::string(fluid) + " at " + std::to_string(T) + " K, " +
+                                   std::to_string(p) + " kPa",
+                               {}, false, Givens::TP);
+      }
+    }
+  }
+  EXPECT_EQ(states, 75);
+  EXPECT_EQ(misses, 0);
+}
+
+// Enthalpies near the reference state's zero (ASH: the saturated liquid at
+// -40 C), of a pure fluid and a mixture: the saturated liquid itself and the
+// states a hair around it, on its isobar, are answered; h is held to a
+// millionth of R T there, not of its own tiny value.
+TEST(EveryPair, EnthalpyNearTheReferenceZero) {
+  const Fluid fluids[] = {{{"r22"}, {1.0}}, {{"r32", "r125"}, {0.697616, 0.302384}}};
+  for (const Fluid& f : fluids) {
+    ASSERT_EQ(setup(f.files), 0);
+    const Sat b = saturation(true, 233.15, 1, f.z);
+    ASSERT_EQ(b.ierr, 0);
+    for (double h : {0.0, 1e-12, -1e-12, 1e-6, -1e-6}) {
+      const Answer r = flashOf(Givens::PH, b.p, h, f.z);
+      EXPECT_EQ(r.ierr, 0) << f.files[0] << " h " << h;
+      EXPECT_NEAR(r.T, 233.15, 1e-3) << f.files[0] << " h " << h;
+    }
+  }
+}
+
+// The check of a flash's answer against its givens: a miss of a hundred-
+// thousandth of a given is no state of the givens, a miss of a hundred-
+// millionth is; h near 0 is held to a millionth of R T.
+TEST(FlashCheck, GivensToAMillionth) {
+  using lnw::refprop::FlashInputs;
+  lnw::refprop::Flash f;
+  f.T = 250;
+  f.p = 1000;
+  f.D = 12;
+  f.Dl = f.Dv = f.D;
+  f.q = -998;
+  f.h = 2.0e4;
+  f.s = 80;
+  const struct Case {
+    FlashInputs in;
+    double a, b;
+    bool meets;
+  } cases[] = {{FlashInputs::TP, 250 * (1 + 1e-8), 1000 * (1 - 1e-8), true},
+               {FlashInputs::TP, 250 * (1 + 1e-5), 1000, false},
+               {FlashInputs::TP, 250, 1000 * (1 - 1e-5), false},
+               {FlashInputs::PH, 1000, 2.0e4 * (1 + 1e-5), false},
+               {FlashInputs::PS, 1000, 80 * (1 - 1e-5), false},
+               {FlashInputs::DH, 12 * (1 + 1e-5), 2.0e4, false},
+               {FlashInputs::TD, 250, 12 * (1 + 1e-8), true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(lnw::refprop::meetsGivens(c.in, c.a, c.b, f), c.meets) << c.a << " " << c.b;
+  // Near 0 the enthalpy's scale is R T (2079 J/mol at 250 K).
+  f.h = 1e-9;
+  EXPECT_TRUE(lnw::refprop::meetsGivens(FlashInputs::PH, 1000, 1e-3, f));
+  EXPECT_FALSE(lnw::refprop::meetsGivens(FlashInputs::PH, 1000, 0.1, f));
+  // A pressure missed by more than a millionth meets its given only within
+  // the resolution of the state.
+  EXPECT_FALSE(lnw::refprop::meetsGivens(FlashInputs::TP, 250, 1000 * (1 + 1e-4), f));
+  EXPECT_TRUE(lnw::refprop::meetsGivens(FlashInputs::TP, 250, 1000 * (1 + 1e-4), f, 0.2));
+}
+
+namespace {
+
+// A substance whose flash answers nothing of its givens, counting its
+// solves: pure (no fresh starts) or not.
+class Unanswering final : public lnw::refprop::Substance {
+public:
+  explicit Unanswering(bool fresh) : fresh_(fresh) {}
+  mutable int solves = 0, freshSolves = 0;
+  int components() const override { return 1; }
+  double molarMass(const lnw::refprop::Composition&) const override { return 1; }
+  lnw::refprop::SatPoint satT(double, int, const lnw::refprop::Composition&) const override {
+    return {};
+  }
+  lnw::refprop::SatPoint satP(double, int, const lnw::refprop::Composition&) const override {
+    return {};
+  }
+  lnw::refprop::Flash phFlash1(double, double, int,
+                               const lnw::refprop::Composition&) const override {
+    return {};
+  }
+  double density(double, double, int, double, const lnw::refprop::Composition&) const override {
+    return 1;
+  }
+  lnw::refprop::State state(double, double, const lnw::refprop::Composition&) const override {
+    return {};
+  }
+  void transport(double, double, const lnw::refprop::Composition&, double&,
+                 double&) const override {}
+  double surfaceTension(double, const lnw::refprop::Composition&) const override { return 0; }
+
+protected:
+  bool hasFreshStarts() const override { return fresh_; }
+  lnw::refprop::PhaseFlash solveFlash(lnw::refprop::FlashInputs, double, double,
+                                      const lnw::refprop::Composition&, bool fresh) const override {
+    ++solves;
+    freshSolves += fresh ? 1 : 0;
+    lnw::refprop::PhaseFlash r;
+    r.f.T = 1;
+    r.f.p = 1;
+    r.f.q = -998;
+    return r;
+  }
+
+private:
+  bool fresh_;
+};
+
+} // namespace
+
+// An answer that misses its givens is solved once more only where that
+// solve differs, from fresh starts (a mixture's); a pure fluid's is refused
+// at once rather than solved the same way twice.
+TEST(FlashCheck, SolvedAgainOnlyFromFreshStarts) {
+  for (bool fresh : {false, true}) {
+    const Unanswering s(fresh);
+    try {
+      s.flash(lnw::refprop::FlashInputs::TP, 300, 1000, {});
+      ADD_FAILURE() << "answered";
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(s.solves, fresh ? 2 : 1);
+    EXPECT_EQ(s.freshSolves, fresh ? 1 : 0);
+  }
+}
