@@ -433,25 +433,13 @@ function(_lnw_built_from current out)
   endif()
 
   if(paths)
-    # A layer's own folders are its own, though a deeper layer's folder may
-    # lie in them; so are those of the layers of the folder it is made in
-    # (made in another layer's folder, a target is a part of that layer).
-    set(ownFolders)
-    if(current IN_LIST layers)
-      get_target_property(value ${current} INTERFACE_INCLUDE_DIRECTORIES)
-      if(value)
-        string(REGEX MATCHALL "/[^;<>$,]+" ownFolders "${value}")
-      endif()
-      list(APPEND ownFolders ${sourceDir})
-      list(TRANSFORM ownFolders REPLACE "(.)/$" "\\1")
-    endif()
+    # A file or folder belongs to the layers of the deepest folder that
+    # holds it: it is `current`'s own when `current` is one of them, or when
+    # they are those of the folder `current` is made in (a target made in
+    # another layer's folder is a part of that layer: _lnw_linked_closure).
     set(madeBy "?")
     list(REMOVE_DUPLICATES paths)
     foreach(path IN LISTS paths)
-      string(REGEX REPLACE "(.)/$" "\\1" plain "${path}")
-      if(plain IN_LIST ownFolders)
-        continue()
-      endif()
       _lnw_folder_layers("${path}" owners)
       if(owners AND NOT current IN_LIST owners AND madeBy STREQUAL "?")
         _lnw_folder_layers("${sourceDir}" madeBy)
