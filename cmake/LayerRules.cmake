@@ -13,15 +13,38 @@
 # layer links (private links of a static library included): a layer reached
 # through another must be one the layer may link, and so must each Qt
 # module; another package or helper is the business of the layer that links
-# it. A layer links what it is built from too: the object libraries of its
-# sources ($<TARGET_OBJECTS:...>) with what they link, the libraries of its
-# linker options (-l<library> or a library's file) and the layers whose
-# include folders it names (through $<TARGET_PROPERTY:...> or as a folder
-# inside theirs). A link counts wherever it is written: CMake's markers
-# around a link written in another folder (::@(...)) are taken away, and an
-# alias counts as the target it names. Layers.cmake checks the build's
-# targets against these rules when the build is configured;
-# cmake/tests/layers checks the rules themselves.
+# it. A layer links what it is built from too, whichever property of the
+# target (or of its interface, INTERFACE_<property>) holds it:
+#
+# - the object libraries of its sources ($<TARGET_OBJECTS:...>) with what
+#   they link; an object library made in another layer's folder is a part
+#   of that layer;
+# - the libraries of its linker options, flags and archiver options
+#   (LINK_OPTIONS, LINK_FLAGS, STATIC_LIBRARY_OPTIONS, STATIC_LIBRARY_FLAGS
+#   and the <property>_<CONFIG> of the configurations built): -l<library>,
+#   -l <library>, --library=<library>, a library's file, $<TARGET_FILE:...>
+#   and the like, also inside -Wl,, LINKER:, SHELL: and generator
+#   expressions;
+# - the layers of the files and folders it names: its sources (absolute or
+#   relative to its folder), include and link folders, precompiled headers,
+#   and the absolute paths of its compiler options (COMPILE_OPTIONS and
+#   COMPILE_FLAGS, also those of each of its source files, with their
+#   INCLUDE_DIRECTORIES: -I, -isystem, -iquote, -include and the like, but
+#   the values of -D) and of its linker options (-L, an object file).
+#
+# The folders of a layer are its source and build folders and its include
+# folders; a path belongs to the layers of the deepest of these that holds
+# it (/a/b holds /a/b/c, not /a/bc). What lies in a target's own folders is
+# its own (sources generated in its build folder too), and so is what lies
+# in the folder it is made in. A link counts wherever it is written: CMake's
+# markers around a link written in another folder (::@(...)) are taken
+# away, and an alias counts as the target it names; a link its users get
+# (INTERFACE_LINK_LIBRARIES and INTERFACE_LINK_LIBRARIES_DIRECT) counts as
+# its own. Not seen: relative paths in compiler and linker options, the
+# flags of the whole build (CMAKE_<LANG>_FLAGS, CMAKE_<TYPE>_LINKER_FLAGS),
+# and what a custom command adds when the build runs. Layers.cmake checks the build's targets
+# against these rules when the build is configured; cmake/tests/layers
+# checks the rules themselves.
 
 # Declares the next layer up: lnw_layer(<target> [EXCEPT <layer>...]
 # [QT <module>...] [PACKAGES <name>...]).
@@ -333,7 +356,8 @@ function(_lnw_built_from current out)
   set(configs ${CMAKE_BUILD_TYPE} ${CMAKE_CONFIGURATION_TYPES})
   list(TRANSFORM configs TOUPPER)
   set(properties
-      INTERFACE_LINK_LIBRARIES INTERFACE_LINK_OPTIONS INTERFACE_COMPILE_OPTIONS INTERFACE_SOURCES
+      INTERFACE_LINK_LIBRARIES INTERFACE_LINK_LIBRARIES_DIRECT INTERFACE_LINK_OPTIONS
+      INTERFACE_COMPILE_OPTIONS INTERFACE_SOURCES
       INTERFACE_INCLUDE_DIRECTORIES INTERFACE_LINK_DIRECTORIES INTERFACE_PRECOMPILE_HEADERS)
   if(ownToo)
     list(APPEND properties LINK_LIBRARIES LINK_OPTIONS STATIC_LIBRARY_OPTIONS LINK_FLAGS
@@ -346,7 +370,7 @@ function(_lnw_built_from current out)
   foreach(property IN LISTS properties)
     get_property(${property} TARGET ${current} PROPERTY ${property})
   endforeach()
-  set(LINKS ${LINK_LIBRARIES} ${INTERFACE_LINK_LIBRARIES})
+  set(LINKS ${LINK_LIBRARIES} ${INTERFACE_LINK_LIBRARIES} ${INTERFACE_LINK_LIBRARIES_DIRECT})
   set(LINKER ${LINK_OPTIONS} ${INTERFACE_LINK_OPTIONS} ${STATIC_LIBRARY_OPTIONS} ${LINK_FLAGS}
              ${STATIC_LIBRARY_FLAGS})
   foreach(config IN LISTS configs)
