@@ -41,10 +41,10 @@
 # away, and an alias counts as the target it names; a link its users get
 # (INTERFACE_LINK_LIBRARIES and INTERFACE_LINK_LIBRARIES_DIRECT) counts as
 # its own. Not seen: relative paths in compiler and linker options, the
-# flags of the whole build (CMAKE_<LANG>_FLAGS, CMAKE_<TYPE>_LINKER_FLAGS),
-# and what a custom command adds when the build runs. Layers.cmake checks the build's targets
-# against these rules when the build is configured; cmake/tests/layers
-# checks the rules themselves.
+# flags of the whole build (CMAKE_<LANG>_FLAGS, CMAKE_<TYPE>_LINKER_FLAGS)
+# and what a custom command adds when the build runs. Layers.cmake checks
+# the build's targets against these rules when the build is configured;
+# cmake/tests/layers checks the rules themselves.
 
 # Declares the next layer up: lnw_layer(<target> [EXCEPT <layer>...]
 # [QT <module>...] [PACKAGES <name>...]).
@@ -351,36 +351,39 @@ function(_lnw_built_from current out)
   if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
     set(ownToo ON)
   endif()
-  # The properties read, by what their values are (of a target that is not
-  # built, those of its interface only).
+  # The properties read (of a target that is not built, those of its
+  # interface only), each into p_<property>, then by what their values are.
   set(configs ${CMAKE_BUILD_TYPE} ${CMAKE_CONFIGURATION_TYPES})
   list(TRANSFORM configs TOUPPER)
-  set(properties
+  set(interface
       INTERFACE_LINK_LIBRARIES INTERFACE_LINK_LIBRARIES_DIRECT INTERFACE_LINK_OPTIONS
-      INTERFACE_COMPILE_OPTIONS INTERFACE_SOURCES
-      INTERFACE_INCLUDE_DIRECTORIES INTERFACE_LINK_DIRECTORIES INTERFACE_PRECOMPILE_HEADERS)
-  if(ownToo)
-    list(APPEND properties LINK_LIBRARIES LINK_OPTIONS STATIC_LIBRARY_OPTIONS LINK_FLAGS
-         STATIC_LIBRARY_FLAGS COMPILE_OPTIONS COMPILE_FLAGS SOURCES INCLUDE_DIRECTORIES
-         LINK_DIRECTORIES PRECOMPILE_HEADERS)
-    foreach(config IN LISTS configs)
-      list(APPEND properties LINK_FLAGS_${config} STATIC_LIBRARY_FLAGS_${config})
+      INTERFACE_COMPILE_OPTIONS INTERFACE_SOURCES INTERFACE_INCLUDE_DIRECTORIES
+      INTERFACE_LINK_DIRECTORIES INTERFACE_PRECOMPILE_HEADERS)
+  set(own LINK_LIBRARIES LINK_OPTIONS STATIC_LIBRARY_OPTIONS LINK_FLAGS STATIC_LIBRARY_FLAGS
+          COMPILE_OPTIONS COMPILE_FLAGS SOURCES INCLUDE_DIRECTORIES LINK_DIRECTORIES
+          PRECOMPILE_HEADERS)
+  foreach(config IN LISTS configs)
+    list(APPEND own LINK_FLAGS_${config} STATIC_LIBRARY_FLAGS_${config})
+  endforeach()
+  foreach(property IN LISTS interface own)
+    get_property(p_${property} TARGET ${current} PROPERTY ${property})
+  endforeach()
+  if(NOT ownToo)
+    foreach(property IN LISTS own)
+      set(p_${property} "")
     endforeach()
   endif()
-  foreach(property IN LISTS properties)
-    get_property(${property} TARGET ${current} PROPERTY ${property})
-  endforeach()
-  set(LINKS ${LINK_LIBRARIES} ${INTERFACE_LINK_LIBRARIES} ${INTERFACE_LINK_LIBRARIES_DIRECT})
-  set(LINKER ${LINK_OPTIONS} ${INTERFACE_LINK_OPTIONS} ${STATIC_LIBRARY_OPTIONS} ${LINK_FLAGS}
-             ${STATIC_LIBRARY_FLAGS})
+  set(LINKS ${p_LINK_LIBRARIES} ${p_INTERFACE_LINK_LIBRARIES} ${p_INTERFACE_LINK_LIBRARIES_DIRECT})
+  set(LINKER ${p_LINK_OPTIONS} ${p_INTERFACE_LINK_OPTIONS} ${p_STATIC_LIBRARY_OPTIONS} ${p_LINK_FLAGS}
+             ${p_STATIC_LIBRARY_FLAGS})
   foreach(config IN LISTS configs)
-    list(APPEND LINKER ${LINK_FLAGS_${config}} ${STATIC_LIBRARY_FLAGS_${config}})
+    list(APPEND LINKER ${p_LINK_FLAGS_${config}} ${p_STATIC_LIBRARY_FLAGS_${config}})
   endforeach()
-  set(COMPILER ${COMPILE_OPTIONS} ${INTERFACE_COMPILE_OPTIONS} ${COMPILE_FLAGS})
-  set(FOLDERS ${INCLUDE_DIRECTORIES} ${INTERFACE_INCLUDE_DIRECTORIES} ${LINK_DIRECTORIES}
-              ${INTERFACE_LINK_DIRECTORIES} ${PRECOMPILE_HEADERS} ${INTERFACE_PRECOMPILE_HEADERS})
+  set(COMPILER ${p_COMPILE_OPTIONS} ${p_INTERFACE_COMPILE_OPTIONS} ${p_COMPILE_FLAGS})
+  set(FOLDERS ${p_INCLUDE_DIRECTORIES} ${p_INTERFACE_INCLUDE_DIRECTORIES} ${p_LINK_DIRECTORIES}
+              ${p_INTERFACE_LINK_DIRECTORIES} ${p_PRECOMPILE_HEADERS} ${p_INTERFACE_PRECOMPILE_HEADERS})
   # The compiler options and include folders of each of its source files.
-  foreach(file IN LISTS SOURCES)
+  foreach(file IN LISTS p_SOURCES)
     if(NOT file MATCHES "\\$<")
       if(NOT IS_ABSOLUTE "${file}")
         set(file "${sourceDir}/${file}")
@@ -395,7 +398,7 @@ function(_lnw_built_from current out)
       endforeach()
     endif()
   endforeach()
-  set(SOURCES ${SOURCES} ${INTERFACE_SOURCES})
+  set(SOURCES ${p_SOURCES} ${p_INTERFACE_SOURCES})
   if(LINKS)
     string(REGEX REPLACE "::@(\\([^)]*\\)|<[^>]*>)?" "" LINKS "${LINKS}")
   endif()
