@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -522,13 +523,25 @@ void HelpWindow::FollowModal(QWidget* modal) {
   m_modal = modal;
   setParent(modal, Qt::Window);
   if (modal != nullptr) modal->installEventFilter(this);
+  // The desktop keeps it with the window that opened it: in front of it,
+  // and in front of whatever that window stays in front of. Without one it
+  // is a window of its own.
+  winId();
+  if (modal != nullptr) modal->winId();
+  if (QWindow* handle = windowHandle(); handle != nullptr)
+    handle->setTransientParent(modal != nullptr ? modal->windowHandle() : nullptr);
   setGeometry(placed);
   if (shown) show();
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
-  // The modal window closes: the help window is the program's own again.
-  if (watched == m_modal && event->type() == QEvent::Hide) FollowModal(nullptr);
+  // The modal window closes: the help window goes with the modal window
+  // under it (the one that opened that one), else it is the program's own
+  // again.
+  if (watched == m_modal && event->type() == QEvent::Hide) {
+    QWidget* next = QApplication::activeModalWidget();
+    FollowModal(next != m_modal ? next : nullptr);
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
