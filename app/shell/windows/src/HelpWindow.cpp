@@ -521,11 +521,15 @@ void HelpWindow::FollowModal(QWidget* modal) {
   const bool shown = isVisible();
   if (m_modal != nullptr) m_modal->removeEventFilter(this);
   m_modal = modal;
-  setParent(modal, Qt::Window);
+  // The desktop keeps it with the window that opened it, in front of it and
+  // of whatever that window stays in front of, as it keeps a dialog with its
+  // owner (the desktop keeps no plain window with another); without one it
+  // is a window of its own, with the same buttons.
+  const Qt::WindowFlags buttons = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                  Qt::WindowCloseButtonHint;
+  setParent(modal, (modal != nullptr ? Qt::Dialog : Qt::Window) | buttons);
   if (modal != nullptr) modal->installEventFilter(this);
-  // The desktop keeps it with the window that opened it: in front of it,
-  // and in front of whatever that window stays in front of. Without one it
-  // is a window of its own.
   winId();
   if (modal != nullptr) modal->winId();
   if (QWindow* handle = windowHandle(); handle != nullptr)
@@ -542,6 +546,10 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
     QWidget* next = QApplication::activeModalWidget();
     FollowModal(next != m_modal ? next : nullptr);
   }
+  // That window activated (its owner's activation passed on to it, say):
+  // the help stays in front of it, where a window manager may not keep a
+  // window owned by a modal one.
+  if (watched == m_modal && event->type() == QEvent::WindowActivate && isVisible()) raise();
   return QMainWindow::eventFilter(watched, event);
 }
 
