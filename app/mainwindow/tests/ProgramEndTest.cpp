@@ -112,6 +112,26 @@ void OpenEach(const std::vector<Opener>& openers, std::size_t i, frmMain& w,
   openers[i](w);
 }
 
+// Runs the program's own event loop, `end` first, until the run ends: the
+// loop's code (0 when the run ended, 1 when it had to be stopped).
+int RunUntilEnded(const std::function<void()>& end) {
+  bool hung = false;
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&hung] {
+    hung = true;
+    QCoreApplication::exit(1);
+  });
+  watchdog.start(5000);
+  QTimer::singleShot(0, end);
+  const int rc = QApplication::exec();
+  watchdog.stop();
+  // The run's end may leave a quit queued for its ended loop: it goes with
+  // the run.
+  QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
+  return hung ? 1 : rc;
+}
+
 const Opener kHelp = [](frmMain& w) { w.mnuHelpContents_Click(); };
 const Opener kAbout = [](frmMain& w) { w.mnuHelpAbout_Click(); };
 const Opener kSupport = [](frmMain& w) { w.mnuHelpContactHalvern_Click(); };
@@ -143,28 +163,14 @@ TEST_F(RunningProgram, ExitEndsTheProgramWhateverWindowsAreOpen) {
     auto* exit = w.findChild<QAction*>(QStringLiteral("mnuProjectExit"));
     ASSERT_NE(exit, nullptr);
     QStringList openAtExit;
-    bool hung = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&hung] {
-      hung = true;
-      QCoreApplication::exit(1);
-    });
-    watchdog.start(5000);
-    QTimer::singleShot(0, &w, [&] {
-      OpenEach(c.open, 0, w, [&] {
-        openAtExit = VisibleWindows();
-        exit->trigger();
-      });
-    });
     // The program's own run: it ends when the user ends it.
-    const int rc = QApplication::exec();
-    watchdog.stop();
-    // The run's end may leave a quit queued for its ended loop: it goes
-    // with the run.
-    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
-    EXPECT_FALSE(hung);
-    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(RunUntilEnded([&] {
+                OpenEach(c.open, 0, w, [&] {
+                  openAtExit = VisibleWindows();
+                  exit->trigger();
+                });
+              }),
+              0);
     EXPECT_GT(openAtExit.size(), 1) << openAtExit.join(',').toStdString();
     EXPECT_TRUE(w.Closed());
     EXPECT_EQ(VisibleWindows(), QStringList()) << VisibleWindows().join(',').toStdString();
@@ -364,25 +370,6 @@ TEST_F(RunningProgram, ASecondStartDuringAStartUpBoxActivatesTheBox) {
   kMessageBox(*state.mainWindow);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(active, box);
-}
-
-// The end of a run with the windows given, from `end`, in the program's own
-// event loop: the loop's code (0 when the run ended, 1 when it had to be
-// stopped).
-int RunUntilEnded(const std::function<void()>& end) {
-  bool hung = false;
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [&hung] {
-    hung = true;
-    QCoreApplication::exit(1);
-  });
-  watchdog.start(5000);
-  QTimer::singleShot(0, end);
-  const int rc = QApplication::exec();
-  watchdog.stop();
-  QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
-  return hung ? 1 : rc;
 }
 
 // A window that refuses its close, as one asking a question may.
