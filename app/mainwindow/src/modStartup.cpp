@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -167,12 +166,15 @@ public:
   }
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched == m_watched && e->type() == QEvent::WindowActivate)
-      QTimer::singleShot(0, this, [this] {
-        QWidget* target = m_taking();
-        if (target != nullptr && target != m_watched && target->isVisible() &&
-            m_watched->isActiveWindow())
-          TakeInput(target);
-      });
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            QWidget* target = m_taking();
+            if (target != nullptr && target != m_watched && target->isVisible() &&
+                m_watched->isActiveWindow())
+              TakeInput(target);
+          },
+          Qt::QueuedConnection);
     return false;
   }
 

@@ -352,24 +352,25 @@ TEST_F(RunningProgram, ASecondStartRestoresTheMainWindowToItsNormalSizeAndPlace)
 }
 
 // Before the main window is shown, a box of the start-up is the window that
-// takes input.
-TEST_F(RunningProgram, ASecondStartDuringAStartUpBoxActivatesTheBox) {
+// takes input: a second start asks the window system to bring it forward.
+TEST_F(RunningProgram, ASecondStartDuringAStartUpBoxBringsTheBoxForward) {
   Start();
   state.splash->hide();
   state.mainWindow->hide();
   QWidget* box = nullptr;
-  QWidget* active = nullptr;
+  std::vector<QWidget*> forward;
   QTimer::singleShot(0, [&] {
     box = QApplication::activeModalWidget();
-    // The user has gone to another program's window.
-    QApplication::setActiveWindow(nullptr);
+    if (box == nullptr) return;
+    Settle(); // the box shown
+    const auto before = ObserveTakeInput([&forward](QWidget* w) { forward.push_back(w); });
     SecondStart();
-    active = QApplication::activeWindow();
-    if (box != nullptr) box->close();
+    ObserveTakeInput(before);
+    box->close();
   });
   kMessageBox(*state.mainWindow);
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(active, box);
+  EXPECT_EQ(forward, std::vector<QWidget*>{box});
 }
 
 // A window that refuses its close, as one asking a question may.
@@ -412,7 +413,7 @@ TEST(EndProgram, ClosesTheModalWindowsInnermostFirstThenTheRest) {
               outer.exec();
             }),
             0);
-  EXPECT_EQ(order.closed, QStringList({"inner", "outer", "help"}));
+  EXPECT_EQ(order.closed.join(u',').toStdString(), "inner,outer,help");
   for (QWidget* w : {&help, static_cast<QWidget*>(&outer), static_cast<QWidget*>(&inner)})
     EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
 }

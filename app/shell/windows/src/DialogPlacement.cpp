@@ -10,10 +10,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace lnw::shell {
 namespace {
@@ -83,13 +83,17 @@ public:
         ownBy(w, anchor);
       else
         PlaceDialog(w, anchor);
-      // A window the user must answer takes the keyboard, whatever the window
-      // manager does with a window owned by a disabled one.
-      if (w->isModal()) {
+      // A window the user must answer takes the keyboard once the program
+      // shows it, whatever the window manager does with a window owned by a
+      // disabled one.
+      if (w->isModal() && !e->spontaneous()) {
         const QPointer<QWidget> shown(w);
-        QTimer::singleShot(0, w, [shown] {
-          if (shown != nullptr && shown->isVisible()) TakeInput(shown);
-        });
+        QMetaObject::invokeMethod(
+            w,
+            [shown] {
+              if (shown != nullptr && shown->isVisible()) TakeInput(shown);
+            },
+            Qt::QueuedConnection);
       }
       return false;
     }
@@ -157,9 +161,23 @@ int WindowFrameAllowance() {
   return 2 * fm.height() + 8;
 }
 
+namespace {
+// Once per process, as the application's focus is: the observer of the
+// requests TakeInput makes.
+std::function<void(QWidget*)>& takeInputObserver() {
+  static std::function<void(QWidget*)> observer;
+  return observer;
+}
+} // namespace
+
+std::function<void(QWidget*)> ObserveTakeInput(std::function<void(QWidget*)> observer) {
+  return std::exchange(takeInputObserver(), std::move(observer));
+}
+
 void TakeInput(QWidget* window) {
   if (window == nullptr) return;
   QWidget* w = window->window();
+  if (const auto& observer = takeInputObserver()) observer(w);
   if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
   w->raise();
   // The windows it owns (the help it opened) come forward with it.

@@ -13,6 +13,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace lnw::shell {
@@ -45,6 +47,10 @@ void SetDialogHints(QWidget* dialog);
 // Gives a window the user answers the keyboard: out of the task bar, raised
 // with the windows it owns (the help it opened), then activated.
 void TakeInput(QWidget* window);
+// Sees each window TakeInput is about to bring forward (tests: what the
+// program asks of the window system where the platform cannot show it);
+// an empty function: none. The observer it replaces is returned.
+std::function<void(QWidget*)> ObserveTakeInput(std::function<void(QWidget*)> observer);
 
 // Room a window manager's title bar and frame take above and below a
 // window: what a window must leave free of a screen's height to be shown
