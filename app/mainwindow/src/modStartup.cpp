@@ -30,6 +30,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 using namespace lnw::shell;
 
@@ -154,6 +156,33 @@ bool SingleInstance::becomePrimary() {
 
 namespace {
 
+// Watches a window: when it is activated while another window takes the
+// input, that window is brought forward (once the activation is over).
+class InputRelay : public QObject {
+public:
+  InputRelay(QWidget* watched, std::function<QWidget*()> taking)
+      : QObject(watched), m_watched(watched), m_taking(std::move(taking)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == m_watched && e->type() == QEvent::WindowActivate)
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            QWidget* target = m_taking();
+            if (target != nullptr && target != m_watched && target->isVisible() &&
+                m_watched->isActiveWindow())
+              TakeInput(target);
+          },
+          Qt::QueuedConnection);
+    return false;
+  }
+
+private:
+  QWidget* m_watched;
+  std::function<QWidget*()> m_taking;
+};
+
 // The start itself; Main traps what it raises.
 StartResult startProgram(const StartupOptions& options, ProgramState& state) {
   Session& session = state.session;
@@ -196,6 +225,12 @@ StartResult startProgram(const StartupOptions& options, ProgramState& state) {
     QObject::connect(state.instance.get(), &SingleInstance::raiseRequested, state.mainWindow.get(),
                      [&state] { RaiseProgram(state); });
   }
+  // The main window activated while it waits for another window (the splash,
+  // a dialog, a box, the report viewer): that window comes forward and takes
+  // the keyboard, which a disabled window would only lose.
+  new InputRelay(state.mainWindow.get(), [&state] {
+    return WindowTakingInput(state.mainWindow.get(), state.splash.get());
+  });
   if (!InitializeProgram(options, state)) {
     QGuiApplication::restoreOverrideCursor();
     return StartResult::Failed;
@@ -214,7 +249,9 @@ StartResult startProgram(const StartupOptions& options, ProgramState& state) {
     return StartResult::Failed;
   state.mainWindow->setEnabled(false);
   state.splash->show();
-  state.splash->raise();
+  // The splash takes the keyboard: the window manager may have given it to
+  // the main window shown after it, which is now disabled.
+  TakeInput(state.splash.get());
   QGuiApplication::restoreOverrideCursor();
   return StartResult::Running;
 }
@@ -302,18 +339,22 @@ void RaiseProgram(ProgramState& state) {
   frmMain* w = state.mainWindow.get();
   // A main window that has closed (its project with it) is never shown
   // again: the program is ending.
-  if (w == nullptr || w->Closed() || !w->isVisible()) return;
-  // Back from the task bar as it was: maximized stays maximized.
-  w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-  w->raise();
-  // Then, in front of it, the window the user answers (a dialog, a box, the
-  // report viewer, the splash), never the disabled main window beneath it.
+  if (w == nullptr || w->Closed()) return;
+  // The window the user answers (a dialog, a box, the report viewer, the
+  // splash), never the disabled main window beneath it; before the main
+  // window is shown, a box of the start-up.
   QWidget* target = WindowTakingInput(w, state.splash.get());
-  if (target != w) {
-    target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
-    target->raise();
+  if (w->isVisible()) {
+    // Restored to its normal size and place, from the task bar or from
+    // filling the screen.
+    if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+      w->showNormal();
+    w->raise();
+  } else if (target == w) {
+    return;
   }
-  target->activateWindow();
+  // Then, in front of it, that window with the help it opened, active.
+  TakeInput(target);
 }
 
 void EndProgram(QWidget* mainWindow) {

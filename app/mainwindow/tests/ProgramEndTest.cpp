@@ -1,23 +1,28 @@
-// The program as it runs: Exit ends it whatever windows are open, and a
-// second start brings forward the window the user answers, never a disabled
-// or a closed main window.
+// The program as it runs: Exit ends it whatever windows are open, the window
+// the user answers has the keyboard, a help window stays with the window
+// that opened it, and a second start brings forward the window the user
+// answers, never a disabled or a closed main window.
 #include "MainWindowTestSupport.h"
 
 #include "mainwindow/modStartup.h"
 #include "report/ReportCommand.h"
+#include "shell/DialogPlacement.h"
 #include "shell/HelpWindow.h"
 #include "shell/QtDesktop.h"
 #include "shell/frmSplash.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace lnw::mainwindow::testing {
@@ -43,6 +48,7 @@ protected:
   // The program started, waiting at its splash.
   void Start() {
     session.obPDS.reset();
+    InstallDialogPlacement(); // as the program does
     desktop.onHelp = ShowProgramHelpWindow;
     ASSERT_EQ(Main(Options(), state), StartResult::Running);
     ASSERT_TRUE(state.splash->isVisible());
@@ -65,6 +71,13 @@ protected:
     t.start();
     while (t.elapsed() < 300)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+
+  // What is due once the events of now are handled (an activation passed
+  // on, a window brought forward).
+  static void Settle() {
+    for (int i = 0; i < 5; ++i)
+      QCoreApplication::processEvents();
   }
 
   static QStringList VisibleWindows() {
@@ -99,6 +112,26 @@ void OpenEach(const std::vector<Opener>& openers, std::size_t i, frmMain& w,
   openers[i](w);
 }
 
+// Runs the program's own event loop, `end` first, until the run ends: the
+// loop's code (0 when the run ended, 1 when it had to be stopped).
+int RunUntilEnded(const std::function<void()>& end) {
+  bool hung = false;
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [&hung] {
+    hung = true;
+    QCoreApplication::exit(1);
+  });
+  watchdog.start(5000);
+  QTimer::singleShot(0, end);
+  const int rc = QApplication::exec();
+  watchdog.stop();
+  // The run's end may leave a quit queued for its ended loop: it goes with
+  // the run.
+  QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
+  return hung ? 1 : rc;
+}
+
 const Opener kHelp = [](frmMain& w) { w.mnuHelpContents_Click(); };
 const Opener kAbout = [](frmMain& w) { w.mnuHelpAbout_Click(); };
 const Opener kSupport = [](frmMain& w) { w.mnuHelpContactHalvern_Click(); };
@@ -130,28 +163,14 @@ TEST_F(RunningProgram, ExitEndsTheProgramWhateverWindowsAreOpen) {
     auto* exit = w.findChild<QAction*>(QStringLiteral("mnuProjectExit"));
     ASSERT_NE(exit, nullptr);
     QStringList openAtExit;
-    bool hung = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&hung] {
-      hung = true;
-      QCoreApplication::exit(1);
-    });
-    watchdog.start(5000);
-    QTimer::singleShot(0, &w, [&] {
-      OpenEach(c.open, 0, w, [&] {
-        openAtExit = VisibleWindows();
-        exit->trigger();
-      });
-    });
     // The program's own run: it ends when the user ends it.
-    const int rc = QApplication::exec();
-    watchdog.stop();
-    // The run's end may leave a quit queued for its ended loop: it goes
-    // with the run.
-    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
-    EXPECT_FALSE(hung);
-    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(RunUntilEnded([&] {
+                OpenEach(c.open, 0, w, [&] {
+                  openAtExit = VisibleWindows();
+                  exit->trigger();
+                });
+              }),
+              0);
     EXPECT_GT(openAtExit.size(), 1) << openAtExit.join(',').toStdString();
     EXPECT_TRUE(w.Closed());
     EXPECT_EQ(VisibleWindows(), QStringList()) << VisibleWindows().join(',').toStdString();
@@ -215,6 +234,215 @@ TEST_F(RunningProgram, ASecondStartActivatesTheWindowThatTakesInput) {
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(RunningProgram, TheSplashTakesTheKeyboardAtTheFirstStart) {
+  Start();
+  Settle();
+  frmMain& w = *state.mainWindow;
+  EXPECT_EQ(QApplication::activeWindow(), state.splash.get());
+  // The disabled main window activated (a click on it, the task bar): the
+  // splash comes forward with the keyboard.
+  w.activateWindow();
+  Settle();
+  EXPECT_EQ(QApplication::activeWindow(), state.splash.get());
+  // Return at the splash goes on to the main window.
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->window(), state.splash.get());
+  QTest::keyClick(focus, Qt::Key_Return);
+  Settle();
+  EXPECT_FALSE(state.splash->isVisible());
+  EXPECT_TRUE(w.isEnabled());
+  EXPECT_EQ(QApplication::activeWindow(), &w);
+}
+
+TEST_F(RunningProgram, TheHelpStaysWithTheWindowThatOpenedIt) {
+  using Help = std::function<void(QWidget&)>;
+  const Help viewerHelp = [](QWidget& viewer) {
+    viewer.findChild<QAction*>(QStringLiteral("mnuHelpHowTo"))->trigger();
+  };
+  const Help preferencesHelp = [](QWidget& dialog) {
+    dialog.findChild<QPushButton*>(QStringLiteral("cmdHelp"))->click();
+  };
+  const struct {
+    const char* name;
+    Opener open;
+    Help help;
+  } cases[] = {
+      {"report viewer", kReportViewer, viewerHelp},
+      {"preferences", kPreferences, preferencesHelp},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartAndOpen();
+    frmMain& w = *state.mainWindow;
+    HelpWindow& help = ProgramHelpWindow();
+    bool checked = false;
+    QTimer::singleShot(0, &w, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      ASSERT_NE(modal, nullptr);
+      // Closed however the checks end, so that the test goes on.
+      const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(modal,
+                                                                 [](QWidget* m) { m->close(); });
+      c.help(*modal);
+      Settle();
+      // The window system keeps the help in front of the window that opened
+      // it (a dialog's type, that window its owner), and that window in front
+      // of the main window.
+      const auto withItsOpener = [&] {
+        EXPECT_TRUE(help.isVisible());
+        ASSERT_NE(help.windowHandle(), nullptr);
+        EXPECT_EQ(help.windowHandle()->type(), Qt::Dialog);
+        EXPECT_EQ(help.windowHandle()->transientParent(), modal->windowHandle());
+        ASSERT_NE(modal->windowHandle(), nullptr);
+        EXPECT_EQ(modal->windowHandle()->transientParent(), w.windowHandle());
+      };
+      withItsOpener();
+      // The main window activated: the keyboard goes to the window in front
+      // of it, never to the main window beneath.
+      w.activateWindow();
+      Settle();
+      EXPECT_EQ(QApplication::activeWindow(), modal);
+      withItsOpener();
+      // A second start from the help: the window that takes input, its help
+      // with it.
+      help.activateWindow();
+      Settle();
+      SecondStart();
+      EXPECT_EQ(QApplication::activeWindow(), modal);
+      withItsOpener();
+      checked = true;
+    });
+    c.open(w);
+    EXPECT_TRUE(checked);
+    // Its opener closed, the help is a window of the program's own again.
+    ASSERT_NE(help.windowHandle(), nullptr);
+    EXPECT_EQ(help.windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(help.windowHandle()->type(), Qt::Window);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(RunningProgram, ASecondStartRestoresTheMainWindowToItsNormalSizeAndPlace) {
+  const struct {
+    const char* name;
+    Qt::WindowStates state;
+  } cases[] = {
+      {"maximized", Qt::WindowMaximized},
+      {"minimized from maximized", Qt::WindowMaximized | Qt::WindowMinimized},
+      {"minimized", Qt::WindowMinimized},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartAndOpen();
+    frmMain& w = *state.mainWindow;
+    Settle();
+    const QRect normal = w.geometry();
+    w.setWindowState(c.state);
+    Settle();
+    SecondStart();
+    EXPECT_EQ(w.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), Qt::WindowNoState);
+    EXPECT_EQ(w.geometry(), normal);
+    EXPECT_EQ(QApplication::activeWindow(), &w);
+    TearDown();
+    SetUp();
+  }
+}
+
+// Before the main window is shown, a box of the start-up is the window that
+// takes input: a second start asks the window system to bring it forward.
+TEST_F(RunningProgram, ASecondStartDuringAStartUpBoxBringsTheBoxForward) {
+  Start();
+  state.splash->hide();
+  state.mainWindow->hide();
+  QWidget* box = nullptr;
+  std::vector<QWidget*> forward;
+  QTimer::singleShot(0, [&] {
+    box = QApplication::activeModalWidget();
+    if (box == nullptr) return;
+    Settle(); // the box shown
+    const auto before = ObserveTakeInput([&forward](QWidget* w) { forward.push_back(w); });
+    SecondStart();
+    ObserveTakeInput(before);
+    box->close();
+  });
+  kMessageBox(*state.mainWindow);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(forward, std::vector<QWidget*>{box});
+}
+
+// A window that refuses its close, as one asking a question may.
+class Refusing : public QDialog {
+public:
+  using QDialog::QDialog;
+
+protected:
+  void closeEvent(QCloseEvent* e) override { e->ignore(); }
+};
+
+// Notes the windows closed, in order.
+class CloseOrder : public QObject {
+public:
+  QStringList closed;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Close) closed << watched->objectName();
+    return false;
+  }
+};
+
+TEST(EndProgram, ClosesTheModalWindowsInnermostFirstThenTheRest) {
+  QWidget mainWindow;
+  mainWindow.show();
+  QWidget help;
+  QDialog outer(&mainWindow);
+  QDialog inner(&outer);
+  CloseOrder order;
+  for (auto [w, name] :
+       {std::pair<QWidget*, const char*>{&help, "help"}, {&outer, "outer"}, {&inner, "inner"}}) {
+    w->setObjectName(QString::fromLatin1(name));
+    w->installEventFilter(&order);
+  }
+  help.show();
+  EXPECT_EQ(RunUntilEnded([&] {
+              QTimer::singleShot(0, &outer, [&] {
+                QTimer::singleShot(0, &inner, [&] { EndProgram(&mainWindow); });
+                inner.exec();
+              });
+              outer.exec();
+            }),
+            0);
+  EXPECT_EQ(order.closed.join(u',').toStdString(), "inner,outer,help");
+  for (QWidget* w : {&help, static_cast<QWidget*>(&outer), static_cast<QWidget*>(&inner)})
+    EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+}
+
+TEST(EndProgram, HidesAWindowThatRefusesItsClose) {
+  QWidget mainWindow;
+  mainWindow.show();
+  Refusing modeless;
+  modeless.show();
+  Refusing modal(&mainWindow);
+  EXPECT_EQ(RunUntilEnded([&] {
+              QTimer::singleShot(0, &modal, [&] { EndProgram(&mainWindow); });
+              modal.exec();
+            }),
+            0);
+  EXPECT_FALSE(modal.isVisible());
+  EXPECT_FALSE(modeless.isVisible());
+}
+
+// The run ends even with windows left that would keep it going (here the
+// main window itself, which the test has not closed).
+TEST(EndProgram, EndsTheRunWhateverWindowsAreLeft) {
+  QWidget mainWindow;
+  mainWindow.show();
+  QWidget other;
+  other.show();
+  EXPECT_EQ(RunUntilEnded([&] { EndProgram(&mainWindow); }), 0);
+  EXPECT_FALSE(other.isVisible());
+  mainWindow.hide();
 }
 
 } // namespace

@@ -380,24 +380,33 @@ QString frmReportViewer::RtfFilePath(const QString& path) {
   return path + QStringLiteral(".rtf");
 }
 
+bool frmReportViewer::writeRtf(const QString& target, QString& why) {
+  if (!m_obDocument) {
+    why = QStringLiteral("There is no report to save.");
+    return false;
+  }
+  reportdoc::ReportFileInfo& info = m_obDocument->FileInfo();
+  const std::string oldName = info.FileName();
+  const std::string oldFolder = info.Folder();
+  const auto slash = target.lastIndexOf(QLatin1Char('/'));
+  info.SetFileName(GetFileNameFromPath(target).toStdString());
+  info.SetFolder(slash < 0 ? std::string() : target.left(slash).toStdString());
+  if (slash == 0) info.SetFolder("/");
+  const bool saved = m_obDocument->SaveDocument(info.SaveMode(), 0);
+  // The document keeps its own name whether or not the file was written.
+  info.SetFileName(oldName);
+  info.SetFolder(oldFolder);
+  if (!saved) why = QString::fromStdString(m_obDocument->LastError());
+  return saved;
+}
+
 void frmReportViewer::SaveDocumentToRTF(const QString& path) {
   try {
     if (!m_obDocument) RaiseReportError("There is no report to save.");
-    reportdoc::ReportFileInfo& info = m_obDocument->FileInfo();
-    const std::string oldName = info.FileName();
-    const std::string oldFolder = info.Folder();
     const QString target = RtfFilePath(path);
-    const auto slash = target.lastIndexOf(QLatin1Char('/'));
-    info.SetFileName(GetFileNameFromPath(target).toStdString());
-    info.SetFolder(slash < 0 ? std::string() : target.left(slash).toStdString());
-    if (slash == 0) info.SetFolder("/");
-    const bool saved = m_obDocument->SaveDocument(info.SaveMode(), 0);
-    // The document keeps its own name whether or not the file was written.
-    info.SetFileName(oldName);
-    info.SetFolder(oldFolder);
-    if (!saved)
+    if (QString why; !writeRtf(target, why))
       RaiseReportError("The report could not be saved as " + target.toStdString() + ". " +
-                       m_obDocument->LastError());
+                       why.toStdString());
   } catch (...) {
     RethrowWithTrace(kModule, "SaveDocumentToRTF");
   }
@@ -433,7 +442,8 @@ void frmReportViewer::mnuFile_SaveAs_Click() {
 
 QString frmReportViewer::ExportFolder() const {
   std::shared_ptr<QTemporaryDir>& dir = m_session.obExportFolder;
-  if (!dir || !dir->isValid()) {
+  // Made again when it is gone: the system clears its temporary folder.
+  if (!dir || !dir->isValid() || !QFileInfo(dir->path()).isDir()) {
     dir = std::make_shared<QTemporaryDir>(QDir(QDir::tempPath()).filePath("LNW50-XXXXXX"));
     // The reports handed to the word processor stay after the program ends:
     // the word processor may open one later, or still have it open.
@@ -444,14 +454,30 @@ QString frmReportViewer::ExportFolder() const {
 
 QString frmReportViewer::ExportToWordProcessor() {
   try {
+    // A file that cannot be written is no fault of the program: the box
+    // says what failed and where, and the viewer stays as it is.
+    const auto failed = [this](const QString& what) {
+      ui().MsgBox(QStringLiteral("The report could not be written for the word processor.\n") +
+                      what,
+                  lnw::ui::kOKOnly | lnw::ui::kExclamation, QStringLiteral("Reports Viewer"));
+      return QString();
+    };
     const QString folder = ExportFolder();
-    if (folder.isEmpty()) RaiseReportError("Failed to create the temporary folder.");
+    if (folder.isEmpty())
+      return failed(QStringLiteral("No folder could be made for it in %1.")
+                        .arg(QDir::toNativeSeparators(QDir::tempPath())));
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral("VYMXXXXXX.rtf")));
     file.setAutoRemove(false);
-    if (!file.open()) RaiseReportError("Failed to create temporary file.");
+    if (!file.open())
+      return failed(QStringLiteral("No file could be made in %1: %2.")
+                        .arg(QDir::toNativeSeparators(folder), file.errorString()));
     const QString path = file.fileName();
     file.close();
-    SaveDocumentToRTF(path);
+    if (QString why; !writeRtf(path, why)) {
+      QFile::remove(path);
+      return failed(
+          QStringLiteral("%1 could not be written. %2").arg(QDir::toNativeSeparators(path), why));
+    }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
     if (!ui().OpenDocument(path))
       ui().MsgBox(QStringLiteral("No program could be started to show the report.\n"

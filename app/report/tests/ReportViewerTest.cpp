@@ -288,6 +288,42 @@ TEST_F(Viewer, AnExportedReportStaysAfterTheProgramEnds) {
   QDir(folder).removeRecursively();
 }
 
+// The system clears its temporary folder, the exports' folder with it: the
+// next export makes it again.
+TEST_F(Viewer, AnExportAfterItsFolderWasRemovedMakesItAgain) {
+  const QString first = viewer_->ExportToWordProcessor();
+  ASSERT_FALSE(first.isEmpty());
+  ASSERT_TRUE(QDir(QFileInfo(first).absolutePath()).removeRecursively());
+  viewer_->mnuView_InWordProc_Click();
+  EXPECT_TRUE(ui_.errorWindows.empty());
+  EXPECT_TRUE(ui_.boxes().empty());
+  ASSERT_EQ(ui_.urls.size(), 2u);
+  const QString second = ui_.urls[1].toLocalFile();
+  EXPECT_TRUE(read(second).startsWith("{\\rtf1"));
+  EXPECT_EQ(QFileInfo(second).absolutePath(), viewer_->ExportFolder());
+  EXPECT_TRUE(QFileInfo(second).fileName().startsWith("VYM"));
+}
+
+// A temporary folder where nothing can be made: a box says what failed and
+// where, no unexpected error.
+TEST_F(Viewer, AnExportThatCannotBeWrittenSaysWhatFailedAndWhere) {
+  const QByteArray saved = qgetenv("TMPDIR");
+  qputenv("TMPDIR", "/proc");
+  session_.obExportFolder.reset();
+  viewer_->mnuView_InWordProc_Click();
+  if (saved.isEmpty())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", saved);
+  session_.obExportFolder.reset();
+  EXPECT_TRUE(ui_.errorWindows.empty());
+  EXPECT_TRUE(ui_.urls.empty());
+  ASSERT_EQ(ui_.boxes().size(), 1u);
+  EXPECT_TRUE(ui_.boxes()[0].text.contains(QStringLiteral("/proc")))
+      << ui_.boxes()[0].text.toStdString();
+  EXPECT_TRUE(ui_.boxes()[0].text.contains(QStringLiteral("word processor")));
+}
+
 TEST_F(Viewer, PrintsTheChosenRangeOnTheCurrentPrinter) {
   const QString pdf = dir_.filePath("report.pdf");
   int minSeen = 0, maxSeen = 0;

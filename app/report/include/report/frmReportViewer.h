@@ -72,8 +72,9 @@ public:
   // are the same afterwards. Raises an error when the file is not written.
   void SaveDocumentToRTF(const QString& path);
   // Writes the document to a new read-only file of the program's private
-  // temporary folder (removed when the program ends) and opens it with the
-  // user's program for RTF files. Returns the file's path.
+  // temporary folder (kept after the program ends) and opens it with the
+  // user's program for RTF files. Returns the file's path; empty when it
+  // could not be written, after a box that says what failed and where.
   QString ExportToWordProcessor();
   void GotoPage(int page);
   // The last part of a path: "/a/Line.rtf" gives "Line.rtf", "/a/Reports/"
@@ -82,7 +83,8 @@ public:
   // The name a report is saved under: ".rtf" appended when the file name,
   // in lower case, does not contain "rtf".
   static QString RtfFilePath(const QString& path);
-  // The private folder of exported reports; empty when it cannot be made.
+  // The private folder of exported reports, made (again) when it is
+  // missing; empty when it cannot be made.
   QString ExportFolder() const;
   // The name the report is saved and printed to a file under: the system's
   // name, or the document's own when the report has none.
@@ -98,6 +100,8 @@ protected:
 
 private:
   ReportUi ui() const;
+  // Writes the document to that file as it stands; why it failed in `why`.
+  bool writeRtf(const QString& target, QString& why);
   void unload();
   void applyZoom();
   void showZoom();

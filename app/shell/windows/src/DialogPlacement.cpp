@@ -8,10 +8,12 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace lnw::shell {
 namespace {
@@ -25,6 +27,15 @@ QWidget* anchorOf(QWidget* dialog) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (qobject_cast<QMainWindow*>(w) != nullptr && w->isVisible()) return w;
   return nullptr;
+}
+
+// A window manager keeps a dialog with an owner over it: a dialog without a
+// parent is made its anchor's own.
+void ownBy(QWidget* dialog, QWidget* anchor) {
+  if (anchor == nullptr || dialog->parentWidget() != nullptr) return;
+  dialog->winId();
+  if (dialog->windowHandle() != nullptr && anchor->windowHandle() != nullptr)
+    dialog->windowHandle()->setTransientParent(anchor->windowHandle());
 }
 
 void fitTitle(QWidget* dialog) {
@@ -54,10 +65,7 @@ void centre(QWidget* dialog, QWidget* anchor) {
   const QRect area = screen->availableGeometry();
   const QPoint middle = onScreen ? area.center() : anchor->frameGeometry().center();
   dialog->move(CentredOn(dialog->size(), middle, area));
-  // A window manager keeps a dialog with an owner over it.
-  if (!onScreen && dialog->parentWidget() == nullptr && dialog->windowHandle() != nullptr &&
-      anchor->windowHandle() != nullptr)
-    dialog->windowHandle()->setTransientParent(anchor->windowHandle());
+  if (!onScreen) ownBy(dialog, anchor);
 }
 
 class Placement : public QObject {
@@ -68,11 +76,28 @@ public:
     if ((type != QEvent::Show && type != QEvent::Resize) || !watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);
     if (!w->isWindow() || qobject_cast<QDialog*>(w) == nullptr) return false;
-    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return false;
+    const bool filling = w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     if (type == QEvent::Show) {
-      PlaceDialog(w, anchorOf(w));
+      QWidget* anchor = anchorOf(w);
+      if (filling)
+        ownBy(w, anchor);
+      else
+        PlaceDialog(w, anchor);
+      // A window the user must answer takes the keyboard once the program
+      // shows it, whatever the window manager does with a window owned by a
+      // disabled one.
+      if (w->isModal() && !e->spontaneous()) {
+        const QPointer<QWidget> shown(w);
+        QMetaObject::invokeMethod(
+            w,
+            [shown] {
+              if (shown != nullptr && shown->isVisible()) TakeInput(shown);
+            },
+            Qt::QueuedConnection);
+      }
       return false;
     }
+    if (filling) return false;
     // Should a message box still change its size in its own show handling,
     // it is centred again at that size, before the window manager maps it.
     if (qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible() && !m_centring &&
@@ -134,6 +159,34 @@ int WindowFrameAllowance() {
   // A title bar of about two lines of the title font, and the frame's edges.
   const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
   return 2 * fm.height() + 8;
+}
+
+namespace {
+// Once per process, as the application's focus is: the observer of the
+// requests TakeInput makes.
+std::function<void(QWidget*)>& takeInputObserver() {
+  static std::function<void(QWidget*)> observer;
+  return observer;
+}
+} // namespace
+
+std::function<void(QWidget*)> ObserveTakeInput(std::function<void(QWidget*)> observer) {
+  return std::exchange(takeInputObserver(), std::move(observer));
+}
+
+void TakeInput(QWidget* window) {
+  if (window == nullptr) return;
+  QWidget* w = window->window();
+  if (const auto& observer = takeInputObserver()) observer(w);
+  if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+  w->raise();
+  // The windows it owns (the help it opened) come forward with it.
+  if (const QWindow* handle = w->windowHandle(); handle != nullptr)
+    for (QWidget* other : QApplication::topLevelWidgets())
+      if (other != w && other->isVisible() && other->windowHandle() != nullptr &&
+          other->windowHandle()->transientParent() == handle)
+        other->raise();
+  w->activateWindow();
 }
 
 void InstallDialogPlacement() {

@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -520,15 +521,35 @@ void HelpWindow::FollowModal(QWidget* modal) {
   const bool shown = isVisible();
   if (m_modal != nullptr) m_modal->removeEventFilter(this);
   m_modal = modal;
-  setParent(modal, Qt::Window);
+  // The desktop keeps it with the window that opened it, in front of it and
+  // of whatever that window stays in front of, as it keeps a dialog with its
+  // owner (the desktop keeps no plain window with another); without one it
+  // is a window of its own, with the same buttons.
+  const Qt::WindowFlags buttons = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                  Qt::WindowCloseButtonHint;
+  setParent(modal, (modal != nullptr ? Qt::Dialog : Qt::Window) | buttons);
   if (modal != nullptr) modal->installEventFilter(this);
+  winId();
+  if (modal != nullptr) modal->winId();
+  if (QWindow* handle = windowHandle(); handle != nullptr)
+    handle->setTransientParent(modal != nullptr ? modal->windowHandle() : nullptr);
   setGeometry(placed);
   if (shown) show();
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
-  // The modal window closes: the help window is the program's own again.
-  if (watched == m_modal && event->type() == QEvent::Hide) FollowModal(nullptr);
+  // The modal window closes: the help window goes with the modal window
+  // under it (the one that opened that one), else it is the program's own
+  // again.
+  if (watched == m_modal && event->type() == QEvent::Hide) {
+    QWidget* next = QApplication::activeModalWidget();
+    FollowModal(next != m_modal ? next : nullptr);
+  }
+  // That window activated (its owner's activation passed on to it, say):
+  // the help stays in front of it, where a window manager may not keep a
+  // window owned by a modal one.
+  if (watched == m_modal && event->type() == QEvent::WindowActivate && isVisible()) raise();
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -72,6 +72,10 @@ frmSplash::frmSplash(const SplashSetup& setup, QWidget* mainWindow, QWidget* par
       m_dataFolder(setup.dataFolder), m_mainWindow(mainWindow) {
   setObjectName(QStringLiteral("frmSplash"));
   setProperty("Tag", QStringLiteral("Splash"));
+  // A title of its own, so that the desktop names the window in every form
+  // it keeps a title in (an empty one is only the application's name in
+  // some of them).
+  setWindowTitle(QString::fromLatin1(kProgramTitle));
   SetDialogHints(this);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
@@ -299,15 +303,24 @@ void frmSplash::changeOwner(QWindow* owner) {
   // a parent: the splash is neither disabled nor deleted with the main window.
   winId();
   QWindow* window = windowHandle();
-  if (window == nullptr) return;
-  QWindow* replaced = window->transientParent();
-  if (owner == replaced) return;
+  if (window == nullptr || window->transientParent() == owner) return;
+  if (!m_ownerChanged) {
+    m_savedOwner = window->transientParent();
+    m_ownerChanged = true;
+  }
   window->setTransientParent(owner);
-  m_savedOwner = replaced;
+}
+
+void frmSplash::restoreOwner() {
+  // Only an owner this window changed is given back: the About box, which
+  // its parent owns, keeps it.
+  if (!m_ownerChanged) return;
+  m_ownerChanged = false;
+  if (QWindow* window = windowHandle(); window != nullptr) window->setTransientParent(m_savedOwner);
 }
 
 void frmSplash::HideSplashForm() {
-  changeOwner(m_savedOwner);
+  restoreOwner();
   if (m_mainWindow != nullptr) m_mainWindow->setEnabled(true);
   close();
 }

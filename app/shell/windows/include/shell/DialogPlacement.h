@@ -1,14 +1,19 @@
 // Placement of the program's small windows: every dialog and message box
 // opens centred on the window it belongs to (its owner, else the program's
-// active window) and wide enough to show its title whole. The start-up splash
-// asks to be centred on the screen instead (kCentreOnScreen). Installed once
-// on the application; the dialogs themselves need nothing.
+// active window) and wide enough to show its title whole; one without a
+// parent is made that window's own (a maximized one too), so that the window
+// manager keeps it in front of it; a modal one takes the keyboard once shown
+// (TakeInput). The start-up splash asks to be centred on the screen instead
+// (kCentreOnScreen). Installed once on the application; the dialogs
+// themselves need nothing.
 #pragma once
 
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -38,6 +43,14 @@ QPoint CentredOn(const QSize& size, const QPoint& middle, const QRect& screen);
 // no minimize or maximize button (window managers show all three unless the
 // window names the ones it has).
 void SetDialogHints(QWidget* dialog);
+
+// Gives a window the user answers the keyboard: out of the task bar, raised
+// with the windows it owns (the help it opened), then activated.
+void TakeInput(QWidget* window);
+// Sees each window TakeInput is about to bring forward (tests: what the
+// program asks of the window system where the platform cannot show it);
+// an empty function: none. The observer it replaces is returned.
+std::function<void(QWidget*)> ObserveTakeInput(std::function<void(QWidget*)> observer);
 
 // Room a window manager's title bar and frame take above and below a
 // window: what a window must leave free of a screen's height to be shown

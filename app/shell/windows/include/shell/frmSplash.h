@@ -88,15 +88,19 @@ public:
   int HeightTwips() const { return height() * 15; }
 
 private:
-  // Makes owner the window's owner, keeping the owner it replaces.
+  // Makes owner the window's owner, keeping the owner it had before the
+  // first change.
   void changeOwner(QWindow* owner);
+  // Gives back the owner the window had before changeOwner, if it changed.
+  void restoreOwner();
 
   DesktopServices& m_desktop;
   const QString m_programFolder;
   const QString m_dataFolder;
   QWidget* m_mainWindow;
-  // The owner the last change of owner replaced.
+  // The owner the window had before changeOwner, and whether it changed.
   QPointer<QWindow> m_savedOwner;
+  bool m_ownerChanged = false;
   bool m_startupMode = true;
   QString m_programVersion;
   QString m_programInfo;
