@@ -223,7 +223,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   }
   // A given that no state of the refrigerant takes is refused before any
   // solve.
-  if (pure && !pureGivensWithinStates(c.mxNref, idx1, v1, idx2, v2)) return false;
+  if (pure && !somePureStateTakesBothGivens(c.mxNref, idx1, v1, idx2, v2)) return false;
   const unsigned long records = c.diagRecords;
   ++c.stateSolves;
   // The starts in turn: the cold start and the saturated starts, each worked
@@ -237,10 +237,10 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // A saturated start is one for the loops: the steps that would take it for
   // the state's own TS and P (a liquid's that its givens cannot fix) read the
   // first request's zeros instead.
-  struct StartOnly {
+  struct ClearRetryFlagOnExit {
     Context& c;
-    ~StartOnly() { c.loopStartOnly = false; }
-  } startOnly{c};
+    ~ClearRetryFlagOnExit() { c.retryingFromSaturatedStart = false; }
+  } clearRetryFlag{c};
   for (std::size_t k = 0; k < count && !ok; ++k) {
     // Before the further starts: a subcooling with a V or S that no state
     // along its line takes, and a V or a negative SPH with an S that no state
@@ -256,7 +256,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       break;
     istat = 0;
     freshSolverState(c);
-    c.loopStartOnly = k > 0;
+    c.retryingFromSaturatedStart = k > 0;
     const auto solve = [&] {
       s = k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
       member(s, idx1) = v1;

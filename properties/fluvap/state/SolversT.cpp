@@ -39,8 +39,8 @@ void liquidW2(StateD& s, double ts0, double p0, double tcrit, double pcrit, doub
               int& istat) {
   istat = 4;
   s.V = vLiq(s.T);
-  ts0 = incomingOwn(ts0);
-  p0 = incomingOwn(p0);
+  ts0 = incomingOrZeroOnRetry(ts0);
+  p0 = incomingOrZeroOnRetry(p0);
   if (s.T < ts0 && ts0 <= tcrit && std::fabs(ts0) > 0.001) {
     s.TS = ts0;
     s.P = PSATX8(ts0);
@@ -213,7 +213,7 @@ void DSR12(StateD& s, double, double tcrit, const std::string&, int, int& istat)
 }
 
 void DSR13(StateD& s, double pcrit, double, const std::string&, int, int& istat) {
-  if (belowPressureLimit(s.P) || s.P > pcrit) {
+  if (belowPureLeastPressure(s.P) || s.P > pcrit) {
     istat = 1;
     return;
   }

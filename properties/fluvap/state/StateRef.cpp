@@ -97,8 +97,8 @@ bool pureSolverReadsStart(int i1, int i2) {
   return !(i1 == 2 || i1 == 3 || (i1 == 1 && (i2 == 2 || i2 == 3)));
 }
 
-double incomingOwn(double v) { return ctx().loopStartOnly ? 0.0 : v; }
-float incomingOwn(float v) { return ctx().loopStartOnly ? 0.0f : v; }
+double incomingOrZeroOnRetry(double v) { return ctx().retryingFromSaturatedStart ? 0.0 : v; }
+float incomingOrZeroOnRetry(float v) { return ctx().retryingFromSaturatedStart ? 0.0f : v; }
 
 namespace {
 
@@ -205,6 +205,22 @@ bool stateInRange(const StateD& d, double pcrit) {
   return HFGX(ts) > 0.0f && specificHeatInSpan(CPSV8(d.TS, d.TS));
 }
 
+// A pure refrigerant's given: within the limits above, but for a saturation
+// temperature or pressure, which T with X or P and TS with a superheat take
+// below -200 F and 0.0001 psia: no colder than the refrigerant's coldest
+// liquid, below which no state lies.
+bool pureGivenInRange(int index, double v) {
+  if (!std::isfinite(v)) return false;
+  switch (index) {
+  case 2:
+    return v >= lowestLiquidTemperature();
+  case 3:
+    return !belowPureLeastPressure(v);
+  default:
+    return givenInRange(index, v);
+  }
+}
+
 double member(const StateD& d, int index) {
   const double values[10] = {0, d.T, d.TS, d.P, d.H, d.X, d.V, d.SPH, d.SUB, d.S};
   return values[index];
@@ -233,6 +249,7 @@ std::string stateEntryGivens(int i1, double v1, int i2, double v2) {
 }
 const char* stateIndexLegend() { return kIndexLegend; }
 bool stateGivenInRange(int index, double v) { return givenInRange(index, v); }
+double pureLeastPressure() { return PSATX8(lowestLiquidTemperature()); }
 
 namespace {
 
@@ -240,13 +257,10 @@ constexpr int kSpanSteps = 120;
 
 // The span of the current pure refrigerant's states, worked out on the first
 // request for it and kept for the run: the liquid along its temperatures
-// (lowest liquid temperature to critical), the saturation lines along the
-// saturation temperatures (-200 F to critical) and the vapour at 600 F and
-// the least pressure a given P may take.
-const Context::PureSpan& spanOf(int nref) {
-  std::list<Context::PureSpan>& all = ctx().pureSpans;
-  for (const Context::PureSpan& known : all)
-    if (known.nref == nref) return known;
+// and the saturation lines along the saturation temperatures, both from the
+// lowest liquid temperature (no state lies colder) to critical, and the
+// vapour at 600 F and the least saturation pressure.
+Context::PureSpan workOutSpan(int nref) {
   const double tcrit = static_cast<double>(TCRITX(nref));
   const double tlow = lowestLiquidTemperature();
   Context::PureSpan span;
@@ -261,19 +275,30 @@ const Context::PureSpan& spanOf(int nref) {
     if (k > 0 && !(span.liquid[static_cast<std::size_t>(k)].v >
                    span.liquid[static_cast<std::size_t>(k - 1)].v))
       rising = false;
-    const double ts = -200.0 + f * (tcrit - -200.0);
+    const double ts = t;
     const double cp = CPSV8(ts, ts);
     span.saturated[static_cast<std::size_t>(k)] = {
         ts, 1.0 / DLX8(ts), HLX8(ts), HGX8(ts), SLX8(ts), cp, specificHeatInSpan(cp)};
   }
   span.liquidRising = rising;
-  const double pLow = static_cast<double>(kPressureLimit);
-  const double tsLow = std::max(TSATX8(pLow), -300.0);
-  span.hHi = HSVX8(600.0, tsLow);
-  span.sHi = SSVX8(600.0, tsLow);
-  span.vHi = SVXX8(600.0, pLow);
-  all.push_back(span);
+  span.hHi = HSVX8(600.0, tlow);
+  span.sHi = SSVX8(600.0, tlow);
+  span.vHi = SVXX8(600.0, pureLeastPressure());
+  return span;
+}
+
+// What is worked out once per pure refrigerant (its span, its lines): the
+// one kept for nref, worked out by build on its first request.
+template <class Kept, class Build>
+const Kept& keptFor(std::list<Kept>& all, int nref, Build build) {
+  for (const Kept& known : all)
+    if (known.nref == nref) return known;
+  all.push_back(build());
   return all.back();
+}
+
+const Context::PureSpan& spanOf(int nref) {
+  return keptFor(ctx().pureSpans, nref, [nref] { return workOutSpan(nref); });
 }
 
 // The least superheat of a state whose liquid enthalpy is at least hl and
@@ -289,7 +314,7 @@ double leastSuperheat(const Context::PureSpan& span, double hl, double tsFrom, d
 
 } // namespace
 
-bool pureGivenWithinStates(int nref, int index, double v) {
+bool somePureStateTakesGiven(int nref, int index, double v) {
   const Context::PureSpan& span = spanOf(nref);
   const Context::PureSpan::Liquid& cold = span.liquid.front();
   double vLo = cold.v;
@@ -304,7 +329,7 @@ bool pureGivenWithinStates(int nref, int index, double v) {
   case 6:
     return within(vLo * (1.0 - 1e-3), span.vHi * (1.0 + 1e-3), 0.0);
   case 7:
-    return v >= leastSuperheat(span, cold.h, -200.0, 0.1) && v <= 600.0 - span.tlow + 1.0;
+    return v >= leastSuperheat(span, cold.h, span.tlow, 0.1) && v <= 600.0 - span.tlow + 1.0;
   case 8:
     return v <= span.tcrit - span.tlow + 1.0;
   case 9: {
@@ -321,10 +346,7 @@ namespace {
 // The lines of the subcoolings of the pure refrigerant nref, worked out on
 // the first request for it that asks them and kept for the run. A vapour the equation of state
 // cannot give leaves its row's vapour unknown (NaN).
-const Context::SaturatedIsobars& isobarsOf(int nref) {
-  std::list<Context::SaturatedIsobars>& all = ctx().saturatedIsobars;
-  for (const Context::SaturatedIsobars& known : all)
-    if (known.nref == nref) return known;
+Context::SaturatedIsobars workOutIsobars(int nref) {
   const Context::PureSpan& span = spanOf(nref);
   Context::SaturatedIsobars lines;
   lines.nref = nref;
@@ -367,8 +389,11 @@ const Context::SaturatedIsobars& isobarsOf(int nref) {
   }
   std::sort(lines.rows.begin(), lines.rows.end(),
             [](const auto& x, const auto& y) { return x.ts < y.ts; });
-  all.push_back(std::move(lines));
-  return all.back();
+  return lines;
+}
+
+const Context::SaturatedIsobars& isobarsOf(int nref) {
+  return keptFor(ctx().saturatedIsobars, nref, [nref] { return workOutIsobars(nref); });
 }
 
 // Along the isobar of a row of the lines, y where x, which rises along it,
@@ -381,10 +406,25 @@ double alongIsobar(const IsobarColumn& x, const IsobarColumn& y, double at) {
   return y[j - 1] + (at - x[j - 1]) / (x[j] - x[j - 1]) * (y[j] - y[j - 1]);
 }
 
-void widenTo(double& lo, double& hi, double w) {
-  lo = std::min(lo, w);
-  hi = std::max(hi, w);
-}
+// The least and the most that the states along a line take at the grid's
+// saturation temperatures. A value lies within reach of the line when it
+// lies between them, widened for the turns of the line between the grid's
+// temperatures: a volume, which spans decades, by a fiftieth of its own; an
+// entropy by a two-hundredth of the span and 1e-4 Btu/lb-R.
+struct Reach {
+  double lo = 1e300, hi = -1e300;
+  void take(double w) {
+    lo = std::min(lo, w);
+    hi = std::max(hi, w);
+  }
+  bool holdsVolume(double v) const {
+    return lo <= hi && v >= lo * (1.0 - 0.02) && v <= hi * (1.0 + 0.02);
+  }
+  bool holdsEntropy(double s) const {
+    const double margin = 0.005 * (hi - lo) + 1e-4;
+    return lo <= hi && s >= lo - margin && s <= hi + margin;
+  }
+};
 
 // False when no state along the line of the subcooling sub takes the V or S
 // v; true when the line's vapour is unknown where it would tell.
@@ -398,8 +438,8 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   // by its enthalpy). Where the line ends between two temperatures, at the
   // lowest liquid or at the vapour at 600 F, the end's value lies between
   // those of the two temperatures' ends.
-  double lo = 1e300, hi = -1e300;
-  const auto take = [&lo, &hi](double w) { widenTo(lo, hi, w); };
+  Reach reach;
+  const auto take = [&reach](double w) { reach.take(w); };
   constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
   const double coldLiquid = volume ? 1.0 / DLX8(span.tlow) : SLX8(span.tlow);
   enum class At { None, State, Beyond };
@@ -450,13 +490,7 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
     before = at;
     last = &q;
   }
-  if (lo > hi) return false;
-  // Widened for the turns of the line between the grid's temperatures: a
-  // volume, which spans decades, by a fiftieth of its own; an entropy by a
-  // two-hundredth of the span.
-  if (volume) return v >= lo * (1.0 - 0.02) && v <= hi * (1.0 + 0.02);
-  const double margin = 0.005 * (hi - lo) + 1e-4;
-  return v >= lo - margin && v <= hi + margin;
+  return volume ? reach.holdsVolume(v) : reach.holdsEntropy(v);
 }
 
 // False when no state of the volume v has the entropy s: along the states of
@@ -468,8 +502,8 @@ bool volumeLineReaches(int nref, double v, double s) {
   const Context::PureSpan& span = spanOf(nref);
   if (!span.liquidRising) return true;
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
-  double lo = 1e300, hi = -1e300;
-  const auto take = [&lo, &hi](double w) { widenTo(lo, hi, w); };
+  Reach reach;
+  const auto take = [&reach](double w) { reach.take(w); };
   // The liquid of volume v, between the liquid temperatures either side.
   for (std::size_t k = 1; k < span.liquid.size(); ++k)
     if (span.liquid[k - 1].v <= v && v <= span.liquid[k].v) {
@@ -504,9 +538,7 @@ bool volumeLineReaches(int nref, double v, double s) {
     before = at;
     last = &q;
   }
-  if (lo > hi) return false;
-  const double margin = 0.005 * (hi - lo) + 1e-4;
-  return s >= lo - margin && s <= hi + margin;
+  return reach.holdsEntropy(s);
 }
 
 // False when no state of the negative superheat sph has the entropy s:
@@ -518,8 +550,8 @@ bool superheatLineReaches(int nref, double s, double sph) {
   if (sph >= 0.0) return true;
   const Context::PureSpan& span = spanOf(nref);
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
-  double lo = 1e300, hi = -1e300;
-  const auto take = [&lo, &hi](double w) { widenTo(lo, hi, w); };
+  Reach reach;
+  const auto take = [&reach](double w) { reach.take(w); };
   const Context::PureSpan::Liquid& cold = span.liquid.front();
   bool state = false, beyond = false;
   for (const Context::SaturatedIsobars::Row& q : lines.rows) {
@@ -546,41 +578,40 @@ bool superheatLineReaches(int nref, double s, double sph) {
       }
   }
   if (state && beyond) take(SLX8(cold.t));
-  if (lo > hi) return false;
-  const double margin = 0.005 * (hi - lo) + 1e-4;
-  return s >= lo - margin && s <= hi + margin;
+  return reach.holdsEntropy(s);
+}
+
+} // namespace
+
+namespace {
+
+// A line test that meets a vapour the equation of state cannot give cannot
+// tell: the solve decides.
+template <class Test> bool unlessUnknown(Test test) {
+  try {
+    return test();
+  } catch (const RunStop&) {
+    return true;
+  }
 }
 
 } // namespace
 
 bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
-  try {
-    return subcoolingLineReaches(nref, index, v, sub);
-  } catch (const RunStop&) {
-    // A vapour along the line that the equation of state cannot give: the
-    // test cannot tell, and the solve decides.
-    return true;
-  }
+  return unlessUnknown([&] { return subcoolingLineReaches(nref, index, v, sub); });
 }
 
 bool pureVolumeLineReaches(int nref, double v, double s) {
-  try {
-    return volumeLineReaches(nref, v, s);
-  } catch (const RunStop&) {
-    return true;
-  }
+  return unlessUnknown([&] { return volumeLineReaches(nref, v, s); });
 }
 
 bool pureSuperheatLineReaches(int nref, double s, double sph) {
-  try {
-    return superheatLineReaches(nref, s, sph);
-  } catch (const RunStop&) {
-    return true;
-  }
+  return unlessUnknown([&] { return superheatLineReaches(nref, s, sph); });
 }
 
-bool pureGivensWithinStates(int nref, int i1, double v1, int i2, double v2) {
-  if (!pureGivenWithinStates(nref, i1, v1) || !pureGivenWithinStates(nref, i2, v2)) return false;
+bool somePureStateTakesBothGivens(int nref, int i1, double v1, int i2, double v2) {
+  if (!somePureStateTakesGiven(nref, i1, v1) || !somePureStateTakesGiven(nref, i2, v2))
+    return false;
   if (i1 > i2) {
     std::swap(i1, i2);
     std::swap(v1, v2);
@@ -594,17 +625,9 @@ bool pureGivensWithinStates(int nref, int i1, double v1, int i2, double v2) {
   if (!span.liquidRising) return true;
   const double v = v1;
   if (i2 == 9) {
-    // Two-phase and vapour: S at least the saturated liquid's at TS, which
-    // rises with TS; a liquid colder than -200 F has the entropy of its own
-    // temperature.
-    if (v < span.saturated.front().vL * (1.0 + 1e-3)) {
-      // Only a liquid colder than -200 F has so small a volume: S at least
-      // the saturated liquid's at the grid temperature just below its own.
-      double sl = SLX8(span.liquid.front().t);
-      for (const Context::PureSpan::Liquid& q : span.liquid)
-        if (q.v <= v) sl = SLX8(q.t);
-      return v2 >= sl - 1e-4 - 1e-3 * std::fabs(sl);
-    }
+    // S at least the saturated liquid's at the state's TS (a liquid's at its
+    // own temperature), no colder than the coldest liquid: at least the
+    // least of the saturated liquid's over the grid.
     double least = span.saturated.front().sL;
     for (const Context::PureSpan::Saturated& q : span.saturated)
       least = std::min(least, q.sL);
@@ -681,7 +704,8 @@ void STATE_REF(StateF& f, const std::string& caller, int idx1, int idx2, int ier
   }
 
   const PureSolver solver = pureSolverFor(i1, i2);
-  if (solver == nullptr || !givenInRange(i1, member(d, i1)) || !givenInRange(i2, member(d, i2))) {
+  if (solver == nullptr || !pureGivenInRange(i1, member(d, i1)) ||
+      !pureGivenInRange(i2, member(d, i2))) {
     istat = 1;
   } else {
     solver(d, c.statePcrit, c.stateTcrit, callerText, iprt, istat);

@@ -161,7 +161,8 @@ TEST(RpropRange, VolumeWithEntropyOrSuperheatNoStateTakes) {
       if (k.v == kRpropErrorValue) continue;
       const int i2 = std::string(k.second) == "S" ? 9 : 7;
       // Each given alone lies within the refrigerant's states.
-      if (!pureGivenWithinStates(r.number, 6, k.v) || !pureGivenWithinStates(r.number, i2, k.value))
+      if (!somePureStateTakesGiven(r.number, 6, k.v) ||
+          !somePureStateTakesGiven(r.number, i2, k.value))
         continue;
       ++pairsOnly;
       for (const bool vFirst : {true, false}) {
