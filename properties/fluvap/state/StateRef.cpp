@@ -490,6 +490,24 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
     before = at;
     last = &q;
   }
+  if (sub < 0.0) {
+    // The line's tip at 600 F: where the line's enthalpy comes nearest the
+    // vapour's at 600 F at a row beyond it (closer than it moves to either
+    // neighbour), the line may reach below 600 F between the rows: the
+    // vapours at 600 F of that row and its neighbours are within reach.
+    const std::vector<Context::SaturatedIsobars::Row>& rows = lines.rows;
+    const auto gap = [sub](const Context::SaturatedIsobars::Row& q) {
+      return q.cpL > 0.0 && !std::isnan(q.vG) ? q.hL - q.cpL * sub - q.h[n]
+                                              : std::numeric_limits<double>::quiet_NaN();
+    };
+    for (std::size_t j = 1; j + 1 < rows.size(); ++j) {
+      const double g = gap(rows[j]), below = gap(rows[j - 1]), above = gap(rows[j + 1]);
+      if (!(g > 0.0) || !(g <= below) || !(g <= above)) continue;
+      if (g > std::max(below - g, above - g)) continue;
+      for (std::size_t k = j - 1; k <= j + 1; ++k)
+        take((volume ? rows[k].v : rows[k].s)[n]);
+    }
+  }
   return volume ? reach.holdsVolume(v) : reach.holdsEntropy(v);
 }
 
@@ -616,24 +634,16 @@ bool somePureStateTakesBothGivens(int nref, int i1, double v1, int i2, double v2
     std::swap(i1, i2);
     std::swap(v1, v2);
   }
-  if (i1 != 6 || (i2 != 7 && i2 != 9)) return true;
-  // V with S or with a negative SPH. Where the liquid's volume rises with its
+  if (i1 != 6 || i2 != 7 || v2 >= 0.0) return true;
+  // V with a negative SPH. Where the liquid's volume rises with its
   // temperature, a state of volume V is a liquid at the temperature of that
-  // volume (colder than every two-phase state of it) or a two-phase state or
-  // vapour at a TS whose liquid volume lies below V.
+  // volume (colder than every two-phase state of it) or a two-phase state at
+  // a TS whose liquid volume lies below V. (An S with V has no such bound: a
+  // two-phase state of any volume lies just above the bubble line of a TS
+  // cold enough, whose S reaches down to the coldest liquid's.)
   const Context::PureSpan& span = spanOf(nref);
   if (!span.liquidRising) return true;
   const double v = v1;
-  if (i2 == 9) {
-    // S at least the saturated liquid's at the state's TS (a liquid's at its
-    // own temperature), no colder than the coldest liquid: at least the
-    // least of the saturated liquid's over the grid.
-    double least = span.saturated.front().sL;
-    for (const Context::PureSpan::Saturated& q : span.saturated)
-      least = std::min(least, q.sL);
-    return v2 >= least - 1e-4 - 1e-3 * std::fabs(least);
-  }
-  if (v2 >= 0.0) return true;
   // A liquid of volume V lies above the grid temperature just below it; a
   // two-phase state at a TS whose liquid volume lies below V.
   double hl = span.liquid.front().h, tl = span.liquid.front().t;

@@ -74,9 +74,9 @@ bool stateGivenInRange(int index, double v);
 // critical temperature over the lowest liquid. Widened past the tolerances
 // within which a given is read back.
 bool somePureStateTakesGiven(int nref, int index, double v);
-// The same for both givens, and for V with S or with a negative SPH together:
-// an S below the saturated liquid's at every TS, or a superheat below that of the liquid of volume
-// V and of the two-phase states of V (where the liquid's volume rises with its temperature).
+// The same for both givens, and for V with a negative SPH together: a
+// superheat below that of the liquid of volume V and of the two-phase states
+// of V (where the liquid's volume rises with its temperature).
 bool somePureStateTakesBothGivens(int nref, int i1, double v1, int i2, double v2);
 // False for a V or S (index 6 or 9) that no state of the subcooling sub
 // takes: between the least and the most that the states along the line of
