@@ -478,12 +478,14 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
         if (last != nullptr && ((at == At::State && before == At::Beyond) ||
                                 (at == At::Beyond && before == At::State))) {
           // Where the enthalpy of the line meets that of the vapour at 600
-          // F, taken linearly between the two temperatures.
+          // F, taken linearly between the two temperatures; the vapour's
+          // volume there, which falls by a power of the pressure, taken
+          // linearly in its logarithm.
           const double gLast = last->hL - last->cpL * sub - last->h[n];
           const double gHere = h - q.h[n];
           const double f = gLast / (gLast - gHere);
           const double wLast = (volume ? last->v : last->s)[n];
-          take(wLast + f * (w[n] - wLast));
+          take(volume ? wLast * std::pow(w[n] / wLast, f) : wLast + f * (w[n] - wLast));
         }
       }
     }
