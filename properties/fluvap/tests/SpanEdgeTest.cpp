@@ -8,9 +8,12 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Catalogue.h"
 #include "Context.h"
 #include "Correlations.h"
 #include "StateRef.h"
@@ -164,4 +167,70 @@ TEST(SpanEdges, EachRefrigerantKeepsItsOwnSpanAndLines) {
     }
     EXPECT_EQ(lnw::fluvap::ctx().pureSpans.size(), std::size(first));
   }
+}
+
+// The span's bounds at the coldest liquid: its H, S and V, each
+// given with its temperature beyond the state's own but within the tolerance
+// within which it is read back, are answered (the bounds are widened past
+// that tolerance).
+TEST(SpanEdges, SpanBoundsAreWidenedPastTheReadBackTolerances) {
+  for (const Pure& r : computedPures()) {
+    select(r.number);
+    const auto tlow = static_cast<float>(lnw::fluvap::lowestLiquidTemperature());
+    lnw::fluvap::resetContext();
+    const StateValues cold = stateOf(r.name, "T", "X", tlow, 0.0f);
+    ASSERT_NE(cold[0], kRpropErrorValue) << r.name;
+    const struct {
+      int given;
+      float value;
+    } below[] = {{kH, at(cold, kH) - 0.015f},
+                 {kS, at(cold, kS) - 4e-5f},
+                 {kV, at(cold, kV) * (1.0f - 1.5e-4f)}};
+    for (const auto& b : below) {
+      StateValues got{};
+      EXPECT_TRUE(answer(r.name, "T", code(b.given), tlow, b.value, got))
+          << r.name << " T " << tlow << " " << code(b.given) << " " << b.value;
+    }
+  }
+}
+
+// The lines before the further starts reach the states within the last
+// degrees below the critical temperature (the grid's rows there are 0.1 F
+// apart) and the states near the coldest liquid, where the line of a
+// negative superheat ends.
+TEST(SpanEdges, LinesReachStatesNearCriticalAndNearTheColdestLiquid) {
+  int states = 0;
+  for (const Pure& r : computedPures()) {
+    select(r.number);
+    const auto tlow = static_cast<float>(lnw::fluvap::lowestLiquidTemperature());
+    const float tcrit = lnw::fluvap::TCRITX(r.number);
+    lnw::fluvap::resetContext();
+    std::vector<StateValues> near;
+    for (const float below : {0.05f, 0.3f, 1.0f, 2.5f, 4.0f}) {
+      const float ts = tcrit - below;
+      for (const auto& [g, v] : std::initializer_list<std::pair<const char*, float>>{
+               {"X", 0.0f}, {"X", 0.5f}, {"X", 1.0f}, {"SUB", 2.0f}, {"SPH", 3.0f}}) {
+        StateValues s{};
+        if (answer(r.name, "TS", g, ts, v, s)) near.push_back(s);
+      }
+    }
+    for (const float above : {0.2f, 1.0f, 3.0f}) {
+      StateValues s{};
+      if (answer(r.name, "T", "X", tlow + above, 0.0f, s)) near.push_back(s);
+      if (answer(r.name, "TS", "SUB", tlow + 2.0f * above, above, s)) near.push_back(s);
+      if (answer(r.name, "T", "X", tlow + above, 0.01f, s)) near.push_back(s);
+    }
+    for (const StateValues& s : near) {
+      ++states;
+      const std::string what = r.name + " TS " + std::to_string(at(s, kTS)) + " T " +
+                               std::to_string(at(s, kT)) + " X " + std::to_string(at(s, kX));
+      EXPECT_TRUE(lnw::fluvap::pureSubcoolingLineReaches(r.number, kS, at(s, kS), at(s, kSUB)))
+          << what;
+      EXPECT_TRUE(lnw::fluvap::pureSubcoolingLineReaches(r.number, kV, at(s, kV), at(s, kSUB)))
+          << what;
+      EXPECT_TRUE(lnw::fluvap::pureVolumeLineReaches(r.number, at(s, kV), at(s, kS))) << what;
+      EXPECT_TRUE(lnw::fluvap::pureSuperheatLineReaches(r.number, at(s, kS), at(s, kSPH))) << what;
+    }
+  }
+  EXPECT_GE(states, 400);
 }
