@@ -242,18 +242,12 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     ~ClearRetryFlagOnExit() { c.retryingFromSaturatedStart = false; }
   } clearRetryFlag{c};
   for (std::size_t k = 0; k < count && !ok; ++k) {
-    // Before the further starts: a subcooling with a V or S that no state
-    // along its line takes, and a V or a negative SPH with an S that no state
-    // of that volume or superheat takes, are refused (a first start that answers costs no
-    // such test).
-    if (k == 1 && pure &&
-        ((idx1 == 8 && !pureSubcoolingLineReaches(c.mxNref, idx2, v2, v1)) ||
-         (idx2 == 8 && !pureSubcoolingLineReaches(c.mxNref, idx1, v1, v2)) ||
-         (idx1 == 6 && idx2 == 9 && !pureVolumeLineReaches(c.mxNref, v1, v2)) ||
-         (idx1 == 9 && idx2 == 6 && !pureVolumeLineReaches(c.mxNref, v2, v1)) ||
-         (idx1 == 9 && idx2 == 7 && !pureSuperheatLineReaches(c.mxNref, v1, v2)) ||
-         (idx1 == 7 && idx2 == 9 && !pureSuperheatLineReaches(c.mxNref, v2, v1))))
-      break;
+    // Before any start: a pair whose states lie along a line that the kept
+    // lines follow (a subcooling with a V or S, a V with an S, a V or S with
+    // a negative SPH, an H with a V or S) and whose values no state along it
+    // takes is refused without a solve, which would run its loops to their
+    // bounds from every start.
+    if (k == 0 && pure && !pureLinesReach(c.mxNref, idx1, v1, idx2, v2)) break;
     istat = 0;
     freshSolverState(c);
     c.retryingFromSaturatedStart = k > 0;

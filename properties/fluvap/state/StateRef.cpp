@@ -561,17 +561,21 @@ bool volumeLineReaches(int nref, double v, double s) {
   return reach.holdsEntropy(s);
 }
 
-// False when no state of the negative superheat sph has the entropy s:
-// along the saturation temperatures of the lines, the enthalpy hG + cp sph
-// names a two-phase state or a liquid at the temperature of that enthalpy
-// (none below the lowest liquid temperature, where the line ends at the
-// coldest liquid).
-bool superheatLineReaches(int nref, double s, double sph) {
+// False when no state of the negative superheat sph has the V or S (index 6
+// or 9) w: along the saturation temperatures of the lines, the enthalpy
+// hG + cp sph names a two-phase state or a liquid at the temperature of that
+// enthalpy (none below the lowest liquid temperature, where the line ends at
+// the coldest liquid).
+bool superheatLineReaches(int nref, int index, double w, double sph) {
   if (sph >= 0.0) return true;
+  const bool volume = index == 6;
   const Context::PureSpan& span = spanOf(nref);
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
   Reach reach;
-  const auto take = [&reach](double w) { reach.take(w); };
+  const auto take = [&reach](double x) { reach.take(x); };
+  const auto liquid = [volume](const Context::PureSpan::Liquid& q) {
+    return volume ? q.v : SLX8(q.t);
+  };
   const Context::PureSpan::Liquid& cold = span.liquid.front();
   bool state = false, beyond = false;
   for (const Context::SaturatedIsobars::Row& q : lines.rows) {
@@ -579,7 +583,8 @@ bool superheatLineReaches(int nref, double s, double sph) {
     if (std::isnan(q.sG)) return true;
     const double h = q.hG + q.cpG * sph;
     if (h >= q.hL) {
-      take(q.sL + (h - q.hL) / (q.hG - q.hL) * (q.sG - q.sL));
+      const double x = (h - q.hL) / (q.hG - q.hL);
+      take(volume ? q.vL + x * (q.vG - q.vL) : q.sL + x * (q.sG - q.sL));
       state = true;
       continue;
     }
@@ -591,14 +596,62 @@ bool superheatLineReaches(int nref, double s, double sph) {
     // side of it.
     for (std::size_t k = 1; k < span.liquid.size(); ++k)
       if (span.liquid[k - 1].h <= h && h <= span.liquid[k].h) {
-        take(SLX8(span.liquid[k - 1].t));
-        take(SLX8(span.liquid[k].t));
+        take(liquid(span.liquid[k - 1]));
+        take(liquid(span.liquid[k]));
         state = true;
         break;
       }
   }
-  if (state && beyond) take(SLX8(cold.t));
-  return reach.holdsEntropy(s);
+  if (state && beyond) take(liquid(cold));
+  return volume ? reach.holdsVolume(w) : reach.holdsEntropy(w);
+}
+
+// False when no state of the enthalpy h has the V or S (index 6 or 9) w:
+// the liquid of that enthalpy, and at each saturation temperature of the
+// lines the two-phase state of h or the vapour interpolated along its isobar
+// by h; true where the line leaves the lines' temperatures (a vapour
+// unknown).
+bool enthalpyLineReaches(int nref, int index, double w, double h) {
+  const bool volume = index == 6;
+  const Context::PureSpan& span = spanOf(nref);
+  if (!span.liquidRising) return true;
+  const Context::SaturatedIsobars& lines = isobarsOf(nref);
+  Reach reach;
+  const auto take = [&reach](double x) { reach.take(x); };
+  for (std::size_t k = 1; k < span.liquid.size(); ++k)
+    if (span.liquid[k - 1].h <= h && h <= span.liquid[k].h)
+      for (const std::size_t j : {k - 1, k})
+        take(volume ? span.liquid[j].v : SLX8(span.liquid[j].t));
+  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
+  enum class At { Liquid, State, Beyond };
+  At before = At::Liquid;
+  const Context::SaturatedIsobars::Row* last = nullptr;
+  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+    if (std::isnan(q.vG)) return true;
+    const auto& col = volume ? q.v : q.s;
+    At at = At::State;
+    if (h < q.hL) {
+      at = At::Liquid;
+    } else if (h <= q.hG) {
+      const double x = (h - q.hL) / (q.hG - q.hL);
+      take(volume ? q.vL + x * (q.vG - q.vL) : q.sL + x * (q.sG - q.sL));
+    } else if (h > q.h[n]) {
+      at = At::Beyond;
+    } else {
+      take(alongIsobar(q.h, col, h));
+    }
+    if (last != nullptr &&
+        ((at == At::State && before == At::Beyond) || (at == At::Beyond && before == At::State))) {
+      // Where the enthalpy meets that of the vapour at 600 F, taken linearly
+      // between the two temperatures (a volume in its logarithm).
+      const double f = (h - last->h[n]) / (q.h[n] - last->h[n]);
+      const double wLast = (volume ? last->v : last->s)[n];
+      take(volume ? wLast * std::pow(col[n] / wLast, f) : wLast + f * (col[n] - wLast));
+    }
+    before = at;
+    last = &q;
+  }
+  return volume ? reach.holdsVolume(w) : reach.holdsEntropy(w);
 }
 
 } // namespace
@@ -625,8 +678,26 @@ bool pureVolumeLineReaches(int nref, double v, double s) {
   return unlessUnknown([&] { return volumeLineReaches(nref, v, s); });
 }
 
-bool pureSuperheatLineReaches(int nref, double s, double sph) {
-  return unlessUnknown([&] { return superheatLineReaches(nref, s, sph); });
+bool pureSuperheatLineReaches(int nref, int index, double v, double sph) {
+  return unlessUnknown([&] { return superheatLineReaches(nref, index, v, sph); });
+}
+
+bool pureEnthalpyLineReaches(int nref, int index, double v, double h) {
+  return unlessUnknown([&] { return enthalpyLineReaches(nref, index, v, h); });
+}
+
+bool pureLinesReach(int nref, int i1, double v1, int i2, double v2) {
+  if (i1 > i2) {
+    std::swap(i1, i2);
+    std::swap(v1, v2);
+  }
+  if (i2 == 8 && (i1 == 6 || i1 == 9)) return pureSubcoolingLineReaches(nref, i1, v1, v2);
+  if (i1 == 8 && i2 == 9) return pureSubcoolingLineReaches(nref, i2, v2, v1);
+  if (i1 == 6 && i2 == 9) return pureVolumeLineReaches(nref, v1, v2);
+  if (i1 == 6 && i2 == 7) return pureSuperheatLineReaches(nref, 6, v1, v2);
+  if (i1 == 7 && i2 == 9) return pureSuperheatLineReaches(nref, 9, v2, v1);
+  if (i1 == 4 && (i2 == 6 || i2 == 9)) return pureEnthalpyLineReaches(nref, i2, v2, v1);
+  return true;
 }
 
 bool somePureStateTakesBothGivens(int nref, int i1, double v1, int i2, double v2) {

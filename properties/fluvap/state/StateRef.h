@@ -92,10 +92,18 @@ bool pureSubcoolingLineReaches(int nref, int index, double v, double sub);
 // cannot tell (the liquid's volume not rising with its temperature, vapours
 // of that volume below the coldest saturation temperature of the grid).
 bool pureVolumeLineReaches(int nref, double v, double s);
-// False for an S with a negative SPH that no state of that superheat takes:
-// beyond the least and the most entropy of its two-phase states and liquids
-// along the saturation temperatures, widened by a two-hundredth of the span.
-bool pureSuperheatLineReaches(int nref, double s, double sph);
+// False for a V or S (index 6 or 9) v with a negative SPH that no state of
+// that superheat takes: beyond the least and the most of its two-phase
+// states and liquids along the saturation temperatures.
+bool pureSuperheatLineReaches(int nref, int index, double v, double sph);
+// False for a V or S (index 6 or 9) v with an enthalpy h that no state of
+// that enthalpy takes: beyond the least and the most of its liquid, its
+// two-phase states and its vapours to 600 F along the saturation
+// temperatures.
+bool pureEnthalpyLineReaches(int nref, int index, double v, double h);
+// The line test of a pair of givens (any order): V or S with SUB, V with S,
+// V or S with a negative SPH, H with V or S; true for the other pairs.
+bool pureLinesReach(int nref, int i1, double v1, int i2, double v2);
 
 // Pair solvers with T given.
 void DSR12(StateD&, double, double, const std::string&, int, int&);

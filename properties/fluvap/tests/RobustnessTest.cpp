@@ -180,12 +180,12 @@ TEST(RpropRange, VolumeWithSuperheatNoStateTakes) {
   EXPECT_GE(pairsOnly, 15);
 }
 
-// The line of a subcooling, which a request of SUB with V or S that its
-// first start does not answer is checked against before further starts,
-// reaches the V and S of every real state (random, seeded: vapours,
-// two-phase states and liquids of every computed refrigerant) and not those
-// that no state of the subcooling takes; so do the lines of a volume and of a
-// negative superheat for the S beside them. Requests beyond the lines, in
+// The line of a subcooling, which a request of SUB with V or S is checked
+// against before any start, reaches the V and S of every real state (random,
+// seeded: vapours, two-phase states and liquids of every computed
+// refrigerant) and not those that no state of the subcooling takes; so do
+// the lines of a volume for the S beside it, and of a negative superheat and
+// of an enthalpy for the V and S beside them. Requests beyond the lines, in
 // either order of the givens, are refused.
 TEST(RpropRange, SubcoolingAndVolumeLinesReachEveryRealState) {
   using namespace lnw::fluvap;
@@ -208,7 +208,10 @@ TEST(RpropRange, SubcoolingAndVolumeLinesReachEveryRealState) {
       EXPECT_TRUE(pureSubcoolingLineReaches(r.number, 9, s[8], s[7])) << r.name << " TS " << ts;
       EXPECT_TRUE(pureSubcoolingLineReaches(r.number, 6, s[5], s[7])) << r.name << " TS " << ts;
       EXPECT_TRUE(pureVolumeLineReaches(r.number, s[5], s[8])) << r.name << " TS " << ts;
-      EXPECT_TRUE(pureSuperheatLineReaches(r.number, s[8], s[6])) << r.name << " TS " << ts;
+      EXPECT_TRUE(pureSuperheatLineReaches(r.number, 9, s[8], s[6])) << r.name << " TS " << ts;
+      EXPECT_TRUE(pureSuperheatLineReaches(r.number, 6, s[5], s[6])) << r.name << " TS " << ts;
+      EXPECT_TRUE(pureEnthalpyLineReaches(r.number, 9, s[8], s[3])) << r.name << " TS " << ts;
+      EXPECT_TRUE(pureEnthalpyLineReaches(r.number, 6, s[5], s[3])) << r.name << " TS " << ts;
     }
   EXPECT_GE(states, 850);
   const struct {
@@ -235,12 +238,7 @@ TEST(RpropRange, SubcoolingAndVolumeLinesReachEveryRealState) {
     resetContext();
     EXPECT_EQ(rprop(n.name, n.g1, n.g2, "T", n.v1, n.v2), kRpropErrorValue) << n.name;
     const int i1 = index(n.g1), i2 = index(n.g2);
-    const bool reaches = i1 == 8   ? pureSubcoolingLineReaches(ctx().mxNref, i2, n.v2, n.v1)
-                         : i2 == 8 ? pureSubcoolingLineReaches(ctx().mxNref, i1, n.v1, n.v2)
-                         : i1 == 6 ? pureVolumeLineReaches(ctx().mxNref, n.v1, n.v2)
-                         : i2 == 6 ? pureVolumeLineReaches(ctx().mxNref, n.v2, n.v1)
-                         : i1 == 7 ? pureSuperheatLineReaches(ctx().mxNref, n.v2, n.v1)
-                                   : pureSuperheatLineReaches(ctx().mxNref, n.v1, n.v2);
+    const bool reaches = pureLinesReach(ctx().mxNref, i1, n.v1, i2, n.v2);
     EXPECT_FALSE(reaches) << n.name << " " << n.g1 << " " << n.v1 << " " << n.g2 << " " << n.v2;
   }
 }

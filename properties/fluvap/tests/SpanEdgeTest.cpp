@@ -229,7 +229,12 @@ TEST(SpanEdges, LinesReachStatesNearCriticalAndNearTheColdestLiquid) {
       EXPECT_TRUE(lnw::fluvap::pureSubcoolingLineReaches(r.number, kV, at(s, kV), at(s, kSUB)))
           << what;
       EXPECT_TRUE(lnw::fluvap::pureVolumeLineReaches(r.number, at(s, kV), at(s, kS))) << what;
-      EXPECT_TRUE(lnw::fluvap::pureSuperheatLineReaches(r.number, at(s, kS), at(s, kSPH))) << what;
+      for (const int i : {kV, kS}) {
+        EXPECT_TRUE(lnw::fluvap::pureSuperheatLineReaches(r.number, i, at(s, i), at(s, kSPH)))
+            << what;
+        EXPECT_TRUE(lnw::fluvap::pureEnthalpyLineReaches(r.number, i, at(s, i), at(s, kH)))
+            << what;
+      }
     }
   }
   EXPECT_GE(states, 400);
