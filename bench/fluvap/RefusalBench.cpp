@@ -86,6 +86,16 @@ std::vector<Request> requests() {
   return out;
 }
 
+// With FLUVAP_BENCH_LIST_SLOW set, a request over a millisecond and its time
+// to stderr.
+void listSlow(const Request& q, double ms) {
+  static const bool list = std::getenv("FLUVAP_BENCH_LIST_SLOW") != nullptr;
+  if (list)
+    std::fprintf(stderr, "%s %s %.9g %s %.9g %.3f ms\n", q.name.c_str(),
+                 kCodes[static_cast<std::size_t>(q.i1)], static_cast<double>(q.v1),
+                 kCodes[static_cast<std::size_t>(q.i2)], static_cast<double>(q.v2), ms);
+}
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
@@ -114,7 +124,9 @@ void BM_Rprop_EveryPair(benchmark::State& state) {
   int over = 0;
   for (std::size_t r = 0; r < all.size(); ++r) {
     (refused[r] ? refusedUs : answeredUs).push_back(best[r]);
-    if (best[r] > 1000.0) ++over;
+    if (best[r] <= 1000.0) continue;
+    ++over;
+    listSlow(all[r], best[r] * 1e-3);
   }
   state.counters["requests"] = static_cast<double>(all.size());
   state.counters["refused"] = static_cast<double>(refusedUs.size());
@@ -192,17 +204,11 @@ void BM_Rprop_RandomRequests(benchmark::State& state) {
   }
   std::size_t slowest = 0;
   int over = 0;
-  // FLUVAP_BENCH_LIST_SLOW set: each request over a millisecond to stderr.
-  const bool list = std::getenv("FLUVAP_BENCH_LIST_SLOW") != nullptr;
   for (std::size_t r = 0; r < all.size(); ++r) {
     if (ms[r] > ms[slowest]) slowest = r;
     if (ms[r] <= 1.0) continue;
     ++over;
-    if (list)
-      std::fprintf(stderr, "%s %s %.9g %s %.9g %.3f ms\n", all[r].name.c_str(),
-                   kCodes[static_cast<std::size_t>(all[r].i1)], static_cast<double>(all[r].v1),
-                   kCodes[static_cast<std::size_t>(all[r].i2)], static_cast<double>(all[r].v2),
-                   ms[r]);
+    listSlow(all[r], ms[r]);
   }
   const Request& q = all[slowest];
   state.SetLabel("slowest: " + q.name + " " + kCodes[static_cast<std::size_t>(q.i1)] + " " +

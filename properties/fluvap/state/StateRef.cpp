@@ -396,6 +396,23 @@ const Context::SaturatedIsobars& isobarsOf(int nref) {
   return keptFor(ctx().saturatedIsobars, nref, [nref] { return workOutIsobars(nref); });
 }
 
+// The coldest saturation temperature of a two-phase state or vapour that the
+// solvers of the pairs the lines test reach: their loops on TS run from -200
+// F. A two-phase state or vapour colder than that (a saturated liquid at its
+// own temperature too, for the superheat's line), which those pairs cannot
+// answer, is left out of the lines, so that a request only such states take
+// is refused without running the loops to their bounds from every start.
+constexpr double kLoopColdestTS = -200.0;
+
+// The saturation temperature of the lines' row at or just below -200 F,
+// from which on the lines take two-phase states and vapours.
+double loopRowsFrom(const Context::SaturatedIsobars& lines) {
+  double from = lines.rows.front().ts;
+  for (const Context::SaturatedIsobars::Row& q : lines.rows)
+    if (q.ts <= kLoopColdestTS) from = std::max(from, q.ts);
+  return from;
+}
+
 // Along the isobar of a row of the lines, y where x, which rises along it,
 // is at: linear between the vapours either side.
 using IsobarColumn = std::array<double, Context::SaturatedIsobars::kVapourSteps + 1>;
@@ -522,6 +539,7 @@ bool volumeLineReaches(int nref, double v, double s) {
   const Context::PureSpan& span = spanOf(nref);
   if (!span.liquidRising) return true;
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
+  const double from = loopRowsFrom(lines);
   Reach reach;
   const auto take = [&reach](double w) { reach.take(w); };
   // The liquid of volume v, between the liquid temperatures either side.
@@ -535,6 +553,7 @@ bool volumeLineReaches(int nref, double v, double s) {
   At before = At::Liquid;
   const Context::SaturatedIsobars::Row* last = nullptr;
   for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+    if (q.ts < from) continue;
     if (std::isnan(q.vG)) return true;
     At at = At::State;
     if (v < q.vL) {
@@ -546,8 +565,6 @@ bool volumeLineReaches(int nref, double v, double s) {
     } else {
       take(alongIsobar(q.v, q.s, v));
     }
-    // Vapours of that volume at saturation temperatures below the lines'.
-    if (last == nullptr && v > q.vG) return true;
     if (last != nullptr &&
         ((at == At::State && before == At::Beyond) || (at == At::Beyond && before == At::State))) {
       // Where the volume meets that of the vapour at 600 F, taken linearly
@@ -571,6 +588,7 @@ bool superheatLineReaches(int nref, int index, double w, double sph) {
   const bool volume = index == 6;
   const Context::PureSpan& span = spanOf(nref);
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
+  const double from = loopRowsFrom(lines);
   Reach reach;
   const auto take = [&reach](double x) { reach.take(x); };
   const auto liquid = [volume](const Context::PureSpan::Liquid& q) {
@@ -583,6 +601,17 @@ bool superheatLineReaches(int nref, int index, double w, double sph) {
     if (std::isnan(q.sG)) return true;
     const double h = q.hG + q.cpG * sph;
     if (h >= q.hL) {
+      // Colder than the loops reach, only the liquids (answered as liquids)
+      // between this saturation temperature's and the next liquid
+      // temperature of the grid, where the line crosses the bubble line.
+      if (q.ts < from) {
+        take(volume ? q.vL : q.sL);
+        for (std::size_t k = 0; k + 1 < span.liquid.size(); ++k)
+          if (span.liquid[k].t <= q.ts && q.ts < span.liquid[k + 1].t)
+            take(liquid(span.liquid[k + 1]));
+        state = true;
+        continue;
+      }
       const double x = (h - q.hL) / (q.hG - q.hL);
       take(volume ? q.vL + x * (q.vG - q.vL) : q.sL + x * (q.sG - q.sL));
       state = true;
@@ -616,6 +645,7 @@ bool enthalpyLineReaches(int nref, int index, double w, double h) {
   const Context::PureSpan& span = spanOf(nref);
   if (!span.liquidRising) return true;
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
+  const double from = loopRowsFrom(lines);
   Reach reach;
   const auto take = [&reach](double x) { reach.take(x); };
   for (std::size_t k = 1; k < span.liquid.size(); ++k)
@@ -627,6 +657,7 @@ bool enthalpyLineReaches(int nref, int index, double w, double h) {
   At before = At::Liquid;
   const Context::SaturatedIsobars::Row* last = nullptr;
   for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+    if (q.ts < from) continue;
     if (std::isnan(q.vG)) return true;
     const auto& col = volume ? q.v : q.s;
     At at = At::State;

@@ -194,9 +194,9 @@ TEST(SpanEdges, SpanBoundsAreWidenedPastTheReadBackTolerances) {
   }
 }
 
-// The lines before the further starts reach the states within the last
+// The lines checked before any start reach the states within the last
 // degrees below the critical temperature (the grid's rows there are 0.1 F
-// apart) and the states near the coldest liquid, where the line of a
+// apart) and the liquids near the coldest liquid, where the line of a
 // negative superheat ends.
 TEST(SpanEdges, LinesReachStatesNearCriticalAndNearTheColdestLiquid) {
   int states = 0;
@@ -218,7 +218,6 @@ TEST(SpanEdges, LinesReachStatesNearCriticalAndNearTheColdestLiquid) {
       StateValues s{};
       if (answer(r.name, "T", "X", tlow + above, 0.0f, s)) near.push_back(s);
       if (answer(r.name, "TS", "SUB", tlow + 2.0f * above, above, s)) near.push_back(s);
-      if (answer(r.name, "T", "X", tlow + above, 0.01f, s)) near.push_back(s);
     }
     for (const StateValues& s : near) {
       ++states;
