@@ -530,24 +530,28 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   return volume ? reach.holdsVolume(v) : reach.holdsEntropy(v);
 }
 
-// False when no state of the volume v has the entropy s: along the states of
-// that volume, at each saturation temperature of the lines, the two-phase
-// state's entropy or the vapour's interpolated along its isobar by its
-// volume, and the liquid of that volume; true where the line of the volume
-// leaves the lines' temperatures (below the coldest or a vapour unknown).
-bool volumeLineReaches(int nref, double v, double s) {
+// False when no state whose H or V (keyIndex 4 or 6) is key has the V or S
+// (index 6 or 9) w: along the states of that key, the liquid of that key and
+// at each saturation temperature of the lines the two-phase state of that
+// key or the vapour interpolated along its isobar by it; true where the line
+// cannot tell (the liquid's volume not rising with its temperature, a vapour
+// unknown).
+bool constantLineReaches(int nref, int keyIndex, double key, int index, double w) {
+  const bool byVolume = keyIndex == 6, volume = index == 6;
   const Context::PureSpan& span = spanOf(nref);
   if (!span.liquidRising) return true;
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
   const double from = loopRowsFrom(lines);
   Reach reach;
-  const auto take = [&reach](double w) { reach.take(w); };
-  // The liquid of volume v, between the liquid temperatures either side.
+  const auto take = [&reach](double x) { reach.take(x); };
+  // The liquid of that key, between the liquid temperatures either side.
+  const auto liquidKey = [byVolume](const Context::PureSpan::Liquid& q) {
+    return byVolume ? q.v : q.h;
+  };
   for (std::size_t k = 1; k < span.liquid.size(); ++k)
-    if (span.liquid[k - 1].v <= v && v <= span.liquid[k].v) {
-      take(SLX8(span.liquid[k - 1].t));
-      take(SLX8(span.liquid[k].t));
-    }
+    if (liquidKey(span.liquid[k - 1]) <= key && key <= liquidKey(span.liquid[k]))
+      for (const std::size_t j : {k - 1, k})
+        take(volume ? span.liquid[j].v : SLX8(span.liquid[j].t));
   constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
   enum class At { Liquid, State, Beyond };
   At before = At::Liquid;
@@ -555,27 +559,33 @@ bool volumeLineReaches(int nref, double v, double s) {
   for (const Context::SaturatedIsobars::Row& q : lines.rows) {
     if (q.ts < from) continue;
     if (std::isnan(q.vG)) return true;
+    const auto& keys = byVolume ? q.v : q.h;
+    const auto& col = volume ? q.v : q.s;
+    const double kL = byVolume ? q.vL : q.hL, kG = byVolume ? q.vG : q.hG;
     At at = At::State;
-    if (v < q.vL) {
+    if (key < kL) {
       at = At::Liquid;
-    } else if (v <= q.vG) {
-      take(q.sL + (v - q.vL) / (q.vG - q.vL) * (q.sG - q.sL));
-    } else if (v > q.v[n]) {
+    } else if (key <= kG) {
+      const double x = (key - kL) / (kG - kL);
+      take(volume ? q.vL + x * (q.vG - q.vL) : q.sL + x * (q.sG - q.sL));
+    } else if (key > keys[n]) {
       at = At::Beyond;
     } else {
-      take(alongIsobar(q.v, q.s, v));
+      take(alongIsobar(keys, col, key));
     }
     if (last != nullptr &&
         ((at == At::State && before == At::Beyond) || (at == At::Beyond && before == At::State))) {
-      // Where the volume meets that of the vapour at 600 F, taken linearly
-      // between the two temperatures.
-      const double f = (v - last->v[n]) / (q.v[n] - last->v[n]);
-      take(last->s[n] + f * (q.s[n] - last->s[n]));
+      // Where the key meets that of the vapour at 600 F, taken linearly
+      // between the two temperatures (a volume in its logarithm).
+      const auto& lastKeys = byVolume ? last->v : last->h;
+      const double f = (key - lastKeys[n]) / (keys[n] - lastKeys[n]);
+      const double wLast = (volume ? last->v : last->s)[n];
+      take(volume ? wLast * std::pow(col[n] / wLast, f) : wLast + f * (col[n] - wLast));
     }
     before = at;
     last = &q;
   }
-  return reach.holdsEntropy(s);
+  return volume ? reach.holdsVolume(w) : reach.holdsEntropy(w);
 }
 
 // False when no state of the negative superheat sph has the V or S (index 6
@@ -635,56 +645,6 @@ bool superheatLineReaches(int nref, int index, double w, double sph) {
   return volume ? reach.holdsVolume(w) : reach.holdsEntropy(w);
 }
 
-// False when no state of the enthalpy h has the V or S (index 6 or 9) w:
-// the liquid of that enthalpy, and at each saturation temperature of the
-// lines the two-phase state of h or the vapour interpolated along its isobar
-// by h; true where the line leaves the lines' temperatures (a vapour
-// unknown).
-bool enthalpyLineReaches(int nref, int index, double w, double h) {
-  const bool volume = index == 6;
-  const Context::PureSpan& span = spanOf(nref);
-  if (!span.liquidRising) return true;
-  const Context::SaturatedIsobars& lines = isobarsOf(nref);
-  const double from = loopRowsFrom(lines);
-  Reach reach;
-  const auto take = [&reach](double x) { reach.take(x); };
-  for (std::size_t k = 1; k < span.liquid.size(); ++k)
-    if (span.liquid[k - 1].h <= h && h <= span.liquid[k].h)
-      for (const std::size_t j : {k - 1, k})
-        take(volume ? span.liquid[j].v : SLX8(span.liquid[j].t));
-  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
-  enum class At { Liquid, State, Beyond };
-  At before = At::Liquid;
-  const Context::SaturatedIsobars::Row* last = nullptr;
-  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
-    if (q.ts < from) continue;
-    if (std::isnan(q.vG)) return true;
-    const auto& col = volume ? q.v : q.s;
-    At at = At::State;
-    if (h < q.hL) {
-      at = At::Liquid;
-    } else if (h <= q.hG) {
-      const double x = (h - q.hL) / (q.hG - q.hL);
-      take(volume ? q.vL + x * (q.vG - q.vL) : q.sL + x * (q.sG - q.sL));
-    } else if (h > q.h[n]) {
-      at = At::Beyond;
-    } else {
-      take(alongIsobar(q.h, col, h));
-    }
-    if (last != nullptr &&
-        ((at == At::State && before == At::Beyond) || (at == At::Beyond && before == At::State))) {
-      // Where the enthalpy meets that of the vapour at 600 F, taken linearly
-      // between the two temperatures (a volume in its logarithm).
-      const double f = (h - last->h[n]) / (q.h[n] - last->h[n]);
-      const double wLast = (volume ? last->v : last->s)[n];
-      take(volume ? wLast * std::pow(col[n] / wLast, f) : wLast + f * (col[n] - wLast));
-    }
-    before = at;
-    last = &q;
-  }
-  return volume ? reach.holdsVolume(w) : reach.holdsEntropy(w);
-}
-
 } // namespace
 
 namespace {
@@ -706,7 +666,7 @@ bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
 }
 
 bool pureVolumeLineReaches(int nref, double v, double s) {
-  return unlessUnknown([&] { return volumeLineReaches(nref, v, s); });
+  return unlessUnknown([&] { return constantLineReaches(nref, 6, v, 9, s); });
 }
 
 bool pureSuperheatLineReaches(int nref, int index, double v, double sph) {
@@ -714,7 +674,7 @@ bool pureSuperheatLineReaches(int nref, int index, double v, double sph) {
 }
 
 bool pureEnthalpyLineReaches(int nref, int index, double v, double h) {
-  return unlessUnknown([&] { return enthalpyLineReaches(nref, index, v, h); });
+  return unlessUnknown([&] { return constantLineReaches(nref, 4, h, index, v); });
 }
 
 bool pureLinesReach(int nref, int i1, double v1, int i2, double v2) {

@@ -24,23 +24,6 @@ namespace {
 using lnw::fluvap::kRpropErrorValue;
 using namespace lnw::fluvap::test;
 
-// How far a given may lie from the answered state's member: 0.02 F, 0.02 %
-// of P and of V, 0.02 Btu/lb, 1e-4 of quality and 5e-5 Btu/lb-R.
-bool readBack(int index, float got, float given) {
-  const double d = std::fabs(static_cast<double>(got) - static_cast<double>(given));
-  switch (index) {
-  case kP:
-  case kV:
-    return d <= 2e-4 * std::fabs(static_cast<double>(given));
-  case kX:
-    return d <= 1e-4;
-  case kS:
-    return d <= 5e-5;
-  default:
-    return d <= 0.02;
-  }
-}
-
 int indexOf(const std::string& code) {
   for (int i = kT; i <= kS; ++i)
     if (code == lnw::fluvap::test::code(i)) return i;
@@ -79,10 +62,18 @@ std::string everyPairAnswers(const Edge& e) {
     const std::string what = std::string(e.name) + " " + e.g1 + " " + std::to_string(e.v1) + " " +
                              e.g2 + " " + std::to_string(e.v2) + " asked by " + pair;
     if (!answer(e.name, code(i), code(j), at(s, i), at(s, j), got)) return what + ": refused";
-    if (!readBack(i, at(got, i), at(s, i)) || !readBack(j, at(got, j), at(s, j)))
+    if (!readsBack(i, at(got, i), at(s, i)) || !readsBack(j, at(got, j), at(s, j)))
       return what + ": givens not read back";
   }
   return "";
+}
+
+// Each state of a table from a fresh library, every pair of it answered.
+template <std::size_t N> void expectEveryPairAnswers(const Edge (&edges)[N]) {
+  for (const Edge& e : edges) {
+    lnw::fluvap::resetContext();
+    EXPECT_EQ(everyPairAnswers(e), "");
+  }
 }
 
 } // namespace
@@ -105,10 +96,7 @@ TEST(SpanEdges, StatesBelowMinus200FOfSaturationAreAnsweredByEveryPairNamingThem
        "T-TS T-P T-SPH TS-H TS-X TS-V TS-SPH TS-SUB TS-S P-H P-X P-V P-SPH P-SUB P-S V-SPH"},
       {"R500", "T", -240.0f, "X", 0.5f, "T-TS TS-H TS-X TS-V TS-SPH TS-SUB TS-S"},
   };
-  for (const Edge& e : edges) {
-    lnw::fluvap::resetContext();
-    EXPECT_EQ(everyPairAnswers(e), "");
-  }
+  expectEveryPairAnswers(edges);
 }
 
 // The line of a subcooling at its ends: a vapour at 600 F far below its
@@ -121,10 +109,7 @@ TEST(SpanEdges, SubcoolingLinesReachTheirEnds) {
        "T-P T-S T-V TS-S TS-V P-H P-X P-V P-SPH P-SUB P-S V-SPH V-SUB V-S SPH-S SUB-S"},
       {"RAY20", "TS", -200.0f, "SPH", 800.0f, "SUB-S"},
   };
-  for (const Edge& e : edges) {
-    lnw::fluvap::resetContext();
-    EXPECT_EQ(everyPairAnswers(e), "");
-  }
+  expectEveryPairAnswers(edges);
   // Requests of V or S with a subcooling within the read-back tolerance of
   // such states' (R-152a's subcooling, hundreds of degrees below zero, moves
   // by thousands of degrees over a degree of TS there).
@@ -141,8 +126,8 @@ TEST(SpanEdges, SubcoolingLinesReachTheirEnds) {
     StateValues got{};
     ASSERT_TRUE(answer(n.name, code(n.other), "SUB", n.value, n.sub, got))
         << n.name << " " << code(n.other) << " " << n.value << " SUB " << n.sub;
-    EXPECT_TRUE(readBack(n.other, at(got, n.other), n.value)) << n.name;
-    EXPECT_TRUE(readBack(kSUB, at(got, kSUB), n.sub)) << n.name;
+    EXPECT_TRUE(readsBack(n.other, at(got, n.other), n.value)) << n.name;
+    EXPECT_TRUE(readsBack(kSUB, at(got, kSUB), n.sub)) << n.name;
   }
 }
 
@@ -231,8 +216,7 @@ TEST(SpanEdges, LinesReachStatesNearCriticalAndNearTheColdestLiquid) {
       for (const int i : {kV, kS}) {
         EXPECT_TRUE(lnw::fluvap::pureSuperheatLineReaches(r.number, i, at(s, i), at(s, kSPH)))
             << what;
-        EXPECT_TRUE(lnw::fluvap::pureEnthalpyLineReaches(r.number, i, at(s, i), at(s, kH)))
-            << what;
+        EXPECT_TRUE(lnw::fluvap::pureEnthalpyLineReaches(r.number, i, at(s, i), at(s, kH))) << what;
       }
     }
   }
