@@ -230,9 +230,16 @@ TEST(RpropRange, SubcoolingAndVolumeLinesReachEveryRealState) {
               {"R114", "S", "V", 0.307895303f, 0.066698283f},
               {"R142B", "V", "S", 0.0578715615f, 0.36875239f},
               {"R11", "S", "V", 0.335992426f, 1.44723415f},
-              {"R502", "V", "S", 0.045841217f, 0.290047169f}};
+              {"R502", "V", "S", 0.045841217f, 0.290047169f},
+              {"R11", "H", "S", -48.70f, -0.1469f},
+              {"R32", "H", "S", -75.96f, -0.2338f},
+              {"R134A", "H", "S", -48.2835617f, -0.111079887f},
+              {"R12", "H", "V", -48.0265121f, 317.641205f},
+              {"R12", "H", "V", -36.0473251f, 0.0112740686f},
+              {"R22", "V", "S", 0.00926522817f, -0.206318662f},
+              {"R22", "SPH", "V", -1274.8938f, 0.129306227f}};
   const auto index = [](const std::string& code) {
-    return code == "V" ? 6 : code == "SPH" ? 7 : code == "S" ? 9 : 8;
+    return code == "H" ? 4 : code == "V" ? 6 : code == "SPH" ? 7 : code == "S" ? 9 : 8;
   };
   for (const auto& n : none) {
     resetContext();
