@@ -11,7 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,6 +86,16 @@ std::vector<Request> requests() {
   return out;
 }
 
+// With FLUVAP_BENCH_LIST_SLOW set, a request over a millisecond and its time
+// to stderr.
+void listSlow(const Request& q, double ms) {
+  static const bool list = std::getenv("FLUVAP_BENCH_LIST_SLOW") != nullptr;
+  if (list)
+    std::fprintf(stderr, "%s %s %.9g %s %.9g %.3f ms\n", q.name.c_str(),
+                 kCodes[static_cast<std::size_t>(q.i1)], static_cast<double>(q.v1),
+                 kCodes[static_cast<std::size_t>(q.i2)], static_cast<double>(q.v2), ms);
+}
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
@@ -110,7 +124,9 @@ void BM_Rprop_EveryPair(benchmark::State& state) {
   int over = 0;
   for (std::size_t r = 0; r < all.size(); ++r) {
     (refused[r] ? refusedUs : answeredUs).push_back(best[r]);
-    if (best[r] > 1000.0) ++over;
+    if (best[r] <= 1000.0) continue;
+    ++over;
+    listSlow(all[r], best[r] * 1e-3);
   }
   state.counters["requests"] = static_cast<double>(all.size());
   state.counters["refused"] = static_cast<double>(refusedUs.size());
@@ -118,6 +134,90 @@ void BM_Rprop_EveryPair(benchmark::State& state) {
   state.counters["max_us"] = *std::max_element(best.begin(), best.end());
   state.counters["answered_median_us"] = median(answeredUs);
   state.counters["refused_median_us"] = median(refusedUs);
+}
+
+// Thread CPU time, ms.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Random requests of every pair of givens, each value drawn at random over
+// the span the real states of the refrigerant take (from states drawn as
+// saturation temperature with a superheat, a quality or a subcooling, the
+// temperatures from -300 F): most name no state. Among them the pairs whose
+// impossible requests ran longest, H with S, V with S and S with SUB, of
+// R-22, R-134a, R-410A, R-717 and R-32 drawn more often. Each request is
+// timed once in thread CPU time; the counters give the requests over a
+// millisecond, the slowest (its request in the label) and the median.
+void BM_Rprop_RandomRequests(benchmark::State& state) {
+  std::mt19937 rng(20261216u);
+  const auto draw = [&rng](float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(static_cast<double>(rng()) / 4294967296.0);
+  };
+  std::vector<Request> all;
+  for (const Fluid& f : kFluids) {
+    std::array<float, 9> lo{}, hi{};
+    lo.fill(1e30f);
+    hi.fill(-1e30f);
+    for (int k = 0; k < 60; ++k) {
+      const float ts = draw(-300.0f, f.tcrit - 0.5f);
+      const char* second = k % 3 == 0 ? "SPH" : k % 3 == 1 ? "X" : "SUB";
+      const float v = k % 3 == 0   ? draw(0.0f, 600.0f - ts)
+                      : k % 3 == 1 ? draw(0.0f, 1.0f)
+                                   : draw(0.0f, ts + 300.0f);
+      if (rprop(f.name, "TS", second, "T", ts, v) == kRefused) continue;
+      for (std::size_t m = 0; m < 9; ++m) {
+        const float w = rprop(f.name, "TS", second, kCodes[m], ts, v);
+        // Volumes spread over decades: drawn up to a thousand ft3/lb.
+        lo[m] = std::min(lo[m], w);
+        hi[m] = std::max(hi[m], m == 5 ? std::min(w, 1000.0f) : w);
+      }
+    }
+    const std::string name = f.name;
+    const bool hard =
+        name == "R22" || name == "R134A" || name == "RAY20" || name == "R717" || name == "R32";
+    for (int i = 0; i < 9; ++i)
+      for (int j = 0; j < 9; ++j) {
+        if (i == j || (i == 1 && j == 2) || (i == 2 && j == 1)) continue;
+        const bool slowPair = (i == 3 && j == 8) || (i == 5 && j == 8) || (i == 8 && j == 7);
+        const int count = hard && slowPair ? 120 : 12;
+        for (int k = 0; k < count; ++k) {
+          const auto value = [&](int m) {
+            const auto u = static_cast<std::size_t>(m);
+            return m == 5 ? std::exp(draw(std::log(lo[u]), std::log(hi[u]))) : draw(lo[u], hi[u]);
+          };
+          all.push_back({f.name, i, j, value(i), value(j)});
+        }
+      }
+  }
+  std::vector<double> ms(all.size(), 0.0);
+  for (auto _ : state) {
+    for (std::size_t r = 0; r < all.size(); ++r) {
+      const Request& q = all[r];
+      const double t0 = cpuMs();
+      benchmark::DoNotOptimize(rprop(q.name, kCodes[static_cast<std::size_t>(q.i1)],
+                                     kCodes[static_cast<std::size_t>(q.i2)], "T", q.v1, q.v2));
+      ms[r] = std::max(ms[r], cpuMs() - t0);
+    }
+  }
+  std::size_t slowest = 0;
+  int over = 0;
+  for (std::size_t r = 0; r < all.size(); ++r) {
+    if (ms[r] > ms[slowest]) slowest = r;
+    if (ms[r] <= 1.0) continue;
+    ++over;
+    listSlow(all[r], ms[r]);
+  }
+  const Request& q = all[slowest];
+  state.SetLabel("slowest: " + q.name + " " + kCodes[static_cast<std::size_t>(q.i1)] + " " +
+                 std::to_string(q.v1) + " " + kCodes[static_cast<std::size_t>(q.i2)] + " " +
+                 std::to_string(q.v2));
+  state.counters["requests"] = static_cast<double>(all.size());
+  state.counters["over_1ms"] = over;
+  state.counters["max_ms"] = ms[slowest];
+  state.counters["median_us"] = 1e3 * median(ms);
 }
 
 // A caller moving between refrigerants: each request asks another one than
@@ -155,6 +255,7 @@ void BM_Rprop_R22_SSub_Refused(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Rprop_EveryPair)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Rprop_RandomRequests)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Rprop_MovingBetweenRefrigerants)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R502_HS_Refused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R22_VS_Refused)->Unit(benchmark::kMicrosecond);

@@ -140,7 +140,7 @@ struct Context {
   // True while the entry point's solve runs from a saturated start that it
   // chose for the solver's loops: no step takes that start for the state's
   // own saturation temperature or pressure.
-  bool loopStartOnly = false;
+  bool retryingFromSaturatedStart = false;
   // Entry point: for each pure refrigerant asked (worked out once each, kept
   // for the run, so that a caller moving between refrigerants does not pay
   // for it again), the span of its states: the liquid along its

@@ -363,7 +363,7 @@ inline void ruleW6(StateF& s, float tl, float tcrit) {
 // the critical temperature, else the bubble temperature of the incoming P when
 // that lies above TL's, else TL itself.
 inline float compressedLiquidTS(const StateF& s, float tl, float tcrit, float pcrit) {
-  const float ts0 = incomingOwn(s.TS), p0 = incomingOwn(s.P);
+  const float ts0 = incomingOrZeroOnRetry(s.TS), p0 = incomingOrZeroOnRetry(s.P);
   if (tl < ts0 && ts0 < tcrit && std::fabs(ts0) > 0.001f) return ts0;
   if (PSATMX(tl, 0.0f) < p0 && p0 < pcrit) return STMX(p0, 0.0f);
   return tl;

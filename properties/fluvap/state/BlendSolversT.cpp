@@ -22,7 +22,7 @@ float ruleB2(const StateF& s, float tcrit, float pcrit, float& tsmax) {
 // Rule B3: saturation temperature and pressure of a subcooled liquid whose
 // givens cannot fix them (status 4).
 void ruleB3(StateF& s, float tcrit, float pcrit) {
-  const float ts0 = incomingOwn(s.TS), p0 = incomingOwn(s.P);
+  const float ts0 = incomingOrZeroOnRetry(s.TS), p0 = incomingOrZeroOnRetry(s.P);
   if (ts0 > tcrit || std::fabs(ts0) <= 0.001f || ts0 <= s.T) {
     const float pb = PSATMX(s.T, 0.0f);
     if (p0 <= pb || p0 > pcrit) {

@@ -223,7 +223,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   }
   // A given that no state of the refrigerant takes is refused before any
   // solve.
-  if (pure && !pureGivensWithinStates(c.mxNref, idx1, v1, idx2, v2)) return false;
+  if (pure && !somePureStateTakesBothGivens(c.mxNref, idx1, v1, idx2, v2)) return false;
   const unsigned long records = c.diagRecords;
   ++c.stateSolves;
   // The starts in turn: the cold start and the saturated starts, each worked
@@ -237,26 +237,20 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // A saturated start is one for the loops: the steps that would take it for
   // the state's own TS and P (a liquid's that its givens cannot fix) read the
   // first request's zeros instead.
-  struct StartOnly {
+  struct ClearRetryFlagOnExit {
     Context& c;
-    ~StartOnly() { c.loopStartOnly = false; }
-  } startOnly{c};
+    ~ClearRetryFlagOnExit() { c.retryingFromSaturatedStart = false; }
+  } clearRetryFlag{c};
   for (std::size_t k = 0; k < count && !ok; ++k) {
-    // Before the further starts: a subcooling with a V or S that no state
-    // along its line takes, and a V or a negative SPH with an S that no state
-    // of that volume or superheat takes, are refused (a first start that answers costs no
-    // such test).
-    if (k == 1 && pure &&
-        ((idx1 == 8 && !pureSubcoolingLineReaches(c.mxNref, idx2, v2, v1)) ||
-         (idx2 == 8 && !pureSubcoolingLineReaches(c.mxNref, idx1, v1, v2)) ||
-         (idx1 == 6 && idx2 == 9 && !pureVolumeLineReaches(c.mxNref, v1, v2)) ||
-         (idx1 == 9 && idx2 == 6 && !pureVolumeLineReaches(c.mxNref, v2, v1)) ||
-         (idx1 == 9 && idx2 == 7 && !pureSuperheatLineReaches(c.mxNref, v1, v2)) ||
-         (idx1 == 7 && idx2 == 9 && !pureSuperheatLineReaches(c.mxNref, v2, v1))))
-      break;
+    // Before any start: a pair whose states lie along a line that the kept
+    // lines follow (a subcooling with a V or S, a V with an S, a V or S with
+    // a negative SPH, an H with a V or S) and whose values no state along it
+    // takes is refused without a solve, which would run its loops to their
+    // bounds from every start.
+    if (k == 0 && pure && !pureLinesReach(c.mxNref, idx1, v1, idx2, v2)) break;
     istat = 0;
     freshSolverState(c);
-    c.loopStartOnly = k > 0;
+    c.retryingFromSaturatedStart = k > 0;
     const auto solve = [&] {
       s = k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
       member(s, idx1) = v1;

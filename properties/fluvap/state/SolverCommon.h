@@ -215,8 +215,8 @@ inline double warmStartTS(double ts0, double p0, double pcrit, double tcrit) {
 // Saturation temperature of a liquid whose temperature tl the givens fix but
 // whose TS they cannot: the incoming TS, else that of the incoming P, else tl.
 inline double liquidTS(double tl, double ts0, double p0, double pcrit, double tcrit) {
-  ts0 = incomingOwn(ts0);
-  p0 = incomingOwn(p0);
+  ts0 = incomingOrZeroOnRetry(ts0);
+  p0 = incomingOrZeroOnRetry(p0);
   if (tl < ts0 && ts0 < tcrit && std::fabs(ts0) > 0.001) return ts0;
   if (0.01 < p0 && p0 < pcrit && TSATX8(p0) > tl) return TSATX8(p0);
   return tl;

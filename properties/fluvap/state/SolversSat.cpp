@@ -20,7 +20,7 @@ Sat saturation(const StateD& s) { return saturationAt(s.TS, s.P); }
 // written).
 bool start(StateD& s, bool fromP, double pcrit, double tcrit, int& istat) {
   if (fromP) {
-    if (belowPressureLimit(s.P) || s.P > pcrit) {
+    if (belowPureLeastPressure(s.P) || s.P > pcrit) {
       istat = 1;
       return false;
     }

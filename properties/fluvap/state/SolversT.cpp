@@ -33,14 +33,22 @@ double warmStartW1(double ts0, double p0, double t, double tcrit, double pAtStar
   return tsMax;
 }
 
+// The loops on TS run from -200 F up to T (or the critical temperature): a
+// vapour colder than -200 F lies beyond their reach, and the loop is not run.
+bool vapourBeyondLoops(double tsMax, int& istat) {
+  if (tsMax >= -200.0) return false;
+  istat = 1;
+  return true;
+}
+
 // Subcooled liquid whose saturation temperature the givens cannot fix: TS
 // and P come from the incoming values when they qualify (status 4).
 void liquidW2(StateD& s, double ts0, double p0, double tcrit, double pcrit, double pAtStart,
               int& istat) {
   istat = 4;
   s.V = vLiq(s.T);
-  ts0 = incomingOwn(ts0);
-  p0 = incomingOwn(p0);
+  ts0 = incomingOrZeroOnRetry(ts0);
+  p0 = incomingOrZeroOnRetry(p0);
   if (s.T < ts0 && ts0 <= tcrit && std::fabs(ts0) > 0.001) {
     s.TS = ts0;
     s.P = PSATX8(ts0);
@@ -164,6 +172,7 @@ void solveTWith(const TGiven& g, StateD& s, double pcrit, double tcrit, const st
   const double given = s.*q.field;
   const double gG = q.saturatedVapour(s.TS, s.P), gL = q.liquid(s.TS);
   if (given > gG) {
+    if (vapourBeyondLoops(tsMax, istat)) return;
     s.TS = warmStartW1(ts0, p0, s.T, tcrit, pStart, tsMax, s.TS, g.w1Single);
     const double t = s.T;
     double last = 0.0;
@@ -213,7 +222,7 @@ void DSR12(StateD& s, double, double tcrit, const std::string&, int, int& istat)
 }
 
 void DSR13(StateD& s, double pcrit, double, const std::string&, int, int& istat) {
-  if (belowPressureLimit(s.P) || s.P > pcrit) {
+  if (belowPureLeastPressure(s.P) || s.P > pcrit) {
     istat = 1;
     return;
   }
@@ -286,6 +295,7 @@ void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     const double xc = (HSVX8(s.T, tcrit) - HLX8(tcrit)) / (HGX8(tcrit) - HLX8(tcrit));
     if (s.X < xc) istat = 6;
   }
+  if (vapourBeyondLoops(tsMax, istat)) return;
   if (ts0 <= tsMax && ts0 >= -200.0 && std::fabs(ts0) >= 0.001)
     s.TS = ts0;
   else if (p0 >= 0.01 && PSATX8(tsMax) >= p0)
@@ -427,6 +437,7 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
     }
     tsMax = tcrit;
   }
+  if (vapourBeyondLoops(tsMax, istat)) return;
   if (ts0 < tsMax && ts0 > -200.0 && std::fabs(ts0) > 0.001)
     s.TS = ts0;
   else if (p0 > 0.01 && PSATX8(tsMax) > p0)

@@ -97,8 +97,8 @@ bool pureSolverReadsStart(int i1, int i2) {
   return !(i1 == 2 || i1 == 3 || (i1 == 1 && (i2 == 2 || i2 == 3)));
 }
 
-double incomingOwn(double v) { return ctx().loopStartOnly ? 0.0 : v; }
-float incomingOwn(float v) { return ctx().loopStartOnly ? 0.0f : v; }
+double incomingOrZeroOnRetry(double v) { return ctx().retryingFromSaturatedStart ? 0.0 : v; }
+float incomingOrZeroOnRetry(float v) { return ctx().retryingFromSaturatedStart ? 0.0f : v; }
 
 namespace {
 
@@ -205,6 +205,22 @@ bool stateInRange(const StateD& d, double pcrit) {
   return HFGX(ts) > 0.0f && specificHeatInSpan(CPSV8(d.TS, d.TS));
 }
 
+// A pure refrigerant's given: within the limits above, but for a saturation
+// temperature or pressure, which T with X or P and TS with a superheat take
+// below -200 F and 0.0001 psia: no colder than the refrigerant's coldest
+// liquid, below which no state lies.
+bool pureGivenInRange(int index, double v) {
+  if (!std::isfinite(v)) return false;
+  switch (index) {
+  case 2:
+    return v >= lowestLiquidTemperature();
+  case 3:
+    return !belowPureLeastPressure(v);
+  default:
+    return givenInRange(index, v);
+  }
+}
+
 double member(const StateD& d, int index) {
   const double values[10] = {0, d.T, d.TS, d.P, d.H, d.X, d.V, d.SPH, d.SUB, d.S};
   return values[index];
@@ -233,6 +249,7 @@ std::string stateEntryGivens(int i1, double v1, int i2, double v2) {
 }
 const char* stateIndexLegend() { return kIndexLegend; }
 bool stateGivenInRange(int index, double v) { return givenInRange(index, v); }
+double pureLeastPressure() { return PSATX8(lowestLiquidTemperature()); }
 
 namespace {
 
@@ -240,13 +257,10 @@ constexpr int kSpanSteps = 120;
 
 // The span of the current pure refrigerant's states, worked out on the first
 // request for it and kept for the run: the liquid along its temperatures
-// (lowest liquid temperature to critical), the saturation lines along the
-// saturation temperatures (-200 F to critical) and the vapour at 600 F and
-// the least pressure a given P may take.
-const Context::PureSpan& spanOf(int nref) {
-  std::list<Context::PureSpan>& all = ctx().pureSpans;
-  for (const Context::PureSpan& known : all)
-    if (known.nref == nref) return known;
+// and the saturation lines along the saturation temperatures, both from the
+// lowest liquid temperature (no state lies colder) to critical, and the
+// vapour at 600 F and the least saturation pressure.
+Context::PureSpan workOutSpan(int nref) {
   const double tcrit = static_cast<double>(TCRITX(nref));
   const double tlow = lowestLiquidTemperature();
   Context::PureSpan span;
@@ -261,19 +275,30 @@ const Context::PureSpan& spanOf(int nref) {
     if (k > 0 && !(span.liquid[static_cast<std::size_t>(k)].v >
                    span.liquid[static_cast<std::size_t>(k - 1)].v))
       rising = false;
-    const double ts = -200.0 + f * (tcrit - -200.0);
+    const double ts = t;
     const double cp = CPSV8(ts, ts);
     span.saturated[static_cast<std::size_t>(k)] = {
         ts, 1.0 / DLX8(ts), HLX8(ts), HGX8(ts), SLX8(ts), cp, specificHeatInSpan(cp)};
   }
   span.liquidRising = rising;
-  const double pLow = static_cast<double>(kPressureLimit);
-  const double tsLow = std::max(TSATX8(pLow), -300.0);
-  span.hHi = HSVX8(600.0, tsLow);
-  span.sHi = SSVX8(600.0, tsLow);
-  span.vHi = SVXX8(600.0, pLow);
-  all.push_back(span);
+  span.hHi = HSVX8(600.0, tlow);
+  span.sHi = SSVX8(600.0, tlow);
+  span.vHi = SVXX8(600.0, pureLeastPressure());
+  return span;
+}
+
+// What is worked out once per pure refrigerant (its span, its lines): the
+// one kept for nref, worked out by build on its first request.
+template <class Kept, class Build>
+const Kept& keptFor(std::list<Kept>& all, int nref, Build build) {
+  for (const Kept& known : all)
+    if (known.nref == nref) return known;
+  all.push_back(build());
   return all.back();
+}
+
+const Context::PureSpan& spanOf(int nref) {
+  return keptFor(ctx().pureSpans, nref, [nref] { return workOutSpan(nref); });
 }
 
 // The least superheat of a state whose liquid enthalpy is at least hl and
@@ -289,7 +314,7 @@ double leastSuperheat(const Context::PureSpan& span, double hl, double tsFrom, d
 
 } // namespace
 
-bool pureGivenWithinStates(int nref, int index, double v) {
+bool somePureStateTakesGiven(int nref, int index, double v) {
   const Context::PureSpan& span = spanOf(nref);
   const Context::PureSpan::Liquid& cold = span.liquid.front();
   double vLo = cold.v;
@@ -304,7 +329,7 @@ bool pureGivenWithinStates(int nref, int index, double v) {
   case 6:
     return within(vLo * (1.0 - 1e-3), span.vHi * (1.0 + 1e-3), 0.0);
   case 7:
-    return v >= leastSuperheat(span, cold.h, -200.0, 0.1) && v <= 600.0 - span.tlow + 1.0;
+    return v >= leastSuperheat(span, cold.h, span.tlow, 0.1) && v <= 600.0 - span.tlow + 1.0;
   case 8:
     return v <= span.tcrit - span.tlow + 1.0;
   case 9: {
@@ -321,10 +346,7 @@ namespace {
 // The lines of the subcoolings of the pure refrigerant nref, worked out on
 // the first request for it that asks them and kept for the run. A vapour the equation of state
 // cannot give leaves its row's vapour unknown (NaN).
-const Context::SaturatedIsobars& isobarsOf(int nref) {
-  std::list<Context::SaturatedIsobars>& all = ctx().saturatedIsobars;
-  for (const Context::SaturatedIsobars& known : all)
-    if (known.nref == nref) return known;
+Context::SaturatedIsobars workOutIsobars(int nref) {
   const Context::PureSpan& span = spanOf(nref);
   Context::SaturatedIsobars lines;
   lines.nref = nref;
@@ -367,8 +389,28 @@ const Context::SaturatedIsobars& isobarsOf(int nref) {
   }
   std::sort(lines.rows.begin(), lines.rows.end(),
             [](const auto& x, const auto& y) { return x.ts < y.ts; });
-  all.push_back(std::move(lines));
-  return all.back();
+  return lines;
+}
+
+const Context::SaturatedIsobars& isobarsOf(int nref) {
+  return keptFor(ctx().saturatedIsobars, nref, [nref] { return workOutIsobars(nref); });
+}
+
+// The coldest saturation temperature of a two-phase state or vapour that the
+// solvers of the pairs the lines test reach: their loops on TS run from -200
+// F. A two-phase state or vapour colder than that (a saturated liquid at its
+// own temperature too, for the superheat's line), which those pairs cannot
+// answer, is left out of the lines, so that a request only such states take
+// is refused without running the loops to their bounds from every start.
+constexpr double kLoopColdestTS = -200.0;
+
+// The saturation temperature of the lines' row at or just below -200 F,
+// from which on the lines take two-phase states and vapours.
+double loopRowsFrom(const Context::SaturatedIsobars& lines) {
+  double from = lines.rows.front().ts;
+  for (const Context::SaturatedIsobars::Row& q : lines.rows)
+    if (q.ts <= kLoopColdestTS) from = std::max(from, q.ts);
+  return from;
 }
 
 // Along the isobar of a row of the lines, y where x, which rises along it,
@@ -381,10 +423,25 @@ double alongIsobar(const IsobarColumn& x, const IsobarColumn& y, double at) {
   return y[j - 1] + (at - x[j - 1]) / (x[j] - x[j - 1]) * (y[j] - y[j - 1]);
 }
 
-void widenTo(double& lo, double& hi, double w) {
-  lo = std::min(lo, w);
-  hi = std::max(hi, w);
-}
+// The least and the most that the states along a line take at the grid's
+// saturation temperatures. A value lies within reach of the line when it
+// lies between them, widened for the turns of the line between the grid's
+// temperatures: a volume, which spans decades, by a fiftieth of its own; an
+// entropy by a two-hundredth of the span and 1e-4 Btu/lb-R.
+struct Reach {
+  double lo = 1e300, hi = -1e300;
+  void take(double w) {
+    lo = std::min(lo, w);
+    hi = std::max(hi, w);
+  }
+  bool holdsVolume(double v) const {
+    return lo <= hi && v >= lo * (1.0 - 0.02) && v <= hi * (1.0 + 0.02);
+  }
+  bool holdsEntropy(double s) const {
+    const double margin = 0.005 * (hi - lo) + 1e-4;
+    return lo <= hi && s >= lo - margin && s <= hi + margin;
+  }
+};
 
 // False when no state along the line of the subcooling sub takes the V or S
 // v; true when the line's vapour is unknown where it would tell.
@@ -398,8 +455,8 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   // by its enthalpy). Where the line ends between two temperatures, at the
   // lowest liquid or at the vapour at 600 F, the end's value lies between
   // those of the two temperatures' ends.
-  double lo = 1e300, hi = -1e300;
-  const auto take = [&lo, &hi](double w) { widenTo(lo, hi, w); };
+  Reach reach;
+  const auto take = [&reach](double w) { reach.take(w); };
   constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
   const double coldLiquid = volume ? 1.0 / DLX8(span.tlow) : SLX8(span.tlow);
   enum class At { None, State, Beyond };
@@ -438,88 +495,115 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
         if (last != nullptr && ((at == At::State && before == At::Beyond) ||
                                 (at == At::Beyond && before == At::State))) {
           // Where the enthalpy of the line meets that of the vapour at 600
-          // F, taken linearly between the two temperatures.
+          // F, taken linearly between the two temperatures; the vapour's
+          // volume there, which falls by a power of the pressure, taken
+          // linearly in its logarithm.
           const double gLast = last->hL - last->cpL * sub - last->h[n];
           const double gHere = h - q.h[n];
           const double f = gLast / (gLast - gHere);
           const double wLast = (volume ? last->v : last->s)[n];
-          take(wLast + f * (w[n] - wLast));
+          take(volume ? wLast * std::pow(w[n] / wLast, f) : wLast + f * (w[n] - wLast));
         }
       }
     }
     before = at;
     last = &q;
   }
-  if (lo > hi) return false;
-  // Widened for the turns of the line between the grid's temperatures: a
-  // volume, which spans decades, by a fiftieth of its own; an entropy by a
-  // two-hundredth of the span.
-  if (volume) return v >= lo * (1.0 - 0.02) && v <= hi * (1.0 + 0.02);
-  const double margin = 0.005 * (hi - lo) + 1e-4;
-  return v >= lo - margin && v <= hi + margin;
+  if (sub < 0.0) {
+    // The line's tip at 600 F: where the line's enthalpy comes nearest the
+    // vapour's at 600 F at a row beyond it (closer than it moves to either
+    // neighbour), the line may reach below 600 F between the rows: the
+    // vapours at 600 F of that row and its neighbours are within reach.
+    const std::vector<Context::SaturatedIsobars::Row>& rows = lines.rows;
+    const auto gap = [sub](const Context::SaturatedIsobars::Row& q) {
+      return q.cpL > 0.0 && !std::isnan(q.vG) ? q.hL - q.cpL * sub - q.h[n]
+                                              : std::numeric_limits<double>::quiet_NaN();
+    };
+    for (std::size_t j = 1; j + 1 < rows.size(); ++j) {
+      const double g = gap(rows[j]), below = gap(rows[j - 1]), above = gap(rows[j + 1]);
+      if (!(g > 0.0) || !(g <= below) || !(g <= above)) continue;
+      if (g > std::max(below - g, above - g)) continue;
+      for (std::size_t k = j - 1; k <= j + 1; ++k)
+        take((volume ? rows[k].v : rows[k].s)[n]);
+    }
+  }
+  return volume ? reach.holdsVolume(v) : reach.holdsEntropy(v);
 }
 
-// False when no state of the volume v has the entropy s: along the states of
-// that volume, at each saturation temperature of the lines, the two-phase
-// state's entropy or the vapour's interpolated along its isobar by its
-// volume, and the liquid of that volume; true where the line of the volume
-// leaves the lines' temperatures (below the coldest or a vapour unknown).
-bool volumeLineReaches(int nref, double v, double s) {
+// False when no state whose H or V (keyIndex 4 or 6) is key has the V or S
+// (index 6 or 9) w: along the states of that key, the liquid of that key and
+// at each saturation temperature of the lines the two-phase state of that
+// key or the vapour interpolated along its isobar by it; true where the line
+// cannot tell (the liquid's volume not rising with its temperature, a vapour
+// unknown).
+bool constantLineReaches(int nref, int keyIndex, double key, int index, double w) {
+  const bool byVolume = keyIndex == 6, volume = index == 6;
   const Context::PureSpan& span = spanOf(nref);
   if (!span.liquidRising) return true;
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
-  double lo = 1e300, hi = -1e300;
-  const auto take = [&lo, &hi](double w) { widenTo(lo, hi, w); };
-  // The liquid of volume v, between the liquid temperatures either side.
+  const double from = loopRowsFrom(lines);
+  Reach reach;
+  const auto take = [&reach](double x) { reach.take(x); };
+  // The liquid of that key, between the liquid temperatures either side.
+  const auto liquidKey = [byVolume](const Context::PureSpan::Liquid& q) {
+    return byVolume ? q.v : q.h;
+  };
   for (std::size_t k = 1; k < span.liquid.size(); ++k)
-    if (span.liquid[k - 1].v <= v && v <= span.liquid[k].v) {
-      take(SLX8(span.liquid[k - 1].t));
-      take(SLX8(span.liquid[k].t));
-    }
+    if (liquidKey(span.liquid[k - 1]) <= key && key <= liquidKey(span.liquid[k]))
+      for (const std::size_t j : {k - 1, k})
+        take(volume ? span.liquid[j].v : SLX8(span.liquid[j].t));
   constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
   enum class At { Liquid, State, Beyond };
   At before = At::Liquid;
   const Context::SaturatedIsobars::Row* last = nullptr;
   for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+    if (q.ts < from) continue;
     if (std::isnan(q.vG)) return true;
+    const auto& keys = byVolume ? q.v : q.h;
+    const auto& col = volume ? q.v : q.s;
+    const double kL = byVolume ? q.vL : q.hL, kG = byVolume ? q.vG : q.hG;
     At at = At::State;
-    if (v < q.vL) {
+    if (key < kL) {
       at = At::Liquid;
-    } else if (v <= q.vG) {
-      take(q.sL + (v - q.vL) / (q.vG - q.vL) * (q.sG - q.sL));
-    } else if (v > q.v[n]) {
+    } else if (key <= kG) {
+      const double x = (key - kL) / (kG - kL);
+      take(volume ? q.vL + x * (q.vG - q.vL) : q.sL + x * (q.sG - q.sL));
+    } else if (key > keys[n]) {
       at = At::Beyond;
     } else {
-      take(alongIsobar(q.v, q.s, v));
+      take(alongIsobar(keys, col, key));
     }
-    // Vapours of that volume at saturation temperatures below the lines'.
-    if (last == nullptr && v > q.vG) return true;
     if (last != nullptr &&
         ((at == At::State && before == At::Beyond) || (at == At::Beyond && before == At::State))) {
-      // Where the volume meets that of the vapour at 600 F, taken linearly
-      // between the two temperatures.
-      const double f = (v - last->v[n]) / (q.v[n] - last->v[n]);
-      take(last->s[n] + f * (q.s[n] - last->s[n]));
+      // Where the key meets that of the vapour at 600 F, taken linearly
+      // between the two temperatures (a volume in its logarithm).
+      const auto& lastKeys = byVolume ? last->v : last->h;
+      const double f = (key - lastKeys[n]) / (keys[n] - lastKeys[n]);
+      const double wLast = (volume ? last->v : last->s)[n];
+      take(volume ? wLast * std::pow(col[n] / wLast, f) : wLast + f * (col[n] - wLast));
     }
     before = at;
     last = &q;
   }
-  if (lo > hi) return false;
-  const double margin = 0.005 * (hi - lo) + 1e-4;
-  return s >= lo - margin && s <= hi + margin;
+  return volume ? reach.holdsVolume(w) : reach.holdsEntropy(w);
 }
 
-// False when no state of the negative superheat sph has the entropy s:
-// along the saturation temperatures of the lines, the enthalpy hG + cp sph
-// names a two-phase state or a liquid at the temperature of that enthalpy
-// (none below the lowest liquid temperature, where the line ends at the
-// coldest liquid).
-bool superheatLineReaches(int nref, double s, double sph) {
+// False when no state of the negative superheat sph has the V or S (index 6
+// or 9) w: along the saturation temperatures of the lines, the enthalpy
+// hG + cp sph names a two-phase state or a liquid at the temperature of that
+// enthalpy (none below the lowest liquid temperature, where the line ends at
+// the coldest liquid).
+bool superheatLineReaches(int nref, int index, double w, double sph) {
   if (sph >= 0.0) return true;
+  const bool volume = index == 6;
   const Context::PureSpan& span = spanOf(nref);
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
-  double lo = 1e300, hi = -1e300;
-  const auto take = [&lo, &hi](double w) { widenTo(lo, hi, w); };
+  const double from = loopRowsFrom(lines);
+  Reach reach;
+  const auto take = [&reach](double x) { reach.take(x); };
+  const auto liquid = [volume](const Context::PureSpan::Liquid& q) {
+    return volume ? q.v : SLX8(q.t);
+  };
   const Context::PureSpan::Liquid& cold = span.liquid.front();
   bool state = false, beyond = false;
   for (const Context::SaturatedIsobars::Row& q : lines.rows) {
@@ -527,7 +611,19 @@ bool superheatLineReaches(int nref, double s, double sph) {
     if (std::isnan(q.sG)) return true;
     const double h = q.hG + q.cpG * sph;
     if (h >= q.hL) {
-      take(q.sL + (h - q.hL) / (q.hG - q.hL) * (q.sG - q.sL));
+      // Colder than the loops reach, only the liquids (answered as liquids)
+      // between this saturation temperature's and the next liquid
+      // temperature of the grid, where the line crosses the bubble line.
+      if (q.ts < from) {
+        take(volume ? q.vL : q.sL);
+        for (std::size_t k = 0; k + 1 < span.liquid.size(); ++k)
+          if (span.liquid[k].t <= q.ts && q.ts < span.liquid[k + 1].t)
+            take(liquid(span.liquid[k + 1]));
+        state = true;
+        continue;
+      }
+      const double x = (h - q.hL) / (q.hG - q.hL);
+      take(volume ? q.vL + x * (q.vG - q.vL) : q.sL + x * (q.sG - q.sL));
       state = true;
       continue;
     }
@@ -539,78 +635,79 @@ bool superheatLineReaches(int nref, double s, double sph) {
     // side of it.
     for (std::size_t k = 1; k < span.liquid.size(); ++k)
       if (span.liquid[k - 1].h <= h && h <= span.liquid[k].h) {
-        take(SLX8(span.liquid[k - 1].t));
-        take(SLX8(span.liquid[k].t));
+        take(liquid(span.liquid[k - 1]));
+        take(liquid(span.liquid[k]));
         state = true;
         break;
       }
   }
-  if (state && beyond) take(SLX8(cold.t));
-  if (lo > hi) return false;
-  const double margin = 0.005 * (hi - lo) + 1e-4;
-  return s >= lo - margin && s <= hi + margin;
+  if (state && beyond) take(liquid(cold));
+  return volume ? reach.holdsVolume(w) : reach.holdsEntropy(w);
+}
+
+} // namespace
+
+namespace {
+
+// A line test that meets a vapour the equation of state cannot give cannot
+// tell: the solve decides.
+template <class Test> bool unlessUnknown(Test test) {
+  try {
+    return test();
+  } catch (const RunStop&) {
+    return true;
+  }
 }
 
 } // namespace
 
 bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
-  try {
-    return subcoolingLineReaches(nref, index, v, sub);
-  } catch (const RunStop&) {
-    // A vapour along the line that the equation of state cannot give: the
-    // test cannot tell, and the solve decides.
-    return true;
-  }
+  return unlessUnknown([&] { return subcoolingLineReaches(nref, index, v, sub); });
 }
 
 bool pureVolumeLineReaches(int nref, double v, double s) {
-  try {
-    return volumeLineReaches(nref, v, s);
-  } catch (const RunStop&) {
-    return true;
-  }
+  return unlessUnknown([&] { return constantLineReaches(nref, 6, v, 9, s); });
 }
 
-bool pureSuperheatLineReaches(int nref, double s, double sph) {
-  try {
-    return superheatLineReaches(nref, s, sph);
-  } catch (const RunStop&) {
-    return true;
-  }
+bool pureSuperheatLineReaches(int nref, int index, double v, double sph) {
+  return unlessUnknown([&] { return superheatLineReaches(nref, index, v, sph); });
 }
 
-bool pureGivensWithinStates(int nref, int i1, double v1, int i2, double v2) {
-  if (!pureGivenWithinStates(nref, i1, v1) || !pureGivenWithinStates(nref, i2, v2)) return false;
+bool pureEnthalpyLineReaches(int nref, int index, double v, double h) {
+  return unlessUnknown([&] { return constantLineReaches(nref, 4, h, index, v); });
+}
+
+bool pureLinesReach(int nref, int i1, double v1, int i2, double v2) {
   if (i1 > i2) {
     std::swap(i1, i2);
     std::swap(v1, v2);
   }
-  if (i1 != 6 || (i2 != 7 && i2 != 9)) return true;
-  // V with S or with a negative SPH. Where the liquid's volume rises with its
+  if (i2 == 8 && (i1 == 6 || i1 == 9)) return pureSubcoolingLineReaches(nref, i1, v1, v2);
+  if (i1 == 8 && i2 == 9) return pureSubcoolingLineReaches(nref, i2, v2, v1);
+  if (i1 == 6 && i2 == 9) return pureVolumeLineReaches(nref, v1, v2);
+  if (i1 == 6 && i2 == 7) return pureSuperheatLineReaches(nref, 6, v1, v2);
+  if (i1 == 7 && i2 == 9) return pureSuperheatLineReaches(nref, 9, v2, v1);
+  if (i1 == 4 && (i2 == 6 || i2 == 9)) return pureEnthalpyLineReaches(nref, i2, v2, v1);
+  return true;
+}
+
+bool somePureStateTakesBothGivens(int nref, int i1, double v1, int i2, double v2) {
+  if (!somePureStateTakesGiven(nref, i1, v1) || !somePureStateTakesGiven(nref, i2, v2))
+    return false;
+  if (i1 > i2) {
+    std::swap(i1, i2);
+    std::swap(v1, v2);
+  }
+  if (i1 != 6 || i2 != 7 || v2 >= 0.0) return true;
+  // V with a negative SPH. Where the liquid's volume rises with its
   // temperature, a state of volume V is a liquid at the temperature of that
-  // volume (colder than every two-phase state of it) or a two-phase state or
-  // vapour at a TS whose liquid volume lies below V.
+  // volume (colder than every two-phase state of it) or a two-phase state at
+  // a TS whose liquid volume lies below V. (An S with V has no such bound: a
+  // two-phase state of any volume lies just above the bubble line of a TS
+  // cold enough, whose S reaches down to the coldest liquid's.)
   const Context::PureSpan& span = spanOf(nref);
   if (!span.liquidRising) return true;
   const double v = v1;
-  if (i2 == 9) {
-    // Two-phase and vapour: S at least the saturated liquid's at TS, which
-    // rises with TS; a liquid colder than -200 F has the entropy of its own
-    // temperature.
-    if (v < span.saturated.front().vL * (1.0 + 1e-3)) {
-      // Only a liquid colder than -200 F has so small a volume: S at least
-      // the saturated liquid's at the grid temperature just below its own.
-      double sl = SLX8(span.liquid.front().t);
-      for (const Context::PureSpan::Liquid& q : span.liquid)
-        if (q.v <= v) sl = SLX8(q.t);
-      return v2 >= sl - 1e-4 - 1e-3 * std::fabs(sl);
-    }
-    double least = span.saturated.front().sL;
-    for (const Context::PureSpan::Saturated& q : span.saturated)
-      least = std::min(least, q.sL);
-    return v2 >= least - 1e-4 - 1e-3 * std::fabs(least);
-  }
-  if (v2 >= 0.0) return true;
   // A liquid of volume V lies above the grid temperature just below it; a
   // two-phase state at a TS whose liquid volume lies below V.
   double hl = span.liquid.front().h, tl = span.liquid.front().t;
@@ -681,7 +778,8 @@ void STATE_REF(StateF& f, const std::string& caller, int idx1, int idx2, int ier
   }
 
   const PureSolver solver = pureSolverFor(i1, i2);
-  if (solver == nullptr || !givenInRange(i1, member(d, i1)) || !givenInRange(i2, member(d, i2))) {
+  if (solver == nullptr || !pureGivenInRange(i1, member(d, i1)) ||
+      !pureGivenInRange(i2, member(d, i2))) {
     istat = 1;
   } else {
     solver(d, c.statePcrit, c.stateTcrit, callerText, iprt, istat);

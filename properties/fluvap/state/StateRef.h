@@ -25,6 +25,12 @@ using PureSolver = void (*)(StateD& s, double pcrit, double tcrit, const std::st
 inline constexpr float kPressureLimit = 0.0001f; // psia
 inline constexpr float kVolumeLimit = 0.005f;    // ft3/lb
 inline bool belowPressureLimit(double p) { return static_cast<float>(p) < kPressureLimit; }
+// A pure refrigerant's states lie at saturation temperatures from its lowest
+// liquid temperature (-300 F for most; a liquid colder than that is no
+// state): the least saturation pressure of the current pure refrigerant, and
+// whether a given P lies below it by more than its single-precision rounding.
+double pureLeastPressure();
+inline bool belowPureLeastPressure(double p) { return p < pureLeastPressure() * (1.0 - 1e-6); }
 inline bool belowVolumeLimit(double v) { return static_cast<float>(v) < kVolumeLimit; }
 
 // Solver of an ordered pair (i1 < i2), or nullptr when none is available.
@@ -37,8 +43,8 @@ bool pureSolverReadsStart(int i1, int i2);
 // temperature or pressure reads it (a liquid's, which its givens cannot fix):
 // 0, as on a first request, while the solve runs from a start that the entry
 // point gave its loops only.
-double incomingOwn(double v);
-float incomingOwn(float v);
+double incomingOrZeroOnRetry(double v);
+float incomingOrZeroOnRetry(float v);
 
 void STATE_REF(StateF& s, const std::string& caller, int idx1, int idx2, int ierrep, int iprt,
                int nref, int& istat);
@@ -61,17 +67,17 @@ const char* stateIndexLegend();
 bool stateGivenInRange(int index, double v);
 // False for a given of the current pure refrigerant nref that no state of it
 // takes: an H, S or V beyond the saturated liquid at the lowest liquid
-// temperature and the vapour at 600 F and the least pressure a given may take,
-// a superheat beyond 600 F over that temperature or below the liquid's least (the
-// liquid at its lowest temperature under the saturated vapour of any TS), a
-// subcooling beyond the critical temperature over the lowest liquid. Widened
-// past the tolerances within which a given is read back.
-bool pureGivenWithinStates(int nref, int index, double v);
-// The same for both givens, and for V with S or with a negative SPH together:
-// an S below the saturated liquid's at every TS whose liquid volume lies below
-// V, or a superheat below that of the liquid of volume V and of the two-phase
-// states of V (where the liquid's volume rises with its temperature).
-bool pureGivensWithinStates(int nref, int i1, double v1, int i2, double v2);
+// temperature and the vapour at 600 F and the least saturation pressure (that
+// of the lowest liquid temperature), a superheat beyond 600 F over that
+// temperature or below the liquid's least (the liquid at its lowest
+// temperature under the saturated vapour of any TS), a subcooling beyond the
+// critical temperature over the lowest liquid. Widened past the tolerances
+// within which a given is read back.
+bool somePureStateTakesGiven(int nref, int index, double v);
+// The same for both givens, and for V with a negative SPH together: a
+// superheat below that of the liquid of volume V and of the two-phase states
+// of V (where the liquid's volume rises with its temperature).
+bool somePureStateTakesBothGivens(int nref, int i1, double v1, int i2, double v2);
 // False for a V or S (index 6 or 9) that no state of the subcooling sub
 // takes: between the least and the most that the states along the line of
 // that subcooling take over the saturation temperatures (a vapour's
@@ -86,10 +92,18 @@ bool pureSubcoolingLineReaches(int nref, int index, double v, double sub);
 // cannot tell (the liquid's volume not rising with its temperature, vapours
 // of that volume below the coldest saturation temperature of the grid).
 bool pureVolumeLineReaches(int nref, double v, double s);
-// False for an S with a negative SPH that no state of that superheat takes:
-// beyond the least and the most entropy of its two-phase states and liquids
-// along the saturation temperatures, widened by a two-hundredth of the span.
-bool pureSuperheatLineReaches(int nref, double s, double sph);
+// False for a V or S (index 6 or 9) v with a negative SPH that no state of
+// that superheat takes: beyond the least and the most of its two-phase
+// states and liquids along the saturation temperatures.
+bool pureSuperheatLineReaches(int nref, int index, double v, double sph);
+// False for a V or S (index 6 or 9) v with an enthalpy h that no state of
+// that enthalpy takes: beyond the least and the most of its liquid, its
+// two-phase states and its vapours to 600 F along the saturation
+// temperatures.
+bool pureEnthalpyLineReaches(int nref, int index, double v, double h);
+// The line test of a pair of givens (any order): V or S with SUB, V with S,
+// V or S with a negative SPH, H with V or S; true for the other pairs.
+bool pureLinesReach(int nref, int i1, double v1, int i2, double v2);
 
 // Pair solvers with T given.
 void DSR12(StateD&, double, double, const std::string&, int, int&);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 
+#include "Correlations.h"
 #include "StateRef.h"
 #include "TestSupport.h"
 
@@ -34,7 +35,8 @@ TEST(RpropRange, GivensOutsideTheRangeGiveTheFailureValue) {
       {"R22", "TS", "SPH", "V", -402.0f, 113.0f}, // below the lowest saturation temperature
       {"R410A", "T", "TSC", "H", -405.0f, 66.0f}, // below the lowest temperature
       {"R410A", "T", "P", "V", 601.0f, 100.0f},   // above the highest temperature
-      {"R410A", "TS", "H", "P", -200.5f, 1.0f},   {"R410A", "P", "H", "TS", 0.0f, 1.0f},
+      {"R410A", "TS", "H", "P", -300.5f, 1.0f},   {"R410A", "P", "H", "TS", 0.0f, 1.0f},
+      {"R500", "TS", "X", "P", -245.5f, 0.5f}, // colder than the coldest liquid
       {"R410A", "T", "P", "V", 40.0f, -1.0f},     {"R410A", "T", "V", "P", 40.0f, 0.004f},
       {"R410A", "TS", "H", "P", kNaN, 1.0f},      {"R410A", "TS", "H", "P", 40.0f, kNaN},
       {"R410A", "TS", "H", "P", kInf, 1.0f},      {"R410A", "TS", "H", "P", 40.0f, -kInf},
@@ -113,7 +115,7 @@ TEST(RpropRange, GivensNoStateTakesAreRefusedBeforeSolving) {
     float value;
   };
   const Row rows[] = {{"H", -1.0e3f},   {"H", 1.0e4f},   {"S", -2.0f},
-                      {"S", 5.0f},      {"V", 0.006f},   {"V", 1.0e9f},
+                      {"S", 5.0f},      {"V", 0.006f},   {"V", 1.0e20f},
                       {"SPH", -1.0e5f}, {"SPH", 950.0f}, {"SUB", 1.0e3f}};
   for (const test::Pure& r : test::computedPures()) {
     resetContext();
@@ -138,30 +140,30 @@ TEST(RpropRange, GivensNoStateTakesAreRefusedBeforeSolving) {
   }
 }
 
-// V with S or with a negative superheat that no state of that volume takes,
-// though each given alone some state does: an S below the saturated liquid's
-// at -200 F beside the volume of a two-phase state at -100 F or of a liquid
-// colder than -200 F, a superheat below that of every two-phase state and
-// liquid of the volume. Refused before any solve, in either order.
-TEST(RpropRange, VolumeWithEntropyOrSuperheatNoStateTakes) {
+// V with a negative superheat that no state of that volume takes, though
+// each given alone some state does: a superheat below that of every
+// two-phase state and liquid of the volume of a two-phase state at -100 F
+// (2 % and 1 F below the coldest liquid's). Refused before any solve, in
+// either order.
+TEST(RpropRange, VolumeWithSuperheatNoStateTakes) {
   using namespace lnw::fluvap;
   int pairsOnly = 0;
   for (const test::Pure& r : test::computedPures()) {
+    test::select(r.number);
+    const float tlow = static_cast<float>(lowestLiquidTemperature());
     resetContext();
     const test::StateValues twoPhase = test::stateOf(r.name, "TS", "X", -100.0f, 0.5f);
-    const test::StateValues cold = test::stateOf(r.name, "TS", "X", -200.0f, 0.0f);
-    const test::StateValues colder = test::stateOf(r.name, "T", "SUB", -250.0f, 40.0f);
+    const test::StateValues cold = test::stateOf(r.name, "T", "X", tlow, 0.0f);
     const struct {
       const char* second;
       float v, value;
-    } cases[] = {{"S", twoPhase[5], cold[8] - 0.02f},
-                 {"S", colder[5], colder[8] - 0.02f},
-                 {"SPH", twoPhase[5], 1.3f * cold[6]}};
+    } cases[] = {{"SPH", twoPhase[5], 1.02f * cold[6] - 1.0f}};
     for (const auto& k : cases) {
       if (k.v == kRpropErrorValue) continue;
       const int i2 = std::string(k.second) == "S" ? 9 : 7;
       // Each given alone lies within the refrigerant's states.
-      if (!pureGivenWithinStates(r.number, 6, k.v) || !pureGivenWithinStates(r.number, i2, k.value))
+      if (!somePureStateTakesGiven(r.number, 6, k.v) ||
+          !somePureStateTakesGiven(r.number, i2, k.value))
         continue;
       ++pairsOnly;
       for (const bool vFirst : {true, false}) {
@@ -175,15 +177,15 @@ TEST(RpropRange, VolumeWithEntropyOrSuperheatNoStateTakes) {
       }
     }
   }
-  EXPECT_GE(pairsOnly, 40);
+  EXPECT_GE(pairsOnly, 15);
 }
 
-// The line of a subcooling, which a request of SUB with V or S that its
-// first start does not answer is checked against before further starts,
-// reaches the V and S of every real state (random, seeded: vapours,
-// two-phase states and liquids of every computed refrigerant) and not those
-// that no state of the subcooling takes; so do the lines of a volume and of a
-// negative superheat for the S beside them. Requests beyond the lines, in
+// The line of a subcooling, which a request of SUB with V or S is checked
+// against before any start, reaches the V and S of every real state (random,
+// seeded: vapours, two-phase states and liquids of every computed
+// refrigerant) and not those that no state of the subcooling takes; so do
+// the lines of a volume for the S beside it, and of a negative superheat and
+// of an enthalpy for the V and S beside them. Requests beyond the lines, in
 // either order of the givens, are refused.
 TEST(RpropRange, SubcoolingAndVolumeLinesReachEveryRealState) {
   using namespace lnw::fluvap;
@@ -206,7 +208,10 @@ TEST(RpropRange, SubcoolingAndVolumeLinesReachEveryRealState) {
       EXPECT_TRUE(pureSubcoolingLineReaches(r.number, 9, s[8], s[7])) << r.name << " TS " << ts;
       EXPECT_TRUE(pureSubcoolingLineReaches(r.number, 6, s[5], s[7])) << r.name << " TS " << ts;
       EXPECT_TRUE(pureVolumeLineReaches(r.number, s[5], s[8])) << r.name << " TS " << ts;
-      EXPECT_TRUE(pureSuperheatLineReaches(r.number, s[8], s[6])) << r.name << " TS " << ts;
+      EXPECT_TRUE(pureSuperheatLineReaches(r.number, 9, s[8], s[6])) << r.name << " TS " << ts;
+      EXPECT_TRUE(pureSuperheatLineReaches(r.number, 6, s[5], s[6])) << r.name << " TS " << ts;
+      EXPECT_TRUE(pureEnthalpyLineReaches(r.number, 9, s[8], s[3])) << r.name << " TS " << ts;
+      EXPECT_TRUE(pureEnthalpyLineReaches(r.number, 6, s[5], s[3])) << r.name << " TS " << ts;
     }
   EXPECT_GE(states, 850);
   const struct {
@@ -226,22 +231,21 @@ TEST(RpropRange, SubcoolingAndVolumeLinesReachEveryRealState) {
               {"R142B", "V", "S", 0.0578715615f, 0.36875239f},
               {"R11", "S", "V", 0.335992426f, 1.44723415f},
               {"R502", "V", "S", 0.045841217f, 0.290047169f},
-              {"R134A", "S", "SPH", 0.0250403285f, -728.178162f},
-              {"R134A", "S", "SPH", -0.0835282356f, -944.660645f},
-              {"R123", "SPH", "S", -414.449097f, 0.192602411f}};
+              {"R11", "H", "S", -48.70f, -0.1469f},
+              {"R32", "H", "S", -75.96f, -0.2338f},
+              {"R134A", "H", "S", -48.2835617f, -0.111079887f},
+              {"R12", "H", "V", -48.0265121f, 317.641205f},
+              {"R12", "H", "V", -36.0473251f, 0.0112740686f},
+              {"R22", "V", "S", 0.00926522817f, -0.206318662f},
+              {"R22", "SPH", "V", -1274.8938f, 0.129306227f}};
   const auto index = [](const std::string& code) {
-    return code == "V" ? 6 : code == "SPH" ? 7 : code == "S" ? 9 : 8;
+    return code == "H" ? 4 : code == "V" ? 6 : code == "SPH" ? 7 : code == "S" ? 9 : 8;
   };
   for (const auto& n : none) {
     resetContext();
     EXPECT_EQ(rprop(n.name, n.g1, n.g2, "T", n.v1, n.v2), kRpropErrorValue) << n.name;
     const int i1 = index(n.g1), i2 = index(n.g2);
-    const bool reaches = i1 == 8   ? pureSubcoolingLineReaches(ctx().mxNref, i2, n.v2, n.v1)
-                         : i2 == 8 ? pureSubcoolingLineReaches(ctx().mxNref, i1, n.v1, n.v2)
-                         : i1 == 6 ? pureVolumeLineReaches(ctx().mxNref, n.v1, n.v2)
-                         : i2 == 6 ? pureVolumeLineReaches(ctx().mxNref, n.v2, n.v1)
-                         : i1 == 7 ? pureSuperheatLineReaches(ctx().mxNref, n.v2, n.v1)
-                                   : pureSuperheatLineReaches(ctx().mxNref, n.v1, n.v2);
+    const bool reaches = pureLinesReach(ctx().mxNref, i1, n.v1, i2, n.v2);
     EXPECT_FALSE(reaches) << n.name << " " << n.g1 << " " << n.v1 << " " << n.g2 << " " << n.v2;
   }
 }

@@ -77,22 +77,7 @@ bool twins(Region r, int i, int j) {
   return i == kH && j == kSPH;
 }
 
-// A given read back within the library's tolerances: 0.02 F (SPH and SUB
-// too), 0.02 % of P and V, 0.02 Btu/lb, 1e-4 of X and 5e-5 Btu/lb-R.
-bool readsBack(int index, float got, float given) {
-  const float d = std::fabs(got - given);
-  switch (index) {
-  case kP:
-  case kV:
-    return d <= 2e-4f * std::fabs(given);
-  case kX:
-    return d <= 1e-4f;
-  case kS:
-    return d <= 5e-5f;
-  default:
-    return d <= 0.02f;
-  }
-}
+using lnw::fluvap::test::readsBack;
 
 bool names(Region r, int i, int j) {
   if (i == kTS && j == kP) return false;

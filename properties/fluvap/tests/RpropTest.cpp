@@ -78,17 +78,23 @@ struct Refusal {
   float expected;
 };
 
-// The lower limits of pressure and volume were given in single precision and
-// hold at those values: the limit itself is a state, the next value below it
-// is refused.
+// A pure refrigerant's pressure reaches down to the saturation pressure of its
+// coldest liquid (R-410A at -300 F: 3.66e-9 psia), which is a state; a
+// pressure a thousandth below it is refused. The lower limit of the volume was
+// given in single precision and holds at that value: the limit itself is
+// taken by the front end, the next value below it refused.
 TEST(Rprop, LimitsHoldAtTheirSinglePrecisionValues) {
-  const float pLimit = 0.0001f, vLimit = 0.005f;
+  const float vLimit = 0.005f;
   lnw::fluvap::resetContext();
+  const float pLeast = call("R410A", "T", "X", "P", -300.0f, 0.0f);
+  ASSERT_NE(pLeast, kRpropErrorValue);
+  const float pLimit = 0.0001f;
   const float v = call("R410A", "T", "P", "V", -100.0f, pLimit);
   EXPECT_NE(v, kRpropErrorValue);
   EXPECT_NEAR(v, 0.147903f * (459.67f - 100.0f) / pLimit, 0.001f * v); // an ideal gas
   EXPECT_NE(call("R410A", "P", "H", "T", pLimit, 100.0f), kRpropErrorValue);
-  EXPECT_EQ(call("R410A", "T", "P", "V", -100.0f, std::nextafter(pLimit, 0.0f)), kRpropErrorValue);
+  EXPECT_NEAR(call("R410A", "P", "X", "T", pLeast, 0.0f), -300.0f, 0.02f);
+  EXPECT_EQ(call("R410A", "P", "X", "T", 0.999f * pLeast, 0.0f), kRpropErrorValue);
   // No state has 0.005 ft3/lb (R-410A's liquid at -100 F has 0.0119), and
   // Rprop refuses it; the front end takes a volume at the limit (the liquid at
   // T, status 4) and refuses one below it.

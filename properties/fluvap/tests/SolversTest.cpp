@@ -63,9 +63,11 @@ TEST_F(PureSolvers, TWithPressure) {
   EXPECT_EQ(s.H, HGX8(ts));
 }
 
+// A pressure below the saturation pressure of the coldest liquid (-300 F),
+// or above the critical pressure, is refused.
 TEST_F(PureSolvers, PressureOutOfRangeLeavesEverySlot) {
   const StateD in{40.0, 11.0, 0.00009, 12.0, 13.0, 14.0, 15.0, 16.0, 17.0};
-  for (double p : {0.00009, kPcrit + 1.0}) {
+  for (double p : {0.999 * PSATX8(-300.0), kPcrit + 1.0}) {
     StateD s = in;
     s.P = p;
     int istat = 0;

@@ -68,6 +68,23 @@ inline bool answer(const std::string& name, const char* g1, const char* g2, floa
   return true;
 }
 
+// A given read back within the library's tolerances: 0.02 F (SPH and SUB
+// too), 0.02 % of P and V, 0.02 Btu/lb, 1e-4 of X and 5e-5 Btu/lb-R.
+inline bool readsBack(int index, float got, float given) {
+  const float d = std::fabs(got - given);
+  switch (index) {
+  case kP:
+  case kV:
+    return d <= 2e-4f * std::fabs(given);
+  case kX:
+    return d <= 1e-4f;
+  case kS:
+    return d <= 5e-5f;
+  default:
+    return d <= 0.02f;
+  }
+}
+
 // A specific heat as the library answers it, Btu/lb-F: within (0, 50).
 inline bool specificHeat(float cp) { return cp > 0.0f && cp < 50.0f; }
 // An extra output that is a specific heat when answered is one, or refused.

@@ -1,0 +1,224 @@
+// The bounds Rprop checks before solving a pure refrigerant's request (the
+// span of its states, the lines of a subcooling, a volume and a superheat)
+// cut no real state: states at the edges of the span, made from a saturation
+// temperature with a quality, subcooling or superheat or from a temperature
+// with a quality, are answered by the pairs of givens that name them, with
+// their givens read back; and each refrigerant's span and lines are its own.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Catalogue.h"
+#include "Context.h"
+#include "Correlations.h"
+#include "StateRef.h"
+#include "TestSupport.h"
+
+namespace {
+
+using lnw::fluvap::kRpropErrorValue;
+using namespace lnw::fluvap::test;
+
+int indexOf(const std::string& code) {
+  for (int i = kT; i <= kS; ++i)
+    if (code == lnw::fluvap::test::code(i)) return i;
+  return 0;
+}
+
+// A state made from its first two givens and the pairs, "G1-G2" apart by
+// spaces, that ask it.
+struct Edge {
+  const char* name;
+  const char* g1;
+  float v1;
+  const char* g2;
+  float v2;
+  const char* pairs;
+};
+
+// The state, then every listed pair asked with the state's own values: each
+// answered, its two givens read back. "" when all are; else the first that is
+// not.
+std::string everyPairAnswers(const Edge& e) {
+  StateValues s{};
+  if (!answer(e.name, e.g1, e.g2, e.v1, e.v2, s))
+    return std::string(e.name) + " " + e.g1 + " " + e.g2 + ": no state";
+  std::string pairs = e.pairs;
+  std::size_t from = 0;
+  while (from < pairs.size()) {
+    std::size_t end = pairs.find(' ', from);
+    if (end == std::string::npos) end = pairs.size();
+    const std::string pair = pairs.substr(from, end - from);
+    from = end + 1;
+    const std::size_t dash = pair.find('-');
+    const int i = indexOf(pair.substr(0, dash)), j = indexOf(pair.substr(dash + 1));
+    if (i == 0 || j == 0) return "bad pair " + pair;
+    StateValues got{};
+    const std::string what = std::string(e.name) + " " + e.g1 + " " + std::to_string(e.v1) + " " +
+                             e.g2 + " " + std::to_string(e.v2) + " asked by " + pair;
+    if (!answer(e.name, code(i), code(j), at(s, i), at(s, j), got)) return what + ": refused";
+    if (!readsBack(i, at(got, i), at(s, i)) || !readsBack(j, at(got, j), at(s, j)))
+      return what + ": givens not read back";
+  }
+  return "";
+}
+
+// Each state of a table from a fresh library, every pair of it answered.
+template <std::size_t N> void expectEveryPairAnswers(const Edge (&edges)[N]) {
+  for (const Edge& e : edges) {
+    lnw::fluvap::resetContext();
+    EXPECT_EQ(everyPairAnswers(e), "");
+  }
+}
+
+} // namespace
+
+// States whose saturation temperature lies below -200 F or whose pressure
+// lies below 0.0001 psia (T with X or P, and TS with a superheat, name them):
+// the saturation temperature and pressure given, the vapour volume beyond
+// that of 600 F at 0.0001 psia, the superheat of a liquid colder than -200 F.
+TEST(SpanEdges, StatesBelowMinus200FOfSaturationAreAnsweredByEveryPairNamingThem) {
+  const Edge edges[] = {
+      {"R113", "TS", -197.0f, "X", 0.3f,
+       "T-V TS-V P-H P-X P-V P-SPH P-SUB P-S H-V X-V V-SPH V-SUB V-S"},
+      {"R11", "TS", -200.0f, "SPH", 250.0f,
+       "T-P T-V TS-V P-H P-X P-V P-SPH P-SUB P-S H-V X-V V-SPH V-S"},
+      {"R22", "T", -295.0f, "X", 0.0f,
+       "TS-H TS-X TS-V TS-SPH TS-SUB TS-S P-H P-X P-V P-SPH P-SUB P-S V-SPH"},
+      {"R134A", "T", -237.5f, "X", 0.6f,
+       "T-TS T-P TS-H TS-X TS-V TS-SPH TS-SUB TS-S P-H P-X P-V P-SPH P-SUB P-S"},
+      {"RHP62", "T", -275.0f, "X", 0.0f,
+       "T-TS T-P T-SPH TS-H TS-X TS-V TS-SPH TS-SUB TS-S P-H P-X P-V P-SPH P-SUB P-S V-SPH"},
+      {"R500", "T", -240.0f, "X", 0.5f, "T-TS TS-H TS-X TS-V TS-SPH TS-SUB TS-S"},
+  };
+  expectEveryPairAnswers(edges);
+}
+
+// The line of a subcooling at its ends: a vapour at 600 F far below its
+// saturation temperature's liquid (R-113 at TS -170.8 F, where the line of its
+// subcooling only touches 600 F), a superheat of 800 F (R-410A), and R-152a
+// within a degree of its coldest liquid (-186.5 F).
+TEST(SpanEdges, SubcoolingLinesReachTheirEnds) {
+  const Edge edges[] = {
+      {"R113", "TS", -170.8f, "SPH", 770.8f,
+       "T-P T-S T-V TS-S TS-V P-H P-X P-V P-SPH P-SUB P-S V-SPH V-SUB V-S SPH-S SUB-S"},
+      {"RAY20", "TS", -200.0f, "SPH", 800.0f, "SUB-S"},
+  };
+  expectEveryPairAnswers(edges);
+  // Requests of V or S with a subcooling within the read-back tolerance of
+  // such states' (R-152a's subcooling, hundreds of degrees below zero, moves
+  // by thousands of degrees over a degree of TS there).
+  const struct {
+    const char* name;
+    int other; // V or S, asked with SUB
+    float value, sub;
+  } near[] = {{"R113", kV, 245595.188f, -1080.12061f},  {"R113", kV, 821656.75f, -1095.17834f},
+              {"R113", kS, 0.416322112f, -1095.14832f}, {"R113", kV, 20458.3535f, -1042.99744f},
+              {"R113", kV, 343901.031f, -1084.48608f},  {"R152A", kV, 264.423004f, -10566.458f},
+              {"R152A", kV, 259.97937f, -7811.55518f}};
+  for (const auto& n : near) {
+    lnw::fluvap::resetContext();
+    StateValues got{};
+    ASSERT_TRUE(answer(n.name, code(n.other), "SUB", n.value, n.sub, got))
+        << n.name << " " << code(n.other) << " " << n.value << " SUB " << n.sub;
+    EXPECT_TRUE(readsBack(n.other, at(got, n.other), n.value)) << n.name;
+    EXPECT_TRUE(readsBack(kSUB, at(got, kSUB), n.sub)) << n.name;
+  }
+}
+
+// The span and the lines are worked out once per refrigerant and kept for the
+// run: a run that asks one refrigerant and then others answers each as a
+// fresh run would, and refuses what each refuses. Every refrigerant's edge
+// states after those of another, both orders, in one run.
+TEST(SpanEdges, EachRefrigerantKeepsItsOwnSpanAndLines) {
+  const Edge first[] = {{"R22", "T", -295.0f, "X", 0.0f, "TS-X V-SPH P-V"},
+                        {"R11", "TS", -200.0f, "SPH", 250.0f, "T-V V-S P-S"},
+                        {"R113", "TS", -170.8f, "SPH", 770.8f, "V-SUB SUB-S V-S"},
+                        {"R152A", "TS", -186.0f, "X", 0.5f, "TS-X V-S P-S"},
+                        {"R717", "TS", 0.0f, "SUB", 200.0f, "V-SUB SUB-S H-S"}};
+  for (const bool forward : {true, false}) {
+    lnw::fluvap::resetContext();
+    for (std::size_t k = 0; k < std::size(first); ++k) {
+      const Edge& e = first[forward ? k : std::size(first) - 1 - k];
+      EXPECT_EQ(everyPairAnswers(e), "") << (forward ? "forward" : "backward");
+      // Beyond this refrigerant's own span (but within another's): refused.
+      const StateValues s = stateOf(e.name, e.g1, e.g2, e.v1, e.v2);
+      EXPECT_EQ(rprop(e.name, "T", "H", "P", at(s, kT), 5000.0f), kRpropErrorValue) << e.name;
+    }
+    EXPECT_EQ(lnw::fluvap::ctx().pureSpans.size(), std::size(first));
+  }
+}
+
+// The span's bounds at the coldest liquid: its H, S and V, each
+// given with its temperature beyond the state's own but within the tolerance
+// within which it is read back, are answered (the bounds are widened past
+// that tolerance).
+TEST(SpanEdges, SpanBoundsAreWidenedPastTheReadBackTolerances) {
+  for (const Pure& r : computedPures()) {
+    select(r.number);
+    const auto tlow = static_cast<float>(lnw::fluvap::lowestLiquidTemperature());
+    lnw::fluvap::resetContext();
+    const StateValues cold = stateOf(r.name, "T", "X", tlow, 0.0f);
+    ASSERT_NE(cold[0], kRpropErrorValue) << r.name;
+    const struct {
+      int given;
+      float value;
+    } below[] = {{kH, at(cold, kH) - 0.015f},
+                 {kS, at(cold, kS) - 4e-5f},
+                 {kV, at(cold, kV) * (1.0f - 1.5e-4f)}};
+    for (const auto& b : below) {
+      StateValues got{};
+      EXPECT_TRUE(answer(r.name, "T", code(b.given), tlow, b.value, got))
+          << r.name << " T " << tlow << " " << code(b.given) << " " << b.value;
+    }
+  }
+}
+
+// The lines checked before any start reach the states within the last
+// degrees below the critical temperature (the grid's rows there are 0.1 F
+// apart) and the liquids near the coldest liquid, where the line of a
+// negative superheat ends.
+TEST(SpanEdges, LinesReachStatesNearCriticalAndNearTheColdestLiquid) {
+  int states = 0;
+  for (const Pure& r : computedPures()) {
+    select(r.number);
+    const auto tlow = static_cast<float>(lnw::fluvap::lowestLiquidTemperature());
+    const float tcrit = lnw::fluvap::TCRITX(r.number);
+    lnw::fluvap::resetContext();
+    std::vector<StateValues> near;
+    for (const float below : {0.05f, 0.3f, 1.0f, 2.5f, 4.0f}) {
+      const float ts = tcrit - below;
+      for (const auto& [g, v] : std::initializer_list<std::pair<const char*, float>>{
+               {"X", 0.0f}, {"X", 0.5f}, {"X", 1.0f}, {"SUB", 2.0f}, {"SPH", 3.0f}}) {
+        StateValues s{};
+        if (answer(r.name, "TS", g, ts, v, s)) near.push_back(s);
+      }
+    }
+    for (const float above : {0.2f, 1.0f, 3.0f}) {
+      StateValues s{};
+      if (answer(r.name, "T", "X", tlow + above, 0.0f, s)) near.push_back(s);
+      if (answer(r.name, "TS", "SUB", tlow + 2.0f * above, above, s)) near.push_back(s);
+    }
+    for (const StateValues& s : near) {
+      ++states;
+      const std::string what = r.name + " TS " + std::to_string(at(s, kTS)) + " T " +
+                               std::to_string(at(s, kT)) + " X " + std::to_string(at(s, kX));
+      EXPECT_TRUE(lnw::fluvap::pureSubcoolingLineReaches(r.number, kS, at(s, kS), at(s, kSUB)))
+          << what;
+      EXPECT_TRUE(lnw::fluvap::pureSubcoolingLineReaches(r.number, kV, at(s, kV), at(s, kSUB)))
+          << what;
+      EXPECT_TRUE(lnw::fluvap::pureVolumeLineReaches(r.number, at(s, kV), at(s, kS))) << what;
+      for (const int i : {kV, kS}) {
+        EXPECT_TRUE(lnw::fluvap::pureSuperheatLineReaches(r.number, i, at(s, i), at(s, kSPH)))
+            << what;
+        EXPECT_TRUE(lnw::fluvap::pureEnthalpyLineReaches(r.number, i, at(s, i), at(s, kH))) << what;
+      }
+    }
+  }
+  EXPECT_GE(states, 400);
+}
