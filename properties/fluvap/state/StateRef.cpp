@@ -398,18 +398,18 @@ const Context::SaturatedIsobars& isobarsOf(int nref) {
 
 // The coldest saturation temperature of a two-phase state or vapour that the
 // solvers of the pairs the lines test reach: their loops on TS run from -200
-// F. A two-phase state or vapour colder than that (a saturated liquid at its
-// own temperature too, for the superheat's line), which those pairs cannot
-// answer, is left out of the lines, so that a request only such states take
-// is refused without running the loops to their bounds from every start.
-constexpr double kLoopColdestTS = -200.0;
-
-// The saturation temperature of the lines' row at or just below -200 F,
+// F (from the lowest liquid temperature while the entry point looks for a
+// colder state). A two-phase state or vapour colder than that (a saturated
+// liquid at its own temperature too, for the superheat's line), which those
+// pairs cannot answer, is left out of the lines, so that a request only such
+// states take is refused without running the loops to their bounds from
+// every start.
+// The saturation temperature of the lines' row at or just below that,
 // from which on the lines take two-phase states and vapours.
 double loopRowsFrom(const Context::SaturatedIsobars& lines) {
   double from = lines.rows.front().ts;
   for (const Context::SaturatedIsobars::Row& q : lines.rows)
-    if (q.ts <= kLoopColdestTS) from = std::max(from, q.ts);
+    if (q.ts <= ctx().coldestLoopTS) from = std::max(from, q.ts);
   return from;
 }
 
