@@ -33,8 +33,10 @@ double warmStartW1(double ts0, double p0, double t, double tcrit, double pAtStar
   return tsMax;
 }
 
-// The loops on TS run from -200 F up to T (or the critical temperature): a
-// vapour colder than -200 F lies beyond their reach, and the loop is not run.
+// The loops on TS run from their coldest saturation temperature (-200 F, or
+// the lowest liquid temperature on the entry point's further pass) up to T
+// (or the critical temperature): a vapour colder than that lies beyond their
+// reach, and the loop is not run.
 bool vapourBeyondLoops(double tsMax, int& istat) {
   if (tsMax >= coldestLoopTS()) return false;
   istat = 1;
@@ -303,7 +305,7 @@ void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   else if (tsMax > 0.0)
     s.TS = tsMax / 2.0;
   else
-    s.TS = (s.T - 200.0) / 2.0;
+    s.TS = (s.T + coldestLoopTS()) / 2.0;
   double hL = 0.0, hG = 0.0;
   iterate(
       s.TS,
@@ -443,7 +445,7 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
   else if (p0 > 0.01 && PSATX8(tsMax) > p0)
     s.TS = TSATX8(p0);
   else
-    s.TS = s.T <= 0.0 ? (s.T - 200.0) / 2.0 : tsMax / 2.0;
+    s.TS = s.T <= 0.0 ? (s.T + coldestLoopTS()) / 2.0 : tsMax / 2.0;
   const double sub = s.SUB, t = s.T;
   double hL = 0.0;
   auto e = [&](double ts) { return (HLX8(ts) - cpLSub(ts) * sub) - HSVX8(t, ts); };

@@ -99,9 +99,9 @@ bool vapourPass(double& t, double ts, double y, F f, G g, const Loop& l, const s
 // beyond 600 F, which may have a twin within range at a lower saturation
 // temperature. Once more, from the saturation temperature below ts where
 // within (the pass's vapour lies within 600 F) turns from holding to not
-// holding, found by bisection from -200 F, and below it, the loop's slot
-// fresh and restart() setting what the passes start from; done stays where
-// within does not hold at -200 F.
+// holding, found by bisection from the loops' coldest saturation
+// temperature, and below it, the loop's slot fresh and restart() setting what
+// the passes start from; done stays where within does not hold there.
 template <class P, class W, class R>
 void onceMoreBelow600(bool& done, double& ts, W within, R restart, P pass, const Loop& first,
                       const std::string& caller, int iprt, double& error, std::string& message) {

@@ -226,17 +226,22 @@ TEST(SpanEdges, LinesReachStatesNearCriticalAndNearTheColdestLiquid) {
 namespace {
 
 // The state that TS with g at v names, then every pair of givens that has a
-// solver (for a two-phase state, but the pairs of T, TS and P, which do not
-// fix its quality) asked with the state's own values: the pairs that refuse
-// it or do not read their givens back, apart by spaces; "" when none.
+// solver asked with the state's own values: the pairs that refuse it or do
+// not read their givens back, apart by spaces; "" when none. On the dome the
+// pairs of T, TS and P do not fix the quality, nor X with SUB the saturated
+// liquid or X with SPH the saturated vapour: those are left out.
 std::string pairsMissing(const char* name, float ts, const char* g, float v) {
   StateValues s{};
   if (!answer(name, "TS", g, ts, v, s)) return "no state";
-  const bool twoPhase = at(s, kX) > 0.0f && at(s, kX) < 1.0f;
+  const float x = at(s, kX);
+  const auto fixesNoState = [x](int i, int j) {
+    return (x >= 0.0f && x <= 1.0f && j <= kP) || (x == 0.0f && i == kX && j == kSUB) ||
+           (x == 1.0f && i == kX && j == kSPH);
+  };
   std::string missing;
   for (int i = kT; i <= kS; ++i)
     for (int j = i + 1; j <= kS; ++j) {
-      if (lnw::fluvap::pureSolverFor(i, j) == nullptr || (twoPhase && j <= kP)) continue;
+      if (lnw::fluvap::pureSolverFor(i, j) == nullptr || fixesNoState(i, j)) continue;
       StateValues got{};
       if (!answer(name, code(i), code(j), at(s, i), at(s, j), got) ||
           !readsBack(i, at(got, i), at(s, i)) || !readsBack(j, at(got, j), at(s, j)))
