@@ -183,6 +183,9 @@ struct Context {
     std::vector<Row> rows;
   };
   std::list<SaturatedIsobars> saturatedIsobars;
+  // The same rows up to the first at or above -200 F: the lines of the
+  // states that only the loops from the lowest liquid temperature reach.
+  std::list<SaturatedIsobars> coldSaturatedIsobars;
 
   // Entry point: the working name of the last pure refrigerant loaded and
   // its name after the alias substitution (empty: none).

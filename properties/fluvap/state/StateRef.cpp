@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <list>
 #include <utility>
@@ -392,8 +393,27 @@ Context::SaturatedIsobars workOutIsobars(int nref) {
   return lines;
 }
 
+// The saturation temperature from which the solvers' loops on TS run on a
+// request's usual starts.
+constexpr double kUsualColdestTS = -200.0;
+
+// The lines; while the entry point runs the loops from the lowest liquid
+// temperature (where none from -200 F answered), only their rows up to the
+// first at or above -200 F, so that the loops run only where a state colder
+// than that takes the givens.
 const Context::SaturatedIsobars& isobarsOf(int nref) {
-  return keptFor(ctx().saturatedIsobars, nref, [nref] { return workOutIsobars(nref); });
+  Context& c = ctx();
+  const Context::SaturatedIsobars& all =
+      keptFor(c.saturatedIsobars, nref, [nref] { return workOutIsobars(nref); });
+  if (c.coldestLoopTS >= kUsualColdestTS) return all;
+  return keptFor(c.coldSaturatedIsobars, nref, [&all] {
+    Context::SaturatedIsobars cold = all;
+    const auto warm = std::find_if(
+        cold.rows.begin(), cold.rows.end(),
+        [](const Context::SaturatedIsobars::Row& q) { return q.ts >= kUsualColdestTS; });
+    cold.rows.erase(warm == cold.rows.end() ? warm : std::next(warm), cold.rows.end());
+    return cold;
+  });
 }
 
 // The coldest saturation temperature of a two-phase state or vapour that the
