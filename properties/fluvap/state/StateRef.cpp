@@ -665,6 +665,47 @@ bool superheatLineReaches(int nref, int index, double w, double sph) {
   return volume ? reach.holdsVolume(w) : reach.holdsEntropy(w);
 }
 
+// False when no vapour at the temperature t (above -200 F) whose saturation
+// temperature lies from the lowest liquid temperature to -200 F takes the H,
+// X, V, SPH, SUB or S (index) w: the vapour at t at the span's saturation
+// temperatures up to the first at or above -200 F, the least and the most of
+// them widened by a two-hundredth of their span and the tolerance within
+// which a given is read back (a volume by a fiftieth of its own).
+bool coldVapourAtTemperatureReaches(int nref, int index, double w, double t) {
+  Reach reach;
+  for (const Context::PureSpan::Saturated& q : spanOf(nref).saturated) {
+    if (q.ts >= t) break;
+    const double h = HSVX8(t, q.ts);
+    switch (index) {
+    case 4:
+      reach.take(h);
+      break;
+    case 5:
+      reach.take((h - q.hL) / (q.hG - q.hL));
+      break;
+    case 6:
+      reach.take(SVXX8(t, PSATX8(q.ts)));
+      break;
+    case 7:
+      reach.take(t - q.ts);
+      break;
+    case 8:
+      if (const double cpL = DCPLX(q.ts); cpL > 0.0) reach.take((q.hL - h) / cpL);
+      break;
+    case 9:
+      reach.take(SSVX8(t, q.ts));
+      break;
+    default:
+      return true;
+    }
+    if (q.ts >= kUsualColdestTS) break;
+  }
+  if (index == 6) return reach.holdsVolume(w);
+  const double tolerance = index == 5 ? 1e-4 : index == 9 ? 5e-5 : 0.02;
+  const double margin = 0.005 * (reach.hi - reach.lo) + tolerance;
+  return reach.lo <= reach.hi && w >= reach.lo - margin && w <= reach.hi + margin;
+}
+
 } // namespace
 
 namespace {
@@ -708,6 +749,10 @@ bool pureLinesReach(int nref, int i1, double v1, int i2, double v2) {
   if (i1 == 6 && i2 == 7) return pureSuperheatLineReaches(nref, 6, v1, v2);
   if (i1 == 7 && i2 == 9) return pureSuperheatLineReaches(nref, 9, v2, v1);
   if (i1 == 4 && (i2 == 6 || i2 == 9)) return pureEnthalpyLineReaches(nref, i2, v2, v1);
+  // While the loops run from the lowest liquid temperature for a state colder
+  // than -200 F: such a state at a T above -200 F is a vapour.
+  if (i1 == 1 && i2 >= 4 && ctx().coldestLoopTS < kUsualColdestTS && v1 > kUsualColdestTS)
+    return unlessUnknown([&] { return coldVapourAtTemperatureReaches(nref, i2, v2, v1); });
   return true;
 }
 
