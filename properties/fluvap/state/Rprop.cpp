@@ -210,10 +210,10 @@ void freshSolverState(Context& c) {
 // not reach (saturation temperatures that T with X or P and TS with a
 // superheat give): where no start answered, the loops run once more from the
 // lowest liquid temperature, from the cold start and from saturated starts
-// at fractions of the way from it to -200 F, when the lines reach the givens
-// over that wider span.
-// Only a request no loop from -200 F answered is answered this way, so every
-// other answer stays as it was.
+// at fractions of the way from it to -200 F, where the line tests of the
+// states colder than -200 F (pureLinesReach while coldestLoopTS is lowered)
+// reach the givens. Only a request no loop from -200 F answered is answered
+// this way, so every other answer stays as it was.
 constexpr std::array<double, 3> kColdStartFractions{0.9, 0.5, 0.1};
 
 template <class FromStarts>

@@ -416,16 +416,14 @@ const Context::SaturatedIsobars& isobarsOf(int nref) {
   });
 }
 
-// The coldest saturation temperature of a two-phase state or vapour that the
-// solvers of the pairs the lines test reach: their loops on TS run from -200
-// F (from the lowest liquid temperature while the entry point looks for a
-// colder state). A two-phase state or vapour colder than that (a saturated
-// liquid at its own temperature too, for the superheat's line), which those
-// pairs cannot answer, is left out of the lines, so that a request only such
-// states take is refused without running the loops to their bounds from
-// every start.
-// The saturation temperature of the lines' row at or just below that,
-// from which on the lines take two-phase states and vapours.
+// The saturation temperature of the lines' row at or just below the coldest
+// of the loops on TS (-200 F, or the lowest liquid temperature while the
+// entry point looks for a colder state), from which on the lines take
+// two-phase states and vapours. A two-phase state or vapour colder than that
+// (a saturated liquid at its own temperature too, for the superheat's line),
+// which the loops of the pairs the lines test do not reach, is left out, so
+// that a request only such states take skips the starts whose loops would
+// run to their bounds.
 double loopRowsFrom(const Context::SaturatedIsobars& lines) {
   double from = lines.rows.front().ts;
   for (const Context::SaturatedIsobars::Row& q : lines.rows)
