@@ -141,6 +141,10 @@ struct Context {
   // chose for the solver's loops: no step takes that start for the state's
   // own saturation temperature or pressure.
   bool retryingFromSaturatedStart = false;
+  // The coldest saturation (and liquid) temperature of the pure solvers'
+  // loops: -200 F, or the refrigerant's lowest liquid temperature while the
+  // entry point looks for a state no loop from -200 F reaches.
+  double coldestLoopTS = -200.0;
   // Entry point: for each pure refrigerant asked (worked out once each, kept
   // for the run, so that a caller moving between refrigerants does not pay
   // for it again), the span of its states: the liquid along its
@@ -179,6 +183,9 @@ struct Context {
     std::vector<Row> rows;
   };
   std::list<SaturatedIsobars> saturatedIsobars;
+  // The same rows up to the first at or above -200 F: the lines of the
+  // states that only the loops from the lowest liquid temperature reach.
+  std::list<SaturatedIsobars> coldSaturatedIsobars;
 
   // Entry point: the working name of the last pure refrigerant loaded and
   // its name after the alias substitution (empty: none).

@@ -172,15 +172,19 @@ constexpr std::array<double, 4> kStartFractions{0.995, 0.97, 0.5, 0.25};
 // The cold start with TS at fraction f of that span and P its saturation
 // pressure (the givens are set again after); a blend's start is the two-phase state of quality 0.5
 // there, whose quality the blend solvers that iterate on it start from.
-StateF saturatedStart(const Context& c, const StateF& cold, double f) {
+StateF pureSaturatedStart(const StateF& cold, double ts) {
   StateF t = cold;
+  t.TS = static_cast<float>(ts);
+  t.P = static_cast<float>(PSATX8(ts));
+  return t;
+}
+
+StateF saturatedStart(const Context& c, const StateF& cold, double f) {
   if (c.mxReftype == "PURE") {
     const double tcrit = static_cast<double>(TCRITX(c.mxNref));
-    const double ts = -150.0 + f * (tcrit + 150.0);
-    t.TS = static_cast<float>(ts);
-    t.P = static_cast<float>(PSATX8(ts));
-    return t;
+    return pureSaturatedStart(cold, -150.0 + f * (tcrit + 150.0));
   }
+  StateF t = cold;
   float tcrit = 0.0f;
   TCRITMX(tcrit);
   const float lo = c.mxBlend->satt1, hi = std::min(tcrit, c.mxBlend->satt2);
@@ -199,6 +203,37 @@ void freshSolverState(Context& c) {
     c.slots[n] = IterSlotF{};
   }
   c.pureSolvers = {};
+}
+
+// The solvers' loops on a saturation or liquid temperature run from -200 F.
+// A pure refrigerant whose liquid goes colder has states there that they do
+// not reach (saturation temperatures that T with X or P and TS with a
+// superheat give): where no start answered, the loops run once more from the
+// lowest liquid temperature, from the cold start and from saturated starts
+// at fractions of the way from it to -200 F, where the line tests of the
+// states colder than -200 F (pureLinesReach while coldestLoopTS is lowered)
+// reach the givens. Only a request no loop from -200 F answered is answered
+// this way, so every other answer stays as it was.
+constexpr std::array<double, 3> kColdStartFractions{0.9, 0.5, 0.1};
+
+template <class FromStarts>
+bool fixColdState(Context& c, int idx1, float v1, int idx2, float v2, const StateF& cold,
+                  const FromStarts& fromStarts) {
+  const double coldest = lowestLiquidTemperature();
+  const double usual = c.coldestLoopTS;
+  if (!(coldest < usual)) return false;
+  struct RestoreOnExit {
+    Context& c;
+    double usual;
+    ~RestoreOnExit() { c.coldestLoopTS = usual; }
+  } restore{c, usual};
+  c.coldestLoopTS = coldest;
+  if (!pureLinesReach(c.mxNref, idx1, v1, idx2, v2)) return false;
+  return fromStarts(1 + kColdStartFractions.size(), [&](std::size_t k) {
+    return k == 0
+               ? cold
+               : pureSaturatedStart(cold, coldest + kColdStartFractions[k - 1] * (usual - coldest));
+  });
 }
 
 // Fixes the state from the two givens; a pure request of a rememberable pair
@@ -232,8 +267,6 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   member(cold, idx1) = v1;
   member(cold, idx2) = v2;
   const bool readsStart = !pure || pureSolverReadsStart(std::min(idx1, idx2), std::max(idx1, idx2));
-  const std::size_t count = 1 + (readsStart ? kStartFractions.size() : 0);
-  bool ok = false;
   // A saturated start is one for the loops: the steps that would take it for
   // the state's own TS and P (a liquid's that its givens cannot fix) read the
   // first request's zeros instead.
@@ -241,34 +274,44 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     Context& c;
     ~ClearRetryFlagOnExit() { c.retryingFromSaturatedStart = false; }
   } clearRetryFlag{c};
-  for (std::size_t k = 0; k < count && !ok; ++k) {
-    // Before any start: a pair whose states lie along a line that the kept
-    // lines follow (a subcooling with a V or S, a V with an S, a V or S with
-    // a negative SPH, an H with a V or S) and whose values no state along it
-    // takes is refused without a solve, which would run its loops to their
-    // bounds from every start.
-    if (k == 0 && pure && !pureLinesReach(c.mxNref, idx1, v1, idx2, v2)) break;
-    istat = 0;
-    freshSolverState(c);
-    c.retryingFromSaturatedStart = k > 0;
-    const auto solve = [&] {
-      s = k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
-      member(s, idx1) = v1;
-      member(s, idx2) = v2;
-      STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
-    };
-    if (k + 1 == count) {
-      // The last start: a run stop abandons the request.
-      solve();
-    } else {
-      try {
+  // The starts startAt(0) to startAt(count - 1) in turn, until one answers;
+  // a run stop on the last abandons the request.
+  const auto fromStarts = [&](std::size_t count, auto startAt) {
+    bool answered = false;
+    for (std::size_t k = 0; k < count && !answered; ++k) {
+      istat = 0;
+      freshSolverState(c);
+      c.retryingFromSaturatedStart = k > 0;
+      const auto solve = [&] {
+        s = startAt(k);
+        member(s, idx1) = v1;
+        member(s, idx2) = v2;
+        STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
+      };
+      if (k + 1 == count) {
         solve();
-      } catch (const RunStop&) {
-        continue;
+      } else {
+        try {
+          solve();
+        } catch (const RunStop&) {
+          continue;
+        }
       }
+      answered = answers(s, istat, idx1, v1, idx2, v2);
     }
-    ok = answers(s, istat, idx1, v1, idx2, v2);
-  }
+    return answered;
+  };
+  bool ok = false;
+  // Before any start: a pair whose states lie along a line that the kept
+  // lines follow (a subcooling with a V or S, a V with an S, a V or S with a
+  // negative SPH, an H with a V or S) and whose values no state along it
+  // takes is refused without a solve, which would run its loops to their
+  // bounds from every start.
+  if (!pure || pureLinesReach(c.mxNref, idx1, v1, idx2, v2))
+    ok = fromStarts(1 + (readsStart ? kStartFractions.size() : 0), [&](std::size_t k) {
+      return k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
+    });
+  if (!ok && pure && readsStart) ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromStarts);
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];
     c.rememberedNext = (c.rememberedNext + 1) % c.remembered.size();

@@ -20,6 +20,10 @@
 namespace lnw::fluvap::solver {
 
 inline const double kStep = static_cast<double>(0.1f);
+// The lower bound of the loops on a saturation or liquid temperature: -200 F,
+// lowered to the refrigerant's lowest liquid temperature while the entry
+// point looks for a state colder than that (see Context::coldestLoopTS).
+inline double coldestLoopTS() { return ctx().coldestLoopTS; }
 // Calls of the root finder allowed in one loop; the root finder ends a solve
 // well within this on its own.
 inline constexpr int kMaxLoopCalls = 500;
@@ -207,7 +211,7 @@ inline double vGas(double t) { return SVXX8(t, PSATX8(t)); }
 // TS, else the saturation temperature of the incoming P, else half the
 // critical temperature.
 inline double warmStartTS(double ts0, double p0, double pcrit, double tcrit) {
-  if (-200.0 < ts0 && ts0 < tcrit && std::fabs(ts0) > 0.001) return ts0;
+  if (coldestLoopTS() < ts0 && ts0 < tcrit && std::fabs(ts0) > 0.001) return ts0;
   if (0.01 < p0 && p0 < pcrit) return TSATX8(p0);
   return tcrit / 2.0;
 }
@@ -425,7 +429,7 @@ inline void onSuperheatLine(StateD& s, const Property& q, double sph, const Loop
       iprt, error, message, &lastTs);
   if (q.kept == Kept::V) s.P = PSATX8(lastTs);
   s.T = s.TS + sph; // at the final TS: T - TS is the given superheat
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+  if (failed(message, s.TS, coldestLoopTS(), tcrit, istat)) return;
   if (q.kept != Kept::V) s.P = PSATX8(s.TS);
   vapourOutputs(s, q.kept);
 }
@@ -440,7 +444,7 @@ inline void onSubcoolingLine(StateD& s, const Property& q, double sc, const Loop
       s.TS, s.*q.field, [&q, sc](double t) { return q.liquid(t - sc); }, l, caller, iprt, error,
       message);
   s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+  if (failed(message, s.TS, coldestLoopTS(), tcrit, istat)) return;
   liquidOutputs(s, q.kept);
 }
 
@@ -488,7 +492,7 @@ inline void lineWith(const LineSolver& g, StateD& s, double pcrit, double tcrit,
   s.TS = warmStartTS(ts0, p0, pcrit, tcrit);
   const double d = g.superheat ? s.SPH : s.SUB;
   if (d >= 0.0) {
-    const Loop l{-200.0, tcrit, g.tol, g.yname, g.sub, g.xname, g.itypee};
+    const Loop l{coldestLoopTS(), tcrit, g.tol, g.yname, g.sub, g.xname, g.itypee};
     if (g.superheat)
       onSuperheatLine(s, g.given, d, l, tcrit, caller, iprt, error, message, istat);
     else
@@ -522,7 +526,7 @@ inline void linesWith(const LinesSolver& g, StateD& s, double pcrit, double tcri
 template <class Y, class YC>
 bool linesMeet(StateD& s, Y y, YC yc, const char* yname, const Call& c, double& lastTs,
                std::optional<double> shift = std::nullopt, int status = 0, double pertmn = 0.0001) {
-  Loop l{-200.0, c.tcrit, 0.0002, yname, c.sub, "TS    "};
+  Loop l{coldestLoopTS(), c.tcrit, 0.0002, yname, c.sub, "TS    "};
   l.pertmn = pertmn;
   s.H = solveResidual(s.TS, y, yc, l, c.caller, c.iprt, c.error, c.message, &lastTs);
   // Where the two lines run nearly parallel (a quality near 0 with a
@@ -533,7 +537,7 @@ bool linesMeet(StateD& s, Y y, YC yc, const char* yname, const Call& c, double& 
   if (const double h = y(s.TS); std::fabs(h - s.H) > 0.02) s.H = h;
   if (shift) s.T = s.TS + *shift;
   if (status != 0) c.istat = status;
-  return !failed(c.message, s.TS, -200.0, c.tcrit, c.istat);
+  return !failed(c.message, s.TS, coldestLoopTS(), c.tcrit, c.istat);
 }
 
 } // namespace lnw::fluvap::solver

@@ -22,8 +22,8 @@ void lowerToLiquidEnthalpy(double& tl, double h, const char* sub, const std::str
                            int iprt, int& istat) {
   auto& [error, message] = solverScratch(Scratch::LowerToLiquidEnthalpy);
   solveFor(
-      tl, h, [](double t) { return HLX8(t); }, Loop{-200.0, tl, 0.0002, "H LIQ ", sub, "TL    "},
-      caller, iprt, error, message);
+      tl, h, [](double t) { return HLX8(t); },
+      Loop{coldestLoopTS(), tl, 0.0002, "H LIQ ", sub, "TL    "}, caller, iprt, error, message);
   if (!messageBlank(message)) istat = 2;
 }
 
@@ -79,8 +79,8 @@ void hWith(const HGiven& g, StateD& s, double pcrit, double tcrit, const std::st
   if (given < q.liquid(tcrit)) {
     tl = tcrit / 2.0;
     solveFor(tl, given, q.liquid,
-             Loop{-200.0, tcrit, g.liquidTol, g.liqName, sub, "TL    ", g.itypee}, caller, iprt,
-             error, message);
+             Loop{coldestLoopTS(), tcrit, g.liquidTol, g.liqName, sub, "TL    ", g.itypee}, caller,
+             iprt, error, message);
     if (!messageBlank(message)) istat = 2;
     const double hT = HLX8(tl);
     if (std::fabs(s.H - hT) < 0.0002 || s.H > hT) {
@@ -99,7 +99,7 @@ void hWith(const HGiven& g, StateD& s, double pcrit, double tcrit, const std::st
 
   double hL = 0.0, hG = 0.0;
   bool vapour = false;
-  Loop outer{-200.0, tl, g.outerTol, g.vapName, sub, "TS     ", g.itypee};
+  Loop outer{coldestLoopTS(), tl, g.outerTol, g.vapName, sub, "TS     ", g.itypee};
   outer.n = 202;
   outer.pertmn = 1e-05;
   const bool done = iterate(
@@ -122,7 +122,7 @@ void hWith(const HGiven& g, StateD& s, double pcrit, double tcrit, const std::st
         return true;
       },
       outer, caller, iprt, error, message);
-  if (!done || failed(message, s.TS, -200.0, tl, istat)) return;
+  if (!done || failed(message, s.TS, coldestLoopTS(), tl, istat)) return;
 
   if (vapour) {
     if (!volume) {
@@ -144,9 +144,9 @@ void belowSuperheat47(StateD& s, double sph, const Call& c) {
   double lastTs = s.TS;
   solveFor(
       s.TS, s.H, [sph](double t) { return cpV(t) * sph + HGX8(t); },
-      Loop{-200.0, c.tcrit, 0.0002, "H     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
+      Loop{coldestLoopTS(), c.tcrit, 0.0002, "H     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
       c.message, &lastTs);
-  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  if (failed(c.message, s.TS, coldestLoopTS(), c.tcrit, c.istat)) return;
   const double hG = HGX8(lastTs);
   s.T = s.TS;
   const double hL = HLX8(s.TS);
@@ -167,9 +167,9 @@ void belowSubcooling48(StateD& s, double sc, const Call& c) {
   double lastTs = s.TS;
   solveFor(
       s.TS, s.H, [sc](double t) { return HLX8(t) - cpLSub(t) * sc; },
-      Loop{-200.0, c.tcrit, 0.0002, "H     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
+      Loop{coldestLoopTS(), c.tcrit, 0.0002, "H     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
       c.message, &lastTs);
-  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  if (failed(c.message, s.TS, coldestLoopTS(), c.tcrit, c.istat)) return;
   const double hL = HLX8(lastTs);
   s.P = PSATX8(s.TS);
   s.T = s.TS;
@@ -204,8 +204,9 @@ void DSR45(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   double lastTs = s.TS;
   solveFor(
       s.TS, s.H, [x](double t) { return leverAt(kEnthalpy, t, x); },
-      Loop{-200.0, tcrit, 0.0002, yname, sub, "TS    "}, caller, iprt, error, message, &lastTs);
-  if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+      Loop{coldestLoopTS(), tcrit, 0.0002, yname, sub, "TS    "}, caller, iprt, error, message,
+      &lastTs);
+  if (failed(message, s.TS, coldestLoopTS(), tcrit, istat)) return;
   const double hL = HLX8(lastTs), hG = HGX8(lastTs);
   if (x > 1.0) {
     s.T = s.TS;

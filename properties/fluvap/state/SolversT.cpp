@@ -27,16 +27,18 @@ void superheatedAtTS(StateD& s, int* onLine = nullptr) {
 double warmStartW1(double ts0, double p0, double t, double tcrit, double pAtStart, double tsMax,
                    double ts, bool singleTolerance = false) {
   const double tiny = singleTolerance ? static_cast<double>(0.001f) : 0.001;
-  if (ts0 <= tsMax && ts0 >= -200.0 && std::fabs(ts0) > tiny) return ts0;
+  if (ts0 <= tsMax && ts0 >= coldestLoopTS() && std::fabs(ts0) > tiny) return ts0;
   if (p0 >= 0.01 && p0 < pAtStart) return TSATX8(p0);
   if (tcrit / 2.0 < t) return ts / 2.0;
   return tsMax;
 }
 
-// The loops on TS run from -200 F up to T (or the critical temperature): a
-// vapour colder than -200 F lies beyond their reach, and the loop is not run.
+// The loops on TS run from their coldest saturation temperature (-200 F, or
+// the lowest liquid temperature on the entry point's further pass) up to T
+// (or the critical temperature): a vapour colder than that lies beyond their
+// reach, and the loop is not run.
 bool vapourBeyondLoops(double tsMax, int& istat) {
-  if (tsMax >= -200.0) return false;
+  if (tsMax >= coldestLoopTS()) return false;
   istat = 1;
   return true;
 }
@@ -182,8 +184,8 @@ void solveTWith(const TGiven& g, StateD& s, double pcrit, double tcrit, const st
           y = given;
           yc = last = g.vapourPass(s, t, ts);
         },
-        Loop{-200.0, tsMax, g.tol, g.yname, g.sub, "TS    ", g.itypee, g.icntnu}, caller, iprt,
-        error, message);
+        Loop{coldestLoopTS(), tsMax, g.tol, g.yname, g.sub, "TS    ", g.itypee, g.icntnu}, caller,
+        iprt, error, message);
     if (g.closeOnDhdp) {
       s.TS = s.TS - error / DHDP8(s.T, s.TS);
     } else {
@@ -193,7 +195,7 @@ void solveTWith(const TGiven& g, StateD& s, double pcrit, double tcrit, const st
       const double slope = (last - q.vapour(t, ts, PSATX8(ts))) / kStep;
       s.TS = s.TS + (given - last) / slope;
     }
-    if (failed(message, s.TS, -200.0, tsMax, istat)) return;
+    if (failed(message, s.TS, coldestLoopTS(), tsMax, istat)) return;
     s.P = PSATX8(s.TS);
     if (q.kept != Kept::V) s.V = SVXX8(s.T, s.P);
     const double hG = HGX8(s.TS), hL = HLX8(s.TS);
@@ -296,14 +298,14 @@ void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     if (s.X < xc) istat = 6;
   }
   if (vapourBeyondLoops(tsMax, istat)) return;
-  if (ts0 <= tsMax && ts0 >= -200.0 && std::fabs(ts0) >= 0.001)
+  if (ts0 <= tsMax && ts0 >= coldestLoopTS() && std::fabs(ts0) >= 0.001)
     s.TS = ts0;
   else if (p0 >= 0.01 && PSATX8(tsMax) >= p0)
     s.TS = TSATX8(p0);
   else if (tsMax > 0.0)
     s.TS = tsMax / 2.0;
   else
-    s.TS = (s.T - 200.0) / 2.0;
+    s.TS = (s.T + coldestLoopTS()) / 2.0;
   double hL = 0.0, hG = 0.0;
   iterate(
       s.TS,
@@ -314,10 +316,10 @@ void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int
         s.H = HSVX8(t, ts);
         y = s.H;
       },
-      Loop{-200.0, tsMax, 0.0002, "H VAP ", "STATE IDX=15", "TS    "}, caller, iprt, error,
+      Loop{coldestLoopTS(), tsMax, 0.0002, "H VAP ", "STATE IDX=15", "TS    "}, caller, iprt, error,
       message);
   s.TS = s.TS + error / DHDP8(s.T, s.TS);
-  if (failed(message, s.TS, -200.0, tsMax, istat)) return;
+  if (failed(message, s.TS, coldestLoopTS(), tsMax, istat)) return;
   s.P = PSATX8(s.TS);
   superheatedOfQuality(s, Kept::None, hL, hG);
 }
@@ -438,12 +440,12 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
     tsMax = tcrit;
   }
   if (vapourBeyondLoops(tsMax, istat)) return;
-  if (ts0 < tsMax && ts0 > -200.0 && std::fabs(ts0) > 0.001)
+  if (ts0 < tsMax && ts0 > coldestLoopTS() && std::fabs(ts0) > 0.001)
     s.TS = ts0;
   else if (p0 > 0.01 && PSATX8(tsMax) > p0)
     s.TS = TSATX8(p0);
   else
-    s.TS = s.T <= 0.0 ? (s.T - 200.0) / 2.0 : tsMax / 2.0;
+    s.TS = s.T <= 0.0 ? (s.T + coldestLoopTS()) / 2.0 : tsMax / 2.0;
   const double sub = s.SUB, t = s.T;
   double hL = 0.0;
   auto e = [&](double ts) { return (HLX8(ts) - cpLSub(ts) * sub) - HSVX8(t, ts); };
@@ -455,11 +457,11 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
         y = s.H;
         yc = HSVX8(t, ts);
       },
-      Loop{-200.0, tsMax, 0.0002, "H VAP ", "STATE IDX=18", "TS    "}, caller, iprt, error,
+      Loop{coldestLoopTS(), tsMax, 0.0002, "H VAP ", "STATE IDX=18", "TS    "}, caller, iprt, error,
       message);
   const double hLlast = hL;
   s.TS = s.TS - error / ((error - e(s.TS - kStep)) / kStep);
-  if (failed(message, s.TS, -200.0, tsMax, istat)) return;
+  if (failed(message, s.TS, coldestLoopTS(), tsMax, istat)) return;
   s.P = PSATX8(s.TS);
   const double hG = HGX8(s.TS);
   s.X = (s.H - hLlast) / (hG - hLlast);

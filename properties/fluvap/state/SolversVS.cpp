@@ -99,13 +99,13 @@ bool vapourPass(double& t, double ts, double y, F f, G g, const Loop& l, const s
 // beyond 600 F, which may have a twin within range at a lower saturation
 // temperature. Once more, from the saturation temperature below ts where
 // within (the pass's vapour lies within 600 F) turns from holding to not
-// holding, found by bisection from -200 F, and below it, the loop's slot
-// fresh and restart() setting what the passes start from; done stays where
-// within does not hold at -200 F.
+// holding, found by bisection from the loops' coldest saturation
+// temperature, and below it, the loop's slot fresh and restart() setting what
+// the passes start from; done stays where within does not hold there.
 template <class P, class W, class R>
 void onceMoreBelow600(bool& done, double& ts, W within, R restart, P pass, const Loop& first,
                       const std::string& caller, int iprt, double& error, std::string& message) {
-  double lo = -200.0, hi = ts;
+  double lo = coldestLoopTS(), hi = ts;
   if (!within(lo)) return;
   for (int i = 0; i < 40; ++i) {
     const double m = 0.5 * (lo + hi);
@@ -184,13 +184,13 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
     // The c.error in the given's units, also where the loop measures it
     // relative to the given.
     s.TS += (given - f) / ((f - leverAt(q, ts - kStep, xSub(ts - kStep, sc))) / kStep);
-    if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+    if (failed(c.message, s.TS, coldestLoopTS(), c.tcrit, c.istat)) return;
     if (!volume) s.P = PSATX8(s.TS);
     s.T = s.TS;
     twoPhaseOutputs(s, q.kept | Kept::H | Kept::SUB, saturationWith(q, s.TS, hL, hG, gL, gG));
     return;
   }
-  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  if (failed(c.message, s.TS, coldestLoopTS(), c.tcrit, c.istat)) return;
   if (capped) {
     // The vapour of the given enthalpy lies above 600 F.
     c.istat = 1;
@@ -203,7 +203,7 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
 }
 
 void belowSuperheat67(StateD& s, double sph, const Call& c) {
-  const bool warm = (-200.0 < c.ts0 && c.ts0 < c.tcrit && std::fabs(c.ts0) > 0.001) ||
+  const bool warm = (coldestLoopTS() < c.ts0 && c.ts0 < c.tcrit && std::fabs(c.ts0) > 0.001) ||
                     (0.01 < c.p0 && c.p0 < c.pcrit);
   double lastTs = s.TS;
   double ta = c.tcrit;
@@ -274,15 +274,16 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
     double tsmax = ta - 2.0;
     s.H = solveResidual(
         tsmax, [sph](double t) { return hSph(t, sph); }, [](double t) { return HLX8(t); },
-        Loop{-200.0, ta, 0.0002, "H LSAT", c.sub, "TSMAX "}, c.caller, c.iprt, c.error, c.message);
+        Loop{coldestLoopTS(), ta, 0.0002, "H LSAT", c.sub, "TSMAX "}, c.caller, c.iprt, c.error,
+        c.message);
     if (!messageBlank(c.message)) c.istat = 2;
     ta = tsmax;
   }
   s.TS = std::min(s.TS, ta);
   solveFor(
       s.TS, s.V, [sph](double t) { return vSph(t, sph); },
-      Loop{-200.0, ta, 1e-05, "V 2-PH", c.sub, "TS    ", 1}, c.caller, c.iprt, c.error, c.message,
-      &lastTs);
+      Loop{coldestLoopTS(), ta, 1e-05, "V 2-PH", c.sub, "TS    ", 1}, c.caller, c.iprt, c.error,
+      c.message, &lastTs);
   // (Only where the line at TA lies on the vapour side of the liquid: below
   // it the line has left the dome there, and V between the two is no state.)
   const double vLa = vLiq(ta), vSa = vSph(ta, sph);
@@ -304,7 +305,7 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
   // Whether the last pass's state holds V within the tolerance to which a
   // given is read back (0.02 %).
   const bool meets = std::fabs(vL + s.X * (vG - vL) - s.V) <= 2e-4 * s.V;
-  if (!messageBlank(c.message) && meets && -200.0 < lastTs && lastTs < c.tcrit) {
+  if (!messageBlank(c.message) && meets && coldestLoopTS() < lastTs && lastTs < c.tcrit) {
     // Just below the bubble line the line's volume rises with the vapour's
     // (R-142b's liquid at -45 F: by a hundredth of its own volume per
     // millionth of a degree), faster than the loop's steps resolve: its last
@@ -312,7 +313,7 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
     s.TS = lastTs;
     c.message.assign(240, ' ');
   }
-  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  if (failed(c.message, s.TS, coldestLoopTS(), c.tcrit, c.istat)) return;
   // A loop that stalled where the line's volume does not reach V (a liquid
   // volume below the line's at the bubble point) found no state.
   if (!meets) {
@@ -349,7 +350,7 @@ void belowSubcooling68(StateD& s, double sc, const Call& c) {
   }
   if (s.V < vc) c.istat = 7;
   belowSubcooling(kVolume, kEntropy, s, sc,
-                  Loop{-200.0, c.tcrit, 1e-05, "V 2PH ", c.sub, "TS    ", 1}, "V VAP ", c);
+                  Loop{coldestLoopTS(), c.tcrit, 1e-05, "V 2PH ", c.sub, "TS    ", 1}, "V VAP ", c);
 }
 
 // S with a negative superheat: a loop on TS for S along the line of that
@@ -359,7 +360,7 @@ void belowSuperheat79(StateD& s, double sph, const Call& c) {
   double lastTs = s.TS;
   solveFor(
       s.TS, s.S, [sph](double t) { return sSph(t, sph); },
-      Loop{-200.0, c.tcrit, 3e-06, "S     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
+      Loop{coldestLoopTS(), c.tcrit, 3e-06, "S     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
       c.message);
   // H and X at the final TS: where S hardly changes along the superheat line
   // the closing step moves TS by degrees, and the last pass's H and X would
@@ -367,7 +368,7 @@ void belowSuperheat79(StateD& s, double sph, const Call& c) {
   const double hL = HLX8(s.TS), hG = HGX8(s.TS), sL = SLX8(s.TS), sG = SGX8(s.TS);
   s.H = hSph(s.TS, sph);
   s.X = (s.H - hL) / (hG - hL);
-  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  if (failed(c.message, s.TS, coldestLoopTS(), c.tcrit, c.istat)) return;
   s.T = s.TS;
   if (s.S >= sL) {
     s.P = PSATX8(s.TS);
@@ -383,9 +384,9 @@ void belowSuperheat79(StateD& s, double sph, const Call& c) {
   s.H = HLX8(s.T);
   solveFor(
       s.TS, s.H, [sph](double t) { return hSph(t, sph); },
-      Loop{-200.0, c.tcrit, 0.0002, "H LIQ ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
+      Loop{coldestLoopTS(), c.tcrit, 0.0002, "H LIQ ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
       c.message, &lastTs);
-  if (failed(c.message, s.TS, -200.0, c.tcrit, c.istat)) return;
+  if (failed(c.message, s.TS, coldestLoopTS(), c.tcrit, c.istat)) return;
   const double hGl = HGX8(lastTs);
   s.P = PSATX8(s.TS);
   subcooledOutputs(s, Kept::H | Kept::S | Kept::SPH, HLX8(s.TS), hGl);
@@ -397,20 +398,21 @@ const LineSolver kSubWithV{kVolume, false, Scratch::Dsr68, "STATE IDX=68", 0,
                            1e-05,   1,     "V LIQ ",       "TS    ",       belowSubcooling68};
 const LineSolver kSphWithS{kEntropy, true, Scratch::Dsr79, "STATE IDX=79", 6,
                            3e-06,    0,    "S VAP ",       "TS     ",      belowSuperheat79};
-const LineSolver kSubWithS{
-    kEntropy,
-    false,
-    Scratch::Dsr89,
-    "STATE IDX=89",
-    0,
-    3e-06,
-    0,
-    "S LIQ ",
-    "TS    ",
-    [](StateD& s, double sc, const Call& c) {
-      belowSubcooling(kEntropy, kVolume, s, sc,
-                      Loop{-200.0, c.tcrit, 3e-06, "S 2PH ", c.sub, "TS    "}, "S VAP ", c);
-    }};
+const LineSolver kSubWithS{kEntropy,
+                           false,
+                           Scratch::Dsr89,
+                           "STATE IDX=89",
+                           0,
+                           3e-06,
+                           0,
+                           "S LIQ ",
+                           "TS    ",
+                           [](StateD& s, double sc, const Call& c) {
+                             belowSubcooling(
+                                 kEntropy, kVolume, s, sc,
+                                 Loop{coldestLoopTS(), c.tcrit, 3e-06, "S 2PH ", c.sub, "TS    "},
+                                 "S VAP ", c);
+                           }};
 
 // SPH with SUB: with a non-negative superheat the superheat's line meets
 // the subcooling's extended above the dome (T := TS + SPH); with a
@@ -477,7 +479,8 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     tl = tcrit / 2.0;
     solveFor(
         tl, s.V, [](double t) { return vLiq(t); },
-        Loop{-200.0, tcrit, 1e-05, "V LIQ ", sub, "TL    ", 1}, caller, iprt, error, message);
+        Loop{coldestLoopTS(), tcrit, 1e-05, "V LIQ ", sub, "TL    ", 1}, caller, iprt, error,
+        message);
     if (!messageBlank(message)) istat = 2;
     const double sT = SLX8(tl);
     if (std::fabs(s.S - sT) < 3e-06) {
@@ -498,15 +501,15 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   }
   if (SLX8(tl) > s.S) {
     solveFor(
-        tl, s.S, [](double t) { return SLX8(t); }, Loop{-200.0, tl, 3e-06, "S LIQ ", sub, "TL    "},
-        caller, iprt, error, message);
+        tl, s.S, [](double t) { return SLX8(t); },
+        Loop{coldestLoopTS(), tl, 3e-06, "S LIQ ", sub, "TL    "}, caller, iprt, error, message);
     if (!messageBlank(message)) istat = 2;
   }
   s.TS = std::min(warmStartTS(ts0, p0, pcrit, tcrit), tl);
   s.T = tl;
   double sL = 0.0, sG = 0.0, vL = 0.0, vG = 0.0;
   bool vapour = false, capped = false;
-  Loop first{-200.0, tl, 1e-06, "X 2PH ", sub, "TS    "};
+  Loop first{coldestLoopTS(), tl, 1e-06, "X 2PH ", sub, "TS    "};
   first.n = 202;
   first.pertmn = 1e-05;
   const auto pass = [&](double ts, double& y, double& yc, Loop& l) {
@@ -565,10 +568,10 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     const double given = s.S;
     const auto beyondDew = [given](double t) { return given - SGX8(t); };
     constexpr int kSteps = 200;
-    const double step = (tl + 200.0) / kSteps;
-    bool below = beyondDew(-200.0) <= 0.0;
+    const double step = (tl - coldestLoopTS()) / kSteps;
+    bool below = beyondDew(coldestLoopTS()) <= 0.0;
     for (int k = 1; k <= kSteps && none(); ++k) {
-      const double u = -200.0 + k * step;
+      const double u = coldestLoopTS() + k * step;
       const bool wasBelow = below;
       below = beyondDew(u) <= 0.0;
       if (!wasBelow || below) continue;
@@ -586,7 +589,7 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       done = iteratePasses(s.TS, pass, vapourOnly, caller, iprt, error, message);
     }
   }
-  if (!done || failed(message, s.TS, -200.0, tl, istat)) return;
+  if (!done || failed(message, s.TS, coldestLoopTS(), tl, istat)) return;
   if (vapour && capped) {
     // The vapour of the given entropy lies above 600 F.
     istat = 1;

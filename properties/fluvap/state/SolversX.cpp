@@ -147,8 +147,8 @@ void xWith(const XGiven& g, StateD& s, double pcrit, double tcrit, const std::st
   double hL = 0.0, hG = 0.0;
   if (x > 1.0) {
     if (!nestedX(s, given, q.vapour,
-                 Loop{-200.0, tcrit, g.vapourTol, g.vapName, g.sub, "TS     ", g.itypee}, true,
-                 caller, iprt, istat, hL, hG))
+                 Loop{coldestLoopTS(), tcrit, g.vapourTol, g.vapName, g.sub, "TS     ", g.itypee},
+                 true, caller, iprt, istat, hL, hG))
       return;
     s.P = PSATX8(s.TS);
     superheatedOfQuality(s, q.kept, hL, hG);
@@ -158,12 +158,12 @@ void xWith(const XGiven& g, StateD& s, double pcrit, double tcrit, const std::st
     const double crit = q.liquid(tcrit) + x * (q.saturatedVapour(tcrit, pcrit) - q.liquid(tcrit));
     if (const int code = g.criticalStatus(crit, given); code != 0) istat = code;
     double lastTs = s.TS;
-    Loop l{-200.0, tcrit, g.twoPhaseTol, g.twoPhaseName, g.sub, "TS     ", g.itypee};
+    Loop l{coldestLoopTS(), tcrit, g.twoPhaseTol, g.twoPhaseName, g.sub, "TS     ", g.itypee};
     l.n = 202;
     solveFor(
         s.TS, given, [&q, x](double t) { return leverAt(q, t, x); }, l, caller, iprt, error,
         message, &lastTs);
-    if (failed(message, s.TS, -200.0, tcrit, istat)) return;
+    if (failed(message, s.TS, coldestLoopTS(), tcrit, istat)) return;
     // The volume's P is that of the loop's last pass.
     s.P = PSATX8(q.kept == Kept::V ? lastTs : s.TS);
     const double gL = q.liquid(lastTs), gG = q.saturatedVapour(lastTs, s.P);
@@ -175,8 +175,8 @@ void xWith(const XGiven& g, StateD& s, double pcrit, double tcrit, const std::st
   }
   if (!nestedX(
           s, given, [&q](double t, double, double) { return q.liquid(t); },
-          Loop{-200.0, tcrit, g.liquidTol, g.liqName, g.sub, "TS    ", g.itypee}, false, caller,
-          iprt, istat, hL, hG))
+          Loop{coldestLoopTS(), tcrit, g.liquidTol, g.liqName, g.sub, "TS    ", g.itypee}, false,
+          caller, iprt, istat, hL, hG))
     return;
   s.P = PSATX8(s.TS);
   subcooledOfQuality(s, q.kept, hL, hG);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <list>
 #include <utility>
@@ -392,24 +393,41 @@ Context::SaturatedIsobars workOutIsobars(int nref) {
   return lines;
 }
 
+// The saturation temperature from which the solvers' loops on TS run on a
+// request's usual starts.
+constexpr double kUsualColdestTS = -200.0;
+
+// The lines; while the entry point runs the loops from the lowest liquid
+// temperature (where none from -200 F answered), only their rows up to the
+// first at or above -200 F, so that the loops run only where a state colder
+// than that takes the givens.
 const Context::SaturatedIsobars& isobarsOf(int nref) {
-  return keptFor(ctx().saturatedIsobars, nref, [nref] { return workOutIsobars(nref); });
+  Context& c = ctx();
+  const Context::SaturatedIsobars& all =
+      keptFor(c.saturatedIsobars, nref, [nref] { return workOutIsobars(nref); });
+  if (c.coldestLoopTS >= kUsualColdestTS) return all;
+  return keptFor(c.coldSaturatedIsobars, nref, [&all] {
+    Context::SaturatedIsobars cold = all;
+    const auto warm = std::find_if(
+        cold.rows.begin(), cold.rows.end(),
+        [](const Context::SaturatedIsobars::Row& q) { return q.ts >= kUsualColdestTS; });
+    cold.rows.erase(warm == cold.rows.end() ? warm : std::next(warm), cold.rows.end());
+    return cold;
+  });
 }
 
-// The coldest saturation temperature of a two-phase state or vapour that the
-// solvers of the pairs the lines test reach: their loops on TS run from -200
-// F. A two-phase state or vapour colder than that (a saturated liquid at its
-// own temperature too, for the superheat's line), which those pairs cannot
-// answer, is left out of the lines, so that a request only such states take
-// is refused without running the loops to their bounds from every start.
-constexpr double kLoopColdestTS = -200.0;
-
-// The saturation temperature of the lines' row at or just below -200 F,
-// from which on the lines take two-phase states and vapours.
+// The saturation temperature of the lines' row at or just below the coldest
+// of the loops on TS (-200 F, or the lowest liquid temperature while the
+// entry point looks for a colder state), from which on the lines take
+// two-phase states and vapours. A two-phase state or vapour colder than that
+// (a saturated liquid at its own temperature too, for the superheat's line),
+// which the loops of the pairs the lines test do not reach, is left out, so
+// that a request only such states take skips the starts whose loops would
+// run to their bounds.
 double loopRowsFrom(const Context::SaturatedIsobars& lines) {
   double from = lines.rows.front().ts;
   for (const Context::SaturatedIsobars::Row& q : lines.rows)
-    if (q.ts <= kLoopColdestTS) from = std::max(from, q.ts);
+    if (q.ts <= ctx().coldestLoopTS) from = std::max(from, q.ts);
   return from;
 }
 
@@ -645,6 +663,47 @@ bool superheatLineReaches(int nref, int index, double w, double sph) {
   return volume ? reach.holdsVolume(w) : reach.holdsEntropy(w);
 }
 
+// False when no vapour at the temperature t (above -200 F) whose saturation
+// temperature lies from the lowest liquid temperature to -200 F takes the H,
+// X, V, SPH, SUB or S (index) w: the vapour at t at the span's saturation
+// temperatures up to the first at or above -200 F, the least and the most of
+// them widened by a two-hundredth of their span and the tolerance within
+// which a given is read back (a volume by a fiftieth of its own).
+bool coldVapourAtTemperatureReaches(int nref, int index, double w, double t) {
+  Reach reach;
+  for (const Context::PureSpan::Saturated& q : spanOf(nref).saturated) {
+    if (q.ts >= t) break;
+    const double h = HSVX8(t, q.ts);
+    switch (index) {
+    case 4:
+      reach.take(h);
+      break;
+    case 5:
+      reach.take((h - q.hL) / (q.hG - q.hL));
+      break;
+    case 6:
+      reach.take(SVXX8(t, PSATX8(q.ts)));
+      break;
+    case 7:
+      reach.take(t - q.ts);
+      break;
+    case 8:
+      if (const double cpL = DCPLX(q.ts); cpL > 0.0) reach.take((q.hL - h) / cpL);
+      break;
+    case 9:
+      reach.take(SSVX8(t, q.ts));
+      break;
+    default:
+      return true;
+    }
+    if (q.ts >= kUsualColdestTS) break;
+  }
+  if (index == 6) return reach.holdsVolume(w);
+  const double tolerance = index == 5 ? 1e-4 : index == 9 ? 5e-5 : 0.02;
+  const double margin = 0.005 * (reach.hi - reach.lo) + tolerance;
+  return reach.lo <= reach.hi && w >= reach.lo - margin && w <= reach.hi + margin;
+}
+
 } // namespace
 
 namespace {
@@ -688,6 +747,10 @@ bool pureLinesReach(int nref, int i1, double v1, int i2, double v2) {
   if (i1 == 6 && i2 == 7) return pureSuperheatLineReaches(nref, 6, v1, v2);
   if (i1 == 7 && i2 == 9) return pureSuperheatLineReaches(nref, 9, v2, v1);
   if (i1 == 4 && (i2 == 6 || i2 == 9)) return pureEnthalpyLineReaches(nref, i2, v2, v1);
+  // While the loops run from the lowest liquid temperature for a state colder
+  // than -200 F: such a state at a T above -200 F is a vapour.
+  if (i1 == 1 && i2 >= 4 && ctx().coldestLoopTS < kUsualColdestTS && v1 > kUsualColdestTS)
+    return unlessUnknown([&] { return coldVapourAtTemperatureReaches(nref, i2, v2, v1); });
   return true;
 }
 

@@ -102,7 +102,10 @@ bool pureSuperheatLineReaches(int nref, int index, double v, double sph);
 // temperatures.
 bool pureEnthalpyLineReaches(int nref, int index, double v, double h);
 // The line test of a pair of givens (any order): V or S with SUB, V with S,
-// V or S with a negative SPH, H with V or S; true for the other pairs.
+// V or S with a negative SPH, H with V or S; while the loops run from the
+// lowest liquid temperature, also T above -200 F with H, X, V, SPH, SUB or S
+// (the vapour at T over the saturation temperatures below -200 F); true for
+// the other pairs.
 bool pureLinesReach(int nref, int i1, double v1, int i2, double v2);
 
 // Pair solvers with T given.

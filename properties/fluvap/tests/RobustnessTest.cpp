@@ -236,7 +236,6 @@ TEST(RpropRange, SubcoolingAndVolumeLinesReachEveryRealState) {
               {"R134A", "H", "S", -48.2835617f, -0.111079887f},
               {"R12", "H", "V", -48.0265121f, 317.641205f},
               {"R12", "H", "V", -36.0473251f, 0.0112740686f},
-              {"R22", "V", "S", 0.00926522817f, -0.206318662f},
               {"R22", "SPH", "V", -1274.8938f, 0.129306227f}};
   const auto index = [](const std::string& code) {
     return code == "H" ? 4 : code == "V" ? 6 : code == "SPH" ? 7 : code == "S" ? 9 : 8;

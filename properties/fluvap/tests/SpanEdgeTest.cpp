@@ -222,3 +222,61 @@ TEST(SpanEdges, LinesReachStatesNearCriticalAndNearTheColdestLiquid) {
   }
   EXPECT_GE(states, 400);
 }
+
+namespace {
+
+// The state that TS with g at v names, then every pair of givens that has a
+// solver asked with the state's own values: the pairs that refuse it or do
+// not read their givens back, apart by spaces; "" when none. On the dome the
+// pairs of T, TS and P do not fix the quality, nor X with SUB the saturated
+// liquid or X with SPH the saturated vapour: those are left out.
+std::string pairsMissing(const char* name, float ts, const char* g, float v) {
+  StateValues s{};
+  if (!answer(name, "TS", g, ts, v, s)) return "no state";
+  const float x = at(s, kX);
+  const auto fixesNoState = [x](int i, int j) {
+    return (x >= 0.0f && x <= 1.0f && j <= kP) || (x == 0.0f && i == kX && j == kSUB) ||
+           (x == 1.0f && i == kX && j == kSPH);
+  };
+  std::string missing;
+  for (int i = kT; i <= kS; ++i)
+    for (int j = i + 1; j <= kS; ++j) {
+      if (lnw::fluvap::pureSolverFor(i, j) == nullptr || fixesNoState(i, j)) continue;
+      StateValues got{};
+      if (!answer(name, code(i), code(j), at(s, i), at(s, j), got) ||
+          !readsBack(i, at(got, i), at(s, i)) || !readsBack(j, at(got, j), at(s, j)))
+        missing += std::string(missing.empty() ? "" : " ") + code(i) + "-" + code(j);
+    }
+  return missing;
+}
+
+} // namespace
+
+// States whose saturation temperature lies below -200 F, down to the coldest
+// liquid (two-phase, saturated, subcooled and superheated), made from TS with
+// X, SUB or SPH: every pair of givens answers each with its givens read back,
+// the pairs whose loops on TS or on the liquid's temperature run from -200 F
+// among them.
+TEST(SpanEdges, StatesBelowMinus200FOfSaturationAreAnsweredByEveryPair) {
+  const struct {
+    const char* name;
+    float ts;
+    const char* g;
+    float v;
+  } states[] = {
+      {"R22", -250.0f, "X", 0.5f},      {"R22", -290.0f, "X", 0.0f},
+      {"R22", -230.0f, "X", 1.0f},      {"R22", -240.0f, "SUB", 30.0f},
+      {"R22", -220.0f, "SPH", 60.0f},   {"R134A", -235.0f, "X", 0.3f},
+      {"R134A", -260.0f, "SUB", 10.0f}, {"R12", -210.0f, "X", 0.8f},
+      {"R12", -210.0f, "SPH", 20.0f},   {"R717", -210.0f, "X", 0.6f},
+      {"R32", -245.0f, "SUB", 15.0f},   {"R290", -280.0f, "X", 0.1f},
+      {"R500", -230.0f, "X", 0.5f},     {"RAY20", -215.0f, "SPH", 10.0f},
+      {"RHP62", -265.0f, "X", 0.9f},    {"R13", -255.0f, "X", 0.4f},
+      {"R11", -205.0f, "X", 0.5f},      {"R123", -240.0f, "SUB", 5.0f},
+  };
+  for (const auto& st : states) {
+    lnw::fluvap::resetContext();
+    EXPECT_EQ(pairsMissing(st.name, st.ts, st.g, st.v), "")
+        << st.name << " TS " << st.ts << " " << st.g << " " << st.v;
+  }
+}
