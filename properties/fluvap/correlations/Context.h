@@ -141,6 +141,10 @@ struct Context {
   // chose for the solver's loops: no step takes that start for the state's
   // own saturation temperature or pressure.
   bool retryingFromSaturatedStart = false;
+  // True while the entry point runs the last search of a solver that has
+  // one, after every start of the request gave no answer (so that no answer
+  // a start gives changes).
+  bool searchingLastResort = false;
   // Entry point: for each pure refrigerant asked (worked out once each, kept
   // for the run, so that a caller moving between refrigerants does not pay
   // for it again), the span of its states: the liquid along its

@@ -237,17 +237,24 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // A saturated start is one for the loops: the steps that would take it for
   // the state's own TS and P (a liquid's that its givens cannot fix) read the
   // first request's zeros instead.
-  struct ClearRetryFlagOnExit {
+  struct ClearRetryFlagsOnExit {
     Context& c;
-    ~ClearRetryFlagOnExit() { c.retryingFromSaturatedStart = false; }
-  } clearRetryFlag{c};
+    ~ClearRetryFlagsOnExit() {
+      c.retryingFromSaturatedStart = false;
+      c.searchingLastResort = false;
+    }
+  } clearRetryFlags{c};
+  bool linesReach = true;
   for (std::size_t k = 0; k < count && !ok; ++k) {
     // Before any start: a pair whose states lie along a line that the kept
     // lines follow (a subcooling with a V or S, a V with an S, a V or S with
     // a negative SPH, an H with a V or S) and whose values no state along it
     // takes is refused without a solve, which would run its loops to their
     // bounds from every start.
-    if (k == 0 && pure && !pureLinesReach(c.mxNref, idx1, v1, idx2, v2)) break;
+    if (k == 0 && pure && !pureLinesReach(c.mxNref, idx1, v1, idx2, v2)) {
+      linesReach = false;
+      break;
+    }
     istat = 0;
     freshSolverState(c);
     c.retryingFromSaturatedStart = k > 0;
@@ -268,6 +275,22 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       }
     }
     ok = answers(s, istat, idx1, v1, idx2, v2);
+  }
+  // After every start: the solver's own last search, if it has one, from the
+  // first request's start (a run stop refuses the request).
+  if (!ok && linesReach && pure &&
+      pureSolverHasLastResort(std::min(idx1, idx2), std::max(idx1, idx2))) {
+    istat = 0;
+    freshSolverState(c);
+    c.retryingFromSaturatedStart = false;
+    c.searchingLastResort = true;
+    s = cold;
+    try {
+      STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
+      ok = answers(s, istat, idx1, v1, idx2, v2);
+    } catch (const RunStop&) {
+      ok = false;
+    }
   }
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];
