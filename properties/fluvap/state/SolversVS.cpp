@@ -558,6 +558,12 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     };
     onceMoreBelow600(done, s.TS, within, restart, pass, first, caller, iprt, error, message);
   }
+  // The given S against the saturated vapour's, looked at in kSteps over the
+  // saturation temperatures from -200 F to TL.
+  const double given = s.S;
+  const auto beyondDew = [given](double t) { return given - SGX8(t); };
+  constexpr int kSteps = 200;
+  const double step = (tl + 200.0) / kSteps;
   if (none() && !lastResort) {
     // For a small superheat the residual of the vapour passes has the sign
     // of the state's only within the few degrees between the saturated
@@ -565,10 +571,6 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     // over. Once more from just above each saturation temperature where, from
     // below, the given S first exceeds the saturated vapour's, until one
     // converges.
-    const double given = s.S;
-    const auto beyondDew = [given](double t) { return given - SGX8(t); };
-    constexpr int kSteps = 200;
-    const double step = (tl + 200.0) / kSteps;
     bool below = beyondDew(-200.0) <= 0.0;
     for (int k = 1; k <= kSteps && none(); ++k) {
       const double u = -200.0 + k * step;
@@ -596,8 +598,7 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     // temperatures where the given S lies at or below the saturated
     // vapour's, only where the two-phase residual changes sign between the
     // run's ends (so a root lies within it), until one converges.
-    const double given = s.S, volume = s.V;
-    const auto beyondDew = [given](double t) { return given - SGX8(t); };
+    const double volume = s.V;
     const auto twoPhaseResidual = [given, volume](double t) {
       const double p = PSATX8(t), sLt = SLX8(t), vLt = vLiq(t);
       return (given - sLt) / (SGX8(t) - sLt) - (volume - vLt) / (SVXX8(t, p) - vLt);
@@ -612,8 +613,6 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       }
       return lo;
     };
-    constexpr int kSteps = 200;
-    const double step = (tl + 200.0) / kSteps;
     double from = -200.0;
     bool below = beyondDew(from) <= 0.0;
     for (int k = 1; k <= kSteps && none(); ++k) {
