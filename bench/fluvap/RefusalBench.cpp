@@ -252,6 +252,13 @@ void BM_Rprop_R22_SSub_Refused(benchmark::State& state) {
   runOne(state, "R22", "S", "SUB", -0.2f, 40.0f);
 }
 
+// A two-phase state by V with S that every start's loop misses (each
+// settles on the jump at the dew point of the S, -98.1 F): answered by the
+// last search below it after the starts (-158.0 F).
+void BM_Rprop_R22_VS_TwoPhaseAfterTheStarts(benchmark::State& state) {
+  runOne(state, "R22", "V", "S", 188.452286f, 0.261787f);
+}
+
 } // namespace
 
 BENCHMARK(BM_Rprop_EveryPair)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -261,3 +268,4 @@ BENCHMARK(BM_Rprop_R502_HS_Refused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R22_VS_Refused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R22_SphV_Refused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R22_SSub_Refused)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R22_VS_TwoPhaseAfterTheStarts)->Unit(benchmark::kMicrosecond);

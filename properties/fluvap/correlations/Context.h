@@ -145,6 +145,10 @@ struct Context {
   // loops: -200 F, or the refrigerant's lowest liquid temperature while the
   // entry point looks for a state no loop from -200 F reaches.
   double coldestLoopTS = -200.0;
+  // True while the entry point runs the last search of a solver that has
+  // one, after every start of the request gave no answer (so that no answer
+  // a start gives changes).
+  bool searchingLastResort = false;
   // Entry point: for each pure refrigerant asked (worked out once each, kept
   // for the run, so that a caller moving between refrigerants does not pay
   // for it again), the span of its states: the liquid along its

@@ -270,10 +270,13 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // A saturated start is one for the loops: the steps that would take it for
   // the state's own TS and P (a liquid's that its givens cannot fix) read the
   // first request's zeros instead.
-  struct ClearRetryFlagOnExit {
+  struct ClearRetryFlagsOnExit {
     Context& c;
-    ~ClearRetryFlagOnExit() { c.retryingFromSaturatedStart = false; }
-  } clearRetryFlag{c};
+    ~ClearRetryFlagsOnExit() {
+      c.retryingFromSaturatedStart = false;
+      c.searchingLastResort = false;
+    }
+  } clearRetryFlags{c};
   // The starts startAt(0) to startAt(count - 1) in turn, until one answers;
   // a run stop on the last abandons the request.
   const auto fromStarts = [&](std::size_t count, auto startAt) {
@@ -307,10 +310,30 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // negative SPH, an H with a V or S) and whose values no state along it
   // takes is refused without a solve, which would run its loops to their
   // bounds from every start.
-  if (!pure || pureLinesReach(c.mxNref, idx1, v1, idx2, v2))
+  const bool linesReach = !pure || pureLinesReach(c.mxNref, idx1, v1, idx2, v2);
+  if (linesReach)
     ok = fromStarts(1 + (readsStart ? kStartFractions.size() : 0), [&](std::size_t k) {
       return k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
     });
+  // After every start: the solver's own last search, if it has one, from the
+  // first request's start (a run stop refuses the request).
+  if (!ok && linesReach && pure &&
+      pureSolverHasLastResort(std::min(idx1, idx2), std::max(idx1, idx2))) {
+    istat = 0;
+    freshSolverState(c);
+    c.retryingFromSaturatedStart = false;
+    c.searchingLastResort = true;
+    s = cold;
+    try {
+      STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
+      ok = answers(s, istat, idx1, v1, idx2, v2);
+    } catch (const RunStop&) {
+      ok = false;
+    }
+    c.searchingLastResort = false;
+  }
+  // Then, for a state colder than the loops reach from -200 F, the loops
+  // once more from the refrigerant's coldest liquid.
   if (!ok && pure && readsStart) ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromStarts);
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];

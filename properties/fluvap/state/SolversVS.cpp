@@ -544,7 +544,10 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     l.xname = "TS     ";
     return true;
   };
-  bool done = iteratePasses(s.TS, pass, first, caller, iprt, error, message);
+  // The entry point's last search runs the search below the dew points
+  // alone.
+  const bool lastResort = searchingLastResort();
+  bool done = !lastResort && iteratePasses(s.TS, pass, first, caller, iprt, error, message);
   // No state: a loop that did not end, did not converge, or ended on a vapour
   // held at 600 F.
   const auto none = [&] { return !done || !messageBlank(message) || (vapour && capped); };
@@ -558,17 +561,19 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     };
     onceMoreBelow600(done, s.TS, within, restart, pass, first, caller, iprt, error, message);
   }
-  if (none()) {
+  // The given S against the saturated vapour's, looked at in kSteps over the
+  // saturation temperatures from the loops' coldest to TL.
+  const double given = s.S;
+  const auto beyondDew = [given](double t) { return given - SGX8(t); };
+  constexpr int kSteps = 200;
+  const double step = (tl - coldestLoopTS()) / kSteps;
+  if (none() && !lastResort) {
     // For a small superheat the residual of the vapour passes has the sign
     // of the state's only within the few degrees between the saturated
     // vapour of the given S and the state, which a loop from afar can step
     // over. Once more from just above each saturation temperature where, from
     // below, the given S first exceeds the saturated vapour's, until one
     // converges.
-    const double given = s.S;
-    const auto beyondDew = [given](double t) { return given - SGX8(t); };
-    constexpr int kSteps = 200;
-    const double step = (tl - coldestLoopTS()) / kSteps;
     bool below = beyondDew(coldestLoopTS()) <= 0.0;
     for (int k = 1; k <= kSteps && none(); ++k) {
       const double u = coldestLoopTS() + k * step;
@@ -587,6 +592,47 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       s.TS = hi + kStep;
       s.T = tl;
       done = iteratePasses(s.TS, pass, vapourOnly, caller, iprt, error, message);
+    }
+  }
+  if (lastResort) {
+    // A loop can settle on the jump at a dew point of the given S (the
+    // two-phase residual on one side, the vapour's on the other) while the
+    // two-phase state lies below it: the loop within each run of saturation
+    // temperatures where the given S lies at or below the saturated
+    // vapour's, only where the two-phase residual changes sign between the
+    // run's ends (so a root lies within it), until one converges.
+    const double volume = s.V;
+    const auto twoPhaseResidual = [given, volume](double t) {
+      const double p = PSATX8(t), sLt = SLX8(t), vLt = vLiq(t);
+      return (given - sLt) / (SGX8(t) - sLt) - (volume - vLt) / (SVXX8(t, p) - vLt);
+    };
+    // The saturation temperature between lo and hi where the given S meets
+    // the saturated vapour's, on the side of lo.
+    const auto dewSide = [&beyondDew](double lo, double hi) {
+      const bool loBelow = beyondDew(lo) <= 0.0;
+      for (int i = 0; i < 30; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        ((beyondDew(mid) <= 0.0) == loBelow ? lo : hi) = mid;
+      }
+      return lo;
+    };
+    double from = coldestLoopTS();
+    bool below = beyondDew(from) <= 0.0;
+    for (int k = 1; k <= kSteps && none(); ++k) {
+      const double u = coldestLoopTS() + k * step;
+      const bool wasBelow = below;
+      below = beyondDew(u) <= 0.0;
+      if (!wasBelow && below) from = dewSide(u, u - step);
+      if (!wasBelow || (below && k < kSteps)) continue;
+      const double to = below ? u : dewSide(u - step, u);
+      if (!(to > from) || twoPhaseResidual(from) * twoPhaseResidual(to) > 0.0) continue;
+      Loop twoPhaseOnly = first;
+      twoPhaseOnly.xlow = from;
+      twoPhaseOnly.xhigh = to;
+      resetIterSlotD(first.n);
+      s.TS = 0.5 * (from + to);
+      s.T = tl;
+      done = iteratePasses(s.TS, pass, twoPhaseOnly, caller, iprt, error, message);
     }
   }
   if (!done || failed(message, s.TS, coldestLoopTS(), tl, istat)) return;

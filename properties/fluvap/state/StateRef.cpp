@@ -98,6 +98,10 @@ bool pureSolverReadsStart(int i1, int i2) {
   return !(i1 == 2 || i1 == 3 || (i1 == 1 && (i2 == 2 || i2 == 3)));
 }
 
+bool pureSolverHasLastResort(int i1, int i2) { return i1 == 6 && i2 == 9; }
+
+bool searchingLastResort() { return ctx().searchingLastResort; }
+
 double incomingOrZeroOnRetry(double v) { return ctx().retryingFromSaturatedStart ? 0.0 : v; }
 float incomingOrZeroOnRetry(float v) { return ctx().retryingFromSaturatedStart ? 0.0f : v; }
 
@@ -357,6 +361,7 @@ Context::SaturatedIsobars workOutIsobars(int nref) {
   for (int k = 1; k < 50; ++k)
     temperatures.push_back(span.tcrit - 0.1 * k);
   constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
+  lines.rows.reserve(temperatures.size());
   for (const double ts : temperatures) {
     Context::SaturatedIsobars::Row r;
     r.ts = ts;
@@ -372,16 +377,18 @@ Context::SaturatedIsobars workOutIsobars(int nref) {
       r.vG = SVXX8(ts, p);
       r.sG = SGX8(ts);
       // The vapour from the saturated vapour to 600 F, closer together near
-      // the saturated vapour, where it turns most.
+      // the saturated vapour, where it turns most; its H, V and S of one
+      // volume each.
       r.h[0] = r.hG;
       r.v[0] = r.vG;
       r.s[0] = r.sG;
       for (std::size_t j = 1; j <= n; ++j) {
         const double f = static_cast<double>(j) / static_cast<double>(n);
         const double t = ts + f * f * (600.0 - ts);
-        r.h[j] = HSVX8(t, ts);
-        r.v[j] = SVXX8(t, p);
-        r.s[j] = SSVX8(t, ts);
+        const VapourAtT g = vapourOnIsobar(t, ts);
+        r.h[j] = g.h;
+        r.v[j] = g.v;
+        r.s[j] = g.s;
       }
     } catch (const RunStop&) {
       r.vG = r.sG = std::numeric_limits<double>::quiet_NaN();

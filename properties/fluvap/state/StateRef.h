@@ -39,6 +39,13 @@ PureSolver pureSolverFor(int i1, int i2);
 // givens alone: T with TS or P, and TS or P with any other; the others start
 // their loops from the incoming TS and P.
 bool pureSolverReadsStart(int i1, int i2);
+// True for the ordered pairs whose solver has a last search of its own,
+// which the entry point runs once, from the first request's start, after
+// every start gave no answer: V with S (the two-phase states below each
+// saturation temperature where the given S meets the saturated vapour's).
+bool pureSolverHasLastResort(int i1, int i2);
+// True while that last search runs: the solver runs it alone.
+bool searchingLastResort();
 // The incoming TS or P as a step that makes it the state's own saturation
 // temperature or pressure reads it (a liquid's, which its givens cannot fix):
 // 0, as on a first request, while the solve runs from a start that the entry

@@ -63,6 +63,13 @@ double SSVX8(double t, double ts) {
   return d(SSVX(tf, v));
 }
 
+VapourAtT vapourOnIsobar(double t, double ts) {
+  const float tf = f(t);
+  const float p = PSATX(f(ts));
+  const float v = SVXX(tf, p);
+  return {d(HSVX(tf, p, v)), d(v), d(SSVX(tf, v))};
+}
+
 double DHDP8(double t, double ts) {
   const float tf = f(t);
   const float tsf = f(ts);

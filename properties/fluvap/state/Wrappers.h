@@ -18,5 +18,11 @@ double HSVX8(double t, double ts);
 double SSVX8(double t, double ts);
 double DHDP8(double t, double ts);
 double CPSV8(double t, double ts);
+// The vapour at T on the isobar of TS: HSVX8, SVXX8 at PSATX8(ts) and SSVX8
+// of one volume, each bit for bit as those give it.
+struct VapourAtT {
+  double h = 0, v = 0, s = 0;
+};
+VapourAtT vapourOnIsobar(double t, double ts);
 
 } // namespace lnw::fluvap

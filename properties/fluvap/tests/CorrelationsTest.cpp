@@ -338,6 +338,21 @@ TEST(Wrappers, ConsistentSaturatedVapour) {
   EXPECT_EQ(PSATX8(32.0), static_cast<double>(PSATX(32.0f)));
 }
 
+// The vapour of the isobars that the line tests keep: H, V and S of one
+// volume, each exactly what its own wrapper gives.
+TEST(Wrappers, VapourOnIsobarIsTheWrappersVapour) {
+  for (int n : {1, 2, 11, 14, 21}) {
+    select(n);
+    for (const double ts : {-150.0, -20.0, 32.0, 90.0})
+      for (const double t : {ts, ts + 0.3, ts + 47.0, 600.0}) {
+        const VapourAtT g = vapourOnIsobar(t, ts);
+        EXPECT_EQ(g.h, HSVX8(t, ts)) << n << " " << ts << " " << t;
+        EXPECT_EQ(g.v, SVXX8(t, PSATX8(ts))) << n << " " << ts << " " << t;
+        EXPECT_EQ(g.s, SSVX8(t, ts)) << n << " " << ts << " " << t;
+      }
+  }
+}
+
 TEST(Correlations, PressureOfTheVolumeReturnsThePressure) {
   for (int n : {1, 2, 3, 4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 16, 21}) {
     select(n);

@@ -229,3 +229,29 @@ TEST(RealStates, VolumeWithSuperheatJustBelowTheBubbleLine) {
     }
   }
 }
+
+// Two-phase states of high quality asked by their V and S, where the loop on
+// TS settles on the jump at the saturation temperature at which the given S
+// meets the saturated vapour's (the two-phase residual below it, the
+// vapour's above) from every start: answered by the search below that dew
+// point, the state of the same TS and quality.
+TEST(RealStates, VolumeWithEntropyOfATwoPhaseStateBelowTheDewPointOfItsEntropy) {
+  struct Case {
+    const char* name;
+    float ts, x;
+  };
+  for (const Case& c : {Case{"R22", -158.0f, 0.894569f}, Case{"R22", -135.883f, 0.980679f},
+                        Case{"R22", 185.002f, 0.978292f}, Case{"R11", -189.244f, 0.861148f},
+                        Case{"R12", -98.0572f, 0.997836f}, Case{"R113", -171.068f, 0.899865f},
+                        Case{"R134A", -189.937f, 0.980145f}, Case{"R717", -146.898f, 0.864313f},
+                        Case{"RAZ50", 158.505f, 0.990781f}, Case{"RAY20", -186.265f, 0.890269f}}) {
+    State ref{};
+    ASSERT_TRUE(answer(c.name, "TS", "X", c.ts, c.x, ref)) << c.name << " " << c.ts;
+    State got{};
+    ASSERT_TRUE(answer(c.name, "V", "S", ref[5], ref[8], got))
+        << c.name << " TS " << c.ts << " X " << c.x << describe(ref);
+    EXPECT_TRUE(real(got)) << describe(got);
+    EXPECT_NEAR(got[kTS], ref[kTS], 0.02f) << c.name << describe(got);
+    EXPECT_NEAR(got[kX], ref[kX], 1e-4f) << c.name << describe(got);
+  }
+}
