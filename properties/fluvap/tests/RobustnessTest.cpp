@@ -224,6 +224,19 @@ TEST(RpropRange, SubcoolingLineLeavesOutVolumesNoAnswerReaches) {
     EXPECT_TRUE(test::readsBack(test::kS, back[8], coldest[8])) << q.name;
     EXPECT_TRUE(test::readsBack(test::kSUB, back[7], q.sub)) << q.name;
   }
+  // Every refrigerant's cold states of a negative SUB, the volumes near the
+  // limit among them: each reached by the line.
+  int nearLimit = 0;
+  for (const test::Pure& r : test::computedPures())
+    for (float sub = -100.0f; sub >= -1300.0f; sub -= 150.0f)
+      for (float ts = -300.0f; ts <= -100.0f; ts += 4.0f) {
+        test::StateValues s{};
+        if (!test::answer(r.name, "TS", "SUB", ts, sub, s)) continue;
+        if (s[5] > 0.5e6f) ++nearLimit;
+        EXPECT_TRUE(pureLinesReach(r.number, 9, s[8], 8, sub)) << r.name << " TS " << ts;
+        EXPECT_TRUE(pureLinesReach(r.number, 6, s[5], 8, sub)) << r.name << " TS " << ts;
+      }
+  EXPECT_GE(nearLimit, 20);
 }
 
 TEST(RpropRange, SubcoolingAndVolumeLinesReachEveryRealState) {
