@@ -565,7 +565,8 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
       const double g = gap(rows[j]), below = gap(rows[j - 1]), above = gap(rows[j + 1]);
       if (!(g > 0.0) || !(g <= below) || !(g <= above)) continue;
       if (g > std::max(below - g, above - g)) continue;
-      // Those vapours' volumes decide for themselves: the tip's is among them.
+      // They count where the least of their volumes lies below the limit
+      // (the tip's volume lies between theirs).
       const double tipVolume = std::min({rows[j - 1].v[n], rows[j].v[n], rows[j + 1].v[n]});
       for (std::size_t k = j - 1; k <= j + 1; ++k)
         if (tipVolume < volumeLimit) reach.take((volume ? rows[k].v : rows[k].s)[n]);
