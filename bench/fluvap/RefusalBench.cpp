@@ -251,6 +251,12 @@ void BM_Rprop_R22_SphV_Refused(benchmark::State& state) {
 void BM_Rprop_R22_SSub_Refused(benchmark::State& state) {
   runOne(state, "R22", "S", "SUB", -0.2f, 40.0f);
 }
+// S with a large negative SUB that the line reaches only where the vapour's
+// volume is a million ft3/lb or more (TS about -254 F), which no answer
+// reaches: refused by the line, where before every start ran its loops.
+void BM_Rprop_R134A_SSub_PastTheVolumeLimit(benchmark::State& state) {
+  runOne(state, "R134A", "S", "SUB", 0.511280298f, -937.391235f);
+}
 
 // A two-phase state by V with S that every start's loop misses (each
 // settles on the jump at the dew point of the S, -98.1 F): answered by the
@@ -268,4 +274,5 @@ BENCHMARK(BM_Rprop_R502_HS_Refused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R22_VS_Refused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R22_SphV_Refused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R22_SSub_Refused)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R134A_SSub_PastTheVolumeLimit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R22_VS_TwoPhaseAfterTheStarts)->Unit(benchmark::kMicrosecond);

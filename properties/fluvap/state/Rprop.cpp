@@ -124,9 +124,6 @@ const Context::Remembered* recall(const Context& c, int idx1, int idx2, float v1
   return nullptr;
 }
 
-// Magnitude no member of a state reaches.
-constexpr float kMemberLimit = 1e6f;
-
 // How far a member of an answered state may lie from its given: the round
 // trips' tolerances (0.02 F, 0.02 % of P, 0.02 Btu/lb, 5e-5 Btu/lb-R), 1e-4
 // of quality and 0.02 % of V. A clamp onto a saturation line moves a given by

@@ -469,25 +469,40 @@ struct Reach {
 };
 
 // False when no state along the line of the subcooling sub takes the V or S
-// v; true when the line's vapour is unknown where it would tell.
+// v; true when the line's vapour is unknown where it would tell. A state
+// whose volume reaches the magnitude no answered state's member reaches (a
+// vapour at the least pressures, the cold end of a large negative
+// subcooling's line) takes nothing: a value along the line counts where the
+// state's volume at a row it stands for (its own, or a neighbour's across
+// the part of the line between them, along which the volume falls as the
+// pressure rises) lies below that magnitude widened by a fiftieth.
 bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   if (index != 6 && index != 9) return true;
   const Context::PureSpan& span = spanOf(nref);
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
+  const std::vector<Context::SaturatedIsobars::Row>& rows = lines.rows;
   const bool volume = index == 6;
   // Along the line of the subcooling, at each saturation temperature of the
   // lines, the value of the state (a vapour's interpolated along its isobar
   // by its enthalpy). Where the line ends between two temperatures, at the
   // lowest liquid or at the vapour at 600 F, the end's value lies between
-  // those of the two temperatures' ends.
+  // those of the two temperatures' ends. Each value is kept with the rows
+  // from and to whose states' volumes decide whether it counts.
+  struct Taken {
+    double w;
+    std::size_t from, to;
+  };
+  std::vector<Taken> taken;
+  std::vector<double> rowVolume(rows.size(), 0.0);
+  const double volumeLimit = static_cast<double>(kMemberLimit) * (1.0 + 0.02);
   Reach reach;
-  const auto take = [&reach](double w) { reach.take(w); };
   constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
   const double coldLiquid = volume ? 1.0 / DLX8(span.tlow) : SLX8(span.tlow);
   enum class At { None, State, Beyond };
   At before = At::None;
-  const Context::SaturatedIsobars::Row* last = nullptr;
-  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    const Context::SaturatedIsobars::Row& q = rows[j];
+    const std::size_t from = j == 0 ? 0 : j - 1, to = std::min(j + 1, rows.size() - 1);
     At at = At::None;
     const auto& w = volume ? q.v : q.s;
     if (sub >= 0.0) {
@@ -495,11 +510,11 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
       if (t < span.tlow) {
         at = At::Beyond;
       } else {
-        take(volume ? 1.0 / DLX8(t) : SLX8(t));
+        taken.push_back({volume ? 1.0 / DLX8(t) : SLX8(t), j, j});
         at = At::State;
       }
       if ((at == At::State && before == At::Beyond) || (at == At::Beyond && before == At::State))
-        take(coldLiquid);
+        taken.push_back({coldLiquid, j, j});
     } else {
       // A negative subcooling names an enthalpy above the saturated
       // liquid's; where the liquid's specific heat is not positive (below the
@@ -509,37 +524,39 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
         if (std::isnan(q.vG)) return true;
         if (h <= q.hG) {
           const double x = (h - q.hL) / (q.hG - q.hL);
-          take(volume ? q.vL + x * (q.vG - q.vL) : q.sL + x * (q.sG - q.sL));
+          rowVolume[j] = q.vL + x * (q.vG - q.vL);
+          taken.push_back({volume ? rowVolume[j] : q.sL + x * (q.sG - q.sL), from, to});
           at = At::State;
         } else if (h > q.h[n]) {
           at = At::Beyond;
         } else {
-          take(alongIsobar(q.h, w, h));
+          rowVolume[j] = alongIsobar(q.h, q.v, h);
+          taken.push_back({alongIsobar(q.h, w, h), from, to});
           at = At::State;
         }
-        if (last != nullptr && ((at == At::State && before == At::Beyond) ||
-                                (at == At::Beyond && before == At::State))) {
+        if (j > 0 && ((at == At::State && before == At::Beyond) ||
+                      (at == At::Beyond && before == At::State))) {
           // Where the enthalpy of the line meets that of the vapour at 600
           // F, taken linearly between the two temperatures; the vapour's
           // volume there, which falls by a power of the pressure, taken
           // linearly in its logarithm.
-          const double gLast = last->hL - last->cpL * sub - last->h[n];
+          const Context::SaturatedIsobars::Row& last = rows[j - 1];
+          const double gLast = last.hL - last.cpL * sub - last.h[n];
           const double gHere = h - q.h[n];
           const double f = gLast / (gLast - gHere);
-          const double wLast = (volume ? last->v : last->s)[n];
-          take(volume ? wLast * std::pow(w[n] / wLast, f) : wLast + f * (w[n] - wLast));
+          const double wLast = (volume ? last.v : last.s)[n];
+          taken.push_back(
+              {volume ? wLast * std::pow(w[n] / wLast, f) : wLast + f * (w[n] - wLast), j - 1, j});
         }
       }
     }
     before = at;
-    last = &q;
   }
   if (sub < 0.0) {
     // The line's tip at 600 F: where the line's enthalpy comes nearest the
     // vapour's at 600 F at a row beyond it (closer than it moves to either
     // neighbour), the line may reach below 600 F between the rows: the
     // vapours at 600 F of that row and its neighbours are within reach.
-    const std::vector<Context::SaturatedIsobars::Row>& rows = lines.rows;
     const auto gap = [sub](const Context::SaturatedIsobars::Row& q) {
       return q.cpL > 0.0 && !std::isnan(q.vG) ? q.hL - q.cpL * sub - q.h[n]
                                               : std::numeric_limits<double>::quiet_NaN();
@@ -548,10 +565,19 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
       const double g = gap(rows[j]), below = gap(rows[j - 1]), above = gap(rows[j + 1]);
       if (!(g > 0.0) || !(g <= below) || !(g <= above)) continue;
       if (g > std::max(below - g, above - g)) continue;
+      // They count where the least of their volumes lies below the limit
+      // (the tip's volume lies between theirs).
+      const double tipVolume = std::min({rows[j - 1].v[n], rows[j].v[n], rows[j + 1].v[n]});
       for (std::size_t k = j - 1; k <= j + 1; ++k)
-        take((volume ? rows[k].v : rows[k].s)[n]);
+        if (tipVolume < volumeLimit) reach.take((volume ? rows[k].v : rows[k].s)[n]);
     }
   }
+  for (const Taken& k : taken)
+    for (std::size_t j = k.from; j <= k.to; ++j)
+      if (rowVolume[j] < volumeLimit) {
+        reach.take(k.w);
+        break;
+      }
   return volume ? reach.holdsVolume(v) : reach.holdsEntropy(v);
 }
 

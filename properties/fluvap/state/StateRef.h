@@ -32,6 +32,10 @@ inline bool belowPressureLimit(double p) { return static_cast<float>(p) < kPress
 double pureLeastPressure();
 inline bool belowPureLeastPressure(double p) { return p < pureLeastPressure() * (1.0 - 1e-6); }
 inline bool belowVolumeLimit(double v) { return static_cast<float>(v) < kVolumeLimit; }
+// Magnitude no member of an answered state reaches: the entry point answers
+// no state with a member at or beyond it (a vapour's volume at the least
+// pressures).
+inline constexpr float kMemberLimit = 1e6f;
 
 // Solver of an ordered pair (i1 < i2), or nullptr when none is available.
 PureSolver pureSolverFor(int i1, int i2);

@@ -187,6 +187,58 @@ TEST(RpropRange, VolumeWithSuperheatNoStateTakes) {
 // the lines of a volume for the S beside it, and of a negative superheat and
 // of an enthalpy for the V and S beside them. Requests beyond the lines, in
 // either order of the givens, are refused.
+// S with a large negative SUB whose line reaches the S only at saturation
+// temperatures where the vapour's volume is a million ft3/lb or more, which
+// no answer reaches: refused by the line, before any start. The states of
+// the same SUB from TS, down to the coldest whose volume stays below that,
+// are reached by the line, and the coldest is answered from S with SUB.
+TEST(RpropRange, SubcoolingLineLeavesOutVolumesNoAnswerReaches) {
+  using namespace lnw::fluvap;
+  const struct {
+    const char* name;
+    float s, sub;
+  } refused[] = {{"R12", 0.401492327f, -447.890991f},
+                 {"R22", 0.370678067f, -461.208069f},
+                 {"R22", 0.393053353f, -444.840576f},
+                 {"R114", 0.340028316f, -726.074341f},
+                 {"R134A", 0.51128f, -937.391f}};
+  for (const auto& q : refused) {
+    resetContext();
+    EXPECT_EQ(rprop(q.name, "S", "SUB", "T", q.s, q.sub), kRpropErrorValue) << q.name;
+    EXPECT_EQ(rprop(q.name, "SUB", "S", "T", q.sub, q.s), kRpropErrorValue) << q.name;
+    EXPECT_FALSE(pureLinesReach(ctx().mxNref, 9, q.s, 8, q.sub)) << q.name << " S " << q.s;
+    int states = 0;
+    test::StateValues coldest{};
+    for (float ts = -300.0f; ts <= -150.0f; ts += 2.0f) {
+      test::StateValues s{};
+      if (!test::answer(q.name, "TS", "SUB", ts, q.sub, s)) continue;
+      if (states++ == 0) coldest = s;
+      EXPECT_TRUE(pureLinesReach(ctx().mxNref, 9, s[8], 8, q.sub)) << q.name << " TS " << ts;
+      EXPECT_TRUE(pureLinesReach(ctx().mxNref, 6, s[5], 8, q.sub)) << q.name << " TS " << ts;
+    }
+    ASSERT_GT(states, 20) << q.name;
+    // The coldest lies within a few percent of the volume no answer reaches.
+    EXPECT_GT(coldest[5], 0.8e6f) << q.name;
+    test::StateValues back{};
+    ASSERT_TRUE(test::answer(q.name, "S", "SUB", coldest[8], q.sub, back)) << q.name;
+    EXPECT_TRUE(test::readsBack(test::kS, back[8], coldest[8])) << q.name;
+    EXPECT_TRUE(test::readsBack(test::kSUB, back[7], q.sub)) << q.name;
+  }
+  // Every refrigerant's cold states of a negative SUB, the volumes near the
+  // limit among them: each reached by the line.
+  int nearLimit = 0;
+  for (const test::Pure& r : test::computedPures())
+    for (float sub = -100.0f; sub >= -1300.0f; sub -= 150.0f)
+      for (float ts = -300.0f; ts <= -100.0f; ts += 4.0f) {
+        test::StateValues s{};
+        if (!test::answer(r.name, "TS", "SUB", ts, sub, s)) continue;
+        if (s[5] > 0.5e6f) ++nearLimit;
+        EXPECT_TRUE(pureLinesReach(r.number, 9, s[8], 8, sub)) << r.name << " TS " << ts;
+        EXPECT_TRUE(pureLinesReach(r.number, 6, s[5], 8, sub)) << r.name << " TS " << ts;
+      }
+  EXPECT_GE(nearLimit, 20);
+}
+
 TEST(RpropRange, SubcoolingAndVolumeLinesReachEveryRealState) {
   using namespace lnw::fluvap;
   std::mt19937 rng(48u);
