@@ -41,6 +41,14 @@ struct Edge {
   const char* pairs;
 };
 
+// The pair (i, j) asked with the state's own values answers, its two givens
+// read back.
+bool pairAnswers(const char* name, int i, int j, const StateValues& s) {
+  StateValues got{};
+  return answer(name, code(i), code(j), at(s, i), at(s, j), got) &&
+         readsBack(i, at(got, i), at(s, i)) && readsBack(j, at(got, j), at(s, j));
+}
+
 // The state, then every listed pair asked with the state's own values: each
 // answered, its two givens read back. "" when all are; else the first that is
 // not.
@@ -58,12 +66,9 @@ std::string everyPairAnswers(const Edge& e) {
     const std::size_t dash = pair.find('-');
     const int i = indexOf(pair.substr(0, dash)), j = indexOf(pair.substr(dash + 1));
     if (i == 0 || j == 0) return "bad pair " + pair;
-    StateValues got{};
-    const std::string what = std::string(e.name) + " " + e.g1 + " " + std::to_string(e.v1) + " " +
-                             e.g2 + " " + std::to_string(e.v2) + " asked by " + pair;
-    if (!answer(e.name, code(i), code(j), at(s, i), at(s, j), got)) return what + ": refused";
-    if (!readsBack(i, at(got, i), at(s, i)) || !readsBack(j, at(got, j), at(s, j)))
-      return what + ": givens not read back";
+    if (!pairAnswers(e.name, i, j, s))
+      return std::string(e.name) + " " + e.g1 + " " + std::to_string(e.v1) + " " + e.g2 + " " +
+             std::to_string(e.v2) + " asked by " + pair + ": refused or givens not read back";
   }
   return "";
 }
@@ -242,9 +247,7 @@ std::string pairsMissing(const char* name, float ts, const char* g, float v) {
   for (int i = kT; i <= kS; ++i)
     for (int j = i + 1; j <= kS; ++j) {
       if (lnw::fluvap::pureSolverFor(i, j) == nullptr || fixesNoState(i, j)) continue;
-      StateValues got{};
-      if (!answer(name, code(i), code(j), at(s, i), at(s, j), got) ||
-          !readsBack(i, at(got, i), at(s, i)) || !readsBack(j, at(got, j), at(s, j)))
+      if (!pairAnswers(name, i, j, s))
         missing += std::string(missing.empty() ? "" : " ") + code(i) + "-" + code(j);
     }
   return missing;
