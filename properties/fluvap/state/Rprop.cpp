@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "BlendGrid.h"
@@ -233,6 +234,30 @@ bool fixColdState(Context& c, int idx1, float v1, int idx2, float v2, const Stat
   });
 }
 
+// The state near which a loop ended without converging, fixed again by the
+// pair that needs no loop on it: T with TS (a liquid or a vapour), or TS with
+// X where T is TS (a two-phase or saturated state). It is the state of the
+// givens where both read back from it. A run stop refuses.
+bool settle(Context& c, StateF& s, const std::string& name, const StateF& near, int idx1, float v1,
+            int idx2, float v2, int& istat) {
+  const bool twoPhase = near.T == near.TS && near.X >= 0.0f && near.X <= 1.0f;
+  istat = 0;
+  freshSolverState(c);
+  c.retryingFromSaturatedStart = false;
+  s = StateF{};
+  s.TS = near.TS;
+  if (twoPhase)
+    s.X = near.X;
+  else
+    s.T = near.T;
+  try {
+    STATE_REF_MIX(s, name, twoPhase ? 2 : 1, twoPhase ? 5 : 2, 0, 0, istat);
+  } catch (const RunStop&) {
+    return false;
+  }
+  return answers(s, istat, idx1, v1, idx2, v2);
+}
+
 // Fixes the state from the two givens; a pure request of a rememberable pair
 // that gave a state without diagnostics before is answered from memory. The
 // answer is a function of the request alone: every solve starts as on a
@@ -274,6 +299,14 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       c.searchingLastResort = false;
     }
   } clearRetryFlags{c};
+  // The first state a start's loop ended on without converging (near a
+  // turn or a kink of the line the loop follows, say, where the given lies
+  // within its read-back tolerance of the line but no pass meets the loop's
+  // own tolerance).
+  std::optional<StateF> unsettled;
+  // The state the last search left unsettled (its line's nearest approach
+  // to the givens).
+  std::optional<StateF> nearest;
   // The starts startAt(0) to startAt(count - 1) in turn, until one answers;
   // a run stop on the last abandons the request.
   const auto fromStarts = [&](std::size_t count, auto startAt) {
@@ -298,6 +331,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
         }
       }
       answered = answers(s, istat, idx1, v1, idx2, v2);
+      if (!answered && istat == 2 && !unsettled) unsettled = s;
     }
     return answered;
   };
@@ -324,6 +358,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     try {
       STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
       ok = answers(s, istat, idx1, v1, idx2, v2);
+      if (!ok && istat == 2) nearest = s;
     } catch (const RunStop&) {
       ok = false;
     }
@@ -332,6 +367,11 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // Then, for a state colder than the loops reach from -200 F, the loops
   // once more from the refrigerant's coldest liquid.
   if (!ok && pure && readsStart) ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromStarts);
+  // Last, the state a loop ended on unsettled, as the pair that fixes it
+  // from its own temperatures gives it: an answer where that state reads
+  // both givens back.
+  for (const std::optional<StateF>& near : {nearest, unsettled})
+    if (!ok && pure && near) ok = settle(c, s, name, *near, idx1, v1, idx2, v2, istat);
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];
     c.rememberedNext = (c.rememberedNext + 1) % c.remembered.size();

@@ -6,6 +6,8 @@
 // (LineSolver), V and S with a negative SUB one more (belowSubcooling); SPH
 // with SUB finds where the enthalpy lines of the two meet (LinesSolver).
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <cmath>
 #include <string>
 
@@ -119,6 +121,92 @@ void onceMoreBelow600(bool& done, double& ts, W within, R restart, P pass, const
   done = iteratePasses(ts, pass, below, caller, iprt, error, message);
 }
 
+// The last search of an outer loop on TS (pass) that no start brought to an
+// end: the passes' residual looked at over the saturation temperatures from
+// the loops' coldest to the critical temperature in kSteps (no value where a
+// pass's vapour lies beyond 600 F or its inner loop fails), then the loop
+// within each step where the residual changes sign, its slot fresh and
+// restart() setting what the passes start from, until one converges. Where
+// none does (the given lies just beyond a turn or a kink of the line, within
+// the tolerance to which it is read back but beyond the loop's), ts is left
+// at the line's nearest approach to the given, found by golden section about
+// the step of least residual, nearest set and the message saying that the
+// loop did not converge: the entry point takes that state only where both
+// givens read back from it. valued() tells whether the last pass gave a
+// value. False when no pass gave one.
+template <class P, class R, class V>
+bool searchAlongLine(double& ts, P pass, R restart, V valued, const Loop& first, bool relative,
+                     const Call& c, bool& nearest) {
+  constexpr int kSteps = 80;
+  const int entryStatus = c.istat;
+  const auto residual = [&](double u) {
+    Loop l = first;
+    double y = 0.0, yc = 0.0;
+    restart();
+    const bool ok = pass(u, y, yc, l);
+    c.istat = entryStatus;
+    if (!ok || !valued()) return std::numeric_limits<double>::quiet_NaN();
+    return relative ? (y - yc) / y : y - yc;
+  };
+  const double lo = coldestLoopTS(), step = (c.tcrit - 0.01 - lo) / kSteps;
+  std::array<double, kSteps + 1> r{};
+  for (int k = 0; k <= kSteps; ++k)
+    r[static_cast<std::size_t>(k)] = residual(lo + k * step);
+  for (int k = 0; k < kSteps; ++k) {
+    const double a = r[static_cast<std::size_t>(k)], b = r[static_cast<std::size_t>(k + 1)];
+    if (!(a * b <= 0.0)) continue;
+    Loop within = first;
+    within.xlow = lo + k * step;
+    within.xhigh = within.xlow + step;
+    resetIterSlotD(first.n);
+    ts = within.xlow + 0.5 * step;
+    restart();
+    if (iteratePasses(ts, pass, within, c.caller, c.iprt, c.error, c.message) &&
+        messageBlank(c.message) && valued())
+      return true;
+  }
+  int best = -1;
+  for (int k = 0; k <= kSteps; ++k)
+    if (std::isfinite(r[static_cast<std::size_t>(k)]) &&
+        (best < 0 || std::fabs(r[static_cast<std::size_t>(k)]) <
+                         std::fabs(r[static_cast<std::size_t>(best)])))
+      best = k;
+  if (best < 0) return false;
+  double a = lo + std::max(best - 1, 0) * step, b = lo + std::min(best + 1, kSteps) * step;
+  const auto size = [&residual](double u) {
+    const double e = residual(u);
+    return std::isfinite(e) ? std::fabs(e) : std::numeric_limits<double>::infinity();
+  };
+  const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+  double x1 = b - g * (b - a), x2 = a + g * (b - a), f1 = size(x1), f2 = size(x2);
+  for (int i = 0; i < 60 && b - a > 1e-7; ++i) {
+    if (f1 <= f2) {
+      b = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = b - g * (b - a);
+      f1 = size(x1);
+    } else {
+      a = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = a + g * (b - a);
+      f2 = size(x2);
+    }
+  }
+  const double at = f1 <= f2 ? x1 : x2, atResidual = std::min(f1, f2);
+  const double ends = lo + best * step;
+  ts = size(ends) < atResidual ? ends : at;
+  Loop l = first;
+  double y = 0.0, yc = 0.0;
+  restart();
+  if (!pass(ts, y, yc, l) || !valued()) return false;
+  c.message.assign(240, ' ');
+  c.message.replace(0, 40, "NO CONVERGENCE IN SUBROUTINE ITERATION L");
+  nearest = true;
+  return true;
+}
+
 // V or S (q; o the other) with a negative subcooling sc: a loop on TS whose
 // passes are two-phase (the given by the lever rule at the quality of that
 // subcooling) or superheated (an inner loop on T for the enthalpy of that
@@ -163,7 +251,9 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
     l.pertmn = 1e-05;
     return true;
   };
-  bool done = iteratePasses(s.TS, pass, first, c.caller, c.iprt, c.error, c.message);
+  // The entry point's last search runs the search along the line alone.
+  const bool lastResort = searchingLastResort();
+  bool done = !lastResort && iteratePasses(s.TS, pass, first, c.caller, c.iprt, c.error, c.message);
   if (done && vapour && capped) {
     // The pass two-phase, or its vapour of the subcooling's enthalpy within 600 F.
     const auto within = [sc](double u) {
@@ -177,13 +267,24 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
     onceMoreBelow600(done, s.TS, within, restart, pass, first, c.caller, c.iprt, c.error,
                      c.message);
   }
+  bool nearest = false;
+  if (lastResort) {
+    const auto restart = [&] {
+      s.SPH = 0.0;
+      capped = false;
+    };
+    const auto valued = [&] { return !(vapour && capped); };
+    done = searchAlongLine(s.TS, pass, restart, valued, first, volume, c, nearest);
+  }
   if (!done) return;
-  if (!vapour) {
+  if (!vapour && !nearest) {
     const double ts = s.TS;
     const double f = gL + s.X * (gG - gL);
     // The c.error in the given's units, also where the loop measures it
     // relative to the given.
     s.TS += (given - f) / ((f - leverAt(q, ts - kStep, xSub(ts - kStep, sc))) / kStep);
+  }
+  if (!vapour) {
     if (failed(c.message, s.TS, coldestLoopTS(), c.tcrit, c.istat)) return;
     if (!volume) s.P = PSATX8(s.TS);
     s.T = s.TS;

@@ -98,7 +98,9 @@ bool pureSolverReadsStart(int i1, int i2) {
   return !(i1 == 2 || i1 == 3 || (i1 == 1 && (i2 == 2 || i2 == 3)));
 }
 
-bool pureSolverHasLastResort(int i1, int i2) { return i1 == 6 && i2 == 9; }
+bool pureSolverHasLastResort(int i1, int i2) {
+  return (i1 == 6 && (i2 == 8 || i2 == 9)) || (i1 == 8 && i2 == 9);
+}
 
 bool searchingLastResort() { return ctx().searchingLastResort; }
 
