@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "BlendGrid.h"
@@ -234,28 +235,34 @@ bool fixColdState(Context& c, int idx1, float v1, int idx2, float v2, const Stat
   });
 }
 
-// The state near which a loop ended without converging, fixed again by the
-// pair that needs no loop on it: T with TS (a liquid or a vapour), or TS with
-// X where T is TS (a two-phase or saturated state). It is the state of the
-// givens where both read back from it. A run stop refuses.
+// The state near which a loop ended without converging, fixed again by a
+// pair that needs no loop from a start: T with TS (a liquid or a vapour), or
+// TS with X where T is TS (a two-phase or saturated state); else TS with the
+// given X, SPH or SUB, if one is given (whose value the state's own, with
+// the liquid's specific heat that the loops smooth, may miss by more than
+// it is read back). It is the state of the givens where both read back from
+// it. A run stop refuses.
 bool settle(Context& c, StateF& s, const std::string& name, const StateF& near, int idx1, float v1,
             int idx2, float v2, int& istat) {
   const bool twoPhase = near.T == near.TS && near.X >= 0.0f && near.X <= 1.0f;
-  istat = 0;
-  freshSolverState(c);
-  c.retryingFromSaturatedStart = false;
-  s = StateF{};
-  s.TS = near.TS;
-  if (twoPhase)
-    s.X = near.X;
-  else
-    s.T = near.T;
-  try {
-    STATE_REF_MIX(s, name, twoPhase ? 2 : 1, twoPhase ? 5 : 2, 0, 0, istat);
-  } catch (const RunStop&) {
-    return false;
-  }
-  return answers(s, istat, idx1, v1, idx2, v2);
+  const auto fixedBy = [&](int i, float vi) {
+    istat = 0;
+    freshSolverState(c);
+    c.retryingFromSaturatedStart = false;
+    s = StateF{};
+    s.TS = near.TS;
+    member(s, i) = vi;
+    try {
+      STATE_REF_MIX(s, name, 2, i, 0, 0, istat);
+    } catch (const RunStop&) {
+      return false;
+    }
+    return answers(s, istat, idx1, v1, idx2, v2);
+  };
+  if (twoPhase ? fixedBy(5, near.X) : fixedBy(1, near.T)) return true;
+  for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}})
+    if ((i == 5 || i == 7 || i == 8) && fixedBy(i, vi)) return true;
+  return false;
 }
 
 // Fixes the state from the two givens; a pure request of a rememberable pair

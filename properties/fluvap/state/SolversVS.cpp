@@ -388,6 +388,7 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
   // (Only where the line at TA lies on the vapour side of the liquid: below
   // it the line has left the dome there, and V between the two is no state.)
   const double vLa = vLiq(ta), vSa = vSph(ta, sph);
+  bool bubble = false;
   if (!messageBlank(c.message) &&
       ((vSa >= vLa && (s.V - vLa) * (vSa - s.V) >= 0.0) || std::fabs(s.V - vLa) <= 1e-05 * s.V)) {
     // V at the bubble line, TA: between the liquid's volume there and the
@@ -398,6 +399,7 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
     // millionths of a degree where it meets V: TA is the state's TS.
     s.TS = lastTs = ta;
     c.message.assign(240, ' ');
+    bubble = true;
   }
   s.P = PSATX8(lastTs);
   const double hG = HGX8(lastTs), hL = HLX8(lastTs), vL = vLiq(lastTs), vG = SVXX8(lastTs, s.P);
@@ -405,8 +407,21 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
   s.X = (s.H - hL) / (hG - hL);
   // Whether the last pass's state holds V within the tolerance to which a
   // given is read back (0.02 %).
-  const bool meets = std::fabs(vL + s.X * (vG - vL) - s.V) <= 2e-4 * s.V;
-  if (!messageBlank(c.message) && meets && coldestLoopTS() < lastTs && lastTs < c.tcrit) {
+  bool meets = std::fabs(vL + s.X * (vG - vL) - s.V) <= 2e-4 * s.V, unsettled = false;
+  if (bubble && !meets && std::fabs(vL - s.V) <= 2e-4 * s.V) {
+    // On the bubble line TA the state is the saturated liquid of volume V:
+    // the line's enthalpy meets the liquid's there only within the bubble
+    // line search's tolerance, and so small a quality times the vapour's
+    // volume (thousands of times the liquid's at low pressures) moves V far
+    // off. Unsettled: the entry point takes it only where no start answers
+    // and both givens read back from the saturated liquid.
+    s.H = hL;
+    s.X = 0.0;
+    meets = unsettled = true;
+    c.message.replace(0, 40, "NO CONVERGENCE IN SUBROUTINE ITERATION L");
+  }
+  if (!messageBlank(c.message) && meets && !unsettled && coldestLoopTS() < lastTs &&
+      lastTs < c.tcrit) {
     // Just below the bubble line the line's volume rises with the vapour's
     // (R-142b's liquid at -45 F: by a hundredth of its own volume per
     // millionth of a degree), faster than the loop's steps resolve: its last
