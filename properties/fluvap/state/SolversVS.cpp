@@ -7,8 +7,8 @@
 // with SUB finds where the enthalpy lines of the two meet (LinesSolver).
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "SolverCommon.h"
@@ -168,8 +168,8 @@ bool searchAlongLine(double& ts, P pass, R restart, V valued, const Loop& first,
   int best = -1;
   for (int k = 0; k <= kSteps; ++k)
     if (std::isfinite(r[static_cast<std::size_t>(k)]) &&
-        (best < 0 || std::fabs(r[static_cast<std::size_t>(k)]) <
-                         std::fabs(r[static_cast<std::size_t>(best)])))
+        (best < 0 ||
+         std::fabs(r[static_cast<std::size_t>(k)]) < std::fabs(r[static_cast<std::size_t>(best)])))
       best = k;
   if (best < 0) return false;
   double a = lo + std::max(best - 1, 0) * step, b = lo + std::min(best + 1, kSteps) * step;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Catalogue.h"
@@ -253,5 +254,55 @@ TEST(RealStates, VolumeWithEntropyOfATwoPhaseStateBelowTheDewPointOfItsEntropy) 
     EXPECT_TRUE(real(got)) << describe(got);
     EXPECT_NEAR(got[kTS], ref[kTS], 0.02f) << c.name << describe(got);
     EXPECT_NEAR(got[kX], ref[kX], 1e-4f) << c.name << describe(got);
+  }
+}
+
+// States made from TS with X, SPH or SUB that the pairs of V, S, SUB and SPH
+// reach only at the edge of their loops: a given just beyond the turn of the
+// line the loop follows (S along a negative subcooling's line turns at the
+// dew point or within the vapour, and the subcooling made with the liquid's
+// stepped specific heat may lie a little beyond the line the loops follow
+// with the smooth one), on a kink of it (the saturated vapour near the
+// critical temperature by V with SUB, a saturated vapour by V with S), a
+// saturated liquid by V with its negative superheat, and a vapour whose
+// line's loop ends on the passes held at 600 F (R-22 S with SUB at TS -190
+// F, whose line turns below TS 116 F). Each answered by both orders of its
+// pair, both givens read back.
+TEST(RealStates, EdgesOfTheLoopsOfVSubSphAndS) {
+  using lnw::fluvap::test::code;
+  using lnw::fluvap::test::readsBack;
+  struct Case {
+    const char* name;
+    float ts;
+    const char* made;
+    float value;
+    int a, b; // the pair asked, as the library numbers its givens
+  };
+  constexpr int V = 6, SPH = 7, SUB = 8, S = 9;
+  const Case cases[] = {
+      {"R12", -70.0f, "SPH", 100.0f, S, SUB},  {"R22", -190.0f, "SPH", 10.0f, S, SUB},
+      {"R22", -170.0f, "SPH", 100.0f, S, SUB}, {"R113", -90.0f, "X", 1.0f, S, SUB},
+      {"R142B", -110.0f, "X", 1.0f, S, SUB},   {"R12", 190.0f, "X", 1.0f, V, SUB},
+      {"R22", 170.0f, "X", 1.0f, V, SUB},      {"R717", 210.0f, "X", 1.0f, V, SUB},
+      {"RAY20", 110.0f, "X", 1.0f, V, SUB},    {"R152A", -170.0f, "SPH", 10.0f, V, SUB},
+      {"R11", -150.0f, "X", 0.0f, V, SPH},     {"R134A", -190.0f, "X", 0.0f, V, SPH},
+      {"RAY20", -190.0f, "X", 0.0f, V, SPH},   {"R113", 10.0f, "X", 1.0f, V, S},
+  };
+  for (const Case& c : cases) {
+    State ref{};
+    ASSERT_TRUE(answer(c.name, "TS", c.made, c.ts, c.value, ref)) << c.name << " " << c.ts;
+    for (const auto& [i, j] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
+      const float vi = ref[static_cast<std::size_t>(i - 1)];
+      const float vj = ref[static_cast<std::size_t>(j - 1)];
+      State got{};
+      ASSERT_TRUE(answer(c.name, code(i), code(j), vi, vj, got))
+          << c.name << " " << code(i) << " " << vi << " " << code(j) << " " << vj << " from TS "
+          << c.ts << " " << c.made << " " << c.value;
+      EXPECT_TRUE(real(got)) << describe(got);
+      EXPECT_TRUE(readsBack(i, got[static_cast<std::size_t>(i - 1)], vi))
+          << c.name << describe(got);
+      EXPECT_TRUE(readsBack(j, got[static_cast<std::size_t>(j - 1)], vj))
+          << c.name << describe(got);
+    }
   }
 }
