@@ -121,6 +121,29 @@ void onceMoreBelow600(bool& done, double& ts, W within, R restart, P pass, const
   done = iteratePasses(ts, pass, below, caller, iprt, error, message);
 }
 
+// Where f takes its least between a and b, by golden section (f at most
+// one turn there), to 1e-7 F; the better of the last two points.
+template <class F> double leastBetween(double a, double b, F f) {
+  const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+  double x1 = b - g * (b - a), x2 = a + g * (b - a), f1 = f(x1), f2 = f(x2);
+  for (int i = 0; i < 60 && b - a > 1e-7; ++i) {
+    if (f1 <= f2) {
+      b = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = b - g * (b - a);
+      f1 = f(x1);
+    } else {
+      a = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = a + g * (b - a);
+      f2 = f(x2);
+    }
+  }
+  return f1 <= f2 ? x1 : x2;
+}
+
 // The last search of an outer loop on TS (pass) that no start brought to an
 // end: the passes' residual looked at over the saturation temperatures from
 // the loops' coldest to the critical temperature in kSteps (no value where a
@@ -172,37 +195,20 @@ bool searchAlongLine(double& ts, P pass, R restart, V valued, const Loop& first,
          std::fabs(r[static_cast<std::size_t>(k)]) < std::fabs(r[static_cast<std::size_t>(best)])))
       best = k;
   if (best < 0) return false;
-  double a = lo + std::max(best - 1, 0) * step, b = lo + std::min(best + 1, kSteps) * step;
+  const double a = lo + std::max(best - 1, 0) * step;
+  const double b = lo + std::min(best + 1, kSteps) * step;
   const auto size = [&residual](double u) {
     const double e = residual(u);
     return std::isfinite(e) ? std::fabs(e) : std::numeric_limits<double>::infinity();
   };
-  const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-  double x1 = b - g * (b - a), x2 = a + g * (b - a), f1 = size(x1), f2 = size(x2);
-  for (int i = 0; i < 60 && b - a > 1e-7; ++i) {
-    if (f1 <= f2) {
-      b = x2;
-      x2 = x1;
-      f2 = f1;
-      x1 = b - g * (b - a);
-      f1 = size(x1);
-    } else {
-      a = x1;
-      x1 = x2;
-      f1 = f2;
-      x2 = a + g * (b - a);
-      f2 = size(x2);
-    }
-  }
-  const double at = f1 <= f2 ? x1 : x2, atResidual = std::min(f1, f2);
+  const double at = leastBetween(a, b, size), atResidual = size(at);
   const double ends = lo + best * step;
   ts = size(ends) < atResidual ? ends : at;
   Loop l = first;
   double y = 0.0, yc = 0.0;
   restart();
   if (!pass(ts, y, yc, l) || !valued()) return false;
-  c.message.assign(240, ' ');
-  c.message.replace(0, 40, "NO CONVERGENCE IN SUBROUTINE ITERATION L");
+  noConvergence(c.message);
   nearest = true;
   return true;
 }
@@ -303,7 +309,50 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
   if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
 }
 
+// The last search of V with a negative superheat sph: the liquid of volume
+// V whose superheat line's enthalpy only touches the liquid's at its peak
+// (the superheat given at that peak, which the loop on TS, finding no
+// crossing, never settles on): the liquid at T with its TS at the peak,
+// unsettled, which the entry point takes only where both givens read back
+// from it.
+void liquidAtPeakOfSuperheat(StateD& s, double sph, const Call& c) {
+  if (!(vLiq(c.tcrit) > s.V)) {
+    c.istat = 1;
+    return;
+  }
+  s.T = c.tcrit / 2.0;
+  solveFor(
+      s.T, s.V, [](double t) { return vLiq(t); },
+      Loop{-300.0, c.tcrit, 1e-05, "V LIQ ", c.sub, "T     ", 1}, c.caller, c.iprt, c.error,
+      c.message);
+  if (!messageBlank(c.message) || !(lowestLiquidTemperature() <= s.T && s.T < c.tcrit) ||
+      !(dhAlongSuperheat(s.T, sph) > 0.0)) {
+    c.istat = 1;
+    return;
+  }
+  // The peak: the largest of the line's enthalpies over 200 steps from T to
+  // the critical temperature, then by golden section about it (the line's
+  // change over 1 F, from the vapour's enthalpies, is too rough to bisect
+  // on where the line is that flat).
+  constexpr int kSteps = 200;
+  const double lo = s.T, step = (c.tcrit - lo) / kSteps;
+  int best = 0;
+  for (int k = 1; k < kSteps; ++k)
+    if (hSph(lo + k * step, sph) > hSph(lo + best * step, sph)) best = k;
+  s.TS = leastBetween(lo + std::max(best - 1, 0) * step, lo + (best + 1) * step,
+                      [sph](double t) { return -hSph(t, sph); });
+  s.H = HLX8(s.T);
+  s.P = PSATX8(s.TS);
+  subcooledOutputs(s, Kept::H | Kept::V | Kept::SPH, HLX8(s.TS), HGX8(s.TS));
+  noConvergence(c.message);
+  c.istat = 2;
+}
+
 void belowSuperheat67(StateD& s, double sph, const Call& c) {
+  if (searchingLastResort()) {
+    liquidAtPeakOfSuperheat(s, sph, c);
+    return;
+  }
   const bool warm = (coldestLoopTS() < c.ts0 && c.ts0 < c.tcrit && std::fabs(c.ts0) > 0.001) ||
                     (0.01 < c.p0 && c.p0 < c.pcrit);
   double lastTs = s.TS;
@@ -418,7 +467,7 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
     s.H = hL;
     s.X = 0.0;
     meets = unsettled = true;
-    c.message.replace(0, 40, "NO CONVERGENCE IN SUBROUTINE ITERATION L");
+    noConvergence(c.message);
   }
   if (!messageBlank(c.message) && meets && !unsettled && coldestLoopTS() < lastTs &&
       lastTs < c.tcrit) {
@@ -469,15 +518,55 @@ void belowSubcooling68(StateD& s, double sc, const Call& c) {
                   Loop{coldestLoopTS(), c.tcrit, 1e-05, "V 2PH ", c.sub, "TS    ", 1}, "V VAP ", c);
 }
 
+// The two-phase state of S with a negative superheat sph. Along the line,
+// extended below the bubble line by the lever rule, S can
+// turn more than once (R-245c at SPH -478: a two-phase state at TS -150 F,
+// and beyond the bubble line roots near 98 F and 243 F whose liquid no state
+// has), and the loop from every start can settle on a root outside the
+// dome. The entry point's last search takes the two-phase states alone: the
+// line looked at in 200 steps over the loops' saturation temperatures, and
+// the first step within the dome at both ends over which S is crossed,
+// bisected.
+bool twoPhaseOnSuperheatLine(StateD& s, double sph, const Call& c) {
+  constexpr int kSteps = 200;
+  const double lo = coldestLoopTS(), step = (c.tcrit - lo) / kSteps;
+  const double given = s.S;
+  const auto r = [given, sph](double t) { return sSph(t, sph) - given; };
+  const auto inDome = [sph](double t) {
+    const double x = xSph(t, sph);
+    return x >= 0.0 && x <= 1.0;
+  };
+  for (int k = 0; k < kSteps; ++k) {
+    double a = lo + k * step, b = a + step;
+    const double ra = r(a);
+    if (ra * r(b) > 0.0 || !inDome(a) || !inDome(b)) continue;
+    for (int i = 0; i < 60 && b - a > 1e-9; ++i) {
+      const double m = 0.5 * (a + b);
+      ((r(m) > 0.0) == (ra > 0.0) ? a : b) = m;
+    }
+    s.TS = 0.5 * (a + b);
+    return true;
+  }
+  return false;
+}
+
 // S with a negative superheat: a loop on TS for S along the line of that
 // superheat; below the saturated liquid a loop on T for S and one on TS for
-// the liquid's H.
+// the liquid's H (in the entry point's last search, the two-phase states
+// alone).
 void belowSuperheat79(StateD& s, double sph, const Call& c) {
   double lastTs = s.TS;
-  solveFor(
-      s.TS, s.S, [sph](double t) { return sSph(t, sph); },
-      Loop{coldestLoopTS(), c.tcrit, 3e-06, "S     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
-      c.message);
+  if (searchingLastResort()) {
+    if (!twoPhaseOnSuperheatLine(s, sph, c)) {
+      c.istat = 1;
+      return;
+    }
+  } else {
+    solveFor(
+        s.TS, s.S, [sph](double t) { return sSph(t, sph); },
+        Loop{coldestLoopTS(), c.tcrit, 3e-06, "S     ", c.sub, "TS     "}, c.caller, c.iprt,
+        c.error, c.message);
+  }
   // H and X at the final TS: where S hardly changes along the superheat line
   // the closing step moves TS by degrees, and the last pass's H and X would
   // belong to another state.

@@ -99,7 +99,7 @@ bool pureSolverReadsStart(int i1, int i2) {
 }
 
 bool pureSolverHasLastResort(int i1, int i2) {
-  return (i1 == 6 && (i2 == 8 || i2 == 9)) || (i1 == 8 && i2 == 9);
+  return (i1 == 6 && i2 >= 7) || (i1 >= 7 && i2 == 9);
 }
 
 bool searchingLastResort() { return ctx().searchingLastResort; }
