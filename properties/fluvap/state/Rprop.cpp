@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "BlendGrid.h"
 #include "BlendTables.h"
@@ -215,9 +216,12 @@ void freshSolverState(Context& c) {
 // this way, so every other answer stays as it was.
 constexpr std::array<double, 3> kColdStartFractions{0.9, 0.5, 0.1};
 
-template <class FromStarts>
-bool fixColdState(Context& c, int idx1, float v1, int idx2, float v2, const StateF& cold,
-                  const FromStarts& fromStarts) {
+// run(coldest, usual) with the loops' coldest saturation temperature lowered
+// from usual (-200 F) to the refrigerant's lowest liquid temperature coldest,
+// where the line tests of the states colder than -200 F reach the givens;
+// false where they do not or the liquid goes no colder.
+template <class Run>
+bool withColdLoops(Context& c, int idx1, float v1, int idx2, float v2, const Run& run) {
   const double coldest = lowestLiquidTemperature();
   const double usual = c.coldestLoopTS;
   if (!(coldest < usual)) return false;
@@ -228,10 +232,18 @@ bool fixColdState(Context& c, int idx1, float v1, int idx2, float v2, const Stat
   } restore{c, usual};
   c.coldestLoopTS = coldest;
   if (!pureLinesReach(c.mxNref, idx1, v1, idx2, v2)) return false;
-  return fromStarts(1 + kColdStartFractions.size(), [&](std::size_t k) {
-    return k == 0
-               ? cold
-               : pureSaturatedStart(cold, coldest + kColdStartFractions[k - 1] * (usual - coldest));
+  return run(coldest, usual);
+}
+
+template <class FromStarts>
+bool fixColdState(Context& c, int idx1, float v1, int idx2, float v2, const StateF& cold,
+                  const FromStarts& fromStarts) {
+  return withColdLoops(c, idx1, v1, idx2, v2, [&](double coldest, double usual) {
+    return fromStarts(1 + kColdStartFractions.size(), [&](std::size_t k) {
+      return k == 0 ? cold
+                    : pureSaturatedStart(cold,
+                                         coldest + kColdStartFractions[k - 1] * (usual - coldest));
+    });
   });
 }
 
@@ -311,31 +323,25 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // within its read-back tolerance of the line but no pass meets the loop's
   // own tolerance).
   std::optional<StateF> unsettled;
-  // The state the last search left unsettled (its line's nearest approach
-  // to the givens).
-  std::optional<StateF> nearest;
+  // The states the last searches left unsettled (their line's nearest
+  // approach to the givens), in turn.
+  std::vector<StateF> nearest;
   // The starts startAt(0) to startAt(count - 1) in turn, until one answers;
-  // a run stop on the last abandons the request.
+  // a start that ends in a run stop gives none (the searches after the
+  // starts still run).
   const auto fromStarts = [&](std::size_t count, auto startAt) {
     bool answered = false;
     for (std::size_t k = 0; k < count && !answered; ++k) {
       istat = 0;
       freshSolverState(c);
       c.retryingFromSaturatedStart = k > 0;
-      const auto solve = [&] {
+      try {
         s = startAt(k);
         member(s, idx1) = v1;
         member(s, idx2) = v2;
         STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
-      };
-      if (k + 1 == count) {
-        solve();
-      } else {
-        try {
-          solve();
-        } catch (const RunStop&) {
-          continue;
-        }
+      } catch (const RunStop&) {
+        continue;
       }
       answered = answers(s, istat, idx1, v1, idx2, v2);
       if (!answered && istat == 2 && !unsettled) unsettled = s;
@@ -355,8 +361,10 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     });
   // After every start: the solver's own last search, if it has one, from the
   // first request's start (a run stop refuses the request).
-  if (!ok && linesReach && pure &&
-      pureSolverHasLastResort(std::min(idx1, idx2), std::max(idx1, idx2))) {
+  const bool hasLastSearch =
+      pure && pureSolverHasLastResort(std::min(idx1, idx2), std::max(idx1, idx2));
+  const auto lastSearch = [&] {
+    bool answered = false;
     istat = 0;
     freshSolverState(c);
     c.retryingFromSaturatedStart = false;
@@ -364,21 +372,27 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     s = cold;
     try {
       STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
-      ok = answers(s, istat, idx1, v1, idx2, v2);
-      if (!ok && istat == 2) nearest = s;
+      answered = answers(s, istat, idx1, v1, idx2, v2);
+      if (!answered && istat == 2) nearest.push_back(s);
     } catch (const RunStop&) {
-      ok = false;
+      answered = false;
     }
     c.searchingLastResort = false;
-  }
+    return answered;
+  };
+  if (!ok && linesReach && hasLastSearch) ok = lastSearch();
   // Then, for a state colder than the loops reach from -200 F, the loops
-  // once more from the refrigerant's coldest liquid.
+  // once more from the refrigerant's coldest liquid, and the last search
+  // from there.
   if (!ok && pure && readsStart) ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromStarts);
+  if (!ok && hasLastSearch)
+    ok = withColdLoops(c, idx1, v1, idx2, v2, [&](double, double) { return lastSearch(); });
   // Last, the state a loop ended on unsettled, as the pair that fixes it
   // from its own temperatures gives it: an answer where that state reads
   // both givens back.
-  for (const std::optional<StateF>& near : {nearest, unsettled})
-    if (!ok && pure && near) ok = settle(c, s, name, *near, idx1, v1, idx2, v2, istat);
+  if (unsettled) nearest.push_back(*unsettled);
+  for (const StateF& near : nearest)
+    if (!ok && pure) ok = settle(c, s, name, near, idx1, v1, idx2, v2, istat);
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];
     c.rememberedNext = (c.rememberedNext + 1) % c.remembered.size();

@@ -554,11 +554,56 @@ bool twoPhaseOnSuperheatLine(StateD& s, double sph, const Call& c) {
 // superheat; below the saturated liquid a loop on T for S and one on TS for
 // the liquid's H (in the entry point's last search, the two-phase states
 // alone).
+// The liquid of S with a negative superheat sph, in the last search: T of
+// the liquid of entropy S, by bisection, and its TS the first above T where
+// the line's enthalpy meets the liquid's, looked at in 200 steps and
+// bisected; where the line only touches it (its peak), the nearest approach,
+// unsettled (the entry point takes it only where both givens read back).
+// False where no liquid has S.
+bool liquidOnSuperheatLine(StateD& s, double sph, const Call& c) {
+  double a = lowestLiquidTemperature(), b = c.tcrit;
+  const double given = s.S;
+  if (!(SLX8(a) <= given && given <= SLX8(b))) return false;
+  for (int i = 0; i < 60 && b - a > 1e-9; ++i) {
+    const double m = 0.5 * (a + b);
+    (SLX8(m) < given ? a : b) = m;
+  }
+  s.T = 0.5 * (a + b);
+  const double h = HLX8(s.T);
+  const auto r = [h, sph](double u) { return hSph(u, sph) - h; };
+  constexpr int kSteps = 200;
+  const double lo = s.T, step = (c.tcrit - lo) / kSteps;
+  int best = 0;
+  bool crossed = false;
+  for (int k = 0; k < kSteps && !crossed; ++k) {
+    double u = lo + k * step, w = u + step;
+    const double ru = r(u);
+    if (std::fabs(ru) < std::fabs(r(lo + best * step))) best = k;
+    if (ru * r(w) > 0.0) continue;
+    for (int i = 0; i < 60 && w - u > 1e-9; ++i) {
+      const double m = 0.5 * (u + w);
+      ((r(m) > 0.0) == (ru > 0.0) ? u : w) = m;
+    }
+    s.TS = 0.5 * (u + w);
+    crossed = true;
+  }
+  if (!crossed) {
+    s.TS = leastBetween(lo + std::max(best - 1, 0) * step, lo + (best + 1) * step,
+                        [&r](double u) { return std::fabs(r(u)); });
+    noConvergence(c.message);
+  }
+  s.H = h;
+  s.P = PSATX8(s.TS);
+  subcooledOutputs(s, Kept::H | Kept::S | Kept::SPH, HLX8(s.TS), HGX8(s.TS));
+  failed(c.message, s.TS, lo, c.tcrit, c.istat);
+  return true;
+}
+
 void belowSuperheat79(StateD& s, double sph, const Call& c) {
   double lastTs = s.TS;
   if (searchingLastResort()) {
     if (!twoPhaseOnSuperheatLine(s, sph, c)) {
-      c.istat = 1;
+      if (!liquidOnSuperheatLine(s, sph, c)) c.istat = 1;
       return;
     }
   } else {

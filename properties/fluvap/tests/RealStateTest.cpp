@@ -22,7 +22,7 @@ using lnw::fluvap::test::rprop;
 namespace {
 
 using State = std::array<float, 9>;
-constexpr std::size_t kT = 0, kTS = 1, kP = 2, kH = 3, kX = 4, kSPH = 6, kSUB = 7;
+constexpr std::size_t kT = 0, kTS = 1, kP = 2, kH = 3, kX = 4, kSPH = 6, kSUB = 7, kS = 8;
 
 std::string describe(const State& s) {
   std::string r;
@@ -266,8 +266,12 @@ TEST(RealStates, VolumeWithEntropyOfATwoPhaseStateBelowTheDewPointOfItsEntropy) 
 // critical temperature by V with SUB, a saturated vapour by V with S), a
 // saturated liquid by V with its negative superheat, and a vapour whose
 // line's loop ends on the passes held at 600 F (R-22 S with SUB at TS -190
-// F, whose line turns below TS 116 F). Each answered by both orders of its
-// pair, both givens read back.
+// F, whose line turns below TS 116 F), a liquid whose superheat line's
+// enthalpy only touches the liquid's at its peak (V with SPH), a two-phase
+// state of S with SPH whose line, extended below the bubble line, crosses S
+// again beyond it, and liquids colder than -200 F of saturation asked by S
+// with SPH. Each answered by both orders of its pair, both givens read back;
+// and R-134a at S 0.47917 with SUB -1064.51, a vapour near TS -170.5 F.
 TEST(RealStates, EdgesOfTheLoopsOfVSubSphAndS) {
   using lnw::fluvap::test::code;
   using lnw::fluvap::test::readsBack;
@@ -287,6 +291,11 @@ TEST(RealStates, EdgesOfTheLoopsOfVSubSphAndS) {
       {"RAY20", 110.0f, "X", 1.0f, V, SUB},    {"R152A", -170.0f, "SPH", 10.0f, V, SUB},
       {"R11", -150.0f, "X", 0.0f, V, SPH},     {"R134A", -190.0f, "X", 0.0f, V, SPH},
       {"RAY20", -190.0f, "X", 0.0f, V, SPH},   {"R113", 10.0f, "X", 1.0f, V, S},
+      {"R717", -130.0f, "SUB", 40.0f, V, SPH}, {"R32", -170.0f, "SUB", 40.0f, V, SPH},
+      {"R32", -150.0f, "SUB", 5.0f, V, SPH},   {"R245C", -150.0f, "X", 0.3f, S, SPH},
+      {"R123", -170.0f, "X", 0.3f, S, SPH},    {"R290", -250.0f, "SUB", 40.0f, S, SPH},
+      {"R502", -280.0f, "SUB", 5.0f, S, SPH},  {"RAY20", -265.0f, "X", 0.0f, S, SPH},
+      {"R500", -205.0f, "SUB", 40.0f, S, SPH},
   };
   for (const Case& c : cases) {
     State ref{};
@@ -305,4 +314,9 @@ TEST(RealStates, EdgesOfTheLoopsOfVSubSphAndS) {
           << c.name << describe(got);
     }
   }
+  State got{};
+  ASSERT_TRUE(answer("R134A", "S", "SUB", 0.47917f, -1064.51f, got));
+  EXPECT_TRUE(real(got)) << describe(got);
+  EXPECT_TRUE(readsBack(S, got[kS], 0.47917f)) << describe(got);
+  EXPECT_TRUE(readsBack(SUB, got[kSUB], -1064.51f)) << describe(got);
 }
