@@ -327,8 +327,10 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // approach to the givens), in turn.
   std::vector<StateF> nearest;
   // The starts startAt(0) to startAt(count - 1) in turn, until one answers;
-  // a start that ends in a run stop gives none (the searches after the
-  // starts still run).
+  // a start that ends in a run stop gives none. A run stop on the last of
+  // the usual starts skips the loops from the coldest liquid (the solvers'
+  // own last searches and the unsettled states still count).
+  bool stoppedOnLast = false;
   const auto fromStarts = [&](std::size_t count, auto startAt) {
     bool answered = false;
     for (std::size_t k = 0; k < count && !answered; ++k) {
@@ -341,6 +343,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
         member(s, idx2) = v2;
         STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
       } catch (const RunStop&) {
+        stoppedOnLast = k + 1 == count;
         continue;
       }
       answered = answers(s, istat, idx1, v1, idx2, v2);
@@ -384,7 +387,8 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // Then, for a state colder than the loops reach from -200 F, the loops
   // once more from the refrigerant's coldest liquid, and the last search
   // from there.
-  if (!ok && pure && readsStart) ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromStarts);
+  if (!ok && pure && readsStart && !stoppedOnLast)
+    ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromStarts);
   if (!ok && hasLastSearch)
     ok = withColdLoops(c, idx1, v1, idx2, v2, [&](double, double) { return lastSearch(); });
   // Last, the state a loop ended on unsettled, as the pair that fixes it

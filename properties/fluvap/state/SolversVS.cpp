@@ -6,10 +6,10 @@
 // (LineSolver), V and S with a negative SUB one more (belowSubcooling); SPH
 // with SUB finds where the enthalpy lines of the two meet (LinesSolver).
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "SolverCommon.h"
 
@@ -122,11 +122,11 @@ void onceMoreBelow600(bool& done, double& ts, W within, R restart, P pass, const
 }
 
 // Where f takes its least between a and b, by golden section (f at most
-// one turn there), to 1e-7 F; the better of the last two points.
+// one turn there), to 1e-5 F; the better of the last two points.
 template <class F> double leastBetween(double a, double b, F f) {
   const double g = 0.5 * (std::sqrt(5.0) - 1.0);
   double x1 = b - g * (b - a), x2 = a + g * (b - a), f1 = f(x1), f2 = f(x2);
-  for (int i = 0; i < 60 && b - a > 1e-7; ++i) {
+  for (int i = 0; i < 60 && b - a > 1e-5; ++i) {
     if (f1 <= f2) {
       b = x2;
       x2 = x1;
@@ -145,65 +145,52 @@ template <class F> double leastBetween(double a, double b, F f) {
 }
 
 // The last search of an outer loop on TS (pass) that no start brought to an
-// end: the passes' residual looked at over the saturation temperatures from
-// the loops' coldest to the critical temperature in kSteps (no value where a
-// pass's vapour lies beyond 600 F or its inner loop fails), then the loop
-// within each step where the residual changes sign, its slot fresh and
-// restart() setting what the passes start from, until one converges. Where
-// none does (the given lies just beyond a turn or a kink of the line, within
-// the tolerance to which it is read back but beyond the loop's), ts is left
-// at the line's nearest approach to the given, found by golden section about
-// the step of least residual, nearest set and the message saying that the
-// loop did not converge: the entry point takes that state only where both
-// givens read back from it. valued() tells whether the last pass gave a
-// value. False when no pass gave one.
+// end, within the brackets of saturation temperatures where the kept lines
+// say its line may meet the given: the loop within each bracket where the
+// line crosses it, its slot fresh and restart() setting what the passes
+// start from, until one converges. Where none does (the given lies just
+// beyond a turn or a kink of the line, within the tolerance to which it is
+// read back but beyond the loop's), ts is left at the line's nearest
+// approach to the given within the brackets where it turns, found by golden
+// section on the passes' residual (no value where valued() says the pass
+// gave none: its vapour beyond 600 F), nearest set and the message saying
+// that the loop did not converge: the entry point takes that state only
+// where both givens read back from it. False when neither gives a state.
 template <class P, class R, class V>
 bool searchAlongLine(double& ts, P pass, R restart, V valued, const Loop& first, bool relative,
-                     const Call& c, bool& nearest) {
-  constexpr int kSteps = 80;
-  const int entryStatus = c.istat;
-  const auto residual = [&](double u) {
-    Loop l = first;
-    double y = 0.0, yc = 0.0;
-    restart();
-    const bool ok = pass(u, y, yc, l);
-    c.istat = entryStatus;
-    if (!ok || !valued()) return std::numeric_limits<double>::quiet_NaN();
-    return relative ? (y - yc) / y : y - yc;
-  };
-  const double lo = coldestLoopTS(), step = (c.tcrit - 0.01 - lo) / kSteps;
-  std::array<double, kSteps + 1> r{};
-  for (int k = 0; k <= kSteps; ++k)
-    r[static_cast<std::size_t>(k)] = residual(lo + k * step);
-  for (int k = 0; k < kSteps; ++k) {
-    const double a = r[static_cast<std::size_t>(k)], b = r[static_cast<std::size_t>(k + 1)];
-    if (!(a * b <= 0.0)) continue;
+                     const std::vector<TsBracket>& brackets, const Call& c, bool& nearest) {
+  for (const TsBracket& b : brackets) {
+    if (!b.crossing) continue;
     Loop within = first;
-    within.xlow = lo + k * step;
-    within.xhigh = within.xlow + step;
+    within.xlow = b.lo;
+    within.xhigh = b.hi;
     resetIterSlotD(first.n);
-    ts = within.xlow + 0.5 * step;
+    ts = 0.5 * (b.lo + b.hi);
     restart();
     if (iteratePasses(ts, pass, within, c.caller, c.iprt, c.error, c.message) &&
         messageBlank(c.message) && valued())
       return true;
   }
-  int best = -1;
-  for (int k = 0; k <= kSteps; ++k)
-    if (std::isfinite(r[static_cast<std::size_t>(k)]) &&
-        (best < 0 ||
-         std::fabs(r[static_cast<std::size_t>(k)]) < std::fabs(r[static_cast<std::size_t>(best)])))
-      best = k;
-  if (best < 0) return false;
-  const double a = lo + std::max(best - 1, 0) * step;
-  const double b = lo + std::min(best + 1, kSteps) * step;
-  const auto size = [&residual](double u) {
-    const double e = residual(u);
-    return std::isfinite(e) ? std::fabs(e) : std::numeric_limits<double>::infinity();
+  const int entryStatus = c.istat;
+  const auto size = [&](double u) {
+    Loop l = first;
+    double y = 0.0, yc = 0.0;
+    restart();
+    const bool ok = pass(u, y, yc, l);
+    c.istat = entryStatus;
+    if (!ok || !valued()) return std::numeric_limits<double>::infinity();
+    return std::fabs(relative ? (y - yc) / y : y - yc);
   };
-  const double at = leastBetween(a, b, size), atResidual = size(at);
-  const double ends = lo + best * step;
-  ts = size(ends) < atResidual ? ends : at;
+  double best = std::numeric_limits<double>::infinity();
+  for (const TsBracket& b : brackets) {
+    if (b.crossing) continue;
+    const double u = leastBetween(b.lo, b.hi, size);
+    if (const double e = size(u); e < best) {
+      best = e;
+      ts = u;
+    }
+  }
+  if (!std::isfinite(best)) return false;
   Loop l = first;
   double y = 0.0, yc = 0.0;
   restart();
@@ -280,7 +267,9 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
       capped = false;
     };
     const auto valued = [&] { return !(vapour && capped); };
-    done = searchAlongLine(s.TS, pass, restart, valued, first, volume, c, nearest);
+    done = searchAlongLine(s.TS, pass, restart, valued, first, volume,
+                           pureSubcoolingLineBrackets(ctx().mxNref, volume ? 6 : 9, given, sc), c,
+                           nearest);
   }
   if (!done) return;
   if (!vapour && !nearest) {
