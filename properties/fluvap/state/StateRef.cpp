@@ -5,6 +5,7 @@
 #include "Correlations.h"
 #include "Diagnostics.h"
 #include "IterationD.h"
+#include "PureLines.h"
 #include "Wrappers.h"
 
 #include <algorithm>
@@ -257,15 +258,14 @@ bool stateGivenInRange(int index, double v) { return givenInRange(index, v); }
 double pureLeastPressure() { return PSATX8(lowestLiquidTemperature()); }
 
 namespace {
-
 constexpr int kSpanSteps = 120;
+} // namespace
 
-// The span of the current pure refrigerant's states, worked out on the first
-// request for it and kept for the run: the liquid along its temperatures
-// and the saturation lines along the saturation temperatures, both from the
-// lowest liquid temperature (no state lies colder) to critical, and the
-// vapour at 600 F and the least saturation pressure.
-Context::PureSpan workOutSpan(int nref) {
+// The span of the current pure refrigerant's states: the liquid along its
+// temperatures and the saturation lines along the saturation temperatures,
+// both from the lowest liquid temperature (no state lies colder) to
+// critical, and the vapour at 600 F and the least saturation pressure.
+Context::PureSpan workOutPureSpan(int nref) {
   const double tcrit = static_cast<double>(TCRITX(nref));
   const double tlow = lowestLiquidTemperature();
   Context::PureSpan span;
@@ -292,8 +292,10 @@ Context::PureSpan workOutSpan(int nref) {
   return span;
 }
 
-// What is worked out once per pure refrigerant (its span, its lines): the
-// one kept for nref, worked out by build on its first request.
+namespace {
+
+// What is kept once per pure refrigerant (its span, its lines): the one kept
+// for nref, made by build on its first request.
 template <class Kept, class Build>
 const Kept& keptFor(std::list<Kept>& all, int nref, Build build) {
   for (const Kept& known : all)
@@ -302,8 +304,13 @@ const Kept& keptFor(std::list<Kept>& all, int nref, Build build) {
   return all.back();
 }
 
+// The span of nref, kept for the run: a built-in refrigerant's as the build
+// worked it out, another's worked out on its first request.
 const Context::PureSpan& spanOf(int nref) {
-  return keptFor(ctx().pureSpans, nref, [nref] { return workOutSpan(nref); });
+  return keptFor(ctx().pureSpans, nref, [nref] {
+    if (const BuiltInPureLines* b = builtInPureLines(nref)) return pureSpanFromBits(nref, b->span);
+    return workOutPureSpan(nref);
+  });
 }
 
 // The least superheat of a state whose liquid enthalpy is at least hl and
@@ -346,15 +353,11 @@ bool somePureStateTakesGiven(int nref, int index, double v) {
   }
 }
 
-namespace {
-
-// The lines of the subcoolings of the pure refrigerant nref, worked out on
-// the first request for it that asks them and kept for the run. A vapour the equation of state
+// The isobars over the grid of the span. A vapour the equation of state
 // cannot give leaves its row's vapour unknown (NaN).
-Context::SaturatedIsobars workOutIsobars(int nref) {
-  const Context::PureSpan& span = spanOf(nref);
+Context::SaturatedIsobars workOutPureIsobars(const Context::PureSpan& span) {
   Context::SaturatedIsobars lines;
-  lines.nref = nref;
+  lines.nref = span.nref;
   std::vector<double> temperatures;
   for (const Context::PureSpan::Saturated& q : span.saturated)
     temperatures.push_back(q.ts);
@@ -400,6 +403,19 @@ Context::SaturatedIsobars workOutIsobars(int nref) {
   return lines;
 }
 
+namespace {
+
+// The isobars of nref, kept for the run from its first request that asks
+// them: a built-in refrigerant's as the build worked them out, another's
+// worked out then.
+const Context::SaturatedIsobars& allIsobarsOf(int nref) {
+  return keptFor(ctx().saturatedIsobars, nref, [nref] {
+    if (const BuiltInPureLines* b = builtInPureLines(nref))
+      return pureIsobarsFromBits(nref, b->isobars);
+    return workOutPureIsobars(spanOf(nref));
+  });
+}
+
 // The saturation temperature from which the solvers' loops on TS run on a
 // request's usual starts.
 constexpr double kUsualColdestTS = -200.0;
@@ -410,8 +426,7 @@ constexpr double kUsualColdestTS = -200.0;
 // than that takes the givens.
 const Context::SaturatedIsobars& isobarsOf(int nref) {
   Context& c = ctx();
-  const Context::SaturatedIsobars& all =
-      keptFor(c.saturatedIsobars, nref, [nref] { return workOutIsobars(nref); });
+  const Context::SaturatedIsobars& all = allIsobarsOf(nref);
   if (c.coldestLoopTS >= kUsualColdestTS) return all;
   return keptFor(c.coldSaturatedIsobars, nref, [&all] {
     Context::SaturatedIsobars cold = all;
