@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -149,9 +150,9 @@ struct Context {
   // one, after every start of the request gave no answer (so that no answer
   // a start gives changes).
   bool searchingLastResort = false;
-  // Entry point: for each pure refrigerant asked (worked out once each, kept
-  // for the run, so that a caller moving between refrigerants does not pay
-  // for it again), the span of its states: the liquid along its
+  // Entry point: for each pure refrigerant asked (kept for the run, so that
+  // a caller moving between refrigerants does not pay for it again; a
+  // built-in refrigerant's from the library's table), the span of its states: the liquid along its
   // temperatures, the saturation lines along the saturation temperatures,
   // and H, S and V of the vapour at 600 F and the least pressure.
   struct PureSpan {
@@ -170,8 +171,8 @@ struct Context {
     double hHi = 0, sHi = 0, vHi = 0;
   };
   std::list<PureSpan> pureSpans;
-  // Entry point: for each pure refrigerant asked (worked out once each, kept
-  // for the run), at the saturation temperatures of the span's grid and
+  // Entry point: for each pure refrigerant asked (kept for the run), at the
+  // saturation temperatures of the span's grid and
   // every 0.1 F over the last 5 F below the critical temperature: the
   // saturated ends, the specific heats of the liquid and of the vapour (0
   // where outside their span), and the vapour along the
@@ -184,7 +185,13 @@ struct Context {
       std::array<double, kVapourSteps + 1> h{}, v{}, s{};
     };
     int nref = 0;
-    std::vector<Row> rows;
+    // The rows by saturation temperature: a built-in refrigerant's in the
+    // library's table, another's (and the cold rows) held here.
+    std::span<const Row> builtIn;
+    std::vector<Row> held;
+    std::span<const Row> rows() const {
+      return builtIn.empty() ? std::span<const Row>(held) : builtIn;
+    }
   };
   std::list<SaturatedIsobars> saturatedIsobars;
   // The same rows up to the first at or above -200 F: the lines of the

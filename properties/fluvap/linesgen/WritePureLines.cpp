@@ -1,15 +1,15 @@
 // Writes the table of the built-in pure refrigerants' spans and saturated
-// isobars (PureLines.h) as a C++ source: each value as the bit pattern of the
-// double the library works out, so that the library reads back exactly what
-// it would work out on a refrigerant's first request. Built from the
-// library's own code, without a table.
+// isobars (PureLines.h) as a C++ source: each value exactly as the library
+// works it out (a hexadecimal floating literal), so that the library reads
+// what it would work out on a refrigerant's first requests. Built from the
+// library's own objects, without a table.
 //
 //   fluvap_write_pure_lines OUTPUT.cpp
 #include "Catalogue.h"
 #include "Context.h"
-#include "Diagnostics.h"
 #include "PureLines.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -20,16 +20,42 @@ namespace {
 
 using namespace lnw::fluvap;
 
-// The values as an array of bit patterns named name.
-void writeBits(std::ostream& out, const std::string& name, const std::vector<std::uint64_t>& bits) {
-  out << "constexpr std::uint64_t " << name << "[] = {";
-  char buf[32];
-  for (std::size_t k = 0; k < bits.size(); ++k) {
-    std::snprintf(buf, sizeof buf, "0x%016llxu,", static_cast<unsigned long long>(bits[k]));
-    out << (k % 4 == 0 ? "\n    " : " ") << buf;
+// Writes the members as an initialiser, eight numbers to a line.
+struct Initialiser {
+  std::ostream& out;
+  bool first = true;
+  int onLine = 0;
+  void separate() {
+    if (!first) out << ',';
+    first = false;
   }
-  out << "};\n";
-}
+  void open() {
+    separate();
+    out << '{';
+    first = true;
+  }
+  void close() {
+    out << '}';
+    first = false;
+  }
+  void number(const char* text) {
+    separate();
+    if (++onLine % 8 == 0) out << '\n';
+    out << text;
+  }
+  void operator()(double x) {
+    char b[40];
+    if (std::isnan(x))
+      std::snprintf(b, sizeof b, "%skNaN", std::signbit(x) ? "-" : "");
+    else if (std::isinf(x))
+      std::snprintf(b, sizeof b, "%skInf", x < 0 ? "-" : "");
+    else
+      std::snprintf(b, sizeof b, "%a", x);
+    number(b);
+  }
+  void operator()(int x) { number(std::to_string(x).c_str()); }
+  void operator()(bool x) { number(x ? "true" : "false"); }
+};
 
 } // namespace
 
@@ -40,10 +66,13 @@ int main(int argc, char** argv) {
   }
   std::ostringstream out;
   out << "// Written by fluvap_write_pure_lines when the library is built: the\n"
-         "// spans and saturated isobars of the built-in pure refrigerants, each\n"
-         "// value as the bit pattern of its double. Not to be edited.\n"
+         "// spans and saturated isobars of the built-in pure refrigerants, as the\n"
+         "// library works them out. Not to be edited.\n"
          "#include \"PureLines.h\"\n\n"
-         "namespace lnw::fluvap {\n\nnamespace {\n\n";
+         "#include <limits>\n\n"
+         "namespace lnw::fluvap {\n\nnamespace {\n\n"
+         "constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();\n"
+         "constexpr double kInf = std::numeric_limits<double>::infinity();\n\n";
   std::vector<int> kept;
   for (int n = 1; n <= kPureCount; ++n) {
     if (!coefficientsSupplied(n)) continue;
@@ -63,13 +92,21 @@ int main(int argc, char** argv) {
                    argv[0], n, ctx().diagRecords - before);
       return 1;
     }
-    writeBits(out, "kSpan" + std::to_string(n), pureSpanBits(span));
-    writeBits(out, "kIsobars" + std::to_string(n), pureIsobarsBits(lines));
+    out << "constexpr Context::PureSpan kSpan" << n << " = ";
+    Initialiser spanInit{out};
+    eachSpanMember(span, spanInit);
+    out << ";\n\nconstexpr Context::SaturatedIsobars::Row kIsobars" << n << "[] = {\n";
+    Initialiser rowInit{out};
+    for (const Context::SaturatedIsobars::Row& r : lines.rows()) {
+      eachRowMember(r, rowInit);
+      out << '\n';
+    }
+    out << "};\n\n";
     kept.push_back(n);
   }
-  out << "\nconstexpr BuiltInPureLines kBuiltIn[] = {\n";
+  out << "constexpr BuiltInPureLines kBuiltIn[] = {\n";
   for (const int n : kept)
-    out << "    {" << n << ", kSpan" << n << ", kIsobars" << n << "},\n";
+    out << "    {" << n << ", &kSpan" << n << ", kIsobars" << n << "},\n";
   out << "};\n\n} // namespace\n\n"
          "const BuiltInPureLines* builtInPureLines(int nref) {\n"
          "  for (const BuiltInPureLines& b : kBuiltIn)\n"

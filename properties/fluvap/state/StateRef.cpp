@@ -13,6 +13,7 @@
 #include <iterator>
 #include <limits>
 #include <list>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -308,7 +309,7 @@ const Kept& keptFor(std::list<Kept>& all, int nref, Build build) {
 // worked it out, another's worked out on its first request.
 const Context::PureSpan& spanOf(int nref) {
   return keptFor(ctx().pureSpans, nref, [nref] {
-    if (const BuiltInPureLines* b = builtInPureLines(nref)) return pureSpanFromBits(nref, b->span);
+    if (const BuiltInPureLines* b = builtInPureLines(nref)) return *b->span;
     return workOutPureSpan(nref);
   });
 }
@@ -364,7 +365,7 @@ Context::SaturatedIsobars workOutPureIsobars(const Context::PureSpan& span) {
   for (int k = 1; k < 50; ++k)
     temperatures.push_back(span.tcrit - 0.1 * k);
   constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
-  lines.rows.reserve(temperatures.size());
+  lines.held.reserve(temperatures.size());
   for (const double ts : temperatures) {
     Context::SaturatedIsobars::Row r;
     r.ts = ts;
@@ -396,9 +397,9 @@ Context::SaturatedIsobars workOutPureIsobars(const Context::PureSpan& span) {
     } catch (const RunStop&) {
       r.vG = r.sG = std::numeric_limits<double>::quiet_NaN();
     }
-    lines.rows.push_back(r);
+    lines.held.push_back(r);
   }
-  std::sort(lines.rows.begin(), lines.rows.end(),
+  std::sort(lines.held.begin(), lines.held.end(),
             [](const auto& x, const auto& y) { return x.ts < y.ts; });
   return lines;
 }
@@ -410,8 +411,12 @@ namespace {
 // worked out then.
 const Context::SaturatedIsobars& allIsobarsOf(int nref) {
   return keptFor(ctx().saturatedIsobars, nref, [nref] {
-    if (const BuiltInPureLines* b = builtInPureLines(nref))
-      return pureIsobarsFromBits(nref, b->isobars);
+    if (const BuiltInPureLines* b = builtInPureLines(nref)) {
+      Context::SaturatedIsobars lines;
+      lines.nref = nref;
+      lines.builtIn = b->isobars;
+      return lines;
+    }
     return workOutPureIsobars(spanOf(nref));
   });
 }
@@ -429,11 +434,14 @@ const Context::SaturatedIsobars& isobarsOf(int nref) {
   const Context::SaturatedIsobars& all = allIsobarsOf(nref);
   if (c.coldestLoopTS >= kUsualColdestTS) return all;
   return keptFor(c.coldSaturatedIsobars, nref, [&all] {
-    Context::SaturatedIsobars cold = all;
-    const auto warm = std::find_if(
-        cold.rows.begin(), cold.rows.end(),
-        [](const Context::SaturatedIsobars::Row& q) { return q.ts >= kUsualColdestTS; });
-    cold.rows.erase(warm == cold.rows.end() ? warm : std::next(warm), cold.rows.end());
+    Context::SaturatedIsobars cold;
+    cold.nref = all.nref;
+    const std::span<const Context::SaturatedIsobars::Row> rows = all.rows();
+    const auto warm =
+        std::find_if(rows.begin(), rows.end(), [](const Context::SaturatedIsobars::Row& q) {
+          return q.ts >= kUsualColdestTS;
+        });
+    cold.held.assign(rows.begin(), warm == rows.end() ? warm : std::next(warm));
     return cold;
   });
 }
@@ -447,8 +455,8 @@ const Context::SaturatedIsobars& isobarsOf(int nref) {
 // that a request only such states take skips the starts whose loops would
 // run to their bounds.
 double loopRowsFrom(const Context::SaturatedIsobars& lines) {
-  double from = lines.rows.front().ts;
-  for (const Context::SaturatedIsobars::Row& q : lines.rows)
+  double from = lines.rows().front().ts;
+  for (const Context::SaturatedIsobars::Row& q : lines.rows())
     if (q.ts <= ctx().coldestLoopTS) from = std::max(from, q.ts);
   return from;
 }
@@ -495,7 +503,7 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   if (index != 6 && index != 9) return true;
   const Context::PureSpan& span = spanOf(nref);
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
-  const std::vector<Context::SaturatedIsobars::Row>& rows = lines.rows;
+  const std::span<const Context::SaturatedIsobars::Row> rows = lines.rows();
   const bool volume = index == 6;
   // Along the line of the subcooling, at each saturation temperature of the
   // lines, the value of the state (a vapour's interpolated along its isobar
@@ -622,7 +630,7 @@ bool constantLineReaches(int nref, int keyIndex, double key, int index, double w
   enum class At { Liquid, State, Beyond };
   At before = At::Liquid;
   const Context::SaturatedIsobars::Row* last = nullptr;
-  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+  for (const Context::SaturatedIsobars::Row& q : lines.rows()) {
     if (q.ts < from) continue;
     if (std::isnan(q.vG)) return true;
     const auto& keys = byVolume ? q.v : q.h;
@@ -672,7 +680,7 @@ bool superheatLineReaches(int nref, int index, double w, double sph) {
   };
   const Context::PureSpan::Liquid& cold = span.liquid.front();
   bool state = false, beyond = false;
-  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+  for (const Context::SaturatedIsobars::Row& q : lines.rows()) {
     if (!(q.cpG > 0.0)) continue;
     if (std::isnan(q.sG)) return true;
     const double h = q.hG + q.cpG * sph;

@@ -61,12 +61,14 @@ TEST(BuiltInLines, EachRefrigerantsSpanAndIsobarsAreThoseWorkedOutAfresh) {
     // Worked out afresh.
     const Context::PureSpan span = workOutPureSpan(n);
     const std::vector<std::uint64_t> spanBits = pureSpanBits(span);
-    const std::vector<std::uint64_t> isobarBits = pureIsobarsBits(workOutPureIsobars(span));
-    EXPECT_EQ(firstDifference(b->span, spanBits), "") << name << ": the table's span";
-    EXPECT_EQ(firstDifference(b->isobars, isobarBits), "") << name << ": the table's isobars";
+    const std::vector<std::uint64_t> isobarBits = pureIsobarsBits(workOutPureIsobars(span).rows());
+    EXPECT_EQ(firstDifference(pureSpanBits(*b->span), spanBits), "")
+        << name << ": the table's span";
+    EXPECT_EQ(firstDifference(pureIsobarsBits(b->isobars), isobarBits), "")
+        << name << ": the table's isobars";
     EXPECT_EQ(firstDifference(pureSpanBits(c.pureSpans.front()), spanBits), "")
         << name << ": the kept span";
-    EXPECT_EQ(firstDifference(pureIsobarsBits(c.saturatedIsobars.front()), isobarBits), "")
+    EXPECT_EQ(firstDifference(pureIsobarsBits(c.saturatedIsobars.front().rows()), isobarBits), "")
         << name << ": the kept isobars";
   }
   EXPECT_EQ(built, kPureCount - 1);
