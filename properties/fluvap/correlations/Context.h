@@ -152,9 +152,10 @@ struct Context {
   bool searchingLastResort = false;
   // Entry point: for each pure refrigerant asked (kept for the run, so that
   // a caller moving between refrigerants does not pay for it again; a
-  // built-in refrigerant's from the library's table), the span of its states: the liquid along its
-  // temperatures, the saturation lines along the saturation temperatures,
-  // and H, S and V of the vapour at 600 F and the least pressure.
+  // built-in refrigerant's from the library's table), the span of its
+  // states: the liquid along its temperatures, the saturation lines along
+  // the saturation temperatures, and H, S and V of the vapour at 600 F and
+  // the least pressure.
   struct PureSpan {
     struct Liquid {
       double t = 0, v = 0, h = 0;
@@ -172,12 +173,12 @@ struct Context {
   };
   std::list<PureSpan> pureSpans;
   // Entry point: for each pure refrigerant asked (kept for the run), at the
-  // saturation temperatures of the span's grid and
-  // every 0.1 F over the last 5 F below the critical temperature: the
-  // saturated ends, the specific heats of the liquid and of the vapour (0
-  // where outside their span), and the vapour along the
-  // isobar of that saturation pressure from the saturated vapour to 600 F.
-  // A vapour the equation of state cannot give leaves vG NaN.
+  // saturation temperatures of the span's grid and every 0.1 F over the
+  // last 5 F below the critical temperature: the saturated ends, the
+  // specific heats of the liquid and of the vapour (0 where outside their
+  // span), and the vapour along the isobar of that saturation pressure from
+  // the saturated vapour to 600 F. A vapour the equation of state cannot
+  // give leaves vG NaN.
   struct SaturatedIsobars {
     static constexpr std::size_t kVapourSteps = 24;
     struct Row {
