@@ -786,7 +786,7 @@ std::vector<TsBracket> pureSubcoolingLineBrackets(int nref, int index, double v,
   const double from = ctx().coldestLoopTS;
   std::vector<std::pair<double, double>> at; // (ts, difference from v; NaN for none)
   try {
-    for (const Context::SaturatedIsobars::Row& q : isobarsOf(nref).rows) {
+    for (const Context::SaturatedIsobars::Row& q : isobarsOf(nref).rows()) {
       if (q.ts < from) continue;
       if (std::isnan(q.vG)) return {};
       double d = std::numeric_limits<double>::quiet_NaN();
