@@ -363,7 +363,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       return k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
     });
   // After every start: the solver's own last search, if it has one, from the
-  // first request's start (a run stop refuses the request).
+  // first request's start (a run stop ends it without an answer).
   const bool hasLastSearch =
       pure && pureSolverHasLastResort(std::min(idx1, idx2), std::max(idx1, idx2));
   const auto lastSearch = [&] {
