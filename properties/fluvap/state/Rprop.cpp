@@ -391,12 +391,14 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromStarts);
   if (!ok && hasLastSearch)
     ok = withColdLoops(c, idx1, v1, idx2, v2, [&](double, double) { return lastSearch(); });
-  // Last, the state a loop ended on unsettled, as the pair that fixes it
-  // from its own temperatures gives it: an answer where that state reads
-  // both givens back.
+  // Last, for two of V, SPH, SUB and S (whose loops follow lines that turn
+  // or kink where states lie), the state a loop ended on unsettled, as the
+  // pair that fixes it from its own temperatures gives it: an answer where
+  // that state reads both givens back.
   if (unsettled) nearest.push_back(*unsettled);
-  for (const StateF& near : nearest)
-    if (!ok && pure) ok = settle(c, s, name, near, idx1, v1, idx2, v2, istat);
+  if (std::min(idx1, idx2) >= 6)
+    for (const StateF& near : nearest)
+      if (!ok && pure) ok = settle(c, s, name, near, idx1, v1, idx2, v2, istat);
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];
     c.rememberedNext = (c.rememberedNext + 1) % c.remembered.size();

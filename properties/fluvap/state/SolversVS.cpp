@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,11 @@ void liquidAtPeakOfSuperheat(StateD& s, double sph, const Call& c) {
   s.TS = leastBetween(lo + std::max(best - 1, 0) * step, lo + (best + 1) * step,
                       [sph](double t) { return -hSph(t, sph); });
   s.H = HLX8(s.T);
+  // Only where the superheat at the peak would read back (0.02 F).
+  if (!(std::fabs(hSph(s.TS, sph) - s.H) <= 0.02 * cpV(s.TS))) {
+    c.istat = 1;
+    return;
+  }
   s.P = PSATX8(s.TS);
   subcooledOutputs(s, Kept::H | Kept::V | Kept::SPH, HLX8(s.TS), HGX8(s.TS));
   noConvergence(c.message);
@@ -507,48 +513,67 @@ void belowSubcooling68(StateD& s, double sc, const Call& c) {
                   Loop{coldestLoopTS(), c.tcrit, 1e-05, "V 2PH ", c.sub, "TS    ", 1}, "V VAP ", c);
 }
 
-// The two-phase state of S with a negative superheat sph. Along the line,
-// extended below the bubble line by the lever rule, S can
-// turn more than once (R-245c at SPH -478: a two-phase state at TS -150 F,
-// and beyond the bubble line roots near 98 F and 243 F whose liquid no state
-// has), and the loop from every start can settle on a root outside the
-// dome. The entry point's last search takes the two-phase states alone: the
-// line looked at in 200 steps over the loops' saturation temperatures, and
-// the first step within the dome at both ends over which S is crossed,
-// bisected.
-bool twoPhaseOnSuperheatLine(StateD& s, double sph, const Call& c) {
-  constexpr int kSteps = 200;
-  const double lo = coldestLoopTS(), step = (c.tcrit - lo) / kSteps;
-  const double given = s.S;
-  const auto r = [given, sph](double t) { return sSph(t, sph) - given; };
-  const auto inDome = [sph](double t) {
-    const double x = xSph(t, sph);
-    return x >= 0.0 && x <= 1.0;
-  };
+// The first of 100 steps from lo to hi over which r changes sign with both
+// ends admitted by ok(t), bisected to 1e-9 F; nothing where none does.
+// nearestAt: the step's end of least |r| among those admitted.
+template <class R, class Ok>
+std::optional<double> firstCrossing(double lo, double hi, R r, Ok ok, double& nearestAt) {
+  constexpr int kSteps = 100;
+  const double step = (hi - lo) / kSteps;
+  double least = std::numeric_limits<double>::infinity();
+  double ra = r(lo);
+  bool okA = ok(lo);
   for (int k = 0; k < kSteps; ++k) {
     double a = lo + k * step, b = a + step;
-    const double ra = r(a);
-    if (ra * r(b) > 0.0 || !inDome(a) || !inDome(b)) continue;
-    for (int i = 0; i < 60 && b - a > 1e-9; ++i) {
-      const double m = 0.5 * (a + b);
-      ((r(m) > 0.0) == (ra > 0.0) ? a : b) = m;
+    const double rb = r(b);
+    const bool okB = ok(b);
+    if (okA && std::fabs(ra) < least) {
+      least = std::fabs(ra);
+      nearestAt = a;
     }
-    s.TS = 0.5 * (a + b);
-    return true;
+    if (okA && okB && ra * rb <= 0.0) {
+      const bool aPositive = ra > 0.0;
+      for (int i = 0; i < 60 && b - a > 1e-9; ++i) {
+        const double m = 0.5 * (a + b);
+        ((r(m) > 0.0) == aPositive ? a : b) = m;
+      }
+      return 0.5 * (a + b);
+    }
+    ra = rb;
+    okA = okB;
   }
-  return false;
+  return std::nullopt;
 }
 
-// S with a negative superheat: a loop on TS for S along the line of that
-// superheat; below the saturated liquid a loop on T for S and one on TS for
-// the liquid's H (in the entry point's last search, the two-phase states
-// alone).
+// The two-phase state of S with a negative superheat sph. Along the line,
+// extended below the bubble line by the lever rule, S can turn more than
+// once (R-245c at SPH -478: a two-phase state at TS -150 F, and beyond the
+// bubble line roots near 98 F and 243 F whose liquid no state has), and the
+// loop from every start can settle on a root outside the dome. The entry
+// point's last search takes the two-phase states alone: the first step
+// over the loops' saturation temperatures within the dome at both ends over
+// which S is crossed.
+bool twoPhaseOnSuperheatLine(StateD& s, double sph, const Call& c) {
+  const double given = s.S;
+  double nearestAt = 0.0;
+  const std::optional<double> ts = firstCrossing(
+      coldestLoopTS(), c.tcrit, [given, sph](double t) { return sSph(t, sph) - given; },
+      [sph](double t) {
+        const double x = xSph(t, sph);
+        return x >= 0.0 && x <= 1.0;
+      },
+      nearestAt);
+  if (!ts) return false;
+  s.TS = *ts;
+  return true;
+}
+
 // The liquid of S with a negative superheat sph, in the last search: T of
 // the liquid of entropy S, by bisection, and its TS the first above T where
-// the line's enthalpy meets the liquid's, looked at in 200 steps and
-// bisected; where the line only touches it (its peak), the nearest approach,
-// unsettled (the entry point takes it only where both givens read back).
-// False where no liquid has S.
+// the line's enthalpy meets the liquid's (firstCrossing); where the line
+// only touches it (its peak), the nearest approach where the superheat
+// there reads back (0.02 F), unsettled (the entry point takes it only where
+// both givens read back). False where no liquid has S or none is near.
 bool liquidOnSuperheatLine(StateD& s, double sph, const Call& c) {
   double a = lowestLiquidTemperature(), b = c.tcrit;
   const double given = s.S;
@@ -560,25 +585,16 @@ bool liquidOnSuperheatLine(StateD& s, double sph, const Call& c) {
   s.T = 0.5 * (a + b);
   const double h = HLX8(s.T);
   const auto r = [h, sph](double u) { return hSph(u, sph) - h; };
-  constexpr int kSteps = 200;
-  const double lo = s.T, step = (c.tcrit - lo) / kSteps;
-  int best = 0;
-  bool crossed = false;
-  for (int k = 0; k < kSteps && !crossed; ++k) {
-    double u = lo + k * step, w = u + step;
-    const double ru = r(u);
-    if (std::fabs(ru) < std::fabs(r(lo + best * step))) best = k;
-    if (ru * r(w) > 0.0) continue;
-    for (int i = 0; i < 60 && w - u > 1e-9; ++i) {
-      const double m = 0.5 * (u + w);
-      ((r(m) > 0.0) == (ru > 0.0) ? u : w) = m;
-    }
-    s.TS = 0.5 * (u + w);
-    crossed = true;
-  }
-  if (!crossed) {
-    s.TS = leastBetween(lo + std::max(best - 1, 0) * step, lo + (best + 1) * step,
+  const double lo = s.T, step = (c.tcrit - lo) / 100.0;
+  double nearestAt = lo;
+  if (const std::optional<double> ts = firstCrossing(
+          lo, c.tcrit, r, [](double) { return true; }, nearestAt)) {
+    s.TS = *ts;
+  } else {
+    s.TS = leastBetween(std::max(nearestAt - step, lo), nearestAt + step,
                         [&r](double u) { return std::fabs(r(u)); });
+    // Only where the superheat there would read back (0.02 F).
+    if (!(std::fabs(r(s.TS)) <= 0.02 * cpV(s.TS))) return false;
     noConvergence(c.message);
   }
   s.H = h;
@@ -588,6 +604,10 @@ bool liquidOnSuperheatLine(StateD& s, double sph, const Call& c) {
   return true;
 }
 
+// S with a negative superheat: a loop on TS for S along the line of that
+// superheat; below the saturated liquid a loop on T for S and one on TS for
+// the liquid's H (in the entry point's last search, the two-phase states
+// alone, else the liquid).
 void belowSuperheat79(StateD& s, double sph, const Call& c) {
   double lastTs = s.TS;
   if (searchingLastResort()) {
