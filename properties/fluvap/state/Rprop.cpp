@@ -247,6 +247,16 @@ bool fixColdState(Context& c, int idx1, float v1, int idx2, float v2, const Stat
   });
 }
 
+// A state refused only for its liquid or saturation temperature lying
+// colder than the lowest liquid temperature by less than a temperature is
+// read back (0.02 F): the liquid given by a volume or an entropy at that
+// temperature, whose solve lands a hair below it.
+bool justBelowColdestLiquid(const StateF& s) {
+  const double coldest = lowestLiquidTemperature();
+  const double m = std::min(s.T, s.TS);
+  return m < coldest && m >= coldest - 0.02;
+}
+
 // The state near which a loop ended without converging, fixed again by a
 // pair that needs no loop from a start: T with TS (a liquid or a vapour), or
 // TS with X where T is TS (a two-phase or saturated state); else TS with the
@@ -254,8 +264,14 @@ bool fixColdState(Context& c, int idx1, float v1, int idx2, float v2, const Stat
 // the liquid's specific heat that the loops smooth, may miss by more than
 // it is read back). It is the state of the givens where both read back from
 // it. A run stop refuses.
-bool settle(Context& c, StateF& s, const std::string& name, const StateF& near, int idx1, float v1,
+bool settle(Context& c, StateF& s, const std::string& name, const StateF& found, int idx1, float v1,
             int idx2, float v2, int& istat) {
+  // A liquid a hair colder than the coldest (within the 0.02 F to which a
+  // temperature is read back) is the coldest liquid.
+  StateF near = found;
+  const auto coldest = static_cast<float>(lowestLiquidTemperature());
+  near.T = std::max(near.T, coldest);
+  near.TS = std::max(near.TS, coldest);
   const bool twoPhase = near.T == near.TS && near.X >= 0.0f && near.X <= 1.0f;
   const auto fixedBy = [&](int i, float vi) {
     istat = 0;
@@ -347,7 +363,8 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
         continue;
       }
       answered = answers(s, istat, idx1, v1, idx2, v2);
-      if (!answered && istat == 2 && !unsettled) unsettled = s;
+      if (!answered && !unsettled && (istat == 2 || (istat == 1 && justBelowColdestLiquid(s))))
+        unsettled = s;
     }
     return answered;
   };

@@ -269,9 +269,10 @@ TEST(RealStates, VolumeWithEntropyOfATwoPhaseStateBelowTheDewPointOfItsEntropy) 
 // F, whose line turns below TS 116 F), a liquid whose superheat line's
 // enthalpy only touches the liquid's at its peak (V with SPH), a two-phase
 // state of S with SPH whose line, extended below the bubble line, crosses S
-// again beyond it, and liquids colder than -200 F of saturation asked by S
-// with SPH. Each answered by both orders of its pair, both givens read back;
-// and R-134a at S 0.47917 with SUB -1064.51, a vapour near TS -170.5 F.
+// again beyond it, liquids colder than -200 F of saturation asked by S
+// with SPH, and the liquid at -300 F, whose solve lands a hair below it.
+// Each answered by both orders of its pair, both givens read back; and
+// R-134a at S 0.47917 with SUB -1064.51, a vapour near TS -170.5 F.
 TEST(RealStates, EdgesOfTheLoopsOfVSubSphAndS) {
   using lnw::fluvap::test::code;
   using lnw::fluvap::test::readsBack;
@@ -284,18 +285,19 @@ TEST(RealStates, EdgesOfTheLoopsOfVSubSphAndS) {
   };
   constexpr int V = 6, SPH = 7, SUB = 8, S = 9;
   const Case cases[] = {
-      {"R12", -70.0f, "SPH", 100.0f, S, SUB},  {"R22", -190.0f, "SPH", 10.0f, S, SUB},
-      {"R22", -170.0f, "SPH", 100.0f, S, SUB}, {"R113", -90.0f, "X", 1.0f, S, SUB},
-      {"R142B", -110.0f, "X", 1.0f, S, SUB},   {"R12", 190.0f, "X", 1.0f, V, SUB},
-      {"R22", 170.0f, "X", 1.0f, V, SUB},      {"R717", 210.0f, "X", 1.0f, V, SUB},
-      {"RAY20", 110.0f, "X", 1.0f, V, SUB},    {"R152A", -170.0f, "SPH", 10.0f, V, SUB},
-      {"R11", -150.0f, "X", 0.0f, V, SPH},     {"R134A", -190.0f, "X", 0.0f, V, SPH},
-      {"RAY20", -190.0f, "X", 0.0f, V, SPH},   {"R113", 10.0f, "X", 1.0f, V, S},
-      {"R717", -130.0f, "SUB", 40.0f, V, SPH}, {"R32", -170.0f, "SUB", 40.0f, V, SPH},
-      {"R32", -150.0f, "SUB", 5.0f, V, SPH},   {"R245C", -150.0f, "X", 0.3f, S, SPH},
-      {"R123", -170.0f, "X", 0.3f, S, SPH},    {"R290", -250.0f, "SUB", 40.0f, S, SPH},
-      {"R502", -280.0f, "SUB", 5.0f, S, SPH},  {"RAY20", -265.0f, "X", 0.0f, S, SPH},
-      {"R500", -205.0f, "SUB", 40.0f, S, SPH},
+      {"R12", -70.0f, "SPH", 100.0f, S, SUB},    {"R22", -190.0f, "SPH", 10.0f, S, SUB},
+      {"R22", -170.0f, "SPH", 100.0f, S, SUB},   {"R113", -90.0f, "X", 1.0f, S, SUB},
+      {"R142B", -110.0f, "X", 1.0f, S, SUB},     {"R12", 190.0f, "X", 1.0f, V, SUB},
+      {"R22", 170.0f, "X", 1.0f, V, SUB},        {"R717", 210.0f, "X", 1.0f, V, SUB},
+      {"RAY20", 110.0f, "X", 1.0f, V, SUB},      {"R152A", -170.0f, "SPH", 10.0f, V, SUB},
+      {"R11", -150.0f, "X", 0.0f, V, SPH},       {"R134A", -190.0f, "X", 0.0f, V, SPH},
+      {"RAY20", -190.0f, "X", 0.0f, V, SPH},     {"R113", 10.0f, "X", 1.0f, V, S},
+      {"R717", -130.0f, "SUB", 40.0f, V, SPH},   {"R32", -170.0f, "SUB", 40.0f, V, SPH},
+      {"R32", -150.0f, "SUB", 5.0f, V, SPH},     {"R245C", -150.0f, "X", 0.3f, S, SPH},
+      {"R123", -170.0f, "X", 0.3f, S, SPH},      {"R290", -250.0f, "SUB", 40.0f, S, SPH},
+      {"R502", -280.0f, "SUB", 5.0f, S, SPH},    {"RAY20", -265.0f, "X", 0.0f, S, SPH},
+      {"R500", -205.0f, "SUB", 40.0f, S, SPH},   {"R22", -295.0f, "SUB", 5.0f, V, SUB},
+      {"R134A", -295.0f, "SUB", 5.0f, SPH, SUB},
   };
   for (const Case& c : cases) {
     State ref{};
