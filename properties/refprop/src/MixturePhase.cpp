@@ -705,12 +705,75 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   const char* routine = entropy ? "DSFLSH" : "DHFLSH";
   if (!std::isfinite(D) || !(D > 0)) fail(kErrDensity, routine, "density must be positive");
   if (!std::isfinite(target)) fail(kErrInput, routine, "input is not a number");
+  const double lo = tLow(z) * (1.0 + 2 * kEdge), hi = tHigh(z) * (1.0 - 2 * kEdge);
+  auto value = [&](const PhaseFlash& r) { return entropy ? r.f.s : r.f.h; };
+  // The flash of T and D, rising with T, its value less the target; each
+  // costs a bubble and a dew point, and inside the two-phase region a search
+  // of the split.
   PhaseFlash last;
   auto f = [&](double T) {
     last = tdFlash(T, D, z, fresh);
-    return (entropy ? last.f.s : last.f.h) - target;
+    return value(last) - target;
   };
-  const double lo = tLow(z) * (1.0 + 2 * kEdge), hi = tHigh(z) * (1.0 - 2 * kEdge);
+  // First the equation's own state of the givens: at constant density h and
+  // s rise with T (by cv + (dp/dT)/D and cv/T), so Newton's method kept in
+  // a bracket finds its one temperature without a flash. Where the flash of
+  // that temperature and D is of one phase, that state is the answer (the
+  // flash's value rises with T, so it has no other); only a state inside the
+  // two-phase region needs the flash's own search.
+  const Shift sh = shift(z);
+  const double raw = target - (entropy ? sh.s : sh.h);
+  double Ts = 0;
+  {
+    auto g = [&](double T, double& dg) {
+      const State st = rawState(T, D, z);
+      dg = entropy ? st.cv / T : st.cv + st.dpdT / D;
+      return (entropy ? st.s : st.h) - raw;
+    };
+    double a = lo, b = hi, dg = 0;
+    const double ga = g(a, dg), gb = g(b, dg);
+    if (std::isfinite(ga) && std::isfinite(gb) && ga <= 0 && gb >= 0) {
+      double T = a + (b - a) * (-ga / (gb - ga));
+      for (int it = 0; it < 100; ++it) {
+        if (!(T > a && T < b)) T = 0.5 * (a + b);
+        const double gT = g(T, dg);
+        if (!std::isfinite(gT)) break;
+        (gT < 0 ? a : b) = T;
+        const double next = dg > 0 && std::isfinite(dg) ? T - gT / dg : 0.5 * (a + b);
+        if (std::fabs(next - T) <= 1e-13 * T || b - a <= 1e-13 * T) {
+          Ts = next > a && next < b ? next : T;
+          break;
+        }
+        T = next;
+      }
+    }
+  }
+  if (Ts > 0) {
+    const double fs = f(Ts);
+    if (last.f.q < 0 || last.f.q > 1) return last;
+    // Inside the two-phase region at Ts: the state of the flash lies near
+    // it; a bracket grows from there, a kelvin at first.
+    double a = Ts, b = Ts, fa = fs, fb = fs;
+    double step = 1.0;
+    for (int k = 0; k < 12 && (fa > 0 || fb < 0); ++k, step *= 2.0) {
+      if (fa > 0) {
+        b = a;
+        fb = fa;
+        a = std::max(lo, a - step);
+        fa = f(a);
+      } else {
+        a = b;
+        fa = fb;
+        b = std::min(hi, b + step);
+        fb = f(b);
+      }
+      if ((fa > 0 && a <= lo) || (fb < 0 && b >= hi)) break;
+    }
+    if (fa <= 0 && fb >= 0) {
+      const double T = risingRootFP(f, a, b, fa, fb, 1e-13);
+      return tdFlash(T, D, z, fresh);
+    }
+  }
   const double fa = f(lo);
   if (fa > 0) fail(kErrTempLow, routine, "state lies below the lower temperature limit");
   const double fb = f(hi);
