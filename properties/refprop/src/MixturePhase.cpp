@@ -730,8 +730,17 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
       dg = entropy ? st.cv / T : st.cv + st.dpdT / D;
       return (entropy ? st.s : st.h) - raw;
     };
-    double a = lo, b = hi, dg = 0;
-    const double ga = g(a, dg), gb = g(b, dg);
+    // Below the saturation boundary the isochore crosses the equation's
+    // unstable region, where cv may be negative and the equation's value
+    // has other roots: the state of one phase is its highest root, bracketed
+    // from the upper limit down in steps of 2 %.
+    double a = hi, b = hi, dg = 0, ga = g(hi, dg);
+    const double gb = ga;
+    for (int k = 0; k < 200 && std::isfinite(ga) && ga > 0 && a > lo; ++k) {
+      b = a;
+      a = std::max(lo, a * 0.98);
+      ga = g(a, dg);
+    }
     if (std::isfinite(ga) && std::isfinite(gb) && ga <= 0 && gb >= 0) {
       double T = a + (b - a) * (-ga / (gb - ga));
       for (int it = 0; it < 100; ++it) {
