@@ -759,25 +759,28 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   }
   if (Ts > 0) {
     const double fs = f(Ts);
-    if (last.f.q < 0 || last.f.q > 1) return last;
+    if (last.f.q < 0 || last.f.q > 1 || fs == 0) return last;
     // Inside the two-phase region at Ts: the state of the flash lies near
-    // it; a bracket grows from there, a kelvin at first.
-    double a = Ts, b = Ts, fa = fs, fb = fs;
-    double step = 1.0;
-    for (int k = 0; k < 12 && (fa > 0 || fb < 0); ++k, step *= 2.0) {
-      if (fa > 0) {
-        b = a;
-        fb = fa;
-        a = std::max(lo, a - step);
-        fa = f(a);
-      } else {
-        a = b;
-        fa = fb;
-        b = std::min(hi, b + step);
-        fb = f(b);
-      }
-      if ((fa > 0 && a <= lo) || (fb < 0 && b >= hi)) break;
+    // it. Secant steps (a fifth beyond the secant's root, so as to cross it;
+    // at most 20 K) from Ts and a tenth of a kelvin towards the target until
+    // two points bracket it.
+    double x0 = Ts, f0 = fs;
+    double x1 = std::clamp(Ts + (fs > 0 ? -0.1 : 0.1), lo, hi), f1 = f(x1);
+    for (int k = 0; k < 30 && f1 != 0 && (f0 > 0) == (f1 > 0); ++k) {
+      const double toward = f1 > 0 ? -1.0 : 1.0;
+      double step = 1.2 * -f1 * (x1 - x0) / (f1 - f0);
+      if (!std::isfinite(step) || step * toward <= 0) step = 2.0 * toward * std::fabs(x1 - x0);
+      step = std::clamp(step, -20.0, 20.0);
+      const double next = std::clamp(x1 + step, lo, hi);
+      if (next == x1) break;
+      x0 = x1;
+      f0 = f1;
+      x1 = next;
+      f1 = f(x1);
     }
+    const bool rising = x1 > x0;
+    double a = rising ? x0 : x1, b = rising ? x1 : x0;
+    double fa = rising ? f0 : f1, fb = rising ? f1 : f0;
     if (fa <= 0 && fb >= 0) {
       const double T = risingRootFP(f, a, b, fa, fb, 1e-13);
       return tdFlash(T, D, z, fresh);
