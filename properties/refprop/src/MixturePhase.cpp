@@ -695,7 +695,7 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
     }
     return 1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) - D;
   };
-  const double lp = risingRootFP(split, std::log(d.p), std::log(b.p), d.Dv - D, b.Dl - D, 1e-15);
+  const double lp = risingRootFP(split, std::log(d.p), std::log(b.p), d.Dv - D, b.Dl - D, 1e-13);
   split(lp, true);
   return mix(e, beta, z);
 }
@@ -760,6 +760,8 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   if (Ts > 0) {
     const double fs = f(Ts);
     if (last.f.q < 0 || last.f.q > 1 || fs == 0) return last;
+    PhaseFlash split;
+    if (splitOfDensityAnd(D, raw, entropy, z, last, split)) return split;
     // Inside the two-phase region at Ts: the state of the flash lies near
     // it. Secant steps (a fifth beyond the secant's root, so as to cross it;
     // at most 20 K) from Ts and a tenth of a kelvin towards the target until
@@ -792,6 +794,95 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   if (fb < 0) fail(kErrTempHigh, routine, "state lies above the upper temperature limit");
   const double T = risingRootFP(f, lo, hi, fa, fb, 1e-13);
   return tdFlash(T, D, z, fresh);
+}
+
+bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
+                                const PhaseFlash& near, PhaseFlash& out) const {
+  // Unknowns ln T and ln p; equations: the split's density is D (as ln D)
+  // and its h (or s, without the reference state's offset) is raw, in units
+  // of R T (or R). Each split starts from the ratios of the last.
+  double lnK[kMaxComponents];
+  for (int i = 0; i < n_; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    lnK[i] = std::log(near.xv[k] / near.xl[k]);
+    if (!std::isfinite(lnK[i])) return false;
+  }
+  const double scale = gas(z) * (entropy ? 1.0 : near.f.T);
+  Equilibrium e;
+  double beta = 0;
+  auto eval = [&](const double* u, double* F, double* ratios) {
+    const double T = std::exp(u[0]);
+    try {
+      e = twoPhase(T, std::exp(u[1]), z, ratios, beta, false);
+    } catch (const lnw::Error&) {
+      return false;
+    }
+    if (!(beta > 0 && beta < 1)) return false;
+    const State l = rawState(T, e.Dl, e.x), v = rawState(T, e.Dv, e.y);
+    F[0] = std::log(1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) / D);
+    F[1] = ((1.0 - beta) * (entropy ? l.s : l.h) + beta * (entropy ? v.s : v.h) - raw) / scale;
+    return std::isfinite(F[0]) && std::isfinite(F[1]);
+  };
+  double u[2] = {std::log(near.f.T), std::log(near.f.p)}, F[2];
+  if (!eval(u, F, lnK)) return false;
+  bool settled = false;
+  double lastStep = 1.0;
+  for (int it = 0; it < 40; ++it) {
+    const double miss = std::max(std::fabs(F[0]), std::fabs(F[1]));
+    // The splits settle their ratios to 1e-10, which leaves about that in D
+    // and h: once a Newton step is below that, the split is as close as
+    // they resolve.
+    if (miss <= 1e-12 || lastStep <= 1e-10) {
+      settled = miss <= 1e-9;
+      break;
+    }
+    double J[4];
+    for (int k = 0; k < 2; ++k) {
+      double w[2] = {u[0], u[1]}, Fk[2], ratios[kMaxComponents];
+      std::copy(lnK, lnK + n_, ratios);
+      constexpr double h = 1e-6;
+      w[k] += h;
+      if (!eval(w, Fk, ratios)) return false;
+      J[k] = (Fk[0] - F[0]) / h;
+      J[2 + k] = (Fk[1] - F[1]) / h;
+    }
+    const double det = J[0] * J[3] - J[1] * J[2];
+    if (!std::isfinite(det) || det == 0) return false;
+    const double du[2] = {-(F[0] * J[3] - J[1] * F[1]) / det, -(J[0] * F[1] - J[2] * F[0]) / det};
+    // At most a fifth of T and p a step, halved while the step leaves the
+    // two-phase region.
+    const double big = std::max(std::fabs(du[0]), std::fabs(du[1]));
+    double damp = big > 0.2 ? 0.2 / big : 1.0;
+    bool moved = false;
+    for (int half = 0; half < 30 && !moved; ++half, damp *= 0.5) {
+      const double w[2] = {u[0] + damp * du[0], u[1] + damp * du[1]};
+      double Fw[2], ratios[kMaxComponents];
+      std::copy(lnK, lnK + n_, ratios);
+      if (!eval(w, Fw, ratios)) continue;
+      std::copy(w, w + 2, u);
+      std::copy(Fw, Fw + 2, F);
+      std::copy(ratios, ratios + n_, lnK);
+      lastStep = damp * big;
+      moved = true;
+    }
+    if (!moved) return false;
+  }
+  if (!settled) return false;
+  // The split is the state of the flash of its T and D: two phases on their
+  // branches, between the dew and bubble pressures of T, outside a narrow
+  // glide (whose splits the flash takes from a given vapour fraction).
+  const double T = std::exp(u[0]), p = std::exp(u[1]);
+  Equilibrium b, d;
+  try {
+    e = twoPhase(T, p, z, lnK, beta, true);
+  } catch (const lnw::Error&) {
+    return false;
+  }
+  if (!(beta > 0 && beta < 1) || !trySaturate(true, T, 1, z, b) || !trySaturate(true, T, 2, z, d) ||
+      narrowGlide(b, d) || !(p > d.p && p < b.p) || !(D > d.Dv && D < b.Dl))
+    return false;
+  out = mix(e, beta, z);
+  return true;
 }
 
 // The state a density flash arrives at lies in the range of the equation: a
