@@ -665,6 +665,11 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
   Equilibrium b, d;
   const bool hasB = trySaturate(true, T, 1, z, b);
   const bool hasD = hasB && trySaturate(true, T, 2, z, d);
+  return tdFlashAt(T, D, z, fresh, hasD, b, d);
+}
+
+PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fresh, bool hasD,
+                              const Equilibrium& b, const Equilibrium& d) const {
   if (!hasD) {
     Reducing red;
     reducing(z, red, false);
@@ -758,10 +763,24 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     }
   }
   if (Ts > 0) {
-    const double fs = f(Ts);
+    // The bubble and dew points of Ts say on which side of the saturation
+    // boundary it lies; inside the two-phase region (outside a narrow glide)
+    // the split of the givens is solved from the split between them whose
+    // volume is 1/D.
+    Equilibrium bubble, dew;
+    const bool hasD = trySaturate(true, Ts, 1, z, bubble) && trySaturate(true, Ts, 2, z, dew);
+    if (hasD && D < bubble.Dl && D > dew.Dv && !narrowGlide(bubble, dew)) {
+      const double w = (1.0 / D - 1.0 / bubble.Dl) / (1.0 / dew.Dv - 1.0 / bubble.Dl);
+      double lnK[kMaxComponents];
+      ratiosBetween(bubble, dew, w, lnK);
+      PhaseFlash split;
+      if (splitOfDensityAnd(D, raw, entropy, z, Ts, bubble.p * std::pow(dew.p / bubble.p, w), lnK,
+                            split))
+        return split;
+    }
+    last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
+    const double fs = value(last) - target;
     if (last.f.q < 0 || last.f.q > 1 || fs == 0) return last;
-    PhaseFlash split;
-    if (splitOfDensityAnd(D, raw, entropy, z, last, split)) return split;
     // Inside the two-phase region at Ts: the state of the flash lies near
     // it. Secant steps (a fifth beyond the secant's root, so as to cross it;
     // at most 20 K) from Ts and a tenth of a kelvin towards the target until
@@ -796,18 +815,12 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   return tdFlash(T, D, z, fresh);
 }
 
-bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
-                                const PhaseFlash& near, PhaseFlash& out) const {
+bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z, double T0,
+                                double p0, double* lnK, PhaseFlash& out) const {
   // Unknowns ln T and ln p; equations: the split's density is D (as ln D)
   // and its h (or s, without the reference state's offset) is raw, in units
   // of R T (or R). Each split starts from the ratios of the last.
-  double lnK[kMaxComponents];
-  for (int i = 0; i < n_; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    lnK[i] = std::log(near.xv[k] / near.xl[k]);
-    if (!std::isfinite(lnK[i])) return false;
-  }
-  const double scale = gas(z) * (entropy ? 1.0 : near.f.T);
+  const double scale = gas(z) * (entropy ? 1.0 : T0);
   Equilibrium e;
   double beta = 0;
   auto eval = [&](const double* u, double* F, double* ratios) {
@@ -823,7 +836,7 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     F[1] = ((1.0 - beta) * (entropy ? l.s : l.h) + beta * (entropy ? v.s : v.h) - raw) / scale;
     return std::isfinite(F[0]) && std::isfinite(F[1]);
   };
-  double u[2] = {std::log(near.f.T), std::log(near.f.p)}, F[2];
+  double u[2] = {std::log(T0), std::log(p0)}, F[2];
   if (!eval(u, F, lnK)) return false;
   bool settled = false;
   double lastStep = 1.0;
