@@ -135,11 +135,12 @@ private:
   PhaseFlash dxFlash(double D, double target, bool entropy, const Composition& z, bool fresh) const;
   // The two-phase state of the density D and the value raw of h (or s,
   // entropy) without the reference state's offset, by Newton's method on
-  // the temperature and pressure of the split, from T0, p0 and the ratios
-  // lnK (updated). False where it does not settle on a split that the flash
-  // of its T and D gives (then the flash's own search answers).
-  bool splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z, double T0,
-                         double p0, double* lnK, PhaseFlash& out) const;
+  // the temperature and pressure of the split, from the bubble point b0
+  // and the dew point d0 of a temperature near it. False where it does not
+  // settle on a split that the flash of its T and D gives (then the flash's
+  // own search answers).
+  bool splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
+                         const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out) const;
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
   PhaseFlash inRange(const PhaseFlash& r, const Composition& z) const;
   PhaseFlash mix(const Equilibrium& e, double beta, const Composition& z) const;

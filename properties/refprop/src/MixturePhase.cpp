@@ -770,13 +770,8 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     Equilibrium bubble, dew;
     const bool hasD = trySaturate(true, Ts, 1, z, bubble) && trySaturate(true, Ts, 2, z, dew);
     if (hasD && D < bubble.Dl && D > dew.Dv && !narrowGlide(bubble, dew)) {
-      const double w = (1.0 / D - 1.0 / bubble.Dl) / (1.0 / dew.Dv - 1.0 / bubble.Dl);
-      double lnK[kMaxComponents];
-      ratiosBetween(bubble, dew, w, lnK);
       PhaseFlash split;
-      if (splitOfDensityAnd(D, raw, entropy, z, Ts, bubble.p * std::pow(dew.p / bubble.p, w), lnK,
-                            split))
-        return split;
+      if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
     }
     last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
     const double fs = value(last) - target;
@@ -815,11 +810,18 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   return tdFlash(T, D, z, fresh);
 }
 
-bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z, double T0,
-                                double p0, double* lnK, PhaseFlash& out) const {
+bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
+                                const Equilibrium& b0, const Equilibrium& d0,
+                                PhaseFlash& out) const {
   // Unknowns ln T and ln p; equations: the split's density is D (as ln D)
   // and its h (or s, without the reference state's offset) is raw, in units
-  // of R T (or R). Each split starts from the ratios of the last.
+  // of R T (or R). Each split starts from the ratios of the last, the first
+  // from those between the bubble and dew points' whose volume is 1/D.
+  const double T0 = b0.T;
+  const double w = (1.0 / D - 1.0 / b0.Dl) / (1.0 / d0.Dv - 1.0 / b0.Dl);
+  double lnK[kMaxComponents];
+  ratiosBetween(b0, d0, w, lnK);
+  const double p0 = b0.p * std::pow(d0.p / b0.p, w);
   const double scale = gas(z) * (entropy ? 1.0 : T0);
   Equilibrium e;
   double beta = 0;
@@ -839,7 +841,7 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
   double u[2] = {std::log(T0), std::log(p0)}, F[2];
   if (!eval(u, F, lnK)) return false;
   bool settled = false;
-  double lastStep = 1.0;
+  double lastStep = 1.0, J[4] = {};
   for (int it = 0; it < 40; ++it) {
     const double miss = std::max(std::fabs(F[0]), std::fabs(F[1]));
     // The splits settle their ratios to 1e-10, which leaves about that in D
@@ -849,8 +851,9 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
       settled = miss <= 1e-9;
       break;
     }
-    double J[4];
-    for (int k = 0; k < 2; ++k) {
+    // The Jacobian by differences, kept once the steps are small (each
+    // difference costs a split).
+    for (int k = 0; k < 2 && (it == 0 || lastStep > 1e-3); ++k) {
       double w[2] = {u[0], u[1]}, Fk[2], ratios[kMaxComponents];
       std::copy(lnK, lnK + n_, ratios);
       constexpr double h = 1e-6;
