@@ -188,6 +188,17 @@ private:
   // near the critical point: above them the search is not repeated.
   mutable Composition limitX_{};
   mutable double limitT_[2] = {1e300, 1e300}, limitP_[2] = {1e300, 1e300};
+  // The unknowns (ln K, then ln p or ln T) of the last bubble and dew point
+  // found of the composition limitX_, [given p, given T][bubble, dew]: where
+  // Raoult's law does not start Newton's method well (close to the critical
+  // point), the last within kNearbyStart of the value asked starts it.
+  struct SatStart {
+    bool valid = false;
+    double value = 0;
+    double u[kMaxComponents + 1] = {};
+  };
+  static constexpr double kNearbyStart = 0.03;
+  mutable SatStart satStart_[2][2]{};
   // Reference-state offsets of the last bulk composition.
   mutable bool shiftValid_ = false;
   mutable Composition shiftX_{};

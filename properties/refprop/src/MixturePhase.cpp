@@ -261,9 +261,25 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   if (limitX_ != z) {
     limitX_ = z;
     limitT_[0] = limitT_[1] = limitP_[0] = limitP_[1] = 1e300;
+    for (auto& kind : satStart_)
+      for (SatStart& start : kind)
+        start.valid = false;
   }
   double& limit = (givenT ? limitT_ : limitP_)[kph == 1 ? 0 : 1];
   if (value >= limit) fail(noneCode, routine, noneText);
+  // The last point of its kind found (of this composition) starts Newton's
+  // method close to the critical point, where Raoult's law is too far off
+  // and following the curve from 80 % of the reducing temperature costs
+  // tens of solutions; a flash asks the points of nearby temperatures or
+  // pressures many times over.
+  SatStart& last = satStart_[givenT ? 1 : 0][kph == 1 ? 0 : 1];
+  auto keep = [&](const Equilibrium& found) {
+    last.valid = true;
+    last.value = value;
+    ratios(found, last.u);
+    last.u[n] = std::log(givenT ? found.p : found.T);
+    return found;
+  };
   // First guess from Raoult's law with the components' vapour pressures.
   double u[kMaxComponents + 1];
   {
@@ -282,7 +298,11 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     u[n] = std::log(givenT ? p : T);
   }
   Equilibrium e;
-  if (newtonSat(givenT, value, kph, z, u, e)) return e;
+  if (newtonSat(givenT, value, kph, z, u, e)) return keep(e);
+  if (last.valid && std::fabs(value / last.value - 1.0) <= kNearbyStart) {
+    std::copy(last.u, last.u + n + 1, u);
+    if (newtonSat(givenT, value, kph, z, u, e)) return keep(e);
+  }
   // Close to the critical point the first guess is too far off: start from
   // the point at 80 % of the reducing temperature and follow the curve in
   // steps, each solution the first guess of the next.
@@ -322,7 +342,7 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
         step *= 0.3;
       }
     }
-    if (at == target) return e;
+    if (at == target) return keep(e);
     limit = std::min(limit, value);
   }
   fail(noneCode, routine, noneText);
@@ -769,7 +789,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     // volume is 1/D.
     Equilibrium bubble, dew;
     const bool hasD = trySaturate(true, Ts, 1, z, bubble) && trySaturate(true, Ts, 2, z, dew);
-    if (hasD && D < bubble.Dl && D > dew.Dv && !narrowGlide(bubble, dew)) {
+    if (hasD && D < bubble.Dl && D > dew.Dv) {
       PhaseFlash split;
       if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
     }
@@ -813,49 +833,67 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
 bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
                                 const Equilibrium& b0, const Equilibrium& d0,
                                 PhaseFlash& out) const {
-  // Unknowns ln T and ln p; equations: the split's density is D (as ln D)
-  // and its h (or s, without the reference state's offset) is raw, in units
-  // of R T (or R). Each split starts from the ratios of the last, the first
-  // from those between the bubble and dew points' whose volume is 1/D.
+  // Unknowns ln T and ln p, or across a narrow glide ln T and the vapour
+  // fraction (whose split is well posed there, as in acrossNarrowGlide);
+  // equations: the split's density is D (as ln D) and its h (or s, without
+  // the reference state's offset) is raw, in units of R T (or R). Each
+  // split starts from the last one's ratios (and pressure), the first from
+  // those between the bubble and dew points' whose volume is 1/D.
+  const bool narrow = narrowGlide(b0, d0);
   const double T0 = b0.T;
   const double w = (1.0 / D - 1.0 / b0.Dl) / (1.0 / d0.Dv - 1.0 / b0.Dl);
-  double lnK[kMaxComponents];
+  double lnK[kMaxComponents + 1];
   ratiosBetween(b0, d0, w, lnK);
   const double p0 = b0.p * std::pow(d0.p / b0.p, w);
+  lnK[n_] = std::log(p0);
   const double scale = gas(z) * (entropy ? 1.0 : T0);
   Equilibrium e;
   double beta = 0;
-  auto eval = [&](const double* u, double* F, double* ratios) {
+  auto split = [&](const double* u, double* ratios, bool verify) {
     const double T = std::exp(u[0]);
+    if (narrow) {
+      beta = u[1];
+      return beta > 0 && beta < 1 && newtonSplit(true, T, beta, z, ratios, e);
+    }
     try {
-      e = twoPhase(T, std::exp(u[1]), z, ratios, beta, false);
+      e = twoPhase(T, std::exp(u[1]), z, ratios, beta, verify);
     } catch (const lnw::Error&) {
       return false;
     }
-    if (!(beta > 0 && beta < 1)) return false;
+    return beta > 0 && beta < 1;
+  };
+  auto eval = [&](const double* u, double* F, double* ratios) {
+    if (!split(u, ratios, false)) return false;
+    const double T = std::exp(u[0]);
     const State l = rawState(T, e.Dl, e.x), v = rawState(T, e.Dv, e.y);
     F[0] = std::log(1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) / D);
     F[1] = ((1.0 - beta) * (entropy ? l.s : l.h) + beta * (entropy ? v.s : v.h) - raw) / scale;
     return std::isfinite(F[0]) && std::isfinite(F[1]);
   };
-  double u[2] = {std::log(T0), std::log(p0)}, F[2];
+  double u[2] = {std::log(T0), narrow ? w : std::log(p0)}, F[2];
   if (!eval(u, F, lnK)) return false;
   bool settled = false;
-  double lastStep = 1.0, J[4] = {};
+  double lastStep = 1.0, J[4] = {}, lastMiss = 1e300;
+  int stalls = 0;
+  bool fullStep = false;
   for (int it = 0; it < 40; ++it) {
     const double miss = std::max(std::fabs(F[0]), std::fabs(F[1]));
-    // The splits settle their ratios to 1e-10, which leaves about that in D
-    // and h: once a Newton step is below that, the split is as close as
-    // they resolve.
-    if (miss <= 1e-12 || lastStep <= 1e-10) {
-      settled = miss <= 1e-9;
+    // The splits settle their unknowns to about 1e-10, which leaves that in
+    // D and h, and close to the critical point, where they move a hundred
+    // times as fast, about 1e-8: once a step is below that, or the miss no
+    // longer halves, the split is as close as they resolve (a tenth of the
+    // check's tolerance and less).
+    stalls = fullStep && miss > 0.5 * lastMiss ? stalls + 1 : 0;
+    lastMiss = miss;
+    if (miss <= 1e-12 || lastStep <= 1e-10 || stalls >= 2) {
+      settled = miss <= 1e-7;
       break;
     }
     // The Jacobian by differences, kept once the steps are small (each
     // difference costs a split).
     for (int k = 0; k < 2 && (it == 0 || lastStep > 1e-3); ++k) {
-      double w[2] = {u[0], u[1]}, Fk[2], ratios[kMaxComponents];
-      std::copy(lnK, lnK + n_, ratios);
+      double w[2] = {u[0], u[1]}, Fk[2], ratios[kMaxComponents + 1];
+      std::copy(lnK, lnK + n_ + 1, ratios);
       constexpr double h = 1e-6;
       w[k] += h;
       if (!eval(w, Fk, ratios)) return false;
@@ -872,30 +910,27 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     bool moved = false;
     for (int half = 0; half < 30 && !moved; ++half, damp *= 0.5) {
       const double w[2] = {u[0] + damp * du[0], u[1] + damp * du[1]};
-      double Fw[2], ratios[kMaxComponents];
-      std::copy(lnK, lnK + n_, ratios);
+      double Fw[2], ratios[kMaxComponents + 1];
+      std::copy(lnK, lnK + n_ + 1, ratios);
       if (!eval(w, Fw, ratios)) continue;
       std::copy(w, w + 2, u);
       std::copy(Fw, Fw + 2, F);
-      std::copy(ratios, ratios + n_, lnK);
+      std::copy(ratios, ratios + n_ + 1, lnK);
       lastStep = damp * big;
+      fullStep = damp == 1.0;
       moved = true;
     }
     if (!moved) return false;
   }
   if (!settled) return false;
   // The split is the state of the flash of its T and D: two phases on their
-  // branches, between the dew and bubble pressures of T, outside a narrow
-  // glide (whose splits the flash takes from a given vapour fraction).
-  const double T = std::exp(u[0]), p = std::exp(u[1]);
+  // branches, between the dew and bubble pressures of T, across a glide as
+  // narrow (or as wide) as the one it started from.
+  const double T = std::exp(u[0]);
   Equilibrium b, d;
-  try {
-    e = twoPhase(T, p, z, lnK, beta, true);
-  } catch (const lnw::Error&) {
-    return false;
-  }
-  if (!(beta > 0 && beta < 1) || !trySaturate(true, T, 1, z, b) || !trySaturate(true, T, 2, z, d) ||
-      narrowGlide(b, d) || !(p > d.p && p < b.p) || !(D > d.Dv && D < b.Dl))
+  if (!split(u, lnK, true)) return false;
+  if (!trySaturate(true, T, 1, z, b) || !trySaturate(true, T, 2, z, d) ||
+      narrowGlide(b, d) != narrow || !(e.p > d.p && e.p < b.p) || !(D > d.Dv && D < b.Dl))
     return false;
   out = mix(e, beta, z);
   return true;
