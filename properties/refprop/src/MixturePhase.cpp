@@ -748,7 +748,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   // two-phase region needs the flash's own search.
   const Shift sh = shift(z);
   const double raw = target - (entropy ? sh.s : sh.h);
-  double Ts = 0;
+  double Ts = 0, Tsplit = 0;
   {
     auto g = [&](double T, double& dg) {
       const State st = rawState(T, D, z);
@@ -759,14 +759,19 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     // unstable region, where cv may be negative and the equation's value
     // has other roots: the state of one phase is its highest root, bracketed
     // from the upper limit down in steps of 2 %.
-    double a = hi, b = hi, dg = 0, ga = g(hi, dg);
-    const double gb = ga;
-    for (int k = 0; k < 200 && std::isfinite(ga) && ga > 0 && a > lo; ++k) {
+    double a = hi, b = hi, dg = 0, ga = g(hi, dg), gb = ga;
+    const bool below = std::isfinite(ga) && ga >= 0;
+    for (int k = 0; k < 200 && below && std::isfinite(ga) && ga > 0 && a > lo; ++k) {
       b = a;
+      gb = ga;
       a = std::max(lo, a * 0.98);
       ga = g(a, dg);
     }
-    if (std::isfinite(ga) && std::isfinite(gb) && ga <= 0 && gb >= 0) {
+    // A target below the equation's every value at D down to the lower
+    // limit is no state of one phase there: a split (searched from the
+    // lower limit) or none.
+    if (below && std::isfinite(ga) && ga > 0) Tsplit = lo;
+    if (below && std::isfinite(ga) && ga <= 0) {
       double T = a + (b - a) * (-ga / (gb - ga));
       for (int it = 0; it < 100; ++it) {
         if (!(T > a && T < b)) T = 0.5 * (a + b);
@@ -782,6 +787,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
       }
     }
   }
+  if (Ts == 0) Ts = Tsplit;
   if (Ts > 0) {
     // The bubble and dew points of Ts say on which side of the saturation
     // boundary it lies; inside the two-phase region (outside a narrow glide)
@@ -795,31 +801,34 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     }
     last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
     const double fs = value(last) - target;
-    if (last.f.q < 0 || last.f.q > 1 || fs == 0) return last;
-    // Inside the two-phase region at Ts: the state of the flash lies near
-    // it. Secant steps (a fifth beyond the secant's root, so as to cross it;
-    // at most 20 K) from Ts and a tenth of a kelvin towards the target until
-    // two points bracket it.
-    double x0 = Ts, f0 = fs;
-    double x1 = std::clamp(Ts + (fs > 0 ? -0.1 : 0.1), lo, hi), f1 = f(x1);
-    for (int k = 0; k < 30 && f1 != 0 && (f0 > 0) == (f1 > 0); ++k) {
-      const double toward = f1 > 0 ? -1.0 : 1.0;
-      double step = 1.2 * -f1 * (x1 - x0) / (f1 - f0);
-      if (!std::isfinite(step) || step * toward <= 0) step = 2.0 * toward * std::fabs(x1 - x0);
-      step = std::clamp(step, -20.0, 20.0);
-      const double next = std::clamp(x1 + step, lo, hi);
-      if (next == x1) break;
-      x0 = x1;
-      f0 = f1;
-      x1 = next;
-      f1 = f(x1);
-    }
-    const bool rising = x1 > x0;
-    double a = rising ? x0 : x1, b = rising ? x1 : x0;
-    double fa = rising ? f0 : f1, fb = rising ? f1 : f0;
-    if (fa <= 0 && fb >= 0) {
-      const double T = risingRootFP(f, a, b, fa, fb, 1e-13);
-      return tdFlash(T, D, z, fresh);
+    const bool single = last.f.q < 0 || last.f.q > 1;
+    if (fs == 0 || (single && Ts != Tsplit)) return last;
+    if (!single) {
+      // Inside the two-phase region at Ts: the state of the flash lies near
+      // it. Secant steps (a fifth beyond the secant's root, so as to cross it;
+      // at most 20 K) from Ts and a tenth of a kelvin towards the target until
+      // two points bracket it.
+      double x0 = Ts, f0 = fs;
+      double x1 = std::clamp(Ts + (fs > 0 ? -0.1 : 0.1), lo, hi), f1 = f(x1);
+      for (int k = 0; k < 30 && f1 != 0 && (f0 > 0) == (f1 > 0); ++k) {
+        const double toward = f1 > 0 ? -1.0 : 1.0;
+        double step = 1.2 * -f1 * (x1 - x0) / (f1 - f0);
+        if (!std::isfinite(step) || step * toward <= 0) step = 2.0 * toward * std::fabs(x1 - x0);
+        step = std::clamp(step, -20.0, 20.0);
+        const double next = std::clamp(x1 + step, lo, hi);
+        if (next == x1) break;
+        x0 = x1;
+        f0 = f1;
+        x1 = next;
+        f1 = f(x1);
+      }
+      const bool rising = x1 > x0;
+      double a = rising ? x0 : x1, b = rising ? x1 : x0;
+      double fa = rising ? f0 : f1, fb = rising ? f1 : f0;
+      if (fa <= 0 && fb >= 0) {
+        const double T = risingRootFP(f, a, b, fa, fb, 1e-13);
+        return tdFlash(T, D, z, fresh);
+      }
     }
   }
   const double fa = f(lo);
