@@ -742,14 +742,17 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   };
   // First the equation's own state of the givens: at constant density h and
   // s rise with T (by cv + (dp/dT)/D and cv/T), so Newton's method kept in
-  // a bracket finds its one temperature without a flash. Where the flash of
-  // that temperature and D is of one phase, that state is the answer (the
-  // flash's value rises with T, so it has no other); only a state inside the
-  // two-phase region needs the flash's own search.
+  // a bracket finds its temperature without a flash. Where the flash of
+  // that temperature and D is of one phase, that state is the answer; a
+  // state inside the two-phase region is the split of the givens, solved
+  // from the bubble and dew points there, and failing that the flash's own
+  // search. (A repeat from fresh
+  // starts, after an answer that missed its givens, takes the flash's own
+  // search over the whole range at once.)
   const Shift sh = shift(z);
   const double raw = target - (entropy ? sh.s : sh.h);
   double Ts = 0, Tsplit = 0;
-  {
+  if (!fresh) {
     auto g = [&](double T, double& dg) {
       const State st = rawState(T, D, z);
       dg = entropy ? st.cv / T : st.cv + st.dpdT / D;
