@@ -189,9 +189,10 @@ private:
   mutable Composition limitX_{};
   mutable double limitT_[2] = {1e300, 1e300}, limitP_[2] = {1e300, 1e300};
   // The unknowns (ln K, then ln p or ln T) of the last bubble and dew point
-  // found of the composition limitX_, [given p, given T][bubble, dew]: where
-  // Raoult's law does not start Newton's method well (close to the critical
-  // point), the last within kNearbyStart of the value asked starts it.
+  // found of the composition limitX_, [given p, given T][bubble, dew]: during
+  // a density flash (nearbyStarts_), where Raoult's law does not start
+  // Newton's method well (close to the critical point), the last found in
+  // that flash within kNearbyStart of the value asked starts it.
   struct SatStart {
     bool valid = false;
     double value = 0;
@@ -199,6 +200,7 @@ private:
   };
   static constexpr double kNearbyStart = 0.03;
   mutable SatStart satStart_[2][2]{};
+  mutable bool nearbyStarts_ = false;
   // Reference-state offsets of the last bulk composition.
   mutable bool shiftValid_ = false;
   mutable Composition shiftX_{};

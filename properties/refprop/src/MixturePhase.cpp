@@ -267,11 +267,11 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   }
   double& limit = (givenT ? limitT_ : limitP_)[kph == 1 ? 0 : 1];
   if (value >= limit) fail(noneCode, routine, noneText);
-  // The last point of its kind found (of this composition) starts Newton's
-  // method close to the critical point, where Raoult's law is too far off
-  // and following the curve from 80 % of the reducing temperature costs
-  // tens of solutions; a flash asks the points of nearby temperatures or
-  // pressures many times over.
+  // Within a density flash (nearbyStarts_), which asks the points of nearby
+  // temperatures many times over, the last point of its kind found there
+  // starts Newton's method close to the critical point, where Raoult's law
+  // is too far off and following the curve from 80 % of the reducing
+  // temperature costs tens of solutions.
   SatStart& last = satStart_[givenT ? 1 : 0][kph == 1 ? 0 : 1];
   auto keep = [&](const Equilibrium& found) {
     last.valid = true;
@@ -299,7 +299,7 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   }
   Equilibrium e;
   if (newtonSat(givenT, value, kph, z, u, e)) return keep(e);
-  if (last.valid && std::fabs(value / last.value - 1.0) <= kNearbyStart) {
+  if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kNearbyStart) {
     std::copy(last.u, last.u + n + 1, u);
     if (newtonSat(givenT, value, kph, z, u, e)) return keep(e);
   }
@@ -730,6 +730,21 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   const char* routine = entropy ? "DSFLSH" : "DHFLSH";
   if (!std::isfinite(D) || !(D > 0)) fail(kErrDensity, routine, "density must be positive");
   if (!std::isfinite(target)) fail(kErrInput, routine, "input is not a number");
+  // The bubble and dew points found during this flash start those of
+  // nearby temperatures close to the critical point (and only those: every
+  // other answer is as it would be without them).
+  struct NearbyStarts {
+    const Mixture& m;
+    explicit NearbyStarts(const Mixture& mixture) : m(mixture) {
+      for (auto& kind : m.satStart_)
+        for (SatStart& start : kind)
+          start.valid = false;
+      m.nearbyStarts_ = true;
+    }
+    ~NearbyStarts() { m.nearbyStarts_ = false; }
+    NearbyStarts(const NearbyStarts&) = delete;
+    NearbyStarts& operator=(const NearbyStarts&) = delete;
+  } nearby(*this);
   const double lo = tLow(z) * (1.0 + 2 * kEdge), hi = tHigh(z) * (1.0 - 2 * kEdge);
   auto value = [&](const PhaseFlash& r) { return entropy ? r.f.s : r.f.h; };
   // The flash of T and D, rising with T, its value less the target; each
