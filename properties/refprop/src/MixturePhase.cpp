@@ -907,12 +907,12 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     const double miss = std::max(std::fabs(F[0]), std::fabs(F[1]));
     // The splits settle their unknowns to about 1e-10, which leaves that in
     // D and h, and close to the critical point, where they move a hundred
-    // times as fast, about 1e-8: once a step is below that, or the miss no
-    // longer halves, the split is as close as they resolve (a tenth of the
-    // check's tolerance and less).
+    // times as fast, about 1e-8: once the miss is a tenth of that, a step is
+    // below it, or the miss no longer halves, the split is as close as they
+    // resolve (a tenth of the check's tolerance and less).
     stalls = fullStep && miss > 0.5 * lastMiss ? stalls + 1 : 0;
     lastMiss = miss;
-    if (miss <= 1e-12 || lastStep <= 1e-10 || stalls >= 2) {
+    if (miss <= 1e-11 || lastStep <= 1e-10 || stalls >= 2) {
       settled = miss <= 1e-7;
       break;
     }
