@@ -860,49 +860,35 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
 bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
                                 const Equilibrium& b0, const Equilibrium& d0,
                                 PhaseFlash& out) const {
-  // Unknowns ln T and ln p, or across a narrow glide ln T and the vapour
-  // fraction (whose split is well posed there, as in acrossNarrowGlide);
-  // equations: the split's density is D (as ln D) and its h (or s, without
-  // the reference state's offset) is raw, in units of R T (or R). Each
-  // split starts from the last one's ratios (and pressure), the first from
-  // those between the bubble and dew points' whose volume is 1/D.
-  const bool narrow = narrowGlide(b0, d0);
-  const double T0 = b0.T;
+  // Unknowns ln T and the vapour fraction beta, whose split (newtonSplit)
+  // is well posed across any glide, and whose density and h or s move
+  // nearly linearly with beta; equations: the split's density is D (as
+  // ln D) and its h (or s, without the reference state's offset) is raw, in
+  // units of R T (or R). Each split starts from the last one's ratios and
+  // pressure, the first from those between the bubble and dew points'
+  // whose volume is 1/D.
   const double w = (1.0 / D - 1.0 / b0.Dl) / (1.0 / d0.Dv - 1.0 / b0.Dl);
-  double lnK[kMaxComponents + 1];
-  ratiosBetween(b0, d0, w, lnK);
-  const double p0 = b0.p * std::pow(d0.p / b0.p, w);
-  lnK[n_] = std::log(p0);
-  const double scale = gas(z) * (entropy ? 1.0 : T0);
+  double start[kMaxComponents + 1];
+  ratiosBetween(b0, d0, w, start);
+  start[n_] = std::log(b0.p) + w * std::log(d0.p / b0.p);
+  const double scale = gas(z) * (entropy ? 1.0 : b0.T);
   Equilibrium e;
-  double beta = 0;
-  auto split = [&](const double* u, double* ratios, bool verify) {
-    const double T = std::exp(u[0]);
-    if (narrow) {
-      beta = u[1];
-      return beta > 0 && beta < 1 && newtonSplit(true, T, beta, z, ratios, e);
-    }
-    try {
-      e = twoPhase(T, std::exp(u[1]), z, ratios, beta, verify);
-    } catch (const lnw::Error&) {
-      return false;
-    }
-    return beta > 0 && beta < 1;
-  };
+  // The split of u into e, from the unknowns `ratios` (updated); F the
+  // misses of its density and value.
   auto eval = [&](const double* u, double* F, double* ratios) {
-    if (!split(u, ratios, false)) return false;
-    const double T = std::exp(u[0]);
+    const double T = std::exp(u[0]), beta = u[1];
+    if (!(beta > 0 && beta < 1) || !newtonSplit(true, T, beta, z, ratios, e)) return false;
     const State l = rawState(T, e.Dl, e.x), v = rawState(T, e.Dv, e.y);
     F[0] = std::log(1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) / D);
     F[1] = ((1.0 - beta) * (entropy ? l.s : l.h) + beta * (entropy ? v.s : v.h) - raw) / scale;
     return std::isfinite(F[0]) && std::isfinite(F[1]);
   };
-  double u[2] = {std::log(T0), narrow ? w : std::log(p0)}, F[2];
-  if (!eval(u, F, lnK)) return false;
+  double u[2] = {std::log(b0.T), std::clamp(w, 1e-6, 1.0 - 1e-6)}, F[2];
+  if (!eval(u, F, start)) return false;
   bool settled = false;
-  double lastStep = 1.0, J[4] = {}, lastMiss = 1e300;
+  double lastStep = 1.0, lastMiss = 1e300, J[4] = {};
   int stalls = 0;
-  bool fullStep = false;
+  bool fullStep = false, differences = true;
   for (int it = 0; it < 40; ++it) {
     const double miss = std::max(std::fabs(F[0]), std::fabs(F[1]));
     // The splits settle their unknowns to about 1e-10, which leaves that in
@@ -910,56 +896,62 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     // times as fast, about 1e-8: once the miss is a tenth of that, a step is
     // below it, or the miss no longer halves, the split is as close as they
     // resolve (a tenth of the check's tolerance and less).
-    stalls = fullStep && miss > 0.5 * lastMiss ? stalls + 1 : 0;
+    stalls = fullStep && miss <= 1e-6 && miss > 0.5 * lastMiss ? stalls + 1 : 0;
     lastMiss = miss;
     if (miss <= 1e-11 || lastStep <= 1e-10 || stalls >= 2) {
       settled = miss <= 1e-7;
       break;
     }
-    // The Jacobian by differences, kept once the steps are small (each
-    // difference costs a split).
-    for (int k = 0; k < 2 && (it == 0 || lastStep > 1e-3); ++k) {
-      double w[2] = {u[0], u[1]}, Fk[2], ratios[kMaxComponents + 1];
-      std::copy(lnK, lnK + n_ + 1, ratios);
+    // The Jacobian by differences (each costs a split) while the steps are
+    // large or one had to be cut; otherwise Broyden's update of the last.
+    for (int k = 0; k < 2 && differences; ++k) {
+      double v[2] = {u[0], u[1]}, Fk[2], ratios[kMaxComponents + 1];
+      std::copy(start, start + n_ + 1, ratios);
       constexpr double h = 1e-6;
-      w[k] += h;
-      if (!eval(w, Fk, ratios)) return false;
+      v[k] += h;
+      if (!eval(v, Fk, ratios)) return false;
       J[k] = (Fk[0] - F[0]) / h;
       J[2 + k] = (Fk[1] - F[1]) / h;
     }
     const double det = J[0] * J[3] - J[1] * J[2];
     if (!std::isfinite(det) || det == 0) return false;
     const double du[2] = {-(F[0] * J[3] - J[1] * F[1]) / det, -(J[0] * F[1] - J[2] * F[0]) / det};
-    // At most a fifth of T and p a step, halved while the step leaves the
-    // two-phase region.
+    // At most a fifth of T (and of the fraction) a step, halved while the
+    // step leaves the two-phase region.
     const double big = std::max(std::fabs(du[0]), std::fabs(du[1]));
     double damp = big > 0.2 ? 0.2 / big : 1.0;
     bool moved = false;
     for (int half = 0; half < 30 && !moved; ++half, damp *= 0.5) {
-      const double w[2] = {u[0] + damp * du[0], u[1] + damp * du[1]};
-      double Fw[2], ratios[kMaxComponents + 1];
-      std::copy(lnK, lnK + n_ + 1, ratios);
-      if (!eval(w, Fw, ratios)) continue;
-      std::copy(w, w + 2, u);
-      std::copy(Fw, Fw + 2, F);
-      std::copy(ratios, ratios + n_ + 1, lnK);
+      const double v[2] = {u[0] + damp * du[0], u[1] + damp * du[1]};
+      double Fv[2], ratios[kMaxComponents + 1];
+      std::copy(start, start + n_ + 1, ratios);
+      if (!eval(v, Fv, ratios)) continue;
+      const double step[2] = {v[0] - u[0], v[1] - u[1]};
+      const double ss = step[0] * step[0] + step[1] * step[1];
+      for (int r = 0; r < 2 && ss > 0; ++r) {
+        const double change = (Fv[r] - F[r] - J[2 * r] * step[0] - J[2 * r + 1] * step[1]) / ss;
+        J[2 * r] += change * step[0];
+        J[2 * r + 1] += change * step[1];
+      }
+      std::copy(v, v + 2, u);
+      std::copy(Fv, Fv + 2, F);
+      std::copy(ratios, ratios + n_ + 1, start);
       lastStep = damp * big;
       fullStep = damp == 1.0;
       moved = true;
     }
     if (!moved) return false;
+    differences = !fullStep || lastStep > 1e-2;
   }
   if (!settled) return false;
   // The split is the state of the flash of its T and D: two phases on their
-  // branches, between the dew and bubble pressures of T, across a glide as
-  // narrow (or as wide) as the one it started from.
+  // branches (newtonSplit's test) between the dew and bubble pressures of T.
   const double T = std::exp(u[0]);
   Equilibrium b, d;
-  if (!split(u, lnK, true)) return false;
-  if (!trySaturate(true, T, 1, z, b) || !trySaturate(true, T, 2, z, d) ||
-      narrowGlide(b, d) != narrow || !(e.p > d.p && e.p < b.p) || !(D > d.Dv && D < b.Dl))
+  if (!eval(u, F, start) || !trySaturate(true, T, 1, z, b) || !trySaturate(true, T, 2, z, d) ||
+      !(e.p > d.p && e.p < b.p) || !(D > d.Dv && D < b.Dl))
     return false;
-  out = mix(e, beta, z);
+  out = mix(e, u[1], z);
   return true;
 }
 
