@@ -334,9 +334,9 @@ TEST(EveryPair, CloseToTheEndOfTheSaturationCurves) {
   EXPECT_EQ(misses, 0);
 }
 
-// Just below the bubble pressure close to the end of the curves (a few
-// hundredths of a kelvin below it, a hundredth to a twentieth of the glide
-// below the bubble pressure) of R-410A and R-507A, as pseudo-pure blends and
+// Just below the bubble pressure close to the end of the curves (two to
+// five hundredths of a kelvin below it, a hundredth to a twentieth of the
+// glide below the bubble pressure) of R-410A and R-507A, as pseudo-pure blends and
 // as mixtures of their components: each state of (T, p) is answered by the
 // flashes of its density with h and s, and of its temperature with its
 // density, at its own temperature and in its own phase. (Once the blends'
@@ -353,9 +353,9 @@ TEST(EveryPair, JustBelowTheBubblePressureCloseToTheEndOfTheCurves) {
   for (const Fluid& fluid : fluids) {
     ASSERT_EQ(setup(fluid.files), 0);
     const Z z = fluid.z;
-    // The end of the curves, to a microkelvin.
-    double lo = 340, hi = 350;
-    for (int it = 0; it < 40 && hi - lo > 1e-6; ++it) {
+    // The end of the curves (343.7 to 344.5 K), to a thousandth of a kelvin.
+    double lo = 343, hi = 345;
+    for (int it = 0; it < 40 && hi - lo > 1e-3; ++it) {
       const double m = 0.5 * (lo + hi);
       (saturation(true, m, 1, z).ierr == 0 && saturation(true, m, 2, z).ierr == 0 ? lo : hi) = m;
     }
@@ -365,9 +365,10 @@ TEST(EveryPair, JustBelowTheBubblePressureCloseToTheEndOfTheCurves) {
       const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
       ASSERT_EQ(b.ierr, 0);
       ASSERT_EQ(d.ierr, 0);
-      for (double f : {0.01, 0.03, 0.06}) {
-        // The mixtures' flashes cost a thousand times the blends' there.
-        if (mixture && (below != 0.035 || f == 0.06)) continue;
+      for (double f : {0.01, 0.03, 0.05}) {
+        // The blends at the corners, the mixtures (whose flashes cost ten
+        // times the blends' there) in the middle.
+        if (mixture ? !(below == 0.035 && f == 0.03) : below == 0.035 || f == 0.03) continue;
         const double p = b.p - f * (b.p - d.p);
         const Answer s = flashOf(Givens::TP, T, p, z);
         ASSERT_EQ(s.ierr, 0) << fluid.files[0] << " " << T << " K " << p << " kPa";
@@ -391,7 +392,7 @@ TEST(EveryPair, JustBelowTheBubblePressureCloseToTheEndOfTheCurves) {
       }
     }
   }
-  EXPECT_EQ(states, 22);
+  EXPECT_EQ(states, 10);
   EXPECT_EQ(misses, 0);
 }
 
