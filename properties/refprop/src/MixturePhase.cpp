@@ -946,12 +946,22 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
   if (!settled) return false;
   // The split is the state of the flash of its T and D: two phases on their
   // branches (newtonSplit's test) between the dew and bubble pressures of T.
+  // Its bubble and dew points start from the split's own ratios and
+  // pressure (from Raoult's law where that does not settle).
   const double T = std::exp(u[0]);
+  if (!eval(u, F, start)) return false;
+  const Equilibrium found = e;
+  auto saturated = [&](int kph, Equilibrium& to) {
+    double v[kMaxComponents + 1];
+    ratios(found, v);
+    v[n_] = std::log(found.p);
+    return newtonSat(true, T, kph, z, v, to) || trySaturate(true, T, kph, z, to);
+  };
   Equilibrium b, d;
-  if (!eval(u, F, start) || !trySaturate(true, T, 1, z, b) || !trySaturate(true, T, 2, z, d) ||
-      !(e.p > d.p && e.p < b.p) || !(D > d.Dv && D < b.Dl))
+  if (!saturated(1, b) || !saturated(2, d) || !(found.p > d.p && found.p < b.p) ||
+      !(D > d.Dv && D < b.Dl))
     return false;
-  out = mix(e, u[1], z);
+  out = mix(found, u[1], z);
   return true;
 }
 
