@@ -135,10 +135,10 @@ private:
   PhaseFlash dxFlash(double D, double target, bool entropy, const Composition& z, bool fresh) const;
   // The two-phase state of the density D and the value raw of h (or s,
   // entropy) without the reference state's offset, by Newton's method on
-  // the temperature and vapour fraction of the split, from the bubble point
-  // b0 and the dew point d0 of a temperature near it. False where it does
-  // not settle on a split that the flash of its T and D gives (then the
-  // flash's own search answers).
+  // the whole split (its ratios, pressure, temperature and vapour
+  // fraction), from the bubble point b0 and the dew point d0 of a
+  // temperature near it. False where it does not settle on a split that the
+  // flash of its T and D gives (then the flash's own search answers).
   bool splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
                          const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out) const;
   PhaseFlash single(double T, double D, double q, const Composition& z) const;

@@ -860,108 +860,132 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
 bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
                                 const Equilibrium& b0, const Equilibrium& d0,
                                 PhaseFlash& out) const {
-  // Unknowns ln T and the vapour fraction beta, whose split (newtonSplit)
-  // is well posed across any glide, and whose density and h or s move
-  // nearly linearly with beta; equations: the split's density is D (as
-  // ln D) and its h (or s, without the reference state's offset) is raw, in
-  // units of R T (or R). Each split starts from the last one's ratios and
-  // pressure, the first from those between the bubble and dew points'
+  // Newton's method on the whole split at once. Unknowns: ln K of each
+  // component, ln p, ln T and the vapour fraction beta; equations: equal
+  // fugacities, the balance of the split (its vapour's and liquid's
+  // fractions sum alike), its density D (as ln D) and its h (or s, without
+  // the reference state's offset) raw, in units of R T (or R). From the
+  // ratios, pressure and vapour fraction between the bubble and dew points
   // whose volume is 1/D.
-  const double w = (1.0 / D - 1.0 / b0.Dl) / (1.0 / d0.Dv - 1.0 / b0.Dl);
-  double start[kMaxComponents + 1];
-  ratiosBetween(b0, d0, w, start);
-  start[n_] = std::log(b0.p) + w * std::log(d0.p / b0.p);
+  const int n = n_, m = n + 3;
+  const double w =
+      std::clamp((1.0 / D - 1.0 / b0.Dl) / (1.0 / d0.Dv - 1.0 / b0.Dl), 1e-6, 1.0 - 1e-6);
+  double u[kMaxComponents + 3];
+  ratiosBetween(b0, d0, w, u);
+  u[n] = std::log(b0.p) + w * std::log(d0.p / b0.p);
+  u[n + 1] = std::log(b0.T);
+  u[n + 2] = w;
   const double scale = gas(z) * (entropy ? 1.0 : b0.T);
+  double gl = b0.Dl, gv = d0.Dv; // density guesses
   Equilibrium e;
-  // The split of u into e, from the unknowns `ratios` (updated); F the
-  // misses of its density and value.
-  auto eval = [&](const double* u, double* F, double* ratios) {
-    const double T = std::exp(u[0]), beta = u[1];
-    if (!(beta > 0 && beta < 1) || !newtonSplit(true, T, beta, z, ratios, e)) return false;
-    const State l = rawState(T, e.Dl, e.x), v = rawState(T, e.Dv, e.y);
-    F[0] = std::log(1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) / D);
-    F[1] = ((1.0 - beta) * (entropy ? l.s : l.h) + beta * (entropy ? v.s : v.h) - raw) / scale;
-    return std::isfinite(F[0]) && std::isfinite(F[1]);
+  auto eval = [&](const double* v, double* F, bool keep) {
+    const double p = std::exp(v[n]), T = std::exp(v[n + 1]), beta = v[n + 2];
+    if (!(beta > 0 && beta < 1) || !std::isfinite(p) || !std::isfinite(T)) return false;
+    Equilibrium s;
+    s.T = T;
+    s.p = p;
+    double sx = 0, sy = 0;
+    for (int i = 0; i < n; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      const double K = std::exp(v[i]);
+      s.x[k] = z[k] / (1.0 + beta * (K - 1.0));
+      s.y[k] = K * s.x[k];
+      sx += s.x[k];
+      sy += s.y[k];
+    }
+    for (int i = 0; i < n; ++i) {
+      s.x[static_cast<std::size_t>(i)] /= sx;
+      s.y[static_cast<std::size_t>(i)] /= sy;
+    }
+    double fl[kMaxComponents], fv[kMaxComponents];
+    try {
+      s.Dl = root(T, p, s.x, 1, gl, false);
+      s.Dv = root(T, p, s.y, 2, gv, false);
+      lnPhi(T, s.Dl, s.x, fl);
+      lnPhi(T, s.Dv, s.y, fv);
+    } catch (const lnw::Error&) {
+      return false;
+    }
+    for (int i = 0; i < n; ++i)
+      F[i] = v[i] + fv[i] - fl[i];
+    F[n] = sy - sx;
+    const State l = rawState(T, s.Dl, s.x), g = rawState(T, s.Dv, s.y);
+    F[n + 1] = std::log(1.0 / ((1.0 - beta) / s.Dl + beta / s.Dv) / D);
+    F[n + 2] = ((1.0 - beta) * (entropy ? l.s : l.h) + beta * (entropy ? g.s : g.h) - raw) / scale;
+    for (int i = 0; i < m; ++i)
+      if (!std::isfinite(F[i])) return false;
+    if (keep) {
+      gl = s.Dl;
+      gv = s.Dv;
+      e = s;
+    }
+    return true;
   };
-  double u[2] = {std::log(b0.T), std::clamp(w, 1e-6, 1.0 - 1e-6)}, F[2];
-  if (!eval(u, F, start)) return false;
+  double F[kMaxComponents + 3], J[(kMaxComponents + 3) * (kMaxComponents + 3)];
+  if (!eval(u, F, true)) return false;
   bool settled = false;
-  double lastStep = 1.0, lastMiss = 1e300, J[4] = {};
+  double lastMiss = 1e300;
   int stalls = 0;
-  bool fullStep = false, differences = true;
   for (int it = 0; it < 40; ++it) {
-    const double miss = std::max(std::fabs(F[0]), std::fabs(F[1]));
-    // The splits settle their unknowns to about 1e-10, which leaves that in
-    // D and h, and close to the critical point, where they move a hundred
-    // times as fast, about 1e-8: once the miss is a tenth of that, a step is
-    // below it, or the miss no longer halves, the split is as close as they
-    // resolve (a tenth of the check's tolerance and less).
-    stalls = fullStep && miss <= 1e-6 && miss > 0.5 * lastMiss ? stalls + 1 : 0;
+    double miss = 0;
+    for (int i = 0; i < m; ++i)
+      miss = std::max(miss, std::fabs(F[i]));
+    // Rounding in the fugacities leaves about 1e-11, and close to the
+    // critical point, where the densities move a hundred times as fast, D
+    // and h about 1e-8: settled once the miss is below 1e-11 or no longer
+    // halves there (a tenth of the check's tolerance and less).
+    stalls = miss <= 1e-7 && miss > 0.5 * lastMiss ? stalls + 1 : 0;
     lastMiss = miss;
-    if (miss <= 1e-11 || lastStep <= 1e-10 || stalls >= 2) {
+    if (miss <= 1e-11 || stalls >= 2) {
       settled = miss <= 1e-7;
       break;
     }
-    // The Jacobian by differences (each costs a split) while the steps are
-    // large or one had to be cut; otherwise Broyden's update of the last.
-    for (int k = 0; k < 2 && differences; ++k) {
-      double v[2] = {u[0], u[1]}, Fk[2], ratios[kMaxComponents + 1];
-      std::copy(start, start + n_ + 1, ratios);
-      constexpr double h = 1e-6;
+    for (int k = 0; k < m; ++k) {
+      double v[kMaxComponents + 3], Fk[kMaxComponents + 3];
+      std::copy(u, u + m, v);
+      const double h = 1e-7;
       v[k] += h;
-      if (!eval(v, Fk, ratios)) return false;
-      J[k] = (Fk[0] - F[0]) / h;
-      J[2 + k] = (Fk[1] - F[1]) / h;
+      if (!eval(v, Fk, false)) return false;
+      for (int i = 0; i < m; ++i)
+        J[i * m + k] = (Fk[i] - F[i]) / h;
     }
-    const double det = J[0] * J[3] - J[1] * J[2];
-    if (!std::isfinite(det) || det == 0) return false;
-    const double du[2] = {-(F[0] * J[3] - J[1] * F[1]) / det, -(J[0] * F[1] - J[2] * F[0]) / det};
-    // At most a fifth of T (and of the fraction) a step, halved while the
-    // step leaves the two-phase region.
-    const double big = std::max(std::fabs(du[0]), std::fabs(du[1]));
-    double damp = big > 0.2 ? 0.2 / big : 1.0;
+    double du[kMaxComponents + 3];
+    for (int i = 0; i < m; ++i)
+      du[i] = -F[i];
+    if (!solveLinear(J, du, m)) return false;
+    // At most half of each logarithm and a fifth of the vapour fraction a
+    // step, halved while the step leaves the two-phase region.
+    double big = 0;
+    for (int i = 0; i < m; ++i)
+      big = std::max(big, std::fabs(du[i]) / (i == n + 2 ? 0.2 : 0.5));
+    double damp = big > 1.0 ? 1.0 / big : 1.0;
     bool moved = false;
     for (int half = 0; half < 30 && !moved; ++half, damp *= 0.5) {
-      const double v[2] = {u[0] + damp * du[0], u[1] + damp * du[1]};
-      double Fv[2], ratios[kMaxComponents + 1];
-      std::copy(start, start + n_ + 1, ratios);
-      if (!eval(v, Fv, ratios)) continue;
-      const double step[2] = {v[0] - u[0], v[1] - u[1]};
-      const double ss = step[0] * step[0] + step[1] * step[1];
-      for (int r = 0; r < 2 && ss > 0; ++r) {
-        const double change = (Fv[r] - F[r] - J[2 * r] * step[0] - J[2 * r + 1] * step[1]) / ss;
-        J[2 * r] += change * step[0];
-        J[2 * r + 1] += change * step[1];
-      }
-      std::copy(v, v + 2, u);
-      std::copy(Fv, Fv + 2, F);
-      std::copy(ratios, ratios + n_ + 1, start);
-      lastStep = damp * big;
-      fullStep = damp == 1.0;
+      double v[kMaxComponents + 3];
+      for (int i = 0; i < m; ++i)
+        v[i] = u[i] + damp * du[i];
+      if (!eval(v, F, true)) continue;
+      std::copy(v, v + m, u);
       moved = true;
     }
     if (!moved) return false;
-    differences = !fullStep || lastStep > 1e-2;
   }
   if (!settled) return false;
-  // The split is the state of the flash of its T and D: two phases on their
-  // branches (newtonSplit's test) between the dew and bubble pressures of T.
-  // Its bubble and dew points start from the split's own ratios and
+  // The split is the state of the flash of its T and D: two phases a
+  // percent apart and more, each on its branch, between the dew and bubble
+  // pressures of T; its bubble and dew points start from its own ratios and
   // pressure (from Raoult's law where that does not settle).
-  const double T = std::exp(u[0]);
-  if (!eval(u, F, start)) return false;
-  const Equilibrium found = e;
+  const double T = e.T, beta = u[n + 2];
   auto saturated = [&](int kph, Equilibrium& to) {
     double v[kMaxComponents + 1];
-    ratios(found, v);
-    v[n_] = std::log(found.p);
+    std::copy(u, u + n + 1, v);
     return newtonSat(true, T, kph, z, v, to) || trySaturate(true, T, kph, z, to);
   };
   Equilibrium b, d;
-  if (!saturated(1, b) || !saturated(2, d) || !(found.p > d.p && found.p < b.p) ||
-      !(D > d.Dv && D < b.Dl))
+  if (!(e.Dl - e.Dv > 1e-2 * e.Dl) || !onBranch(T, e.Dl, e.x, 1) || !onBranch(T, e.Dv, e.y, 2) ||
+      !saturated(1, b) || !saturated(2, d) || !(e.p > d.p && e.p < b.p) || !(D > d.Dv && D < b.Dl))
     return false;
-  out = mix(found, u[1], z);
+  out = mix(e, beta, z);
   return true;
 }
 
