@@ -876,11 +876,15 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
   u[n + 1] = std::log(b0.T);
   u[n + 2] = w;
   const double scale = gas(z) * (entropy ? 1.0 : b0.T);
+  const double Tlo = tLow(z) * (1.0 + 2 * kEdge), Thi = tHigh(z) * (1.0 - 2 * kEdge);
   double gl = b0.Dl, gv = d0.Dv; // density guesses
   Equilibrium e;
   auto eval = [&](const double* v, double* F, bool keep) {
     const double p = std::exp(v[n]), T = std::exp(v[n + 1]), beta = v[n + 2];
-    if (!(beta > 0 && beta < 1) || !std::isfinite(p) || !std::isfinite(T)) return false;
+    // Within the flash's range of temperatures (as its own search) and of
+    // pressures.
+    if (!(beta > 0 && beta < 1) || !(T >= Tlo && T <= Thi) || !(p > 0 && p <= pHigh(z)))
+      return false;
     Equilibrium s;
     s.T = T;
     s.p = p;
