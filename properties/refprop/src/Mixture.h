@@ -133,6 +133,12 @@ private:
   PhaseFlash tdFlashAt(double T, double D, const Composition& z, bool fresh, bool hasD,
                        const Equilibrium& b, const Equilibrium& d) const;
   PhaseFlash dxFlash(double D, double target, bool entropy, const Composition& z, bool fresh) const;
+  // The temperature (between lo and hi) of the equation's own state of the
+  // density D whose h (or s, entropy) without the reference state's offset
+  // is raw; 0 where it has none, belowAll set where raw lies below the
+  // equation's every value at D down to lo.
+  double equationTemperature(double D, double raw, bool entropy, const Composition& z, double lo,
+                             double hi, bool& belowAll) const;
   // The two-phase state of the density D and the value raw of h (or s,
   // entropy) without the reference state's offset, by Newton's method on
   // the whole split (its ratios, pressure, temperature and vapour

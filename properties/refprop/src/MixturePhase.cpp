@@ -725,6 +725,47 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
   return mix(e, beta, z);
 }
 
+double Mixture::equationTemperature(double D, double raw, bool entropy, const Composition& z,
+                                    double lo, double hi, bool& belowAll) const {
+  // At constant density h and s rise with T (by cv + (dp/dT)/D and cv/T)
+  // in the phases' own states; below the saturation boundary the isochore
+  // crosses the equation's unstable region, where cv may be negative and
+  // the value has other roots. The state of one phase is the highest root:
+  // bracketed from the upper limit down in steps of 2 %, then Newton's
+  // method kept in the bracket.
+  auto g = [&](double T, double& dg) {
+    const State st = rawState(T, D, z);
+    dg = entropy ? st.cv / T : st.cv + st.dpdT / D;
+    return (entropy ? st.s : st.h) - raw;
+  };
+  belowAll = false;
+  double a = hi, b = hi, dg = 0, ga = g(hi, dg), gb = ga;
+  if (!(std::isfinite(ga) && ga >= 0)) return 0.0;
+  for (int k = 0; k < 200 && std::isfinite(ga) && ga > 0 && a > lo; ++k) {
+    b = a;
+    gb = ga;
+    a = std::max(lo, a * 0.98);
+    ga = g(a, dg);
+  }
+  if (!std::isfinite(ga)) return 0.0;
+  if (ga > 0) {
+    belowAll = true;
+    return 0.0;
+  }
+  double T = a + (b - a) * (-ga / (gb - ga));
+  for (int it = 0; it < 100; ++it) {
+    if (!(T > a && T < b)) T = 0.5 * (a + b);
+    const double gT = g(T, dg);
+    if (!std::isfinite(gT)) return 0.0;
+    (gT < 0 ? a : b) = T;
+    const double next = dg > 0 && std::isfinite(dg) ? T - gT / dg : 0.5 * (a + b);
+    if (std::fabs(next - T) <= 1e-13 * T || b - a <= 1e-13 * T)
+      return next > a && next < b ? next : T;
+    T = next;
+  }
+  return 0.0;
+}
+
 PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composition& z,
                             bool fresh) const {
   const char* routine = entropy ? "DSFLSH" : "DHFLSH";
@@ -755,62 +796,25 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     last = tdFlash(T, D, z, fresh);
     return value(last) - target;
   };
-  // First the equation's own state of the givens: at constant density h and
-  // s rise with T (by cv + (dp/dT)/D and cv/T), so Newton's method kept in
-  // a bracket finds its temperature without a flash. Where the flash of
-  // that temperature and D is of one phase, that state is the answer; a
-  // state inside the two-phase region is the split of the givens, solved
-  // from the bubble and dew points there, and failing that the flash's own
-  // search. (A repeat from fresh
-  // starts, after an answer that missed its givens, takes the flash's own
-  // search over the whole range at once.)
+  // First the equation's own state of the givens (equationTemperature).
+  // Where the flash of that temperature and D is of one phase, that state is
+  // the answer; a state inside the two-phase region is the split of the
+  // givens, solved from the bubble and dew points there, and failing that
+  // the flash's own search. (A repeat from fresh starts, after an answer
+  // that missed its givens, takes the flash's own search at once.) A target
+  // below the equation's every value at D down to the lower limit is no
+  // state of one phase there: a split, searched from the lower limit, or
+  // none.
   const Shift sh = shift(z);
   const double raw = target - (entropy ? sh.s : sh.h);
-  double Ts = 0, Tsplit = 0;
-  if (!fresh) {
-    auto g = [&](double T, double& dg) {
-      const State st = rawState(T, D, z);
-      dg = entropy ? st.cv / T : st.cv + st.dpdT / D;
-      return (entropy ? st.s : st.h) - raw;
-    };
-    // Below the saturation boundary the isochore crosses the equation's
-    // unstable region, where cv may be negative and the equation's value
-    // has other roots: the state of one phase is its highest root, bracketed
-    // from the upper limit down in steps of 2 %.
-    double a = hi, b = hi, dg = 0, ga = g(hi, dg), gb = ga;
-    const bool below = std::isfinite(ga) && ga >= 0;
-    for (int k = 0; k < 200 && below && std::isfinite(ga) && ga > 0 && a > lo; ++k) {
-      b = a;
-      gb = ga;
-      a = std::max(lo, a * 0.98);
-      ga = g(a, dg);
-    }
-    // A target below the equation's every value at D down to the lower
-    // limit is no state of one phase there: a split (searched from the
-    // lower limit) or none.
-    if (below && std::isfinite(ga) && ga > 0) Tsplit = lo;
-    if (below && std::isfinite(ga) && ga <= 0) {
-      double T = a + (b - a) * (-ga / (gb - ga));
-      for (int it = 0; it < 100; ++it) {
-        if (!(T > a && T < b)) T = 0.5 * (a + b);
-        const double gT = g(T, dg);
-        if (!std::isfinite(gT)) break;
-        (gT < 0 ? a : b) = T;
-        const double next = dg > 0 && std::isfinite(dg) ? T - gT / dg : 0.5 * (a + b);
-        if (std::fabs(next - T) <= 1e-13 * T || b - a <= 1e-13 * T) {
-          Ts = next > a && next < b ? next : T;
-          break;
-        }
-        T = next;
-      }
-    }
-  }
-  if (Ts == 0) Ts = Tsplit;
+  bool belowAll = false;
+  const double Tequation = fresh ? 0.0 : equationTemperature(D, raw, entropy, z, lo, hi, belowAll);
+  const double Tsplit = !fresh && belowAll ? lo : 0.0;
+  const double Ts = Tequation > 0 ? Tequation : Tsplit;
   if (Ts > 0) {
     // The bubble and dew points of Ts say on which side of the saturation
-    // boundary it lies; inside the two-phase region (outside a narrow glide)
-    // the split of the givens is solved from the split between them whose
-    // volume is 1/D.
+    // boundary it lies; inside the two-phase region the split of the givens
+    // is solved from the split between them whose volume is 1/D.
     Equilibrium bubble, dew;
     const bool hasD = trySaturate(true, Ts, 1, z, bubble) && trySaturate(true, Ts, 2, z, dew);
     if (hasD && D < bubble.Dl && D > dew.Dv) {
@@ -820,7 +824,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
     const double fs = value(last) - target;
     const bool single = last.f.q < 0 || last.f.q > 1;
-    if (fs == 0 || (single && Ts != Tsplit)) return last;
+    if (fs == 0 || (single && Tequation > 0)) return last;
     if (!single) {
       // Inside the two-phase region at Ts: the state of the flash lies near
       // it. Secant steps (a fifth beyond the secant's root, so as to cross it;
