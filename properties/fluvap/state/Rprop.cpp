@@ -308,13 +308,19 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // takes is refused without a solve, which would run its loops to their
   // bounds from every start.
   const bool linesReach = !pure || pureLinesReach(c.mxNref, idx1, v1, idx2, v2);
-  if (linesReach)
+  // The loops of the usual starts and of the last search run from -200 F: a
+  // request that only states colder than that take skips them (the loops
+  // from the coldest liquid below look for it), where they would run to
+  // their bounds from every start.
+  const bool usualReach =
+      linesReach && (!pure || pureLinesOfUsualLoopsReach(c.mxNref, idx1, v1, idx2, v2));
+  if (usualReach)
     ok = fromStarts(1 + (readsStart ? kStartFractions.size() : 0), [&](std::size_t k) {
       return k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
     });
   // After every start: the solver's own last search, if it has one, from the
   // first request's start (a run stop refuses the request).
-  if (!ok && linesReach && pure &&
+  if (!ok && usualReach && pure &&
       pureSolverHasLastResort(std::min(idx1, idx2), std::max(idx1, idx2))) {
     istat = 0;
     freshSolverState(c);
