@@ -593,18 +593,24 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
     // vapour's at 600 F at a row beyond it (closer than it moves to either
     // neighbour), the line may reach below 600 F between the rows: the
     // vapours at 600 F of that row and its neighbours are within reach.
-    const auto gap = [sub](const Context::SaturatedIsobars::Row& q) {
-      return q.cpL > 0.0 && !std::isnan(q.vG) ? q.hL - q.cpL * sub - q.h[n]
-                                              : std::numeric_limits<double>::quiet_NaN();
+    // At the first row that counts (-200 F, for the lines of the usual
+    // loops) the tip may lie just above it: that row and the next count.
+    const auto gap = [sub, tsFrom](const Context::SaturatedIsobars::Row& q) {
+      return q.ts >= tsFrom && q.cpL > 0.0 && !std::isnan(q.vG)
+                 ? q.hL - q.cpL * sub - q.h[n]
+                 : std::numeric_limits<double>::quiet_NaN();
     };
     for (std::size_t j = 1; j + 1 < rows.size(); ++j) {
-      const double g = gap(rows[j]), below = gap(rows[j - 1]), above = gap(rows[j + 1]);
+      const bool first = rows[j - 1].ts < tsFrom && rows[j].ts >= tsFrom;
+      const double g = gap(rows[j]), above = gap(rows[j + 1]);
+      const double below = first ? std::numeric_limits<double>::infinity() : gap(rows[j - 1]);
       if (!(g > 0.0) || !(g <= below) || !(g <= above)) continue;
       if (g > std::max(below - g, above - g)) continue;
       // They count where the least of their volumes lies below the limit
       // (the tip's volume lies between theirs).
-      const double tipVolume = std::min({rows[j - 1].v[n], rows[j].v[n], rows[j + 1].v[n]});
-      for (std::size_t k = j - 1; k <= j + 1; ++k)
+      const std::size_t lo = first ? j : j - 1;
+      const double tipVolume = std::min({rows[lo].v[n], rows[j].v[n], rows[j + 1].v[n]});
+      for (std::size_t k = lo; k <= j + 1; ++k)
         if (tipVolume < volumeLimit) reach.take((volume ? rows[k].v : rows[k].s)[n]);
     }
   }
@@ -826,6 +832,72 @@ bool qualityLineReaches(int nref, int index, double w, double x) {
   return reach.lo <= reach.hi && w >= reach.lo - margin && w <= reach.hi + margin;
 }
 
+// False when no state of the superheat sph has the subcooling sub: at each
+// saturation temperature of the lines, the vapour at TS + sph along the
+// isobar (to 600 F) for a superheat of 0 or more, else the two-phase state
+// or the liquid (from the lowest liquid temperature) of the enthalpy
+// hG + cpV sph; the line ends between two temperatures at the vapour at 600
+// F or at the coldest liquid, whose subcoolings lie between those of the
+// two temperatures' ends.
+bool superheatSubcoolingLineReaches(int nref, double sub, double sph) {
+  const Context::PureSpan& span = spanOf(nref);
+  const Context::SaturatedIsobars& lines = isobarsOf(nref);
+  const double from = loopRowsFrom(lines);
+  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
+  Reach reach;
+  enum class At { None, State, Beyond };
+  At before = At::None;
+  const Context::SaturatedIsobars::Row* last = nullptr;
+  // A row's subcooling of the enthalpy h, measured off the dome.
+  const auto offDome = [&reach](const Context::SaturatedIsobars::Row& q, double h) {
+    if (q.cpL > 0.0) reach.take((q.hL - h) / q.cpL);
+  };
+  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+    if (q.ts < from || !(q.hG > q.hL)) continue;
+    At at = At::State;
+    if (sph >= 0.0) {
+      if (std::isnan(q.vG)) return true;
+      if (q.ts + sph > 600.0) {
+        at = At::Beyond;
+      } else {
+        IsobarColumn t{};
+        for (std::size_t j = 0; j <= n; ++j)
+          t[j] = isobarTemperature(q.ts, j);
+        offDome(q, alongIsobar(t, q.h, q.ts + sph));
+      }
+      if (last != nullptr &&
+          ((at == At::State && before == At::Beyond) || (at == At::Beyond && before == At::State)))
+        for (const Context::SaturatedIsobars::Row* e : {last, &q})
+          offDome(*e, e->h[n]);
+    } else {
+      if (!(q.cpG > 0.0)) continue;
+      const double h = q.hG + q.cpG * sph;
+      if (h >= q.hL) {
+        offDome(q, h);
+      } else {
+        // The liquid whose enthalpy is h, between the liquid temperatures
+        // either side of it.
+        at = At::Beyond;
+        for (std::size_t k = 1; k < span.liquid.size(); ++k) {
+          const Context::PureSpan::Liquid &a = span.liquid[k - 1], &b = span.liquid[k];
+          if (h < std::min(a.h, b.h) || h > std::max(a.h, b.h)) continue;
+          at = At::State;
+          reach.take(q.ts - a.t);
+          reach.take(q.ts - b.t);
+        }
+        if (last != nullptr && ((at == At::State && before == At::Beyond) ||
+                                (at == At::Beyond && before == At::State)))
+          for (const Context::SaturatedIsobars::Row* e : {last, &q})
+            reach.take(e->ts - span.tlow);
+      }
+    }
+    before = at;
+    last = &q;
+  }
+  const double margin = 0.005 * (reach.hi - reach.lo) + 0.02;
+  return reach.lo <= reach.hi && sub >= reach.lo - margin && sub <= reach.hi + margin;
+}
+
 // False when no vapour at the temperature t (above -200 F) whose saturation
 // temperature lies from the lowest liquid temperature to -200 F takes the H,
 // X, V, SPH, SUB or S (index) w: the vapour at t at the span's saturation
@@ -909,6 +981,8 @@ bool pureLinesReach(int nref, int i1, double v1, int i2, double v2) {
     std::swap(v1, v2);
   }
   if (i1 == 5 && i2 >= 6) return pureQualityLineReaches(nref, i2, v2, v1);
+  if (i1 == 7 && i2 == 8)
+    return unlessUnknown([&] { return superheatSubcoolingLineReaches(nref, v2, v1); });
   if (i2 == 8 && (i1 == 6 || i1 == 9)) return pureSubcoolingLineReaches(nref, i1, v1, v2);
   if (i1 == 8 && i2 == 9) return pureSubcoolingLineReaches(nref, i2, v2, v1);
   if (i1 == 6 && i2 == 9) return pureVolumeLineReaches(nref, v1, v2);

@@ -113,7 +113,8 @@ bool pureSuperheatLineReaches(int nref, int index, double v, double sph);
 // temperatures.
 bool pureEnthalpyLineReaches(int nref, int index, double v, double h);
 // The line test of a pair of givens (any order): V or S with SUB, V with S,
-// V or S with a negative SPH, H with V or S, X with V, SPH, SUB or S; while the loops run from the
+// V or S with a negative SPH, H with V or S, X with V, SPH, SUB or S, SPH
+// with SUB (the subcoolings of the states of that superheat); while the loops run from the
 // lowest liquid temperature, also T above -200 F with H, X, V, SPH, SUB or S
 // (the vapour at T over the saturation temperatures below -200 F); true for
 // the other pairs.

@@ -345,11 +345,12 @@ std::vector<lnw::fluvap::test::StateValues> realStatesOf(const lnw::fluvap::test
 // The line of a quality, which a request of X with V, SPH, SUB or S is
 // checked against before any start, reaches the V, SPH, SUB and S of every
 // real state of every computed refrigerant, and those states are answered
-// by the pairs of their X, in either order. Requests beside a value that no
-// state of that quality takes are refused by the line; X below 1 with a
+// by the pairs of their X, in either order; the line of a superheat reaches
+// the SUB of every real state. Requests beside a value that no state of
+// that quality or superheat takes are refused by the line; X below 1 with a
 // positive SPH, X above 0 with a positive SUB and SPH with SUB both positive
 // are refused before any solve.
-TEST(RpropRange, QualityLineReachesEveryRealState) {
+TEST(RpropRange, QualityAndSuperheatLinesReachEveryRealState) {
   using namespace lnw::fluvap;
   std::mt19937 rng(54u);
   int states = 0, asked = 0;
@@ -366,6 +367,10 @@ TEST(RpropRange, QualityLineReachesEveryRealState) {
         EXPECT_TRUE(pureQualityLineReaches(r.number, i, test::at(s, i), test::at(s, test::kX)))
             << r.name << " TS " << s[1] << " X " << s[4] << " " << test::code(i) << " "
             << test::at(s, i);
+        if (i == test::kSUB) {
+          EXPECT_TRUE(pureLinesReach(r.number, test::kSPH, s[6], test::kSUB, s[7]))
+              << r.name << " TS " << s[1] << " SPH " << s[6] << " SUB " << s[7];
+        }
         ctx().coldestLoopTS = usual;
         // Those at the ends and a few others asked by the pair itself.
         if (k % 6 != 0 && k < real.size() - 54) continue;
@@ -397,6 +402,10 @@ TEST(RpropRange, QualityLineReachesEveryRealState) {
               {"R134A", "X", "SPH", 4.90210724f, 494.967407f, false},
               {"R113", "X", "SUB", -1.58047271f, -526.522461f, false},
               {"R113", "SUB", "X", -788.388367f, -0.415634394f, false},
+              {"R123", "SPH", "SUB", -619.877136f, -553.520508f, false},
+              {"R123", "SUB", "SPH", -372.288391f, -684.857422f, false},
+              {"R134A", "SUB", "SPH", -269.849854f, 566.093262f, false},
+              {"R134A", "SUB", "SPH", -793.671387f, -333.909912f, false},
               {"R123", "SPH", "X", 246.979126f, -1.81024265f, true},
               {"R123", "X", "SUB", 1.80480838f, 46.708252f, true},
               {"R134A", "X", "SUB", 6.44277906f, 153.9104f, true},
@@ -429,8 +438,18 @@ TEST(RpropRange, QualityLineReachesEveryRealState) {
 TEST(RpropRange, UsualStartsSkippedOnlyWhereOnlyStatesColderThanMinus200FTakeTheGivens) {
   using namespace lnw::fluvap;
   std::mt19937 rng(541u);
-  const std::array<std::array<int, 2>, 11> pairs{
-      {{8, 6}, {8, 9}, {6, 9}, {6, 7}, {7, 9}, {4, 6}, {4, 9}, {5, 6}, {5, 7}, {5, 8}, {5, 9}}};
+  const std::array<std::array<int, 2>, 12> pairs{{{7, 8},
+                                                  {8, 6},
+                                                  {8, 9},
+                                                  {6, 9},
+                                                  {6, 7},
+                                                  {7, 9},
+                                                  {4, 6},
+                                                  {4, 9},
+                                                  {5, 6},
+                                                  {5, 7},
+                                                  {5, 8},
+                                                  {5, 9}}};
   int states = 0;
   for (const test::Pure& r : test::computedPures())
     for (const test::StateValues& s : realStatesOf(r, rng, 12)) {
