@@ -389,6 +389,47 @@ TEST(RpropRange, QualityAndSuperheatLinesReachEveryRealState) {
   }
   EXPECT_GE(states, 1500);
   EXPECT_GE(asked, 500);
+  // Real states near the refusals below and at the ends of the lines (the
+  // saturated vapour and liquid either side of -200 F, the vapour at 600 F,
+  // a vapour of a quality above 2, a liquid of a quality below 0): answered
+  // by X with each of V, SPH, SUB and S and by SPH with SUB, in either
+  // order.
+  const struct {
+    const char* name;
+    const char* kind;
+    float ts, value;
+  } inside[] = {{"R123", "SPH", -200.5f, 0.05f},
+                {"R123", "SPH", -199.5f, 0.05f},
+                {"R123", "SPH", -75.9108276f, 570.016052f},
+                {"R113", "SPH", 0.0f, 599.9f},
+                {"R113", "X", -200.5f, 0.0005f},
+                {"R113", "SUB", -199.5f, 0.05f},
+                {"R114", "SPH", -200.5f, 0.05f},
+                {"R11", "SUB", -88.1450806f, 146.187302f},
+                {"R11", "SUB", 123.880432f, 156.317856f}};
+  for (const auto& q : inside) {
+    resetContext();
+    const test::StateValues s = test::stateOf(q.name, "TS", q.kind, q.ts, q.value);
+    for (int i = test::kV; i <= test::kS; ++i)
+      for (const bool xFirst : {true, false}) {
+        const float x = s[4], w = test::at(s, i);
+        test::StateValues back{};
+        const bool ok = xFirst ? test::answer(q.name, "X", test::code(i), x, w, back)
+                               : test::answer(q.name, test::code(i), "X", w, x, back);
+        ASSERT_TRUE(ok) << q.name << " TS " << q.ts << " " << q.kind << " " << q.value << " by X "
+                        << test::code(i);
+        EXPECT_TRUE(test::readsBack(test::kX, back[4], x)) << q.name << " X " << x;
+        EXPECT_TRUE(test::readsBack(i, test::at(back, i), w)) << q.name << " " << test::code(i);
+      }
+    for (const bool sphFirst : {true, false}) {
+      test::StateValues back{};
+      const bool ok = sphFirst ? test::answer(q.name, "SPH", "SUB", s[6], s[7], back)
+                               : test::answer(q.name, "SUB", "SPH", s[7], s[6], back);
+      ASSERT_TRUE(ok) << q.name << " TS " << q.ts << " " << q.kind << " by SPH with SUB";
+      EXPECT_TRUE(test::readsBack(test::kSPH, back[6], s[6])) << q.name << " SPH " << s[6];
+      EXPECT_TRUE(test::readsBack(test::kSUB, back[7], s[7])) << q.name << " SUB " << s[7];
+    }
+  }
   const struct {
     const char* name;
     const char* g1;
