@@ -499,6 +499,9 @@ struct Reach {
 // pressure rises) lies below that magnitude widened by a fiftieth.
 bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   if (index != 6 && index != 9) return true;
+  // A positive subcooling's line takes every liquid for the lines of the
+  // usual loops as for all: it reaches what the whole line reaches.
+  if (sub >= 0.0 && ctx().linesOfUsualLoops) return true;
   const Context::PureSpan& span = spanOf(nref);
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
   const std::vector<Context::SaturatedIsobars::Row>& rows = lines.rows;
@@ -644,7 +647,7 @@ bool constantLineReaches(int nref, int keyIndex, double key, int index, double w
   for (std::size_t k = 1; k < span.liquid.size(); ++k)
     if (liquidKey(span.liquid[k - 1]) <= key && key <= liquidKey(span.liquid[k]))
       for (const std::size_t j : {k - 1, k})
-        take(volume ? span.liquid[j].v : SLX8(span.liquid[j].t));
+        take(volume ? span.liquid[j].v : span.liquid[j].s);
   constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
   enum class At { Liquid, State, Beyond };
   At before = At::Liquid;
@@ -700,9 +703,7 @@ bool superheatLineReaches(int nref, int index, double w, double sph) {
   const double from = loopRowsFrom(lines);
   Reach reach;
   const auto take = [&reach](double x) { reach.take(x); };
-  const auto liquid = [volume](const Context::PureSpan::Liquid& q) {
-    return volume ? q.v : SLX8(q.t);
-  };
+  const auto liquid = [volume](const Context::PureSpan::Liquid& q) { return volume ? q.v : q.s; };
   const Context::PureSpan::Liquid& cold = span.liquid.front();
   bool state = false, beyond = false;
   for (const Context::SaturatedIsobars::Row& q : lines.rows) {
