@@ -5,6 +5,7 @@
 #include "Correlations.h"
 #include "Diagnostics.h"
 #include "IterationD.h"
+#include "PureLines.h"
 #include "Wrappers.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <limits>
 #include <list>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -98,7 +100,9 @@ bool pureSolverReadsStart(int i1, int i2) {
   return !(i1 == 2 || i1 == 3 || (i1 == 1 && (i2 == 2 || i2 == 3)));
 }
 
-bool pureSolverHasLastResort(int i1, int i2) { return i1 == 6 && i2 == 9; }
+bool pureSolverHasLastResort(int i1, int i2) {
+  return (i1 == 6 && i2 >= 7) || (i1 >= 7 && i2 == 9);
+}
 
 bool searchingLastResort() { return ctx().searchingLastResort; }
 
@@ -257,15 +261,14 @@ bool stateGivenInRange(int index, double v) { return givenInRange(index, v); }
 double pureLeastPressure() { return PSATX8(lowestLiquidTemperature()); }
 
 namespace {
-
 constexpr int kSpanSteps = 120;
+} // namespace
 
-// The span of the current pure refrigerant's states, worked out on the first
-// request for it and kept for the run: the liquid along its temperatures
-// and the saturation lines along the saturation temperatures, both from the
-// lowest liquid temperature (no state lies colder) to critical, and the
-// vapour at 600 F and the least saturation pressure.
-Context::PureSpan workOutSpan(int nref) {
+// The span of the current pure refrigerant's states: the liquid along its
+// temperatures and the saturation lines along the saturation temperatures,
+// both from the lowest liquid temperature (no state lies colder) to
+// critical, and the vapour at 600 F and the least saturation pressure.
+Context::PureSpan workOutPureSpan(int nref) {
   const double tcrit = static_cast<double>(TCRITX(nref));
   const double tlow = lowestLiquidTemperature();
   Context::PureSpan span;
@@ -292,8 +295,10 @@ Context::PureSpan workOutSpan(int nref) {
   return span;
 }
 
-// What is worked out once per pure refrigerant (its span, its lines): the
-// one kept for nref, worked out by build on its first request.
+namespace {
+
+// What is kept once per pure refrigerant (its span, its lines): the one kept
+// for nref, made by build on its first request.
 template <class Kept, class Build>
 const Kept& keptFor(std::list<Kept>& all, int nref, Build build) {
   for (const Kept& known : all)
@@ -302,8 +307,13 @@ const Kept& keptFor(std::list<Kept>& all, int nref, Build build) {
   return all.back();
 }
 
+// The span of nref, kept for the run: a built-in refrigerant's as the build
+// worked it out, another's worked out on its first request.
 const Context::PureSpan& spanOf(int nref) {
-  return keptFor(ctx().pureSpans, nref, [nref] { return workOutSpan(nref); });
+  return keptFor(ctx().pureSpans, nref, [nref] {
+    if (const BuiltInPureLines* b = builtInPureLines(nref)) return *b->span;
+    return workOutPureSpan(nref);
+  });
 }
 
 // The least superheat of a state whose liquid enthalpy is at least hl and
@@ -392,23 +402,41 @@ Context::SaturatedIsobars::Row isobarRowAt(double ts) {
   return r;
 }
 
-// The lines of the subcoolings of the pure refrigerant nref, worked out on
-// the first request for it that asks them and kept for the run.
-Context::SaturatedIsobars workOutIsobars(int nref) {
-  const Context::PureSpan& span = spanOf(nref);
+} // namespace
+
+// The isobars over the grid of the span. A vapour the equation of state
+// cannot give leaves its row's vapour unknown (NaN).
+Context::SaturatedIsobars workOutPureIsobars(const Context::PureSpan& span) {
   Context::SaturatedIsobars lines;
-  lines.nref = nref;
+  lines.nref = span.nref;
   std::vector<double> temperatures;
   for (const Context::PureSpan::Saturated& q : span.saturated)
     temperatures.push_back(q.ts);
   for (int k = 1; k < 50; ++k)
     temperatures.push_back(span.tcrit - 0.1 * k);
-  lines.rows.reserve(temperatures.size());
+  lines.held.reserve(temperatures.size());
   for (const double ts : temperatures)
-    lines.rows.push_back(isobarRowAt(ts));
-  std::sort(lines.rows.begin(), lines.rows.end(),
+    lines.held.push_back(isobarRowAt(ts));
+  std::sort(lines.held.begin(), lines.held.end(),
             [](const auto& x, const auto& y) { return x.ts < y.ts; });
   return lines;
+}
+
+namespace {
+
+// The isobars of nref, kept for the run from its first request that asks
+// them: a built-in refrigerant's as the build worked them out, another's
+// worked out then.
+const Context::SaturatedIsobars& allIsobarsOf(int nref) {
+  return keptFor(ctx().saturatedIsobars, nref, [nref] {
+    if (const BuiltInPureLines* b = builtInPureLines(nref)) {
+      Context::SaturatedIsobars lines;
+      lines.nref = nref;
+      lines.builtIn = b->isobars;
+      return lines;
+    }
+    return workOutPureIsobars(spanOf(nref));
+  });
 }
 
 // The saturation temperature from which the solvers' loops on TS run on a
@@ -421,25 +449,30 @@ constexpr double kUsualColdestTS = -200.0;
 // than that takes the givens.
 const Context::SaturatedIsobars& isobarsOf(int nref) {
   Context& c = ctx();
-  const Context::SaturatedIsobars& all =
-      keptFor(c.saturatedIsobars, nref, [nref] { return workOutIsobars(nref); });
-  if (c.linesOfUsualLoops && all.rows.front().ts < kUsualColdestTS)
+  const Context::SaturatedIsobars& all = allIsobarsOf(nref);
+  if (c.linesOfUsualLoops && all.rows().front().ts < kUsualColdestTS)
     return keptFor(c.usualSaturatedIsobars, nref, [&all] {
-      Context::SaturatedIsobars usual = all;
+      Context::SaturatedIsobars usual;
+      usual.nref = all.nref;
+      const std::span<const Context::SaturatedIsobars::Row> rows = all.rows();
+      usual.held.assign(rows.begin(), rows.end());
       const auto warm = std::find_if(
-          usual.rows.begin(), usual.rows.end(),
+          usual.held.begin(), usual.held.end(),
           [](const Context::SaturatedIsobars::Row& q) { return q.ts >= kUsualColdestTS; });
-      if (warm == usual.rows.end() || warm->ts > kUsualColdestTS)
-        usual.rows.insert(warm, isobarRowAt(kUsualColdestTS));
+      if (warm == usual.held.end() || warm->ts > kUsualColdestTS)
+        usual.held.insert(warm, isobarRowAt(kUsualColdestTS));
       return usual;
     });
   if (c.coldestLoopTS >= kUsualColdestTS) return all;
   return keptFor(c.coldSaturatedIsobars, nref, [&all] {
-    Context::SaturatedIsobars cold = all;
-    const auto warm = std::find_if(
-        cold.rows.begin(), cold.rows.end(),
-        [](const Context::SaturatedIsobars::Row& q) { return q.ts >= kUsualColdestTS; });
-    cold.rows.erase(warm == cold.rows.end() ? warm : std::next(warm), cold.rows.end());
+    Context::SaturatedIsobars cold;
+    cold.nref = all.nref;
+    const std::span<const Context::SaturatedIsobars::Row> rows = all.rows();
+    const auto warm =
+        std::find_if(rows.begin(), rows.end(), [](const Context::SaturatedIsobars::Row& q) {
+          return q.ts >= kUsualColdestTS;
+        });
+    cold.held.assign(rows.begin(), warm == rows.end() ? warm : std::next(warm));
     return cold;
   });
 }
@@ -453,8 +486,8 @@ const Context::SaturatedIsobars& isobarsOf(int nref) {
 // that a request only such states take skips the starts whose loops would
 // run to their bounds.
 double loopRowsFrom(const Context::SaturatedIsobars& lines) {
-  double from = lines.rows.front().ts;
-  for (const Context::SaturatedIsobars::Row& q : lines.rows)
+  double from = lines.rows().front().ts;
+  for (const Context::SaturatedIsobars::Row& q : lines.rows())
     if (q.ts <= ctx().coldestLoopTS) from = std::max(from, q.ts);
   return from;
 }
@@ -504,7 +537,7 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   if (sub >= 0.0 && ctx().linesOfUsualLoops) return true;
   const Context::PureSpan& span = spanOf(nref);
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
-  const std::vector<Context::SaturatedIsobars::Row>& rows = lines.rows;
+  const std::span<const Context::SaturatedIsobars::Row> rows = lines.rows();
   const bool volume = index == 6;
   // Along the line of the subcooling, at each saturation temperature of the
   // lines, the value of the state (a vapour's interpolated along its isobar
@@ -652,7 +685,7 @@ bool constantLineReaches(int nref, int keyIndex, double key, int index, double w
   enum class At { Liquid, State, Beyond };
   At before = At::Liquid;
   const Context::SaturatedIsobars::Row* last = nullptr;
-  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+  for (const Context::SaturatedIsobars::Row& q : lines.rows()) {
     if (q.ts < from) continue;
     if (std::isnan(q.vG)) return true;
     const auto& keys = byVolume ? q.v : q.h;
@@ -706,7 +739,7 @@ bool superheatLineReaches(int nref, int index, double w, double sph) {
   const auto liquid = [volume](const Context::PureSpan::Liquid& q) { return volume ? q.v : q.s; };
   const Context::PureSpan::Liquid& cold = span.liquid.front();
   bool state = false, beyond = false;
-  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+  for (const Context::SaturatedIsobars::Row& q : lines.rows()) {
     if (!(q.cpG > 0.0)) continue;
     if (std::isnan(q.sG)) return true;
     const double h = q.hG + q.cpG * sph;
@@ -778,7 +811,7 @@ bool qualityLineReaches(int nref, int index, double w, double x) {
       if (index == 8 && q.cpL > 0.0) y = (q.hL - h) / q.cpL;
       return y;
     };
-    for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+    for (const Context::SaturatedIsobars::Row& q : lines.rows()) {
       if (q.ts < from || !(q.hG > q.hL)) continue;
       const double h = q.hL + xx * (q.hG - q.hL);
       At at = At::State;
@@ -853,7 +886,7 @@ bool superheatSubcoolingLineReaches(int nref, double sub, double sph) {
   const auto offDome = [&reach](const Context::SaturatedIsobars::Row& q, double h) {
     if (q.cpL > 0.0) reach.take((q.hL - h) / q.cpL);
   };
-  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+  for (const Context::SaturatedIsobars::Row& q : lines.rows()) {
     if (q.ts < from || !(q.hG > q.hL)) continue;
     At at = At::State;
     if (sph >= 0.0) {
@@ -955,6 +988,41 @@ template <class Test> bool unlessUnknown(Test test) {
 }
 
 } // namespace
+
+std::vector<TsBracket> pureSubcoolingLineBrackets(int nref, int index, double v, double sub) {
+  std::vector<TsBracket> out;
+  if (!(sub < 0.0) || (index != 6 && index != 9)) return out;
+  const bool volume = index == 6;
+  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
+  const double from = ctx().coldestLoopTS;
+  std::vector<std::pair<double, double>> at; // (ts, difference from v; NaN for none)
+  try {
+    for (const Context::SaturatedIsobars::Row& q : isobarsOf(nref).rows()) {
+      if (q.ts < from) continue;
+      if (std::isnan(q.vG)) return {};
+      double d = std::numeric_limits<double>::quiet_NaN();
+      const double h = q.hL - q.cpL * sub;
+      if (q.cpL > 0.0 && h <= q.hG) {
+        const double x = (h - q.hL) / (q.hG - q.hL);
+        d = volume ? (q.vL + x * (q.vG - q.vL)) / v - 1.0 : q.sL + x * (q.sG - q.sL) - v;
+      } else if (q.cpL > 0.0 && h <= q.h[n]) {
+        d = volume ? alongIsobar(q.h, q.v, h) / v - 1.0 : alongIsobar(q.h, q.s, h) - v;
+      }
+      at.emplace_back(q.ts, d);
+    }
+  } catch (const RunStop&) {
+    return {};
+  }
+  for (std::size_t j = 0; j + 1 < at.size(); ++j)
+    if (at[j].second * at[j + 1].second <= 0.0) out.push_back({at[j].first, at[j + 1].first, true});
+  const double near = volume ? 0.1 : 1e-3;
+  for (std::size_t j = 1; j + 1 < at.size(); ++j) {
+    const double d = std::fabs(at[j].second);
+    if (d <= near && d <= std::fabs(at[j - 1].second) && d <= std::fabs(at[j + 1].second))
+      out.push_back({at[j - 1].first, at[j + 1].first, false});
+  }
+  return out;
+}
 
 bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
   return unlessUnknown([&] { return subcoolingLineReaches(nref, index, v, sub); });
