@@ -529,3 +529,39 @@ TEST(RpropRange, UsualStartsSkippedOnlyWhereOnlyStatesColderThanMinus200FTakeThe
         << q.name << " " << q.g1 << " " << q.g2;
   }
 }
+
+// V or S with a negative SUB whose last search finds no state gives none:
+// each request either refused or answered with the state that its own TS
+// and SUB name (a pressure above 0, the other given read back from it). The
+// last search once left its TS alone in a state of pressure and enthalpy 0,
+// which read both givens back (R-11 SUB -81.22 with S 0.24077, R-113 V
+// 0.13766 with SUB -340.31, refused before and after).
+TEST(RpropRange, LastSearchThatFindsNoStateGivesNone) {
+  using namespace lnw::fluvap;
+  const struct {
+    const char* name;
+    const char* g1;
+    const char* g2;
+    float v1, v2;
+    bool answered;
+  } rows[] = {{"R11", "SUB", "S", -81.2205429f, 0.240769267f, false},
+              {"R113", "V", "SUB", 0.137660131f, -340.310364f, false},
+              {"R13", "SUB", "S", -500.354065f, 0.267808616f, true},
+              {"R134A", "S", "SUB", 0.482631594f, -953.871216f, true},
+              {"R22", "S", "SUB", 0.365576446f, -478.340057f, true},
+              {"R32", "S", "SUB", 0.814643383f, -785.972107f, true}};
+  for (const auto& q : rows) {
+    resetContext();
+    test::StateValues s{};
+    const bool ok = test::answer(q.name, q.g1, q.g2, q.v1, q.v2, s);
+    EXPECT_EQ(ok, q.answered) << q.name << " " << q.g1 << " " << q.v1 << " " << q.g2 << " " << q.v2;
+    if (!ok) continue;
+    EXPECT_GT(s[2], 0.0f) << q.name << " " << q.g1 << " " << q.g2;
+    const bool sFirst = std::string(q.g1) == "S" || std::string(q.g2) == "S";
+    const int other = sFirst ? test::kS : test::kV;
+    const test::StateValues own = test::stateOf(q.name, "TS", "SUB", s[1], s[7]);
+    EXPECT_TRUE(test::readsBack(other, test::at(own, other), test::at(s, other)))
+        << q.name << " TS " << s[1] << ": " << test::at(own, other) << " not "
+        << test::at(s, other);
+  }
+}
