@@ -265,6 +265,21 @@ void BM_Rprop_R22_VS_TwoPhaseAfterTheStarts(benchmark::State& state) {
   runOne(state, "R22", "V", "S", 188.452286f, 0.261787f);
 }
 
+// A two-phase state at TS -201.4 F, colder than the usual starts' loops
+// reach: answered by the loops from the coldest liquid without running the
+// usual starts first, which the lines from -200 F show cannot answer.
+void BM_Rprop_R134A_VSph_ColderThanTheUsualLoops(benchmark::State& state) {
+  runOne(state, "R134A", "V", "SPH", 3.71015358f, -864.969604f);
+}
+// X with S, SPH or SUB and SPH with SUB beyond the lines of their quality
+// and superheat: refused before any start.
+void BM_Rprop_R123_XS_BeyondTheQualityLine(benchmark::State& state) {
+  runOne(state, "R123", "X", "S", 1.43715596f, -0.00841663778f);
+}
+void BM_Rprop_R123_SphSub_BeyondTheSuperheatLine(benchmark::State& state) {
+  runOne(state, "R123", "SPH", "SUB", -619.877136f, -553.520508f);
+}
+
 } // namespace
 
 BENCHMARK(BM_Rprop_EveryPair)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -276,3 +291,6 @@ BENCHMARK(BM_Rprop_R22_SphV_Refused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R22_SSub_Refused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R134A_SSub_PastTheVolumeLimit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R22_VS_TwoPhaseAfterTheStarts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R134A_VSph_ColderThanTheUsualLoops)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R123_XS_BeyondTheQualityLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R123_SphSub_BeyondTheSuperheatLine)->Unit(benchmark::kMicrosecond);

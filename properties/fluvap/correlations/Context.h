@@ -158,7 +158,7 @@ struct Context {
   // the least pressure.
   struct PureSpan {
     struct Liquid {
-      double t = 0, v = 0, h = 0;
+      double t = 0, v = 0, h = 0, s = 0;
     };
     struct Saturated {
       double ts = 0, vL = 0, hL = 0, hG = 0, sL = 0, cp = 0;
@@ -198,6 +198,12 @@ struct Context {
   // The same rows up to the first at or above -200 F: the lines of the
   // states that only the loops from the lowest liquid temperature reach.
   std::list<SaturatedIsobars> coldSaturatedIsobars;
+  // The same rows with one at -200 F itself, from which the lines take the
+  // states that the loops from -200 F reach. While linesOfUsualLoops is set
+  // the line tests follow them, to tell whether a request's usual starts can
+  // answer.
+  std::list<SaturatedIsobars> usualSaturatedIsobars;
+  bool linesOfUsualLoops = false;
 
   // Entry point: the working name of the last pure refrigerant loaded and
   // its name after the alias substitution (empty: none).

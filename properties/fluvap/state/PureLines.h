@@ -53,6 +53,7 @@ template <class Span, class Take> void eachSpanMember(Span& span, Take& take) {
     take(q.t);
     take(q.v);
     take(q.h);
+    take(q.s);
     take.close();
   }
   take.close();

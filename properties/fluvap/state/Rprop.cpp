@@ -375,7 +375,13 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // takes is refused without a solve, which would run its loops to their
   // bounds from every start.
   const bool linesReach = !pure || pureLinesReach(c.mxNref, idx1, v1, idx2, v2);
-  if (linesReach)
+  // The loops of the usual starts and of the last search run from -200 F: a
+  // request that only states colder than that take skips them (the loops
+  // from the coldest liquid below look for it), where they would run to
+  // their bounds from every start.
+  const bool usualReach =
+      linesReach && (!pure || pureLinesOfUsualLoopsReach(c.mxNref, idx1, v1, idx2, v2));
+  if (usualReach)
     ok = fromStarts(1 + (readsStart ? kStartFractions.size() : 0), [&](std::size_t k) {
       return k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
     });
@@ -400,7 +406,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     c.searchingLastResort = false;
     return answered;
   };
-  if (!ok && linesReach && hasLastSearch) ok = lastSearch();
+  if (!ok && usualReach && hasLastSearch) ok = lastSearch();
   // Then, for a state colder than the loops reach from -200 F, the loops
   // once more from the refrigerant's coldest liquid, and the last search
   // from there.

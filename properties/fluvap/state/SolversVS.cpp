@@ -272,7 +272,11 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
                            pureSubcoolingLineBrackets(ctx().mxNref, volume ? 6 : 9, given, sc), c,
                            nearest);
   }
-  if (!done) return;
+  // A last search that found no state leaves none: its TS alone is no answer.
+  if (!done) {
+    if (lastResort) c.istat = 1;
+    return;
+  }
   if (!vapour && !nearest) {
     const double ts = s.TS;
     const double f = gL + s.X * (gG - gL);

@@ -279,7 +279,7 @@ Context::PureSpan workOutPureSpan(int nref) {
   for (int k = 0; k <= kSpanSteps; ++k) {
     const double f = static_cast<double>(k) / kSpanSteps;
     const double t = tlow + f * (tcrit - tlow);
-    span.liquid[static_cast<std::size_t>(k)] = {t, 1.0 / DLX8(t), HLX8(t)};
+    span.liquid[static_cast<std::size_t>(k)] = {t, 1.0 / DLX8(t), HLX8(t), SLX8(t)};
     if (k > 0 && !(span.liquid[static_cast<std::size_t>(k)].v >
                    span.liquid[static_cast<std::size_t>(k - 1)].v))
       rising = false;
@@ -356,6 +356,54 @@ bool somePureStateTakesGiven(int nref, int index, double v) {
   }
 }
 
+namespace {
+
+// The temperature of the vapour j of a row's isobar (of saturation
+// temperature ts): from the saturated vapour (j 0) to 600 F (j kVapourSteps),
+// closer together near the saturated vapour.
+double isobarTemperature(double ts, std::size_t j) {
+  const double f =
+      static_cast<double>(j) / static_cast<double>(Context::SaturatedIsobars::kVapourSteps);
+  return ts + f * f * (600.0 - ts);
+}
+
+// A row of the lines at the saturation temperature ts. A vapour the equation
+// of state cannot give leaves the row's vapour unknown (NaN).
+Context::SaturatedIsobars::Row isobarRowAt(double ts) {
+  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
+  Context::SaturatedIsobars::Row r;
+  r.ts = ts;
+  r.vL = 1.0 / DLX8(ts);
+  r.hL = HLX8(ts);
+  r.hG = HGX8(ts);
+  r.sL = SLX8(ts);
+  r.cpL = DCPLX(ts);
+  const double cpG = CPSV8(ts, ts);
+  r.cpG = specificHeatInSpan(cpG) ? cpG : 0.0;
+  try {
+    const double p = PSATX8(ts);
+    r.vG = SVXX8(ts, p);
+    r.sG = SGX8(ts);
+    // The vapour from the saturated vapour to 600 F, closer together near
+    // the saturated vapour, where it turns most; its H, V and S of one
+    // volume each.
+    r.h[0] = r.hG;
+    r.v[0] = r.vG;
+    r.s[0] = r.sG;
+    for (std::size_t j = 1; j <= n; ++j) {
+      const VapourAtT g = vapourOnIsobar(isobarTemperature(ts, j), ts);
+      r.h[j] = g.h;
+      r.v[j] = g.v;
+      r.s[j] = g.s;
+    }
+  } catch (const RunStop&) {
+    r.vG = r.sG = std::numeric_limits<double>::quiet_NaN();
+  }
+  return r;
+}
+
+} // namespace
+
 // The isobars over the grid of the span. A vapour the equation of state
 // cannot give leaves its row's vapour unknown (NaN).
 Context::SaturatedIsobars workOutPureIsobars(const Context::PureSpan& span) {
@@ -366,41 +414,9 @@ Context::SaturatedIsobars workOutPureIsobars(const Context::PureSpan& span) {
     temperatures.push_back(q.ts);
   for (int k = 1; k < 50; ++k)
     temperatures.push_back(span.tcrit - 0.1 * k);
-  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
   lines.held.reserve(temperatures.size());
-  for (const double ts : temperatures) {
-    Context::SaturatedIsobars::Row r;
-    r.ts = ts;
-    r.vL = 1.0 / DLX8(ts);
-    r.hL = HLX8(ts);
-    r.hG = HGX8(ts);
-    r.sL = SLX8(ts);
-    r.cpL = DCPLX(ts);
-    const double cpG = CPSV8(ts, ts);
-    r.cpG = specificHeatInSpan(cpG) ? cpG : 0.0;
-    try {
-      const double p = PSATX8(ts);
-      r.vG = SVXX8(ts, p);
-      r.sG = SGX8(ts);
-      // The vapour from the saturated vapour to 600 F, closer together near
-      // the saturated vapour, where it turns most; its H, V and S of one
-      // volume each.
-      r.h[0] = r.hG;
-      r.v[0] = r.vG;
-      r.s[0] = r.sG;
-      for (std::size_t j = 1; j <= n; ++j) {
-        const double f = static_cast<double>(j) / static_cast<double>(n);
-        const double t = ts + f * f * (600.0 - ts);
-        const VapourAtT g = vapourOnIsobar(t, ts);
-        r.h[j] = g.h;
-        r.v[j] = g.v;
-        r.s[j] = g.s;
-      }
-    } catch (const RunStop&) {
-      r.vG = r.sG = std::numeric_limits<double>::quiet_NaN();
-    }
-    lines.held.push_back(r);
-  }
+  for (const double ts : temperatures)
+    lines.held.push_back(isobarRowAt(ts));
   std::sort(lines.held.begin(), lines.held.end(),
             [](const auto& x, const auto& y) { return x.ts < y.ts; });
   return lines;
@@ -434,6 +450,19 @@ constexpr double kUsualColdestTS = -200.0;
 const Context::SaturatedIsobars& isobarsOf(int nref) {
   Context& c = ctx();
   const Context::SaturatedIsobars& all = allIsobarsOf(nref);
+  if (c.linesOfUsualLoops && all.rows().front().ts < kUsualColdestTS)
+    return keptFor(c.usualSaturatedIsobars, nref, [&all] {
+      Context::SaturatedIsobars usual;
+      usual.nref = all.nref;
+      const std::span<const Context::SaturatedIsobars::Row> rows = all.rows();
+      usual.held.assign(rows.begin(), rows.end());
+      const auto warm = std::find_if(
+          usual.held.begin(), usual.held.end(),
+          [](const Context::SaturatedIsobars::Row& q) { return q.ts >= kUsualColdestTS; });
+      if (warm == usual.held.end() || warm->ts > kUsualColdestTS)
+        usual.held.insert(warm, isobarRowAt(kUsualColdestTS));
+      return usual;
+    });
   if (c.coldestLoopTS >= kUsualColdestTS) return all;
   return keptFor(c.coldSaturatedIsobars, nref, [&all] {
     Context::SaturatedIsobars cold;
@@ -503,6 +532,9 @@ struct Reach {
 // pressure rises) lies below that magnitude widened by a fiftieth.
 bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   if (index != 6 && index != 9) return true;
+  // A positive subcooling's line takes every liquid for the lines of the
+  // usual loops as for all: it reaches what the whole line reaches.
+  if (sub >= 0.0 && ctx().linesOfUsualLoops) return true;
   const Context::PureSpan& span = spanOf(nref);
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
   const std::span<const Context::SaturatedIsobars::Row> rows = lines.rows();
@@ -523,6 +555,11 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   Reach reach;
   constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
   const double coldLiquid = volume ? 1.0 / DLX8(span.tlow) : SLX8(span.tlow);
+  // The two-phase states and vapours of a negative subcooling that count:
+  // all, or from -200 F for the lines of the usual loops. (A liquid's
+  // temperature some pairs fix without a loop on TS: every liquid counts.)
+  const double tsFrom =
+      ctx().linesOfUsualLoops ? loopRowsFrom(lines) : -std::numeric_limits<double>::infinity();
   enum class At { None, State, Beyond };
   At before = At::None;
   for (std::size_t j = 0; j < rows.size(); ++j) {
@@ -530,7 +567,10 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
     const std::size_t from = j == 0 ? 0 : j - 1, to = std::min(j + 1, rows.size() - 1);
     At at = At::None;
     const auto& w = volume ? q.v : q.s;
-    if (sub >= 0.0) {
+    if (sub < 0.0 && q.ts < tsFrom) {
+      // Colder than the loops on TS reach (while the lines of the usual
+      // loops are followed): no state of a negative subcooling.
+    } else if (sub >= 0.0) {
       const double t = q.ts - sub;
       if (t < span.tlow) {
         at = At::Beyond;
@@ -572,6 +612,13 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
           const double wLast = (volume ? last.v : last.s)[n];
           taken.push_back(
               {volume ? wLast * std::pow(w[n] / wLast, f) : wLast + f * (w[n] - wLast), j - 1, j});
+          // For the lines of the usual loops (a request skips its starts
+          // only where they reach nothing), the whole span between the two
+          // vapours at 600 F: the line may turn there, and at -200 F, where
+          // those lines begin, the tip's test below has no row before.
+          if (ctx().linesOfUsualLoops)
+            for (const double end : {wLast, w[n]})
+              taken.push_back({end, j - 1, j});
         }
       }
     }
@@ -582,18 +629,24 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
     // vapour's at 600 F at a row beyond it (closer than it moves to either
     // neighbour), the line may reach below 600 F between the rows: the
     // vapours at 600 F of that row and its neighbours are within reach.
-    const auto gap = [sub](const Context::SaturatedIsobars::Row& q) {
-      return q.cpL > 0.0 && !std::isnan(q.vG) ? q.hL - q.cpL * sub - q.h[n]
-                                              : std::numeric_limits<double>::quiet_NaN();
+    // At the first row that counts (-200 F, for the lines of the usual
+    // loops) the tip may lie just above it: that row and the next count.
+    const auto gap = [sub, tsFrom](const Context::SaturatedIsobars::Row& q) {
+      return q.ts >= tsFrom && q.cpL > 0.0 && !std::isnan(q.vG)
+                 ? q.hL - q.cpL * sub - q.h[n]
+                 : std::numeric_limits<double>::quiet_NaN();
     };
     for (std::size_t j = 1; j + 1 < rows.size(); ++j) {
-      const double g = gap(rows[j]), below = gap(rows[j - 1]), above = gap(rows[j + 1]);
+      const bool first = rows[j - 1].ts < tsFrom && rows[j].ts >= tsFrom;
+      const double g = gap(rows[j]), above = gap(rows[j + 1]);
+      const double below = first ? std::numeric_limits<double>::infinity() : gap(rows[j - 1]);
       if (!(g > 0.0) || !(g <= below) || !(g <= above)) continue;
       if (g > std::max(below - g, above - g)) continue;
       // They count where the least of their volumes lies below the limit
       // (the tip's volume lies between theirs).
-      const double tipVolume = std::min({rows[j - 1].v[n], rows[j].v[n], rows[j + 1].v[n]});
-      for (std::size_t k = j - 1; k <= j + 1; ++k)
+      const std::size_t lo = first ? j : j - 1;
+      const double tipVolume = std::min({rows[lo].v[n], rows[j].v[n], rows[j + 1].v[n]});
+      for (std::size_t k = lo; k <= j + 1; ++k)
         if (tipVolume < volumeLimit) reach.take((volume ? rows[k].v : rows[k].s)[n]);
     }
   }
@@ -627,7 +680,7 @@ bool constantLineReaches(int nref, int keyIndex, double key, int index, double w
   for (std::size_t k = 1; k < span.liquid.size(); ++k)
     if (liquidKey(span.liquid[k - 1]) <= key && key <= liquidKey(span.liquid[k]))
       for (const std::size_t j : {k - 1, k})
-        take(volume ? span.liquid[j].v : SLX8(span.liquid[j].t));
+        take(volume ? span.liquid[j].v : span.liquid[j].s);
   constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
   enum class At { Liquid, State, Beyond };
   At before = At::Liquid;
@@ -657,6 +710,12 @@ bool constantLineReaches(int nref, int keyIndex, double key, int index, double w
       const double f = (key - lastKeys[n]) / (keys[n] - lastKeys[n]);
       const double wLast = (volume ? last->v : last->s)[n];
       take(volume ? wLast * std::pow(col[n] / wLast, f) : wLast + f * (col[n] - wLast));
+      // Whole between them for the lines of the usual loops (see
+      // subcoolingLineReaches).
+      if (ctx().linesOfUsualLoops) {
+        take(wLast);
+        take(col[n]);
+      }
     }
     before = at;
     last = &q;
@@ -677,9 +736,7 @@ bool superheatLineReaches(int nref, int index, double w, double sph) {
   const double from = loopRowsFrom(lines);
   Reach reach;
   const auto take = [&reach](double x) { reach.take(x); };
-  const auto liquid = [volume](const Context::PureSpan::Liquid& q) {
-    return volume ? q.v : SLX8(q.t);
-  };
+  const auto liquid = [volume](const Context::PureSpan::Liquid& q) { return volume ? q.v : q.s; };
   const Context::PureSpan::Liquid& cold = span.liquid.front();
   bool state = false, beyond = false;
   for (const Context::SaturatedIsobars::Row& q : lines.rows()) {
@@ -719,6 +776,160 @@ bool superheatLineReaches(int nref, int index, double w, double sph) {
   }
   if (state && beyond) take(liquid(cold));
   return volume ? reach.holdsVolume(w) : reach.holdsEntropy(w);
+}
+
+// False when no state of the (extended) quality x has the V, SPH, SUB or S
+// (index 6 to 9) w: at each saturation temperature of the lines, the
+// enthalpy hL + x (hG - hL) names the two-phase state, the vapour along the
+// isobar (to 600 F) or the liquid (from the lowest liquid temperature) of
+// that enthalpy; the line ends between two temperatures at the vapour at 600
+// F or at the coldest liquid, whose values lie between those of the two
+// temperatures' ends. Followed at x and at x widened by the tolerance within
+// which a quality is read back (near a quality of 0 the volume changes by
+// tens of percent within it).
+bool qualityLineReaches(int nref, int index, double w, double x) {
+  if (index < 6 || index > 9) return true;
+  const Context::PureSpan& span = spanOf(nref);
+  const Context::SaturatedIsobars& lines = isobarsOf(nref);
+  const double from = loopRowsFrom(lines);
+  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
+  const Context::PureSpan::Liquid& cold = span.liquid.front();
+  Reach reach;
+  const auto take = [&reach](double y) { reach.take(y); };
+  const auto liquid = [index](const Context::PureSpan::Liquid& q) {
+    return index == 6 ? q.v : q.s;
+  };
+  for (const double xx : {x - 1e-4, x + 1e-4}) {
+    enum class At { None, State, Beyond };
+    At before = At::None;
+    const Context::SaturatedIsobars::Row* last = nullptr;
+    // A row's superheat or subcooling measured off the dome, which needs no
+    // state of the row (nothing where the specific heat is not positive).
+    const auto offDome = [index, xx](const Context::SaturatedIsobars::Row& q, double y) {
+      const double h = q.hL + xx * (q.hG - q.hL);
+      if (index == 7 && q.cpG > 0.0) y = (h - q.hG) / q.cpG;
+      if (index == 8 && q.cpL > 0.0) y = (q.hL - h) / q.cpL;
+      return y;
+    };
+    for (const Context::SaturatedIsobars::Row& q : lines.rows()) {
+      if (q.ts < from || !(q.hG > q.hL)) continue;
+      const double h = q.hL + xx * (q.hG - q.hL);
+      At at = At::State;
+      if (xx >= 0.0 && xx <= 1.0) {
+        if (std::isnan(q.vG)) return true;
+        const double y = index == 6 ? q.vL + xx * (q.vG - q.vL) : q.sL + xx * (q.sG - q.sL);
+        take(index == 7 || index == 8 ? offDome(q, 0.0) : y);
+      } else if (xx > 1.0) {
+        if (std::isnan(q.vG)) return true;
+        if (h > q.h[n]) {
+          at = At::Beyond;
+        } else if (index == 7) {
+          IsobarColumn t{};
+          for (std::size_t j = 0; j <= n; ++j)
+            t[j] = isobarTemperature(q.ts, j);
+          take(alongIsobar(q.h, t, h) - q.ts);
+        } else if (index == 8) {
+          take(offDome(q, 0.0));
+        } else {
+          take(alongIsobar(q.h, index == 6 ? q.v : q.s, h));
+        }
+        if (last != nullptr && ((at == At::State && before == At::Beyond) ||
+                                (at == At::Beyond && before == At::State)))
+          for (const Context::SaturatedIsobars::Row* e : {last, &q}) {
+            if (index == 7) take(600.0 - e->ts);
+            if (index == 8) take(offDome(*e, 0.0));
+            if (index == 6 || index == 9) take((index == 6 ? e->v : e->s)[n]);
+          }
+      } else {
+        // The liquid whose enthalpy is h, between the liquid temperatures
+        // either side of it.
+        at = At::Beyond;
+        for (std::size_t k = 1; k < span.liquid.size(); ++k) {
+          const Context::PureSpan::Liquid &a = span.liquid[k - 1], &b = span.liquid[k];
+          if (h < std::min(a.h, b.h) || h > std::max(a.h, b.h)) continue;
+          at = At::State;
+          for (const Context::PureSpan::Liquid* e : {&a, &b})
+            take(index == 8 ? q.ts - e->t : index == 7 ? offDome(q, 0.0) : liquid(*e));
+        }
+        if (last != nullptr && ((at == At::State && before == At::Beyond) ||
+                                (at == At::Beyond && before == At::State)))
+          for (const Context::SaturatedIsobars::Row* e : {last, &q})
+            take(index == 8 ? e->ts - cold.t : index == 7 ? offDome(*e, 0.0) : liquid(cold));
+      }
+      before = at;
+      last = &q;
+    }
+  }
+  if (index == 6) return reach.holdsVolume(w);
+  if (index == 9) return reach.holdsEntropy(w);
+  const double margin = 0.005 * (reach.hi - reach.lo) + 0.02;
+  return reach.lo <= reach.hi && w >= reach.lo - margin && w <= reach.hi + margin;
+}
+
+// False when no state of the superheat sph has the subcooling sub: at each
+// saturation temperature of the lines, the vapour at TS + sph along the
+// isobar (to 600 F) for a superheat of 0 or more, else the two-phase state
+// or the liquid (from the lowest liquid temperature) of the enthalpy
+// hG + cpV sph; the line ends between two temperatures at the vapour at 600
+// F or at the coldest liquid, whose subcoolings lie between those of the
+// two temperatures' ends.
+bool superheatSubcoolingLineReaches(int nref, double sub, double sph) {
+  const Context::PureSpan& span = spanOf(nref);
+  const Context::SaturatedIsobars& lines = isobarsOf(nref);
+  const double from = loopRowsFrom(lines);
+  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
+  Reach reach;
+  enum class At { None, State, Beyond };
+  At before = At::None;
+  const Context::SaturatedIsobars::Row* last = nullptr;
+  // A row's subcooling of the enthalpy h, measured off the dome.
+  const auto offDome = [&reach](const Context::SaturatedIsobars::Row& q, double h) {
+    if (q.cpL > 0.0) reach.take((q.hL - h) / q.cpL);
+  };
+  for (const Context::SaturatedIsobars::Row& q : lines.rows()) {
+    if (q.ts < from || !(q.hG > q.hL)) continue;
+    At at = At::State;
+    if (sph >= 0.0) {
+      if (std::isnan(q.vG)) return true;
+      if (q.ts + sph > 600.0) {
+        at = At::Beyond;
+      } else {
+        IsobarColumn t{};
+        for (std::size_t j = 0; j <= n; ++j)
+          t[j] = isobarTemperature(q.ts, j);
+        offDome(q, alongIsobar(t, q.h, q.ts + sph));
+      }
+      if (last != nullptr &&
+          ((at == At::State && before == At::Beyond) || (at == At::Beyond && before == At::State)))
+        for (const Context::SaturatedIsobars::Row* e : {last, &q})
+          offDome(*e, e->h[n]);
+    } else {
+      if (!(q.cpG > 0.0)) continue;
+      const double h = q.hG + q.cpG * sph;
+      if (h >= q.hL) {
+        offDome(q, h);
+      } else {
+        // The liquid whose enthalpy is h, between the liquid temperatures
+        // either side of it.
+        at = At::Beyond;
+        for (std::size_t k = 1; k < span.liquid.size(); ++k) {
+          const Context::PureSpan::Liquid &a = span.liquid[k - 1], &b = span.liquid[k];
+          if (h < std::min(a.h, b.h) || h > std::max(a.h, b.h)) continue;
+          at = At::State;
+          reach.take(q.ts - a.t);
+          reach.take(q.ts - b.t);
+        }
+        if (last != nullptr && ((at == At::State && before == At::Beyond) ||
+                                (at == At::Beyond && before == At::State)))
+          for (const Context::SaturatedIsobars::Row* e : {last, &q})
+            reach.take(e->ts - span.tlow);
+      }
+    }
+    before = at;
+    last = &q;
+  }
+  const double margin = 0.005 * (reach.hi - reach.lo) + 0.02;
+  return reach.lo <= reach.hi && sub >= reach.lo - margin && sub <= reach.hi + margin;
 }
 
 // False when no vapour at the temperature t (above -200 F) whose saturation
@@ -829,11 +1040,18 @@ bool pureEnthalpyLineReaches(int nref, int index, double v, double h) {
   return unlessUnknown([&] { return constantLineReaches(nref, 4, h, index, v); });
 }
 
+bool pureQualityLineReaches(int nref, int index, double v, double x) {
+  return unlessUnknown([&] { return qualityLineReaches(nref, index, v, x); });
+}
+
 bool pureLinesReach(int nref, int i1, double v1, int i2, double v2) {
   if (i1 > i2) {
     std::swap(i1, i2);
     std::swap(v1, v2);
   }
+  if (i1 == 5 && i2 >= 6) return pureQualityLineReaches(nref, i2, v2, v1);
+  if (i1 == 7 && i2 == 8)
+    return unlessUnknown([&] { return superheatSubcoolingLineReaches(nref, v2, v1); });
   if (i2 == 8 && (i1 == 6 || i1 == 9)) return pureSubcoolingLineReaches(nref, i1, v1, v2);
   if (i1 == 8 && i2 == 9) return pureSubcoolingLineReaches(nref, i2, v2, v1);
   if (i1 == 6 && i2 == 9) return pureVolumeLineReaches(nref, v1, v2);
@@ -847,6 +1065,16 @@ bool pureLinesReach(int nref, int i1, double v1, int i2, double v2) {
   return true;
 }
 
+bool pureLinesOfUsualLoopsReach(int nref, int i1, double v1, int i2, double v2) {
+  Context& c = ctx();
+  struct RestoreOnExit {
+    Context& c;
+    ~RestoreOnExit() { c.linesOfUsualLoops = false; }
+  } restore{c};
+  c.linesOfUsualLoops = true;
+  return pureLinesReach(nref, i1, v1, i2, v2);
+}
+
 bool somePureStateTakesBothGivens(int nref, int i1, double v1, int i2, double v2) {
   if (!somePureStateTakesGiven(nref, i1, v1) || !somePureStateTakesGiven(nref, i2, v2))
     return false;
@@ -854,6 +1082,16 @@ bool somePureStateTakesBothGivens(int nref, int i1, double v1, int i2, double v2
     std::swap(i1, i2);
     std::swap(v1, v2);
   }
+  // A state below the saturated vapour (X < 1) has no positive superheat,
+  // one above the saturated liquid (X > 0) no positive subcooling, and a
+  // positive superheat lies above the saturated vapour (stateInRange):
+  // given beyond twice the tolerances within which they are read back, X
+  // below 1 with SPH above 0, X above 0 with SUB above 0 and SPH with SUB
+  // both above 0 name no state.
+  const auto above = [](double v, double tolerance) { return v > 2.0 * tolerance; };
+  if (i1 == 5 && i2 == 7 && above(1.0 - v1, 1e-4) && above(v2, 0.02)) return false;
+  if (i1 == 5 && i2 == 8 && above(v1, 1e-4) && above(v2, 0.02)) return false;
+  if (i1 == 7 && i2 == 8 && above(v1, 0.02) && above(v2, 0.02)) return false;
   if (i1 != 6 || i2 != 7 || v2 >= 0.0) return true;
   // V with a negative SPH. Where the liquid's volume rises with its
   // temperature, a state of volume V is a liquid at the temperature of that

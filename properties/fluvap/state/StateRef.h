@@ -131,11 +131,22 @@ bool pureSuperheatLineReaches(int nref, int index, double v, double sph);
 // temperatures.
 bool pureEnthalpyLineReaches(int nref, int index, double v, double h);
 // The line test of a pair of givens (any order): V or S with SUB, V with S,
-// V or S with a negative SPH, H with V or S; while the loops run from the
+// V or S with a negative SPH, H with V or S, X with V, SPH, SUB or S, SPH
+// with SUB (the subcoolings of the states of that superheat); while the loops run from the
 // lowest liquid temperature, also T above -200 F with H, X, V, SPH, SUB or S
 // (the vapour at T over the saturation temperatures below -200 F); true for
 // the other pairs.
 bool pureLinesReach(int nref, int i1, double v1, int i2, double v2);
+// False for a V, SPH, SUB or S (index 6 to 9) v with a quality x that no
+// state of that quality takes: beyond the least and the most of its
+// two-phase states, vapours to 600 F (x above 1) or liquids (x below 0)
+// along the saturation temperatures, with x widened by the tolerance within
+// which it is read back.
+bool pureQualityLineReaches(int nref, int index, double v, double x);
+// pureLinesReach over the states with a saturation temperature from -200 F
+// only, the states the loops of a request's usual starts reach: false where
+// none of those starts can answer.
+bool pureLinesOfUsualLoopsReach(int nref, int i1, double v1, int i2, double v2);
 
 // Pair solvers with T given.
 void DSR12(StateD&, double, double, const std::string&, int, int&);

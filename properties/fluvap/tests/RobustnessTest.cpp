@@ -300,3 +300,268 @@ TEST(RpropRange, SubcoolingAndVolumeLinesReachEveryRealState) {
     EXPECT_FALSE(reaches) << n.name << " " << n.g1 << " " << n.v1 << " " << n.g2 << " " << n.v2;
   }
 }
+
+namespace {
+
+// Real states of every kind of the pure refrigerant r: random (seeded)
+// vapours, two-phase states and liquids, and the states at the ends of the
+// lines (a hair off each saturation line, a tenth of a degree below 600 F
+// and above the lowest liquid temperature, within half a degree of the
+// critical temperature, either side of -200 F and colder).
+std::vector<lnw::fluvap::test::StateValues> realStatesOf(const lnw::fluvap::test::Pure& r,
+                                                         std::mt19937& rng, int random) {
+  const auto draw = [&rng](float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(static_cast<double>(rng()) / 4294967296.0);
+  };
+  lnw::fluvap::test::select(r.number);
+  const auto tlow = static_cast<float>(lnw::fluvap::lowestLiquidTemperature());
+  const float tcrit = lnw::fluvap::TCRITX(r.number);
+  std::vector<lnw::fluvap::test::StateValues> states;
+  const auto add = [&](const char* g, float ts, float v) {
+    lnw::fluvap::test::StateValues s{};
+    if (lnw::fluvap::test::answer(r.name, "TS", g, ts, v, s)) states.push_back(s);
+  };
+  for (int k = 0; k < random; ++k) {
+    const float ts = draw(tlow + 0.5f, tcrit - 0.5f);
+    if (k % 3 == 0) add("SPH", ts, draw(0.0f, 600.0f - ts));
+    if (k % 3 == 1) add("X", ts, draw(0.0f, 1.0f));
+    if (k % 3 == 2) add("SUB", ts, draw(0.0f, ts - tlow));
+  }
+  for (const float ts : {tlow + 0.5f, -250.0f, -200.5f, -199.5f, -100.0f, 0.0f, 100.0f,
+                         tcrit - 3.0f, tcrit - 0.3f}) {
+    if (ts < tlow || ts >= tcrit) continue;
+    add("SPH", ts, 0.05f);
+    add("SPH", ts, 599.9f - ts);
+    add("X", ts, 0.0005f);
+    add("X", ts, 0.9995f);
+    add("SUB", ts, 0.05f);
+    add("SUB", ts, ts - tlow - 0.1f);
+  }
+  return states;
+}
+
+} // namespace
+
+// The line of a quality, which a request of X with V, SPH, SUB or S is
+// checked against before any start, reaches the V, SPH, SUB and S of every
+// real state of every computed refrigerant, and those states are answered
+// by the pairs of their X, in either order; the line of a superheat reaches
+// the SUB of every real state. Requests beside a value that no state of
+// that quality or superheat takes are refused by the line; X below 1 with a
+// positive SPH, X above 0 with a positive SUB and SPH with SUB both positive
+// are refused before any solve.
+TEST(RpropRange, QualityAndSuperheatLinesReachEveryRealState) {
+  using namespace lnw::fluvap;
+  std::mt19937 rng(54u);
+  int states = 0, asked = 0;
+  for (const test::Pure& r : test::computedPures()) {
+    const std::vector<test::StateValues> real = realStatesOf(r, rng, 36);
+    for (std::size_t k = 0; k < real.size(); ++k) {
+      const test::StateValues& s = real[k];
+      ++states;
+      for (int i = test::kV; i <= test::kS; ++i) {
+        // A state colder than -200 F by the lines of the loops from the
+        // coldest liquid, which a request no usual start answered follows.
+        const double usual = ctx().coldestLoopTS;
+        if (s[1] < -200.0f) ctx().coldestLoopTS = lowestLiquidTemperature();
+        EXPECT_TRUE(pureQualityLineReaches(r.number, i, test::at(s, i), test::at(s, test::kX)))
+            << r.name << " TS " << s[1] << " X " << s[4] << " " << test::code(i) << " "
+            << test::at(s, i);
+        if (i == test::kSUB) {
+          EXPECT_TRUE(pureLinesReach(r.number, test::kSPH, s[6], test::kSUB, s[7]))
+              << r.name << " TS " << s[1] << " SPH " << s[6] << " SUB " << s[7];
+        }
+        ctx().coldestLoopTS = usual;
+        // Those at the ends and a few others asked by the pair itself.
+        if (k % 6 != 0 && k < real.size() - 54) continue;
+        const float x = test::at(s, test::kX), w = test::at(s, i);
+        if (rprop(r.name.c_str(), "TS", "X", "T", s[1], x) == kRpropErrorValue) continue;
+        ++asked;
+        test::StateValues back{};
+        const bool xFirst = k % 2 == 0;
+        const bool ok = xFirst ? test::answer(r.name, "X", test::code(i), x, w, back)
+                               : test::answer(r.name, test::code(i), "X", w, x, back);
+        if (!ok) continue;
+        EXPECT_TRUE(test::readsBack(test::kX, back[4], x)) << r.name << " X " << x;
+        EXPECT_TRUE(test::readsBack(i, test::at(back, i), w)) << r.name << " " << test::code(i);
+      }
+    }
+  }
+  EXPECT_GE(states, 1500);
+  EXPECT_GE(asked, 500);
+  // Real states near the refusals below and at the ends of the lines (the
+  // saturated vapour and liquid either side of -200 F, the vapour at 600 F,
+  // a vapour of a quality above 2, a liquid of a quality below 0): answered
+  // by X with each of V, SPH, SUB and S and by SPH with SUB, in either
+  // order.
+  const struct {
+    const char* name;
+    const char* kind;
+    float ts, value;
+  } inside[] = {{"R123", "SPH", -200.5f, 0.05f},
+                {"R123", "SPH", -199.5f, 0.05f},
+                {"R123", "SPH", -75.9108276f, 570.016052f},
+                {"R113", "SPH", 0.0f, 599.9f},
+                {"R113", "X", -200.5f, 0.0005f},
+                {"R113", "SUB", -199.5f, 0.05f},
+                {"R114", "SPH", -200.5f, 0.05f},
+                {"R11", "SUB", -88.1450806f, 146.187302f},
+                {"R11", "SUB", 123.880432f, 156.317856f}};
+  for (const auto& q : inside) {
+    resetContext();
+    const test::StateValues s = test::stateOf(q.name, "TS", q.kind, q.ts, q.value);
+    for (int i = test::kV; i <= test::kS; ++i)
+      for (const bool xFirst : {true, false}) {
+        const float x = s[4], w = test::at(s, i);
+        test::StateValues back{};
+        const bool ok = xFirst ? test::answer(q.name, "X", test::code(i), x, w, back)
+                               : test::answer(q.name, test::code(i), "X", w, x, back);
+        ASSERT_TRUE(ok) << q.name << " TS " << q.ts << " " << q.kind << " " << q.value << " by X "
+                        << test::code(i);
+        EXPECT_TRUE(test::readsBack(test::kX, back[4], x)) << q.name << " X " << x;
+        EXPECT_TRUE(test::readsBack(i, test::at(back, i), w)) << q.name << " " << test::code(i);
+      }
+    for (const bool sphFirst : {true, false}) {
+      test::StateValues back{};
+      const bool ok = sphFirst ? test::answer(q.name, "SPH", "SUB", s[6], s[7], back)
+                               : test::answer(q.name, "SUB", "SPH", s[7], s[6], back);
+      ASSERT_TRUE(ok) << q.name << " TS " << q.ts << " " << q.kind << " by SPH with SUB";
+      EXPECT_TRUE(test::readsBack(test::kSPH, back[6], s[6])) << q.name << " SPH " << s[6];
+      EXPECT_TRUE(test::readsBack(test::kSUB, back[7], s[7])) << q.name << " SUB " << s[7];
+    }
+  }
+  const struct {
+    const char* name;
+    const char* g1;
+    const char* g2;
+    float v1, v2;
+    bool beforeSolving;
+  } none[] = {{"R123", "X", "S", 1.43715596f, -0.00841663778f, false},
+              {"R123", "S", "X", 0.187618047f, 1.08097076f, false},
+              {"R113", "S", "X", 0.35f, 1.07f, false},
+              {"R114", "X", "S", 1.07f, 0.35f, false},
+              {"R134A", "X", "SPH", 4.90210724f, 494.967407f, false},
+              {"R113", "X", "SUB", -1.58047271f, -526.522461f, false},
+              {"R113", "SUB", "X", -788.388367f, -0.415634394f, false},
+              {"R123", "SPH", "SUB", -619.877136f, -553.520508f, false},
+              {"R123", "SUB", "SPH", -372.288391f, -684.857422f, false},
+              {"R134A", "SUB", "SPH", -269.849854f, 566.093262f, false},
+              {"R134A", "SUB", "SPH", -793.671387f, -333.909912f, false},
+              {"R123", "SPH", "X", 246.979126f, -1.81024265f, true},
+              {"R123", "X", "SUB", 1.80480838f, 46.708252f, true},
+              {"R134A", "X", "SUB", 6.44277906f, 153.9104f, true},
+              {"R123", "SPH", "SUB", 155.136841f, 167.671509f, true},
+              {"R123", "SUB", "SPH", 25.6036377f, 6.52508545f, true}};
+  const auto index = [](const std::string& code) {
+    for (int i = test::kT; i <= test::kS; ++i)
+      if (code == test::code(i)) return i;
+    return 0;
+  };
+  for (const auto& n : none) {
+    resetContext();
+    const unsigned long solves = ctx().stateSolves;
+    EXPECT_EQ(rprop(n.name, n.g1, n.g2, "T", n.v1, n.v2), kRpropErrorValue) << n.name;
+    const int i1 = index(n.g1), i2 = index(n.g2);
+    if (n.beforeSolving)
+      EXPECT_EQ(ctx().stateSolves, solves) << n.name << " " << n.g1 << " " << n.g2;
+    else
+      EXPECT_FALSE(pureLinesReach(ctx().mxNref, i1, n.v1, i2, n.v2))
+          << n.name << " " << n.g1 << " " << n.v1 << " " << n.g2 << " " << n.v2;
+  }
+}
+
+// The loops of a request's usual starts run from -200 F: the lines of the
+// states from there up reach every real state of TS -200 F or warmer, by
+// every pair a line follows, so that no such state skips them; a request
+// that only colder states take skips them and is answered by the loops from
+// the coldest liquid as when every usual start ran first (the saturation
+// temperatures the library gave then).
+TEST(RpropRange, UsualStartsSkippedOnlyWhereOnlyStatesColderThanMinus200FTakeTheGivens) {
+  using namespace lnw::fluvap;
+  std::mt19937 rng(541u);
+  const std::array<std::array<int, 2>, 12> pairs{{{7, 8},
+                                                  {8, 6},
+                                                  {8, 9},
+                                                  {6, 9},
+                                                  {6, 7},
+                                                  {7, 9},
+                                                  {4, 6},
+                                                  {4, 9},
+                                                  {5, 6},
+                                                  {5, 7},
+                                                  {5, 8},
+                                                  {5, 9}}};
+  int states = 0;
+  for (const test::Pure& r : test::computedPures())
+    for (const test::StateValues& s : realStatesOf(r, rng, 12)) {
+      if (s[1] < -200.0f) continue;
+      ++states;
+      for (const auto& p : pairs)
+        if (pureLinesReach(r.number, p[0], test::at(s, p[0]), p[1], test::at(s, p[1]))) {
+          EXPECT_TRUE(pureLinesOfUsualLoopsReach(r.number, p[0], test::at(s, p[0]), p[1],
+                                                 test::at(s, p[1])))
+              << r.name << " TS " << s[1] << " " << test::code(p[0]) << " " << test::at(s, p[0])
+              << " " << test::code(p[1]) << " " << test::at(s, p[1]) << " X " << s[4];
+        }
+    }
+  EXPECT_GE(states, 700);
+  const struct {
+    const char* name;
+    const char* g1;
+    const char* g2;
+    float v1, v2, ts;
+  } cold[] = {{"R134A", "V", "SPH", 3.71015358f, -864.969604f, -201.391617f},
+              {"R717", "S", "SUB", 2.58322906f, -680.437378f, -222.076889f},
+              {"R717", "SUB", "S", -654.230957f, 2.48824883f, -224.576218f},
+              {"RHP62", "SUB", "S", -1132.96008f, 0.449593484f, -246.158401f},
+              {"R134A", "S", "SUB", 0.482631594f, -953.871216f, -220.623398f}};
+  for (const auto& q : cold) {
+    resetContext();
+    test::StateValues s{};
+    ASSERT_TRUE(test::answer(q.name, q.g1, q.g2, q.v1, q.v2, s)) << q.name << " " << q.g1;
+    EXPECT_EQ(s[1], q.ts) << q.name << " " << q.g1 << " " << q.g2;
+    int i1 = 0, i2 = 0;
+    for (int i = test::kT; i <= test::kS; ++i) {
+      if (std::string(q.g1) == test::code(i)) i1 = i;
+      if (std::string(q.g2) == test::code(i)) i2 = i;
+    }
+    EXPECT_FALSE(pureLinesOfUsualLoopsReach(ctx().mxNref, i1, q.v1, i2, q.v2))
+        << q.name << " " << q.g1 << " " << q.g2;
+  }
+}
+
+// V or S with a negative SUB whose last search finds no state gives none:
+// each request either refused or answered with the state that its own TS
+// and SUB name (a pressure above 0, the other given read back from it). The
+// last search once left its TS alone in a state of pressure and enthalpy 0,
+// which read both givens back (R-11 SUB -81.22 with S 0.24077, R-113 V
+// 0.13766 with SUB -340.31, refused before and after).
+TEST(RpropRange, LastSearchThatFindsNoStateGivesNone) {
+  using namespace lnw::fluvap;
+  const struct {
+    const char* name;
+    const char* g1;
+    const char* g2;
+    float v1, v2;
+    bool answered;
+  } rows[] = {{"R11", "SUB", "S", -81.2205429f, 0.240769267f, false},
+              {"R113", "V", "SUB", 0.137660131f, -340.310364f, false},
+              {"R13", "SUB", "S", -500.354065f, 0.267808616f, true},
+              {"R134A", "S", "SUB", 0.482631594f, -953.871216f, true},
+              {"R22", "S", "SUB", 0.365576446f, -478.340057f, true},
+              {"R32", "S", "SUB", 0.814643383f, -785.972107f, true}};
+  for (const auto& q : rows) {
+    resetContext();
+    test::StateValues s{};
+    const bool ok = test::answer(q.name, q.g1, q.g2, q.v1, q.v2, s);
+    EXPECT_EQ(ok, q.answered) << q.name << " " << q.g1 << " " << q.v1 << " " << q.g2 << " " << q.v2;
+    if (!ok) continue;
+    EXPECT_GT(s[2], 0.0f) << q.name << " " << q.g1 << " " << q.g2;
+    const bool sFirst = std::string(q.g1) == "S" || std::string(q.g2) == "S";
+    const int other = sFirst ? test::kS : test::kV;
+    const test::StateValues own = test::stateOf(q.name, "TS", "SUB", s[1], s[7]);
+    EXPECT_TRUE(test::readsBack(other, test::at(own, other), test::at(s, other)))
+        << q.name << " TS " << s[1] << ": " << test::at(own, other) << " not "
+        << test::at(s, other);
+  }
+}
