@@ -272,10 +272,13 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     ~ClearRetryFlagsOnExit() {
       c.retryingFromSaturatedStart = false;
       c.searchingLastResort = false;
+      c.closingFallbacks = false;
     }
   } clearRetryFlags{c};
   // The starts startAt(0) to startAt(count - 1) in turn, until one answers;
-  // a run stop on the last abandons the request.
+  // a run stop on the last abandons the request, but where the solver's
+  // fallbacks (below) are still to come.
+  const bool fallbacks = pure && pureSolverHasFallbacks(std::min(idx1, idx2), std::max(idx1, idx2));
   const auto fromStarts = [&](std::size_t count, auto startAt) {
     bool answered = false;
     for (std::size_t k = 0; k < count && !answered; ++k) {
@@ -288,7 +291,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
         member(s, idx2) = v2;
         STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
       };
-      if (k + 1 == count) {
+      if (k + 1 == count && !fallbacks) {
         solve();
       } else {
         try {
@@ -332,6 +335,15 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // Then, for a state colder than the loops reach from -200 F, the loops
   // once more from the refrigerant's coldest liquid.
   if (!ok && pure && readsStart) ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromStarts);
+  // Last of all, T with H, X or SUB once more from the first request's
+  // start, the solver taking its fallbacks: its loops from -200 F, then from
+  // the coldest liquid.
+  if (!ok && fallbacks) {
+    c.closingFallbacks = true;
+    const auto fromFirstStart = [&](std::size_t, auto startAt) { return fromStarts(1, startAt); };
+    ok = fromFirstStart(1, [&](std::size_t) { return cold; }) ||
+         fixColdState(c, idx1, v1, idx2, v2, cold, fromFirstStart);
+  }
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];
     c.rememberedNext = (c.rememberedNext + 1) % c.remembered.size();

@@ -23,6 +23,18 @@ void superheatedAtTS(StateD& s, int* onLine = nullptr) {
   superheatedOutputs(s, Kept::None, hL, hG);
 }
 
+// The closing step of a vapour loop on TS at T that divides its error by the
+// change of the vapour's enthalpy with pressure (DHDP8, in single
+// precision). At pressures so low that the vapour's enthalpy does not change
+// in single precision over 0.1 F of TS (R-11 at T -180 F and TS -190 F,
+// 1.2e-4 psia) that change is 0 and the step no number; with the entry
+// point's fallbacks the loop's TS, which met the loop's tolerance on the
+// given, stands.
+double closedOnDhdp(double ts, double step) {
+  const double closed = ts + step;
+  return std::isfinite(closed) || !closingFallbacks() ? closed : ts;
+}
+
 // Warm start of an iterated TS on the vapour side.
 double warmStartW1(double ts0, double p0, double t, double tcrit, double pAtStart, double tsMax,
                    double ts, bool singleTolerance = false) {
@@ -66,11 +78,15 @@ void liquidW2(StateD& s, double ts0, double p0, double tcrit, double pcrit, doub
 void twoPhaseFromX(StateD& s) { twoPhaseOutputs(s, Kept::None, saturationAt(s.TS, s.P)); }
 
 // State from T with TS and P fixed: superheated vapour (T >= TS, saturated
-// vapour with status 3 when T equals TS) or subcooled liquid.
+// vapour with status 3 when T equals TS) or subcooled liquid. T within 0.02 F
+// (the tolerance within which it is read back) above TS names the saturated
+// liquid too: where the vapour is no answer (its volume a million ft3/lb or
+// more, at pressures below about 1e-5 psia), the saturated liquid at TS is.
 void closedFormsAtTS(StateD& s, int& istat) {
   if (s.T >= s.TS) {
     superheatedAtTS(s, &istat);
-    return;
+    if (!(s.T - s.TS <= 0.02 && !(std::fabs(s.V) < static_cast<double>(kMemberLimit)))) return;
+    s.T = s.TS;
   }
   const double hL = HLX8(s.TS), hG = HGX8(s.TS);
   subcooledOutputs(s, Kept::None, hL, hG);
@@ -187,7 +203,7 @@ void solveTWith(const TGiven& g, StateD& s, double pcrit, double tcrit, const st
         Loop{coldestLoopTS(), tsMax, g.tol, g.yname, g.sub, "TS    ", g.itypee, g.icntnu}, caller,
         iprt, error, message);
     if (g.closeOnDhdp) {
-      s.TS = s.TS - error / DHDP8(s.T, s.TS);
+      s.TS = closedOnDhdp(s.TS, -error / DHDP8(s.T, s.TS));
     } else {
       // The error in the given's units, also where the loop measures it
       // relative to the given.
@@ -318,7 +334,7 @@ void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       },
       Loop{coldestLoopTS(), tsMax, 0.0002, "H VAP ", "STATE IDX=15", "TS    "}, caller, iprt, error,
       message);
-  s.TS = s.TS + error / DHDP8(s.T, s.TS);
+  s.TS = closedOnDhdp(s.TS, error / DHDP8(s.T, s.TS));
   if (failed(message, s.TS, coldestLoopTS(), tsMax, istat)) return;
   s.P = PSATX8(s.TS);
   superheatedOfQuality(s, Kept::None, hL, hG);
@@ -406,6 +422,10 @@ void DSR17(StateD& s, double pcrit, double tcrit, const std::string& caller, int
   subcooledOutputs(s, Kept::H | Kept::V | Kept::SPH, hL, hG);
 }
 
+// How far a computed subcooling may lie from the given one: the tolerance
+// within which the entry point reads a given back.
+constexpr double kSubReadBack = 0.02;
+
 void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt, int& istat) {
   auto& [error, message] = solverScratch(Scratch::Dsr18);
   if (s.SUB >= 0.0) {
@@ -424,8 +444,14 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
   double tsMax = s.T;
   if (s.T <= tcrit) {
     const double hG = HGX8(s.TS), hL = HLX8(s.TS);
-    s.H = hL - CPLX8(s.TS) * s.SUB;
-    if (s.H <= hG) {
+    const double cp = CPLX8(s.TS);
+    s.H = hL - cp * s.SUB;
+    // The saturated vapour's own SUB, computed and given again, names an H a
+    // rounding above hG, where the vapour's loop finds no TS below T (its
+    // state lies at the loop's bound): with the entry point's fallbacks, a
+    // SUB that the saturated vapour at T reads back (within 0.02 F) is that
+    // vapour's.
+    if (s.H <= hG || (closingFallbacks() && s.H - hG <= kSubReadBack * cp)) {
       s.X = (s.H - hL) / (hG - hL);
       s.P = PSATX8(s.TS);
       twoPhaseOutputs(s, Kept::H | Kept::SUB,

@@ -102,6 +102,10 @@ bool pureSolverHasLastResort(int i1, int i2) { return i1 == 6 && i2 == 9; }
 
 bool searchingLastResort() { return ctx().searchingLastResort; }
 
+bool pureSolverHasFallbacks(int i1, int i2) { return i1 == 1 && (i2 == 4 || i2 == 5 || i2 == 8); }
+
+bool closingFallbacks() { return ctx().closingFallbacks; }
+
 double incomingOrZeroOnRetry(double v) { return ctx().retryingFromSaturatedStart ? 0.0 : v; }
 float incomingOrZeroOnRetry(float v) { return ctx().retryingFromSaturatedStart ? 0.0f : v; }
 

@@ -50,6 +50,14 @@ bool pureSolverReadsStart(int i1, int i2);
 bool pureSolverHasLastResort(int i1, int i2);
 // True while that last search runs: the solver runs it alone.
 bool searchingLastResort();
+// True for the ordered pairs whose solver has fallbacks that the entry point
+// lets it take only after every other road gave no answer: T with H or X
+// (a loop that met its tolerance keeps its TS where its closing step is no
+// number) and T with SUB (the saturated vapour at T for a SUB that reads back
+// as its own).
+bool pureSolverHasFallbacks(int i1, int i2);
+// True while the entry point solves with those fallbacks.
+bool closingFallbacks();
 // The incoming TS or P as a step that makes it the state's own saturation
 // temperature or pressure reads it (a liquid's, which its givens cannot fix):
 // 0, as on a first request, while the solve runs from a start that the entry
