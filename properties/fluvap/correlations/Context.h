@@ -149,10 +149,10 @@ struct Context {
   // one, after every start of the request gave no answer (so that no answer
   // a start gives changes).
   bool searchingLastResort = false;
-  // True while the entry point solves T with H, X or SUB once more, after
-  // every other road gave no answer, with the solvers' fallbacks at the
-  // saturation line and at the least pressures (so that no answer given
-  // without them changes).
+  // True while the entry point solves T with H, X, V, SPH, SUB or S once
+  // more, after every other road gave no answer, with the solvers' fallbacks
+  // at the saturation line, the lowest liquid temperature and the least
+  // pressures (so that no answer given without them changes).
   bool closingFallbacks = false;
   // Entry point: for each pure refrigerant asked (worked out once each, kept
   // for the run, so that a caller moving between refrigerants does not pay

@@ -213,18 +213,26 @@ void freshSolverState(Context& c) {
 // this way, so every other answer stays as it was.
 constexpr std::array<double, 3> kColdStartFractions{0.9, 0.5, 0.1};
 
+// The loops' coldest saturation temperature set to ts for its lifetime.
+class LoopsFrom {
+public:
+  LoopsFrom(Context& c, double ts) : c_(c), usual_(c.coldestLoopTS) { c.coldestLoopTS = ts; }
+  ~LoopsFrom() { c_.coldestLoopTS = usual_; }
+  LoopsFrom(const LoopsFrom&) = delete;
+  LoopsFrom& operator=(const LoopsFrom&) = delete;
+
+private:
+  Context& c_;
+  double usual_;
+};
+
 template <class FromStarts>
 bool fixColdState(Context& c, int idx1, float v1, int idx2, float v2, const StateF& cold,
                   const FromStarts& fromStarts) {
   const double coldest = lowestLiquidTemperature();
   const double usual = c.coldestLoopTS;
   if (!(coldest < usual)) return false;
-  struct RestoreOnExit {
-    Context& c;
-    double usual;
-    ~RestoreOnExit() { c.coldestLoopTS = usual; }
-  } restore{c, usual};
-  c.coldestLoopTS = coldest;
+  const LoopsFrom lowered(c, coldest);
   if (!pureLinesReach(c.mxNref, idx1, v1, idx2, v2)) return false;
   return fromStarts(1 + kColdStartFractions.size(), [&](std::size_t k) {
     return k == 0
@@ -335,14 +343,18 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // Then, for a state colder than the loops reach from -200 F, the loops
   // once more from the refrigerant's coldest liquid.
   if (!ok && pure && readsStart) ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromStarts);
-  // Last of all, T with H, X or SUB once more from the first request's
-  // start, the solver taking its fallbacks: its loops from -200 F, then from
-  // the coldest liquid.
+  // Last of all, T with H, X, V, SPH, SUB or S once more from the first request's
+  // start, the solver taking its fallbacks: its loops from -200 F (from the
+  // lowest liquid temperature where that lies above, R-152a's, so that no
+  // loop ends colder than any state), then from the coldest liquid.
   if (!ok && fallbacks) {
     c.closingFallbacks = true;
     const auto fromFirstStart = [&](std::size_t, auto startAt) { return fromStarts(1, startAt); };
-    ok = fromFirstStart(1, [&](std::size_t) { return cold; }) ||
-         fixColdState(c, idx1, v1, idx2, v2, cold, fromFirstStart);
+    {
+      const LoopsFrom raised(c, std::max(c.coldestLoopTS, lowestLiquidTemperature()));
+      ok = fromFirstStart(1, [&](std::size_t) { return cold; });
+    }
+    if (!ok) ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromFirstStart);
   }
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];

@@ -3,6 +3,7 @@
 // descriptor of the given: superheated vapour where the given lies beyond its
 // saturated-vapour value at TS = T (a loop on TS), two-phase at TS = T down
 // to its saturated-liquid value, and a liquid at T below.
+#include <algorithm>
 #include <cmath>
 
 #include "SolverCommon.h"
@@ -33,6 +34,16 @@ void superheatedAtTS(StateD& s, int* onLine = nullptr) {
 double closedOnDhdp(double ts, double step) {
   const double closed = ts + step;
   return std::isfinite(closed) || !closingFallbacks() ? closed : ts;
+}
+
+// With the entry point's fallbacks, a loop on TS that ended within 0.02 F
+// (the tolerance within which a temperature is read back) below the lowest
+// liquid temperature, where no state lies, ends at it: a rounding below
+// R-152a's -186.5 F names the vapour of that saturation temperature, one
+// below -300 F the saturated liquid there.
+double noColderThanAnyState(double ts) {
+  const double lowest = lowestLiquidTemperature();
+  return closingFallbacks() && ts < lowest && ts >= lowest - 0.02 ? lowest : ts;
 }
 
 // Warm start of an iterated TS on the vapour side.
@@ -81,11 +92,14 @@ void twoPhaseFromX(StateD& s) { twoPhaseOutputs(s, Kept::None, saturationAt(s.TS
 // vapour with status 3 when T equals TS) or subcooled liquid. T within 0.02 F
 // (the tolerance within which it is read back) above TS names the saturated
 // liquid too: where the vapour is no answer (its volume a million ft3/lb or
-// more, at pressures below about 1e-5 psia), the saturated liquid at TS is.
+// more, at pressures below about 1e-5 psia), the saturated liquid at TS is
+// (at the lowest liquid temperature where the TS of a given P lies a rounding
+// below it).
 void closedFormsAtTS(StateD& s, int& istat) {
   if (s.T >= s.TS) {
     superheatedAtTS(s, &istat);
     if (!(s.T - s.TS <= 0.02 && !(std::fabs(s.V) < static_cast<double>(kMemberLimit)))) return;
+    s.TS = std::max(s.TS, lowestLiquidTemperature());
     s.T = s.TS;
   }
   const double hL = HLX8(s.TS), hG = HGX8(s.TS);
@@ -211,6 +225,7 @@ void solveTWith(const TGiven& g, StateD& s, double pcrit, double tcrit, const st
       const double slope = (last - q.vapour(t, ts, PSATX8(ts))) / kStep;
       s.TS = s.TS + (given - last) / slope;
     }
+    s.TS = noColderThanAnyState(s.TS);
     if (failed(message, s.TS, coldestLoopTS(), tsMax, istat)) return;
     s.P = PSATX8(s.TS);
     if (q.kept != Kept::V) s.V = SVXX8(s.T, s.P);
@@ -335,6 +350,7 @@ void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       Loop{coldestLoopTS(), tsMax, 0.0002, "H VAP ", "STATE IDX=15", "TS    "}, caller, iprt, error,
       message);
   s.TS = closedOnDhdp(s.TS, error / DHDP8(s.T, s.TS));
+  s.TS = noColderThanAnyState(s.TS);
   if (failed(message, s.TS, coldestLoopTS(), tsMax, istat)) return;
   s.P = PSATX8(s.TS);
   superheatedOfQuality(s, Kept::None, hL, hG);
@@ -415,7 +431,7 @@ void DSR17(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       },
       Loop{t, tcrit, 0.0002, "H LIQ ", "STATE IDX=17", "TS    "}, caller, iprt, error, message);
   const double slope = (last - f(lastTs - kStep)) / kStep;
-  s.TS = s.TS + error / slope;
+  s.TS = noColderThanAnyState(s.TS + error / slope);
   if (failed(message, s.TS, t, tcrit, istat)) return;
   s.P = PSATX8(s.TS);
   const double hL = HLX8(s.TS);
@@ -485,8 +501,24 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
       },
       Loop{coldestLoopTS(), tsMax, 0.0002, "H VAP ", "STATE IDX=18", "TS    "}, caller, iprt, error,
       message);
-  const double hLlast = hL;
+  double hLlast = hL;
+  const double loopEnd = s.TS;
   s.TS = s.TS - error / ((error - e(s.TS - kStep)) / kStep);
+  s.TS = noColderThanAnyState(s.TS);
+  // With the entry point's fallbacks, a loop that did not converge but ended
+  // where the vapour at T reads the given SUB back as the state computes it
+  // (with CPLX8, where the loop takes DCPLX: at R-13's lowest liquid
+  // temperature the two put the root on either side of the loop's bound)
+  // ends there.
+  if (closingFallbacks() && !messageBlank(message)) {
+    const double h = HSVX8(t, loopEnd);
+    if (std::fabs((HLX8(loopEnd) - h) / CPLX8(loopEnd) - sub) <= kSubReadBack) {
+      s.TS = loopEnd;
+      s.H = h;
+      hLlast = HLX8(loopEnd);
+      message.assign(message.size(), ' ');
+    }
+  }
   if (failed(message, s.TS, coldestLoopTS(), tsMax, istat)) return;
   s.P = PSATX8(s.TS);
   const double hG = HGX8(s.TS);

@@ -102,7 +102,7 @@ bool pureSolverHasLastResort(int i1, int i2) { return i1 == 6 && i2 == 9; }
 
 bool searchingLastResort() { return ctx().searchingLastResort; }
 
-bool pureSolverHasFallbacks(int i1, int i2) { return i1 == 1 && (i2 == 4 || i2 == 5 || i2 == 8); }
+bool pureSolverHasFallbacks(int i1, int i2) { return i1 == 1 && i2 >= 4; }
 
 bool closingFallbacks() { return ctx().closingFallbacks; }
 

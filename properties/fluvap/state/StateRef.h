@@ -51,10 +51,11 @@ bool pureSolverHasLastResort(int i1, int i2);
 // True while that last search runs: the solver runs it alone.
 bool searchingLastResort();
 // True for the ordered pairs whose solver has fallbacks that the entry point
-// lets it take only after every other road gave no answer: T with H or X
-// (a loop that met its tolerance keeps its TS where its closing step is no
-// number) and T with SUB (the saturated vapour at T for a SUB that reads back
-// as its own).
+// lets it take only after every other road gave no answer: T with H, X, V,
+// SPH, SUB or S (a loop that met its tolerance keeps its TS where its closing
+// step is no number, a loop that ends a rounding below the lowest liquid
+// temperature ends at it, and a SUB that the saturated vapour at T, or the
+// vapour where the loop ended, reads back is that vapour's).
 bool pureSolverHasFallbacks(int i1, int i2);
 // True while the entry point solves with those fallbacks.
 bool closingFallbacks();
