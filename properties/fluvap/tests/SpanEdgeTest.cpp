@@ -283,3 +283,45 @@ TEST(SpanEdges, StatesBelowMinus200FOfSaturationAreAnsweredByEveryPair) {
         << st.name << " TS " << st.ts << " " << st.g << " " << st.v;
   }
 }
+
+// States that the pairs of T refused, each made from TS with X or SPH: a
+// vapour at pressures so low that its enthalpy does not change over 0.1 F
+// of TS in single precision (T with H or X, whose closing step divided by
+// that change), far below 0.0001 psia too; the saturated vapour, whose own
+// SUB given again names an enthalpy a rounding above the saturated vapour's
+// (T with SUB); the saturated liquid below 1e-5 psia, where the saturated
+// vapour that T with TS or P at T = TS gives has a volume of a million ft3/lb
+// or more; states at the lowest liquid temperature (-300 F, R-152a's -186.5
+// F), which a loop on TS ended a rounding below. Every pair of T with
+// another member, in both orders, answers each with its givens read back.
+TEST(SpanEdges, EveryPairOfTAnswersTheStatesAtTheColdEndsAndOnTheDewLine) {
+  const struct {
+    const char* name;
+    float ts;
+    const char* g;
+    float v;
+  } states[] = {
+      {"R11", -190.0f, "SPH", 10.0f},   {"R113", -170.0f, "SPH", 100.0f},
+      {"R123", -150.0f, "SPH", 100.0f}, {"R22", -250.0f, "SPH", 10.0f},
+      {"R12", -220.0f, "SPH", 100.0f},  {"R502", -265.0f, "SPH", 10.0f},
+      {"R11", 30.0f, "X", 1.0f},        {"R134A", 70.0f, "X", 1.0f},
+      {"R717", 150.0f, "X", 1.0f},      {"R32", -70.0f, "X", 1.0f},
+      {"R13", -265.0f, "X", 1.0f},      {"RHP62", -220.0f, "X", 1.0f},
+      {"R113", -190.0f, "X", 0.0f},     {"R11", -295.0f, "X", 0.0f},
+      {"R32", -300.0f, "X", 0.0f},      {"R142B", -300.0f, "X", 0.0f},
+      {"R290", -300.0f, "X", 0.0f},     {"R13", -300.0f, "SPH", 10.0f},
+      {"R152A", -186.5f, "SPH", 10.0f}, {"R152A", -186.5f, "SPH", 100.0f},
+      {"R152A", -186.5f, "X", 0.0f},
+  };
+  for (const auto& st : states) {
+    lnw::fluvap::resetContext();
+    StateValues s{};
+    ASSERT_TRUE(answer(st.name, "TS", st.g, st.ts, st.v, s))
+        << st.name << " TS " << st.ts << " " << st.g << " " << st.v;
+    for (int j = kTS; j <= kS; ++j)
+      for (const auto& [a, b] : {std::pair<int, int>{kT, j}, std::pair<int, int>{j, kT}})
+        EXPECT_TRUE(pairAnswers(st.name, a, b, s))
+            << st.name << " TS " << st.ts << " " << st.g << " " << st.v << " asked by " << code(a)
+            << " " << at(s, a) << " " << code(b) << " " << at(s, b);
+  }
+}
