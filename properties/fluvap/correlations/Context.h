@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -154,11 +155,12 @@ struct Context {
   // at the saturation line, the lowest liquid temperature and the least
   // pressures (so that no answer given without them changes).
   bool closingFallbacks = false;
-  // Entry point: for each pure refrigerant asked (worked out once each, kept
-  // for the run, so that a caller moving between refrigerants does not pay
-  // for it again), the span of its states: the liquid along its
-  // temperatures, the saturation lines along the saturation temperatures,
-  // and H, S and V of the vapour at 600 F and the least pressure.
+  // Entry point: for each pure refrigerant asked (kept for the run, so that
+  // a caller moving between refrigerants does not pay for it again; a
+  // built-in refrigerant's from the library's table), the span of its
+  // states: the liquid along its temperatures, the saturation lines along
+  // the saturation temperatures, and H, S and V of the vapour at 600 F and
+  // the least pressure.
   struct PureSpan {
     struct Liquid {
       double t = 0, v = 0, h = 0;
@@ -175,13 +177,13 @@ struct Context {
     double hHi = 0, sHi = 0, vHi = 0;
   };
   std::list<PureSpan> pureSpans;
-  // Entry point: for each pure refrigerant asked (worked out once each, kept
-  // for the run), at the saturation temperatures of the span's grid and
-  // every 0.1 F over the last 5 F below the critical temperature: the
-  // saturated ends, the specific heats of the liquid and of the vapour (0
-  // where outside their span), and the vapour along the
-  // isobar of that saturation pressure from the saturated vapour to 600 F.
-  // A vapour the equation of state cannot give leaves vG NaN.
+  // Entry point: for each pure refrigerant asked (kept for the run), at the
+  // saturation temperatures of the span's grid and every 0.1 F over the
+  // last 5 F below the critical temperature: the saturated ends, the
+  // specific heats of the liquid and of the vapour (0 where outside their
+  // span), and the vapour along the isobar of that saturation pressure from
+  // the saturated vapour to 600 F. A vapour the equation of state cannot
+  // give leaves vG NaN.
   struct SaturatedIsobars {
     static constexpr std::size_t kVapourSteps = 24;
     struct Row {
@@ -189,7 +191,13 @@ struct Context {
       std::array<double, kVapourSteps + 1> h{}, v{}, s{};
     };
     int nref = 0;
-    std::vector<Row> rows;
+    // The rows by saturation temperature: a built-in refrigerant's in the
+    // library's table, another's (and the cold rows) held here.
+    std::span<const Row> builtIn;
+    std::vector<Row> held;
+    std::span<const Row> rows() const {
+      return builtIn.empty() ? std::span<const Row>(held) : builtIn;
+    }
   };
   std::list<SaturatedIsobars> saturatedIsobars;
   // The same rows up to the first at or above -200 F: the lines of the

@@ -5,6 +5,7 @@
 #include "Correlations.h"
 #include "Diagnostics.h"
 #include "IterationD.h"
+#include "PureLines.h"
 #include "Wrappers.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <limits>
 #include <list>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -261,15 +263,14 @@ bool stateGivenInRange(int index, double v) { return givenInRange(index, v); }
 double pureLeastPressure() { return PSATX8(lowestLiquidTemperature()); }
 
 namespace {
-
 constexpr int kSpanSteps = 120;
+} // namespace
 
-// The span of the current pure refrigerant's states, worked out on the first
-// request for it and kept for the run: the liquid along its temperatures
-// and the saturation lines along the saturation temperatures, both from the
-// lowest liquid temperature (no state lies colder) to critical, and the
-// vapour at 600 F and the least saturation pressure.
-Context::PureSpan workOutSpan(int nref) {
+// The span of the current pure refrigerant's states: the liquid along its
+// temperatures and the saturation lines along the saturation temperatures,
+// both from the lowest liquid temperature (no state lies colder) to
+// critical, and the vapour at 600 F and the least saturation pressure.
+Context::PureSpan workOutPureSpan(int nref) {
   const double tcrit = static_cast<double>(TCRITX(nref));
   const double tlow = lowestLiquidTemperature();
   Context::PureSpan span;
@@ -296,8 +297,10 @@ Context::PureSpan workOutSpan(int nref) {
   return span;
 }
 
-// What is worked out once per pure refrigerant (its span, its lines): the
-// one kept for nref, worked out by build on its first request.
+namespace {
+
+// What is kept once per pure refrigerant (its span, its lines): the one kept
+// for nref, made by build on its first request.
 template <class Kept, class Build>
 const Kept& keptFor(std::list<Kept>& all, int nref, Build build) {
   for (const Kept& known : all)
@@ -306,8 +309,13 @@ const Kept& keptFor(std::list<Kept>& all, int nref, Build build) {
   return all.back();
 }
 
+// The span of nref, kept for the run: a built-in refrigerant's as the build
+// worked it out, another's worked out on its first request.
 const Context::PureSpan& spanOf(int nref) {
-  return keptFor(ctx().pureSpans, nref, [nref] { return workOutSpan(nref); });
+  return keptFor(ctx().pureSpans, nref, [nref] {
+    if (const BuiltInPureLines* b = builtInPureLines(nref)) return *b->span;
+    return workOutPureSpan(nref);
+  });
 }
 
 // The least superheat of a state whose liquid enthalpy is at least hl and
@@ -350,22 +358,18 @@ bool somePureStateTakesGiven(int nref, int index, double v) {
   }
 }
 
-namespace {
-
-// The lines of the subcoolings of the pure refrigerant nref, worked out on
-// the first request for it that asks them and kept for the run. A vapour the equation of state
+// The isobars over the grid of the span. A vapour the equation of state
 // cannot give leaves its row's vapour unknown (NaN).
-Context::SaturatedIsobars workOutIsobars(int nref) {
-  const Context::PureSpan& span = spanOf(nref);
+Context::SaturatedIsobars workOutPureIsobars(const Context::PureSpan& span) {
   Context::SaturatedIsobars lines;
-  lines.nref = nref;
+  lines.nref = span.nref;
   std::vector<double> temperatures;
   for (const Context::PureSpan::Saturated& q : span.saturated)
     temperatures.push_back(q.ts);
   for (int k = 1; k < 50; ++k)
     temperatures.push_back(span.tcrit - 0.1 * k);
   constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
-  lines.rows.reserve(temperatures.size());
+  lines.held.reserve(temperatures.size());
   for (const double ts : temperatures) {
     Context::SaturatedIsobars::Row r;
     r.ts = ts;
@@ -397,11 +401,28 @@ Context::SaturatedIsobars workOutIsobars(int nref) {
     } catch (const RunStop&) {
       r.vG = r.sG = std::numeric_limits<double>::quiet_NaN();
     }
-    lines.rows.push_back(r);
+    lines.held.push_back(r);
   }
-  std::sort(lines.rows.begin(), lines.rows.end(),
+  std::sort(lines.held.begin(), lines.held.end(),
             [](const auto& x, const auto& y) { return x.ts < y.ts; });
   return lines;
+}
+
+namespace {
+
+// The isobars of nref, kept for the run from its first request that asks
+// them: a built-in refrigerant's as the build worked them out, another's
+// worked out then.
+const Context::SaturatedIsobars& allIsobarsOf(int nref) {
+  return keptFor(ctx().saturatedIsobars, nref, [nref] {
+    if (const BuiltInPureLines* b = builtInPureLines(nref)) {
+      Context::SaturatedIsobars lines;
+      lines.nref = nref;
+      lines.builtIn = b->isobars;
+      return lines;
+    }
+    return workOutPureIsobars(spanOf(nref));
+  });
 }
 
 // The saturation temperature from which the solvers' loops on TS run on a
@@ -414,15 +435,17 @@ constexpr double kUsualColdestTS = -200.0;
 // than that takes the givens.
 const Context::SaturatedIsobars& isobarsOf(int nref) {
   Context& c = ctx();
-  const Context::SaturatedIsobars& all =
-      keptFor(c.saturatedIsobars, nref, [nref] { return workOutIsobars(nref); });
+  const Context::SaturatedIsobars& all = allIsobarsOf(nref);
   if (c.coldestLoopTS >= kUsualColdestTS) return all;
   return keptFor(c.coldSaturatedIsobars, nref, [&all] {
-    Context::SaturatedIsobars cold = all;
-    const auto warm = std::find_if(
-        cold.rows.begin(), cold.rows.end(),
-        [](const Context::SaturatedIsobars::Row& q) { return q.ts >= kUsualColdestTS; });
-    cold.rows.erase(warm == cold.rows.end() ? warm : std::next(warm), cold.rows.end());
+    Context::SaturatedIsobars cold;
+    cold.nref = all.nref;
+    const std::span<const Context::SaturatedIsobars::Row> rows = all.rows();
+    const auto warm =
+        std::find_if(rows.begin(), rows.end(), [](const Context::SaturatedIsobars::Row& q) {
+          return q.ts >= kUsualColdestTS;
+        });
+    cold.held.assign(rows.begin(), warm == rows.end() ? warm : std::next(warm));
     return cold;
   });
 }
@@ -436,8 +459,8 @@ const Context::SaturatedIsobars& isobarsOf(int nref) {
 // that a request only such states take skips the starts whose loops would
 // run to their bounds.
 double loopRowsFrom(const Context::SaturatedIsobars& lines) {
-  double from = lines.rows.front().ts;
-  for (const Context::SaturatedIsobars::Row& q : lines.rows)
+  double from = lines.rows().front().ts;
+  for (const Context::SaturatedIsobars::Row& q : lines.rows())
     if (q.ts <= ctx().coldestLoopTS) from = std::max(from, q.ts);
   return from;
 }
@@ -484,7 +507,7 @@ bool subcoolingLineReaches(int nref, int index, double v, double sub) {
   if (index != 6 && index != 9) return true;
   const Context::PureSpan& span = spanOf(nref);
   const Context::SaturatedIsobars& lines = isobarsOf(nref);
-  const std::vector<Context::SaturatedIsobars::Row>& rows = lines.rows;
+  const std::span<const Context::SaturatedIsobars::Row> rows = lines.rows();
   const bool volume = index == 6;
   // Along the line of the subcooling, at each saturation temperature of the
   // lines, the value of the state (a vapour's interpolated along its isobar
@@ -611,7 +634,7 @@ bool constantLineReaches(int nref, int keyIndex, double key, int index, double w
   enum class At { Liquid, State, Beyond };
   At before = At::Liquid;
   const Context::SaturatedIsobars::Row* last = nullptr;
-  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+  for (const Context::SaturatedIsobars::Row& q : lines.rows()) {
     if (q.ts < from) continue;
     if (std::isnan(q.vG)) return true;
     const auto& keys = byVolume ? q.v : q.h;
@@ -661,7 +684,7 @@ bool superheatLineReaches(int nref, int index, double w, double sph) {
   };
   const Context::PureSpan::Liquid& cold = span.liquid.front();
   bool state = false, beyond = false;
-  for (const Context::SaturatedIsobars::Row& q : lines.rows) {
+  for (const Context::SaturatedIsobars::Row& q : lines.rows()) {
     if (!(q.cpG > 0.0)) continue;
     if (std::isnan(q.sG)) return true;
     const double h = q.hG + q.cpG * sph;
