@@ -155,6 +155,9 @@ struct Context {
   // at the saturation line, the lowest liquid temperature and the least
   // pressures (so that no answer given without them changes).
   bool closingFallbacks = false;
+  // True once a solve of the request met the condition of one of those
+  // fallbacks: only then does the entry point solve once more with them.
+  bool fallbackMet = false;
   // Entry point: for each pure refrigerant asked (kept for the run, so that
   // a caller moving between refrigerants does not pay for it again; a
   // built-in refrigerant's from the library's table), the span of its

@@ -281,11 +281,14 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       c.retryingFromSaturatedStart = false;
       c.searchingLastResort = false;
       c.closingFallbacks = false;
+      c.fallbackMet = false;
     }
   } clearRetryFlags{c};
+  c.fallbackMet = false;
   // The starts startAt(0) to startAt(count - 1) in turn, until one answers;
-  // a run stop on the last abandons the request, but where the solver's
-  // fallbacks (below) are still to come.
+  // a run stop on the last abandons the request, but where a solve met the
+  // condition of one of the solver's fallbacks (below), which are still to
+  // come.
   const bool fallbacks = pure && pureSolverHasFallbacks(std::min(idx1, idx2), std::max(idx1, idx2));
   const auto fromStarts = [&](std::size_t count, auto startAt) {
     bool answered = false;
@@ -299,14 +302,11 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
         member(s, idx2) = v2;
         STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
       };
-      if (k + 1 == count && !fallbacks) {
+      try {
         solve();
-      } else {
-        try {
-          solve();
-        } catch (const RunStop&) {
-          continue;
-        }
+      } catch (const RunStop&) {
+        if (k + 1 == count && !(fallbacks && c.fallbackMet)) throw;
+        continue;
       }
       answered = answers(s, istat, idx1, v1, idx2, v2);
     }
@@ -347,7 +347,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // start, the solver taking its fallbacks: its loops from -200 F (from the
   // lowest liquid temperature where that lies above, R-152a's, so that no
   // loop ends colder than any state), then from the coldest liquid.
-  if (!ok && fallbacks) {
+  if (!ok && fallbacks && c.fallbackMet) {
     c.closingFallbacks = true;
     const auto fromFirstStart = [&](std::size_t, auto startAt) { return fromStarts(1, startAt); };
     {

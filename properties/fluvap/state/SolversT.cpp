@@ -29,21 +29,25 @@ void superheatedAtTS(StateD& s, int* onLine = nullptr) {
 // precision). At pressures so low that the vapour's enthalpy does not change
 // in single precision over 0.1 F of TS (R-11 at T -180 F and TS -190 F,
 // 1.2e-4 psia) that change is 0 and the step no number; with the entry
-// point's fallbacks the loop's TS, which met the loop's tolerance on the
-// given, stands.
-double closedOnDhdp(double ts, double step) {
+// point's fallbacks the TS of a loop that met its tolerance on the given
+// (its message blank) stands.
+double closedOnDhdp(double ts, double step, const std::string& message) {
   const double closed = ts + step;
-  return std::isfinite(closed) || !closingFallbacks() ? closed : ts;
+  return fallbackTaken(!std::isfinite(closed) && messageBlank(message)) ? ts : closed;
 }
 
 // With the entry point's fallbacks, a loop on TS that ended within 0.02 F
 // (the tolerance within which a temperature is read back) below the lowest
 // liquid temperature, where no state lies, ends at it: a rounding below
 // R-152a's -186.5 F names the vapour of that saturation temperature, one
-// below -300 F the saturated liquid there.
+// below -300 F the saturated liquid there. (A loop from below the lowest
+// liquid temperature, R-152a's from -200 F, that ended further below it runs
+// with the fallbacks from the lowest liquid temperature.)
 double noColderThanAnyState(double ts) {
   const double lowest = lowestLiquidTemperature();
-  return closingFallbacks() && ts < lowest && ts >= lowest - 0.02 ? lowest : ts;
+  const bool rounding = ts < lowest && ts >= lowest - 0.02;
+  const bool beyondStates = ts < lowest && coldestLoopTS() < lowest;
+  return fallbackTaken(rounding || beyondStates) && rounding ? lowest : ts;
 }
 
 // Warm start of an iterated TS on the vapour side.
@@ -217,7 +221,7 @@ void solveTWith(const TGiven& g, StateD& s, double pcrit, double tcrit, const st
         Loop{coldestLoopTS(), tsMax, g.tol, g.yname, g.sub, "TS    ", g.itypee, g.icntnu}, caller,
         iprt, error, message);
     if (g.closeOnDhdp) {
-      s.TS = closedOnDhdp(s.TS, -error / DHDP8(s.T, s.TS));
+      s.TS = closedOnDhdp(s.TS, -error / DHDP8(s.T, s.TS), message);
     } else {
       // The error in the given's units, also where the loop measures it
       // relative to the given.
@@ -349,7 +353,7 @@ void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       },
       Loop{coldestLoopTS(), tsMax, 0.0002, "H VAP ", "STATE IDX=15", "TS    "}, caller, iprt, error,
       message);
-  s.TS = closedOnDhdp(s.TS, error / DHDP8(s.T, s.TS));
+  s.TS = closedOnDhdp(s.TS, error / DHDP8(s.T, s.TS), message);
   s.TS = noColderThanAnyState(s.TS);
   if (failed(message, s.TS, coldestLoopTS(), tsMax, istat)) return;
   s.P = PSATX8(s.TS);
@@ -467,7 +471,7 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
     // state lies at the loop's bound): with the entry point's fallbacks, a
     // SUB that the saturated vapour at T reads back (within 0.02 F) is that
     // vapour's.
-    if (s.H <= hG || (closingFallbacks() && s.H - hG <= kSubReadBack * cp)) {
+    if (s.H <= hG || fallbackTaken(s.H - hG <= kSubReadBack * cp)) {
       s.X = (s.H - hL) / (hG - hL);
       s.P = PSATX8(s.TS);
       twoPhaseOutputs(s, Kept::H | Kept::SUB,
@@ -510,7 +514,7 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
   // (with CPLX8, where the loop takes DCPLX: at R-13's lowest liquid
   // temperature the two put the root on either side of the loop's bound)
   // ends there.
-  if (closingFallbacks() && !messageBlank(message)) {
+  if (fallbackTaken(!messageBlank(message))) {
     const double h = HSVX8(t, loopEnd);
     if (std::fabs((HLX8(loopEnd) - h) / CPLX8(loopEnd) - sub) <= kSubReadBack) {
       s.TS = loopEnd;

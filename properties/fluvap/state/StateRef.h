@@ -57,8 +57,10 @@ bool searchingLastResort();
 // temperature ends at it, and a SUB that the saturated vapour at T, or the
 // vapour where the loop ended, reads back is that vapour's).
 bool pureSolverHasFallbacks(int i1, int i2);
-// True while the entry point solves with those fallbacks.
-bool closingFallbacks();
+// Whether a solver takes a fallback whose condition met says holds: only
+// while the entry point solves with the fallbacks; a condition met is
+// recorded for the entry point, which solves with them only then.
+bool fallbackTaken(bool met);
 // The incoming TS or P as a step that makes it the state's own saturation
 // temperature or pressure reads it (a liquid's, which its givens cannot fix):
 // 0, as on a first request, while the solve runs from a start that the entry
