@@ -293,7 +293,8 @@ TEST(SpanEdges, StatesBelowMinus200FOfSaturationAreAnsweredByEveryPair) {
 // vapour that T with TS or P at T = TS gives has a volume of a million ft3/lb
 // or more; states at the lowest liquid temperature (-300 F, R-152a's -186.5
 // F), which a loop on TS ended a rounding below. Every pair of T with
-// another member, in both orders, answers each with its givens read back.
+// another member, in both orders, answers each with its givens read back,
+// and the same state when asked again after the others.
 TEST(SpanEdges, EveryPairOfTAnswersTheStatesAtTheColdEndsAndOnTheDewLine) {
   const struct {
     const char* name;
@@ -318,10 +319,28 @@ TEST(SpanEdges, EveryPairOfTAnswersTheStatesAtTheColdEndsAndOnTheDewLine) {
     StateValues s{};
     ASSERT_TRUE(answer(st.name, "TS", st.g, st.ts, st.v, s))
         << st.name << " TS " << st.ts << " " << st.g << " " << st.v;
+    std::vector<std::pair<int, int>> asked;
+    std::vector<StateValues> first;
     for (int j = kTS; j <= kS; ++j)
-      for (const auto& [a, b] : {std::pair<int, int>{kT, j}, std::pair<int, int>{j, kT}})
-        EXPECT_TRUE(pairAnswers(st.name, a, b, s))
-            << st.name << " TS " << st.ts << " " << st.g << " " << st.v << " asked by " << code(a)
-            << " " << at(s, a) << " " << code(b) << " " << at(s, b);
+      for (const auto& [a, b] : {std::pair<int, int>{kT, j}, std::pair<int, int>{j, kT}}) {
+        const std::string what = std::string(st.name) + " TS " + std::to_string(st.ts) + " " +
+                                 st.g + " " + std::to_string(st.v) + " asked by " + code(a) + " " +
+                                 std::to_string(at(s, a)) + " " + code(b) + " " +
+                                 std::to_string(at(s, b));
+        StateValues got{};
+        EXPECT_TRUE(answer(st.name, code(a), code(b), at(s, a), at(s, b), got) &&
+                    readsBack(a, at(got, a), at(s, a)) && readsBack(b, at(got, b), at(s, b)))
+            << what;
+        asked.push_back({a, b});
+        first.push_back(got);
+      }
+    // Asked again after the others, in the reverse order: the same state.
+    for (std::size_t k = asked.size(); k-- > 0;) {
+      const auto [a, b] = asked[k];
+      StateValues again{};
+      answer(st.name, code(a), code(b), at(s, a), at(s, b), again);
+      EXPECT_EQ(again, first[k]) << st.name << " TS " << st.ts << " " << st.g << " " << st.v
+                                 << " asked again by " << code(a) << " " << code(b);
+    }
   }
 }
