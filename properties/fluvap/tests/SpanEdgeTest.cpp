@@ -230,6 +230,14 @@ TEST(SpanEdges, LinesReachStatesNearCriticalAndNearTheColdestLiquid) {
 
 namespace {
 
+// A state made from its saturation temperature ts and g at v.
+struct FromTS {
+  const char* name;
+  float ts;
+  const char* g;
+  float v;
+};
+
 // The state that TS with g at v names, then every pair of givens that has a
 // solver asked with the state's own values: the pairs that refuse it or do
 // not read their givens back, apart by spaces; "" when none. On the dome the
@@ -261,12 +269,7 @@ std::string pairsMissing(const char* name, float ts, const char* g, float v) {
 // the pairs whose loops on TS or on the liquid's temperature run from -200 F
 // among them.
 TEST(SpanEdges, StatesBelowMinus200FOfSaturationAreAnsweredByEveryPair) {
-  const struct {
-    const char* name;
-    float ts;
-    const char* g;
-    float v;
-  } states[] = {
+  const FromTS states[] = {
       {"R22", -250.0f, "X", 0.5f},      {"R22", -290.0f, "X", 0.0f},
       {"R22", -230.0f, "X", 1.0f},      {"R22", -240.0f, "SUB", 30.0f},
       {"R22", -220.0f, "SPH", 60.0f},   {"R134A", -235.0f, "X", 0.3f},
@@ -296,12 +299,7 @@ TEST(SpanEdges, StatesBelowMinus200FOfSaturationAreAnsweredByEveryPair) {
 // another member, in both orders, answers each with its givens read back,
 // and the same state when asked again after the others.
 TEST(SpanEdges, EveryPairOfTAnswersTheStatesAtTheColdEndsAndOnTheDewLine) {
-  const struct {
-    const char* name;
-    float ts;
-    const char* g;
-    float v;
-  } states[] = {
+  const FromTS states[] = {
       {"R11", -190.0f, "SPH", 10.0f},   {"R113", -170.0f, "SPH", 100.0f},
       {"R123", -150.0f, "SPH", 100.0f}, {"R22", -250.0f, "SPH", 10.0f},
       {"R12", -220.0f, "SPH", 100.0f},  {"R502", -265.0f, "SPH", 10.0f},
