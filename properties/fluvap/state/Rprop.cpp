@@ -7,7 +7,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BlendGrid.h"
 #include "BlendTables.h"
@@ -226,19 +229,76 @@ private:
   double usual_;
 };
 
-template <class FromStarts>
-bool fixColdState(Context& c, int idx1, float v1, int idx2, float v2, const StateF& cold,
-                  const FromStarts& fromStarts) {
+// run(coldest, usual) with the loops' coldest saturation temperature lowered
+// from usual (-200 F) to the refrigerant's lowest liquid temperature coldest,
+// where the line tests of the states colder than -200 F reach the givens;
+// false where they do not or the liquid goes no colder.
+template <class Run>
+bool withColdLoops(Context& c, int idx1, float v1, int idx2, float v2, const Run& run) {
   const double coldest = lowestLiquidTemperature();
   const double usual = c.coldestLoopTS;
   if (!(coldest < usual)) return false;
   const LoopsFrom lowered(c, coldest);
   if (!pureLinesReach(c.mxNref, idx1, v1, idx2, v2)) return false;
-  return fromStarts(1 + kColdStartFractions.size(), [&](std::size_t k) {
-    return k == 0
-               ? cold
-               : pureSaturatedStart(cold, coldest + kColdStartFractions[k - 1] * (usual - coldest));
+  return run(coldest, usual);
+}
+
+template <class FromStarts>
+bool fixColdState(Context& c, int idx1, float v1, int idx2, float v2, const StateF& cold,
+                  const FromStarts& fromStarts) {
+  return withColdLoops(c, idx1, v1, idx2, v2, [&](double coldest, double usual) {
+    return fromStarts(1 + kColdStartFractions.size(), [&](std::size_t k) {
+      return k == 0 ? cold
+                    : pureSaturatedStart(cold,
+                                         coldest + kColdStartFractions[k - 1] * (usual - coldest));
+    });
   });
+}
+
+// A state refused only for its liquid or saturation temperature lying
+// colder than the lowest liquid temperature by less than a temperature is
+// read back (0.02 F): the liquid given by a volume or an entropy at that
+// temperature, whose solve lands a hair below it.
+bool justBelowColdestLiquid(const StateF& s) {
+  const double coldest = lowestLiquidTemperature();
+  const double m = std::min(s.T, s.TS);
+  return m < coldest && m >= coldest - 0.02;
+}
+
+// The state near which a loop ended without converging, fixed again by a
+// pair that needs no loop from a start: T with TS (a liquid or a vapour), or
+// TS with X where T is TS (a two-phase or saturated state); else TS with the
+// given X, SPH or SUB, if one is given (whose value the state's own, with
+// the liquid's specific heat that the loops smooth, may miss by more than
+// it is read back). It is the state of the givens where both read back from
+// it. A run stop refuses.
+bool settle(Context& c, StateF& s, const std::string& name, const StateF& found, int idx1, float v1,
+            int idx2, float v2, int& istat) {
+  // A liquid a hair colder than the coldest (within the 0.02 F to which a
+  // temperature is read back) is the coldest liquid.
+  StateF near = found;
+  const auto coldest = static_cast<float>(lowestLiquidTemperature());
+  near.T = std::max(near.T, coldest);
+  near.TS = std::max(near.TS, coldest);
+  const bool twoPhase = near.T == near.TS && near.X >= 0.0f && near.X <= 1.0f;
+  const auto fixedBy = [&](int i, float vi) {
+    istat = 0;
+    freshSolverState(c);
+    c.retryingFromSaturatedStart = false;
+    s = StateF{};
+    s.TS = near.TS;
+    member(s, i) = vi;
+    try {
+      STATE_REF_MIX(s, name, 2, i, 0, 0, istat);
+    } catch (const RunStop&) {
+      return false;
+    }
+    return answers(s, istat, idx1, v1, idx2, v2);
+  };
+  if (twoPhase ? fixedBy(5, near.X) : fixedBy(1, near.T)) return true;
+  for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}})
+    if ((i == 5 || i == 7 || i == 8) && fixedBy(i, vi)) return true;
+  return false;
 }
 
 // Fixes the state from the two givens; a pure request of a rememberable pair
@@ -285,30 +345,37 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     }
   } clearRetryFlags{c};
   c.fallbackMet = false;
+  // The first state a start's loop ended on without converging (near a
+  // turn or a kink of the line the loop follows, say, where the given lies
+  // within its read-back tolerance of the line but no pass meets the loop's
+  // own tolerance).
+  std::optional<StateF> unsettled;
+  // The states the last searches left unsettled (their line's nearest
+  // approach to the givens), in turn.
+  std::vector<StateF> nearest;
   // The starts startAt(0) to startAt(count - 1) in turn, until one answers;
-  // a run stop on the last abandons the request, but where a solve met the
-  // condition of one of the solver's fallbacks (below), which are still to
-  // come.
-  const bool fallbacks = pure && pureSolverHasFallbacks(std::min(idx1, idx2), std::max(idx1, idx2));
+  // a start that ends in a run stop gives none. A run stop on the last of
+  // the usual starts skips the loops from the coldest liquid (the solvers'
+  // own last searches and the unsettled states still count).
+  bool stoppedOnLast = false;
   const auto fromStarts = [&](std::size_t count, auto startAt) {
     bool answered = false;
     for (std::size_t k = 0; k < count && !answered; ++k) {
       istat = 0;
       freshSolverState(c);
       c.retryingFromSaturatedStart = k > 0;
-      const auto solve = [&] {
+      try {
         s = startAt(k);
         member(s, idx1) = v1;
         member(s, idx2) = v2;
         STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
-      };
-      try {
-        solve();
       } catch (const RunStop&) {
-        if (k + 1 == count && !(fallbacks && c.fallbackMet)) throw;
+        stoppedOnLast = k + 1 == count;
         continue;
       }
       answered = answers(s, istat, idx1, v1, idx2, v2);
+      if (!answered && !unsettled && (istat == 2 || (istat == 1 && justBelowColdestLiquid(s))))
+        unsettled = s;
     }
     return answered;
   };
@@ -324,9 +391,11 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       return k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
     });
   // After every start: the solver's own last search, if it has one, from the
-  // first request's start (a run stop refuses the request).
-  if (!ok && linesReach && pure &&
-      pureSolverHasLastResort(std::min(idx1, idx2), std::max(idx1, idx2))) {
+  // first request's start (a run stop ends it without an answer).
+  const bool hasLastSearch =
+      pure && pureSolverHasLastResort(std::min(idx1, idx2), std::max(idx1, idx2));
+  const auto lastSearch = [&] {
+    bool answered = false;
     istat = 0;
     freshSolverState(c);
     c.retryingFromSaturatedStart = false;
@@ -334,20 +403,37 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     s = cold;
     try {
       STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
-      ok = answers(s, istat, idx1, v1, idx2, v2);
+      answered = answers(s, istat, idx1, v1, idx2, v2);
+      if (!answered && istat == 2) nearest.push_back(s);
     } catch (const RunStop&) {
-      ok = false;
+      answered = false;
     }
     c.searchingLastResort = false;
-  }
+    return answered;
+  };
+  if (!ok && linesReach && hasLastSearch) ok = lastSearch();
   // Then, for a state colder than the loops reach from -200 F, the loops
-  // once more from the refrigerant's coldest liquid.
-  if (!ok && pure && readsStart) ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromStarts);
-  // Last of all, T with H, X, V, SPH, SUB or S once more from the first request's
-  // start, the solver taking its fallbacks: its loops from -200 F (from the
-  // lowest liquid temperature where that lies above, R-152a's, so that no
-  // loop ends colder than any state), then from the coldest liquid.
-  if (!ok && fallbacks && c.fallbackMet) {
+  // once more from the refrigerant's coldest liquid, and the last search
+  // from there.
+  if (!ok && pure && readsStart && !stoppedOnLast)
+    ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromStarts);
+  if (!ok && hasLastSearch)
+    ok = withColdLoops(c, idx1, v1, idx2, v2, [&](double, double) { return lastSearch(); });
+  // Last, for two of V, SPH, SUB and S (whose loops follow lines that turn
+  // or kink where states lie), the state a loop ended on unsettled, as the
+  // pair that fixes it from its own temperatures gives it: an answer where
+  // that state reads both givens back.
+  if (unsettled) nearest.push_back(*unsettled);
+  if (std::min(idx1, idx2) >= 6)
+    for (const StateF& near : nearest)
+      if (!ok && pure) ok = settle(c, s, name, near, idx1, v1, idx2, v2, istat);
+  // Last of all, where a solve met the condition of one of its fallbacks, T
+  // with H, X, V, SPH, SUB or S once more from the first request's start,
+  // the solver taking its fallbacks: its loops from -200 F (from the lowest
+  // liquid temperature where that lies above, R-152a's, so that no loop ends
+  // colder than any state), then from the coldest liquid.
+  if (!ok && pure && pureSolverHasFallbacks(std::min(idx1, idx2), std::max(idx1, idx2)) &&
+      c.fallbackMet) {
     c.closingFallbacks = true;
     const auto fromFirstStart = [&](std::size_t, auto startAt) { return fromStarts(1, startAt); };
     {

@@ -82,6 +82,12 @@ struct Loop {
   double pertmx = 50.0;
 };
 
+// The message of a loop that did not converge.
+inline void noConvergence(std::string& message) {
+  message.assign(240, ' ');
+  message.replace(0, 40, "NO CONVERGENCE IN SUBROUTINE ITERATION L");
+}
+
 // Loop whose passes differ in kind: pass(x, y, yc, l) may change the settings
 // l of its own call; false abandons the loop (returns false).
 template <class Pass>
@@ -97,8 +103,7 @@ bool iteratePasses(double& x, Pass pass, Loop l, const std::string& caller, int 
       return true;
   }
   resetIterSlotD(n);
-  message.assign(240, ' ');
-  message.replace(0, 40, "NO CONVERGENCE IN SUBROUTINE ITERATION L");
+  noConvergence(message);
   return true;
 }
 

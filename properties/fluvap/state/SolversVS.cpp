@@ -7,7 +7,10 @@
 // with SUB finds where the enthalpy lines of the two meet (LinesSolver).
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "SolverCommon.h"
 
@@ -119,6 +122,85 @@ void onceMoreBelow600(bool& done, double& ts, W within, R restart, P pass, const
   done = iteratePasses(ts, pass, below, caller, iprt, error, message);
 }
 
+// Where f takes its least between a and b, by golden section (f at most
+// one turn there), to 1e-5 F; the better of the last two points.
+template <class F> double leastBetween(double a, double b, F f) {
+  const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+  double x1 = b - g * (b - a), x2 = a + g * (b - a), f1 = f(x1), f2 = f(x2);
+  for (int i = 0; i < 60 && b - a > 1e-5; ++i) {
+    if (f1 <= f2) {
+      b = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = b - g * (b - a);
+      f1 = f(x1);
+    } else {
+      a = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = a + g * (b - a);
+      f2 = f(x2);
+    }
+  }
+  return f1 <= f2 ? x1 : x2;
+}
+
+// The last search of an outer loop on TS (pass) that no start brought to an
+// end, within the brackets of saturation temperatures where the kept lines
+// say its line may meet the given: the loop within each bracket where the
+// line crosses it, its slot fresh and restart() setting what the passes
+// start from, until one converges. Where none does (the given lies just
+// beyond a turn or a kink of the line, within the tolerance to which it is
+// read back but beyond the loop's), ts is left at the line's nearest
+// approach to the given within the brackets where it turns, found by golden
+// section on the passes' residual (no value where valued() says the pass
+// gave none: its vapour beyond 600 F), nearest set and the message saying
+// that the loop did not converge: the entry point takes that state only
+// where both givens read back from it. False when neither gives a state.
+template <class P, class R, class V>
+bool searchAlongLine(double& ts, P pass, R restart, V valued, const Loop& first, bool relative,
+                     const std::vector<TsBracket>& brackets, const Call& c, bool& nearest) {
+  for (const TsBracket& b : brackets) {
+    if (!b.crossing) continue;
+    Loop within = first;
+    within.xlow = b.lo;
+    within.xhigh = b.hi;
+    resetIterSlotD(first.n);
+    ts = 0.5 * (b.lo + b.hi);
+    restart();
+    if (iteratePasses(ts, pass, within, c.caller, c.iprt, c.error, c.message) &&
+        messageBlank(c.message) && valued())
+      return true;
+  }
+  const int entryStatus = c.istat;
+  const auto size = [&](double u) {
+    Loop l = first;
+    double y = 0.0, yc = 0.0;
+    restart();
+    const bool ok = pass(u, y, yc, l);
+    c.istat = entryStatus;
+    if (!ok || !valued()) return std::numeric_limits<double>::infinity();
+    return std::fabs(relative ? (y - yc) / y : y - yc);
+  };
+  double best = std::numeric_limits<double>::infinity();
+  for (const TsBracket& b : brackets) {
+    if (b.crossing) continue;
+    const double u = leastBetween(b.lo, b.hi, size);
+    if (const double e = size(u); e < best) {
+      best = e;
+      ts = u;
+    }
+  }
+  if (!std::isfinite(best)) return false;
+  Loop l = first;
+  double y = 0.0, yc = 0.0;
+  restart();
+  if (!pass(ts, y, yc, l) || !valued()) return false;
+  noConvergence(c.message);
+  nearest = true;
+  return true;
+}
+
 // V or S (q; o the other) with a negative subcooling sc: a loop on TS whose
 // passes are two-phase (the given by the lever rule at the quality of that
 // subcooling) or superheated (an inner loop on T for the enthalpy of that
@@ -163,7 +245,9 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
     l.pertmn = 1e-05;
     return true;
   };
-  bool done = iteratePasses(s.TS, pass, first, c.caller, c.iprt, c.error, c.message);
+  // The entry point's last search runs the search along the line alone.
+  const bool lastResort = searchingLastResort();
+  bool done = !lastResort && iteratePasses(s.TS, pass, first, c.caller, c.iprt, c.error, c.message);
   if (done && vapour && capped) {
     // The pass two-phase, or its vapour of the subcooling's enthalpy within 600 F.
     const auto within = [sc](double u) {
@@ -177,13 +261,26 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
     onceMoreBelow600(done, s.TS, within, restart, pass, first, c.caller, c.iprt, c.error,
                      c.message);
   }
+  bool nearest = false;
+  if (lastResort) {
+    const auto restart = [&] {
+      s.SPH = 0.0;
+      capped = false;
+    };
+    const auto valued = [&] { return !(vapour && capped); };
+    done = searchAlongLine(s.TS, pass, restart, valued, first, volume,
+                           pureSubcoolingLineBrackets(ctx().mxNref, volume ? 6 : 9, given, sc), c,
+                           nearest);
+  }
   if (!done) return;
-  if (!vapour) {
+  if (!vapour && !nearest) {
     const double ts = s.TS;
     const double f = gL + s.X * (gG - gL);
     // The c.error in the given's units, also where the loop measures it
     // relative to the given.
     s.TS += (given - f) / ((f - leverAt(q, ts - kStep, xSub(ts - kStep, sc))) / kStep);
+  }
+  if (!vapour) {
     if (failed(c.message, s.TS, coldestLoopTS(), c.tcrit, c.istat)) return;
     if (!volume) s.P = PSATX8(s.TS);
     s.T = s.TS;
@@ -202,7 +299,55 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
   if (s.X <= 1.0 || s.SPH <= 0.0) vapourClamp(s, hG, SGX8(s.TS), SVXX8(s.TS, s.P));
 }
 
+// The last search of V with a negative superheat sph: the liquid of volume
+// V whose superheat line's enthalpy only touches the liquid's at its peak
+// (the superheat given at that peak, which the loop on TS, finding no
+// crossing, never settles on): the liquid at T with its TS at the peak,
+// unsettled, which the entry point takes only where both givens read back
+// from it.
+void liquidAtPeakOfSuperheat(StateD& s, double sph, const Call& c) {
+  if (!(vLiq(c.tcrit) > s.V)) {
+    c.istat = 1;
+    return;
+  }
+  s.T = c.tcrit / 2.0;
+  solveFor(
+      s.T, s.V, [](double t) { return vLiq(t); },
+      Loop{-300.0, c.tcrit, 1e-05, "V LIQ ", c.sub, "T     ", 1}, c.caller, c.iprt, c.error,
+      c.message);
+  if (!messageBlank(c.message) || !(lowestLiquidTemperature() <= s.T && s.T < c.tcrit) ||
+      !(dhAlongSuperheat(s.T, sph) > 0.0)) {
+    c.istat = 1;
+    return;
+  }
+  // The peak: the largest of the line's enthalpies over 200 steps from T to
+  // the critical temperature, then by golden section about it (the line's
+  // change over 1 F, from the vapour's enthalpies, is too rough to bisect
+  // on where the line is that flat).
+  constexpr int kSteps = 200;
+  const double lo = s.T, step = (c.tcrit - lo) / kSteps;
+  int best = 0;
+  for (int k = 1; k < kSteps; ++k)
+    if (hSph(lo + k * step, sph) > hSph(lo + best * step, sph)) best = k;
+  s.TS = leastBetween(lo + std::max(best - 1, 0) * step, lo + (best + 1) * step,
+                      [sph](double t) { return -hSph(t, sph); });
+  s.H = HLX8(s.T);
+  // Only where the superheat at the peak would read back (0.02 F).
+  if (!(std::fabs(hSph(s.TS, sph) - s.H) <= 0.02 * cpV(s.TS))) {
+    c.istat = 1;
+    return;
+  }
+  s.P = PSATX8(s.TS);
+  subcooledOutputs(s, Kept::H | Kept::V | Kept::SPH, HLX8(s.TS), HGX8(s.TS));
+  noConvergence(c.message);
+  c.istat = 2;
+}
+
 void belowSuperheat67(StateD& s, double sph, const Call& c) {
+  if (searchingLastResort()) {
+    liquidAtPeakOfSuperheat(s, sph, c);
+    return;
+  }
   const bool warm = (coldestLoopTS() < c.ts0 && c.ts0 < c.tcrit && std::fabs(c.ts0) > 0.001) ||
                     (0.01 < c.p0 && c.p0 < c.pcrit);
   double lastTs = s.TS;
@@ -287,6 +432,7 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
   // (Only where the line at TA lies on the vapour side of the liquid: below
   // it the line has left the dome there, and V between the two is no state.)
   const double vLa = vLiq(ta), vSa = vSph(ta, sph);
+  bool bubble = false;
   if (!messageBlank(c.message) &&
       ((vSa >= vLa && (s.V - vLa) * (vSa - s.V) >= 0.0) || std::fabs(s.V - vLa) <= 1e-05 * s.V)) {
     // V at the bubble line, TA: between the liquid's volume there and the
@@ -297,6 +443,7 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
     // millionths of a degree where it meets V: TA is the state's TS.
     s.TS = lastTs = ta;
     c.message.assign(240, ' ');
+    bubble = true;
   }
   s.P = PSATX8(lastTs);
   const double hG = HGX8(lastTs), hL = HLX8(lastTs), vL = vLiq(lastTs), vG = SVXX8(lastTs, s.P);
@@ -304,8 +451,21 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
   s.X = (s.H - hL) / (hG - hL);
   // Whether the last pass's state holds V within the tolerance to which a
   // given is read back (0.02 %).
-  const bool meets = std::fabs(vL + s.X * (vG - vL) - s.V) <= 2e-4 * s.V;
-  if (!messageBlank(c.message) && meets && coldestLoopTS() < lastTs && lastTs < c.tcrit) {
+  bool meets = std::fabs(vL + s.X * (vG - vL) - s.V) <= 2e-4 * s.V, unsettled = false;
+  if (bubble && !meets && std::fabs(vL - s.V) <= 2e-4 * s.V) {
+    // On the bubble line TA the state is the saturated liquid of volume V:
+    // the line's enthalpy meets the liquid's there only within the bubble
+    // line search's tolerance, and so small a quality times the vapour's
+    // volume (thousands of times the liquid's at low pressures) moves V far
+    // off. Unsettled: the entry point takes it only where no start answers
+    // and both givens read back from the saturated liquid.
+    s.H = hL;
+    s.X = 0.0;
+    meets = unsettled = true;
+    noConvergence(c.message);
+  }
+  if (!messageBlank(c.message) && meets && !unsettled && coldestLoopTS() < lastTs &&
+      lastTs < c.tcrit) {
     // Just below the bubble line the line's volume rises with the vapour's
     // (R-142b's liquid at -45 F: by a hundredth of its own volume per
     // millionth of a degree), faster than the loop's steps resolve: its last
@@ -353,15 +513,114 @@ void belowSubcooling68(StateD& s, double sc, const Call& c) {
                   Loop{coldestLoopTS(), c.tcrit, 1e-05, "V 2PH ", c.sub, "TS    ", 1}, "V VAP ", c);
 }
 
+// The first of 100 steps from lo to hi over which r changes sign with both
+// ends admitted by ok(t), bisected to 1e-9 F; nothing where none does.
+// nearestAt: the step's end of least |r| among those admitted.
+template <class R, class Ok>
+std::optional<double> firstCrossing(double lo, double hi, R r, Ok ok, double& nearestAt) {
+  constexpr int kSteps = 100;
+  const double step = (hi - lo) / kSteps;
+  double least = std::numeric_limits<double>::infinity();
+  double ra = r(lo);
+  bool okA = ok(lo);
+  for (int k = 0; k < kSteps; ++k) {
+    double a = lo + k * step, b = a + step;
+    const double rb = r(b);
+    const bool okB = ok(b);
+    if (okA && std::fabs(ra) < least) {
+      least = std::fabs(ra);
+      nearestAt = a;
+    }
+    if (okA && okB && ra * rb <= 0.0) {
+      const bool aPositive = ra > 0.0;
+      for (int i = 0; i < 60 && b - a > 1e-9; ++i) {
+        const double m = 0.5 * (a + b);
+        ((r(m) > 0.0) == aPositive ? a : b) = m;
+      }
+      return 0.5 * (a + b);
+    }
+    ra = rb;
+    okA = okB;
+  }
+  return std::nullopt;
+}
+
+// The two-phase state of S with a negative superheat sph. Along the line,
+// extended below the bubble line by the lever rule, S can turn more than
+// once (R-245c at SPH -478: a two-phase state at TS -150 F, and beyond the
+// bubble line roots near 98 F and 243 F whose liquid no state has), and the
+// loop from every start can settle on a root outside the dome. The entry
+// point's last search takes the two-phase states alone: the first step
+// over the loops' saturation temperatures within the dome at both ends over
+// which S is crossed.
+bool twoPhaseOnSuperheatLine(StateD& s, double sph, const Call& c) {
+  const double given = s.S;
+  double nearestAt = 0.0;
+  const std::optional<double> ts = firstCrossing(
+      coldestLoopTS(), c.tcrit, [given, sph](double t) { return sSph(t, sph) - given; },
+      [sph](double t) {
+        const double x = xSph(t, sph);
+        return x >= 0.0 && x <= 1.0;
+      },
+      nearestAt);
+  if (!ts) return false;
+  s.TS = *ts;
+  return true;
+}
+
+// The liquid of S with a negative superheat sph, in the last search: T of
+// the liquid of entropy S, by bisection, and its TS the first above T where
+// the line's enthalpy meets the liquid's (firstCrossing); where the line
+// only touches it (its peak), the nearest approach where the superheat
+// there reads back (0.02 F), unsettled (the entry point takes it only where
+// both givens read back). False where no liquid has S or none is near.
+bool liquidOnSuperheatLine(StateD& s, double sph, const Call& c) {
+  double a = lowestLiquidTemperature(), b = c.tcrit;
+  const double given = s.S;
+  if (!(SLX8(a) <= given && given <= SLX8(b))) return false;
+  for (int i = 0; i < 60 && b - a > 1e-9; ++i) {
+    const double m = 0.5 * (a + b);
+    (SLX8(m) < given ? a : b) = m;
+  }
+  s.T = 0.5 * (a + b);
+  const double h = HLX8(s.T);
+  const auto r = [h, sph](double u) { return hSph(u, sph) - h; };
+  const double lo = s.T, step = (c.tcrit - lo) / 100.0;
+  double nearestAt = lo;
+  if (const std::optional<double> ts = firstCrossing(
+          lo, c.tcrit, r, [](double) { return true; }, nearestAt)) {
+    s.TS = *ts;
+  } else {
+    s.TS = leastBetween(std::max(nearestAt - step, lo), nearestAt + step,
+                        [&r](double u) { return std::fabs(r(u)); });
+    // Only where the superheat there would read back (0.02 F).
+    if (!(std::fabs(r(s.TS)) <= 0.02 * cpV(s.TS))) return false;
+    noConvergence(c.message);
+  }
+  s.H = h;
+  s.P = PSATX8(s.TS);
+  subcooledOutputs(s, Kept::H | Kept::S | Kept::SPH, HLX8(s.TS), HGX8(s.TS));
+  failed(c.message, s.TS, lo, c.tcrit, c.istat);
+  return true;
+}
+
 // S with a negative superheat: a loop on TS for S along the line of that
 // superheat; below the saturated liquid a loop on T for S and one on TS for
-// the liquid's H.
+// the liquid's H (in the entry point's last search, the two-phase states
+// alone, else the liquid).
 void belowSuperheat79(StateD& s, double sph, const Call& c) {
   double lastTs = s.TS;
-  solveFor(
-      s.TS, s.S, [sph](double t) { return sSph(t, sph); },
-      Loop{coldestLoopTS(), c.tcrit, 3e-06, "S     ", c.sub, "TS     "}, c.caller, c.iprt, c.error,
-      c.message);
+  if (searchingLastResort()) {
+    if (!twoPhaseOnSuperheatLine(s, sph, c)) {
+      if (!liquidOnSuperheatLine(s, sph, c)) c.istat = 1;
+      return;
+    }
+  } else {
+    solveFor(
+        s.TS, s.S, [sph](double t) { return sSph(t, sph); },
+        Loop{coldestLoopTS(), c.tcrit, 3e-06, "S     ", c.sub, "TS     "}, c.caller, c.iprt,
+        c.error, c.message);
+  }
   // H and X at the final TS: where S hardly changes along the superheat line
   // the closing step moves TS by degrees, and the last pass's H and X would
   // belong to another state.

@@ -100,7 +100,9 @@ bool pureSolverReadsStart(int i1, int i2) {
   return !(i1 == 2 || i1 == 3 || (i1 == 1 && (i2 == 2 || i2 == 3)));
 }
 
-bool pureSolverHasLastResort(int i1, int i2) { return i1 == 6 && i2 == 9; }
+bool pureSolverHasLastResort(int i1, int i2) {
+  return (i1 == 6 && i2 >= 7) || (i1 >= 7 && i2 == 9);
+}
 
 bool searchingLastResort() { return ctx().searchingLastResort; }
 
@@ -783,6 +785,41 @@ template <class Test> bool unlessUnknown(Test test) {
 }
 
 } // namespace
+
+std::vector<TsBracket> pureSubcoolingLineBrackets(int nref, int index, double v, double sub) {
+  std::vector<TsBracket> out;
+  if (!(sub < 0.0) || (index != 6 && index != 9)) return out;
+  const bool volume = index == 6;
+  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
+  const double from = ctx().coldestLoopTS;
+  std::vector<std::pair<double, double>> at; // (ts, difference from v; NaN for none)
+  try {
+    for (const Context::SaturatedIsobars::Row& q : isobarsOf(nref).rows()) {
+      if (q.ts < from) continue;
+      if (std::isnan(q.vG)) return {};
+      double d = std::numeric_limits<double>::quiet_NaN();
+      const double h = q.hL - q.cpL * sub;
+      if (q.cpL > 0.0 && h <= q.hG) {
+        const double x = (h - q.hL) / (q.hG - q.hL);
+        d = volume ? (q.vL + x * (q.vG - q.vL)) / v - 1.0 : q.sL + x * (q.sG - q.sL) - v;
+      } else if (q.cpL > 0.0 && h <= q.h[n]) {
+        d = volume ? alongIsobar(q.h, q.v, h) / v - 1.0 : alongIsobar(q.h, q.s, h) - v;
+      }
+      at.emplace_back(q.ts, d);
+    }
+  } catch (const RunStop&) {
+    return {};
+  }
+  for (std::size_t j = 0; j + 1 < at.size(); ++j)
+    if (at[j].second * at[j + 1].second <= 0.0) out.push_back({at[j].first, at[j + 1].first, true});
+  const double near = volume ? 0.1 : 1e-3;
+  for (std::size_t j = 1; j + 1 < at.size(); ++j) {
+    const double d = std::fabs(at[j].second);
+    if (d <= near && d <= std::fabs(at[j - 1].second) && d <= std::fabs(at[j + 1].second))
+      out.push_back({at[j - 1].first, at[j + 1].first, false});
+  }
+  return out;
+}
 
 bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
   return unlessUnknown([&] { return subcoolingLineReaches(nref, index, v, sub); });

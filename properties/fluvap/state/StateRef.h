@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace lnw::fluvap {
 
@@ -45,8 +46,12 @@ PureSolver pureSolverFor(int i1, int i2);
 bool pureSolverReadsStart(int i1, int i2);
 // True for the ordered pairs whose solver has a last search of its own,
 // which the entry point runs once, from the first request's start, after
-// every start gave no answer: V with S (the two-phase states below each
-// saturation temperature where the given S meets the saturated vapour's).
+// every start gave no answer (and once more from the lowest liquid
+// temperature): V with S (the two-phase states below each saturation
+// temperature where the given S meets the saturated vapour's), V or S with
+// SUB (the loop within the kept lines' brackets, else the line's nearest
+// approach), V with SPH (the liquid at the peak of its superheat line) and S
+// with SPH (the two-phase states alone, else the liquid).
 bool pureSolverHasLastResort(int i1, int i2);
 // True while that last search runs: the solver runs it alone.
 bool searchingLastResort();
@@ -107,6 +112,19 @@ bool somePureStateTakesBothGivens(int nref, int i1, double v1, int i2, double v2
 // 600 F and at the lowest liquid), widened by a fiftieth of its own for V
 // and a two-hundredth of the span for S.
 bool pureSubcoolingLineReaches(int nref, int index, double v, double sub);
+// Where along the line of a negative subcooling sub the states' V or S
+// (index 6 or 9) may meet v, from the kept lines' rows within the loops'
+// saturation temperatures: the pairs of neighbouring rows between which
+// the difference from v changes sign, then the rows either side of each row
+// where it comes nearest v without changing sign (within a tenth of v for
+// V, 1e-3 Btu/lb-R for S), as brackets of saturation temperatures (the
+// last search of V or S with such a subcooling); none where a row's vapour
+// is unknown.
+struct TsBracket {
+  double lo, hi;
+  bool crossing;
+};
+std::vector<TsBracket> pureSubcoolingLineBrackets(int nref, int index, double v, double sub);
 // False for a V with an S that no state of that volume takes: beyond the
 // least and the most entropy of the states of volume v (the liquid, the
 // two-phase states and the vapours to 600 F along the saturation

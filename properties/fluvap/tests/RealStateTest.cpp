@@ -8,6 +8,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Catalogue.h"
@@ -21,7 +22,7 @@ using lnw::fluvap::test::rprop;
 namespace {
 
 using State = std::array<float, 9>;
-constexpr std::size_t kT = 0, kTS = 1, kP = 2, kH = 3, kX = 4, kSPH = 6, kSUB = 7;
+constexpr std::size_t kT = 0, kTS = 1, kP = 2, kH = 3, kX = 4, kSPH = 6, kSUB = 7, kS = 8;
 
 std::string describe(const State& s) {
   std::string r;
@@ -254,4 +255,70 @@ TEST(RealStates, VolumeWithEntropyOfATwoPhaseStateBelowTheDewPointOfItsEntropy) 
     EXPECT_NEAR(got[kTS], ref[kTS], 0.02f) << c.name << describe(got);
     EXPECT_NEAR(got[kX], ref[kX], 1e-4f) << c.name << describe(got);
   }
+}
+
+// States made from TS with X, SPH or SUB that the pairs of V, S, SUB and SPH
+// reach only at the edge of their loops: a given just beyond the turn of the
+// line the loop follows (S along a negative subcooling's line turns at the
+// dew point or within the vapour, and the subcooling made with the liquid's
+// stepped specific heat may lie a little beyond the line the loops follow
+// with the smooth one), on a kink of it (the saturated vapour near the
+// critical temperature by V with SUB, a saturated vapour by V with S), a
+// saturated liquid by V with its negative superheat, and a vapour whose
+// line's loop ends on the passes held at 600 F (R-22 S with SUB at TS -190
+// F, whose line turns below TS 116 F), a liquid whose superheat line's
+// enthalpy only touches the liquid's at its peak (V with SPH), a two-phase
+// state of S with SPH whose line, extended below the bubble line, crosses S
+// again beyond it, liquids colder than -200 F of saturation asked by S
+// with SPH, and the liquid at -300 F, whose solve lands a hair below it.
+// Each answered by both orders of its pair, both givens read back; and
+// R-134a at S 0.47917 with SUB -1064.51, a vapour near TS -170.5 F.
+TEST(RealStates, EdgesOfTheLoopsOfVSubSphAndS) {
+  using lnw::fluvap::test::code;
+  using lnw::fluvap::test::readsBack;
+  struct Case {
+    const char* name;
+    float ts;
+    const char* made;
+    float value;
+    int a, b; // the pair asked, as the library numbers its givens
+  };
+  constexpr int V = 6, SPH = 7, SUB = 8, S = 9;
+  const Case cases[] = {
+      {"R12", -70.0f, "SPH", 100.0f, S, SUB},    {"R22", -190.0f, "SPH", 10.0f, S, SUB},
+      {"R22", -170.0f, "SPH", 100.0f, S, SUB},   {"R113", -90.0f, "X", 1.0f, S, SUB},
+      {"R142B", -110.0f, "X", 1.0f, S, SUB},     {"R12", 190.0f, "X", 1.0f, V, SUB},
+      {"R22", 170.0f, "X", 1.0f, V, SUB},        {"R717", 210.0f, "X", 1.0f, V, SUB},
+      {"RAY20", 110.0f, "X", 1.0f, V, SUB},      {"R152A", -170.0f, "SPH", 10.0f, V, SUB},
+      {"R11", -150.0f, "X", 0.0f, V, SPH},       {"R134A", -190.0f, "X", 0.0f, V, SPH},
+      {"RAY20", -190.0f, "X", 0.0f, V, SPH},     {"R113", 10.0f, "X", 1.0f, V, S},
+      {"R717", -130.0f, "SUB", 40.0f, V, SPH},   {"R32", -170.0f, "SUB", 40.0f, V, SPH},
+      {"R32", -150.0f, "SUB", 5.0f, V, SPH},     {"R245C", -150.0f, "X", 0.3f, S, SPH},
+      {"R123", -170.0f, "X", 0.3f, S, SPH},      {"R290", -250.0f, "SUB", 40.0f, S, SPH},
+      {"R502", -280.0f, "SUB", 5.0f, S, SPH},    {"RAY20", -265.0f, "X", 0.0f, S, SPH},
+      {"R500", -205.0f, "SUB", 40.0f, S, SPH},   {"R22", -295.0f, "SUB", 5.0f, V, SUB},
+      {"R134A", -295.0f, "SUB", 5.0f, SPH, SUB},
+  };
+  for (const Case& c : cases) {
+    State ref{};
+    ASSERT_TRUE(answer(c.name, "TS", c.made, c.ts, c.value, ref)) << c.name << " " << c.ts;
+    for (const auto& [i, j] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
+      const float vi = ref[static_cast<std::size_t>(i - 1)];
+      const float vj = ref[static_cast<std::size_t>(j - 1)];
+      State got{};
+      ASSERT_TRUE(answer(c.name, code(i), code(j), vi, vj, got))
+          << c.name << " " << code(i) << " " << vi << " " << code(j) << " " << vj << " from TS "
+          << c.ts << " " << c.made << " " << c.value;
+      EXPECT_TRUE(real(got)) << describe(got);
+      EXPECT_TRUE(readsBack(i, got[static_cast<std::size_t>(i - 1)], vi))
+          << c.name << describe(got);
+      EXPECT_TRUE(readsBack(j, got[static_cast<std::size_t>(j - 1)], vj))
+          << c.name << describe(got);
+    }
+  }
+  State got{};
+  ASSERT_TRUE(answer("R134A", "S", "SUB", 0.47917f, -1064.51f, got));
+  EXPECT_TRUE(real(got)) << describe(got);
+  EXPECT_TRUE(readsBack(S, got[kS], 0.47917f)) << describe(got);
+  EXPECT_TRUE(readsBack(SUB, got[kSUB], -1064.51f)) << describe(got);
 }
