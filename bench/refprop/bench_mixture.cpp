@@ -91,11 +91,43 @@ void MixTDFLSH(benchmark::State& st) {
   }
 }
 
+// The flashes of a density with h (false) or s (true) of states of (T, p)
+// across the liquid, the two-phase region and the vapour.
+void MixDXFLSH(benchmark::State& st) {
+  setupR407C();
+  struct Given {
+    double D, h, s;
+  };
+  Given given[12];
+  for (int k = 0; k < 12; ++k) {
+    double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w, T = 280.0 + 3.7 * k, p = 1200.0;
+    std::int32_t ierr, l = 255;
+    char herr[255];
+    TPFLSHdll(&T, &p, x, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
+    given[k] = {D, h, s};
+  }
+  const bool entropy = st.range(0) != 0;
+  double xl[20], xv[20], T, p, Dl, Dv, q, e, h, s, cv, cp, w;
+  std::int32_t ierr, l = 255;
+  char herr[255];
+  int k = 0;
+  for (auto _ : st) {
+    Given g = given[k];
+    k = (k + 1) % 12;
+    if (entropy)
+      DSFLSHdll(&g.D, &g.s, x, &T, &p, &Dl, &Dv, xl, xv, &q, &e, &h, &cv, &cp, &w, &ierr, herr, &l);
+    else
+      DHFLSHdll(&g.D, &g.h, x, &T, &p, &Dl, &Dv, xl, xv, &q, &e, &s, &cv, &cp, &w, &ierr, herr, &l);
+    benchmark::DoNotOptimize(T);
+  }
+}
+
 BENCHMARK(MixSATT)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixSATP)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixTPFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixPHFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixTDFLSH)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MixDXFLSH)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -99,7 +99,21 @@ Flash Fluid::tpFlash(double T, double p) const {
   checkP(p);
   if (T >= TcSat_) return single(T, density(T, p, 0), kQualitySupercritical);
   const double pb = bubblePressure(T);
-  if (p >= pb * (1.0 - 1e-6)) return single(T, densityAlong(T, p, 1, 0.0, true), kQualityLiquid);
+  if (p >= pb) return single(T, densityAlong(T, p, 1, 0.0, true), kQualityLiquid);
+  if (p >= pb * (1.0 - 1e-6)) {
+    // The liquid a millionth below the bubble pressure, where the equation
+    // has a liquid root there. Close to the end of a blend's curves it has
+    // none (the one root left is lighter than the critical density, and a
+    // millionth of the pressure spans the whole density of the glide): the
+    // state is the split, as the flashes of a density or of a pressure with
+    // h or s find it.
+    if (!pseudo_) return single(T, densityAlong(T, p, 1, 0.0, true), kQualityLiquid);
+    try {
+      return single(T, density(T, p, 1), kQualityLiquid);
+    } catch (const lnw::Error& e) {
+      if (e.number() != kErrDensityRoot) throw;
+    }
+  }
   const double pd = dewPressure(T);
   if (p <= pd) return single(T, density(T, p, 2), kQualityVapour);
   // At and above the end of a blend's saturation curves there is one phase,

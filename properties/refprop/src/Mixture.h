@@ -128,7 +128,25 @@ private:
   PhaseFlash tpFlash(double T, double p, const Composition& z) const;
   PhaseFlash pxFlash(double p, double target, int what, const Composition& z, bool fresh) const;
   PhaseFlash tdFlash(double T, double D, const Composition& z, bool fresh) const;
+  // The flash of T and D with the bubble point b and dew point d of T
+  // (hasD: both found).
+  PhaseFlash tdFlashAt(double T, double D, const Composition& z, bool fresh, bool hasD,
+                       const Equilibrium& b, const Equilibrium& d) const;
   PhaseFlash dxFlash(double D, double target, bool entropy, const Composition& z, bool fresh) const;
+  // The temperature (between lo and hi) of the equation's own state of the
+  // density D whose h (or s, entropy) without the reference state's offset
+  // is raw; 0 where it has none, belowAll set where raw lies below the
+  // equation's every value at D down to lo.
+  double equationTemperature(double D, double raw, bool entropy, const Composition& z, double lo,
+                             double hi, bool& belowAll) const;
+  // The two-phase state of the density D and the value raw of h (or s,
+  // entropy) without the reference state's offset, by Newton's method on
+  // the whole split (its ratios, pressure, temperature and vapour
+  // fraction), from the bubble point b0 and the dew point d0 of a
+  // temperature near it. False where it does not settle on a split that the
+  // flash of its T and D gives (then the flash's own search answers).
+  bool splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
+                         const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out) const;
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
   PhaseFlash inRange(const PhaseFlash& r, const Composition& z) const;
   PhaseFlash mix(const Equilibrium& e, double beta, const Composition& z) const;
@@ -176,6 +194,19 @@ private:
   // near the critical point: above them the search is not repeated.
   mutable Composition limitX_{};
   mutable double limitT_[2] = {1e300, 1e300}, limitP_[2] = {1e300, 1e300};
+  // The unknowns (ln K, then ln p or ln T) of the last bubble and dew point
+  // found of the composition limitX_, [given p, given T][bubble, dew]: during
+  // a density flash (nearbyStarts_), where Raoult's law does not start
+  // Newton's method well (close to the critical point), the last found in
+  // that flash within kNearbyStart of the value asked starts it.
+  struct SatStart {
+    bool valid = false;
+    double value = 0;
+    double u[kMaxComponents + 1] = {};
+  };
+  static constexpr double kNearbyStart = 0.03;
+  mutable SatStart satStart_[2][2]{};
+  mutable bool nearbyStarts_ = false;
   // Reference-state offsets of the last bulk composition.
   mutable bool shiftValid_ = false;
   mutable Composition shiftX_{};

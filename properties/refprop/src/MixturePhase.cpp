@@ -261,9 +261,25 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   if (limitX_ != z) {
     limitX_ = z;
     limitT_[0] = limitT_[1] = limitP_[0] = limitP_[1] = 1e300;
+    for (auto& kind : satStart_)
+      for (SatStart& start : kind)
+        start.valid = false;
   }
   double& limit = (givenT ? limitT_ : limitP_)[kph == 1 ? 0 : 1];
   if (value >= limit) fail(noneCode, routine, noneText);
+  // Within a density flash (nearbyStarts_), which asks the points of nearby
+  // temperatures many times over, the last point of its kind found there
+  // starts Newton's method close to the critical point, where Raoult's law
+  // is too far off and following the curve from 80 % of the reducing
+  // temperature costs tens of solutions.
+  SatStart& last = satStart_[givenT ? 1 : 0][kph == 1 ? 0 : 1];
+  auto keep = [&](const Equilibrium& found) {
+    last.valid = true;
+    last.value = value;
+    ratios(found, last.u);
+    last.u[n] = std::log(givenT ? found.p : found.T);
+    return found;
+  };
   // First guess from Raoult's law with the components' vapour pressures.
   double u[kMaxComponents + 1];
   {
@@ -282,7 +298,11 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     u[n] = std::log(givenT ? p : T);
   }
   Equilibrium e;
-  if (newtonSat(givenT, value, kph, z, u, e)) return e;
+  if (newtonSat(givenT, value, kph, z, u, e)) return keep(e);
+  if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kNearbyStart) {
+    std::copy(last.u, last.u + n + 1, u);
+    if (newtonSat(givenT, value, kph, z, u, e)) return keep(e);
+  }
   // Close to the critical point the first guess is too far off: start from
   // the point at 80 % of the reducing temperature and follow the curve in
   // steps, each solution the first guess of the next.
@@ -322,7 +342,7 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
         step *= 0.3;
       }
     }
-    if (at == target) return e;
+    if (at == target) return keep(e);
     limit = std::min(limit, value);
   }
   fail(noneCode, routine, noneText);
@@ -665,6 +685,11 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
   Equilibrium b, d;
   const bool hasB = trySaturate(true, T, 1, z, b);
   const bool hasD = hasB && trySaturate(true, T, 2, z, d);
+  return tdFlashAt(T, D, z, fresh, hasD, b, d);
+}
+
+PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fresh, bool hasD,
+                              const Equilibrium& b, const Equilibrium& d) const {
   if (!hasD) {
     Reducing red;
     reducing(z, red, false);
@@ -695,9 +720,50 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
     }
     return 1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) - D;
   };
-  const double lp = risingRootFP(split, std::log(d.p), std::log(b.p), d.Dv - D, b.Dl - D, 1e-15);
+  const double lp = risingRootFP(split, std::log(d.p), std::log(b.p), d.Dv - D, b.Dl - D, 1e-13);
   split(lp, true);
   return mix(e, beta, z);
+}
+
+double Mixture::equationTemperature(double D, double raw, bool entropy, const Composition& z,
+                                    double lo, double hi, bool& belowAll) const {
+  // At constant density h and s rise with T (by cv + (dp/dT)/D and cv/T)
+  // in the phases' own states; below the saturation boundary the isochore
+  // crosses the equation's unstable region, where cv may be negative and
+  // the value has other roots. The state of one phase is the highest root:
+  // bracketed from the upper limit down in steps of 2 %, then Newton's
+  // method kept in the bracket.
+  auto g = [&](double T, double& dg) {
+    const State st = rawState(T, D, z);
+    dg = entropy ? st.cv / T : st.cv + st.dpdT / D;
+    return (entropy ? st.s : st.h) - raw;
+  };
+  belowAll = false;
+  double a = hi, b = hi, dg = 0, ga = g(hi, dg), gb = ga;
+  if (!(std::isfinite(ga) && ga >= 0)) return 0.0;
+  for (int k = 0; k < 200 && std::isfinite(ga) && ga > 0 && a > lo; ++k) {
+    b = a;
+    gb = ga;
+    a = std::max(lo, a * 0.98);
+    ga = g(a, dg);
+  }
+  if (!std::isfinite(ga)) return 0.0;
+  if (ga > 0) {
+    belowAll = true;
+    return 0.0;
+  }
+  double T = a + (b - a) * (-ga / (gb - ga));
+  for (int it = 0; it < 100; ++it) {
+    if (!(T > a && T < b)) T = 0.5 * (a + b);
+    const double gT = g(T, dg);
+    if (!std::isfinite(gT)) return 0.0;
+    (gT < 0 ? a : b) = T;
+    const double next = dg > 0 && std::isfinite(dg) ? T - gT / dg : 0.5 * (a + b);
+    if (std::fabs(next - T) <= 1e-13 * T || b - a <= 1e-13 * T)
+      return next > a && next < b ? next : T;
+    T = next;
+  }
+  return 0.0;
 }
 
 PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composition& z,
@@ -705,18 +771,230 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   const char* routine = entropy ? "DSFLSH" : "DHFLSH";
   if (!std::isfinite(D) || !(D > 0)) fail(kErrDensity, routine, "density must be positive");
   if (!std::isfinite(target)) fail(kErrInput, routine, "input is not a number");
+  // The bubble and dew points found during this flash start those of
+  // nearby temperatures close to the critical point (and only those: every
+  // other answer is as it would be without them).
+  struct NearbyStarts {
+    const Mixture& m;
+    explicit NearbyStarts(const Mixture& mixture) : m(mixture) {
+      for (auto& kind : m.satStart_)
+        for (SatStart& start : kind)
+          start.valid = false;
+      m.nearbyStarts_ = true;
+    }
+    ~NearbyStarts() { m.nearbyStarts_ = false; }
+    NearbyStarts(const NearbyStarts&) = delete;
+    NearbyStarts& operator=(const NearbyStarts&) = delete;
+  } nearby(*this);
+  const double lo = tLow(z) * (1.0 + 2 * kEdge), hi = tHigh(z) * (1.0 - 2 * kEdge);
+  auto value = [&](const PhaseFlash& r) { return entropy ? r.f.s : r.f.h; };
+  // The flash of T and D, rising with T, its value less the target; each
+  // costs a bubble and a dew point, and inside the two-phase region a search
+  // of the split.
   PhaseFlash last;
   auto f = [&](double T) {
     last = tdFlash(T, D, z, fresh);
-    return (entropy ? last.f.s : last.f.h) - target;
+    return value(last) - target;
   };
-  const double lo = tLow(z) * (1.0 + 2 * kEdge), hi = tHigh(z) * (1.0 - 2 * kEdge);
+  // First the equation's own state of the givens (equationTemperature).
+  // Where the flash of that temperature and D is of one phase, that state is
+  // the answer; a state inside the two-phase region is the split of the
+  // givens, solved from the bubble and dew points there, and failing that
+  // the flash's own search. (A repeat from fresh starts, after an answer
+  // that missed its givens, takes the flash's own search at once.) A target
+  // below the equation's every value at D down to the lower limit is no
+  // state of one phase there: a split, searched from the lower limit, or
+  // none.
+  const Shift sh = shift(z);
+  const double raw = target - (entropy ? sh.s : sh.h);
+  bool belowAll = false;
+  const double Tequation = fresh ? 0.0 : equationTemperature(D, raw, entropy, z, lo, hi, belowAll);
+  const double Tsplit = !fresh && belowAll ? lo : 0.0;
+  const double Ts = Tequation > 0 ? Tequation : Tsplit;
+  if (Ts > 0) {
+    // The bubble and dew points of Ts say on which side of the saturation
+    // boundary it lies; inside the two-phase region the split of the givens
+    // is solved from the split between them whose volume is 1/D.
+    Equilibrium bubble, dew;
+    const bool hasD = trySaturate(true, Ts, 1, z, bubble) && trySaturate(true, Ts, 2, z, dew);
+    if (hasD && D < bubble.Dl && D > dew.Dv) {
+      PhaseFlash split;
+      if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
+    }
+    last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
+    const double fs = value(last) - target;
+    const bool single = last.f.q < 0 || last.f.q > 1;
+    if (fs == 0 || (single && Tequation > 0)) return last;
+    if (!single) {
+      // Inside the two-phase region at Ts: the state of the flash lies near
+      // it. Secant steps (a fifth beyond the secant's root, so as to cross it;
+      // at most 20 K) from Ts and a tenth of a kelvin towards the target until
+      // two points bracket it.
+      double x0 = Ts, f0 = fs;
+      double x1 = std::clamp(Ts + (fs > 0 ? -0.1 : 0.1), lo, hi), f1 = f(x1);
+      for (int k = 0; k < 30 && f1 != 0 && (f0 > 0) == (f1 > 0); ++k) {
+        const double toward = f1 > 0 ? -1.0 : 1.0;
+        double step = 1.2 * -f1 * (x1 - x0) / (f1 - f0);
+        if (!std::isfinite(step) || step * toward <= 0) step = 2.0 * toward * std::fabs(x1 - x0);
+        step = std::clamp(step, -20.0, 20.0);
+        const double next = std::clamp(x1 + step, lo, hi);
+        if (next == x1) break;
+        x0 = x1;
+        f0 = f1;
+        x1 = next;
+        f1 = f(x1);
+      }
+      const bool rising = x1 > x0;
+      double a = rising ? x0 : x1, b = rising ? x1 : x0;
+      double fa = rising ? f0 : f1, fb = rising ? f1 : f0;
+      if (fa <= 0 && fb >= 0) {
+        const double T = risingRootFP(f, a, b, fa, fb, 1e-13);
+        return tdFlash(T, D, z, fresh);
+      }
+    }
+  }
   const double fa = f(lo);
   if (fa > 0) fail(kErrTempLow, routine, "state lies below the lower temperature limit");
   const double fb = f(hi);
   if (fb < 0) fail(kErrTempHigh, routine, "state lies above the upper temperature limit");
   const double T = risingRootFP(f, lo, hi, fa, fb, 1e-13);
   return tdFlash(T, D, z, fresh);
+}
+
+bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
+                                const Equilibrium& b0, const Equilibrium& d0,
+                                PhaseFlash& out) const {
+  // Newton's method on the whole split at once. Unknowns: ln K of each
+  // component, ln p, ln T and the vapour fraction beta; equations: equal
+  // fugacities, the balance of the split (its vapour's and liquid's
+  // fractions sum alike), its density D (as ln D) and its h (or s, without
+  // the reference state's offset) raw, in units of R T (or R). From the
+  // ratios, pressure and vapour fraction between the bubble and dew points
+  // whose volume is 1/D.
+  const int n = n_, m = n + 3;
+  const double w =
+      std::clamp((1.0 / D - 1.0 / b0.Dl) / (1.0 / d0.Dv - 1.0 / b0.Dl), 1e-6, 1.0 - 1e-6);
+  double u[kMaxComponents + 3];
+  ratiosBetween(b0, d0, w, u);
+  u[n] = std::log(b0.p) + w * std::log(d0.p / b0.p);
+  u[n + 1] = std::log(b0.T);
+  u[n + 2] = w;
+  const double scale = gas(z) * (entropy ? 1.0 : b0.T);
+  const double Tlo = tLow(z) * (1.0 + 2 * kEdge), Thi = tHigh(z) * (1.0 - 2 * kEdge);
+  double gl = b0.Dl, gv = d0.Dv; // density guesses
+  Equilibrium e;
+  auto eval = [&](const double* v, double* F, bool keep) {
+    const double p = std::exp(v[n]), T = std::exp(v[n + 1]), beta = v[n + 2];
+    // Within the flash's range of temperatures (as its own search) and of
+    // pressures.
+    if (!(beta > 0 && beta < 1) || !(T >= Tlo && T <= Thi) || !(p > 0 && p <= pHigh(z)))
+      return false;
+    Equilibrium s;
+    s.T = T;
+    s.p = p;
+    double sx = 0, sy = 0;
+    for (int i = 0; i < n; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      const double K = std::exp(v[i]);
+      s.x[k] = z[k] / (1.0 + beta * (K - 1.0));
+      s.y[k] = K * s.x[k];
+      sx += s.x[k];
+      sy += s.y[k];
+    }
+    for (int i = 0; i < n; ++i) {
+      s.x[static_cast<std::size_t>(i)] /= sx;
+      s.y[static_cast<std::size_t>(i)] /= sy;
+    }
+    double fl[kMaxComponents], fv[kMaxComponents];
+    try {
+      s.Dl = root(T, p, s.x, 1, gl, false);
+      s.Dv = root(T, p, s.y, 2, gv, false);
+      lnPhi(T, s.Dl, s.x, fl);
+      lnPhi(T, s.Dv, s.y, fv);
+    } catch (const lnw::Error&) {
+      return false;
+    }
+    for (int i = 0; i < n; ++i)
+      F[i] = v[i] + fv[i] - fl[i];
+    F[n] = sy - sx;
+    const State l = rawState(T, s.Dl, s.x), g = rawState(T, s.Dv, s.y);
+    F[n + 1] = std::log(1.0 / ((1.0 - beta) / s.Dl + beta / s.Dv) / D);
+    F[n + 2] = ((1.0 - beta) * (entropy ? l.s : l.h) + beta * (entropy ? g.s : g.h) - raw) / scale;
+    for (int i = 0; i < m; ++i)
+      if (!std::isfinite(F[i])) return false;
+    if (keep) {
+      gl = s.Dl;
+      gv = s.Dv;
+      e = s;
+    }
+    return true;
+  };
+  double F[kMaxComponents + 3], J[(kMaxComponents + 3) * (kMaxComponents + 3)];
+  if (!eval(u, F, true)) return false;
+  bool settled = false;
+  double lastMiss = 1e300;
+  int stalls = 0;
+  for (int it = 0; it < 40; ++it) {
+    double miss = 0;
+    for (int i = 0; i < m; ++i)
+      miss = std::max(miss, std::fabs(F[i]));
+    // Rounding in the fugacities leaves about 1e-11, and close to the
+    // critical point, where the densities move a hundred times as fast, D
+    // and h about 1e-8: settled once the miss is below 1e-11 or no longer
+    // halves there (a tenth of the check's tolerance and less).
+    stalls = miss <= 1e-7 && miss > 0.5 * lastMiss ? stalls + 1 : 0;
+    lastMiss = miss;
+    if (miss <= 1e-11 || stalls >= 2) {
+      settled = miss <= 1e-7;
+      break;
+    }
+    for (int k = 0; k < m; ++k) {
+      double v[kMaxComponents + 3], Fk[kMaxComponents + 3];
+      std::copy(u, u + m, v);
+      const double h = 1e-7;
+      v[k] += h;
+      if (!eval(v, Fk, false)) return false;
+      for (int i = 0; i < m; ++i)
+        J[i * m + k] = (Fk[i] - F[i]) / h;
+    }
+    double du[kMaxComponents + 3];
+    for (int i = 0; i < m; ++i)
+      du[i] = -F[i];
+    if (!solveLinear(J, du, m)) return false;
+    // At most half of each logarithm and a fifth of the vapour fraction a
+    // step, halved while the step leaves the two-phase region.
+    double big = 0;
+    for (int i = 0; i < m; ++i)
+      big = std::max(big, std::fabs(du[i]) / (i == n + 2 ? 0.2 : 0.5));
+    double damp = big > 1.0 ? 1.0 / big : 1.0;
+    bool moved = false;
+    for (int half = 0; half < 30 && !moved; ++half, damp *= 0.5) {
+      double v[kMaxComponents + 3];
+      for (int i = 0; i < m; ++i)
+        v[i] = u[i] + damp * du[i];
+      if (!eval(v, F, true)) continue;
+      std::copy(v, v + m, u);
+      moved = true;
+    }
+    if (!moved) return false;
+  }
+  if (!settled) return false;
+  // The split is the state of the flash of its T and D: two phases a
+  // percent apart and more, each on its branch, between the dew and bubble
+  // pressures of T; its bubble and dew points start from its own ratios and
+  // pressure (from Raoult's law where that does not settle).
+  const double T = e.T, beta = u[n + 2];
+  auto saturated = [&](int kph, Equilibrium& to) {
+    double v[kMaxComponents + 1];
+    std::copy(u, u + n + 1, v);
+    return newtonSat(true, T, kph, z, v, to) || trySaturate(true, T, kph, z, to);
+  };
+  Equilibrium b, d;
+  if (!(e.Dl - e.Dv > 1e-2 * e.Dl) || !onBranch(T, e.Dl, e.x, 1) || !onBranch(T, e.Dv, e.y, 2) ||
+      !saturated(1, b) || !saturated(2, d) || !(e.p > d.p && e.p < b.p) || !(D > d.Dv && D < b.Dl))
+    return false;
+  out = mix(e, beta, z);
+  return true;
 }
 
 // The state a density flash arrives at lies in the range of the equation: a

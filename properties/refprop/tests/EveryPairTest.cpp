@@ -334,6 +334,68 @@ TEST(EveryPair, CloseToTheEndOfTheSaturationCurves) {
   EXPECT_EQ(misses, 0);
 }
 
+// Just below the bubble pressure close to the end of the curves (two to
+// five hundredths of a kelvin below it, a hundredth to a twentieth of the
+// glide below the bubble pressure) of R-410A and R-507A, as pseudo-pure blends and
+// as mixtures of their components: each state of (T, p) is answered by the
+// flashes of its density with h and s, and of its temperature with its
+// density, at its own temperature and in its own phase. (Once the blends'
+// flash of T and p gave there a liquid that is no liquid root of their
+// equation, a millionth of the pressure spanning the density of the whole
+// glide, and the density flashes answered a split of the same D and h
+// about 2e-4 K higher, or refused it.)
+TEST(EveryPair, JustBelowTheBubblePressureCloseToTheEndOfTheCurves) {
+  const Fluid fluids[] = {{{"r410a"}, {1.0}},
+                          {{"r507a"}, {1.0}},
+                          {{"r32", "r125"}, {0.697616, 0.302384}},
+                          {{"r125", "r143a"}, {0.41184, 0.58816}}};
+  int states = 0, misses = 0;
+  for (const Fluid& fluid : fluids) {
+    ASSERT_EQ(setup(fluid.files), 0);
+    const Z z = fluid.z;
+    // The end of the curves (343.7 to 344.5 K), to a thousandth of a kelvin.
+    double lo = 343, hi = 345;
+    for (int it = 0; it < 40 && hi - lo > 1e-3; ++it) {
+      const double m = 0.5 * (lo + hi);
+      (saturation(true, m, 1, z).ierr == 0 && saturation(true, m, 2, z).ierr == 0 ? lo : hi) = m;
+    }
+    const bool mixture = fluid.files.size() > 1;
+    for (double below : {0.02, 0.035, 0.05}) {
+      const double T = lo - below;
+      const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
+      ASSERT_EQ(b.ierr, 0);
+      ASSERT_EQ(d.ierr, 0);
+      for (double f : {0.01, 0.03, 0.05}) {
+        // The blends at the corners, the mixtures (whose flashes cost ten
+        // times the blends' there) in the middle.
+        if (mixture ? !(below == 0.035 && f == 0.03) : below == 0.035 || f == 0.03) continue;
+        const double p = b.p - f * (b.p - d.p);
+        const Answer s = flashOf(Givens::TP, T, p, z);
+        ASSERT_EQ(s.ierr, 0) << fluid.files[0] << " " << T << " K " << p << " kPa";
+        ++states;
+        const bool split = s.q >= 0 && s.q <= 1;
+        for (Givens g : {Givens::DH, Givens::DS, Givens::TD}) {
+          const Answer r = flashOf(g, g == Givens::TD ? s.T : s.D,
+                                   g == Givens::DH   ? s.h
+                                   : g == Givens::DS ? s.s
+                                                     : s.D,
+                                   z);
+          if (r.ierr != 0 || (r.q >= 0 && r.q <= 1) != split || !(std::fabs(r.T - T) <= 1e-6 * T) ||
+              !(std::fabs(r.h - s.h) <= 1e-6 * std::max(std::fabs(s.h), kR * T))) {
+            if (++misses <= 5)
+              ADD_FAILURE() << fluid.files[0] << (mixture ? " mixture" : "") << " at " << T
+                            << " K, " << p << " kPa (q " << s.q << "): " << name(g) << " answered "
+                            << r.ierr << ", " << r.T << " K, q " << r.q << ", h " << r.h << " for "
+                            << s.h;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(states, 10);
+  EXPECT_EQ(misses, 0);
+}
+
 // Enthalpies near the reference state's zero (ASH: the saturated liquid at
 // -40 C), of a pure fluid and a mixture: the saturated liquid itself and the
 // states a hair around it, on its isobar, are answered; h is held to a

@@ -736,3 +736,25 @@ TEST(Mixture, FailuresGiveTheirNumbers) {
 }
 
 } // namespace
+
+// The flashes of a density with h or s whose givens no state above the lower
+// temperature limit takes (R-407C at 155 to 170 K, below its components'
+// highest triple point) are refused with 1, the split of the givens solved
+// within the flash's range of temperatures as its own search is. (Once the
+// split was solved wherever it settled, and these answered at those
+// temperatures.)
+TEST(Mixture, DensityFlashesBelowTheLowerLimitAreRefused) {
+  ASSERT_EQ(kR407C.setup(), 0);
+  const std::array<double, 20> z = {0.381107, 0.179565, 0.439328};
+  const struct Case {
+    Givens g;
+    double D, value;
+  } cases[] = {{Givens::DH, 0.00168718493, -1292.4995},
+               {Givens::DH, 2.91115495, -8630.76732},
+               {Givens::DH, 13.653859, -6784.08561},
+               {Givens::DS, 0.000902166406, 65.3703337}};
+  for (const Case& c : cases) {
+    const Answer r = flashOf(c.g, c.D, c.value, z);
+    EXPECT_EQ(r.ierr, 1) << c.D << " " << c.value << ": " << r.T << " K";
+  }
+}

@@ -60,7 +60,10 @@
 //   to 1e-6 relative, gives the liquid; for a mixture across a narrow glide
 //   (bubble and dew points a thousandth of their temperature apart and
 //   less), which that millionth may span, only to what the density of the
-//   bubble point's liquid resolves of its pressure (1e-12 of D dp/dD).
+//   bubble point's liquid resolves of its pressure (1e-12 of D dp/dD); for a
+//   pseudo-pure blend below its bubble pressure only where its equation has
+//   a liquid root there (not close to the end of its curves, where the
+//   state is two-phase).
 // - PHFL1dll at the saturated liquid's (kph 1) or vapour's (kph 2) own
 //   enthalpy, to 1e-9 of it (of R T near 0), gives that saturated phase.
 // - TPRHOdll gives a root of the phase kph or fails with 201: a metastable
