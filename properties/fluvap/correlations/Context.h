@@ -150,6 +150,14 @@ struct Context {
   // one, after every start of the request gave no answer (so that no answer
   // a start gives changes).
   bool searchingLastResort = false;
+  // True while the entry point solves T with H, X, V, SPH, SUB or S once
+  // more, after every other road gave no answer, with the solvers' fallbacks
+  // at the saturation line, the lowest liquid temperature and the least
+  // pressures (so that no answer given without them changes).
+  bool closingFallbacks = false;
+  // True once a solve of the request met the condition of one of those
+  // fallbacks: only then does the entry point solve once more with them.
+  bool fallbackMet = false;
   // Entry point: for each pure refrigerant asked (kept for the run, so that
   // a caller moving between refrigerants does not pay for it again; a
   // built-in refrigerant's from the library's table), the span of its

@@ -216,6 +216,19 @@ void freshSolverState(Context& c) {
 // this way, so every other answer stays as it was.
 constexpr std::array<double, 3> kColdStartFractions{0.9, 0.5, 0.1};
 
+// The loops' coldest saturation temperature set to ts for its lifetime.
+class LoopsFrom {
+public:
+  LoopsFrom(Context& c, double ts) : c_(c), usual_(c.coldestLoopTS) { c.coldestLoopTS = ts; }
+  ~LoopsFrom() { c_.coldestLoopTS = usual_; }
+  LoopsFrom(const LoopsFrom&) = delete;
+  LoopsFrom& operator=(const LoopsFrom&) = delete;
+
+private:
+  Context& c_;
+  double usual_;
+};
+
 // run(coldest, usual) with the loops' coldest saturation temperature lowered
 // from usual (-200 F) to the refrigerant's lowest liquid temperature coldest,
 // where the line tests of the states colder than -200 F reach the givens;
@@ -225,12 +238,7 @@ bool withColdLoops(Context& c, int idx1, float v1, int idx2, float v2, const Run
   const double coldest = lowestLiquidTemperature();
   const double usual = c.coldestLoopTS;
   if (!(coldest < usual)) return false;
-  struct RestoreOnExit {
-    Context& c;
-    double usual;
-    ~RestoreOnExit() { c.coldestLoopTS = usual; }
-  } restore{c, usual};
-  c.coldestLoopTS = coldest;
+  const LoopsFrom lowered(c, coldest);
   if (!pureLinesReach(c.mxNref, idx1, v1, idx2, v2)) return false;
   return run(coldest, usual);
 }
@@ -332,8 +340,11 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     ~ClearRetryFlagsOnExit() {
       c.retryingFromSaturatedStart = false;
       c.searchingLastResort = false;
+      c.closingFallbacks = false;
+      c.fallbackMet = false;
     }
   } clearRetryFlags{c};
+  c.fallbackMet = false;
   // The first state a start's loop ended on without converging (near a
   // turn or a kink of the line the loop follows, say, where the given lies
   // within its read-back tolerance of the line but no pass meets the loop's
@@ -422,6 +433,21 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   if (std::min(idx1, idx2) >= 6)
     for (const StateF& near : nearest)
       if (!ok && pure) ok = settle(c, s, name, near, idx1, v1, idx2, v2, istat);
+  // Last of all, where a solve met the condition of one of its fallbacks, T
+  // with H, X, V, SPH, SUB or S once more from the first request's start,
+  // the solver taking its fallbacks: its loops from -200 F (from the lowest
+  // liquid temperature where that lies above, R-152a's, so that no loop ends
+  // colder than any state), then from the coldest liquid.
+  if (!ok && pure && pureSolverHasFallbacks(std::min(idx1, idx2), std::max(idx1, idx2)) &&
+      c.fallbackMet) {
+    c.closingFallbacks = true;
+    const auto fromFirstStart = [&](std::size_t, auto startAt) { return fromStarts(1, startAt); };
+    {
+      const LoopsFrom raised(c, std::max(c.coldestLoopTS, lowestLiquidTemperature()));
+      ok = fromFirstStart(1, [&](std::size_t) { return cold; });
+    }
+    if (!ok) ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromFirstStart);
+  }
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];
     c.rememberedNext = (c.rememberedNext + 1) % c.remembered.size();

@@ -3,6 +3,7 @@
 // descriptor of the given: superheated vapour where the given lies beyond its
 // saturated-vapour value at TS = T (a loop on TS), two-phase at TS = T down
 // to its saturated-liquid value, and a liquid at T below.
+#include <algorithm>
 #include <cmath>
 
 #include "SolverCommon.h"
@@ -21,6 +22,32 @@ void superheatedAtTS(StateD& s, int* onLine = nullptr) {
   if (onLine != nullptr && s.T == s.TS) *onLine = 3;
   s.V = SVXX8(s.T, s.P);
   superheatedOutputs(s, Kept::None, hL, hG);
+}
+
+// The closing step of a vapour loop on TS at T that divides its error by the
+// change of the vapour's enthalpy with pressure (DHDP8, in single
+// precision). At pressures so low that the vapour's enthalpy does not change
+// in single precision over 0.1 F of TS (R-11 at T -180 F and TS -190 F,
+// 1.2e-4 psia) that change is 0 and the step no number; with the entry
+// point's fallbacks the TS of a loop that met its tolerance on the given
+// (its message blank) stands.
+double closedOnDhdp(double ts, double step, const std::string& message) {
+  const double closed = ts + step;
+  return fallbackTaken(!std::isfinite(closed) && messageBlank(message)) ? ts : closed;
+}
+
+// With the entry point's fallbacks, a loop on TS that ended within 0.02 F
+// (the tolerance within which a temperature is read back) below the lowest
+// liquid temperature, where no state lies, ends at it: a rounding below
+// R-152a's -186.5 F names the vapour of that saturation temperature, one
+// below -300 F the saturated liquid there. (A loop from below the lowest
+// liquid temperature, R-152a's from -200 F, that ended further below it runs
+// with the fallbacks from the lowest liquid temperature.)
+double noColderThanAnyState(double ts) {
+  const double lowest = lowestLiquidTemperature();
+  const bool rounding = ts < lowest && ts >= lowest - 0.02;
+  const bool beyondStates = ts < lowest && coldestLoopTS() < lowest;
+  return fallbackTaken(rounding || beyondStates) && rounding ? lowest : ts;
 }
 
 // Warm start of an iterated TS on the vapour side.
@@ -66,11 +93,18 @@ void liquidW2(StateD& s, double ts0, double p0, double tcrit, double pcrit, doub
 void twoPhaseFromX(StateD& s) { twoPhaseOutputs(s, Kept::None, saturationAt(s.TS, s.P)); }
 
 // State from T with TS and P fixed: superheated vapour (T >= TS, saturated
-// vapour with status 3 when T equals TS) or subcooled liquid.
+// vapour with status 3 when T equals TS) or subcooled liquid. T within 0.02 F
+// (the tolerance within which it is read back) above TS names the saturated
+// liquid too: where the vapour is no answer (its volume a million ft3/lb or
+// more, at pressures below about 1e-5 psia), the saturated liquid at TS is
+// (at the lowest liquid temperature where the TS of a given P lies a rounding
+// below it).
 void closedFormsAtTS(StateD& s, int& istat) {
   if (s.T >= s.TS) {
     superheatedAtTS(s, &istat);
-    return;
+    if (!(s.T - s.TS <= 0.02 && !(std::fabs(s.V) < static_cast<double>(kMemberLimit)))) return;
+    s.TS = std::max(s.TS, lowestLiquidTemperature());
+    s.T = s.TS;
   }
   const double hL = HLX8(s.TS), hG = HGX8(s.TS);
   subcooledOutputs(s, Kept::None, hL, hG);
@@ -187,7 +221,7 @@ void solveTWith(const TGiven& g, StateD& s, double pcrit, double tcrit, const st
         Loop{coldestLoopTS(), tsMax, g.tol, g.yname, g.sub, "TS    ", g.itypee, g.icntnu}, caller,
         iprt, error, message);
     if (g.closeOnDhdp) {
-      s.TS = s.TS - error / DHDP8(s.T, s.TS);
+      s.TS = closedOnDhdp(s.TS, -error / DHDP8(s.T, s.TS), message);
     } else {
       // The error in the given's units, also where the loop measures it
       // relative to the given.
@@ -195,6 +229,7 @@ void solveTWith(const TGiven& g, StateD& s, double pcrit, double tcrit, const st
       const double slope = (last - q.vapour(t, ts, PSATX8(ts))) / kStep;
       s.TS = s.TS + (given - last) / slope;
     }
+    s.TS = noColderThanAnyState(s.TS);
     if (failed(message, s.TS, coldestLoopTS(), tsMax, istat)) return;
     s.P = PSATX8(s.TS);
     if (q.kept != Kept::V) s.V = SVXX8(s.T, s.P);
@@ -318,7 +353,8 @@ void DSR15(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       },
       Loop{coldestLoopTS(), tsMax, 0.0002, "H VAP ", "STATE IDX=15", "TS    "}, caller, iprt, error,
       message);
-  s.TS = s.TS + error / DHDP8(s.T, s.TS);
+  s.TS = closedOnDhdp(s.TS, error / DHDP8(s.T, s.TS), message);
+  s.TS = noColderThanAnyState(s.TS);
   if (failed(message, s.TS, coldestLoopTS(), tsMax, istat)) return;
   s.P = PSATX8(s.TS);
   superheatedOfQuality(s, Kept::None, hL, hG);
@@ -399,12 +435,16 @@ void DSR17(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       },
       Loop{t, tcrit, 0.0002, "H LIQ ", "STATE IDX=17", "TS    "}, caller, iprt, error, message);
   const double slope = (last - f(lastTs - kStep)) / kStep;
-  s.TS = s.TS + error / slope;
+  s.TS = noColderThanAnyState(s.TS + error / slope);
   if (failed(message, s.TS, t, tcrit, istat)) return;
   s.P = PSATX8(s.TS);
   const double hL = HLX8(s.TS);
   subcooledOutputs(s, Kept::H | Kept::V | Kept::SPH, hL, hG);
 }
+
+// How far a computed subcooling may lie from the given one: the tolerance
+// within which the entry point reads a given back.
+constexpr double kSubReadBack = 0.02;
 
 void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt, int& istat) {
   auto& [error, message] = solverScratch(Scratch::Dsr18);
@@ -424,8 +464,14 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
   double tsMax = s.T;
   if (s.T <= tcrit) {
     const double hG = HGX8(s.TS), hL = HLX8(s.TS);
-    s.H = hL - CPLX8(s.TS) * s.SUB;
-    if (s.H <= hG) {
+    const double cp = CPLX8(s.TS);
+    s.H = hL - cp * s.SUB;
+    // The saturated vapour's own SUB, computed and given again, names an H a
+    // rounding above hG, where the vapour's loop finds no TS below T (its
+    // state lies at the loop's bound): with the entry point's fallbacks, a
+    // SUB that the saturated vapour at T reads back (within 0.02 F) is that
+    // vapour's.
+    if (s.H <= hG || fallbackTaken(s.H - hG <= kSubReadBack * cp)) {
       s.X = (s.H - hL) / (hG - hL);
       s.P = PSATX8(s.TS);
       twoPhaseOutputs(s, Kept::H | Kept::SUB,
@@ -459,8 +505,24 @@ void DSR18(StateD& s, double, double tcrit, const std::string& caller, int iprt,
       },
       Loop{coldestLoopTS(), tsMax, 0.0002, "H VAP ", "STATE IDX=18", "TS    "}, caller, iprt, error,
       message);
-  const double hLlast = hL;
+  double hLlast = hL;
+  const double loopEnd = s.TS;
   s.TS = s.TS - error / ((error - e(s.TS - kStep)) / kStep);
+  s.TS = noColderThanAnyState(s.TS);
+  // With the entry point's fallbacks, a loop that did not converge but ended
+  // where the vapour at T reads the given SUB back as the state computes it
+  // (with CPLX8, where the loop takes DCPLX: at R-13's lowest liquid
+  // temperature the two put the root on either side of the loop's bound)
+  // ends there.
+  if (fallbackTaken(!messageBlank(message))) {
+    const double h = HSVX8(t, loopEnd);
+    if (std::fabs((HLX8(loopEnd) - h) / CPLX8(loopEnd) - sub) <= kSubReadBack) {
+      s.TS = loopEnd;
+      s.H = h;
+      hLlast = HLX8(loopEnd);
+      message.assign(message.size(), ' ');
+    }
+  }
   if (failed(message, s.TS, coldestLoopTS(), tsMax, istat)) return;
   s.P = PSATX8(s.TS);
   const double hG = HGX8(s.TS);

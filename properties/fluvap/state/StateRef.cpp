@@ -106,6 +106,14 @@ bool pureSolverHasLastResort(int i1, int i2) {
 
 bool searchingLastResort() { return ctx().searchingLastResort; }
 
+bool pureSolverHasFallbacks(int i1, int i2) { return i1 == 1 && i2 >= 4; }
+
+bool fallbackTaken(bool met) {
+  Context& c = ctx();
+  c.fallbackMet = c.fallbackMet || met;
+  return met && c.closingFallbacks;
+}
+
 double incomingOrZeroOnRetry(double v) { return ctx().retryingFromSaturatedStart ? 0.0 : v; }
 float incomingOrZeroOnRetry(float v) { return ctx().retryingFromSaturatedStart ? 0.0f : v; }
 

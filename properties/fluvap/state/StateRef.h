@@ -55,6 +55,17 @@ bool pureSolverReadsStart(int i1, int i2);
 bool pureSolverHasLastResort(int i1, int i2);
 // True while that last search runs: the solver runs it alone.
 bool searchingLastResort();
+// True for the ordered pairs whose solver has fallbacks that the entry point
+// lets it take only after every other road gave no answer: T with H, X, V,
+// SPH, SUB or S (a loop that met its tolerance keeps its TS where its closing
+// step is no number, a loop that ends a rounding below the lowest liquid
+// temperature ends at it, and a SUB that the saturated vapour at T, or the
+// vapour where the loop ended, reads back is that vapour's).
+bool pureSolverHasFallbacks(int i1, int i2);
+// Whether a solver takes a fallback whose condition met says holds: only
+// while the entry point solves with the fallbacks; a condition met is
+// recorded for the entry point, which solves with them only then.
+bool fallbackTaken(bool met);
 // The incoming TS or P as a step that makes it the state's own saturation
 // temperature or pressure reads it (a liquid's, which its givens cannot fix):
 // 0, as on a first request, while the solve runs from a start that the entry

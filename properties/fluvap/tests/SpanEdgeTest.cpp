@@ -230,6 +230,14 @@ TEST(SpanEdges, LinesReachStatesNearCriticalAndNearTheColdestLiquid) {
 
 namespace {
 
+// A state made from its saturation temperature ts and g at v.
+struct FromTS {
+  const char* name;
+  float ts;
+  const char* g;
+  float v;
+};
+
 // The state that TS with g at v names, then every pair of givens that has a
 // solver asked with the state's own values: the pairs that refuse it or do
 // not read their givens back, apart by spaces; "" when none. On the dome the
@@ -261,12 +269,7 @@ std::string pairsMissing(const char* name, float ts, const char* g, float v) {
 // the pairs whose loops on TS or on the liquid's temperature run from -200 F
 // among them.
 TEST(SpanEdges, StatesBelowMinus200FOfSaturationAreAnsweredByEveryPair) {
-  const struct {
-    const char* name;
-    float ts;
-    const char* g;
-    float v;
-  } states[] = {
+  const FromTS states[] = {
       {"R22", -250.0f, "X", 0.5f},      {"R22", -290.0f, "X", 0.0f},
       {"R22", -230.0f, "X", 1.0f},      {"R22", -240.0f, "SUB", 30.0f},
       {"R22", -220.0f, "SPH", 60.0f},   {"R134A", -235.0f, "X", 0.3f},
@@ -281,5 +284,61 @@ TEST(SpanEdges, StatesBelowMinus200FOfSaturationAreAnsweredByEveryPair) {
     lnw::fluvap::resetContext();
     EXPECT_EQ(pairsMissing(st.name, st.ts, st.g, st.v), "")
         << st.name << " TS " << st.ts << " " << st.g << " " << st.v;
+  }
+}
+
+// States that the pairs of T refused, each made from TS with X or SPH: a
+// vapour at pressures so low that its enthalpy does not change over 0.1 F
+// of TS in single precision (T with H or X, whose closing step divided by
+// that change), far below 0.0001 psia too; the saturated vapour, whose own
+// SUB given again names an enthalpy a rounding above the saturated vapour's
+// (T with SUB); the saturated liquid below 1e-5 psia, where the saturated
+// vapour that T with TS or P at T = TS gives has a volume of a million ft3/lb
+// or more; states at the lowest liquid temperature (-300 F, R-152a's -186.5
+// F), which a loop on TS ended a rounding below. Every pair of T with
+// another member, in both orders, answers each with its givens read back,
+// and the same state when asked again after the others.
+TEST(SpanEdges, EveryPairOfTAnswersTheStatesAtTheColdEndsAndOnTheDewLine) {
+  const FromTS states[] = {
+      {"R11", -190.0f, "SPH", 10.0f},   {"R113", -170.0f, "SPH", 100.0f},
+      {"R123", -150.0f, "SPH", 100.0f}, {"R22", -250.0f, "SPH", 10.0f},
+      {"R12", -220.0f, "SPH", 100.0f},  {"R502", -265.0f, "SPH", 10.0f},
+      {"R11", 30.0f, "X", 1.0f},        {"R134A", 70.0f, "X", 1.0f},
+      {"R717", 150.0f, "X", 1.0f},      {"R32", -70.0f, "X", 1.0f},
+      {"R13", -265.0f, "X", 1.0f},      {"RHP62", -220.0f, "X", 1.0f},
+      {"R113", -190.0f, "X", 0.0f},     {"R11", -295.0f, "X", 0.0f},
+      {"R32", -300.0f, "X", 0.0f},      {"R142B", -300.0f, "X", 0.0f},
+      {"R290", -300.0f, "X", 0.0f},     {"R13", -300.0f, "SPH", 10.0f},
+      {"R152A", -186.5f, "SPH", 10.0f}, {"R152A", -186.5f, "SPH", 100.0f},
+      {"R152A", -186.5f, "X", 0.0f},
+  };
+  for (const auto& st : states) {
+    lnw::fluvap::resetContext();
+    StateValues s{};
+    ASSERT_TRUE(answer(st.name, "TS", st.g, st.ts, st.v, s))
+        << st.name << " TS " << st.ts << " " << st.g << " " << st.v;
+    std::vector<std::pair<int, int>> asked;
+    std::vector<StateValues> first;
+    for (int j = kTS; j <= kS; ++j)
+      for (const auto& [a, b] : {std::pair<int, int>{kT, j}, std::pair<int, int>{j, kT}}) {
+        const std::string what = std::string(st.name) + " TS " + std::to_string(st.ts) + " " +
+                                 st.g + " " + std::to_string(st.v) + " asked by " + code(a) + " " +
+                                 std::to_string(at(s, a)) + " " + code(b) + " " +
+                                 std::to_string(at(s, b));
+        StateValues got{};
+        EXPECT_TRUE(answer(st.name, code(a), code(b), at(s, a), at(s, b), got) &&
+                    readsBack(a, at(got, a), at(s, a)) && readsBack(b, at(got, b), at(s, b)))
+            << what;
+        asked.push_back({a, b});
+        first.push_back(got);
+      }
+    // Asked again after the others, in the reverse order: the same state.
+    for (std::size_t k = asked.size(); k-- > 0;) {
+      const auto [a, b] = asked[k];
+      StateValues again{};
+      answer(st.name, code(a), code(b), at(s, a), at(s, b), again);
+      EXPECT_EQ(again, first[k]) << st.name << " TS " << st.ts << " " << st.g << " " << st.v
+                                 << " asked again by " << code(a) << " " << code(b);
+    }
   }
 }
