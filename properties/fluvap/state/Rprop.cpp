@@ -150,13 +150,16 @@ bool readsBack(int index, float got, float given) {
 }
 
 // A state the front end fixed is an answer only when it is a state: every
-// member a finite number below a million in magnitude and the two givens read
+// member a finite number below a million in magnitude, its pressure and
+// volume above zero (a solve that gave up and left members unset, from which
+// the givens alone would read back, fixed none), and the two givens read
 // back from it. (Its temperatures the front ends keep within the solvers'
 // limits, from -300 F, or a blend's tables, from -170 F at the coldest.)
 bool answers(const StateF& s, int istat, int idx1, float v1, int idx2, float v2) {
   if (istat == 1 || istat == 2) return false;
   for (float v : {s.T, s.TS, s.P, s.H, s.X, s.V, s.SPH, s.SUB, s.S})
     if (!(std::fabs(v) < kMemberLimit)) return false;
+  if (!(s.P > 0.0f && s.V > 0.0f)) return false;
   StateF copy = s;
   return readsBack(idx1, member(copy, idx1), v1) && readsBack(idx2, member(copy, idx2), v2);
 }

@@ -898,7 +898,13 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       done = iteratePasses(s.TS, pass, twoPhaseOnly, caller, iprt, error, message);
     }
   }
-  if (!done || failed(message, s.TS, coldestLoopTS(), tl, istat)) return;
+  // A search with no run to take (the last search where the given S meets no
+  // two-phase state) fixed no state.
+  if (!done) {
+    istat = 1;
+    return;
+  }
+  if (failed(message, s.TS, coldestLoopTS(), tl, istat)) return;
   if (vapour && capped) {
     // The vapour of the given entropy lies above 600 F.
     istat = 1;

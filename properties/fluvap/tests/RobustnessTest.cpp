@@ -546,6 +546,9 @@ TEST(RpropRange, LastSearchThatFindsNoStateGivesNone) {
     bool answered;
   } rows[] = {{"R11", "SUB", "S", -81.2205429f, 0.240769267f, false},
               {"R113", "V", "SUB", 0.137660131f, -340.310364f, false},
+              // The vapour at 605 F of TS 385 F: V with S's last search finds
+              // no two-phase state to take.
+              {"R11", "V", "S", 0.112426117f, 0.240769267f, false},
               {"R13", "SUB", "S", -500.354065f, 0.267808616f, true},
               {"R134A", "S", "SUB", 0.482631594f, -953.871216f, true},
               {"R22", "S", "SUB", 0.365576446f, -478.340057f, true},
