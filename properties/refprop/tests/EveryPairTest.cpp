@@ -396,6 +396,37 @@ TEST(EveryPair, JustBelowTheBubblePressureCloseToTheEndOfTheCurves) {
   EXPECT_EQ(misses, 0);
 }
 
+// Close to the lower temperature limit of a mixture (R-404A as R-125,
+// R-143a and R-134a; the limit 172.52 K), where the vapour is thousands of
+// times lighter than the liquid: the split's density near the bubble point
+// moves with its vapour fraction by that ratio, so the vapour fraction must
+// be solved to a thousandth of what elsewhere suffices. The states of T and
+// p across the glide, most of them a liquid with a trace of vapour, are
+// answered by every other pair. (Once the flash of T and D refused half of
+// them: the liquid's compressibility factor, a small difference of large
+// terms there, left the ratios K uncertain to 1e-10.)
+TEST(EveryPair, MixtureCloseToItsLowerTemperatureLimit) {
+  ASSERT_EQ(setup({"r125", "r143a", "r134a"}), 0);
+  const Z z{0.35781678, 0.60391922, 0.03826400};
+  int states = 0, misses = 0;
+  for (double T : {172.53, 172.64, 176.0, 185.0}) {
+    const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
+    ASSERT_EQ(b.ierr, 0);
+    ASSERT_EQ(d.ierr, 0);
+    for (double f : {0.9, 0.999, 0.99997}) {
+      const double p = d.p + f * (b.p - d.p);
+      const Answer s = flashOf(Givens::TP, T, p, z);
+      ASSERT_EQ(s.ierr, 0) << T << " K " << p << " kPa";
+      ++states;
+      misses += askEveryPair(
+          s, z, "R-404A mixture at " + std::to_string(T) + " K, " + std::to_string(p) + " kPa", {},
+          false, Givens::TP);
+    }
+  }
+  EXPECT_EQ(states, 12);
+  EXPECT_EQ(misses, 0);
+}
+
 // Enthalpies near the reference state's zero (ASH: the saturated liquid at
 // -40 C), of a pure fluid and a mixture: the saturated liquid itself and the
 // states a hair around it, on its isobar, are answered; h is held to a
