@@ -427,6 +427,35 @@ TEST(EveryPair, MixtureCloseToItsLowerTemperatureLimit) {
   EXPECT_EQ(misses, 0);
 }
 
+// The dew-point vapour of the pseudo-pure blends, made by the flash of its
+// temperature and the dew point's density: at its own pressure its enthalpy
+// and entropy may lie a rounding beyond the saturated vapour's of that
+// pressure, yet short of what the equation's vapour root gives at the dew
+// temperature. Every pair answers it (once the flashes of p with h and s
+// refused it as below the lower limit of the equation: 7 of about 600 dew
+// points of each blend).
+TEST(EveryPair, DewPointVapourOfTheBlends) {
+  const struct Row {
+    const char* fluid;
+    double T;
+  } rows[] = {{"r410a", 298.70263869331887}, {"r410a", 339.02464748335399},
+              {"r410a", 277.81300672839336}, {"r404a", 329.52647512165709},
+              {"r404a", 279.19622199233828}, {"r507a", 278.55350909758295},
+              {"r507a", 336.81687512560774}};
+  int misses = 0;
+  for (const Row& row : rows) {
+    ASSERT_EQ(setup({row.fluid}), 0);
+    const Z z{1.0};
+    const Sat d = saturation(true, row.T, 2, z);
+    ASSERT_EQ(d.ierr, 0);
+    const Answer s = flashOf(Givens::TD, row.T, d.Dv, z);
+    ASSERT_EQ(s.ierr, 0);
+    misses += askEveryPair(
+        s, z, std::string(row.fluid) + " dew point at " + std::to_string(row.T) + " K");
+  }
+  EXPECT_EQ(misses, 0);
+}
+
 // Enthalpies near the reference state's zero (ASH: the saturated liquid at
 // -40 C), of a pure fluid and a mixture: the saturated liquid itself and the
 // states a hair around it, on its isobar, are answered; h is held to a
