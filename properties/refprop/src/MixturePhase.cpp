@@ -186,8 +186,8 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
       gv = out.Dv;
     }
     double fl[kMaxComponents], fv[kMaxComponents];
-    lnPhi(out.T, out.Dl, out.x, fl);
-    lnPhi(out.T, out.Dv, out.y, fv);
+    lnPhi(out.T, out.Dl, out.x, fl, out.p);
+    lnPhi(out.T, out.Dv, out.y, fv, out.p);
     for (int i = 0; i < n; ++i)
       F[i] = v[i] + fv[i] - fl[i];
     F[n] = s - 1.0;
@@ -920,8 +920,8 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     try {
       s.Dl = root(T, p, s.x, 1, gl, false);
       s.Dv = root(T, p, s.y, 2, gv, false);
-      lnPhi(T, s.Dl, s.x, fl);
-      lnPhi(T, s.Dv, s.y, fv);
+      lnPhi(T, s.Dl, s.x, fl, p);
+      lnPhi(T, s.Dv, s.y, fv, p);
     } catch (const lnw::Error&) {
       return false;
     }
