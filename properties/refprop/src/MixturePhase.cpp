@@ -493,7 +493,6 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
   e.T = T;
   e.p = p;
   double K[kMaxComponents];
-  double last = HUGE_VAL;
   for (int it = 0; it < 500; ++it) {
     for (int i = 0; i < n_; ++i)
       K[i] = std::exp(lnK[i]);
@@ -521,17 +520,7 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
       change = std::max(change, std::fabs(nk - lnK[i]));
       lnK[i] = nk;
     }
-    // The split's density 1 / ((1 - beta) / Dl + beta / Dv) moves with beta
-    // by Dl / Dv times its value: where the vapour is thousands of times
-    // lighter than the liquid (far below the critical point), ratios K to
-    // 1e-10 leave a density near the bubble point uncertain to a millionth.
-    // There the substitution, converging fast, goes on until the ratios
-    // settle to 1e-10 times a hundred times Dv / Dl (1e-13 at least), or
-    // until it slows down.
-    const double tight = std::max(1e-13, 1e-10 * std::min(1.0, 100.0 * e.Dv / e.Dl));
-    const bool settled = change < tight || change >= 0.5 * last;
-    last = change;
-    if (change < 1e-10 && settled) {
+    if (change < 1e-10) {
       for (int i = 0; i < n_; ++i)
         K[i] = std::exp(lnK[i]);
       beta = vapourFraction(z, K, n_);
