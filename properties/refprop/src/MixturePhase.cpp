@@ -1046,7 +1046,20 @@ Flash Mixture::phFlash1(double p, double h, int kph, const Composition& x) const
   if (saturated) {
     (kph == 1 ? Tb : Ta) = e.T;
     // The saturated phase (of the bulk composition) at its own enthalpy.
-    const int side = sideOfSaturated(goal, rawState(e.T, Ds, z).h, gas(z), e.T, kph);
+    const State sat = rawState(e.T, Ds, z);
+    int side = sideOfSaturated(goal, sat.h, gas(z), e.T, kph);
+    if (side > 0 && kph == 1) {
+      // A liquid's pressure follows from its density only to 1e-12 of
+      // D dp/dD (far below the critical point a millionth of p): the bubble
+      // point of its own temperature may lie that much above p. Up to the
+      // enthalpy of the bubble point of p plus that resolution the state is
+      // the saturated liquid.
+      const double dp = kDensityRoundOff * Ds * std::max(sat.dpdD, gas(z) * e.T);
+      Equilibrium above;
+      if (dp > 0 && trySaturate(false, p + dp, 1, z, above) &&
+          sideOfSaturated(goal, rawState(above.T, above.Dl, z).h, gas(z), above.T, 1) <= 0)
+        side = 0;
+    }
     if (side > 0) failNoPhase(kph, p, h);
     if (side == 0) return single(e.T, Ds, q, z).f;
   }

@@ -425,7 +425,7 @@ TEST(EveryPair, MixturesCloseToTheirLowerTemperatureLimit) {
   int states = 0, misses = 0;
   for (const Row& row : rows) {
     ASSERT_EQ(setup(row.fluid->files), 0);
-    const Z z = row.fluid->z;
+    Z z = row.fluid->z;
     const double T = row.T;
     const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
     ASSERT_EQ(b.ierr, 0);
@@ -433,7 +433,8 @@ TEST(EveryPair, MixturesCloseToTheirLowerTemperatureLimit) {
     const std::string label = row.fluid->files[0] + " mixture at " + std::to_string(T) + " K";
     // The bubble-point liquid: its pressure from its density is the bubble
     // pressure only to a millionth there, and a hair below it the flashes of
-    // a pressure find a trace of vapour (q about 1e-8) at its temperature.
+    // a pressure find a trace of vapour (q about 1e-8) at its temperature;
+    // the single-phase flash of p and h answers the saturated liquid.
     const Answer bubble = flashOf(Givens::TD, T, b.Dl, z);
     ASSERT_EQ(bubble.ierr, 0) << label;
     ++states;
@@ -451,6 +452,14 @@ TEST(EveryPair, MixturesCloseToTheirLowerTemperatureLimit) {
       if ((r.ierr != 0 || !(std::fabs(r.T - T) <= 1e-6 * T) || r.q > 1e-6) && ++misses <= 5)
         ADD_FAILURE() << label << ", bubble point: " << name(g) << " answered " << r.ierr << ", "
                       << r.T << " K, q " << r.q;
+    }
+    {
+      double p = bubble.p, h = bubble.h, t = 0, D = 0;
+      std::int32_t kph = 1, ierr = -1, l = lnw::refprop::kErrLength;
+      char herr[lnw::refprop::kErrLength];
+      PHFL1dll(&p, &h, z.data(), &kph, &t, &D, &ierr, herr, &l);
+      if ((ierr != 0 || !(std::fabs(t - T) <= 1e-6 * T)) && ++misses <= 5)
+        ADD_FAILURE() << label << ", bubble point: PHFL1 answered " << ierr << ", " << t << " K";
     }
     for (double f : {0.9, 0.999}) {
       const double p = d.p + f * (b.p - d.p);
