@@ -246,12 +246,26 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
   const TwoPhase tp = p < pcSat_ ? twoPhaseAtP(p) : TwoPhase{};
   if (p < pcSat_ && distinct(tp)) {
     const double xl = entropy ? tp.sl : tp.hl, xv = entropy ? tp.sv : tp.hv;
+    // A value beyond the saturated phase's that the equation's own root at
+    // the saturation temperature does not reach lies between two roundings of
+    // that phase's value (the saturation curve's and the root's): that
+    // saturated phase is its state, not a temperature beyond the limit.
     if (x < xl) {
-      T = tempFromPh(p, x, entropy, tLow(), tp.Tl, 1, D, tp.Tl, tp.Dl);
+      try {
+        T = tempFromPh(p, x, entropy, tLow(), tp.Tl, 1, D, tp.Tl, tp.Dl);
+      } catch (const lnw::Error& e) {
+        if (e.number() != kErrTempHigh) throw;
+        return mix(tp, p, 0.0);
+      }
       return single(T, D, kQualityLiquid);
     }
     if (x > xv) {
-      T = tempFromPh(p, x, entropy, tp.Tv, tHigh(), 2, D, tp.Tv, tp.Dv);
+      try {
+        T = tempFromPh(p, x, entropy, tp.Tv, tHigh(), 2, D, tp.Tv, tp.Dv);
+      } catch (const lnw::Error& e) {
+        if (e.number() != kErrTempLow) throw;
+        return mix(tp, p, 1.0);
+      }
       return single(T, D, kQualityVapour);
     }
     double Tstar = 0, Dstar = 0;

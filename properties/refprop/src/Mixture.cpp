@@ -320,7 +320,7 @@ double Mixture::alphaR(double T, double D, const Composition& x) const {
   return residual(red.Tr / T, std::max(D * red.vr, kMinDelta), x, nullptr).a;
 }
 
-void Mixture::lnPhi(double T, double D, const Composition& x, double* out) const {
+void Mixture::lnPhi(double T, double D, const Composition& x, double* out, double p) const {
   Reducing red;
   reducing(x, red, true);
   double arx[kMaxComponents] = {};
@@ -332,7 +332,10 @@ void Mixture::lnPhi(double T, double D, const Composition& x, double* out) const
     sV += x[u] * red.dvr[u];
     sA += x[u] * arx[u];
   }
-  const double Z = 1.0 + r.d;
+  // Z of a density root of p is p / (D R T): 1 + r.d, a small difference of
+  // large terms in a liquid far below its critical point, would leave ln Z
+  // (and the ratios K) uncertain to 1e-10.
+  const double Z = p > 0 ? p / (D * gas(x) * T) : 1.0 + r.d;
   if (!(Z > 0)) fail(kErrDensityRoot, "SATT", "compressibility factor not positive");
   const double lnZ = std::log(Z);
   for (int i = 0; i < n_; ++i) {

@@ -60,8 +60,9 @@ public:
   double surfaceTension(double T, const Composition& x) const override;
 
   // Natural logarithms of the fugacity coefficients at (T, D) of the
-  // normalised composition x (for the tests).
-  void lnPhi(double T, double D, const Composition& x, double* out) const;
+  // normalised composition x (for the tests); with p > 0, D is a density
+  // root of p and the compressibility factor is taken from it.
+  void lnPhi(double T, double D, const Composition& x, double* out, double p = 0) const;
   // Reduced residual Helmholtz energy at (T, D) of the normalised composition x.
   double alphaR(double T, double D, const Composition& x) const;
 

@@ -186,8 +186,8 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
       gv = out.Dv;
     }
     double fl[kMaxComponents], fv[kMaxComponents];
-    lnPhi(out.T, out.Dl, out.x, fl);
-    lnPhi(out.T, out.Dv, out.y, fv);
+    lnPhi(out.T, out.Dl, out.x, fl, out.p);
+    lnPhi(out.T, out.Dv, out.y, fv, out.p);
     for (int i = 0; i < n; ++i)
       F[i] = v[i] + fv[i] - fl[i];
     F[n] = s - 1.0;
@@ -512,8 +512,8 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
     e.Dl = root(T, p, e.x, 1, e.Dl, false);
     e.Dv = root(T, p, e.y, 2, e.Dv, false);
     double fl[kMaxComponents], fv[kMaxComponents];
-    lnPhi(T, e.Dl, e.x, fl);
-    lnPhi(T, e.Dv, e.y, fv);
+    lnPhi(T, e.Dl, e.x, fl, p);
+    lnPhi(T, e.Dv, e.y, fv, p);
     double change = 0;
     for (int i = 0; i < n_; ++i) {
       const double nk = fl[i] - fv[i];
@@ -909,8 +909,8 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     try {
       s.Dl = root(T, p, s.x, 1, gl, false);
       s.Dv = root(T, p, s.y, 2, gv, false);
-      lnPhi(T, s.Dl, s.x, fl);
-      lnPhi(T, s.Dv, s.y, fv);
+      lnPhi(T, s.Dl, s.x, fl, p);
+      lnPhi(T, s.Dv, s.y, fv, p);
     } catch (const lnw::Error&) {
       return false;
     }
@@ -1046,7 +1046,20 @@ Flash Mixture::phFlash1(double p, double h, int kph, const Composition& x) const
   if (saturated) {
     (kph == 1 ? Tb : Ta) = e.T;
     // The saturated phase (of the bulk composition) at its own enthalpy.
-    const int side = sideOfSaturated(goal, rawState(e.T, Ds, z).h, gas(z), e.T, kph);
+    const State sat = rawState(e.T, Ds, z);
+    int side = sideOfSaturated(goal, sat.h, gas(z), e.T, kph);
+    if (side > 0 && kph == 1) {
+      // A liquid's pressure follows from its density only to 1e-12 of
+      // D dp/dD (far below the critical point a millionth of p): the bubble
+      // point of its own temperature may lie that much above p. Up to the
+      // enthalpy of the bubble point of p plus that resolution the state is
+      // the saturated liquid.
+      const double dp = kDensityRoundOff * Ds * std::max(sat.dpdD, gas(z) * e.T);
+      Equilibrium above;
+      if (dp > 0 && trySaturate(false, p + dp, 1, z, above) &&
+          sideOfSaturated(goal, rawState(above.T, above.Dl, z).h, gas(z), above.T, 1) <= 0)
+        side = 0;
+    }
     if (side > 0) failNoPhase(kph, p, h);
     if (side == 0) return single(e.T, Ds, q, z).f;
   }

@@ -396,6 +396,113 @@ TEST(EveryPair, JustBelowTheBubblePressureCloseToTheEndOfTheCurves) {
   EXPECT_EQ(misses, 0);
 }
 
+// Close to the lower temperature limit of the mixtures (172.52 K, R-125's
+// and R-143a's triple points), where the vapour is thousands of times
+// lighter than the liquid: the split's density near the bubble point moves
+// with its vapour fraction by that ratio, so the vapour fraction must be
+// solved to a thousandth of what elsewhere suffices. The bubble-point liquid
+// (made by the flash of T and the bubble point's density) and the states of
+// T and p across the glide, most of them a liquid with a trace of vapour, are
+// answered by every other pair. (Once the flashes of T or p with D and of D
+// with h or s refused many of them: the liquid's compressibility factor, a
+// small difference of large terms there, left the ratios K uncertain to
+// 1e-10.)
+TEST(EveryPair, MixturesCloseToTheirLowerTemperatureLimit) {
+  const Fluid r404a{{"r125", "r143a", "r134a"}, {0.35781678, 0.60391922, 0.03826400}},
+      r410a{{"r32", "r125"}, {0.697616, 0.302384}},
+      r407c{{"r32", "r125", "r134a"}, {0.381109, 0.179559, 0.439332}};
+  const struct Row {
+    const Fluid* fluid;
+    double T;
+  } rows[] = {{&r404a, 172.52194364890306},
+              {&r404a, 172.53},
+              {&r404a, 172.64},
+              {&r404a, 172.68842769675649},
+              {&r404a, 176.0},
+              {&r404a, 206.98704682709968},
+              {&r410a, 172.65034565001002},
+              {&r407c, 172.52194364890306}};
+  int states = 0, misses = 0;
+  for (const Row& row : rows) {
+    ASSERT_EQ(setup(row.fluid->files), 0);
+    Z z = row.fluid->z;
+    const double T = row.T;
+    const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
+    ASSERT_EQ(b.ierr, 0);
+    ASSERT_EQ(d.ierr, 0);
+    const std::string label = row.fluid->files[0] + " mixture at " + std::to_string(T) + " K";
+    // The bubble-point liquid: its pressure from its density is the bubble
+    // pressure only to a millionth there, and a hair below it the flashes of
+    // a pressure find a trace of vapour (q about 1e-8) at its temperature;
+    // the single-phase flash of p and h answers the saturated liquid.
+    const Answer bubble = flashOf(Givens::TD, T, b.Dl, z);
+    ASSERT_EQ(bubble.ierr, 0) << label;
+    ++states;
+    for (Givens g : {Givens::TP, Givens::PH, Givens::PS, Givens::PD, Givens::DH, Givens::DS}) {
+      const bool pressure = g == Givens::PH || g == Givens::PS || g == Givens::PD;
+      const Answer r = flashOf(g,
+                               g == Givens::TP ? T
+                               : pressure      ? bubble.p
+                                               : bubble.D,
+                               g == Givens::TP                      ? bubble.p
+                               : g == Givens::PH || g == Givens::DH ? bubble.h
+                               : g == Givens::PS || g == Givens::DS ? bubble.s
+                                                                    : bubble.D,
+                               z);
+      if ((r.ierr != 0 || !(std::fabs(r.T - T) <= 1e-6 * T) || r.q > 1e-6) && ++misses <= 5)
+        ADD_FAILURE() << label << ", bubble point: " << name(g) << " answered " << r.ierr << ", "
+                      << r.T << " K, q " << r.q;
+    }
+    {
+      double p = bubble.p, h = bubble.h, t = 0, D = 0;
+      std::int32_t kph = 1, ierr = -1, l = lnw::refprop::kErrLength;
+      char herr[lnw::refprop::kErrLength];
+      PHFL1dll(&p, &h, z.data(), &kph, &t, &D, &ierr, herr, &l);
+      if ((ierr != 0 || !(std::fabs(t - T) <= 1e-6 * T)) && ++misses <= 5)
+        ADD_FAILURE() << label << ", bubble point: PHFL1 answered " << ierr << ", " << t << " K";
+    }
+    for (double f : {0.9, 0.999}) {
+      const double p = d.p + f * (b.p - d.p);
+      const Answer s = flashOf(Givens::TP, T, p, z);
+      ASSERT_EQ(s.ierr, 0) << label << " " << p << " kPa";
+      ++states;
+      misses +=
+          askEveryPair(s, z, label + ", " + std::to_string(p) + " kPa", {}, false, Givens::TP);
+    }
+  }
+  EXPECT_EQ(states, 24);
+  EXPECT_EQ(misses, 0);
+}
+
+// The dew-point vapour of the pseudo-pure blends, made by the flash of its
+// temperature and the dew point's density: at its own pressure its enthalpy
+// and entropy may lie a rounding beyond the saturated vapour's of that
+// pressure, yet short of what the equation's vapour root gives at the dew
+// temperature. Every pair answers it (once the flashes of p with h and s
+// refused it as below the lower limit of the equation: 7 of about 600 dew
+// points of each blend).
+TEST(EveryPair, DewPointVapourOfTheBlends) {
+  const struct Row {
+    const char* fluid;
+    double T;
+  } rows[] = {{"r410a", 298.70263869331887}, {"r410a", 339.02464748335399},
+              {"r410a", 277.81300672839336}, {"r404a", 329.52647512165709},
+              {"r404a", 279.19622199233828}, {"r507a", 278.55350909758295},
+              {"r507a", 336.81687512560774}};
+  int misses = 0;
+  for (const Row& row : rows) {
+    ASSERT_EQ(setup({row.fluid}), 0);
+    const Z z{1.0};
+    const Sat d = saturation(true, row.T, 2, z);
+    ASSERT_EQ(d.ierr, 0);
+    const Answer s = flashOf(Givens::TD, row.T, d.Dv, z);
+    ASSERT_EQ(s.ierr, 0);
+    misses += askEveryPair(
+        s, z, std::string(row.fluid) + " dew point at " + std::to_string(row.T) + " K");
+  }
+  EXPECT_EQ(misses, 0);
+}
+
 // Enthalpies near the reference state's zero (ASH: the saturated liquid at
 // -40 C), of a pure fluid and a mixture: the saturated liquid itself and the
 // states a hair around it, on its isobar, are answered; h is held to a
