@@ -441,8 +441,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // the solver taking its fallbacks: its loops from -200 F (from the lowest
   // liquid temperature where that lies above, R-152a's, so that no loop ends
   // colder than any state), then from the coldest liquid.
-  if (!ok && pure && pureSolverHasFallbacks(std::min(idx1, idx2), std::max(idx1, idx2)) &&
-      c.fallbackMet) {
+  if (!ok && pure && c.fallbackMet) {
     c.closingFallbacks = true;
     const auto fromFirstStart = [&](std::size_t, auto startAt) { return fromStarts(1, startAt); };
     {

@@ -181,6 +181,21 @@ inline bool failed(const std::string& message, double x, double lo, double hi, i
   return true;
 }
 
+// The failure check of a loop on a liquid's temperature T, bounded below at
+// -300 F. With the entry point's fallbacks, a T that lies colder than the
+// lowest liquid temperature by less than a temperature is read back (0.02 F),
+// where no state lies, is that coldest liquid: a root on the bound (-300 F,
+// or R-500's and R-152a's coldest liquid within the loop's range) that a
+// rounding of the given puts a hair beyond it.
+inline bool liquidLoopFailed(std::string& message, double& t, double ts, int& istat) {
+  const double lowest = lowestLiquidTemperature();
+  if (fallbackTaken(t < lowest && t >= lowest - 0.02)) {
+    t = lowest;
+    message.assign(message.size(), ' ');
+  }
+  return failed(message, t, -300.0, ts, istat);
+}
+
 // A state put on a saturation line: T := TS, the quality x, the superheat or
 // subcooling (zeroed) 0, and the saturated values of H, S and V.
 inline void clampTo(StateD& s, double x, double StateD::*zeroed, double h, double sv, double v) {
@@ -253,7 +268,7 @@ inline bool liquidTemperature(StateD& s, double h, const char* sub, const std::s
   solveFor(
       s.T, h, [](double t) { return HLX8(t); }, Loop{-300.0, ts, 0.0002, "H LIQ ", sub}, caller,
       iprt, error, message);
-  return !failed(message, s.T, -300.0, ts, istat);
+  return !liquidLoopFailed(message, s.T, ts, istat);
 }
 
 // Which of H, V, S, SPH and SUB a solver's outputs keep (its givens), as a

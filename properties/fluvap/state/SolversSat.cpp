@@ -82,7 +82,7 @@ double loopOnT(StateD& s, F f, double target, bool vapour, double tol, int itype
     s.T = s.T - (last - target) / slope;
   else
     s.T = s.T + (target - last) / slope;
-  stop = failed(message, s.T, lo, hi, istat);
+  stop = vapour ? failed(message, s.T, lo, hi, istat) : liquidLoopFailed(message, s.T, hi, istat);
   return last;
 }
 
@@ -190,7 +190,7 @@ void pairX(StateD& s, bool fromP, double pcrit, double tcrit, const std::string&
         Loop{-300.0, ts, 0.0002, "H LIQ ", subname(fromP, 5)}, caller, iprt, error, message);
     const double slope = fromP ? (last - HLX8(s.T - kStep)) / kStep : CPLX8(s.T);
     s.T = s.T - error / slope;
-    if (failed(message, s.T, -300.0, ts, istat)) return;
+    if (liquidLoopFailed(message, s.T, ts, istat)) return;
     subcooledOfQuality(s, Kept::None, hL, hG);
     return;
   }
