@@ -181,18 +181,22 @@ inline bool failed(const std::string& message, double x, double lo, double hi, i
   return true;
 }
 
-// The failure check of a loop on a liquid's temperature T, bounded below at
-// -300 F. With the entry point's fallbacks, a T that lies colder than the
-// lowest liquid temperature by less than a temperature is read back (0.02 F),
-// where no state lies, is that coldest liquid: a root on the bound (-300 F,
-// or R-500's and R-152a's coldest liquid within the loop's range) that a
+// A liquid's temperature T from a loop bounded below at -300 F (or the
+// lowest liquid temperature), and the failure check of such a loop. With the
+// entry point's fallbacks, a T that lies colder than the lowest liquid
+// temperature by less than a temperature is read back (0.02 F), where no
+// state lies, is that coldest liquid: a root on the bound (-300 F, or
+// R-500's and R-152a's coldest liquid within the loop's range) that a
 // rounding of the given puts a hair beyond it.
-inline bool liquidLoopFailed(std::string& message, double& t, double ts, int& istat) {
+inline void noColderThanColdestLiquid(double& t, std::string& message) {
   const double lowest = lowestLiquidTemperature();
   if (fallbackTaken(t < lowest && t >= lowest - 0.02)) {
     t = lowest;
     message.assign(message.size(), ' ');
   }
+}
+inline bool liquidLoopFailed(std::string& message, double& t, double ts, int& istat) {
+  noColderThanColdestLiquid(t, message);
   return failed(message, t, -300.0, ts, istat);
 }
 
