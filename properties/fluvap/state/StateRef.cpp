@@ -686,8 +686,9 @@ bool constantLineReaches(int nref, int keyIndex, double key, int index, double w
     return byVolume ? q.v : q.h;
   };
   // (The coldest liquid's key widened by the tolerance within which the key
-  // is read back: a given rounded a hair below it names that liquid.)
-  const double keyTolerance = byVolume ? 2e-4 * key : 0.02;
+  // is read back: a given rounded a hair below it names that liquid, which
+  // only the loops from the coldest liquid reach.)
+  const double keyTolerance = ctx().linesOfUsualLoops ? 0.0 : byVolume ? 2e-4 * key : 0.02;
   for (std::size_t k = 1; k < span.liquid.size(); ++k) {
     const double below = liquidKey(span.liquid[k - 1]) - (k == 1 ? keyTolerance : 0.0);
     if (below <= key && key <= liquidKey(span.liquid[k]))
