@@ -194,8 +194,9 @@ inline bool failed(const std::string& message, double x, double lo, double hi, i
 // root of an enthalpy's rounding tenths of a degree below it.)
 inline bool atColdestLiquid(double& t, std::optional<double> h = std::nullopt) {
   const double lowest = lowestLiquidTemperature();
-  const bool nearEnthalpy = h && std::fabs(HLX8(lowest) - *h) <= 0.02;
-  if (!fallbackTaken(t < lowest && (t >= lowest - 0.02 || nearEnthalpy))) return false;
+  const bool below =
+      t < lowest && (t >= lowest - 0.02 || (h && std::fabs(HLX8(lowest) - *h) <= 0.02));
+  if (!fallbackTaken(below)) return false;
   t = lowest;
   return true;
 }
