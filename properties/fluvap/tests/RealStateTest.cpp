@@ -353,3 +353,18 @@ TEST(RealStates, TheColdestLiquidByEveryPairThatNamesIt) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// A two-phase state just above the bubble line (X 0.01), whose volume
+// changes by tenths of its own over 1e-5 F of TS, asked by H with V: the loop
+// on TS, on the volume's relative error, stalls a hair from it, and the state
+// it ended on, fixed again by TS with X, is the answer.
+TEST(RealStates, HWithVJustAboveTheBubbleLine) {
+  constexpr int H = 4, V = 6;
+  const MadeAndAsked cases[] = {
+      {"R11", -157.0f, "X", 0.01f, H, V}, {"R12", -276.0f, "X", 0.01f, H, V},
+      {"R123", 109.0f, "X", 0.01f, H, V}, {"R245C", 67.0f, "X", 0.01f, H, V},
+      {"R142B", 18.0f, "X", 0.01f, H, V},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
