@@ -429,11 +429,15 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   if (!ok && hasLastSearch)
     ok = withColdLoops(c, idx1, v1, idx2, v2, [&](double, double) { return lastSearch(); });
   // Last, for two of V, SPH, SUB and S (whose loops follow lines that turn
-  // or kink where states lie), the state a loop ended on unsettled, as the
-  // pair that fixes it from its own temperatures gives it: an answer where
-  // that state reads both givens back.
+  // or kink where states lie) and H with V or S (whose loop on TS, on the
+  // given's relative error, stalls just above the bubble line, where the
+  // volume of a two-phase state changes by tenths of its own over 1e-5 F),
+  // the state a loop ended on unsettled, as the pair that fixes it from its
+  // own temperatures gives it: an answer where that state reads both givens
+  // back.
   if (unsettled) nearest.push_back(*unsettled);
-  if (std::min(idx1, idx2) >= 6)
+  const int lo = std::min(idx1, idx2), hi = std::max(idx1, idx2);
+  if (lo >= 6 || (lo == 4 && (hi == 6 || hi == 9)))
     for (const StateF& near : nearest)
       if (!ok && pure) ok = settle(c, s, name, near, idx1, v1, idx2, v2, istat);
   // Last of all, where a solve met the condition of one of its fallbacks, T
@@ -441,8 +445,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // the solver taking its fallbacks: its loops from -200 F (from the lowest
   // liquid temperature where that lies above, R-152a's, so that no loop ends
   // colder than any state), then from the coldest liquid.
-  if (!ok && pure && pureSolverHasFallbacks(std::min(idx1, idx2), std::max(idx1, idx2)) &&
-      c.fallbackMet) {
+  if (!ok && pure && c.fallbackMet) {
     c.closingFallbacks = true;
     const auto fromFirstStart = [&](std::size_t, auto startAt) { return fromStarts(1, startAt); };
     {

@@ -181,6 +181,45 @@ inline bool failed(const std::string& message, double x, double lo, double hi, i
   return true;
 }
 
+// A liquid's temperature T from a loop bounded below at -300 F (or the
+// lowest liquid temperature), and the failure check of such a loop. With the
+// entry point's fallbacks, a T that lies colder than the lowest liquid
+// temperature by less than a temperature is read back (0.02 F), where no
+// state lies, is that coldest liquid: a root on the bound (-300 F, or
+// R-500's and R-152a's coldest liquid within the loop's range) that a
+// rounding of the given puts a hair beyond it.
+// (A liquid enthalpy h, where the caller gives it, names that liquid too
+// where it lies within 0.02 Btu/lb, to which an enthalpy is read back, of the
+// coldest liquid's: R-500's, whose specific heat falls to 0 there, puts the
+// root of an enthalpy's rounding tenths of a degree below it.)
+inline bool atColdestLiquid(double& t, std::optional<double> h = std::nullopt) {
+  const double lowest = lowestLiquidTemperature();
+  const bool below =
+      t < lowest && (t >= lowest - 0.02 || (h && std::fabs(HLX8(lowest) - *h) <= 0.02));
+  if (!fallbackTaken(below)) return false;
+  t = lowest;
+  return true;
+}
+inline void noColderThanColdestLiquid(double& t, std::string& message,
+                                      std::optional<double> h = std::nullopt) {
+  if (atColdestLiquid(t, h)) message.assign(message.size(), ' ');
+}
+// The same for the liquid on the line of a subcooling sc (T := TS - sc),
+// whose TS follows.
+inline bool onSubcoolingAtColdestLiquid(StateD& s, double sc) {
+  if (!atColdestLiquid(s.T)) return false;
+  s.TS = s.T + sc;
+  return true;
+}
+inline void onSubcoolingNoColderThanColdestLiquid(StateD& s, double sc, std::string& message) {
+  if (onSubcoolingAtColdestLiquid(s, sc)) message.assign(message.size(), ' ');
+}
+inline bool liquidLoopFailed(std::string& message, double& t, double ts, int& istat,
+                             std::optional<double> h = std::nullopt) {
+  noColderThanColdestLiquid(t, message, h);
+  return failed(message, t, -300.0, ts, istat);
+}
+
 // A state put on a saturation line: T := TS, the quality x, the superheat or
 // subcooling (zeroed) 0, and the saturated values of H, S and V.
 inline void clampTo(StateD& s, double x, double StateD::*zeroed, double h, double sv, double v) {
@@ -253,7 +292,7 @@ inline bool liquidTemperature(StateD& s, double h, const char* sub, const std::s
   solveFor(
       s.T, h, [](double t) { return HLX8(t); }, Loop{-300.0, ts, 0.0002, "H LIQ ", sub}, caller,
       iprt, error, message);
-  return !failed(message, s.T, -300.0, ts, istat);
+  return !liquidLoopFailed(message, s.T, ts, istat, h);
 }
 
 // Which of H, V, S, SPH and SUB a solver's outputs keep (its givens), as a
@@ -449,6 +488,7 @@ inline void onSubcoolingLine(StateD& s, const Property& q, double sc, const Loop
       s.TS, s.*q.field, [&q, sc](double t) { return q.liquid(t - sc); }, l, caller, iprt, error,
       message);
   s.T = s.TS - sc; // at the final TS: TS - T is the given subcooling
+  onSubcoolingNoColderThanColdestLiquid(s, sc, message);
   if (failed(message, s.TS, coldestLoopTS(), tcrit, istat)) return;
   liquidOutputs(s, q.kept);
 }
@@ -541,6 +581,7 @@ bool linesMeet(StateD& s, Y y, YC yc, const char* yname, const Call& c, double& 
   // follows TS.
   if (const double h = y(s.TS); std::fabs(h - s.H) > 0.02) s.H = h;
   if (shift) s.T = s.TS + *shift;
+  if (shift && *shift < 0.0) onSubcoolingNoColderThanColdestLiquid(s, -*shift, c.message);
   if (status != 0) c.istat = status;
   return !failed(c.message, s.TS, coldestLoopTS(), c.tcrit, c.istat);
 }

@@ -81,6 +81,7 @@ void hWith(const HGiven& g, StateD& s, double pcrit, double tcrit, const std::st
     solveFor(tl, given, q.liquid,
              Loop{coldestLoopTS(), tcrit, g.liquidTol, g.liqName, sub, "TL    ", g.itypee}, caller,
              iprt, error, message);
+    noColderThanColdestLiquid(tl, message);
     if (!messageBlank(message)) istat = 2;
     const double hT = HLX8(tl);
     if (std::fabs(s.H - hT) < 0.0002 || s.H > hT) {

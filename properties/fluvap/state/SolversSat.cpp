@@ -82,7 +82,7 @@ double loopOnT(StateD& s, F f, double target, bool vapour, double tol, int itype
     s.T = s.T - (last - target) / slope;
   else
     s.T = s.T + (target - last) / slope;
-  stop = failed(message, s.T, lo, hi, istat);
+  stop = vapour ? failed(message, s.T, lo, hi, istat) : liquidLoopFailed(message, s.T, hi, istat);
   return last;
 }
 
@@ -190,7 +190,7 @@ void pairX(StateD& s, bool fromP, double pcrit, double tcrit, const std::string&
         Loop{-300.0, ts, 0.0002, "H LIQ ", subname(fromP, 5)}, caller, iprt, error, message);
     const double slope = fromP ? (last - HLX8(s.T - kStep)) / kStep : CPLX8(s.T);
     s.T = s.T - error / slope;
-    if (failed(message, s.T, -300.0, ts, istat)) return;
+    if (liquidLoopFailed(message, s.T, ts, istat, target)) return;
     subcooledOfQuality(s, Kept::None, hL, hG);
     return;
   }
@@ -237,6 +237,15 @@ void pairSPH(StateD& s, bool fromP, double pcrit, double tcrit, const std::strin
   s.T = s.TS;
   s.H = cpV(s.TS) * s.SPH + hG;
   s.X = (s.H - hL) / (hG - hL);
+  // With the entry point's fallbacks, a quality above 0 by less than it is
+  // read back (1e-4) is the saturated liquid's: the rounding of its SPH puts
+  // the state of its H a hair into the dome, whose vapour at the least
+  // pressures (R-113's 4e-14 psia at -295 F) gives it a volume beyond any
+  // state's.
+  if (fallbackTaken(s.X > 0.0 && s.X < 1e-4)) {
+    s.H = hL;
+    s.X = 0.0;
+  }
   if (s.H >= hL) {
     twoPhaseOutputs(s, Kept::H | Kept::SPH, saturation(s));
     return;
@@ -264,7 +273,10 @@ void pairSUB(StateD& s, bool fromP, double pcrit, double tcrit, const std::strin
   bool stop = false;
   if (s.SUB >= 0.0) {
     s.T = s.TS - s.SUB;
-    subcooledOutputs(s, Kept::SUB, hL, hG);
+    // (A liquid a rounding below the coldest: that liquid, its TS and P
+    // following.)
+    if (onSubcoolingAtColdestLiquid(s, s.SUB)) s.P = PSATX8(s.TS);
+    subcooledOutputs(s, Kept::SUB, HLX8(s.TS), HGX8(s.TS));
     return;
   }
   s.T = s.TS;

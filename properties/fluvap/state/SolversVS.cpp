@@ -643,7 +643,7 @@ void belowSuperheat79(StateD& s, double sph, const Call& c) {
   solveFor(
       s.T, s.S, [](double t) { return SLX8(t); }, Loop{-300.0, ts, 3e-06, "S LIQ ", c.sub},
       c.caller, c.iprt, liqError, liqMessage);
-  if (failed(liqMessage, s.T, -300.0, ts, c.istat)) return;
+  if (liquidLoopFailed(liqMessage, s.T, ts, c.istat)) return;
   s.H = HLX8(s.T);
   solveFor(
       s.TS, s.H, [sph](double t) { return hSph(t, sph); },

@@ -16,6 +16,8 @@ using namespace solver;
 
 namespace {
 
+constexpr double kSteeringBelow = 5.0;
+
 // Outer TS loop (slot 202) of a superheated or subcooled state of given
 // extended quality; each pass fixes H by the lever rule and T by the inner
 // loop, and outer(T, TS, P) is compared with the second given y. False when
@@ -48,6 +50,16 @@ bool nestedX(StateD& s, double y, Outer outer, Loop l, bool vapour, const std::s
     } else {
       s.T = std::max(std::min(ts - s.SUB, ts), -300.0);
       ok = liquidTemperature(s, s.H, l.subname, caller, iprt, istat);
+      // With the entry point's fallbacks, a pass whose liquid lies below the
+      // coldest by less than 5 F (the inner loop's closing step, the liquid's
+      // forms extended that little) still steers the loop on TS, towards a
+      // state at the coldest liquid; the state it ends on is one only where
+      // its liquid lies no colder than that.
+      const double lowest = lowestLiquidTemperature();
+      if (!ok && fallbackTaken(s.T < lowest && s.T >= lowest - kSteeringBelow)) {
+        istat = 0;
+        ok = true;
+      }
       s.SUB = ts - s.T;
     }
     if (!ok) return false;

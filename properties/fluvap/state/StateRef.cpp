@@ -685,10 +685,16 @@ bool constantLineReaches(int nref, int keyIndex, double key, int index, double w
   const auto liquidKey = [byVolume](const Context::PureSpan::Liquid& q) {
     return byVolume ? q.v : q.h;
   };
-  for (std::size_t k = 1; k < span.liquid.size(); ++k)
-    if (liquidKey(span.liquid[k - 1]) <= key && key <= liquidKey(span.liquid[k]))
+  // (The coldest liquid's key widened by the tolerance within which the key
+  // is read back: a given rounded a hair below it names that liquid, which
+  // only the loops from the coldest liquid reach.)
+  const double keyTolerance = ctx().linesOfUsualLoops ? 0.0 : byVolume ? 2e-4 * key : 0.02;
+  for (std::size_t k = 1; k < span.liquid.size(); ++k) {
+    const double below = liquidKey(span.liquid[k - 1]) - (k == 1 ? keyTolerance : 0.0);
+    if (below <= key && key <= liquidKey(span.liquid[k]))
       for (const std::size_t j : {k - 1, k})
         take(volume ? span.liquid[j].v : span.liquid[j].s);
+  }
   constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
   enum class At { Liquid, State, Beyond };
   At before = At::Liquid;

@@ -42,6 +42,36 @@ using lnw::fluvap::test::answer;
 using lnw::fluvap::test::computedPures;
 using lnw::fluvap::test::Pure;
 
+// A state made from TS with X, SUB or SPH, and the pair (a, b) it is asked
+// by, as the library numbers its givens.
+struct MadeAndAsked {
+  const char* name;
+  float ts;
+  const char* made;
+  float value;
+  int a, b;
+};
+
+// The state made is answered by both orders of its pair, a real state from
+// which both givens read back.
+void answeredByBothOrders(const MadeAndAsked& c) {
+  using lnw::fluvap::test::code;
+  using lnw::fluvap::test::readsBack;
+  State ref{};
+  ASSERT_TRUE(answer(c.name, "TS", c.made, c.ts, c.value, ref)) << c.name << " " << c.ts;
+  for (const auto& [i, j] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
+    const float vi = ref[static_cast<std::size_t>(i - 1)];
+    const float vj = ref[static_cast<std::size_t>(j - 1)];
+    State got{};
+    ASSERT_TRUE(answer(c.name, code(i), code(j), vi, vj, got))
+        << c.name << " " << code(i) << " " << vi << " " << code(j) << " " << vj << " from TS "
+        << c.ts << " " << c.made << " " << c.value;
+    EXPECT_TRUE(real(got)) << describe(got);
+    EXPECT_TRUE(readsBack(i, got[static_cast<std::size_t>(i - 1)], vi)) << c.name << describe(got);
+    EXPECT_TRUE(readsBack(j, got[static_cast<std::size_t>(j - 1)], vj)) << c.name << describe(got);
+  }
+}
+
 } // namespace
 
 // A large subcooling with a saturation temperature or pressure names a liquid
@@ -274,17 +304,9 @@ TEST(RealStates, VolumeWithEntropyOfATwoPhaseStateBelowTheDewPointOfItsEntropy) 
 // Each answered by both orders of its pair, both givens read back; and
 // R-134a at S 0.47917 with SUB -1064.51, a vapour near TS -170.5 F.
 TEST(RealStates, EdgesOfTheLoopsOfVSubSphAndS) {
-  using lnw::fluvap::test::code;
   using lnw::fluvap::test::readsBack;
-  struct Case {
-    const char* name;
-    float ts;
-    const char* made;
-    float value;
-    int a, b; // the pair asked, as the library numbers its givens
-  };
   constexpr int V = 6, SPH = 7, SUB = 8, S = 9;
-  const Case cases[] = {
+  const MadeAndAsked cases[] = {
       {"R12", -70.0f, "SPH", 100.0f, S, SUB},    {"R22", -190.0f, "SPH", 10.0f, S, SUB},
       {"R22", -170.0f, "SPH", 100.0f, S, SUB},   {"R113", -90.0f, "X", 1.0f, S, SUB},
       {"R142B", -110.0f, "X", 1.0f, S, SUB},     {"R12", 190.0f, "X", 1.0f, V, SUB},
@@ -299,26 +321,50 @@ TEST(RealStates, EdgesOfTheLoopsOfVSubSphAndS) {
       {"R500", -205.0f, "SUB", 40.0f, S, SPH},   {"R22", -295.0f, "SUB", 5.0f, V, SUB},
       {"R134A", -295.0f, "SUB", 5.0f, SPH, SUB},
   };
-  for (const Case& c : cases) {
-    State ref{};
-    ASSERT_TRUE(answer(c.name, "TS", c.made, c.ts, c.value, ref)) << c.name << " " << c.ts;
-    for (const auto& [i, j] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
-      const float vi = ref[static_cast<std::size_t>(i - 1)];
-      const float vj = ref[static_cast<std::size_t>(j - 1)];
-      State got{};
-      ASSERT_TRUE(answer(c.name, code(i), code(j), vi, vj, got))
-          << c.name << " " << code(i) << " " << vi << " " << code(j) << " " << vj << " from TS "
-          << c.ts << " " << c.made << " " << c.value;
-      EXPECT_TRUE(real(got)) << describe(got);
-      EXPECT_TRUE(readsBack(i, got[static_cast<std::size_t>(i - 1)], vi))
-          << c.name << describe(got);
-      EXPECT_TRUE(readsBack(j, got[static_cast<std::size_t>(j - 1)], vj))
-          << c.name << describe(got);
-    }
-  }
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
   State got{};
   ASSERT_TRUE(answer("R134A", "S", "SUB", 0.47917f, -1064.51f, got));
   EXPECT_TRUE(real(got)) << describe(got);
   EXPECT_TRUE(readsBack(S, got[kS], 0.47917f)) << describe(got);
   EXPECT_TRUE(readsBack(SUB, got[kSUB], -1064.51f)) << describe(got);
+}
+
+// The coldest liquid (at -300 F, R-500's at -245 F), where the loops on a
+// liquid's temperature are bounded and a rounding of a given puts their root
+// a hair beyond the bound: made from TS -295 F with SUB 5 F (R-500's from
+// TS -205 F with SUB 40 F), or the saturated liquid at -295 F, and asked by
+// the pairs whose solvers find it by such a loop (TS or P with H or X, H with
+// SPH, SUB or V, X with V, S or SUB, V with S, P with SUB, SPH with SUB), each
+// by both orders, both givens read back.
+TEST(RealStates, TheColdestLiquidByEveryPairThatNamesIt) {
+  constexpr int TS = 2, P = 3, H = 4, X = 5, V = 6, SPH = 7, SUB = 8, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R11", -295.0f, "SUB", 5.0f, TS, H},    {"R11", -295.0f, "SUB", 5.0f, TS, X},
+      {"R11", -295.0f, "SUB", 5.0f, P, X},     {"R11", -295.0f, "SUB", 5.0f, H, SPH},
+      {"R11", -295.0f, "SUB", 5.0f, X, S},     {"R22", -295.0f, "SUB", 5.0f, V, S},
+      {"R22", -295.0f, "SUB", 5.0f, H, V},     {"R113", -295.0f, "SUB", 5.0f, X, V},
+      {"RAZ50", -295.0f, "SUB", 5.0f, H, SUB}, {"RAZ50", -295.0f, "SUB", 5.0f, SPH, SUB},
+      {"R290", -295.0f, "SUB", 5.0f, X, SUB},  {"R32", -295.0f, "SUB", 5.0f, P, SUB},
+      {"R113", -295.0f, "X", 0.0f, TS, SPH},   {"R113", -295.0f, "X", 0.0f, P, SPH},
+      {"R500", -205.0f, "SUB", 40.0f, TS, X},  {"R500", -205.0f, "SUB", 40.0f, H, SUB},
+      {"R500", -205.0f, "SUB", 40.0f, S, X},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// A two-phase state just above the bubble line (X 0.01), whose volume
+// changes by tenths of its own over 1e-5 F of TS, asked by H with V: the loop
+// on TS, on the volume's relative error, stalls a hair from it, and the state
+// it ended on, fixed again by TS with X, is the answer.
+TEST(RealStates, HWithVJustAboveTheBubbleLine) {
+  constexpr int H = 4, V = 6;
+  const MadeAndAsked cases[] = {
+      {"R11", -157.0f, "X", 0.01f, H, V}, {"R12", -276.0f, "X", 0.01f, H, V},
+      {"R123", 109.0f, "X", 0.01f, H, V}, {"R245C", 67.0f, "X", 0.01f, H, V},
+      {"R142B", 18.0f, "X", 0.01f, H, V},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
 }
