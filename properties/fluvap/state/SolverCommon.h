@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "Context.h"
 #include "Correlations.h"
@@ -122,17 +123,21 @@ inline bool sameSlot(const IterSlot& a, const IterSlot& b) {
          sameBits(a.step, b.step);
 }
 inline constexpr int kLongestRound = 4;
+// The call from which a loop is watched for going round: past the root
+// finder's own iteration limit, which a loop that converges stays within.
+inline constexpr int kWatchedFrom = 50;
 
 template <class Pass>
 bool iteratePasses(double& x, Pass pass, Loop l, const std::string& caller, int iprt, double& error,
                    std::string& message) {
   int n = l.n;
   struct Call {
-    double x = 0.0, y = 0.0, yc = 0.0;
-    Loop l{};
-    std::array<IterSlot, 3> slots{};
+    double x, y, yc;
+    Loop l;
+    std::array<IterSlot, 3> slots;
   };
-  std::array<Call, kLongestRound + 1> recent{};
+  // The last calls, by their number modulo kLongestRound + 1, once watched.
+  std::vector<Call> recent;
   const auto slotsOf = [](int m) {
     const auto& d = ctx().dslots;
     return std::array<IterSlot, 3>{
@@ -140,27 +145,35 @@ bool iteratePasses(double& x, Pass pass, Loop l, const std::string& caller, int 
   };
   int last = kMaxLoopCalls;
   for (int calls = 0; calls < last; ++calls) {
-    Call now{x, 0.0, 0.0, l, slotsOf(n)};
+    const bool watched =
+        iprt <= 1 && last == kMaxLoopCalls && calls >= kWatchedFrom - kLongestRound;
+    std::optional<Call> now;
+    if (watched) now = Call{x, 0.0, 0.0, l, slotsOf(n)};
     double y = 0.0, yc = 0.0;
     ++ctx().loopCalls;
     if (!pass(x, y, yc, l)) return false;
-    now.y = y;
-    now.yc = yc;
     const IterationLabels labels{caller, l.xname, l.subname, l.yname};
     if (ITERATIOND(x, y, yc, l.pertmx, l.pertmn, l.xhigh, l.xlow, 40, 0, l.itypee, l.tol, l.icntnu,
                    iprt - 1, n, error, labels, message) == 0)
       return true;
-    if (iprt > 1 || last < kMaxLoopCalls) continue;
-    for (int round = 1; round <= kLongestRound && round <= calls; ++round) {
-      const Call& before = recent[static_cast<std::size_t>((calls - round) % (kLongestRound + 1))];
-      if (sameBits(before.x, now.x) && sameBits(before.y, now.y) && sameBits(before.yc, now.yc) &&
-          sameLoop(before.l, now.l) && sameSlot(before.slots[0], now.slots[0]) &&
-          sameSlot(before.slots[1], now.slots[1]) && sameSlot(before.slots[2], now.slots[2])) {
+    if (!now) continue;
+    now->y = y;
+    now->yc = yc;
+    if (recent.empty()) recent.resize(kLongestRound + 1, *now);
+    const auto at = [&recent](int k) -> Call& {
+      return recent[static_cast<std::size_t>(k % (kLongestRound + 1))];
+    };
+    for (int round = 1; calls >= kWatchedFrom && round <= kLongestRound; ++round) {
+      const Call& before = at(calls - round);
+      if (sameBits(before.x, now->x) && sameBits(before.y, now->y) &&
+          sameBits(before.yc, now->yc) && sameLoop(before.l, now->l) &&
+          sameSlot(before.slots[0], now->slots[0]) && sameSlot(before.slots[1], now->slots[1]) &&
+          sameSlot(before.slots[2], now->slots[2])) {
         last = calls + 1 + (kMaxLoopCalls - 1 - calls) % round;
         break;
       }
     }
-    recent[static_cast<std::size_t>(calls % (kLongestRound + 1))] = now;
+    at(calls) = *now;
   }
   resetIterSlotD(n);
   noConvergence(message);
