@@ -271,6 +271,13 @@ void BM_Rprop_R22_VS_TwoPhaseAfterTheStarts(benchmark::State& state) {
 void BM_Rprop_R134A_VSph_ColderThanTheUsualLoops(benchmark::State& state) {
   runOne(state, "R134A", "V", "SPH", 3.71015358f, -864.969604f);
 }
+// A two-phase state a hair colder than -200 F of saturation (TS -200.36 F)
+// by S with V: each usual start's loop ends pinned at -200 F, stepping off
+// it and back, cut short once it goes round the same calls; then answered
+// by the loops from the coldest liquid.
+void BM_Rprop_RAY20_SV_LoopsPinnedAtTheirBound(benchmark::State& state) {
+  runOne(state, "RAY20", "S", "V", -0.186421365f, 0.234420449f);
+}
 // X with S, SPH or SUB and SPH with SUB beyond the lines of their quality
 // and superheat: refused before any start.
 void BM_Rprop_R123_XS_BeyondTheQualityLine(benchmark::State& state) {
@@ -292,5 +299,6 @@ BENCHMARK(BM_Rprop_R22_SSub_Refused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R134A_SSub_PastTheVolumeLimit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R22_VS_TwoPhaseAfterTheStarts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R134A_VSph_ColderThanTheUsualLoops)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_RAY20_SV_LoopsPinnedAtTheirBound)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_XS_BeyondTheQualityLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_SphSub_BeyondTheSuperheatLine)->Unit(benchmark::kMicrosecond);

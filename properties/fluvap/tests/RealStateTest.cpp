@@ -322,3 +322,37 @@ TEST(RealStates, EdgesOfTheLoopsOfVSubSphAndS) {
   EXPECT_TRUE(readsBack(S, got[kS], 0.47917f)) << describe(got);
   EXPECT_TRUE(readsBack(SUB, got[kSUB], -1064.51f)) << describe(got);
 }
+
+// Two-phase states a hair colder than -200 F of saturation asked by V with S
+// (in both orders): the loops of the usual starts, which run from -200 F,
+// end pinned at that bound, stepping off it and back until their calls run
+// out, before the loops from the coldest liquid answer. Each loop that goes
+// round the same calls is cut to the calls that leave it as its last would:
+// answered with both givens read back, in a few hundred calls of the root
+// finder rather than thousands.
+TEST(RealStates, LoopsPinnedAtTheirBoundAreCutShort) {
+  struct Case {
+    const char* name;
+    float ts, x;
+  };
+  for (const Case& c :
+       {Case{"RAY20", -200.361786f, 6.50269e-05f}, Case{"R22", -200.2f, 2e-4f},
+        Case{"R134A", -200.2f, 2e-4f}, Case{"R717", -200.362f, 6.5e-5f},
+        Case{"R12", -200.5f, 1e-3f}, Case{"R13", -200.2f, 2e-4f}, Case{"RAZ50", -200.5f, 1e-3f}}) {
+    State ref{};
+    ASSERT_TRUE(answer(c.name, "TS", "X", c.ts, c.x, ref)) << c.name << " " << c.ts;
+    for (const bool volumeFirst : {true, false}) {
+      const unsigned long calls = lnw::fluvap::ctx().loopCalls;
+      State got{};
+      const bool answered = volumeFirst ? answer(c.name, "V", "S", ref[5], ref[kS], got)
+                                        : answer(c.name, "S", "V", ref[kS], ref[5], got);
+      const unsigned long used = lnw::fluvap::ctx().loopCalls - calls;
+      ASSERT_TRUE(answered) << c.name << " TS " << c.ts << " X " << c.x << describe(ref);
+      EXPECT_TRUE(lnw::fluvap::test::readsBack(lnw::fluvap::test::kV, got[5], ref[5]))
+          << c.name << describe(got);
+      EXPECT_TRUE(lnw::fluvap::test::readsBack(lnw::fluvap::test::kS, got[kS], ref[kS]))
+          << c.name << describe(got);
+      EXPECT_LT(used, 1000u) << c.name << " TS " << c.ts << " X " << c.x;
+    }
+  }
+}
