@@ -125,7 +125,7 @@ inline bool sameSlot(const IterSlot& a, const IterSlot& b) {
 inline constexpr int kLongestRound = 4;
 // The call from which a loop is watched for going round: past the root
 // finder's own iteration limit, which a loop that converges stays within.
-inline constexpr int kWatchedFrom = 50;
+inline constexpr int kWatchedFrom = 12;
 
 template <class Pass>
 bool iteratePasses(double& x, Pass pass, Loop l, const std::string& caller, int iprt, double& error,
