@@ -278,6 +278,12 @@ void BM_Rprop_R134A_VSph_ColderThanTheUsualLoops(benchmark::State& state) {
 void BM_Rprop_RAY20_SV_LoopsPinnedAtTheirBound(benchmark::State& state) {
   runOne(state, "RAY20", "S", "V", -0.186421365f, 0.234420449f);
 }
+// H with T at -236.6 F beyond every state at that T (the liquid, the
+// two-phase states and the vapours of colder saturation temperatures):
+// refused after the usual starts, without the loops from the coldest liquid.
+void BM_Rprop_R134A_HT_BeyondTheStatesOfAColdT(benchmark::State& state) {
+  runOne(state, "R134A", "H", "T", 109.344757f, -236.619019f);
+}
 // X with S, SPH or SUB and SPH with SUB beyond the lines of their quality
 // and superheat: refused before any start.
 void BM_Rprop_R123_XS_BeyondTheQualityLine(benchmark::State& state) {
@@ -300,5 +306,6 @@ BENCHMARK(BM_Rprop_R134A_SSub_PastTheVolumeLimit)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_Rprop_R22_VS_TwoPhaseAfterTheStarts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R134A_VSph_ColderThanTheUsualLoops)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_RAY20_SV_LoopsPinnedAtTheirBound)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R134A_HT_BeyondTheStatesOfAColdT)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_XS_BeyondTheQualityLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_SphSub_BeyondTheSuperheatLine)->Unit(benchmark::kMicrosecond);

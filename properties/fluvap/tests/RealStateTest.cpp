@@ -356,3 +356,52 @@ TEST(RealStates, LoopsPinnedAtTheirBoundAreCutShort) {
     }
   }
 }
+
+// H with T at or below -200 F, where only the loops from the coldest liquid
+// reach: the states at that T are the liquid (the saturated liquid's
+// enthalpy at T), the two-phase states up to the saturated vapour and the
+// vapours whose saturation temperatures lie below T. An enthalpy beyond them
+// is refused before those loops run; the real states just inside (the
+// saturated liquid and vapour at T, a vapour of a colder saturation
+// temperature) are answered, both givens read back.
+TEST(RealStates, EnthalpyWithAColdTemperatureBeyondItsStatesRefusedBeforeTheColdLoops) {
+  struct Refused {
+    const char* name;
+    float h, t;
+  };
+  for (const Refused& r :
+       {Refused{"R123", 192.661346f, -290.647705f}, Refused{"R134A", 109.344757f, -236.619019f}}) {
+    for (const bool enthalpyFirst : {true, false}) {
+      const unsigned long runs = lnw::fluvap::ctx().pureSolverRuns;
+      EXPECT_EQ(enthalpyFirst ? rprop(r.name, "H", "T", "T", r.h, r.t)
+                              : rprop(r.name, "T", "H", "T", r.t, r.h),
+                kRpropErrorValue)
+          << r.name;
+      // The usual starts alone.
+      EXPECT_LE(lnw::fluvap::ctx().pureSolverRuns - runs, 5u) << r.name << " H " << r.h;
+    }
+  }
+  struct Real {
+    const char* name;
+    const char* g;
+    float ts, v;
+  };
+  for (const Real& c :
+       {Real{"R134A", "X", -236.619019f, 1.0f}, Real{"R134A", "X", -236.619019f, 0.0f},
+        Real{"R22", "SPH", -250.0f, 45.0f}, Real{"R22", "X", -250.0f, 1.0f},
+        Real{"R22", "SPH", -240.0f, 30.0f}, Real{"R123", "X", -290.647705f, 0.0f},
+        Real{"R123", "SUB", -280.0f, 10.647705f}}) {
+    State ref{};
+    ASSERT_TRUE(answer(c.name, "TS", c.g, c.ts, c.v, ref)) << c.name << " " << c.g << " " << c.ts;
+    for (const bool enthalpyFirst : {true, false}) {
+      State got{};
+      ASSERT_TRUE(enthalpyFirst ? answer(c.name, "H", "T", ref[kH], ref[kT], got)
+                                : answer(c.name, "T", "H", ref[kT], ref[kH], got))
+          << c.name << describe(ref);
+      EXPECT_TRUE(lnw::fluvap::test::readsBack(lnw::fluvap::test::kH, got[kH], ref[kH]))
+          << c.name << describe(got);
+      EXPECT_TRUE(lnw::fluvap::test::readsBack(lnw::fluvap::test::kT, got[kT], ref[kT]))
+          << c.name << describe(got);
+    }
+  }
+}
