@@ -24,8 +24,8 @@ namespace {
 // sph at saturation temperature t.
 double hSph(double t, double sph) { return HGX8(t) + cpV(t) * sph; }
 double xSph(double t, double sph) {
-  const double hL = HLX8(t);
-  return (hSph(t, sph) - hL) / (HGX8(t) - hL);
+  const double hL = HLX8(t), hG = HGX8(t);
+  return (hG + cpV(t) * sph - hL) / (hG - hL);
 }
 double vSph(double t, double sph) { return leverAt(kVolume, t, xSph(t, sph)); }
 double sSph(double t, double sph) { return leverAt(kEntropy, t, xSph(t, sph)); }
