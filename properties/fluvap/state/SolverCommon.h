@@ -101,7 +101,8 @@ inline void noConvergence(std::string& message) {
 // bound, say, stepping off it and back): only the calls up to the one in the
 // same place of the round as the last call run, which leaves x, the pass's
 // outputs and the message as the last call would. (Not while the root finder
-// writes its trace.)
+// writes its trace.) The calls are kept whole for that only from the first
+// that begins at the x of one of the few before it.
 inline bool sameBits(double a, double b) {
   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
@@ -123,9 +124,6 @@ inline bool sameSlot(const IterSlot& a, const IterSlot& b) {
          sameBits(a.step, b.step);
 }
 inline constexpr int kLongestRound = 4;
-// The call from which a loop is watched for going round: past the root
-// finder's own iteration limit, which a loop that converges stays within.
-inline constexpr int kWatchedFrom = 12;
 
 template <class Pass>
 bool iteratePasses(double& x, Pass pass, Loop l, const std::string& caller, int iprt, double& error,
@@ -136,7 +134,12 @@ bool iteratePasses(double& x, Pass pass, Loop l, const std::string& caller, int 
     Loop l;
     std::array<IterSlot, 3> slots;
   };
-  // The last calls, by their number modulo kLongestRound + 1, once watched.
+  constexpr auto kKept = static_cast<std::size_t>(kLongestRound + 1);
+  // The x each of the last calls began at; once one begins where one of the
+  // few before it did, each call is kept whole (by its number modulo kKept)
+  // from then on.
+  std::array<double, kKept> began{};
+  int keptFrom = -1;
   std::vector<Call> recent;
   const auto slotsOf = [](int m) {
     const auto& d = ctx().dslots;
@@ -145,10 +148,13 @@ bool iteratePasses(double& x, Pass pass, Loop l, const std::string& caller, int 
   };
   int last = kMaxLoopCalls;
   for (int calls = 0; calls < last; ++calls) {
-    const bool watched =
-        iprt <= 1 && last == kMaxLoopCalls && calls >= kWatchedFrom - kLongestRound;
+    const bool watched = iprt <= 1 && last == kMaxLoopCalls;
+    if (watched && keptFrom < 0)
+      for (int round = 1; round <= kLongestRound && round <= calls; ++round)
+        if (sameBits(began[static_cast<std::size_t>(calls - round) % kKept], x)) keptFrom = calls;
+    began[static_cast<std::size_t>(calls) % kKept] = x;
     std::optional<Call> now;
-    if (watched) now = Call{x, 0.0, 0.0, l, slotsOf(n)};
+    if (watched && keptFrom >= 0) now = Call{x, 0.0, 0.0, l, slotsOf(n)};
     double y = 0.0, yc = 0.0;
     ++ctx().loopCalls;
     if (!pass(x, y, yc, l)) return false;
@@ -159,11 +165,11 @@ bool iteratePasses(double& x, Pass pass, Loop l, const std::string& caller, int 
     if (!now) continue;
     now->y = y;
     now->yc = yc;
-    if (recent.empty()) recent.resize(kLongestRound + 1, *now);
+    if (recent.empty()) recent.resize(kKept, *now);
     const auto at = [&recent](int k) -> Call& {
-      return recent[static_cast<std::size_t>(k % (kLongestRound + 1))];
+      return recent[static_cast<std::size_t>(k) % recent.size()];
     };
-    for (int round = 1; calls >= kWatchedFrom && round <= kLongestRound; ++round) {
+    for (int round = 1; round <= kLongestRound && calls - round >= keptFrom; ++round) {
       const Call& before = at(calls - round);
       if (sameBits(before.x, now->x) && sameBits(before.y, now->y) &&
           sameBits(before.yc, now->yc) && sameLoop(before.l, now->l) &&
