@@ -284,6 +284,11 @@ void BM_Rprop_RAY20_SV_LoopsPinnedAtTheirBound(benchmark::State& state) {
 void BM_Rprop_R134A_HT_BeyondTheStatesOfAColdT(benchmark::State& state) {
   runOne(state, "R134A", "H", "T", 109.344757f, -236.619019f);
 }
+// S with a negative SPH that the lines reach and no state takes: refused
+// after the five starts and the last search's scan of the superheat line.
+void BM_Rprop_R123_SSph_RefusedAfterTheLastSearch(benchmark::State& state) {
+  runOne(state, "R123", "S", "SPH", -0.0517337397f, -75.5144653f);
+}
 // X with S, SPH or SUB and SPH with SUB beyond the lines of their quality
 // and superheat: refused before any start.
 void BM_Rprop_R123_XS_BeyondTheQualityLine(benchmark::State& state) {
@@ -307,5 +312,6 @@ BENCHMARK(BM_Rprop_R22_VS_TwoPhaseAfterTheStarts)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_Rprop_R134A_VSph_ColderThanTheUsualLoops)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_RAY20_SV_LoopsPinnedAtTheirBound)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R134A_HT_BeyondTheStatesOfAColdT)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R123_SSph_RefusedAfterTheLastSearch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_XS_BeyondTheQualityLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_SphSub_BeyondTheSuperheatLine)->Unit(benchmark::kMicrosecond);
