@@ -271,6 +271,24 @@ void BM_Rprop_R22_VS_TwoPhaseAfterTheStarts(benchmark::State& state) {
 void BM_Rprop_R134A_VSph_ColderThanTheUsualLoops(benchmark::State& state) {
   runOne(state, "R134A", "V", "SPH", 3.71015358f, -864.969604f);
 }
+// A two-phase state a hair colder than -200 F of saturation (TS -200.36 F)
+// by S with V: each usual start's loop ends pinned at -200 F, stepping off
+// it and back, cut short once it goes round the same calls; then answered
+// by the loops from the coldest liquid.
+void BM_Rprop_RAY20_SV_LoopsPinnedAtTheirBound(benchmark::State& state) {
+  runOne(state, "RAY20", "S", "V", -0.186421365f, 0.234420449f);
+}
+// H with T at -236.6 F beyond every state at that T (the liquid, the
+// two-phase states and the vapours of colder saturation temperatures):
+// refused after the usual starts, without the loops from the coldest liquid.
+void BM_Rprop_R134A_HT_BeyondTheStatesOfAColdT(benchmark::State& state) {
+  runOne(state, "R134A", "H", "T", 109.344757f, -236.619019f);
+}
+// S with a negative SPH that the lines reach and no state takes: refused
+// after the five starts and the last search's scan of the superheat line.
+void BM_Rprop_R123_SSph_RefusedAfterTheLastSearch(benchmark::State& state) {
+  runOne(state, "R123", "S", "SPH", -0.0517337397f, -75.5144653f);
+}
 // X with S, SPH or SUB and SPH with SUB beyond the lines of their quality
 // and superheat: refused before any start.
 void BM_Rprop_R123_XS_BeyondTheQualityLine(benchmark::State& state) {
@@ -292,5 +310,8 @@ BENCHMARK(BM_Rprop_R22_SSub_Refused)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R134A_SSub_PastTheVolumeLimit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R22_VS_TwoPhaseAfterTheStarts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R134A_VSph_ColderThanTheUsualLoops)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_RAY20_SV_LoopsPinnedAtTheirBound)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R134A_HT_BeyondTheStatesOfAColdT)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R123_SSph_RefusedAfterTheLastSearch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_XS_BeyondTheQualityLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_SphSub_BeyondTheSuperheatLine)->Unit(benchmark::kMicrosecond);

@@ -5,11 +5,15 @@
 // with H, V or S (LineSolver), and two of X, SPH and SUB (LinesSolver).
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "Context.h"
 #include "Correlations.h"
@@ -90,17 +94,92 @@ inline void noConvergence(std::string& message) {
 
 // Loop whose passes differ in kind: pass(x, y, yc, l) may change the settings
 // l of its own call; false abandons the loop (returns false).
+//
+// Where a call begins exactly as one of the few before it did (the same x,
+// settings, root-finder slots, and the pass giving the same values), the
+// calls between them repeat until the calls run out (a loop pinned at a
+// bound, say, stepping off it and back): only the calls up to the one in the
+// same place of the round as the last call run, which leaves x, the pass's
+// outputs and the message as the last call would. (Not while the root finder
+// writes its trace.) The calls are kept whole for that only from the first
+// that begins at the x of one of the few before it.
+inline bool sameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+inline bool sameLoop(const Loop& a, const Loop& b) {
+  return sameBits(a.xlow, b.xlow) && sameBits(a.xhigh, b.xhigh) && sameBits(a.tol, b.tol) &&
+         a.yname == b.yname && a.subname == b.subname && a.xname == b.xname &&
+         a.itypee == b.itypee && a.icntnu == b.icntnu && a.n == b.n &&
+         sameBits(a.pertmn, b.pertmn) && sameBits(a.pertmx, b.pertmx);
+}
+inline bool sameSlot(const IterSlot& a, const IterSlot& b) {
+  return a.istep == b.istep && a.times == b.times && sameBits(a.xbest, b.xbest) &&
+         sameBits(a.ebest, b.ebest) && sameBits(a.slope, b.slope) && sameBits(a.pert, b.pert) &&
+         sameBits(a.x1, b.x1) && sameBits(a.e1, b.e1) && a.sign1 == b.sign1 &&
+         sameBits(a.x2, b.x2) && sameBits(a.e2, b.e2) && a.sign2 == b.sign2 &&
+         sameBits(a.brkx, b.brkx) && sameBits(a.brke, b.brke) && a.brkside == b.brkside &&
+         a.stepmode == b.stepmode && a.directionLower == b.directionLower &&
+         sameBits(a.xlowside, b.xlowside) && sameBits(a.elowside, b.elowside) &&
+         sameBits(a.xhighside, b.xhighside) && sameBits(a.ehighside, b.ehighside) &&
+         sameBits(a.step, b.step);
+}
+inline constexpr int kLongestRound = 4;
+
 template <class Pass>
 bool iteratePasses(double& x, Pass pass, Loop l, const std::string& caller, int iprt, double& error,
                    std::string& message) {
   int n = l.n;
-  for (int calls = 0; calls < kMaxLoopCalls; ++calls) {
+  struct Call {
+    double x, y, yc;
+    Loop l;
+    std::array<IterSlot, 3> slots;
+  };
+  constexpr auto kKept = static_cast<std::size_t>(kLongestRound + 1);
+  // The x each of the last calls began at; once one begins where one of the
+  // few before it did, each call is kept whole (by its number modulo kKept)
+  // from then on.
+  std::array<double, kKept> began{};
+  int keptFrom = -1;
+  std::vector<Call> recent;
+  const auto slotsOf = [](int m) {
+    const auto& d = ctx().dslots;
+    return std::array<IterSlot, 3>{
+        d[201], d[202], m >= 1 && m <= 205 ? d[static_cast<std::size_t>(m)] : IterSlot{}};
+  };
+  int last = kMaxLoopCalls;
+  for (int calls = 0; calls < last; ++calls) {
+    const bool watched = iprt <= 1 && last == kMaxLoopCalls;
+    if (watched && keptFrom < 0)
+      for (int round = 1; round <= kLongestRound && round <= calls; ++round)
+        if (sameBits(began[static_cast<std::size_t>(calls - round) % kKept], x)) keptFrom = calls;
+    began[static_cast<std::size_t>(calls) % kKept] = x;
+    std::optional<Call> now;
+    if (watched && keptFrom >= 0) now = Call{x, 0.0, 0.0, l, slotsOf(n)};
     double y = 0.0, yc = 0.0;
+    ++ctx().loopCalls;
     if (!pass(x, y, yc, l)) return false;
     const IterationLabels labels{caller, l.xname, l.subname, l.yname};
     if (ITERATIOND(x, y, yc, l.pertmx, l.pertmn, l.xhigh, l.xlow, 40, 0, l.itypee, l.tol, l.icntnu,
                    iprt - 1, n, error, labels, message) == 0)
       return true;
+    if (!now) continue;
+    now->y = y;
+    now->yc = yc;
+    if (recent.empty()) recent.resize(kKept, *now);
+    const auto at = [&recent](int k) -> Call& {
+      return recent[static_cast<std::size_t>(k) % recent.size()];
+    };
+    for (int round = 1; round <= kLongestRound && calls - round >= keptFrom; ++round) {
+      const Call& before = at(calls - round);
+      if (sameBits(before.x, now->x) && sameBits(before.y, now->y) &&
+          sameBits(before.yc, now->yc) && sameLoop(before.l, now->l) &&
+          sameSlot(before.slots[0], now->slots[0]) && sameSlot(before.slots[1], now->slots[1]) &&
+          sameSlot(before.slots[2], now->slots[2])) {
+        last = calls + 1 + (kMaxLoopCalls - 1 - calls) % round;
+        break;
+      }
+    }
+    at(calls) = *now;
   }
   resetIterSlotD(n);
   noConvergence(message);

@@ -24,8 +24,8 @@ namespace {
 // sph at saturation temperature t.
 double hSph(double t, double sph) { return HGX8(t) + cpV(t) * sph; }
 double xSph(double t, double sph) {
-  const double hL = HLX8(t);
-  return (hSph(t, sph) - hL) / (HGX8(t) - hL);
+  const double hL = HLX8(t), hG = HGX8(t);
+  return (hG + cpV(t) * sph - hL) / (hG - hL);
 }
 double vSph(double t, double sph) { return leverAt(kVolume, t, xSph(t, sph)); }
 double sSph(double t, double sph) { return leverAt(kEntropy, t, xSph(t, sph)); }
@@ -560,10 +560,21 @@ std::optional<double> firstCrossing(double lo, double hi, R r, Ok ok, double& ne
 bool twoPhaseOnSuperheatLine(StateD& s, double sph, const Call& c) {
   const double given = s.S;
   double nearestAt = 0.0;
+  // The scan asks the residual and the quality at each step's end in turn:
+  // the quality of the last temperature asked is kept for the other.
+  double lastT = std::numeric_limits<double>::quiet_NaN(), lastX = 0.0;
+  const auto quality = [&lastT, &lastX, sph](double t) {
+    if (t != lastT) {
+      lastX = xSph(t, sph);
+      lastT = t;
+    }
+    return lastX;
+  };
   const std::optional<double> ts = firstCrossing(
-      coldestLoopTS(), c.tcrit, [given, sph](double t) { return sSph(t, sph) - given; },
-      [sph](double t) {
-        const double x = xSph(t, sph);
+      coldestLoopTS(), c.tcrit,
+      [given, &quality](double t) { return leverAt(kEntropy, t, quality(t)) - given; },
+      [&quality](double t) {
+        const double x = quality(t);
         return x >= 0.0 && x <= 1.0;
       },
       nearestAt);

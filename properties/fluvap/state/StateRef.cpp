@@ -987,6 +987,24 @@ bool coldVapourAtTemperatureReaches(int nref, int index, double w, double t) {
   return reach.lo <= reach.hi && w >= reach.lo - margin && w <= reach.hi + margin;
 }
 
+// False when no state at the temperature t, at or below -200 F, has the
+// enthalpy h: the liquid at t (whose enthalpy is the saturated liquid's at
+// t, whatever its saturation temperature), the two-phase states at t up to
+// the saturated vapour, and the vapours at t whose saturation temperatures
+// lie from the lowest liquid temperature up to t (the span's below t), whose
+// enthalpy rises as their pressure falls; widened as for the vapours above.
+bool coldStateAtTemperatureReachesEnthalpy(int nref, double h, double t) {
+  Reach reach;
+  reach.take(HLX8(t));
+  reach.take(HGX8(t));
+  for (const Context::PureSpan::Saturated& q : spanOf(nref).saturated) {
+    if (q.ts >= t) break;
+    reach.take(HSVX8(t, q.ts));
+  }
+  const double margin = 0.005 * (reach.hi - reach.lo) + 0.02;
+  return h >= reach.lo - margin && h <= reach.hi + margin;
+}
+
 } // namespace
 
 namespace {
@@ -1076,6 +1094,10 @@ bool pureLinesReach(int nref, int i1, double v1, int i2, double v2) {
   // than -200 F: such a state at a T above -200 F is a vapour.
   if (i1 == 1 && i2 >= 4 && ctx().coldestLoopTS < kUsualColdestTS && v1 > kUsualColdestTS)
     return unlessUnknown([&] { return coldVapourAtTemperatureReaches(nref, i2, v2, v1); });
+  // Such a state at a T at or below -200 F by its enthalpy: a liquid, a
+  // two-phase state or a vapour at that T.
+  if (i1 == 1 && i2 == 4 && ctx().coldestLoopTS < kUsualColdestTS)
+    return unlessUnknown([&] { return coldStateAtTemperatureReachesEnthalpy(nref, v2, v1); });
   return true;
 }
 
@@ -1190,6 +1212,7 @@ void STATE_REF(StateF& f, const std::string& caller, int idx1, int idx2, int ier
       !pureGivenInRange(i2, member(d, i2))) {
     istat = 1;
   } else {
+    ++c.pureSolverRuns;
     solver(d, c.statePcrit, c.stateTcrit, callerText, iprt, istat);
     if (istat != 1 && !stateInRange(d, c.statePcrit)) istat = 1;
     // A solver that returns from inside a nested loop leaves the outer

@@ -368,3 +368,86 @@ TEST(RealStates, HWithVJustAboveTheBubbleLine) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Two-phase states a hair colder than -200 F of saturation asked by V with S
+// (in both orders): the loops of the usual starts, which run from -200 F,
+// end pinned at that bound, stepping off it and back until their calls run
+// out, before the loops from the coldest liquid answer. Each loop that goes
+// round the same calls is cut to the calls that leave it as its last would:
+// answered with both givens read back, in a few hundred calls of the root
+// finder rather than thousands.
+TEST(RealStates, LoopsPinnedAtTheirBoundAreCutShort) {
+  struct Case {
+    const char* name;
+    float ts, x;
+  };
+  for (const Case& c :
+       {Case{"RAY20", -200.361786f, 6.50269e-05f}, Case{"R22", -200.2f, 2e-4f},
+        Case{"R134A", -200.2f, 2e-4f}, Case{"R717", -200.362f, 6.5e-5f},
+        Case{"R12", -200.5f, 1e-3f}, Case{"R13", -200.2f, 2e-4f}, Case{"RAZ50", -200.5f, 1e-3f}}) {
+    State ref{};
+    ASSERT_TRUE(answer(c.name, "TS", "X", c.ts, c.x, ref)) << c.name << " " << c.ts;
+    for (const bool volumeFirst : {true, false}) {
+      const unsigned long calls = lnw::fluvap::ctx().loopCalls;
+      State got{};
+      const bool answered = volumeFirst ? answer(c.name, "V", "S", ref[5], ref[kS], got)
+                                        : answer(c.name, "S", "V", ref[kS], ref[5], got);
+      const unsigned long used = lnw::fluvap::ctx().loopCalls - calls;
+      ASSERT_TRUE(answered) << c.name << " TS " << c.ts << " X " << c.x << describe(ref);
+      EXPECT_TRUE(lnw::fluvap::test::readsBack(lnw::fluvap::test::kV, got[5], ref[5]))
+          << c.name << describe(got);
+      EXPECT_TRUE(lnw::fluvap::test::readsBack(lnw::fluvap::test::kS, got[kS], ref[kS]))
+          << c.name << describe(got);
+      EXPECT_LT(used, 1000u) << c.name << " TS " << c.ts << " X " << c.x;
+    }
+  }
+}
+
+// H with T at or below -200 F, where only the loops from the coldest liquid
+// reach: the states at that T are the liquid (the saturated liquid's
+// enthalpy at T), the two-phase states up to the saturated vapour and the
+// vapours whose saturation temperatures lie below T. An enthalpy beyond them
+// is refused before those loops run; the real states just inside (the
+// saturated liquid and vapour at T, a vapour of a colder saturation
+// temperature) are answered, both givens read back.
+TEST(RealStates, EnthalpyWithAColdTemperatureBeyondItsStatesRefusedBeforeTheColdLoops) {
+  struct Refused {
+    const char* name;
+    float h, t;
+  };
+  for (const Refused& r :
+       {Refused{"R123", 192.661346f, -290.647705f}, Refused{"R134A", 109.344757f, -236.619019f}}) {
+    for (const bool enthalpyFirst : {true, false}) {
+      const unsigned long runs = lnw::fluvap::ctx().pureSolverRuns;
+      EXPECT_EQ(enthalpyFirst ? rprop(r.name, "H", "T", "T", r.h, r.t)
+                              : rprop(r.name, "T", "H", "T", r.t, r.h),
+                kRpropErrorValue)
+          << r.name;
+      // The usual starts alone.
+      EXPECT_LE(lnw::fluvap::ctx().pureSolverRuns - runs, 5u) << r.name << " H " << r.h;
+    }
+  }
+  struct Real {
+    const char* name;
+    const char* g;
+    float ts, v;
+  };
+  for (const Real& c :
+       {Real{"R134A", "X", -236.619019f, 1.0f}, Real{"R134A", "X", -236.619019f, 0.0f},
+        Real{"R22", "SPH", -250.0f, 45.0f}, Real{"R22", "X", -250.0f, 1.0f},
+        Real{"R22", "SPH", -240.0f, 30.0f}, Real{"R123", "X", -290.647705f, 0.0f},
+        Real{"R123", "SUB", -280.0f, 10.647705f}}) {
+    State ref{};
+    ASSERT_TRUE(answer(c.name, "TS", c.g, c.ts, c.v, ref)) << c.name << " " << c.g << " " << c.ts;
+    for (const bool enthalpyFirst : {true, false}) {
+      State got{};
+      ASSERT_TRUE(enthalpyFirst ? answer(c.name, "H", "T", ref[kH], ref[kT], got)
+                                : answer(c.name, "T", "H", ref[kT], ref[kH], got))
+          << c.name << describe(ref);
+      EXPECT_TRUE(lnw::fluvap::test::readsBack(lnw::fluvap::test::kH, got[kH], ref[kH]))
+          << c.name << describe(got);
+      EXPECT_TRUE(lnw::fluvap::test::readsBack(lnw::fluvap::test::kT, got[kT], ref[kT]))
+          << c.name << describe(got);
+    }
+  }
+}
