@@ -223,7 +223,28 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
       double big = 0;
       for (int i = 0; i < m; ++i)
         big = std::max(big, std::fabs(du[i]));
-      const double scale = big > 0.5 ? 0.5 / big : 1.0;
+      double scale = big > 0.5 ? 0.5 / big : 1.0;
+      // Close to the end of the curves, where the two phases are a few tens
+      // of percent apart, a full step from a point of two phases can land on
+      // the trivial solution (one gas-like phase at a fraction of the
+      // pressure), from which the iteration does not return: the step is
+      // halved (at most eight times) until it keeps the phases apart.
+      if (e.Dl - e.Dv > 1e-2 * e.Dl && e.Dl - e.Dv < 0.5 * e.Dl) {
+        for (int half = 0; half < 8; ++half) {
+          double v[kMaxComponents + 1], Fv[kMaxComponents + 1];
+          for (int i = 0; i < m; ++i)
+            v[i] = u[i] + scale * du[i];
+          Equilibrium tmp;
+          bool apart = false;
+          try {
+            eval(v, Fv, tmp, false);
+            apart = tmp.Dl - tmp.Dv > 1e-2 * tmp.Dl;
+          } catch (const lnw::Error&) {
+          }
+          if (apart) break;
+          scale *= 0.5;
+        }
+      }
       for (int i = 0; i < m; ++i)
         u[i] += scale * du[i];
       if (big < 1e-9) {
@@ -343,9 +364,89 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
       }
     }
     if (at == target) return keep(e);
+    // Given p, within the last hundredths of a kelvin of the curve's end
+    // Newton's method on ln T stalls short of pressures that the points of
+    // a temperature reach: from the last point found (below the pressure)
+    // the point of the pressure is bracketed in T by points of temperatures
+    // and solved there.
+    if (!givenT && throughTemperature(value, kph, z, u, e)) return keep(e);
     limit = std::min(limit, value);
   }
   fail(noneCode, routine, noneText);
+}
+
+bool Mixture::throughTemperature(double p, int kph, const Composition& z, const double* u0,
+                                 Equilibrium& e) const {
+  const int n = n_;
+  // The point of T from the unknowns u (ln K, ln p) of a point nearby: p(T)
+  // rises with T up to the end of the curve, where none is found.
+  auto pointOf = [&](double T, double* u, Equilibrium& out) {
+    if (newtonSat(true, T, kph, z, u, out)) return true;
+    if (!trySaturate(true, T, kph, z, out)) return false;
+    ratios(out, u);
+    u[n] = std::log(out.p);
+    return true;
+  };
+  // The lower end: the last point of a pressure below p, made again as the
+  // point of its temperature.
+  double ua[kMaxComponents + 1], ub[kMaxComponents + 1];
+  std::copy(u0, u0 + n + 1, ua);
+  double a = std::exp(ua[n]);
+  Equilibrium ea;
+  if (!trySaturate(true, a, kph, z, ea) || !(ea.p < p)) return false;
+  ratios(ea, ua);
+  ua[n] = std::log(ea.p);
+  // The upper end: steps of T doubling from a ten-thousandth of a kelvin
+  // until the point's pressure reaches p or there is no point.
+  double b = a, pb = 0;
+  bool hasB = false;
+  for (int it = 0; it < 40; ++it) {
+    b = a + 1e-4 * std::ldexp(1.0, it);
+    if (b > tHigh(z)) return false;
+    std::copy(ua, ua + n + 1, ub);
+    Equilibrium eb;
+    hasB = pointOf(b, ub, eb);
+    if (!hasB) break;
+    if (eb.p >= p) {
+      pb = eb.p;
+      break;
+    }
+    a = b;
+    ea = eb;
+    std::copy(ub, ub + n + 1, ua);
+  }
+  // Bisection (regula falsi where both ends have a point) on T, each point
+  // started from the lower end's.
+  for (int it = 0; it < 100 && b - a > 1e-13 * b; ++it) {
+    if (std::fabs(ea.p - p) <= 1e-13 * p) break;
+    double m = 0.5 * (a + b);
+    if (hasB && pb > ea.p) {
+      const double t = a + (b - a) * (p - ea.p) / (pb - ea.p);
+      if (t > a + 0.05 * (b - a) && t < b - 0.05 * (b - a)) m = t;
+    }
+    double um[kMaxComponents + 1];
+    std::copy(ua, ua + n + 1, um);
+    Equilibrium em;
+    if (pointOf(m, um, em) && em.p < p) {
+      a = m;
+      ea = em;
+      std::copy(um, um + n + 1, ua);
+    } else {
+      b = m;
+      hasB = em.p >= p && em.Dl > 0;
+      pb = em.p;
+      if (hasB) std::copy(um, um + n + 1, ub);
+    }
+  }
+  // The point of p from the bracket's lower end, else that end itself where
+  // its pressure is p to what the points of a temperature resolve.
+  std::copy(ua, ua + n, ub);
+  ub[n] = std::log(ea.T);
+  if (newtonSat(false, p, kph, z, ub, e) && std::fabs(e.T - ea.T) <= 1e-6 * ea.T) return true;
+  if (!(std::fabs(ea.p - p) <= 1e-9 * p)) return false;
+  e = ea;
+  e.p = p;
+  return true;
 }
 
 bool Mixture::trySaturateFrom(bool givenT, double value, int kph, const Composition& z, double* u,
