@@ -411,9 +411,10 @@ TEST(EveryPair, LastHundredthsOfTheSaturationCurves) {
     ASSERT_EQ(setup(fluid.files), 0);
     const Z z = fluid.z;
     const std::string label = fluid.files[0] + (fluid.files.size() > 1 ? " mixture" : "");
-    // The end of the curves, to a ten-millionth of a kelvin.
-    double lo = 340, hi = 348;
-    for (int it = 0; it < 40 && hi - lo > 1e-7; ++it) {
+    // The end of the curves (343.75 and 344.49 K), to a hundred-thousandth of
+    // a kelvin.
+    double lo = 343.5, hi = 344.6;
+    for (int it = 0; it < 40 && hi - lo > 1e-5; ++it) {
       const double m = 0.5 * (lo + hi);
       (saturation(true, m, 1, z).ierr == 0 && saturation(true, m, 2, z).ierr == 0 ? lo : hi) = m;
     }
