@@ -448,6 +448,34 @@ TEST(EveryPair, LastHundredthsOfTheSaturationCurves) {
   EXPECT_GE(points, 30);
   EXPECT_EQ(misses, 0);
 }
+
+// The dew pressure within a few thousandths of a kelvin of the end of the
+// R-410A blend's curves, where its dew vapour is denser than the critical
+// density and its bubble liquid less than a percent denser still: the flash
+// of T and p answers the one root of the blend's equation there, and every
+// other pair answers that state. (Once the flash of T and p refused it, 201,
+// as no vapour root.)
+TEST(EveryPair, DewPressureAtTheEndOfABlendsCurves) {
+  ASSERT_EQ(setup({"r410a"}), 0);
+  const Z z{1.0};
+  // The end of the curves (344.494 K), to a nanokelvin.
+  double lo = 344, hi = 345;
+  for (int it = 0; it < 40 && hi - lo > 1e-9; ++it) {
+    const double m = 0.5 * (lo + hi);
+    (saturation(true, m, 1, z).ierr == 0 && saturation(true, m, 2, z).ierr == 0 ? lo : hi) = m;
+  }
+  int misses = 0;
+  for (double below : {0.0022, 0.0025, 0.0029}) {
+    const double T = lo - below;
+    const Sat d = saturation(true, T, 2, z);
+    ASSERT_EQ(d.ierr, 0);
+    const Answer s = flashOf(Givens::TP, T, d.p, z);
+    ASSERT_EQ(s.ierr, 0) << T << " K, " << d.p << " kPa";
+    misses += askEveryPair(s, z, "r410a dew pressure at " + std::to_string(T) + " K", {}, false,
+                           Givens::TP);
+  }
+  EXPECT_EQ(misses, 0);
+}
 // Close to the lower temperature limit of the mixtures (172.52 K, R-125's
 // and R-143a's triple points), where the vapour is thousands of times
 // lighter than the liquid: the split's density near the bubble point moves
