@@ -115,7 +115,21 @@ Flash Fluid::tpFlash(double T, double p) const {
     }
   }
   const double pd = dewPressure(T);
-  if (p <= pd) return single(T, density(T, p, 2), kQualityVapour);
+  if (p <= pd) {
+    // Within a few thousandths of a kelvin of the end of a blend's dew curve
+    // its dew vapour is denser than the critical density, its bubble liquid
+    // less than a percent denser still: no vapour root by that test, but
+    // the one root of the equation there, as where the phases are not
+    // distinct.
+    if (!pseudo_) return single(T, density(T, p, 2), kQualityVapour);
+    try {
+      return single(T, density(T, p, 2), kQualityVapour);
+    } catch (const lnw::Error& e) {
+      if (e.number() != kErrDensityRoot) throw;
+    }
+    const double D = solveDensity(T, p, 0, DcSat_);
+    return single(T, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour);
+  }
   // At and above the end of a blend's saturation curves there is one phase,
   // as in the other flashes.
   if (p >= pcSat_) return single(T, densityAlong(T, p, 1, 0.0, true), kQualityLiquid);

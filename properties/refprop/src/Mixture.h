@@ -107,6 +107,11 @@ private:
   bool trySaturate(bool givenT, double value, int kph, const Composition& z, Equilibrium& e) const;
   bool trySaturateFrom(bool givenT, double value, int kph, const Composition& z, double* u,
                        Equilibrium& e) const;
+  // The bubble (kph 1) or dew point of the pressure p as the point of the
+  // temperature whose pressure is p, bracketed from the unknowns u0 (ln K,
+  // ln T) of the point of a pressure p0 below p; false where none reaches p.
+  bool throughTemperature(double p, int kph, const Composition& z, const double* u0, double p0,
+                          Equilibrium& e) const;
   bool newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
                  Equilibrium& e) const;
   double psatGuess(int i, double T) const;

@@ -223,7 +223,28 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
       double big = 0;
       for (int i = 0; i < m; ++i)
         big = std::max(big, std::fabs(du[i]));
-      const double scale = big > 0.5 ? 0.5 / big : 1.0;
+      double scale = big > 0.5 ? 0.5 / big : 1.0;
+      // Close to the end of the curves, where the two phases are a few tens
+      // of percent apart, a full step from a point of two phases can land on
+      // the trivial solution (one gas-like phase at a fraction of the
+      // pressure), from which the iteration does not return: the step is
+      // halved (at most eight times) until it keeps the phases apart.
+      if (e.Dl - e.Dv > 1e-2 * e.Dl && e.Dl - e.Dv < 0.5 * e.Dl) {
+        for (int half = 0; half < 8; ++half) {
+          double v[kMaxComponents + 1], Fv[kMaxComponents + 1];
+          for (int i = 0; i < m; ++i)
+            v[i] = u[i] + scale * du[i];
+          Equilibrium tmp;
+          bool apart = false;
+          try {
+            eval(v, Fv, tmp, false);
+            apart = tmp.Dl - tmp.Dv > 1e-2 * tmp.Dl;
+          } catch (const lnw::Error&) {
+          }
+          if (apart) break;
+          scale *= 0.5;
+        }
+      }
       for (int i = 0; i < m; ++i)
         u[i] += scale * du[i];
       if (big < 1e-9) {
@@ -343,9 +364,104 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
       }
     }
     if (at == target) return keep(e);
+    // Given p, within the last hundredths of a kelvin of the curve's end
+    // Newton's method on ln T stalls short of pressures that the points of
+    // a temperature reach: from the last point found (below the pressure)
+    // the point of the pressure is bracketed in T by points of temperatures
+    // and solved there.
+    if (!givenT && throughTemperature(value, kph, z, u, std::exp(at), e)) return keep(e);
     limit = std::min(limit, value);
   }
   fail(noneCode, routine, noneText);
+}
+
+bool Mixture::throughTemperature(double p, int kph, const Composition& z, const double* u0,
+                                 double p0, Equilibrium& e) const {
+  const int n = n_;
+  // The point of T from the unknowns u (ln K, ln p) of the point of a
+  // temperature from nearby (updated): p(T) rises with T up to the end of
+  // the curve, where none is found. Newton's method's reach shrinks there to
+  // thousandths of a kelvin: where it fails from `from` the curve is
+  // followed to T in steps, each solution the start of the next.
+  auto pointOf = [&](double from, double T, double* u, Equilibrium& out) {
+    double v[kMaxComponents + 1];
+    std::copy(u, u + n + 1, v);
+    if (newtonSat(true, T, kph, z, u, out)) return true;
+    double at = from, step = 0.25 * (T - from);
+    for (int it = 0; it < 40 && at != T && std::fabs(step) > 1e-9 * T; ++it) {
+      const double next = std::fabs(T - at) <= std::fabs(step) ? T : at + step;
+      double w[kMaxComponents + 1];
+      std::copy(v, v + n + 1, w);
+      if (newtonSat(true, next, kph, z, w, out)) {
+        std::copy(w, w + n + 1, v);
+        at = next;
+        step *= 1.5;
+      } else {
+        step *= 0.3;
+      }
+    }
+    if (at != T) return false;
+    std::copy(v, v + n + 1, u);
+    return true;
+  };
+  // The lower end: the last point found below p (at p0), made again as the
+  // point of its temperature.
+  double ua[kMaxComponents + 1], ub[kMaxComponents + 1];
+  std::copy(u0, u0 + n, ua);
+  ua[n] = std::log(p0);
+  double a = std::exp(u0[n]);
+  Equilibrium ea, eb;
+  if (!pointOf(a, a, ua, ea) || !(ea.p < p)) return false;
+  // The upper end: steps of T doubling from a ten-thousandth of a kelvin
+  // until the point's pressure reaches p or there is no point.
+  double b = a;
+  bool hasB = false;
+  for (int it = 0; it < 40 && !hasB; ++it) {
+    b = a + 1e-4 * std::ldexp(1.0, it);
+    if (b > tHigh(z)) return false;
+    std::copy(ua, ua + n + 1, ub);
+    if (!pointOf(a, b, ub, eb)) break;
+    hasB = eb.p >= p;
+    if (!hasB) {
+      a = b;
+      ea = eb;
+      std::copy(ub, ub + n + 1, ua);
+    }
+  }
+  // False position on T (Illinois: the end kept twice has its residual
+  // halved) where both ends have a point, bisection where the upper one has
+  // none; each point started from the lower end's.
+  double fa = ea.p - p, fb = hasB ? eb.p - p : 0;
+  int kept = 0;
+  for (int it = 0; it < 100 && b - a > 1e-13 * b && !(std::fabs(fa) <= 1e-13 * p); ++it) {
+    double m = hasB && fb > fa ? a - fa * (b - a) / (fb - fa) : 0.5 * (a + b);
+    if (!(m > a && m < b)) m = 0.5 * (a + b);
+    double um[kMaxComponents + 1];
+    std::copy(ua, ua + n + 1, um);
+    Equilibrium em;
+    const bool has = pointOf(a, m, um, em);
+    if (has && em.p < p) {
+      a = m;
+      ea = em;
+      fa = em.p - p;
+      std::copy(um, um + n + 1, ua);
+      if (++kept >= 2 && hasB) fb *= 0.5;
+    } else {
+      b = m;
+      hasB = has;
+      fb = has ? em.p - p : 0;
+      kept = 0;
+    }
+  }
+  // The point of p from the bracket's lower end, else that end itself where
+  // its pressure is p to what the points of a temperature resolve.
+  std::copy(ua, ua + n, ub);
+  ub[n] = std::log(ea.T);
+  if (newtonSat(false, p, kph, z, ub, e) && std::fabs(e.T - ea.T) <= 1e-6 * ea.T) return true;
+  if (!(std::fabs(fa) <= 1e-9 * p)) return false;
+  e = ea;
+  e.p = p;
+  return true;
 }
 
 bool Mixture::trySaturateFrom(bool givenT, double value, int kph, const Composition& z, double* u,

@@ -396,6 +396,86 @@ TEST(EveryPair, JustBelowTheBubblePressureCloseToTheEndOfTheCurves) {
   EXPECT_EQ(misses, 0);
 }
 
+// The last hundredths of a kelvin of the saturation curves (R-507A's mixture
+// of its components, and the R-410A blend): every
+// pressure the bubble or dew point of a temperature reaches there has a
+// bubble or dew point of that pressure at the same temperature, and the
+// split of that temperature between them, made by the flash of T and p, is
+// answered by the flashes of its pressure with h, s and D at its own
+// temperature and as two phases. (Once Newton's method on the point of a
+// pressure found no point there, 141, and those flashes answered one phase.)
+TEST(EveryPair, LastHundredthsOfTheSaturationCurves) {
+  const Fluid fluids[] = {{{"r125", "r143a"}, {0.41184, 0.58816}}, {{"r410a"}, {1.0}}};
+  int points = 0, misses = 0;
+  for (const Fluid& fluid : fluids) {
+    ASSERT_EQ(setup(fluid.files), 0);
+    const Z z = fluid.z;
+    const std::string label = fluid.files[0] + (fluid.files.size() > 1 ? " mixture" : "");
+    // The end of the curves (343.75 and 344.49 K), to a hundred-thousandth of
+    // a kelvin.
+    double lo = 343.5, hi = 344.6;
+    for (int it = 0; it < 40 && hi - lo > 1e-5; ++it) {
+      const double m = 0.5 * (lo + hi);
+      (saturation(true, m, 1, z).ierr == 0 && saturation(true, m, 2, z).ierr == 0 ? lo : hi) = m;
+    }
+    for (double below : {0.006, 0.01, 0.015, 0.02}) {
+      const double T = lo - below;
+      Sat at[2];
+      for (std::int32_t kph : {1, 2}) {
+        at[kph - 1] = saturation(true, T, kph, z);
+        ASSERT_EQ(at[kph - 1].ierr, 0) << label << " " << T << " K";
+        const Sat back = saturation(false, at[kph - 1].p, kph, z);
+        ++points;
+        if ((back.ierr != 0 || !(std::fabs(back.T - T) <= 2e-7 * T)) && ++misses <= 5)
+          ADD_FAILURE() << label << " " << (kph == 1 ? "bubble" : "dew") << " point at " << T
+                        << " K, " << at[kph - 1].p << " kPa: SATP answered " << back.ierr << ", "
+                        << back.T << " K";
+      }
+      const Answer s = flashOf(Givens::TP, T, 0.5 * (at[0].p + at[1].p), z);
+      ASSERT_EQ(s.ierr, 0) << label << " " << T << " K";
+      if (!(s.q > 0 && s.q < 1)) continue; // one phase, as every flash answers it
+      for (Givens g : {Givens::PH, Givens::PS, Givens::PD}) {
+        const Answer r = flashOf(g, s.p, g == Givens::PH ? s.h : g == Givens::PS ? s.s : s.D, z);
+        ++points;
+        if ((r.ierr != 0 || !(r.q >= 0 && r.q <= 1) || !(std::fabs(r.T - T) <= 2e-7 * T)) &&
+            ++misses <= 5)
+          ADD_FAILURE() << label << " split at " << T << " K, " << s.p << " kPa (q " << s.q
+                        << "): " << name(g) << " answered " << r.ierr << ", " << r.T << " K, q "
+                        << r.q;
+      }
+    }
+  }
+  EXPECT_GE(points, 30);
+  EXPECT_EQ(misses, 0);
+}
+
+// The dew pressure within a few thousandths of a kelvin of the end of the
+// R-410A blend's curves, where its dew vapour is denser than the critical
+// density and its bubble liquid less than a percent denser still: the flash
+// of T and p answers the one root of the blend's equation there, and every
+// other pair answers that state. (Once the flash of T and p refused it, 201,
+// as no vapour root.)
+TEST(EveryPair, DewPressureAtTheEndOfABlendsCurves) {
+  ASSERT_EQ(setup({"r410a"}), 0);
+  const Z z{1.0};
+  // The end of the curves (344.494 K), to a nanokelvin.
+  double lo = 344, hi = 345;
+  for (int it = 0; it < 40 && hi - lo > 1e-9; ++it) {
+    const double m = 0.5 * (lo + hi);
+    (saturation(true, m, 1, z).ierr == 0 && saturation(true, m, 2, z).ierr == 0 ? lo : hi) = m;
+  }
+  int misses = 0;
+  for (double below : {0.0022, 0.0025, 0.0029}) {
+    const double T = lo - below;
+    const Sat d = saturation(true, T, 2, z);
+    ASSERT_EQ(d.ierr, 0);
+    const Answer s = flashOf(Givens::TP, T, d.p, z);
+    ASSERT_EQ(s.ierr, 0) << T << " K, " << d.p << " kPa";
+    misses += askEveryPair(s, z, "r410a dew pressure at " + std::to_string(T) + " K", {}, false,
+                           Givens::TP);
+  }
+  EXPECT_EQ(misses, 0);
+}
 // Close to the lower temperature limit of the mixtures (172.52 K, R-125's
 // and R-143a's triple points), where the vapour is thousands of times
 // lighter than the liquid: the split's density near the bubble point moves
