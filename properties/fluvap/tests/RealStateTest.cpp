@@ -451,3 +451,19 @@ TEST(RealStates, EnthalpyWithAColdTemperatureBeyondItsStatesRefusedBeforeTheCold
     }
   }
 }
+
+// Cold two-phase states of quality 0.99, whose volume along the loops'
+// lines lies next to that of the saturated vapour a hair warmer, asked by
+// V with S: each answered by both orders, both givens read back.
+TEST(RealStates, ColdWetVapoursByVolumeAndEntropy) {
+  constexpr int V = 6, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R11", -206.0f, "X", 0.99f, V, S},   {"R12", -241.0f, "X", 0.99f, V, S},
+      {"R22", -255.0f, "X", 0.99f, V, S},   {"R502", -227.0f, "X", 0.99f, V, S},
+      {"R717", -213.0f, "X", 0.99f, V, S},  {"R123", -206.0f, "X", 0.99f, V, S},
+      {"R32", -255.0f, "X", 0.99f, V, S},   {"R142B", -206.0f, "X", 0.99f, V, S},
+      {"RAY20", -248.0f, "X", 0.99f, V, S}, {"RAZ50", -206.0f, "X", 0.99f, V, S},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
