@@ -305,32 +305,32 @@ bool settle(Context& c, StateF& s, const std::string& name, const StateF& found,
   return false;
 }
 
-// The two-phase state of the volume v and the entropy s, for settle(): the
-// saturation temperature, from the coldest liquid up to within a degree of
-// the critical point, where the quality the volume gives by the lever rule
-// gives the entropy, bisected within the first pair of neighbouring steps
-// whose entropies lie either side of it. None where no step brackets it.
-std::optional<StateF> twoPhaseOfVolumeAndEntropy(double v, double s) {
-  const double lo = lowestLiquidTemperature();
-  const double hi = static_cast<double>(TCRITX(ctx().mxNref)) - 1.0;
+// The two-phase state of the volume v and the entropy s colder than the
+// usual loops reach (from the coldest liquid up to -190 F), for settle():
+// the saturation temperature where the quality the volume gives by the
+// lever rule gives the entropy, bisected within the first pair of
+// neighbouring steps whose entropies lie either side of it. None where no
+// step brackets it or the quality there is not strictly between 0 and 1.
+std::optional<StateF> coldTwoPhaseOfVolumeAndEntropy(double v, double s) {
+  const double lo = lowestLiquidTemperature(), hi = -190.0;
   // The quality held to 0..1 (the saturated states where the volume names
   // none), so that the entropy's excess over s is continuous in ts.
   const auto quality = [v](double ts) {
     const double vL = 1.0 / DLX8(ts), vG = SVXX8(ts, PSATX8(ts));
-    return std::clamp((v - vL) / (vG - vL), 0.0, 1.0);
+    return (v - vL) / (vG - vL);
   };
   const auto excess = [&](double ts) {
-    const double x = quality(ts);
+    const double x = std::clamp(quality(ts), 0.0, 1.0);
     return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s;
   };
-  constexpr int kSteps = 400;
+  constexpr int kSteps = 60;
   try {
     double a = lo, fa = excess(a);
     for (int k = 1; k <= kSteps && lo < hi; ++k) {
       const double b = lo + (hi - lo) * k / kSteps, fb = excess(b);
       if (fa * fb <= 0.0) {
         double l = a, r = b, fl = fa;
-        for (int i = 0; i < 60 && r - l > 1e-7; ++i) {
+        for (int i = 0; i < 50 && r - l > 1e-6; ++i) {
           const double m = 0.5 * (l + r), fm = excess(m);
           if (fl * fm <= 0.0) {
             r = m;
@@ -339,10 +339,11 @@ std::optional<StateF> twoPhaseOfVolumeAndEntropy(double v, double s) {
             fl = fm;
           }
         }
-        const double ts = 0.5 * (l + r);
+        const double ts = 0.5 * (l + r), x = quality(ts);
+        if (!(x > 0.0 && x < 1.0)) return std::nullopt;
         StateF near{};
         near.T = near.TS = static_cast<float>(ts);
-        near.X = static_cast<float>(quality(ts));
+        near.X = static_cast<float>(x);
         return near;
       }
       a = b;
@@ -487,9 +488,9 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   if (unsettled) nearest.push_back(*unsettled);
   const int lo = std::min(idx1, idx2), hi = std::max(idx1, idx2);
   // For V with S, whose loops can land on the saturated vapour of a cold
-  // two-phase state, the two-phase state of both givens.
+  // two-phase state, the cold two-phase state of both givens.
   if (!ok && pure && lo == 6 && hi == 9)
-    if (const auto near = twoPhaseOfVolumeAndEntropy(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
+    if (const auto near = coldTwoPhaseOfVolumeAndEntropy(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
       nearest.push_back(*near);
   if (lo >= 6 || (lo == 4 && (hi == 6 || hi == 9)))
     for (const StateF& near : nearest)
