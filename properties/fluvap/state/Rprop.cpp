@@ -305,33 +305,24 @@ bool settle(Context& c, StateF& s, const std::string& name, const StateF& found,
   return false;
 }
 
-// The two-phase state of the volume v and the entropy s colder than the
-// usual loops reach (from the coldest liquid up to -190 F), for settle():
-// the saturation temperature where the quality the volume gives by the
-// lever rule gives the entropy, bisected within the first pair of
-// neighbouring steps whose entropies lie either side of it. None where no
-// step brackets it or the quality there is not strictly between 0 and 1.
-std::optional<StateF> coldTwoPhaseOfVolumeAndEntropy(double v, double s) {
-  const double lo = lowestLiquidTemperature(), hi = -190.0;
-  // The quality held to 0..1 (the saturated states where the volume names
-  // none), so that the entropy's excess over s is continuous in ts.
-  const auto quality = [v](double ts) {
-    const double vL = 1.0 / DLX8(ts), vG = SVXX8(ts, PSATX8(ts));
-    return (v - vL) / (vG - vL);
-  };
-  const auto excess = [&](double ts) {
-    const double x = std::clamp(quality(ts), 0.0, 1.0);
-    return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s;
-  };
+// The two-phase state where the quality of one given (held to 0..1, so
+// that the residual is continuous in ts) gives the other: the saturation
+// temperature from lo to hi where residual changes sign, bisected within
+// the first pair of the 60 neighbouring steps that bracket it, for
+// settle(). None where no step brackets it or the quality there is not
+// strictly between 0 and 1.
+template <class Quality, class Residual>
+std::optional<StateF> twoPhaseWhere(double lo, double hi, Quality quality, Residual residual) {
+  const auto at = [&](double ts) { return residual(ts, std::clamp(quality(ts), 0.0, 1.0)); };
   constexpr int kSteps = 60;
   try {
-    double a = lo, fa = excess(a);
+    double a = lo, fa = at(a);
     for (int k = 1; k <= kSteps && lo < hi; ++k) {
-      const double b = lo + (hi - lo) * k / kSteps, fb = excess(b);
+      const double b = lo + (hi - lo) * k / kSteps, fb = at(b);
       if (fa * fb <= 0.0) {
         double l = a, r = b, fl = fa;
         for (int i = 0; i < 50 && r - l > 1e-6; ++i) {
-          const double m = 0.5 * (l + r), fm = excess(m);
+          const double m = 0.5 * (l + r), fm = at(m);
           if (fl * fm <= 0.0) {
             r = m;
           } else {
@@ -352,6 +343,32 @@ std::optional<StateF> coldTwoPhaseOfVolumeAndEntropy(double v, double s) {
   } catch (const RunStop&) {
   }
   return std::nullopt;
+}
+
+double vLiquid(double ts) { return 1.0 / DLX8(ts); }
+double vSaturated(double ts) { return SVXX8(ts, PSATX8(ts)); }
+
+// V with S: the two-phase state colder than the usual loops reach (from the
+// coldest liquid up to -190 F), where the loops of a state at X 0.99 land on
+// the saturated vapour a hair warmer.
+std::optional<StateF> coldTwoPhaseOfVolumeAndEntropy(double v, double s) {
+  return twoPhaseWhere(
+      lowestLiquidTemperature(), -190.0,
+      [v](double ts) { return (v - vLiquid(ts)) / (vSaturated(ts) - vLiquid(ts)); },
+      [s](double ts, double x) { return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s; });
+}
+
+// V with a negative SUB: the two-phase state whose quality the subcooling
+// gives, hL - cpL SUB, where the volume by the lever rule is the given's,
+// from the coldest liquid to a degree below the critical point.
+std::optional<StateF> twoPhaseOfVolumeAndSubcooling(double v, double sub) {
+  if (!(sub < 0.0)) return std::nullopt;
+  return twoPhaseWhere(
+      lowestLiquidTemperature(), static_cast<double>(TCRITX(ctx().mxNref)) - 1.0,
+      [sub](double ts) { return -DCPLX(ts) * sub / (HGX8(ts) - HLX8(ts)); },
+      [v](double ts, double x) {
+        return (vLiquid(ts) + x * (vSaturated(ts) - vLiquid(ts))) / v - 1.0;
+      });
 }
 
 // Fixes the state from the two givens; a pure request of a rememberable pair
@@ -491,6 +508,9 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // two-phase state, the cold two-phase state of both givens.
   if (!ok && pure && lo == 6 && hi == 9)
     if (const auto near = coldTwoPhaseOfVolumeAndEntropy(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
+      nearest.push_back(*near);
+  if (!ok && pure && lo == 6 && hi == 8)
+    if (const auto near = twoPhaseOfVolumeAndSubcooling(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
       nearest.push_back(*near);
   if (lo >= 6 || (lo == 4 && (hi == 6 || hi == 9)))
     for (const StateF& near : nearest)

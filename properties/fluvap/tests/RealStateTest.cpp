@@ -467,3 +467,18 @@ TEST(RealStates, ColdWetVapoursByVolumeAndEntropy) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Two-phase states of quality 0.01, whose negative subcooling's line the
+// loops of V with SUB follow to a run stop from every start, asked by V
+// with SUB: each answered by both orders, both givens read back.
+TEST(RealStates, WetLiquidsByVolumeAndNegativeSubcooling) {
+  constexpr int V = 6, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R11", -171.0f, "X", 0.01f, V, SUB}, {"R11", -52.0f, "X", 0.01f, V, SUB},
+      {"R22", 11.0f, "X", 0.01f, V, SUB},   {"R114", 207.0f, "X", 0.01f, V, SUB},
+      {"R13", 4.0f, "X", 0.01f, V, SUB},    {"R502", 158.0f, "X", 0.01f, V, SUB},
+      {"R13", -17.0f, "X", 0.01f, V, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
