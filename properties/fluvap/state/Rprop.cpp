@@ -308,9 +308,9 @@ bool settle(Context& c, StateF& s, const std::string& name, const StateF& found,
 // The two-phase state where the quality of one given (held to 0..1, so
 // that the residual is continuous in ts) gives the other: the saturation
 // temperature from lo to hi where residual changes sign, bisected within
-// the first pair of the 60 neighbouring steps that bracket it, for
-// settle(). None where no step brackets it or the quality there is not
-// strictly between 0 and 1.
+// the first pair of the 60 neighbouring steps that bracket a root whose
+// quality lies strictly between 0 and 1, for settle(). None where no step
+// brackets one.
 template <class Quality, class Residual>
 std::optional<StateF> twoPhaseWhere(double lo, double hi, Quality quality, Residual residual) {
   const auto at = [&](double ts) { return residual(ts, std::clamp(quality(ts), 0.0, 1.0)); };
@@ -331,11 +331,12 @@ std::optional<StateF> twoPhaseWhere(double lo, double hi, Quality quality, Resid
           }
         }
         const double ts = 0.5 * (l + r), x = quality(ts);
-        if (!(x > 0.0 && x < 1.0)) return std::nullopt;
-        StateF near{};
-        near.T = near.TS = static_cast<float>(ts);
-        near.X = static_cast<float>(x);
-        return near;
+        if (x > 0.0 && x < 1.0) {
+          StateF near{};
+          near.T = near.TS = static_cast<float>(ts);
+          near.X = static_cast<float>(x);
+          return near;
+        }
       }
       a = b;
       fa = fb;
@@ -369,6 +370,20 @@ std::optional<StateF> twoPhaseOfVolumeAndSubcooling(double v, double sub) {
       [v](double ts, double x) {
         return (vLiquid(ts) + x * (vSaturated(ts) - vLiquid(ts))) / v - 1.0;
       });
+}
+
+// S with a negative SPH: the two-phase state whose quality the superheat
+// gives, hG + cpV SPH, where the entropy by the lever rule is the given's,
+// from the coldest liquid to a degree below the critical point.
+std::optional<StateF> twoPhaseOfEntropyAndSuperheat(double s, double sph) {
+  if (!(sph < 0.0)) return std::nullopt;
+  return twoPhaseWhere(
+      lowestLiquidTemperature(), static_cast<double>(TCRITX(ctx().mxNref)) - 1.0,
+      [sph](double ts) {
+        const double hL = HLX8(ts), hG = HGX8(ts);
+        return (hG + CPSV8(ts, ts) * sph - hL) / (hG - hL);
+      },
+      [s](double ts, double x) { return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s; });
 }
 
 // Fixes the state from the two givens; a pure request of a rememberable pair
@@ -508,6 +523,9 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // two-phase state, the cold two-phase state of both givens.
   if (!ok && pure && lo == 6 && hi == 9)
     if (const auto near = coldTwoPhaseOfVolumeAndEntropy(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
+      nearest.push_back(*near);
+  if (!ok && pure && lo == 7 && hi == 9)
+    if (const auto near = twoPhaseOfEntropyAndSuperheat(idx1 == 9 ? v1 : v2, idx1 == 9 ? v2 : v1))
       nearest.push_back(*near);
   if (!ok && pure && lo == 6 && hi == 8)
     if (const auto near = twoPhaseOfVolumeAndSubcooling(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))

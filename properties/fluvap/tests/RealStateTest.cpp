@@ -482,3 +482,17 @@ TEST(RealStates, WetLiquidsByVolumeAndNegativeSubcooling) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Two-phase states of quality 0.01 whose loops by S with SPH settle on the
+// saturated liquid, asked by S with SPH: each answered by both orders, both
+// givens read back.
+TEST(RealStates, WetLiquidsByEntropyAndNegativeSuperheat) {
+  constexpr int SPH = 7, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R11", -164.0f, "X", 0.01f, S, SPH},  {"R11", -87.0f, "X", 0.01f, S, SPH},
+      {"R114", -185.0f, "X", 0.01f, S, SPH}, {"R245C", -150.0f, "X", 0.01f, S, SPH},
+      {"R123", -115.0f, "X", 0.01f, S, SPH}, {"R142B", -108.0f, "X", 0.01f, S, SPH},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
