@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -304,6 +305,87 @@ bool settle(Context& c, StateF& s, const std::string& name, const StateF& found,
   return false;
 }
 
+// The two-phase state where the quality of one given (held to 0..1, so
+// that the residual is continuous in ts) gives the other: the saturation
+// temperature from lo to hi where residual changes sign, bisected within
+// the first pair of the 60 neighbouring steps that bracket a root whose
+// quality lies strictly between 0 and 1, for settle(). None where no step
+// brackets one.
+template <class Quality, class Residual>
+std::optional<StateF> twoPhaseWhere(double lo, double hi, Quality quality, Residual residual) {
+  const auto at = [&](double ts) { return residual(ts, std::clamp(quality(ts), 0.0, 1.0)); };
+  constexpr int kSteps = 60;
+  try {
+    double a = lo, fa = at(a);
+    for (int k = 1; k <= kSteps && lo < hi; ++k) {
+      const double b = lo + (hi - lo) * k / kSteps, fb = at(b);
+      if (fa * fb <= 0.0) {
+        double l = a, r = b, fl = fa;
+        for (int i = 0; i < 50 && r - l > 1e-6; ++i) {
+          const double m = 0.5 * (l + r), fm = at(m);
+          if (fl * fm <= 0.0) {
+            r = m;
+          } else {
+            l = m;
+            fl = fm;
+          }
+        }
+        const double ts = 0.5 * (l + r), x = quality(ts);
+        if (x > 0.0 && x < 1.0) {
+          StateF near{};
+          near.T = near.TS = static_cast<float>(ts);
+          near.X = static_cast<float>(x);
+          return near;
+        }
+      }
+      a = b;
+      fa = fb;
+    }
+  } catch (const RunStop&) {
+  }
+  return std::nullopt;
+}
+
+double vLiquid(double ts) { return 1.0 / DLX8(ts); }
+double vSaturated(double ts) { return SVXX8(ts, PSATX8(ts)); }
+
+// V with S: the two-phase state colder than the usual loops reach (from the
+// coldest liquid up to -190 F), where the loops of a state at X 0.99 land on
+// the saturated vapour a hair warmer.
+std::optional<StateF> coldTwoPhaseOfVolumeAndEntropy(double v, double s) {
+  return twoPhaseWhere(
+      lowestLiquidTemperature(), -190.0,
+      [v](double ts) { return (v - vLiquid(ts)) / (vSaturated(ts) - vLiquid(ts)); },
+      [s](double ts, double x) { return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s; });
+}
+
+// V with a negative SUB: the two-phase state whose quality the subcooling
+// gives, hL - cpL SUB, where the volume by the lever rule is the given's,
+// from the coldest liquid to a degree below the critical point.
+std::optional<StateF> twoPhaseOfVolumeAndSubcooling(double v, double sub) {
+  if (!(sub < 0.0)) return std::nullopt;
+  return twoPhaseWhere(
+      lowestLiquidTemperature(), static_cast<double>(TCRITX(ctx().mxNref)) - 1.0,
+      [sub](double ts) { return -DCPLX(ts) * sub / (HGX8(ts) - HLX8(ts)); },
+      [v](double ts, double x) {
+        return (vLiquid(ts) + x * (vSaturated(ts) - vLiquid(ts))) / v - 1.0;
+      });
+}
+
+// S with a negative SPH: the two-phase state whose quality the superheat
+// gives, hG + cpV SPH, where the entropy by the lever rule is the given's,
+// from the coldest liquid to a degree below the critical point.
+std::optional<StateF> twoPhaseOfEntropyAndSuperheat(double s, double sph) {
+  if (!(sph < 0.0)) return std::nullopt;
+  return twoPhaseWhere(
+      lowestLiquidTemperature(), static_cast<double>(TCRITX(ctx().mxNref)) - 1.0,
+      [sph](double ts) {
+        const double hL = HLX8(ts), hG = HGX8(ts);
+        return (hG + CPSV8(ts, ts) * sph - hL) / (hG - hL);
+      },
+      [s](double ts, double x) { return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s; });
+}
+
 // Fixes the state from the two givens; a pure request of a rememberable pair
 // that gave a state without diagnostics before is answered from memory. The
 // answer is a function of the request alone: every solve starts as on a
@@ -437,6 +519,17 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // back.
   if (unsettled) nearest.push_back(*unsettled);
   const int lo = std::min(idx1, idx2), hi = std::max(idx1, idx2);
+  // For V with S, whose loops can land on the saturated vapour of a cold
+  // two-phase state, the cold two-phase state of both givens.
+  if (!ok && pure && lo == 6 && hi == 9)
+    if (const auto near = coldTwoPhaseOfVolumeAndEntropy(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
+      nearest.push_back(*near);
+  if (!ok && pure && lo == 7 && hi == 9)
+    if (const auto near = twoPhaseOfEntropyAndSuperheat(idx1 == 9 ? v1 : v2, idx1 == 9 ? v2 : v1))
+      nearest.push_back(*near);
+  if (!ok && pure && lo == 6 && hi == 8)
+    if (const auto near = twoPhaseOfVolumeAndSubcooling(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
+      nearest.push_back(*near);
   if (lo >= 6 || (lo == 4 && (hi == 6 || hi == 9)))
     for (const StateF& near : nearest)
       if (!ok && pure) ok = settle(c, s, name, near, idx1, v1, idx2, v2, istat);

@@ -451,3 +451,48 @@ TEST(RealStates, EnthalpyWithAColdTemperatureBeyondItsStatesRefusedBeforeTheCold
     }
   }
 }
+
+// Cold two-phase states of quality 0.99, whose volume along the loops'
+// lines lies next to that of the saturated vapour a hair warmer, asked by
+// V with S: each answered by both orders, both givens read back.
+TEST(RealStates, ColdWetVapoursByVolumeAndEntropy) {
+  constexpr int V = 6, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R11", -206.0f, "X", 0.99f, V, S},   {"R12", -241.0f, "X", 0.99f, V, S},
+      {"R22", -255.0f, "X", 0.99f, V, S},   {"R502", -227.0f, "X", 0.99f, V, S},
+      {"R717", -213.0f, "X", 0.99f, V, S},  {"R123", -206.0f, "X", 0.99f, V, S},
+      {"R32", -255.0f, "X", 0.99f, V, S},   {"R142B", -206.0f, "X", 0.99f, V, S},
+      {"RAY20", -248.0f, "X", 0.99f, V, S}, {"RAZ50", -206.0f, "X", 0.99f, V, S},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// Two-phase states of quality 0.01, whose negative subcooling's line the
+// loops of V with SUB follow to a run stop from every start, asked by V
+// with SUB: each answered by both orders, both givens read back.
+TEST(RealStates, WetLiquidsByVolumeAndNegativeSubcooling) {
+  constexpr int V = 6, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R11", -171.0f, "X", 0.01f, V, SUB}, {"R11", -52.0f, "X", 0.01f, V, SUB},
+      {"R22", 11.0f, "X", 0.01f, V, SUB},   {"R114", 207.0f, "X", 0.01f, V, SUB},
+      {"R13", 4.0f, "X", 0.01f, V, SUB},    {"R502", 158.0f, "X", 0.01f, V, SUB},
+      {"R13", -17.0f, "X", 0.01f, V, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// Two-phase states of quality 0.01 whose loops by S with SPH settle on the
+// saturated liquid, asked by S with SPH: each answered by both orders, both
+// givens read back.
+TEST(RealStates, WetLiquidsByEntropyAndNegativeSuperheat) {
+  constexpr int SPH = 7, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R11", -164.0f, "X", 0.01f, S, SPH},  {"R11", -87.0f, "X", 0.01f, S, SPH},
+      {"R114", -185.0f, "X", 0.01f, S, SPH}, {"R245C", -150.0f, "X", 0.01f, S, SPH},
+      {"R123", -115.0f, "X", 0.01f, S, SPH}, {"R142B", -108.0f, "X", 0.01f, S, SPH},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
