@@ -792,6 +792,22 @@ bool superheatLineReaches(int nref, int index, double w, double sph) {
   return volume ? reach.holdsVolume(w) : reach.holdsEntropy(w);
 }
 
+// Calls take with the liquids either side of the enthalpy h, for each pair
+// of neighbouring liquid temperatures of the span that brackets it (the
+// colder first); true where one does.
+template <class Take>
+bool liquidsAroundEnthalpy(const Context::PureSpan& span, double h, Take take) {
+  bool found = false;
+  for (std::size_t k = 1; k < span.liquid.size(); ++k) {
+    const Context::PureSpan::Liquid &a = span.liquid[k - 1], &b = span.liquid[k];
+    if (h < std::min(a.h, b.h) || h > std::max(a.h, b.h)) continue;
+    found = true;
+    take(a);
+    take(b);
+  }
+  return found;
+}
+
 // False when no state of the (extended) quality x has the V, SPH, SUB or S
 // (index 6 to 9) w: at each saturation temperature of the lines, the
 // enthalpy hL + x (hG - hL) names the two-phase state, the vapour along the
@@ -857,14 +873,13 @@ bool qualityLineReaches(int nref, int index, double w, double x) {
       } else {
         // The liquid whose enthalpy is h, between the liquid temperatures
         // either side of it.
-        at = At::Beyond;
-        for (std::size_t k = 1; k < span.liquid.size(); ++k) {
-          const Context::PureSpan::Liquid &a = span.liquid[k - 1], &b = span.liquid[k];
-          if (h < std::min(a.h, b.h) || h > std::max(a.h, b.h)) continue;
-          at = At::State;
-          for (const Context::PureSpan::Liquid* e : {&a, &b})
-            take(index == 8 ? q.ts - e->t : index == 7 ? offDome(q, 0.0) : liquid(*e));
-        }
+        at = liquidsAroundEnthalpy(
+                 span, h,
+                 [&](const Context::PureSpan::Liquid& e) {
+                   take(index == 8 ? q.ts - e.t : index == 7 ? offDome(q, 0.0) : liquid(e));
+                 })
+                 ? At::State
+                 : At::Beyond;
         if (last != nullptr && ((at == At::State && before == At::Beyond) ||
                                 (at == At::Beyond && before == At::State)))
           for (const Context::SaturatedIsobars::Row* e : {last, &q})
@@ -925,14 +940,10 @@ bool superheatSubcoolingLineReaches(int nref, double sub, double sph) {
       } else {
         // The liquid whose enthalpy is h, between the liquid temperatures
         // either side of it.
-        at = At::Beyond;
-        for (std::size_t k = 1; k < span.liquid.size(); ++k) {
-          const Context::PureSpan::Liquid &a = span.liquid[k - 1], &b = span.liquid[k];
-          if (h < std::min(a.h, b.h) || h > std::max(a.h, b.h)) continue;
-          at = At::State;
-          reach.take(q.ts - a.t);
-          reach.take(q.ts - b.t);
-        }
+        at = liquidsAroundEnthalpy(
+                 span, h, [&](const Context::PureSpan::Liquid& e) { reach.take(q.ts - e.t); })
+                 ? At::State
+                 : At::Beyond;
         if (last != nullptr && ((at == At::State && before == At::Beyond) ||
                                 (at == At::Beyond && before == At::State)))
           for (const Context::SaturatedIsobars::Row* e : {last, &q})
