@@ -44,6 +44,26 @@ bool solveLinear(double* A, double* b, int n) {
   return true;
 }
 
+// The Newton step du of the m equations F(u) = 0 whose values at u are F:
+// the Jacobian by forward differences of 1e-7 in each unknown, eval(v, Fv)
+// giving the values at v (false where it cannot), then J du = -F; false
+// where eval fails or J is singular.
+template <class Eval>
+bool newtonStep(const double* u, const double* F, int m, double* J, double* du, Eval eval) {
+  for (int k = 0; k < m; ++k) {
+    double v[kMaxComponents + 3], Fk[kMaxComponents + 3];
+    std::copy(u, u + m, v);
+    const double h = 1e-7;
+    v[k] += h;
+    if (!eval(v, Fk)) return false;
+    for (int i = 0; i < m; ++i)
+      J[i * m + k] = (Fk[i] - F[i]) / h;
+  }
+  for (int i = 0; i < m; ++i)
+    du[i] = -F[i];
+  return solveLinear(J, du, m);
+}
+
 // Root of f, rising on [a, b] (f(a) <= 0 <= f(b)), by the Illinois variant
 // of the false-position method; ends when the bracket is below tol |x|.
 template <class F>
@@ -206,20 +226,13 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
         done = true;
         break;
       }
-      for (int k = 0; k < m; ++k) {
-        double v[kMaxComponents + 1], Fk[kMaxComponents + 1];
-        std::copy(u, u + m, v);
-        const double h = 1e-7;
-        v[k] += h;
-        Equilibrium tmp;
-        eval(v, Fk, tmp, false);
-        for (int i = 0; i < m; ++i)
-          J[i * m + k] = (Fk[i] - F[i]) / h;
-      }
       double du[kMaxComponents + 1];
-      for (int i = 0; i < m; ++i)
-        du[i] = -F[i];
-      if (!solveLinear(J, du, m)) return false;
+      if (!newtonStep(u, F, m, J, du, [&](const double* v, double* Fk) {
+            Equilibrium tmp;
+            eval(v, Fk, tmp, false);
+            return true;
+          }))
+        return false;
       double big = 0;
       for (int i = 0; i < m; ++i)
         big = std::max(big, std::fabs(du[i]));
@@ -1064,19 +1077,10 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
       settled = miss <= 1e-7;
       break;
     }
-    for (int k = 0; k < m; ++k) {
-      double v[kMaxComponents + 3], Fk[kMaxComponents + 3];
-      std::copy(u, u + m, v);
-      const double h = 1e-7;
-      v[k] += h;
-      if (!eval(v, Fk, false)) return false;
-      for (int i = 0; i < m; ++i)
-        J[i * m + k] = (Fk[i] - F[i]) / h;
-    }
     double du[kMaxComponents + 3];
-    for (int i = 0; i < m; ++i)
-      du[i] = -F[i];
-    if (!solveLinear(J, du, m)) return false;
+    if (!newtonStep(u, F, m, J, du,
+                    [&](const double* v, double* Fk) { return eval(v, Fk, false); }))
+      return false;
     // At most half of each logarithm and a fifth of the vapour fraction a
     // step, halved while the step leaves the two-phase region.
     double big = 0;
