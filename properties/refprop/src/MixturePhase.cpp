@@ -155,6 +155,56 @@ bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z
   return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e);
 }
 
+void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
+                             const Composition& z, double* F, Equilibrium& out, double& gl,
+                             double& gv, bool keep) const {
+  const int n = n_;
+  out.T = T;
+  out.p = p;
+  double s = 0, sx = 0, sy = 0;
+  for (int i = 0; i < n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const double K = std::exp(lnK[i]);
+    if (beta == 0) {
+      out.x[k] = z[k];
+      out.y[k] = K * z[k];
+      s += out.y[k];
+    } else if (beta == 1) {
+      out.y[k] = z[k];
+      out.x[k] = z[k] / K;
+      s += out.x[k];
+    } else {
+      out.x[k] = z[k] / (1.0 + beta * (K - 1.0));
+      out.y[k] = K * out.x[k];
+      sx += out.x[k];
+      sy += out.y[k];
+    }
+  }
+  if (beta == 0 || beta == 1) {
+    Composition& inc = beta == 0 ? out.y : out.x;
+    for (int i = 0; i < n; ++i)
+      inc[static_cast<std::size_t>(i)] /= s;
+  } else {
+    for (int i = 0; i < n; ++i) {
+      out.x[static_cast<std::size_t>(i)] /= sx;
+      out.y[static_cast<std::size_t>(i)] /= sy;
+    }
+    s = 1.0 + sy - sx;
+  }
+  out.Dl = root(out.T, out.p, out.x, 1, gl, false);
+  out.Dv = root(out.T, out.p, out.y, 2, gv, false);
+  if (keep) {
+    gl = out.Dl;
+    gv = out.Dv;
+  }
+  double fl[kMaxComponents], fv[kMaxComponents];
+  lnPhi(out.T, out.Dl, out.x, fl, out.p);
+  lnPhi(out.T, out.Dv, out.y, fv, out.p);
+  for (int i = 0; i < n; ++i)
+    F[i] = lnK[i] + fv[i] - fl[i];
+  F[n] = s - 1.0;
+}
+
 bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                           Equilibrium& e) const {
   // Unknowns u: ln K_i and ln p (given T) or ln T (given p). Equations: equal
@@ -167,50 +217,8 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   const int m = n + 1;
   double gl = 0, gv = 0; // density guesses
   auto eval = [&](const double* v, double* F, Equilibrium& out, bool keep) {
-    out.T = givenT ? value : std::exp(v[n]);
-    out.p = givenT ? std::exp(v[n]) : value;
-    double s = 0, sx = 0, sy = 0;
-    for (int i = 0; i < n; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      const double K = std::exp(v[i]);
-      if (beta == 0) {
-        out.x[k] = z[k];
-        out.y[k] = K * z[k];
-        s += out.y[k];
-      } else if (beta == 1) {
-        out.y[k] = z[k];
-        out.x[k] = z[k] / K;
-        s += out.x[k];
-      } else {
-        out.x[k] = z[k] / (1.0 + beta * (K - 1.0));
-        out.y[k] = K * out.x[k];
-        sx += out.x[k];
-        sy += out.y[k];
-      }
-    }
-    if (beta == 0 || beta == 1) {
-      Composition& inc = beta == 0 ? out.y : out.x;
-      for (int i = 0; i < n; ++i)
-        inc[static_cast<std::size_t>(i)] /= s;
-    } else {
-      for (int i = 0; i < n; ++i) {
-        out.x[static_cast<std::size_t>(i)] /= sx;
-        out.y[static_cast<std::size_t>(i)] /= sy;
-      }
-      s = 1.0 + sy - sx;
-    }
-    out.Dl = root(out.T, out.p, out.x, 1, gl, false);
-    out.Dv = root(out.T, out.p, out.y, 2, gv, false);
-    if (keep) {
-      gl = out.Dl;
-      gv = out.Dv;
-    }
-    double fl[kMaxComponents], fv[kMaxComponents];
-    lnPhi(out.T, out.Dl, out.x, fl, out.p);
-    lnPhi(out.T, out.Dv, out.y, fv, out.p);
-    for (int i = 0; i < n; ++i)
-      F[i] = v[i] + fv[i] - fl[i];
-    F[n] = s - 1.0;
+    splitEquations(givenT ? value : std::exp(v[n]), givenT ? std::exp(v[n]) : value, v, beta, z, F,
+                   out, gl, gv, keep);
   };
   double F[kMaxComponents + 1], J[(kMaxComponents + 1) * (kMaxComponents + 1)];
   bool done = false;
@@ -283,6 +291,24 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
          onBranch(e.T, e.Dv, e.y, 2);
 }
 
+void Mixture::raoultStart(bool givenT, double value, int kph, const Composition& z,
+                          double* u) const {
+  const int n = n_;
+  const double T = givenT ? value : raoultT(value, z, kph);
+  double p = value;
+  if (givenT) {
+    double s = 0;
+    for (int i = 0; i < n; ++i) {
+      const double ps = psatGuess(i, T);
+      s += kph == 1 ? z[static_cast<std::size_t>(i)] * ps : z[static_cast<std::size_t>(i)] / ps;
+    }
+    p = kph == 1 ? s : 1.0 / s;
+  }
+  for (int i = 0; i < n; ++i)
+    u[i] = std::log(psatGuess(i, T) / p);
+  u[n] = std::log(givenT ? p : T);
+}
+
 Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
                                        const Composition& z) const {
   const char* routine = givenT ? "SATT" : "SATP";
@@ -298,6 +324,7 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     for (auto& kind : satStart_)
       for (SatStart& start : kind)
         start.valid = false;
+    curve_[0].traced = curve_[1].traced = false;
   }
   double& limit = (givenT ? limitT_ : limitP_)[kph == 1 ? 0 : 1];
   if (value >= limit) fail(noneCode, routine, noneText);
@@ -314,25 +341,26 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     last.u[n] = std::log(givenT ? found.p : found.T);
     return found;
   };
-  // First guess from Raoult's law with the components' vapour pressures.
+  // Where the curve of this kind has been traced, the start it gives (close
+  // to the end of the curve, where Raoult's law starts Newton's method too
+  // far off, the only one that reaches its point); a value beyond the end of
+  // a curve followed to its end has no point.
   double u[kMaxComponents + 1];
-  {
-    const double T = givenT ? value : raoultT(value, z, kph);
-    double p = value;
-    if (givenT) {
-      double s = 0;
-      for (int i = 0; i < n; ++i) {
-        const double ps = psatGuess(i, T);
-        s += kph == 1 ? z[static_cast<std::size_t>(i)] * ps : z[static_cast<std::size_t>(i)] / ps;
-      }
-      p = kph == 1 ? s : 1.0 / s;
-    }
-    for (int i = 0; i < n; ++i)
-      u[i] = std::log(psatGuess(i, T) / p);
-    u[n] = std::log(givenT ? p : T);
-  }
   Equilibrium e;
+  const Curve& known = curve_[kph == 1 ? 0 : 1];
+  auto onCurve = [&]() {
+    double end = 0;
+    const CurveStart start = curveStart(givenT, value, kph, z, u, end);
+    if (start == CurveStart::Beyond && curve(kph, z).complete)
+      fail(noneCode, routine,
+           std::string("no ") + (kph == 1 ? "bubble" : "dew") + " point at " + where +
+               ": beyond the end of the curve at " + num(end) + (givenT ? " K" : " kPa"));
+    return start == CurveStart::Found && newtonSat(givenT, value, kph, z, u, e);
+  };
+  if (known.traced && onCurve()) return keep(e);
+  raoultStart(givenT, value, kph, z, u);
   if (newtonSat(givenT, value, kph, z, u, e)) return keep(e);
+  if (!known.traced && onCurve()) return keep(e);
   if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kNearbyStart) {
     std::copy(last.u, last.u + n + 1, u);
     if (newtonSat(givenT, value, kph, z, u, e)) return keep(e);
@@ -535,6 +563,217 @@ SatPoint Mixture::satP(double p, int kph, const Composition& x) const {
     fail(kErrSatPresLow, "SATP",
          "the saturation temperature at p = " + num(p) + " kPa is outside the range");
   return point(e);
+}
+
+// ---------------------------------------------------------------------------
+// The end of the saturation curves
+
+const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
+  Curve& c = curve_[kph == 1 ? 0 : 1];
+  if (c.traced) return c;
+  c.traced = true;
+  c.complete = false;
+  c.points.clear();
+  const int n = n_, m = n + 2;
+  const double beta = kph == 1 ? 0.0 : 1.0;
+  double gl = 0, gv = 0;
+  // The n + 1 equations of the point at w, false where a phase has no
+  // density or a value is not a number.
+  auto equations = [&](const double* w, double* F, Equilibrium& e, bool keep) {
+    try {
+      splitEquations(std::exp(w[n]), std::exp(w[n + 1]), w, beta, z, F, e, gl, gv, keep);
+    } catch (const lnw::Error&) {
+      return false;
+    }
+    for (int i = 0; i <= n; ++i)
+      if (!std::isfinite(F[i])) return false;
+    return true;
+  };
+  // Two phases more than a percent apart, on their branches, in the range.
+  auto apart = [&](const Equilibrium& e) {
+    return e.Dl - e.Dv > 1e-2 * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z) &&
+           onBranch(e.T, e.Dl, e.x, 1) && onBranch(e.T, e.Dv, e.y, 2);
+  };
+  // The Jacobian (n + 1 rows, m columns) at w by forward differences.
+  double J[(kMaxComponents + 2) * (kMaxComponents + 2)];
+  auto jacobian = [&](const double* w, const double* F0) {
+    for (int k = 0; k < m; ++k) {
+      double v[kMaxComponents + 2], Fk[kMaxComponents + 1];
+      std::copy(w, w + m, v);
+      v[k] += 1e-7;
+      Equilibrium tmp;
+      if (!equations(v, Fk, tmp, false)) return false;
+      for (int i = 0; i <= n; ++i)
+        J[i * m + k] = (Fk[i] - F0[i]) / 1e-7;
+    }
+    return true;
+  };
+  // The system of the equations and the unknown s given, J extended by its row.
+  auto system = [&](int s, double* A) {
+    std::copy(J, J + (n + 1) * m, A);
+    for (int k = 0; k < m; ++k)
+      A[(n + 1) * m + k] = k == s ? 1.0 : 0.0;
+  };
+  // The unit tangent at the point of J, in the direction of dir (where
+  // given; else of rising temperature).
+  auto tangent = [&](int s, const double* dir, double* t) {
+    double A[(kMaxComponents + 2) * (kMaxComponents + 2)];
+    system(s, A);
+    for (int k = 0; k < m; ++k)
+      t[k] = k == n + 1 ? 1.0 : 0.0;
+    if (!solveLinear(A, t, m)) return false;
+    double len = 0, along = 0;
+    for (int k = 0; k < m; ++k) {
+      len += t[k] * t[k];
+      along += dir ? dir[k] * t[k] : (k == n ? t[k] : 0.0);
+    }
+    len = std::sqrt(len) * (along < 0 ? -1.0 : 1.0);
+    for (int k = 0; k < m; ++k)
+      t[k] /= len;
+    return true;
+  };
+  // The first point, at 80 % of the reducing temperature (Raoult's law
+  // starts it well there), given T.
+  Reducing red;
+  reducing(z, red, false);
+  const double T0 = 0.8 * red.Tr;
+  double u[kMaxComponents + 1];
+  Equilibrium e;
+  if (!(T0 > tLow(z))) return c;
+  raoultStart(true, T0, kph, z, u);
+  if (!newtonSat(true, T0, kph, z, u, e)) return c;
+  CurvePoint first;
+  std::copy(u, u + n, first.w);
+  first.w[n] = std::log(T0);
+  first.w[n + 1] = u[n];
+  double F[kMaxComponents + 2];
+  if (!equations(first.w, F, e, true) || !jacobian(first.w, F) || !tangent(n, nullptr, first.t))
+    return c;
+  c.points.push_back(first);
+  double Ja[(kMaxComponents + 2) * (kMaxComponents + 2)];
+  std::copy(J, J + (n + 1) * m, Ja);
+  // Steps along the curve (in the unknowns' own measure), the unknown that
+  // moves fastest given, each point from the tangent's prediction by
+  // Newton's method with the Jacobian of the last point; a step that finds
+  // no point of two phases apart is halved, and where it is too short to
+  // matter the curve has ended.
+  double h = 0.02, Tmax = e.T, pmax = e.p;
+  bool pastT = false, pastP = false, ended = false;
+  const double gl0 = gl, gv0 = gv;
+  double glKept = gl0, gvKept = gv0;
+  for (int step = 0; step < 400 && h > 1e-10; ++step) {
+    const CurvePoint& a = c.points.back();
+    int s = 0;
+    for (int k = 1; k < m; ++k)
+      if (std::fabs(a.t[k]) > std::fabs(a.t[s])) s = k;
+    CurvePoint b;
+    for (int k = 0; k < m; ++k)
+      b.w[k] = a.w[k] + h * a.t[k];
+    const double given = b.w[s];
+    bool found = false;
+    int its = 0;
+    gl = glKept;
+    gv = gvKept;
+    double last = 0;
+    std::copy(Ja, Ja + (n + 1) * m, J);
+    for (; its < 12; ++its) {
+      if (!equations(b.w, F, e, true)) break;
+      F[n + 1] = b.w[s] - given;
+      double norm = 0;
+      for (int i = 0; i < m; ++i)
+        norm = std::max(norm, std::fabs(F[i]));
+      if (norm < 1e-9) {
+        found = true;
+        break;
+      }
+      // The Jacobian of the last point while it converges fast; else anew.
+      if (its > 0 && norm > 0.1 * last && !jacobian(b.w, F)) break;
+      last = norm;
+      double A[(kMaxComponents + 2) * (kMaxComponents + 2)], du[kMaxComponents + 2];
+      system(s, A);
+      for (int i = 0; i < m; ++i)
+        du[i] = -F[i];
+      if (!solveLinear(A, du, m)) break;
+      double big = 0;
+      for (int i = 0; i < m; ++i)
+        big = std::max(big, std::fabs(du[i]));
+      if (big > h) break; // off towards another solution
+      for (int i = 0; i < m; ++i)
+        b.w[i] += du[i];
+      // Close to the critical point the equations resolve no better than
+      // about 1e-10: a step that small has converged.
+      if (big < 1e-10) {
+        found = equations(b.w, F, e, true);
+        break;
+      }
+    }
+    ended = found; // a point, but of phases too close or off their branches
+    if (!found || !apart(e)) {
+      h *= 0.5;
+      continue;
+    }
+    glKept = gl;
+    gvKept = gv;
+    if (!jacobian(b.w, F) || !tangent(s, a.t, b.t)) break;
+    std::copy(J, J + (n + 1) * m, Ja);
+    c.points.push_back(b);
+    if (its <= 3) h = std::min(1.5 * h, 0.1);
+    if (e.T < Tmax) pastT = true;
+    if (e.p < pmax) pastP = true;
+    Tmax = std::max(Tmax, e.T);
+    pmax = std::max(pmax, e.p);
+    if (pastT && pastP) break;
+  }
+  c.complete = (pastT && pastP) || (ended && !(h > 1e-10));
+  return c;
+}
+
+Mixture::CurveStart Mixture::curveStart(bool givenT, double value, int kph, const Composition& z,
+                                        double* u, double& end) const {
+  const Curve& c = curve(kph, z);
+  const std::size_t count = c.points.size();
+  if (count < 2) return CurveStart::None;
+  const int n = n_, m = n + 2, at = givenT ? n : n + 1;
+  const double target = std::log(value);
+  if (target < c.points[0].w[at]) return CurveStart::None;
+  double top = c.points[0].w[at];
+  for (std::size_t k = 0; k + 1 < count; ++k) {
+    const CurvePoint& a = c.points[k];
+    const CurvePoint& b = c.points[k + 1];
+    double len = 0;
+    for (int i = 0; i < m; ++i)
+      len += (b.w[i] - a.w[i]) * (b.w[i] - a.w[i]);
+    len = std::sqrt(len);
+    auto hermite = [&](double f, int i) {
+      const double f2 = f * f, f3 = f2 * f;
+      return (2 * f3 - 3 * f2 + 1) * a.w[i] + (f3 - 2 * f2 + f) * len * a.t[i] +
+             (-2 * f3 + 3 * f2) * b.w[i] + (f3 - f2) * len * b.t[i];
+    };
+    // The first crossing of the value, in 32 parts of the segment, then by
+    // bisection.
+    constexpr int kParts = 32;
+    double prev = a.w[at];
+    for (int j = 1; j <= kParts; ++j) {
+      double hi = static_cast<double>(j) / kParts;
+      const double cur = hermite(hi, at);
+      top = std::max(top, cur);
+      if (prev <= target && cur >= target) {
+        double lo = static_cast<double>(j - 1) / kParts;
+        for (int it = 0; it < 60; ++it) {
+          const double mid = 0.5 * (lo + hi);
+          (hermite(mid, at) < target ? lo : hi) = mid;
+        }
+        const double f = 0.5 * (lo + hi);
+        for (int i = 0; i < n; ++i)
+          u[i] = hermite(f, i);
+        u[n] = hermite(f, givenT ? n + 1 : n);
+        return CurveStart::Found;
+      }
+      prev = cur;
+    }
+  }
+  end = std::exp(top);
+  return CurveStart::Beyond;
 }
 
 // ---------------------------------------------------------------------------
