@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -14,18 +15,23 @@ std::string bin(const char* file) {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / file).string();
 }
 
-void setupR407C() {
-  std::string hfld = bin("r32.fld") + "|" + bin("r125.fld") + "|" + bin("r134a.fld") + "|";
+// Sets up the mixture of the fluid files `files` (joined by "|").
+void setupMixture(std::initializer_list<const char*> files) {
+  std::string hfld;
+  for (const char* f : files)
+    hfld += bin(f) + "|";
   hfld.resize(lnw::refprop::kFluidFieldLength, ' ');
   std::string hfmix = bin("hmx.bnc");
   hfmix.resize(lnw::refprop::kMixFieldLength, ' ');
   std::string hrf = "ASH";
   std::string herr(lnw::refprop::kErrLength, ' ');
-  std::int32_t nc = 3, ierr = 0, l1 = lnw::refprop::kFluidFieldLength,
-               l2 = lnw::refprop::kMixFieldLength, l3 = lnw::refprop::kRefFieldLength,
-               l4 = lnw::refprop::kErrLength;
+  std::int32_t nc = static_cast<std::int32_t>(files.size()), ierr = 0,
+               l1 = lnw::refprop::kFluidFieldLength, l2 = lnw::refprop::kMixFieldLength,
+               l3 = lnw::refprop::kRefFieldLength, l4 = lnw::refprop::kErrLength;
   SETUPdll(&nc, hfld.data(), hfmix.data(), hrf.data(), &ierr, herr.data(), &l1, &l2, &l3, &l4);
 }
+
+void setupR407C() { setupMixture({"r32.fld", "r125.fld", "r134a.fld"}); }
 
 // Mole fractions of R-407C (23/25/52 % by mass).
 double x[20] = {0.381107, 0.179565, 0.439328};
@@ -126,18 +132,7 @@ void MixDXFLSH(benchmark::State& st) {
 // tenth of a kelvin of the end of its curves (344.49 K), by temperature and
 // by the pressures they give, and the flash of T and p across the glide
 // there and of p and h of its answer.
-void setupR410A() {
-  std::string hfld = bin("r32.fld") + "|" + bin("r125.fld") + "|";
-  hfld.resize(lnw::refprop::kFluidFieldLength, ' ');
-  std::string hfmix = bin("hmx.bnc");
-  hfmix.resize(lnw::refprop::kMixFieldLength, ' ');
-  std::string hrf = "ASH";
-  std::string herr(lnw::refprop::kErrLength, ' ');
-  std::int32_t nc = 2, ierr = 0, l1 = lnw::refprop::kFluidFieldLength,
-               l2 = lnw::refprop::kMixFieldLength, l3 = lnw::refprop::kRefFieldLength,
-               l4 = lnw::refprop::kErrLength;
-  SETUPdll(&nc, hfld.data(), hfmix.data(), hrf.data(), &ierr, herr.data(), &l1, &l2, &l3, &l4);
-}
+void setupR410A() { setupMixture({"r32.fld", "r125.fld"}); }
 
 double x410[20] = {0.697616, 0.302384};
 constexpr double kBelowEnd[] = {0.1, 0.03, 0.01, 0.006, 0.003, 0.001};
