@@ -112,8 +112,10 @@ private:
   // ln T) of the point of a pressure p0 below p; false where none reaches p.
   bool throughTemperature(double p, int kph, const Composition& z, const double* u0, double p0,
                           Equilibrium& e) const;
+  // The bubble (kph 1) or dew point by newtonSplit, in at most `iterations`
+  // steps.
   bool newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                 Equilibrium& e) const;
+                 Equilibrium& e, int iterations = 60) const;
   // The equations of the split of z with the vapour fraction beta at (T, p)
   // and the ratios exp(lnK): equal fugacities (F[0] to F[n - 1]) and the
   // balance of the split (F[n]); out gets its phases, their density roots
@@ -214,9 +216,9 @@ private:
   // The split of z with the vapour fraction beta at the given T (givenT) or
   // p, from the unknowns u (ln K, then ln p or ln T; updated); beta 0 is the
   // bubble point, 1 the dew point. False when it does not converge to two
-  // phases on their branches.
+  // phases on their branches (in at most `iterations` steps).
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
-                   Equilibrium& e) const;
+                   Equilibrium& e, int iterations = 60) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;

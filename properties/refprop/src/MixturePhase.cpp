@@ -151,8 +151,8 @@ double Mixture::raoultT(double p, const Composition& z, int kph) const {
 }
 
 bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                        Equilibrium& e) const {
-  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e);
+                        Equilibrium& e, int iterations) const {
+  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations);
 }
 
 void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
@@ -206,7 +206,7 @@ void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
 }
 
 bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
-                          Equilibrium& e) const {
+                          Equilibrium& e, int iterations) const {
   // Unknowns u: ln K_i and ln p (given T) or ln T (given p). Equations: equal
   // fugacities, ln K_i + ln phiV_i - ln phiL_i = 0, and the balance of the
   // split of z with the vapour fraction beta (x_i = z_i / (1 + beta (K_i -
@@ -223,7 +223,7 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   double F[kMaxComponents + 1], J[(kMaxComponents + 1) * (kMaxComponents + 1)];
   bool done = false;
   try {
-    for (int it = 0; it < 60 && !done; ++it) {
+    for (int it = 0; it < iterations && !done; ++it) {
       eval(u, F, e, true);
       double norm = 0;
       for (int i = 0; i < m; ++i)
@@ -348,14 +348,22 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   double u[kMaxComponents + 1];
   Equilibrium e;
   const Curve& known = curve_[kph == 1 ? 0 : 1];
+  bool within = false; // within the reach of a curve traced to its end
   auto onCurve = [&]() {
     double end = 0;
     const CurveStart start = curveStart(givenT, value, kph, z, u, end);
-    if (start == CurveStart::Beyond && curve(kph, z).complete)
+    within = start != CurveStart::None && curve(kph, z).complete;
+    if (start == CurveStart::Beyond && within)
       fail(noneCode, routine,
            std::string("no ") + (kph == 1 ? "bubble" : "dew") + " point at " + where +
                ": beyond the end of the curve at " + num(end) + (givenT ? " K" : " kPa"));
-    return start == CurveStart::Found && newtonSat(givenT, value, kph, z, u, e);
+    if (start != CurveStart::Found) return false;
+    // From the curve Newton's method settles in a few steps; where it does
+    // not (within a hair of a turn of the curve, where the equations resolve
+    // the value that turns no better than 1e-9 of it) nothing finds a point.
+    if (newtonSat(givenT, value, kph, z, u, e, 20)) return true;
+    if (within) fail(noneCode, routine, noneText);
+    return false;
   };
   if (known.traced && onCurve()) return keep(e);
   raoultStart(givenT, value, kph, z, u);
@@ -594,17 +602,21 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
     return e.Dl - e.Dv > 1e-2 * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z) &&
            onBranch(e.T, e.Dl, e.x, 1) && onBranch(e.T, e.Dv, e.y, 2);
   };
-  // The Jacobian (n + 1 rows, m columns) at w by forward differences.
+  // The Jacobian (n + 1 rows, m columns) at w by forward differences of
+  // 1e-8: close to the end of the curve the equations bend within 1e-7 of
+  // the unknowns so much that a Jacobian of differences of 1e-7 is off by
+  // tens of percent (Newton's method then converges by halves), while they
+  // resolve 1e-11 and better, a hundredth of a difference of 1e-8.
   double J[(kMaxComponents + 2) * (kMaxComponents + 2)];
   auto jacobian = [&](const double* w, const double* F0) {
     for (int k = 0; k < m; ++k) {
       double v[kMaxComponents + 2], Fk[kMaxComponents + 1];
       std::copy(w, w + m, v);
-      v[k] += 1e-7;
+      v[k] += 1e-8;
       Equilibrium tmp;
       if (!equations(v, Fk, tmp, false)) return false;
       for (int i = 0; i <= n; ++i)
-        J[i * m + k] = (Fk[i] - F0[i]) / 1e-7;
+        J[i * m + k] = (Fk[i] - F0[i]) / 1e-8;
     }
     return true;
   };
