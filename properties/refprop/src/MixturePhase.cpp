@@ -324,10 +324,12 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     for (auto& kind : satStart_)
       for (SatStart& start : kind)
         start.valid = false;
-    curve_[0].traced = curve_[1].traced = false;
+    for (Curve& c : curve_)
+      c.traced = c.complete = false;
   }
   double& limit = (givenT ? limitT_ : limitP_)[kph == 1 ? 0 : 1];
-  if (value >= limit) fail(noneCode, routine, noneText);
+  const Curve& known = curve_[kph == 1 ? 0 : 1];
+  if (value >= limit && !known.complete) fail(noneCode, routine, noneText);
   // Within a density flash (nearbyStarts_), which asks the points of nearby
   // temperatures many times over, the last point of its kind found there
   // starts Newton's method close to the critical point, where Raoult's law
@@ -347,7 +349,6 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   // a curve followed to its end has no point.
   double u[kMaxComponents + 1];
   Equilibrium e;
-  const Curve& known = curve_[kph == 1 ? 0 : 1];
   bool within = false; // within the reach of a curve traced to its end
   auto onCurve = [&]() {
     double end = 0;
