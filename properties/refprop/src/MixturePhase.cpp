@@ -367,8 +367,11 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     return false;
   };
   if (known.traced && onCurve()) return keep(e);
+  // From Raoult's law Newton's method settles in three to six steps where it
+  // settles at all; twenty bound what it costs where it does not (close to
+  // the end of the curve, where the curve starts it instead).
   raoultStart(givenT, value, kph, z, u);
-  if (newtonSat(givenT, value, kph, z, u, e)) return keep(e);
+  if (newtonSat(givenT, value, kph, z, u, e, 20)) return keep(e);
   if (!known.traced && onCurve()) return keep(e);
   if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kNearbyStart) {
     std::copy(last.u, last.u + n + 1, u);
