@@ -773,7 +773,7 @@ bool Mixture::acrossTurn(bool givenT, double value, int kph, const Composition& 
     for (int i = 0; i < n; ++i)
       v[i] = below[i] + f * (above[i] - below[i]);
     v[n] = below[given] + f * (above[given] - below[given]);
-    if (!newtonSat(!givenT, std::exp(o), kph, z, v, out, 20)) return false;
+    if (!newtonSat(!givenT, std::exp(o), kph, z, v, out, 12)) return false;
     r = std::log(givenT ? out.T : out.p) - target;
     return true;
   };
@@ -782,7 +782,7 @@ bool Mixture::acrossTurn(bool givenT, double value, int kph, const Composition& 
   if (!miss(a, 0.0, ea, fa) || !miss(b, 1.0, eb, fb) || !(fa < 0) || !(fb >= 0)) return false;
   // False position (Illinois: the end kept twice has its miss halved).
   int side = 0;
-  for (int it = 0; it < 40; ++it) {
+  for (int it = 0; it < 30; ++it) {
     if (fb <= 1e-13) {
       e = eb;
       (givenT ? e.T : e.p) = value; // to what the point resolves of it
@@ -843,9 +843,14 @@ Mixture::CurveStart Mixture::curveStart(bool givenT, double value, int kph, cons
       top = std::max(top, cur);
       if (prev <= target && cur >= target) {
         double lo = static_cast<double>(j - 1) / kParts;
+        // Above: where the value is highest after the crossing (in this
+        // stretch), which brackets it even within a hair of a turn.
+        double peak = hi;
+        for (int k = j + 1; k <= kParts && hermite(k / double(kParts), at) > hermite(peak, at); ++k)
+          peak = k / double(kParts);
         for (int i = 0; i < m; ++i) {
           below[i] = hermite(lo, i);
-          above[i] = hermite(hi, i);
+          above[i] = hermite(peak, i);
         }
         for (int it = 0; it < 60; ++it) {
           const double mid = 0.5 * (lo + hi);
