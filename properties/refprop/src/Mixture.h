@@ -148,20 +148,11 @@ private:
   // the temperature (givenT) or pressure value on the traced curve: where
   // the curve first reaches the value, between two of its points by cubic
   // Hermite interpolation along it (which follows the turn of the curve at
-  // its end, the square-root approach of its phases); below and above: the
-  // unknowns w of the curve a little before and after (a thirty-second of
-  // the stretch between the points). Beyond: the value lies above all the
-  // curve reaches (its end, end).
+  // its end, the square-root approach of its phases). Beyond: the value lies
+  // above all the curve reaches (its end, end).
   enum class CurveStart { None, Found, Beyond };
   CurveStart curveStart(bool givenT, double value, int kph, const Composition& z, double* u,
-                        double* below, double* above, double& end) const;
-  // Within a hair of a turn of the curve (where the value given is at its
-  // highest) the point of the value is ill-posed given it, but well-posed
-  // given the other of T and p: the point of the other whose value is the
-  // one asked, by false position between the curve's unknowns below and
-  // above it (from curveStart); false where they do not bracket it.
-  bool acrossTurn(bool givenT, double value, int kph, const Composition& z, const double* below,
-                  const double* above, Equilibrium& e) const;
+                        double& end) const;
   double psatGuess(int i, double T) const;
   double raoultT(double p, const Composition& z, int kph) const;
   // The split of z at (T, p) from the ratios ln K (updated), with the vapour

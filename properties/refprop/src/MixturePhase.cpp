@@ -352,8 +352,7 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   bool within = false; // within the reach of a curve traced to its end
   auto onCurve = [&]() {
     double end = 0;
-    double below[kMaxComponents + 2], above[kMaxComponents + 2];
-    const CurveStart start = curveStart(givenT, value, kph, z, u, below, above, end);
+    const CurveStart start = curveStart(givenT, value, kph, z, u, end);
     within = start != CurveStart::None && curve(kph, z).complete;
     if (start == CurveStart::Beyond && within)
       fail(noneCode, routine,
@@ -361,12 +360,9 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
                ": beyond the end of the curve at " + num(end) + (givenT ? " K" : " kPa"));
     if (start != CurveStart::Found) return false;
     // From the curve Newton's method settles in a few steps; where it does
-    // not, within a hair of a turn of the curve, the point is solved given
-    // the other of T and p; where that fails too (the equations resolve the
-    // value that turns no better than 1e-9 of it) nothing finds a point.
-    if (newtonSat(givenT, value, kph, z, u, e, 20) ||
-        acrossTurn(givenT, value, kph, z, below, above, e))
-      return true;
+    // not (within a hair of a turn of the curve, where the equations resolve
+    // the value that turns no better than 1e-9 of it) nothing finds a point.
+    if (newtonSat(givenT, value, kph, z, u, e, 20)) return true;
     if (within) fail(noneCode, routine, noneText);
     return false;
   };
@@ -761,59 +757,8 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
   return c;
 }
 
-bool Mixture::acrossTurn(bool givenT, double value, int kph, const Composition& z,
-                         const double* below, const double* above, Equilibrium& e) const {
-  const int n = n_, given = givenT ? n : n + 1, other = givenT ? n + 1 : n;
-  const double target = std::log(value);
-  // The point of the other coordinate o (its logarithm), started from the
-  // curve's unknowns the fraction f of the way from below to above; its
-  // miss: the logarithm of its value less the target.
-  auto miss = [&](double o, double f, Equilibrium& out, double& r) {
-    double v[kMaxComponents + 1];
-    for (int i = 0; i < n; ++i)
-      v[i] = below[i] + f * (above[i] - below[i]);
-    v[n] = below[given] + f * (above[given] - below[given]);
-    if (!newtonSat(!givenT, std::exp(o), kph, z, v, out, 12)) return false;
-    r = std::log(givenT ? out.T : out.p) - target;
-    return true;
-  };
-  double a = below[other], b = above[other], fa = 0, fb = 0;
-  Equilibrium ea, eb;
-  if (!miss(a, 0.0, ea, fa) || !miss(b, 1.0, eb, fb) || !(fa < 0) || !(fb >= 0)) return false;
-  // False position (Illinois: the end kept twice has its miss halved).
-  int side = 0;
-  for (int it = 0; it < 30; ++it) {
-    if (fb <= 1e-13) {
-      e = eb;
-      (givenT ? e.T : e.p) = value; // to what the point resolves of it
-      return true;
-    }
-    if (std::fabs(b - a) <= 1e-15) return false;
-    double o = b - fb * (b - a) / (fb - fa);
-    if (!(o > std::min(a, b) && o < std::max(a, b))) o = 0.5 * (a + b);
-    const double f = (o - below[other]) / (above[other] - below[other]);
-    Equilibrium em;
-    double fm = 0;
-    if (!miss(o, f, em, fm)) return false;
-    if (fm >= 0) {
-      b = o;
-      fb = fm;
-      eb = em;
-      if (side == 1) fa *= 0.5;
-      side = 1;
-    } else {
-      a = o;
-      fa = fm;
-      if (side == -1) fb *= 0.5;
-      side = -1;
-    }
-  }
-  return false;
-}
-
 Mixture::CurveStart Mixture::curveStart(bool givenT, double value, int kph, const Composition& z,
-                                        double* u, double* below, double* above,
-                                        double& end) const {
+                                        double* u, double& end) const {
   const Curve& c = curve(kph, z);
   const std::size_t count = c.points.size();
   if (count < 2) return CurveStart::None;
@@ -843,15 +788,6 @@ Mixture::CurveStart Mixture::curveStart(bool givenT, double value, int kph, cons
       top = std::max(top, cur);
       if (prev <= target && cur >= target) {
         double lo = static_cast<double>(j - 1) / kParts;
-        // Above: where the value is highest after the crossing (in this
-        // stretch), which brackets it even within a hair of a turn.
-        double peak = hi;
-        for (int k = j + 1; k <= kParts && hermite(k / double(kParts), at) > hermite(peak, at); ++k)
-          peak = k / double(kParts);
-        for (int i = 0; i < m; ++i) {
-          below[i] = hermite(lo, i);
-          above[i] = hermite(peak, i);
-        }
         for (int it = 0; it < 60; ++it) {
           const double mid = 0.5 * (lo + hi);
           (hermite(mid, at) < target ? lo : hi) = mid;
