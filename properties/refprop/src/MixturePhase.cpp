@@ -735,7 +735,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
     if (!jacobian(b.w, F) || !tangent(s, a.t, b.t)) break;
     // A step over a turn of T or p (the curve's highest, where the points of
     // the value that turns come from the curve) is taken again, shorter, down
-    // to 1e-4: the curve's interpolation there is then good to what the
+    // to 1e-3: the curve's interpolation there is then good to what the
     // equations resolve.
     const bool turns = (a.t[n] > 0 && !(b.t[n] > 0)) || (a.t[n + 1] > 0 && !(b.t[n + 1] > 0));
     if (turns && h > 1e-3) {
@@ -747,8 +747,10 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
     std::copy(J, J + (n + 1) * m, Ja);
     c.points.push_back(b);
     if (its <= 3) h = std::min(1.5 * h, 0.1);
-    if (e.T < Tmax) pastT = true;
-    if (e.p < pmax) pastP = true;
+    // Past the highest T or p by more than what the equations resolve of
+    // them close to the end (T to about 1e-9 of itself where it turns).
+    if (e.T < Tmax * (1.0 - 1e-8)) pastT = true;
+    if (e.p < pmax * (1.0 - 1e-8)) pastP = true;
     Tmax = std::max(Tmax, e.T);
     pmax = std::max(pmax, e.p);
     if (pastT && pastP) break;
