@@ -269,14 +269,18 @@ bool readRecord(TextFile& f, std::size_t n, std::vector<float>& out,
       while (p < line.size() && separator(line[p]))
         ++p;
       if (p == line.size()) break;
-      std::size_t e = p;
-      while (e < line.size() && !separator(line[e]))
-        ++e;
-      const auto v = parseNumber(line.substr(p, e - p));
-      if (!v) return false;
+      // The field up to the next separator read as one number (from_chars
+      // stops at the separator, which no number contains).
+      const char* b = line.data() + p + (line[p] == '+' ? 1 : 0);
+      const char* end = line.data() + line.size();
+      float v = 0.0f;
+      const auto r = std::from_chars(b, end, v);
+      if (r.ec != std::errc() || (r.ptr != end && !separator(*r.ptr)) || !std::isfinite(v))
+        return false;
+      const std::size_t e = std::size_t(r.ptr - line.data());
       if (first && firstLine != nullptr) *firstLine = f.cur;
       first = false;
-      out.push_back(*v);
+      out.push_back(v);
       p = e;
     }
     ++f.cur;
