@@ -50,8 +50,8 @@ double threadCpuMs() {
 // The first request of a run for each pair of givens, in turn, asked of a
 // two-phase state (TS 40 F, X 0.3) and of a vapour (TS 40 F, SPH 30 F): each
 // request with the tables loaded afresh, so that it makes the patches of
-// every cell it reaches. The slowest request (its mean thread CPU time) is
-// a counter.
+// every cell it reaches. The slowest pair (its median thread CPU time) is a
+// counter.
 void BM_Blend_FirstRequestOfEveryPair(benchmark::State& state) {
   static constexpr const char* kGiven[9] = {"T", "TS", "P", "H", "X", "V", "SPH", "SUB", "S"};
   struct Ask {
@@ -67,7 +67,7 @@ void BM_Blend_FirstRequestOfEveryPair(benchmark::State& state) {
       for (int b = a + 1; b < 9; ++b)
         if (!(a == 1 && b == 2)) asks.push_back({kGiven[a], kGiven[b], value[a], value[b]});
   }
-  std::vector<double> ms(asks.size(), 0.0), count(asks.size(), 0.0);
+  std::vector<std::vector<double>> ms(asks.size());
   std::size_t next = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -75,17 +75,20 @@ void BM_Blend_FirstRequestOfEveryPair(benchmark::State& state) {
     state.ResumeTiming();
     const double t0 = threadCpuMs();
     benchmark::DoNotOptimize(call(asks[next].g1, asks[next].g2, "P", asks[next].v1, asks[next].v2));
-    ms[next] += threadCpuMs() - t0;
-    count[next] += 1.0;
+    ms[next].push_back(threadCpuMs() - t0);
     next = (next + 1) % asks.size();
   }
+  // Each pair's median, against the machine's interruptions.
   std::size_t worst = 0;
+  std::vector<double> median(ms.size(), 0.0);
   for (std::size_t k = 0; k < ms.size(); ++k) {
-    ms[k] /= std::max(count[k], 1.0);
-    if (ms[k] > ms[worst]) worst = k;
+    if (ms[k].empty()) continue;
+    std::nth_element(ms[k].begin(), ms[k].begin() + std::ptrdiff_t(ms[k].size() / 2), ms[k].end());
+    median[k] = ms[k][ms[k].size() / 2];
+    if (median[k] > median[worst]) worst = k;
   }
   state.SetLabel(std::string("slowest: ") + asks[worst].g1 + " " + asks[worst].g2);
-  state.counters["slowest_us"] = 1e3 * ms[worst];
+  state.counters["slowest_us"] = 1e3 * median[worst];
 }
 
 void BM_Blend_Repeated_TS_to_P(benchmark::State& state) {
