@@ -7,6 +7,7 @@
 //
 //   fluvap_write_blend_tables OUTPUT.cpp FOLDER STEM...
 #include "BlendTables.h"
+#include "GeneratedSource.h"
 
 #include <cinttypes>
 #include <cmath>
@@ -21,16 +22,7 @@ namespace {
 
 using namespace lnw::fluvap;
 
-std::string number(float x) {
-  char b[48];
-  if (std::isnan(x))
-    std::snprintf(b, sizeof b, "%skNaN", std::signbit(x) ? "-" : "");
-  else if (std::isinf(x))
-    std::snprintf(b, sizeof b, "%skInf", x < 0 ? "-" : "");
-  else
-    std::snprintf(b, sizeof b, "%af", static_cast<double>(x));
-  return b;
-}
+std::string number(float x) { return generated::literal(x, "f"); }
 
 std::string quoted(const std::string& s) {
   std::string q = "\"";
@@ -163,16 +155,5 @@ int main(int argc, char** argv) {
   else
     out << table.str();
   out << "\n} // namespace lnw::fluvap\n";
-  // Written only when changed, so that an unchanged table is not compiled
-  // again.
-  const std::string text = out.str();
-  {
-    std::ifstream old(argv[1], std::ios::binary);
-    std::ostringstream was;
-    was << old.rdbuf();
-    if (old && was.str() == text) return 0;
-  }
-  std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
-  file << text;
-  return file.good() ? 0 : 1;
+  return generated::writeSource(argv[1], out.str());
 }

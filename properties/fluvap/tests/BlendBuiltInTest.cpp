@@ -196,25 +196,24 @@ TEST(BlendTables, NodesAreTheNumbersOfTheFiles) {
     std::vector<int> field; // record field of each column
     std::vector<const PatchTable*> column;
   };
-  std::vector<File> files(5);
-  for (int k = 0; k < 9; ++k)
-    files[0].field.push_back(2 + k), files[0].column.push_back(&t->sat[std::size_t(k)]);
-  files[0].count = 11;
-  for (int k = 0; k < 10; ++k)
-    files[1].field.push_back(2 + k), files[1].column.push_back(&t->sat[std::size_t(9 + k)]);
-  files[1].count = 12;
-  for (int k = 0; k < nc; ++k) {
-    files[2].field.push_back(2 + k), files[2].column.push_back(&t->compL[std::size_t(k)]);
-    files[2].field.push_back(3 + nc + k), files[2].column.push_back(&t->compV[std::size_t(k)]);
-  }
-  files[2].count = std::size_t(3 + 2 * nc);
-  for (int k = 0; k < 6; ++k)
-    files[3].field.push_back(3 + k), files[3].column.push_back(&t->sh[std::size_t(k)]);
-  files[3].count = 9;
-  for (int k = 0; k < 6; ++k)
-    files[4].field.push_back(2 + k), files[4].column.push_back(&t->sh[std::size_t(6 + k)]);
-  files[4].count = 8;
-  files[3].superheat = files[4].superheat = true;
+  // The columns of a file from record field `field` on.
+  const auto columns = [](File& f, int field, const PatchTable* first, int n) {
+    for (int k = 0; k < n; ++k) {
+      f.field.push_back(field + k);
+      f.column.push_back(first + k);
+    }
+  };
+  std::vector<File> files{{11, false, {}, {}},
+                          {12, false, {}, {}},
+                          {std::size_t(3 + 2 * nc), false, {}, {}},
+                          {9, true, {}, {}},
+                          {8, true, {}, {}}};
+  columns(files[0], 2, &t->sat[kSatP], 9);
+  columns(files[1], 2, &t->sat[kTrCpL], 10);
+  columns(files[2], 2, &t->compL[0], nc);
+  columns(files[2], 3 + nc, &t->compV[0], nc);
+  columns(files[3], 3, &t->sh[kShX], 6);
+  columns(files[4], 2, &t->sh[kShCp], 6);
 
   for (std::size_t f = 0; f < 5; ++f) {
     std::ifstream in(paths[f]);
@@ -286,31 +285,12 @@ TEST(BlendFileDigest, EveryByteCounts) {
   EXPECT_FALSE(blendFileDigest(file.string(), d));
 }
 
-// A folder of table files named by FLUVAP_TABLES for the test's lifetime.
-class TablesCopy {
-public:
-  TablesCopy() {
-    dir_ = fs::temp_directory_path() / ("fluvap-builtin-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    ::setenv(kTablesVariable, dir_.c_str(), 1);
-    clearBlendCache();
-  }
-  ~TablesCopy() {
-    ::unsetenv(kTablesVariable);
-    fs::remove_all(dir_);
-    clearBlendCache();
-  }
-  void copy(const std::string& from, const std::string& to) const {
-    for (const char* ext : kExtensions)
-      fs::copy_file(fs::path(FLUVAP_SOURCE_TABLES) / (from + ext), dir_ / (to + ext),
-                    fs::copy_options::overwrite_existing);
-  }
-  fs::path file(const std::string& name) const { return dir_ / name; }
-
-private:
-  fs::path dir_;
-};
+// Copies the shipped files of blend `from` into the folder as blend `to`.
+void copyShipped(const test::TablesFolder& folder, const std::string& from, const std::string& to) {
+  for (const char* ext : kExtensions)
+    fs::copy_file(fs::path(FLUVAP_SOURCE_TABLES) / (from + ext), folder.file(to + ext),
+                  fs::copy_options::overwrite_existing);
+}
 
 std::string load(const std::string& name) {
   std::string n = name, type = "MIX ";
@@ -352,9 +332,9 @@ std::string editedFirstRecord(const std::string& bytes, std::size_t count, int f
 // modification time, is read from disk, and its value is the one answered.
 TEST(BuiltInBlends, FilesOfOtherBytesAreReadFromDisk) {
   resetContext();
-  TablesCopy folder;
-  folder.copy("R407C", "R407C");
-  folder.copy("R407C", "MY-BLEND");
+  test::TablesFolder folder;
+  copyShipped(folder, "R407C", "R407C");
+  copyShipped(folder, "R407C", "MY-BLEND");
   ASSERT_EQ(load("R407C"), "MIX ");
   ASSERT_EQ(load("MY-BLEND"), "MIX ");
   EXPECT_EQ(blendBuiltInLoads(), 2);
@@ -366,7 +346,7 @@ TEST(BuiltInBlends, FilesOfOtherBytesAreReadFromDisk) {
   const int fields[5] = {2, 2, 2, 4, 2};
   for (std::size_t f = 0; f < 5; ++f) {
     SCOPED_TRACE(kExtensions[f]);
-    folder.copy("R407C", "R407C");
+    copyShipped(folder, "R407C", "R407C");
     const fs::path path = folder.file(std::string("R407C") + kExtensions[f]);
     const std::string bytes = bytesOf(path.string());
     const std::string edited = editedFirstRecord(bytes, counts[f], fields[f]);
@@ -389,7 +369,7 @@ TEST(BuiltInBlends, FilesOfOtherBytesAreReadFromDisk) {
     }
   }
   // The shipped bytes again: the built-in copy.
-  folder.copy("R407C", "R407C");
+  copyShipped(folder, "R407C", "R407C");
   clearBlendCache();
   ASSERT_EQ(load("R407C"), "MIX ");
   EXPECT_EQ(firstDifference(*ctx().mxBlend, *builtIn), "");
