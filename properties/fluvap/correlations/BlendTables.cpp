@@ -114,24 +114,22 @@ PatchTable::PatchTable(const float* nodes, std::size_t count, int ld, int n1, in
                        float d2, bool upperOnly)
     : ext_(nodes), count_(count), ld_(ld), n1_(n1), n2_(n2), d1_(d1), d2_(d2), upper_(upperOnly) {}
 
+static_assert((kMaxSatT - 1) * (kMaxSatX - 1) <= 0xffff && (kMaxShTs - 1) * (kMaxShT - 1) <= 0xffff,
+              "a cell's place among the patches made fits 16 bits");
+
 const Patch& PatchTable::at(int i, int j) const {
   static const Patch kZero{};
   // The superheat grid has no patches below its diagonal.
   if (upper_ && j < i) return kZero;
-  const std::size_t cells = std::size_t(n1_ - 1) * std::size_t(n2_ - 1);
-  if (cells_ == nullptr) {
-    cells_.reset(new Patch[cells]);
-    made_.assign(cells, 0);
-  }
-  const std::size_t k = std::size_t(i - 1) + std::size_t(n1_ - 1) * std::size_t(j - 1);
-  Patch& c = cells_[k];
-  if (made_[k] == 0) {
+  if (slot_.empty()) slot_.assign(std::size_t(n1_ - 1) * std::size_t(n2_ - 1), 0);
+  std::uint16_t& slot = slot_[std::size_t(i - 1) + std::size_t(n1_ - 1) * std::size_t(j - 1)];
+  if (slot == 0) {
     float y[4], y1[4], y2[4], y12[4];
     CORNERS(i, j, nodes(), d1_, d2_, n1_, n2_, y, y1, y2, y12);
-    PATCH16(y, y1, y2, y12, d1_, d2_, c);
-    made_[k] = 1;
+    PATCH16(y, y1, y2, y12, d1_, d2_, made_.emplace_back());
+    slot = static_cast<std::uint16_t>(made_.size());
   }
-  return c;
+  return made_[slot - 1u];
 }
 
 bool FILL_Y(NodeArray& a, int ni, int nj) {
@@ -798,11 +796,13 @@ std::uint64_t blendBytesDigest(std::string_view bytes) {
 }
 
 bool blendFileDigest(const std::string& path, std::uint64_t& digest) {
-  // Read in chunks of whole stripes, each chunk full but the last.
+  // Read in chunks of whole stripes, each chunk full but the last, into one
+  // buffer for the run (the library is single-threaded), whose pages are
+  // touched once.
   constexpr std::size_t kChunk = std::size_t(1) << 16;
+  static const std::unique_ptr<char[]> buffer(new char[kChunk]);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  const std::unique_ptr<char[]> buffer(new char[kChunk]);
   Digest d;
   bool ok = true;
   for (bool end = false; !end;) {

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -88,10 +89,11 @@ private:
   int ld_ = 0, n1_ = 0, n2_ = 0;
   float d1_ = 0, d2_ = 0;
   bool upper_ = false;
-  // Cells (n1 - 1) x (n2 - 1), allocated on the first use and filled as
-  // they are asked for.
-  mutable std::unique_ptr<Patch[]> cells_;
-  mutable std::vector<std::uint8_t> made_;
+  // The patches made, in the order they were asked for (a deque keeps each
+  // where it is), and for each of the (n1 - 1) x (n2 - 1) cells its place
+  // among them plus one (0: not made yet); both set up on the first use.
+  mutable std::deque<Patch> made_;
+  mutable std::vector<std::uint16_t> slot_;
 };
 
 // Columns of the saturated grid.
