@@ -64,33 +64,6 @@ bool newtonStep(const double* u, const double* F, int m, double* J, double* du, 
   return solveLinear(J, du, m);
 }
 
-// Root of f, rising on [a, b] (f(a) <= 0 <= f(b)), by the Illinois variant
-// of the false-position method; ends when the bracket is below tol |x|.
-template <class F>
-double risingRootFP(F&& f, double a, double b, double fa, double fb, double tol) {
-  double x = a;
-  int side = 0;
-  for (int it = 0; it < 200; ++it) {
-    x = (fb - fa) != 0 ? b - fb * (b - a) / (fb - fa) : 0.5 * (a + b);
-    if (!(x > a && x < b)) x = 0.5 * (a + b);
-    const double fx = f(x);
-    if (fx == 0) return x;
-    if (fx > 0) {
-      b = x;
-      fb = fx;
-      if (side == 1) fa *= 0.5;
-      side = 1;
-    } else {
-      a = x;
-      fa = fx;
-      if (side == -1) fb *= 0.5;
-      side = -1;
-    }
-    if (b - a <= tol * std::fabs(x)) return 0.5 * (a + b);
-  }
-  fail(kErrFlashConverge, "FLASH", "flash did not converge");
-}
-
 // Vapour fraction of the split of z with the ratios K (Rachford and Rice).
 double vapourFraction(const Composition& z, const double* K, int n) {
   auto f = [&](double beta) {
