@@ -319,6 +319,13 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
     const double Ds = kph == 1 ? sat.Dl : sat.Dv;
     const double q = kph == 1 ? kQualityLiquid : kQualityVapour;
     const int side = sideOfSaturated(h, state(Ts, Ds).h, R_, Ts, kph);
+    // The liquid that the flash of (T, p) gives a millionth below the
+    // bubble pressure of T is a liquid here too, as in the flash of (p, h).
+    double Tstar = 0, Dstar = 0;
+    if (side > 0 && kph == 1 && liquidBand(p, Ts, Tstar, Dstar) && h <= state(Tstar, Dstar).h) {
+      T = tempFromPh(p, h, false, tLow(), Tstar, 1, D, Ts, Ds);
+      return single(T, D, q);
+    }
     if (side > 0) failNoPhase(kph, p, h);
     if (side == 0) return single(Ts, Ds, q);
     try {

@@ -64,6 +64,12 @@ bool newtonStep(const double* u, const double* F, int m, double* J, double* du, 
   return solveLinear(J, du, m);
 }
 
+// A split's ln D less the ln D asked for, 0 within 1e-11: the split's own
+// density resolves little closer (its ratios settle to 1e-10), and the search of
+// its pressure or temperature ends there rather than narrowing its bracket
+// on rounding.
+double settled(double lnRatio) { return std::fabs(lnRatio) <= 1e-11 ? 0.0 : lnRatio; }
+
 // Vapour fraction of the split of z with the ratios K (Rachford and Rice).
 double vapourFraction(const Composition& z, const double* K, int n) {
   auto f = [&](double beta) {
@@ -773,10 +779,13 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
       e = twoPhase(T, p, z, lnK, beta, verify);
     }
     const State l = rawState(T, e.Dl, e.x), v = rawState(T, e.Dv, e.y);
-    if (what == 2) return -1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) - goal;
+    // The density as in the flash of T and D: its logarithm.
+    if (what == 2) return settled(std::log(target * ((1.0 - beta) / e.Dl + beta / e.Dv)));
     return (1.0 - beta) * (what == 0 ? l.h : l.s) + beta * (what == 0 ? v.h : v.s) - goal;
   };
-  const double T = risingRootFP(split, b.T, d.T, vb - goal, vd - goal, 1e-13);
+  const double T = what == 2 ? risingRootFP(split, b.T, d.T, std::log(target / b.Dl),
+                                            std::log(target / d.Dv), 1e-13)
+                             : risingRootFP(split, b.T, d.T, vb - goal, vd - goal, 1e-13);
   split(T, true);
   return mix(e, beta, z);
 }
@@ -820,9 +829,13 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
       ratiosBetween(b, d, (std::log(b.p) - lp) / std::log(b.p / d.p), lnK);
       e = twoPhase(T, std::exp(lp), z, lnK, beta, verify);
     }
-    return 1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) - D;
+    return settled(std::log(1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) / D));
   };
-  const double lp = risingRootFP(split, std::log(d.p), std::log(b.p), d.Dv - D, b.Dl - D, 1e-13);
+  // Far below the critical point the split's density spans the thousandfold
+  // ratio of its phases' and moves as the inverse of the vapour fraction:
+  // its logarithm is nearly straight in ln p, which false position needs.
+  const double lp = risingRootFP(split, std::log(d.p), std::log(b.p), std::log(d.Dv / D),
+                                 std::log(b.Dl / D), 1e-13);
   split(lp, true);
   return mix(e, beta, z);
 }
