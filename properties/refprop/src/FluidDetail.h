@@ -6,7 +6,9 @@
 #include "common/Error.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -22,6 +24,12 @@ inline constexpr double kEdge = 1e-9;
 inline constexpr double kMinPressure = 1e-100;
 // Smallest reduced density used, so that the ideal-gas limit D = 0 stays finite.
 inline constexpr double kMinDelta = 1e-200;
+
+// A number no other set of a fluid's exponents has had in this process.
+inline std::uint64_t newPowersId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
 
 inline std::string num(double v) {
   char buf[40];
