@@ -932,7 +932,11 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     // is solved from the split between them whose volume is 1/D.
     Equilibrium bubble, dew;
     const bool hasD = trySaturate(true, Ts, 1, z, bubble) && trySaturate(true, Ts, 2, z, dew);
-    if (hasD && D < bubble.Dl && D > dew.Dv) {
+    // (Not on the bubble line itself, within a billionth of the saturated
+    // liquid's density: there the split's vapour fraction is all but 0, and
+    // the flash of Ts, below, answers.)
+    const bool onBubbleLine = hasD && bubble.Dl - D <= 1e-9 * bubble.Dl;
+    if (hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine) {
       PhaseFlash split;
       if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
     }
@@ -940,6 +944,13 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     const double fs = value(last) - target;
     const bool single = last.f.q < 0 || last.f.q > 1;
     if (fs == 0 || (single && Tequation > 0)) return last;
+    // A state on the bubble line (its density a rounding below the
+    // saturated liquid's): the split of Ts, of a vapour fraction all but 0,
+    // meets the target to what a split resolves (a billionth of R T, of R),
+    // and the search below would only move T by a few trillionths, at the
+    // cost of a dozen flashes of T and D.
+    const double resolution = 1e-9 * std::max(std::fabs(target), gas(z) * (entropy ? 1.0 : Ts));
+    if (onBubbleLine && !single && std::fabs(fs) <= resolution) return last;
     if (!single) {
       // Inside the two-phase region at Ts: the state of the flash lies near
       // it. Secant steps (a fifth beyond the secant's root, so as to cross it;
