@@ -29,7 +29,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -39,15 +38,12 @@
 namespace {
 
 using lnw::refprop::test::Answer;
+using lnw::refprop::test::bin;
 using lnw::refprop::test::flashOf;
 using lnw::refprop::test::Givens;
 using Z = std::array<double, 20>;
 
 constexpr double kR = 8.314462618;
-
-std::string bin(const std::string& file) {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / file).string();
-}
 
 enum class Kind { Pure, Blend, Mixture };
 
@@ -81,18 +77,8 @@ const Fluid kFluids[] = {
 };
 
 void setup(const Fluid& f) {
-  std::string hfld, hfmix = bin("hmx.bnc"), hrf = "ASH", herr(lnw::refprop::kErrLength, ' ');
-  for (const std::string& file : f.files) {
-    if (!hfld.empty()) hfld.push_back('|');
-    hfld.append(bin(file + ".fld"));
-  }
-  hfld.resize(lnw::refprop::kFluidFieldLength, ' ');
-  hfmix.resize(lnw::refprop::kMixFieldLength, ' ');
-  std::int32_t nc = static_cast<std::int32_t>(f.files.size()), ierr = -1,
-               l1 = lnw::refprop::kFluidFieldLength, l2 = lnw::refprop::kMixFieldLength,
-               l3 = lnw::refprop::kRefFieldLength, l4 = lnw::refprop::kErrLength;
-  SETUPdll(&nc, hfld.data(), hfmix.data(), hrf.data(), &ierr, herr.data(), &l1, &l2, &l3, &l4);
-  if (ierr > 0) std::fprintf(stderr, "set-up of %s failed: %d\n", f.label, ierr);
+  if (const std::int32_t ierr = lnw::refprop::test::setup(f.files); ierr > 0)
+    std::fprintf(stderr, "set-up of %s failed: %d\n", f.label, ierr);
 }
 
 // The range of a fluid or mixture from its files: the highest triple point,
@@ -225,42 +211,12 @@ void addRequests(int fi, int states, std::mt19937_64& rng, std::vector<Request>&
       const std::int32_t kph = routine == Routine::SATT || routine == Routine::SATP
                                    ? static_cast<std::int32_t>(1 + rng() % 2)
                                    : (liquid ? 1 : 2);
-      double a = 0, b = 0;
-      switch (routine) {
-      case Routine::TP:
-        a = s.T, b = s.p;
-        break;
-      case Routine::PH:
-        a = s.p, b = s.h;
-        break;
-      case Routine::PS:
-        a = s.p, b = s.s;
-        break;
-      case Routine::PD:
-        a = s.p, b = s.D;
-        break;
-      case Routine::TD:
-        a = s.T, b = s.D;
-        break;
-      case Routine::DH:
-        a = s.D, b = s.h;
-        break;
-      case Routine::DS:
-        a = s.D, b = s.s;
-        break;
-      case Routine::SATT:
-        a = s.T;
-        break;
-      case Routine::SATP:
-        a = s.p;
-        break;
-      case Routine::PHFL1:
-        a = s.p, b = s.h;
-        break;
-      case Routine::TPRHO:
-        a = s.T, b = s.p;
-        break;
-      }
+      // The givens of each routine, in the order of Routine (SATT and SATP
+      // take the first only).
+      const double givens[kRoutines][2] = {{s.T, s.p}, {s.p, s.h}, {s.p, s.s}, {s.p, s.D},
+                                           {s.T, s.D}, {s.D, s.h}, {s.D, s.s}, {s.T, 0.0},
+                                           {s.p, 0.0}, {s.p, s.h}, {s.T, s.p}};
+      double a = givens[static_cast<int>(routine)][0], b = givens[static_cast<int>(routine)][1];
       const bool moved = uniform(rng) < 0.15;
       if (moved) {
         const double v = 0.02 * (uniform(rng) - 0.5);
