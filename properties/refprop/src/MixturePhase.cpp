@@ -70,6 +70,34 @@ bool newtonStep(const double* u, const double* F, int m, double* J, double* du, 
 // on rounding.
 double settled(double lnRatio) { return std::fabs(lnRatio) <= 1e-11 ? 0.0 : lnRatio; }
 
+// The ratios ln K of the last two splits of a search, by the search's
+// variable: the next split starts from the straight line through them (at
+// most one of their spacings beyond the last), which its successive
+// substitution then needs a few steps less to settle.
+class RatioTrail {
+public:
+  explicit RatioTrail(int n) : n_(n) {}
+  // Sets lnK to the line's value at `at`, once two splits are kept.
+  void start(double at, double* lnK) const {
+    if (kept_ < 2 || !(x_[1] != x_[0])) return;
+    const double w = std::clamp((at - x_[1]) / (x_[1] - x_[0]), -1.0, 1.0);
+    for (int i = 0; i < n_; ++i)
+      lnK[i] = k_[1][i] + w * (k_[1][i] - k_[0][i]);
+  }
+  void keep(double at, const double* lnK) {
+    x_[0] = x_[1];
+    std::copy(k_[1], k_[1] + n_, k_[0]);
+    x_[1] = at;
+    std::copy(lnK, lnK + n_, k_[1]);
+    ++kept_;
+  }
+
+private:
+  int n_, kept_ = 0;
+  double x_[2] = {0, 0};
+  double k_[2][kMaxComponents] = {};
+};
+
 // Vapour fraction of the split of z with the ratios K (Rachford and Rice).
 double vapourFraction(const Composition& z, const double* K, int n) {
   auto f = [&](double beta) {
@@ -767,8 +795,12 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
   ratios(b, lnK);
   double beta = 0;
   Equilibrium e;
+  RatioTrail trail(n_);
   auto split = [&](double T, bool verify = false) {
-    if (fresh) ratiosBetween(b, d, (T - b.T) / (d.T - b.T), lnK);
+    if (fresh)
+      ratiosBetween(b, d, (T - b.T) / (d.T - b.T), lnK);
+    else
+      trail.start(T, lnK);
     try {
       e = twoPhase(T, p, z, lnK, beta, verify);
     } catch (const lnw::Error&) {
@@ -778,6 +810,7 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
       ratiosBetween(b, d, (T - b.T) / (d.T - b.T), lnK);
       e = twoPhase(T, p, z, lnK, beta, verify);
     }
+    trail.keep(T, lnK);
     const State l = rawState(T, e.Dl, e.x), v = rawState(T, e.Dv, e.y);
     // The density as in the flash of T and D: its logarithm.
     if (what == 2) return settled(std::log(target * ((1.0 - beta) / e.Dl + beta / e.Dv)));
@@ -820,8 +853,12 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
   ratios(d, lnK);
   double beta = 0;
   Equilibrium e;
+  RatioTrail trail(n_);
   auto split = [&](double lp, bool verify = false) {
-    if (fresh) ratiosBetween(b, d, (std::log(b.p) - lp) / std::log(b.p / d.p), lnK);
+    if (fresh)
+      ratiosBetween(b, d, (std::log(b.p) - lp) / std::log(b.p / d.p), lnK);
+    else
+      trail.start(lp, lnK);
     try {
       e = twoPhase(T, std::exp(lp), z, lnK, beta, verify);
     } catch (const lnw::Error&) {
@@ -829,6 +866,7 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
       ratiosBetween(b, d, (std::log(b.p) - lp) / std::log(b.p / d.p), lnK);
       e = twoPhase(T, std::exp(lp), z, lnK, beta, verify);
     }
+    trail.keep(lp, lnK);
     return settled(std::log(1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) / D));
   };
   // Far below the critical point the split's density spans the thousandfold
