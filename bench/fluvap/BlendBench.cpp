@@ -1,10 +1,15 @@
-// Rprop on a blend (the shipped R-407C tables): the first call, which reads
-// the five table files and builds their patches, and repeated calls, which
-// find the tables of the last blends in memory; and a request refused at
-// once, its enthalpy far beyond the tables.
+// Rprop on a blend (the shipped R-407C tables): the first call, which finds
+// the five table files to be the bytes of the library's built-in copy (or,
+// with the copy switched off as for a blend of the user's, reads and parses
+// them), and repeated calls, which find the tables of the last blends in
+// memory; the first request of every pair of givens; and a request refused
+// at once, its enthalpy far beyond the tables.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "BlendTables.h"
 #include "fluvap/Rprop.h"
@@ -24,6 +29,66 @@ void BM_Blend_FirstCall(benchmark::State& state) {
     lnw::fluvap::clearBlendCache();
     benchmark::DoNotOptimize(call("TS", "X", "P", 40.0f, 1.0f));
   }
+}
+
+// The same with the built-in copy switched off: the files read and parsed.
+void BM_Blend_FirstCallFromFiles(benchmark::State& state) {
+  lnw::fluvap::useBuiltInBlends(false);
+  for (auto _ : state) {
+    lnw::fluvap::clearBlendCache();
+    benchmark::DoNotOptimize(call("TS", "X", "P", 40.0f, 1.0f));
+  }
+  lnw::fluvap::useBuiltInBlends(true);
+}
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The first request of a run for each pair of givens, in turn, asked of a
+// two-phase state (TS 40 F, X 0.3) and of a vapour (TS 40 F, SPH 30 F): each
+// request with the tables loaded afresh, so that it makes the patches of
+// every cell it reaches. The slowest pair (its median thread CPU time) is a
+// counter.
+void BM_Blend_FirstRequestOfEveryPair(benchmark::State& state) {
+  static constexpr const char* kGiven[9] = {"T", "TS", "P", "H", "X", "V", "SPH", "SUB", "S"};
+  struct Ask {
+    const char *g1, *g2;
+    float v1, v2;
+  };
+  std::vector<Ask> asks;
+  for (const auto& [g, v] : {std::pair{"X", 0.3f}, std::pair{"SPH", 30.0f}}) {
+    float value[9];
+    for (int k = 0; k < 9; ++k)
+      value[k] = call("TS", g, kGiven[k], 40.0f, v);
+    for (int a = 0; a < 9; ++a)
+      for (int b = a + 1; b < 9; ++b)
+        if (!(a == 1 && b == 2)) asks.push_back({kGiven[a], kGiven[b], value[a], value[b]});
+  }
+  std::vector<std::vector<double>> ms(asks.size());
+  std::size_t next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    lnw::fluvap::clearBlendCache();
+    state.ResumeTiming();
+    const double t0 = threadCpuMs();
+    benchmark::DoNotOptimize(call(asks[next].g1, asks[next].g2, "P", asks[next].v1, asks[next].v2));
+    ms[next].push_back(threadCpuMs() - t0);
+    next = (next + 1) % asks.size();
+  }
+  // Each pair's median, against the machine's interruptions.
+  std::size_t worst = 0;
+  std::vector<double> median(ms.size(), 0.0);
+  for (std::size_t k = 0; k < ms.size(); ++k) {
+    if (ms[k].empty()) continue;
+    std::nth_element(ms[k].begin(), ms[k].begin() + std::ptrdiff_t(ms[k].size() / 2), ms[k].end());
+    median[k] = ms[k][ms[k].size() / 2];
+    if (median[k] > median[worst]) worst = k;
+  }
+  state.SetLabel(std::string("slowest: ") + asks[worst].g1 + " " + asks[worst].g2);
+  state.counters["slowest_us"] = 1e3 * median[worst];
 }
 
 void BM_Blend_Repeated_TS_to_P(benchmark::State& state) {
@@ -56,7 +121,9 @@ void BM_Blend_LiquidEnthalpyRefused(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Blend_FirstCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Blend_FirstCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Blend_FirstCallFromFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Blend_FirstRequestOfEveryPair)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_Repeated_TS_to_P)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_Repeated_TP_to_V)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_Repeated_PH_to_T)->Unit(benchmark::kMicrosecond);

@@ -1,14 +1,17 @@
 #include "BlendTables.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 
@@ -34,8 +37,8 @@ template <class F> long double diffNumerator(F f, int k, int n) {
 
 } // namespace
 
-void DERIV2D(const NodeArray& a, float d1, float d2, int i, int j, int n1, int n2, float& a1,
-             float& a2, float& a12) {
+void DERIV2D(NodeView a, float d1, float d2, int i, int j, int n1, int n2, float& a1, float& a2,
+             float& a12) {
   const auto alongFirst = [&](int col) {
     return diffNumerator([&](int k) -> long double { return a.at(k, col); }, i, n1);
   };
@@ -46,15 +49,13 @@ void DERIV2D(const NodeArray& a, float d1, float d2, int i, int j, int n1, int n
                            (4.0L * static_cast<long double>(d1) * d2));
 }
 
-void CORNERS(int i, int j, const NodeArray& a, float y[4], float y1[4], float y2[4], float y12[4]) {
+void CORNERS(int i, int j, NodeView a, float d1, float d2, int n1, int n2, float y[4], float y1[4],
+             float y2[4], float y12[4]) {
   const int ci[4] = {i, i + 1, i + 1, i};
   const int cj[4] = {j, j, j + 1, j + 1};
   for (int k = 0; k < 4; ++k) {
-    const std::size_t p = std::size_t(ci[k] - 1) + std::size_t(a.ld) * std::size_t(cj[k] - 1);
-    y[k] = a.a[p];
-    y1[k] = a.a1[p];
-    y2[k] = a.a2[p];
-    y12[k] = a.a12[p];
+    y[k] = a.at(ci[k], cj[k]);
+    DERIV2D(a, d1, d2, ci[k], cj[k], n1, n2, y1[k], y2[k], y12[k]);
   }
 }
 
@@ -105,6 +106,32 @@ float BICUBIC_CELL(const Patch& c, float t, float u) {
   return static_cast<float>(((C(0, 3) * ul + C(0, 2)) * ul + C(0, 1)) * ul + s + C(0, 0));
 }
 
+PatchTable::PatchTable(std::vector<float> nodes, int ld, int n1, int n2, float d1, float d2,
+                       bool upperOnly)
+    : own_(std::move(nodes)), ld_(ld), n1_(n1), n2_(n2), d1_(d1), d2_(d2), upper_(upperOnly) {}
+
+PatchTable::PatchTable(const float* nodes, std::size_t count, int ld, int n1, int n2, float d1,
+                       float d2, bool upperOnly)
+    : ext_(nodes), count_(count), ld_(ld), n1_(n1), n2_(n2), d1_(d1), d2_(d2), upper_(upperOnly) {}
+
+static_assert((kMaxSatT - 1) * (kMaxSatX - 1) <= 0xffff && (kMaxShTs - 1) * (kMaxShT - 1) <= 0xffff,
+              "a cell's place among the patches made fits 16 bits");
+
+const Patch& PatchTable::at(int i, int j) const {
+  static const Patch kZero{};
+  // The superheat grid has no patches below its diagonal.
+  if (upper_ && j < i) return kZero;
+  if (slot_.empty()) slot_.assign(std::size_t(n1_ - 1) * std::size_t(n2_ - 1), 0);
+  std::uint16_t& slot = slot_[std::size_t(i - 1) + std::size_t(n1_ - 1) * std::size_t(j - 1)];
+  if (slot == 0) {
+    float y[4], y1[4], y2[4], y12[4];
+    CORNERS(i, j, nodes(), d1_, d2_, n1_, n2_, y, y1, y2, y12);
+    PATCH16(y, y1, y2, y12, d1_, d2_, made_.emplace_back());
+    slot = static_cast<std::uint16_t>(made_.size());
+  }
+  return made_[slot - 1u];
+}
+
 bool FILL_Y(NodeArray& a, int ni, int nj) {
   if (ni <= 3 || ni >= nj) {
     writeRecord(6, "");
@@ -141,29 +168,70 @@ namespace fs = std::filesystem;
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 constexpr const char* kExtensions[5] = {".sth", ".str", ".con", ".hth", ".htr"};
 
-// A table file as lines, with a read position (0-based line index).
+// A table file's bytes and its lines (without their line ends, a carriage
+// return before the line feed dropped), with a read position (0-based line
+// index).
 struct TextFile {
-  std::vector<std::string> lines;
+  std::string bytes;
+  std::vector<std::string_view> lines;
   std::size_t cur = 0;
 };
 
+// Reads a whole file (at most limit bytes; false beyond) into bytes.
+bool readBytes(const std::string& path, std::uintmax_t limit, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && std::uintmax_t(st.st_size) <= limit;
+  bytes.clear();
+  if (ok) {
+    // The size is a hint only: the file is read to its end.
+    bytes.resize(std::size_t(st.st_size) + 1);
+    std::size_t used = 0;
+    for (;;) {
+      if (used == bytes.size()) {
+        if (bytes.size() > limit) {
+          ok = false;
+          break;
+        }
+        bytes.resize(bytes.size() * 2);
+      }
+      const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0;
+        break;
+      }
+      used += std::size_t(n);
+    }
+    bytes.resize(used);
+  }
+  ::close(fd);
+  return ok;
+}
+
 bool readLines(const std::string& path, TextFile& f) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    f.lines.push_back(std::move(line));
+  if (!readBytes(path, kMaxFileBytes, f.bytes)) return false;
+  const std::string_view all(f.bytes);
+  std::size_t from = 0;
+  while (from < all.size()) {
+    const std::size_t end = std::min(all.find('\n', from), all.size());
+    std::string_view line = all.substr(from, end - from);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    f.lines.push_back(line);
+    from = end + 1;
   }
   return true;
 }
 
 // The first n characters of a line, blank-filled.
-std::string columns(const std::string& line, std::size_t n) {
-  std::string s = line.substr(0, std::min(line.size(), n));
+std::string columns(std::string_view line, std::size_t n) {
+  std::string s(line.substr(0, std::min(line.size(), n)));
   s.resize(n, ' ');
   return s;
 }
+
+bool separator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 std::optional<float> parseNumber(std::string_view tok) {
   if (!tok.empty() && tok.front() == '+') tok.remove_prefix(1);
@@ -193,17 +261,24 @@ bool readRecord(TextFile& f, std::size_t n, std::vector<float>& out,
   bool first = true;
   while (out.size() < n) {
     if (f.cur >= f.lines.size()) return false;
-    const std::string& line = f.lines[f.cur];
+    const std::string_view line = f.lines[f.cur];
     std::size_t p = 0;
     while (out.size() < n) {
-      p = line.find_first_not_of(" \t,", p);
-      if (p == std::string::npos) break;
-      const std::size_t e = std::min(line.find_first_of(" \t,", p), line.size());
-      const auto v = parseNumber(std::string_view(line).substr(p, e - p));
-      if (!v) return false;
+      while (p < line.size() && separator(line[p]))
+        ++p;
+      if (p == line.size()) break;
+      // The field up to the next separator read as one number (from_chars
+      // stops at the separator, which no number contains).
+      const char* b = line.data() + p + (line[p] == '+' ? 1 : 0);
+      const char* end = line.data() + line.size();
+      float v = 0.0f;
+      const auto r = std::from_chars(b, end, v);
+      if (r.ec != std::errc() || (r.ptr != end && !separator(*r.ptr)) || !std::isfinite(v))
+        return false;
+      const std::size_t e = std::size_t(r.ptr - line.data());
       if (first && firstLine != nullptr) *firstLine = f.cur;
       first = false;
-      out.push_back(*v);
+      out.push_back(v);
       p = e;
     }
     ++f.cur;
@@ -232,7 +307,7 @@ bool skipLines(TextFile& f, std::size_t n) {
 }
 
 // The line at the read position, consumed.
-bool nextLine(TextFile& f, std::string& line) {
+bool nextLine(TextFile& f, std::string_view& line) {
   if (f.cur >= f.lines.size()) return false;
   line = f.lines[f.cur++];
   return true;
@@ -266,25 +341,6 @@ bool finiteTable(const std::vector<float>& v) {
   for (float x : v)
     if (!(std::fabs(x) < 1.0E30f)) return false;
   return true;
-}
-
-void buildPatches(const NodeArray& a, float d1, float d2, int n1, int n2, PatchTable& pt,
-                  bool upperOnly) {
-  pt = PatchTable(n1 - 1, n2 - 1);
-  float y[4], y1[4], y2[4], y12[4];
-  for (int i = 1; i <= n1 - 1; ++i)
-    for (int j = upperOnly ? i : 1; j <= n2 - 1; ++j) {
-      CORNERS(i, j, a, y, y1, y2, y12);
-      PATCH16(y, y1, y2, y12, d1, d2, pt.at(i, j));
-    }
-}
-
-void derivatives(NodeArray& a, float d1, float d2, int n1, int n2, bool superheat) {
-  for (int i = 1; i <= n1; ++i)
-    for (int j = superheat ? std::max(1, i - 1) : 1; j <= n2; ++j) {
-      const std::size_t p = std::size_t(i - 1) + std::size_t(a.ld) * std::size_t(j - 1);
-      DERIV2D(a, d1, d2, i, j, n1, n2, a.a1[p], a.a2[p], a.a12[p]);
-    }
 }
 
 // Saturated-grid file: records of T, X and `values` numbers (with `skip`
@@ -343,7 +399,7 @@ bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, std::size_t co
 }
 
 // Reads a fixed-point value field of 6 characters with implied decimals.
-float fixedField(const std::string& line, std::size_t at, int implied) {
+float fixedField(std::string_view line, std::size_t at, int implied) {
   if (at >= line.size()) return 0.0f;
   const std::string field = columns(line.substr(at), 6);
   if (field.find('.') != std::string::npos) {
@@ -436,7 +492,7 @@ private:
 
 // The five files read into tables; false on any fault of their contents.
 bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, BlendTables& b) {
-  std::string line;
+  std::string_view line;
   // .sth header
   TextFile& sth = files[0];
   if (!skipLines(sth, 15)) return false;
@@ -474,19 +530,17 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
   b.sattnode.assign(std::size_t(nt) + 1, 0.0f);
   b.satxnode.assign(std::size_t(nx) + 1, 0.0f);
 
-  const auto satPatches = [&](std::vector<NodeArray>& cols, PatchTable* out) {
-    for (std::size_t k = 0; k < cols.size(); ++k) {
-      derivatives(cols[k], b.satdt, b.satdx, nt, nx, false);
-      buildPatches(cols[k], b.satdt, b.satdx, nt, nx, out[k], false);
-    }
+  const auto satPatches = [&](std::span<NodeArray> cols, PatchTable* out) {
+    for (std::size_t k = 0; k < cols.size(); ++k)
+      out[k] = PatchTable(std::move(cols[k].a), cols[k].ld, nt, nx, b.satdt, b.satdx, false);
   };
 
   SpanBuilder span;
   {
     std::vector<NodeArray> cols(9, NodeArray(nt, nx));
     if (!readSatRecords(sth, b, nt, nx, 11, cols, {0, 1, 2, 3, 4, 5, 6, 7, 8}, true)) return false;
-    satPatches(cols, &b.sat[kSatP]);
     span.saturated(cols, nt, nx);
+    satPatches(cols, &b.sat[kSatP]);
   }
   {
     TextFile& str = files[1];
@@ -494,8 +548,8 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
     std::vector<NodeArray> cols(10, NodeArray(nt, nx));
     if (!readSatRecords(str, b, nt, nx, 12, cols, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true))
       return false;
-    satPatches(cols, &b.sat[kTrCpL]);
     span.bubbleVapourCp(cols[kTrCpV - kTrCpL], nt);
+    satPatches(cols, &b.sat[kTrCpL]);
   }
   {
     TextFile& con = files[2];
@@ -515,13 +569,8 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
     std::vector<NodeArray> cols(std::size_t(2 * nc), NodeArray(nt, nx));
     if (!readSatRecords(con, b, nt, nx, std::size_t(2 + 2 * nc + 1), cols, colOf, false))
       return false;
-    for (int k = 0; k < nc; ++k) {
-      derivatives(cols[std::size_t(k)], b.satdt, b.satdx, nt, nx, false);
-      buildPatches(cols[std::size_t(k)], b.satdt, b.satdx, nt, nx, b.compL[std::size_t(k)], false);
-      derivatives(cols[std::size_t(nc + k)], b.satdt, b.satdx, nt, nx, false);
-      buildPatches(cols[std::size_t(nc + k)], b.satdt, b.satdx, nt, nx, b.compV[std::size_t(k)],
-                   false);
-    }
+    satPatches(std::span(cols).first(std::size_t(nc)), &b.compL[0]);
+    satPatches(std::span(cols).subspan(std::size_t(nc)), &b.compV[0]);
   }
 
   // .hth header
@@ -583,8 +632,7 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
   const auto shPatches = [&](std::vector<NodeArray>& cols, PatchTable* out) {
     for (std::size_t k = 0; k < cols.size(); ++k) {
       if (!FILL_Y(cols[k], nts, ntt)) return false;
-      derivatives(cols[k], b.shdts, b.shdt, nts, ntt, true);
-      buildPatches(cols[k], b.shdts, b.shdt, nts, ntt, out[k], true);
+      out[k] = PatchTable(std::move(cols[k].a), cols[k].ld, nts, ntt, b.shdts, b.shdt, true);
     }
     return true;
   };
@@ -668,25 +716,162 @@ std::string blendTablesFolder() {
   return defaultTablesFolder();
 }
 
+namespace {
+
+// The digest's steps (blendFileDigest).
+constexpr std::uint64_t kD1 = 0x9E3779B185EBCA87ULL;
+constexpr std::uint64_t kD2 = 0xC2B2AE3D27D4EB4FULL;
+constexpr std::uint64_t kD3 = 0x165667B19E3779F9ULL;
+constexpr std::uint64_t kD4 = 0x85EBCA77C2B2AE63ULL;
+constexpr std::size_t kStripe = 32;
+
+constexpr std::uint64_t rotl(std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+
+class Digest {
+public:
+  // Whole stripes of 32 bytes; the bytes after the last whole stripe go to
+  // value().
+  void stripes(const char* p, std::size_t n) {
+    for (; n >= kStripe; p += kStripe, n -= kStripe) {
+      for (std::size_t k = 0; k < 4; ++k) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p + 8 * k, 8);
+        lane_[k] = rotl(lane_[k] + w * kD2, 31) * kD1;
+      }
+      length_ += kStripe;
+    }
+  }
+  std::uint64_t value(const char* tail, std::size_t n) const {
+    std::uint64_t h = rotl(lane_[0], 1) + rotl(lane_[1], 7) + rotl(lane_[2], 12) +
+                      rotl(lane_[3], 18) + length_ + n;
+    for (std::size_t k = 0; k < n; ++k)
+      h = rotl(h ^ (static_cast<unsigned char>(tail[k]) * kD3), 11) * kD1;
+    h ^= h >> 33;
+    h *= kD2;
+    h ^= h >> 29;
+    h *= kD4;
+    return h ^ (h >> 32);
+  }
+
+private:
+  std::array<std::uint64_t, 4> lane_{kD1 + kD2, kD2, 0, 0 - kD1};
+  std::uint64_t length_ = 0;
+};
+
+// The five paths of a blend in folder.
+std::array<std::string, 5> blendPaths(const std::string& folder, const std::string& stem) {
+  std::array<std::string, 5> paths;
+  for (std::size_t k = 0; k < 5; ++k)
+    paths[k] = (folder.empty() ? std::string("refrigdm") : folder) + "/" + stem + kExtensions[k];
+  return paths;
+}
+
+// The built-in copy that stands for the files of key, or null.
+const BuiltInBlend* builtInFor(const BlendCacheKey& key) {
+  if (!ctx().blendBuiltIns) return nullptr;
+  std::array<std::uint64_t, 5> digests{};
+  std::size_t known = 0;
+  for (const BuiltInBlend& b : builtInBlends()) {
+    if (b.twmin != key.twmin || b.twmax != key.twmax || b.sizes != key.sizes) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < 5 && same; ++k) {
+      if (k == known) {
+        if (!blendFileDigest(key.paths[k], digests[k])) return nullptr;
+        ++known;
+      }
+      same = digests[k] == b.digests[k];
+    }
+    if (same) return &b;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+std::uint64_t blendBytesDigest(std::string_view bytes) {
+  Digest d;
+  const std::size_t whole = bytes.size() - bytes.size() % kStripe;
+  d.stripes(bytes.data(), whole);
+  return d.value(bytes.data() + whole, bytes.size() - whole);
+}
+
+bool blendFileDigest(const std::string& path, std::uint64_t& digest) {
+  // Read in chunks of whole stripes, each chunk full but the last, into one
+  // buffer for the run (the library is single-threaded), whose pages are
+  // touched once.
+  constexpr std::size_t kChunk = std::size_t(1) << 16;
+  static const std::unique_ptr<char[]> buffer(new char[kChunk]);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  Digest d;
+  bool ok = true;
+  for (bool end = false; !end;) {
+    std::size_t used = 0;
+    while (used < kChunk) {
+      const ssize_t n = ::read(fd, buffer.get() + used, kChunk - used);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0;
+        end = true;
+        break;
+      }
+      used += std::size_t(n);
+    }
+    if (!ok) break;
+    if (end) {
+      const std::size_t whole = used - used % kStripe;
+      d.stripes(buffer.get(), whole);
+      digest = d.value(buffer.get() + whole, used - whole);
+    } else {
+      d.stripes(buffer.get(), used);
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+BlendLoad parseBlendFiles(const std::array<std::string, 5>& paths, float twmin, float twmax) {
+  BlendLoad result;
+  std::array<TextFile, 5> files;
+  for (std::size_t k = 0; k < 5; ++k) {
+    struct stat st {};
+    if (::stat(paths[k].c_str(), &st) == 0 && std::uintmax_t(st.st_size) > kMaxFileBytes) {
+      result.failedPath = paths[k];
+      return result;
+    }
+    if (!readLines(paths[k], files[k])) {
+      result.openFailure = true;
+      result.failedPath = paths[k];
+      return result;
+    }
+  }
+  ++ctx().blendFileLoads;
+  auto tables = std::make_shared<BlendTables>();
+  if (!parseTables(files, twmin, twmax, *tables)) {
+    result.failedPath = paths[0];
+    return result;
+  }
+  result.tables = std::move(tables);
+  return result;
+}
+
 BlendLoad loadBlendTables(const std::string& stem, float twmin, float twmax) {
   BlendLoad result;
   const std::string folder = blendTablesFolder();
   BlendCacheKey key;
   key.twmin = twmin;
   key.twmax = twmax;
-  for (int k = 0; k < 5; ++k) {
-    const std::string p =
-        (folder.empty() ? std::string("refrigdm") : folder) + "/" + stem + kExtensions[k];
-    key.paths[std::size_t(k)] = p;
+  key.paths = blendPaths(folder, stem);
+  for (std::size_t k = 0; k < 5; ++k) {
+    const std::string& p = key.paths[k];
     struct stat st {};
     if (folder.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
       result.openFailure = true;
       result.failedPath = p;
       return result;
     }
-    key.sizes[std::size_t(k)] = static_cast<std::uintmax_t>(st.st_size);
-    key.mtimes[std::size_t(k)] =
-        static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    key.sizes[k] = static_cast<std::uintmax_t>(st.st_size);
+    key.mtimes[k] = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
   }
 
   Context& context = ctx();
@@ -698,32 +883,25 @@ BlendLoad loadBlendTables(const std::string& stem, float twmin, float twmax) {
       return result;
     }
 
-  std::array<TextFile, 5> files;
-  for (int k = 0; k < 5; ++k) {
-    const std::string& p = key.paths[std::size_t(k)];
-    if (key.sizes[std::size_t(k)] > kMaxFileBytes) {
-      result.failedPath = p;
-      return result;
-    }
-    if (!readLines(p, files[std::size_t(k)])) {
-      result.openFailure = true;
-      result.failedPath = p;
-      return result;
-    }
+  if (const BuiltInBlend* b = builtInFor(key)) {
+    ++context.blendFileLoads;
+    ++context.blendBuiltInLoads;
+    result.tables = b->tables();
+    result.builtIn = true;
+  } else {
+    result = parseBlendFiles(key.paths, twmin, twmax);
+    if (result.tables == nullptr) return result;
   }
-  ++context.blendFileLoads;
-  auto tables = std::make_shared<BlendTables>();
-  if (!parseTables(files, twmin, twmax, *tables)) {
-    result.failedPath = key.paths[0];
-    return result;
-  }
-  c.push_front({key, tables});
+  c.push_front({key, result.tables});
   if (c.size() > kBlendCacheEntries) c.pop_back();
-  result.tables = std::move(tables);
   return result;
 }
 
 long blendFileLoads() { return ctx().blendFileLoads; }
+
+long blendBuiltInLoads() { return ctx().blendBuiltInLoads; }
+
+void useBuiltInBlends(bool use) { ctx().blendBuiltIns = use; }
 
 void clearBlendCache() { ctx().blendCache.clear(); }
 

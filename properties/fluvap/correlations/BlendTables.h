@@ -17,7 +17,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,34 +37,63 @@ inline constexpr int kMaxComponents = 5;
 
 using Patch = std::array<float, 16>;
 
-// Node values of one column with its three derivative arrays, stored with the
-// first index varying fastest (leading dimension ld).
-struct NodeArray {
+// Node values of one column, stored with the first index varying fastest
+// (leading dimension ld), 1-based indices as the tables are numbered.
+struct NodeView {
+  const float* a = nullptr;
   int ld = 0;
-  std::vector<float> a, a1, a2, a12;
-  NodeArray() = default;
-  NodeArray(int n1, int n2)
-      : ld(n1), a(std::size_t(n1) * std::size_t(n2), 0.0f), a1(a.size(), 0.0f), a2(a.size(), 0.0f),
-        a12(a.size(), 0.0f) {}
-  // 1-based indices, as the tables are numbered.
-  float& at(int i, int j) { return a[std::size_t(i - 1) + std::size_t(ld) * std::size_t(j - 1)]; }
   float at(int i, int j) const {
     return a[std::size_t(i - 1) + std::size_t(ld) * std::size_t(j - 1)];
   }
 };
 
-// Patches of every cell of one column, cell (i, j) 1-based.
-struct PatchTable {
+// The node values of one column as they are read.
+struct NodeArray {
   int ld = 0;
-  std::vector<Patch> cells;
+  std::vector<float> a;
+  NodeArray() = default;
+  NodeArray(int n1, int n2) : ld(n1), a(std::size_t(n1) * std::size_t(n2), 0.0f) {}
+  float& at(int i, int j) { return a[std::size_t(i - 1) + std::size_t(ld) * std::size_t(j - 1)]; }
+  float at(int i, int j) const { return view().at(i, j); }
+  NodeView view() const { return {a.data(), ld}; }
+  operator NodeView() const { return view(); }
+};
+
+// Patches of every cell of one column, cell (i, j) 1-based, over n1 x n2
+// nodes spaced d1 and d2 (upperOnly: the superheat grid's cells on and above
+// its diagonal, the others zero). A cell's patch is made on its first use,
+// from its corners' derivatives (DERIV2D) and PATCH16: the values a build of
+// every cell at once gives, at the cost of the cells a request reaches (the
+// library is single-threaded). The nodes are the table's own, or those of a
+// built-in table (which stay where they are).
+class PatchTable {
+public:
   PatchTable() = default;
-  PatchTable(int n1, int n2) : ld(n1), cells(std::size_t(n1) * std::size_t(n2), Patch{}) {}
-  Patch& at(int i, int j) {
-    return cells[std::size_t(i - 1) + std::size_t(ld) * std::size_t(j - 1)];
-  }
-  const Patch& at(int i, int j) const {
-    return cells[std::size_t(i - 1) + std::size_t(ld) * std::size_t(j - 1)];
-  }
+  PatchTable(std::vector<float> nodes, int ld, int n1, int n2, float d1, float d2, bool upperOnly);
+  PatchTable(const float* nodes, std::size_t count, int ld, int n1, int n2, float d1, float d2,
+             bool upperOnly);
+  const Patch& at(int i, int j) const;
+
+  NodeView nodes() const { return {own_.empty() ? ext_ : own_.data(), ld_}; }
+  std::size_t nodeCount() const { return own_.empty() ? count_ : own_.size(); }
+  int n1() const { return n1_; }
+  int n2() const { return n2_; }
+  float d1() const { return d1_; }
+  float d2() const { return d2_; }
+  bool upperOnly() const { return upper_; }
+
+private:
+  std::vector<float> own_;
+  const float* ext_ = nullptr;
+  std::size_t count_ = 0;
+  int ld_ = 0, n1_ = 0, n2_ = 0;
+  float d1_ = 0, d2_ = 0;
+  bool upper_ = false;
+  // The patches made, in the order they were asked for (a deque keeps each
+  // where it is), and for each of the (n1 - 1) x (n2 - 1) cells its place
+  // among them plus one (0: not made yet); both set up on the first use.
+  mutable std::deque<Patch> made_;
+  mutable std::vector<std::uint16_t> slot_;
 };
 
 // Columns of the saturated grid.
@@ -155,9 +186,12 @@ struct BlendCacheEntry {
 inline constexpr std::size_t kBlendCacheEntries = 4;
 
 // Bicubic patch routines.
-void DERIV2D(const NodeArray& a, float d1, float d2, int i, int j, int n1, int n2, float& a1,
-             float& a2, float& a12);
-void CORNERS(int i, int j, const NodeArray& a, float y[4], float y1[4], float y2[4], float y12[4]);
+void DERIV2D(NodeView a, float d1, float d2, int i, int j, int n1, int n2, float& a1, float& a2,
+             float& a12);
+// The values and the derivatives (DERIV2D over n1 x n2 nodes) at the corners
+// of cell (i, j), counter-clockwise from (i, j).
+void CORNERS(int i, int j, NodeView a, float d1, float d2, int n1, int n2, float y[4], float y1[4],
+             float y2[4], float y12[4]);
 void PATCH16(const float y[4], const float y1[4], const float y2[4], const float y12[4], float d1,
              float d2, Patch& c);
 float BICUBIC_CELL(const Patch& c, float t, float u);
@@ -170,7 +204,85 @@ struct BlendLoad {
   std::shared_ptr<const BlendTables> tables; // null on failure
   std::string failedPath;                    // the path named in the report
   bool openFailure = false;                  // a file could not be opened
+  bool builtIn = false;                      // the tables are a built-in copy
 };
+
+// The window of temperatures (F) the entry point loads every blend for.
+inline constexpr float kEntryWindowMin = -100.0f;
+inline constexpr float kEntryWindowMax = 180.0f;
+
+// A blend whose files ship with the library, its tables for one window made
+// when the library is built (linesgen/), by the same code from the same
+// files. The copy stands for files whose bytes are those it was made from:
+// the same five sizes and digests (blendFileDigest), whatever their names,
+// folder or modification times; other files are read.
+struct BuiltInBlend {
+  const char* stem;
+  float twmin, twmax;
+  std::array<std::uintmax_t, 5> sizes;
+  std::array<std::uint64_t, 5> digests;
+  std::shared_ptr<const BlendTables> (*tables)();
+};
+// Defined in the generated table (or in linesgen/NoBuiltInBlends.cpp for
+// the programs that write the tables).
+std::span<const BuiltInBlend> builtInBlends();
+
+// Digest of a file's bytes: 64 bits from four interleaved lanes of 64-bit
+// words, each word mixed in by a step that is one-to-one in the lane (a
+// changed word always changes its lane), with the length. false when the
+// file cannot be read.
+bool blendFileDigest(const std::string& path, std::uint64_t& digest);
+// The same digest of bytes in memory.
+std::uint64_t blendBytesDigest(std::string_view bytes);
+
+// Reads and parses the five files (paths in the order .sth, .str, .con,
+// .hth, .htr) for the window: no cache, no built-in copy.
+BlendLoad parseBlendFiles(const std::array<std::string, 5>& paths, float twmin, float twmax);
+
+// Every member of a blend's tables in the order of their declaration, named
+// as in the source, for the built-in tables' initialisers and the
+// bit-for-bit comparison: take(name, member) for each number, array, vector
+// and patch table.
+template <class Tables, class Take> void eachTablesMember(Tables& b, Take& take) {
+  take("nsatt", b.nsatt);
+  take("nsatx", b.nsatx);
+  take("nshts", b.nshts);
+  take("nsht", b.nsht);
+  take("satt1", b.satt1);
+  take("satt2", b.satt2);
+  take("satdt", b.satdt);
+  take("satx1", b.satx1);
+  take("satx2", b.satx2);
+  take("satdx", b.satdx);
+  take("shts1", b.shts1);
+  take("shts2", b.shts2);
+  take("shdts", b.shdts);
+  take("sht1", b.sht1);
+  take("sht2", b.sht2);
+  take("shdt", b.shdt);
+  take("ncomp", b.ncomp);
+  take("tcmx", b.tcmx);
+  take("pcmx", b.pcmx);
+  take("third", b.third);
+  take("sattnode", b.sattnode);
+  take("satxnode", b.satxnode);
+  take("shtsnode", b.shtsnode);
+  take("shtnode", b.shtnode);
+  take("compname", b.compname);
+  take("compliq", b.compliq);
+  take("compvap", b.compvap);
+  take("hdrval", b.hdrval);
+  const auto columns = [&take](const char* name, auto& set) {
+    for (std::size_t k = 0; k < set.size(); ++k)
+      take((std::string(name) + "[" + std::to_string(k) + "]").c_str(), set[k]);
+  };
+  columns("sat", b.sat);
+  columns("sh", b.sh);
+  columns("compL", b.compL);
+  columns("compV", b.compV);
+  take("span.lo", b.span.lo);
+  take("span.hi", b.span.hi);
+}
 
 // Text fields that no routine of the library reads. IFIELD: the first 16
 // characters read as a number and truncated toward zero; a blank text gives
@@ -188,8 +300,12 @@ std::string blendTablesFolder();
 // by stem for the window.
 BlendLoad loadBlendTables(const std::string& stem, float twmin, float twmax);
 // Number of loads that read files since the context was last reset (the
-// cache answers the others).
+// cache answers the others), and how many of them took a built-in copy.
 long blendFileLoads();
+long blendBuiltInLoads();
+// Whether loads may take a built-in copy (true unless set otherwise since
+// the context was last reset; for comparisons with the files parsed).
+void useBuiltInBlends(bool use);
 // Empties the cache (the tables in use stay loaded).
 void clearBlendCache();
 

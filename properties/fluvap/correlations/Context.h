@@ -96,6 +96,9 @@ struct Context {
   // used first), and the number of loads that read their files.
   std::list<BlendCacheEntry> blendCache;
   long blendFileLoads = 0;
+  // Of those loads, the ones that took a built-in copy; whether they may.
+  long blendBuiltInLoads = 0;
+  bool blendBuiltIns = true;
 
   // Saturation-temperature search on a blend's tables.
   float stmxTcur = 0.0f;

@@ -7,6 +7,7 @@
 //   fluvap_write_pure_lines OUTPUT.cpp
 #include "Catalogue.h"
 #include "Context.h"
+#include "GeneratedSource.h"
 #include "PureLines.h"
 
 #include <cmath>
@@ -43,16 +44,7 @@ struct Initialiser {
     if (++onLine % 8 == 0) out << '\n';
     out << text;
   }
-  void operator()(double x) {
-    char b[40];
-    if (std::isnan(x))
-      std::snprintf(b, sizeof b, "%skNaN", std::signbit(x) ? "-" : "");
-    else if (std::isinf(x))
-      std::snprintf(b, sizeof b, "%skInf", x < 0 ? "-" : "");
-    else
-      std::snprintf(b, sizeof b, "%a", x);
-    number(b);
-  }
+  void operator()(double x) { number(generated::literal(x).c_str()); }
   void operator()(int x) { number(std::to_string(x).c_str()); }
   void operator()(bool x) { number(x ? "true" : "false"); }
 };
@@ -113,16 +105,5 @@ int main(int argc, char** argv) {
          "    if (b.nref == nref) return &b;\n"
          "  return nullptr;\n"
          "}\n\n} // namespace lnw::fluvap\n";
-  // Written only when changed, so that an unchanged table is not compiled
-  // again.
-  const std::string text = out.str();
-  {
-    std::ifstream old(argv[1], std::ios::binary);
-    std::ostringstream was;
-    was << old.rdbuf();
-    if (old && was.str() == text) return 0;
-  }
-  std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
-  file << text;
-  return file.good() ? 0 : 1;
+  return generated::writeSource(argv[1], out.str());
 }

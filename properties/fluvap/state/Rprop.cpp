@@ -592,7 +592,7 @@ float rprop(char* rname, char* giv1, char* giv2, char* want, std::int32_t lname,
     name.resize(12, ' ');
     writeBack(rname, lname, name);
     c.lastPureName.clear();
-    mixtables(copy80, reftype, -100.0f, 180.0f);
+    mixtables(copy80, reftype, kEntryWindowMin, kEntryWindowMax);
     if (reftype == "NONE") return kRpropErrorValue;
     if (reftype == "PURE" && c.mxReftype == "PURE") {
       c.lastPureName = working;

@@ -24,29 +24,7 @@ namespace fs = std::filesystem;
 using tables::Axis;
 using tables::PolySource;
 
-// A folder of table files named by FLUVAP_TABLES for the test's lifetime.
-class TablesFolder {
-public:
-  TablesFolder() {
-    static int n = 0;
-    dir_ = fs::temp_directory_path() /
-           ("fluvap-tables-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    ::setenv(kTablesVariable, dir_.c_str(), 1);
-    clearBlendCache();
-  }
-  ~TablesFolder() {
-    ::unsetenv(kTablesVariable);
-    fs::remove_all(dir_);
-    clearBlendCache();
-  }
-  std::string path() const { return dir_.string(); }
-  std::string file(const std::string& name) const { return (dir_ / name).string(); }
-
-private:
-  fs::path dir_;
-};
+using test::TablesFolder;
 
 PolySource standardPoly() {
   return PolySource({-200.0, 300.0, 5.0}, {0.0, 1.0, 0.05}, {-100.0, 200.0, 5.0},

@@ -185,4 +185,31 @@ protected:
 };
 #endif
 
+// A folder of blend table files named by FLUVAP_TABLES for the test's
+// lifetime (the blends kept in memory forgotten at both ends).
+class TablesFolder {
+public:
+  TablesFolder() {
+    static int n = 0;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("fluvap-tables-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    ::setenv(kTablesVariable, dir_.c_str(), 1);
+    clearBlendCache();
+  }
+  ~TablesFolder() {
+    ::unsetenv(kTablesVariable);
+    std::filesystem::remove_all(dir_);
+    clearBlendCache();
+  }
+  TablesFolder(const TablesFolder&) = delete;
+  TablesFolder& operator=(const TablesFolder&) = delete;
+  std::string path() const { return dir_.string(); }
+  std::string file(const std::string& name) const { return (dir_ / name).string(); }
+
+private:
+  std::filesystem::path dir_;
+};
+
 } // namespace lnw::fluvap::test

@@ -13,6 +13,23 @@ using namespace detail;
 // ---------------------------------------------------------------------------
 // Equation of state
 
+namespace {
+
+constexpr std::size_t kMaxDistinct = 64;
+
+// tau^t of each distinct exponent t of a fluid (named by its powersId_) at
+// one tau.
+struct TauPowers {
+  std::uint64_t id = 0;
+  double tau = 0;
+  double tp[kMaxDistinct];
+};
+constexpr std::size_t kTauMemo = 16;
+thread_local TauPowers tauMemo[kTauMemo];
+thread_local std::size_t tauMemoNext = 0;
+
+} // namespace
+
 Derivs Fluid::residual(double tau, double delta) const {
   Derivs r;
   if (delta < kMinDelta) delta = kMinDelta;
@@ -24,12 +41,27 @@ Derivs Fluid::residual(double tau, double delta) const {
   auto dpow = [&](int i, double x) { return (i >= 0 && i < 16) ? dp[i] : std::exp(x * ld); };
 
   // Powers of tau and the exponentials of delta^l, once for each distinct
-  // exponent of the polynomial and exponential terms.
-  constexpr std::size_t kMaxDistinct = 64;
-  double tp[kMaxDistinct], dl[kMaxDistinct], el[kMaxDistinct];
+  // exponent of the polynomial and exponential terms. The powers of tau are
+  // kept for the last few (fluid, tau) pairs of the thread: a density
+  // solver, and a mixture's phases with theirs, ask one tau over and over.
   const std::size_t nt = std::min(powerT_.size(), kMaxDistinct);
-  for (std::size_t i = 0; i < nt; ++i)
-    tp[i] = powerT_[i] == 0.0 ? 1.0 : std::exp(powerT_[i] * lt);
+  const double* tp = nullptr;
+  if (powersId_ != 0)
+    for (const TauPowers& m : tauMemo)
+      if (m.id == powersId_ && m.tau == tau) {
+        tp = m.tp;
+        break;
+      }
+  if (tp == nullptr) {
+    TauPowers& m = tauMemo[tauMemoNext];
+    tauMemoNext = (tauMemoNext + 1) % kTauMemo;
+    m.id = powersId_;
+    m.tau = tau;
+    for (std::size_t i = 0; i < nt; ++i)
+      m.tp[i] = powerT_[i] == 0.0 ? 1.0 : std::exp(powerT_[i] * lt);
+    tp = m.tp;
+  }
+  double dl[kMaxDistinct], el[kMaxDistinct];
   const std::size_t nl = std::min(powerL_.size(), kMaxDistinct);
   for (std::size_t i = 0; i < nl; ++i) {
     dl[i] = dpow(integral(powerL_[i]), powerL_[i]);

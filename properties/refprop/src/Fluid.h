@@ -6,6 +6,7 @@
 // ierr and herr.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -325,6 +326,8 @@ private:
   std::vector<Cp0Term> cp0_;
   std::vector<PowerTerm> power_;
   std::vector<double> powerT_, powerL_; // distinct exponents t and l of power_
+  // Names these exponents for the thread's memo of tau^t (residual); 0: none.
+  std::uint64_t powersId_ = 0;
   std::vector<ExpDTTerm> expdt_;
   std::vector<GaussTerm> gauss_;
   std::vector<GaoBTerm> gaob_;

@@ -6,7 +6,9 @@
 #include "common/Error.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -22,6 +24,12 @@ inline constexpr double kEdge = 1e-9;
 inline constexpr double kMinPressure = 1e-100;
 // Smallest reduced density used, so that the ideal-gas limit D = 0 stays finite.
 inline constexpr double kMinDelta = 1e-200;
+
+// A number no other set of a fluid's exponents has had in this process.
+inline std::uint64_t newPowersId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
 
 inline std::string num(double v) {
   char buf[40];
@@ -54,6 +62,49 @@ inline int sideOfSaturated(double h, double hs, double R, double T, int kph) {
   const double beyond = kph == 1 ? h - hs : hs - h;
   if (std::fabs(beyond) <= 1e-9 * std::max(std::fabs(hs), R * T)) return 0;
   return beyond > 0 ? 1 : -1;
+}
+
+// Root of f, rising on [a, b] (f(a) <= 0 <= f(b)), by the Illinois variant
+// of the false-position method; ends when the bracket is below tol |x|.
+template <class F>
+double risingRootFP(F&& f, double a, double b, double fa, double fb, double tol) {
+  double x = a;
+  int side = 0;
+  for (int it = 0; it < 200; ++it) {
+    x = (fb - fa) != 0 ? b - fb * (b - a) / (fb - fa) : 0.5 * (a + b);
+    if (!(x > a && x < b)) x = 0.5 * (a + b);
+    const double fx = f(x);
+    if (fx == 0) return x;
+    if (fx > 0) {
+      b = x;
+      fb = fx;
+      if (side == 1) fa *= 0.5;
+      side = 1;
+    } else {
+      a = x;
+      fa = fx;
+      if (side == -1) fb *= 0.5;
+      side = -1;
+    }
+    if (b - a <= tol * std::fabs(x)) return 0.5 * (a + b);
+  }
+  fail(kErrFlashConverge, "FLASH", "flash did not converge");
+}
+
+// Root of f, rising on [a, b], by risingRootFP where the values at the ends
+// bracket it; otherwise (an end already past zero, at the edge of a region)
+// by bisection, which closes in on that end from inside: returns the last
+// point f was evaluated at.
+template <class F> double risingRootOrBisect(F&& f, double a, double b, double tol) {
+  const double fa = f(a), fb = f(b);
+  if (fa < 0 && fb > 0) return risingRootFP(f, a, b, fa, fb, tol);
+  double m = a;
+  for (int it = 0; it < 200; ++it) {
+    m = 0.5 * (a + b);
+    (f(m) > 0 ? b : a) = m;
+    if (b - a <= tol * b) break;
+  }
+  return m;
 }
 
 // Newton's method inside a bracket falls back to bisection when the bracket

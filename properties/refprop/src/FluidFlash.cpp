@@ -319,6 +319,13 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
     const double Ds = kph == 1 ? sat.Dl : sat.Dv;
     const double q = kph == 1 ? kQualityLiquid : kQualityVapour;
     const int side = sideOfSaturated(h, state(Ts, Ds).h, R_, Ts, kph);
+    // The liquid that the flash of (T, p) gives a millionth below the
+    // bubble pressure of T is a liquid here too, as in the flash of (p, h).
+    double Tstar = 0, Dstar = 0;
+    if (side > 0 && kph == 1 && liquidBand(p, Ts, Tstar, Dstar) && h <= state(Tstar, Dstar).h) {
+      T = tempFromPh(p, h, false, tLow(), Tstar, 1, D, Ts, Ds);
+      return single(T, D, q);
+    }
     if (side > 0) failNoPhase(kph, p, h);
     if (side == 0) return single(Ts, Ds, q);
     try {
@@ -483,19 +490,18 @@ Flash Fluid::tdFlash(double T, double D) const {
     if (D >= mix(top, pcSat_, q).D) return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
     hi = pcSat_;
   }
+  // The split's density rises with the pressure: its root by false position
+  // (a handful of splits where bisection took forty).
   Flash best{};
-  for (int it = 0; it < 200; ++it) {
-    const double p = 0.5 * (lo + hi);
+  auto split = [&](double p) {
     const TwoPhase tp = twoPhaseAtP(p);
     const double q =
         tp.Tv > tp.Tl ? std::clamp((T - tp.Tl) / (tp.Tv - tp.Tl), 0.0, 1.0) : volumeQuality(tp);
     best = mix(tp, p, q);
-    if (best.D > D)
-      hi = p;
-    else
-      lo = p;
-    if (hi - lo <= 1e-13 * hi) break;
-  }
+    return best.D - D;
+  };
+  const double p = risingRootOrBisect(split, lo, hi, 1e-13);
+  if (!(best.p == p)) split(p);
   best.T = T;
   return best;
 }
@@ -510,16 +516,16 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
     return D > s.Dv && D < s.Dl;
   };
   auto value = [&](const Flash& f) { return entropy ? f.s : f.h; };
-  // The state between lo and hi whose value is the target, by bisection on
-  // the flash of T and D (its value rises with T).
+  // The state between lo and hi whose value is the target, by false position
+  // on the flash of T and D (its value rises with T).
   auto bisect = [&](double lo, double hi) {
     Flash f{};
-    for (int it = 0; it < 200; ++it) {
-      const double m = 0.5 * (lo + hi);
-      f = tdFlash(m, D);
-      (value(f) > target ? hi : lo) = m;
-      if (hi - lo <= 1e-13 * hi) break;
-    }
+    auto g = [&](double T) {
+      f = tdFlash(T, D);
+      return value(f) - target;
+    };
+    const double T = risingRootOrBisect(g, lo, hi, 1e-13);
+    if (!(f.T == T)) g(T);
     return f;
   };
   double Tedge = tLow();

@@ -569,6 +569,7 @@ void Fluid::finishLoad() {
     k.ti = find(powerT_, k.t);
     k.lidx = k.l > 0 ? find(powerL_, k.l) : 0;
   }
+  powersId_ = newPowersId();
   if (pseudo_) {
     // The bubble and dew curves end where their ancillaries reach their
     // highest pressure (at the critical point, or a little below it).

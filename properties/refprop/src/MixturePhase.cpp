@@ -64,32 +64,39 @@ bool newtonStep(const double* u, const double* F, int m, double* J, double* du, 
   return solveLinear(J, du, m);
 }
 
-// Root of f, rising on [a, b] (f(a) <= 0 <= f(b)), by the Illinois variant
-// of the false-position method; ends when the bracket is below tol |x|.
-template <class F>
-double risingRootFP(F&& f, double a, double b, double fa, double fb, double tol) {
-  double x = a;
-  int side = 0;
-  for (int it = 0; it < 200; ++it) {
-    x = (fb - fa) != 0 ? b - fb * (b - a) / (fb - fa) : 0.5 * (a + b);
-    if (!(x > a && x < b)) x = 0.5 * (a + b);
-    const double fx = f(x);
-    if (fx == 0) return x;
-    if (fx > 0) {
-      b = x;
-      fb = fx;
-      if (side == 1) fa *= 0.5;
-      side = 1;
-    } else {
-      a = x;
-      fa = fx;
-      if (side == -1) fb *= 0.5;
-      side = -1;
-    }
-    if (b - a <= tol * std::fabs(x)) return 0.5 * (a + b);
+// A split's ln D less the ln D asked for, 0 within 1e-11: the split's own
+// density resolves little closer (its ratios settle to 1e-10), and the search of
+// its pressure or temperature ends there rather than narrowing its bracket
+// on rounding.
+double settled(double lnRatio) { return std::fabs(lnRatio) <= 1e-11 ? 0.0 : lnRatio; }
+
+// The ratios ln K of the last two splits of a search, by the search's
+// variable: the next split starts from the straight line through them (at
+// most one of their spacings beyond the last), which its successive
+// substitution then needs a few steps less to settle.
+class RatioTrail {
+public:
+  explicit RatioTrail(int n) : n_(n) {}
+  // Sets lnK to the line's value at `at`, once two splits are kept.
+  void start(double at, double* lnK) const {
+    if (kept_ < 2 || !(x_[1] != x_[0])) return;
+    const double w = std::clamp((at - x_[1]) / (x_[1] - x_[0]), -1.0, 1.0);
+    for (int i = 0; i < n_; ++i)
+      lnK[i] = k_[1][i] + w * (k_[1][i] - k_[0][i]);
   }
-  fail(kErrFlashConverge, "FLASH", "flash did not converge");
-}
+  void keep(double at, const double* lnK) {
+    x_[0] = x_[1];
+    std::copy(k_[1], k_[1] + n_, k_[0]);
+    x_[1] = at;
+    std::copy(lnK, lnK + n_, k_[1]);
+    ++kept_;
+  }
+
+private:
+  int n_, kept_ = 0;
+  double x_[2] = {0, 0};
+  double k_[2][kMaxComponents] = {};
+};
 
 // Vapour fraction of the split of z with the ratios K (Rachford and Rice).
 double vapourFraction(const Composition& z, const double* K, int n) {
@@ -1058,8 +1065,12 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
   ratios(b, lnK);
   double beta = 0;
   Equilibrium e;
+  RatioTrail trail(n_);
   auto split = [&](double T, bool verify = false) {
-    if (fresh) ratiosBetween(b, d, (T - b.T) / (d.T - b.T), lnK);
+    if (fresh)
+      ratiosBetween(b, d, (T - b.T) / (d.T - b.T), lnK);
+    else
+      trail.start(T, lnK);
     try {
       e = twoPhase(T, p, z, lnK, beta, verify);
     } catch (const lnw::Error&) {
@@ -1069,11 +1080,15 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
       ratiosBetween(b, d, (T - b.T) / (d.T - b.T), lnK);
       e = twoPhase(T, p, z, lnK, beta, verify);
     }
+    trail.keep(T, lnK);
     const State l = rawState(T, e.Dl, e.x), v = rawState(T, e.Dv, e.y);
-    if (what == 2) return -1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) - goal;
+    // The density as in the flash of T and D: its logarithm.
+    if (what == 2) return settled(std::log(target * ((1.0 - beta) / e.Dl + beta / e.Dv)));
     return (1.0 - beta) * (what == 0 ? l.h : l.s) + beta * (what == 0 ? v.h : v.s) - goal;
   };
-  const double T = risingRootFP(split, b.T, d.T, vb - goal, vd - goal, 1e-13);
+  const double T = what == 2 ? risingRootFP(split, b.T, d.T, std::log(target / b.Dl),
+                                            std::log(target / d.Dv), 1e-13)
+                             : risingRootFP(split, b.T, d.T, vb - goal, vd - goal, 1e-13);
   split(T, true);
   return mix(e, beta, z);
 }
@@ -1108,8 +1123,12 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
   ratios(d, lnK);
   double beta = 0;
   Equilibrium e;
+  RatioTrail trail(n_);
   auto split = [&](double lp, bool verify = false) {
-    if (fresh) ratiosBetween(b, d, (std::log(b.p) - lp) / std::log(b.p / d.p), lnK);
+    if (fresh)
+      ratiosBetween(b, d, (std::log(b.p) - lp) / std::log(b.p / d.p), lnK);
+    else
+      trail.start(lp, lnK);
     try {
       e = twoPhase(T, std::exp(lp), z, lnK, beta, verify);
     } catch (const lnw::Error&) {
@@ -1117,9 +1136,14 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
       ratiosBetween(b, d, (std::log(b.p) - lp) / std::log(b.p / d.p), lnK);
       e = twoPhase(T, std::exp(lp), z, lnK, beta, verify);
     }
-    return 1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) - D;
+    trail.keep(lp, lnK);
+    return settled(std::log(1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) / D));
   };
-  const double lp = risingRootFP(split, std::log(d.p), std::log(b.p), d.Dv - D, b.Dl - D, 1e-13);
+  // Far below the critical point the split's density spans the thousandfold
+  // ratio of its phases' and moves as the inverse of the vapour fraction:
+  // its logarithm is nearly straight in ln p, which false position needs.
+  const double lp = risingRootFP(split, std::log(d.p), std::log(b.p), std::log(d.Dv / D),
+                                 std::log(b.Dl / D), 1e-13);
   split(lp, true);
   return mix(e, beta, z);
 }
@@ -1216,7 +1240,11 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     // is solved from the split between them whose volume is 1/D.
     Equilibrium bubble, dew;
     const bool hasD = trySaturate(true, Ts, 1, z, bubble) && trySaturate(true, Ts, 2, z, dew);
-    if (hasD && D < bubble.Dl && D > dew.Dv) {
+    // (Not on the bubble line itself, within a billionth of the saturated
+    // liquid's density: there the split's vapour fraction is all but 0, and
+    // the flash of Ts, below, answers.)
+    const bool onBubbleLine = hasD && bubble.Dl - D <= 1e-9 * bubble.Dl;
+    if (hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine) {
       PhaseFlash split;
       if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
     }
@@ -1224,6 +1252,13 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     const double fs = value(last) - target;
     const bool single = last.f.q < 0 || last.f.q > 1;
     if (fs == 0 || (single && Tequation > 0)) return last;
+    // A state on the bubble line (its density a rounding below the
+    // saturated liquid's): the split of Ts, of a vapour fraction all but 0,
+    // meets the target to what a split resolves (a billionth of R T, of R),
+    // and the search below would only move T by a few trillionths, at the
+    // cost of a dozen flashes of T and D.
+    const double resolution = 1e-9 * std::max(std::fabs(target), gas(z) * (entropy ? 1.0 : Ts));
+    if (onBubbleLine && !single && std::fabs(fs) <= resolution) return last;
     if (!single) {
       // Inside the two-phase region at Ts: the state of the flash lies near
       // it. Secant steps (a fifth beyond the secant's root, so as to cross it;

@@ -21,32 +21,13 @@
 namespace {
 
 using lnw::refprop::test::Answer;
+using lnw::refprop::test::bin;
 using lnw::refprop::test::flashOf;
 using lnw::refprop::test::Givens;
+using lnw::refprop::test::setup;
 using Z = std::array<double, 20>;
 
 constexpr double kR = 8.314462618;
-
-std::string bin(const std::string& file) {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / file).string();
-}
-
-// Sets up the fluid files of `files` (joined by "|"), reference state ASH.
-std::int32_t setup(const std::vector<std::string>& files) {
-  std::string hfld, hfmix = bin("hmx.bnc"), hrf = "ASH", herr(lnw::refprop::kErrLength, ' ');
-  for (const std::string& f : files) {
-    if (!hfld.empty()) hfld.push_back('|');
-    hfld.append(bin(f + ".fld"));
-  }
-  hfld.resize(lnw::refprop::kFluidFieldLength, ' ');
-  hfmix.resize(lnw::refprop::kMixFieldLength, ' ');
-  hrf.resize(lnw::refprop::kRefFieldLength, ' ');
-  std::int32_t nc = static_cast<std::int32_t>(files.size()), ierr = -1,
-               l1 = lnw::refprop::kFluidFieldLength, l2 = lnw::refprop::kMixFieldLength,
-               l3 = lnw::refprop::kRefFieldLength, l4 = lnw::refprop::kErrLength;
-  SETUPdll(&nc, hfld.data(), hfmix.data(), hrf.data(), &ierr, herr.data(), &l1, &l2, &l3, &l4);
-  return ierr;
-}
 
 struct Sat {
   double T = 0, p = 0, Dl = 0, Dv = 0;

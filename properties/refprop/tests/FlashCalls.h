@@ -1,13 +1,39 @@
-// The flashes of the exported routines as one call: a pair of givens and the
-// state answered, for the tests that ask a state by every pair.
+// The set-up of a fluid or mixture by its fluid files, and the flashes of the
+// exported routines as one call: a pair of givens and the state answered, for
+// the tests that ask a state by every pair (and the bench of random requests).
 #pragma once
 
 #include "refprop/refprop.h"
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace lnw::refprop::test {
+
+// A file beside the running program (the build copies the fluid files there).
+inline std::string bin(const std::string& file) {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / file).string();
+}
+
+// Sets up the fluid files of `files` (joined by "|"), reference state ASH.
+inline std::int32_t setup(const std::vector<std::string>& files) {
+  std::string hfld, hfmix = bin("hmx.bnc"), hrf = "ASH", herr(lnw::refprop::kErrLength, ' ');
+  for (const std::string& f : files) {
+    if (!hfld.empty()) hfld.push_back('|');
+    hfld.append(bin(f + ".fld"));
+  }
+  hfld.resize(lnw::refprop::kFluidFieldLength, ' ');
+  hfmix.resize(lnw::refprop::kMixFieldLength, ' ');
+  hrf.resize(lnw::refprop::kRefFieldLength, ' ');
+  std::int32_t nc = static_cast<std::int32_t>(files.size()), ierr = -1,
+               l1 = lnw::refprop::kFluidFieldLength, l2 = lnw::refprop::kMixFieldLength,
+               l3 = lnw::refprop::kRefFieldLength, l4 = lnw::refprop::kErrLength;
+  SETUPdll(&nc, hfld.data(), hfmix.data(), hrf.data(), &ierr, herr.data(), &l1, &l2, &l3, &l4);
+  return ierr;
+}
 
 // The state a flash answers: its givens and its outputs together.
 struct Answer {

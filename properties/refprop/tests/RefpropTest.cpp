@@ -509,6 +509,34 @@ TEST(Refprop, TpFlashAtTheSaturationPressureGivesTheLiquid) {
   }
 }
 
+// The liquid that the flash of (T, p) gives up to a millionth below the
+// bubble pressure of T is a liquid of the single-phase flash of (p, h) too,
+// at its own temperature and density (before, 201: its enthalpy lies above
+// the saturated liquid's of p).
+TEST(Refprop, SinglePhaseFlashAnswersTheLiquidJustBelowTheBubblePressure) {
+  for (const char* f : kFluids) {
+    SCOPED_TRACE(f);
+    ASSERT_EQ(setup(f), 0);
+    for (double T : {233.15, 260.0, 290.0}) {
+      const Sat s = satT(T, 1);
+      ASSERT_EQ(s.ierr, 0) << s.herr;
+      for (double below : {3e-7, 9e-7}) {
+        SCOPED_TRACE(testing::Message() << T << " K, " << below << " below");
+        const Props liquid = tp(T, s.p * (1.0 - below));
+        ASSERT_EQ(liquid.ierr, 0) << liquid.herr;
+        ASSERT_LT(liquid.q, 0);
+        double p = liquid.p, h = liquid.h, t = 0, D = 0;
+        std::int32_t kph = 1, ierr = -1, l = 255;
+        char herr[255];
+        PHFL1dll(&p, &h, x.data(), &kph, &t, &D, &ierr, herr, &l);
+        ASSERT_EQ(ierr, 0) << text(herr, l);
+        EXPECT_NEAR(t, T, 1e-9 * T);
+        EXPECT_NEAR(D, liquid.D, 1e-9 * D);
+      }
+    }
+  }
+}
+
 // The sizing engine asks for the liquid at a temperature and at the saturation
 // pressure of that temperature, both passed through single precision in
 // English units: the state is the saturated liquid.

@@ -65,7 +65,9 @@
 //   a liquid root there (not close to the end of its curves, where the
 //   state is two-phase).
 // - PHFL1dll at the saturated liquid's (kph 1) or vapour's (kph 2) own
-//   enthalpy, to 1e-9 of it (of R T near 0), gives that saturated phase.
+//   enthalpy, to 1e-9 of it (of R T near 0), gives that saturated phase; of
+//   a pure fluid or blend it gives (kph 1) the liquid that TPFLSHdll gives
+//   up to a millionth below the bubble pressure of its temperature.
 // - TPRHOdll gives a root of the phase kph or fails with 201: a metastable
 //   phase only on its branch (the pressure rising with the density from the
 //   saturated phase, or for a mixture from the dilute gas), never a root of
