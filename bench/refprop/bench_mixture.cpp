@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -14,18 +15,23 @@ std::string bin(const char* file) {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / file).string();
 }
 
-void setupR407C() {
-  std::string hfld = bin("r32.fld") + "|" + bin("r125.fld") + "|" + bin("r134a.fld") + "|";
+// Sets up the mixture of the fluid files `files` (joined by "|").
+void setupMixture(std::initializer_list<const char*> files) {
+  std::string hfld;
+  for (const char* f : files)
+    hfld += bin(f) + "|";
   hfld.resize(lnw::refprop::kFluidFieldLength, ' ');
   std::string hfmix = bin("hmx.bnc");
   hfmix.resize(lnw::refprop::kMixFieldLength, ' ');
   std::string hrf = "ASH";
   std::string herr(lnw::refprop::kErrLength, ' ');
-  std::int32_t nc = 3, ierr = 0, l1 = lnw::refprop::kFluidFieldLength,
-               l2 = lnw::refprop::kMixFieldLength, l3 = lnw::refprop::kRefFieldLength,
-               l4 = lnw::refprop::kErrLength;
+  std::int32_t nc = static_cast<std::int32_t>(files.size()), ierr = 0,
+               l1 = lnw::refprop::kFluidFieldLength, l2 = lnw::refprop::kMixFieldLength,
+               l3 = lnw::refprop::kRefFieldLength, l4 = lnw::refprop::kErrLength;
   SETUPdll(&nc, hfld.data(), hfmix.data(), hrf.data(), &ierr, herr.data(), &l1, &l2, &l3, &l4);
 }
+
+void setupR407C() { setupMixture({"r32.fld", "r125.fld", "r134a.fld"}); }
 
 // Mole fractions of R-407C (23/25/52 % by mass).
 double x[20] = {0.381107, 0.179565, 0.439328};
@@ -122,7 +128,85 @@ void MixDXFLSH(benchmark::State& st) {
   }
 }
 
+// The bubble (kph 1) and dew points of R-410A as within a
+// tenth of a kelvin of the end of its curves (344.49 K), by temperature and
+// by the pressures they give, and the flash of T and p across the glide
+// there and of p and h of its answer.
+void setupR410A() { setupMixture({"r32.fld", "r125.fld"}); }
+
+double x410[20] = {0.697616, 0.302384};
+constexpr double kBelowEnd[] = {0.1, 0.03, 0.01, 0.006, 0.003, 0.001};
+
+void MixSATTNearEnd(benchmark::State& st) {
+  setupR410A();
+  double xl[20], xv[20], p, Dl, Dv;
+  std::int32_t kph = static_cast<std::int32_t>(st.range(0)), ierr, l = 255;
+  char herr[255];
+  int k = 0;
+  for (auto _ : st) {
+    double T = 344.4931 - kBelowEnd[k];
+    k = (k + 1) % 6;
+    SATTdll(&T, x410, &kph, &p, &Dl, &Dv, xl, xv, &ierr, herr, &l);
+    benchmark::DoNotOptimize(p);
+  }
+}
+
+void MixSATPNearEnd(benchmark::State& st) {
+  setupR410A();
+  double xl[20], xv[20], T, Dl, Dv, pressures[6];
+  std::int32_t kph = static_cast<std::int32_t>(st.range(0)), ierr, l = 255;
+  char herr[255];
+  for (int k = 0; k < 6; ++k) {
+    T = 344.4931 - kBelowEnd[k];
+    SATTdll(&T, x410, &kph, &pressures[k], &Dl, &Dv, xl, xv, &ierr, herr, &l);
+  }
+  int k = 0;
+  for (auto _ : st) {
+    double p = pressures[k];
+    k = (k + 1) % 6;
+    SATPdll(&p, x410, &kph, &T, &Dl, &Dv, xl, xv, &ierr, herr, &l);
+    benchmark::DoNotOptimize(T);
+  }
+}
+
+// range 0: the flash of T and p; 1: of p and h.
+void MixFlashNearEnd(benchmark::State& st) {
+  setupR410A();
+  struct Given {
+    double T, p, h;
+  };
+  Given given[6];
+  for (int k = 0; k < 6; ++k) {
+    double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w, pb, pd, T = 344.4931 - kBelowEnd[k];
+    std::int32_t one = 1, two = 2, ierr, l = 255;
+    char herr[255];
+    SATTdll(&T, x410, &one, &pb, &Dl, &Dv, xl, xv, &ierr, herr, &l);
+    SATTdll(&T, x410, &two, &pd, &Dl, &Dv, xl, xv, &ierr, herr, &l);
+    double p = 0.5 * (pb + pd);
+    TPFLSHdll(&T, &p, x410, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
+    given[k] = {T, p, h};
+  }
+  double xl[20], xv[20], T, D, Dl, Dv, q, e, h, s, cv, cp, w;
+  std::int32_t ierr, l = 255;
+  char herr[255];
+  int k = 0;
+  for (auto _ : st) {
+    Given g = given[k];
+    k = (k + 1) % 6;
+    if (st.range(0) == 0)
+      TPFLSHdll(&g.T, &g.p, x410, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr,
+                &l);
+    else
+      PHFLSHdll(&g.p, &g.h, x410, &T, &D, &Dl, &Dv, xl, xv, &q, &e, &s, &cv, &cp, &w, &ierr, herr,
+                &l);
+    benchmark::DoNotOptimize(D);
+  }
+}
+
 BENCHMARK(MixSATT)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MixSATTNearEnd)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MixSATPNearEnd)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MixFlashNearEnd)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixSATP)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixTPFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixPHFLSH)->Unit(benchmark::kMicrosecond);

@@ -112,8 +112,47 @@ private:
   // ln T) of the point of a pressure p0 below p; false where none reaches p.
   bool throughTemperature(double p, int kph, const Composition& z, const double* u0, double p0,
                           Equilibrium& e) const;
+  // The bubble (kph 1) or dew point by newtonSplit, in at most `iterations`
+  // steps.
   bool newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                 Equilibrium& e) const;
+                 Equilibrium& e, int iterations = 60) const;
+  // The equations of the split of z with the vapour fraction beta at (T, p)
+  // and the ratios exp(lnK): equal fugacities (F[0] to F[n - 1]) and the
+  // balance of the split (F[n]); out gets its phases, their density roots
+  // started from gl and gv (which keep updates). Raises where a phase has no
+  // density.
+  void splitEquations(double T, double p, const double* lnK, double beta, const Composition& z,
+                      double* F, Equilibrium& out, double& gl, double& gv, bool keep) const;
+  // Newton's method's first guess (ln K, then ln p or ln T) from Raoult's law
+  // with the components' vapour pressures.
+  void raoultStart(bool givenT, double value, int kph, const Composition& z, double* u) const;
+  // The bubble (kph 1) or dew curve of the composition limitX_, traced once
+  // from 80 % of its reducing temperature to its end (where its temperature
+  // and pressure have both passed their highest, or its phases come within
+  // a percent of each other, leave the range or their branches): points of
+  // the unknowns w (ln K, ln T, ln p) with their unit tangents, each solved
+  // by Newton's method with the unknown that moves fastest along the curve
+  // given (so the curve is followed through the turns of T and p and up to
+  // the critical point, where the others have no solution or none near).
+  struct CurvePoint {
+    double w[kMaxComponents + 2] = {};
+    double t[kMaxComponents + 2] = {}; // in the direction of travel
+  };
+  struct Curve {
+    bool traced = false;
+    bool complete = false; // followed to its end
+    std::vector<CurvePoint> points;
+  };
+  const Curve& curve(int kph, const Composition& z) const;
+  // The start of Newton's method (ln K, then ln p or ln T) for the point of
+  // the temperature (givenT) or pressure value on the traced curve: where
+  // the curve first reaches the value, between two of its points by cubic
+  // Hermite interpolation along it (which follows the turn of the curve at
+  // its end, the square-root approach of its phases). Beyond: the value lies
+  // above all the curve reaches (its end, end).
+  enum class CurveStart { None, Found, Beyond };
+  CurveStart curveStart(bool givenT, double value, int kph, const Composition& z, double* u,
+                        double& end) const;
   double psatGuess(int i, double T) const;
   double raoultT(double p, const Composition& z, int kph) const;
   // The split of z at (T, p) from the ratios ln K (updated), with the vapour
@@ -177,9 +216,9 @@ private:
   // The split of z with the vapour fraction beta at the given T (givenT) or
   // p, from the unknowns u (ln K, then ln p or ln T; updated); beta 0 is the
   // bubble point, 1 the dew point. False when it does not converge to two
-  // phases on their branches.
+  // phases on their branches (in at most `iterations` steps).
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
-                   Equilibrium& e) const;
+                   Equilibrium& e, int iterations = 60) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;
@@ -212,6 +251,8 @@ private:
   };
   static constexpr double kNearbyStart = 0.03;
   mutable SatStart satStart_[2][2]{};
+  // The bubble and dew curves of the composition limitX_.
+  mutable Curve curve_[2];
   mutable bool nearbyStarts_ = false;
   // Reference-state offsets of the last bulk composition.
   mutable bool shiftValid_ = false;

@@ -158,12 +158,62 @@ double Mixture::raoultT(double p, const Composition& z, int kph) const {
 }
 
 bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                        Equilibrium& e) const {
-  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e);
+                        Equilibrium& e, int iterations) const {
+  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations);
+}
+
+void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
+                             const Composition& z, double* F, Equilibrium& out, double& gl,
+                             double& gv, bool keep) const {
+  const int n = n_;
+  out.T = T;
+  out.p = p;
+  double s = 0, sx = 0, sy = 0;
+  for (int i = 0; i < n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const double K = std::exp(lnK[i]);
+    if (beta == 0) {
+      out.x[k] = z[k];
+      out.y[k] = K * z[k];
+      s += out.y[k];
+    } else if (beta == 1) {
+      out.y[k] = z[k];
+      out.x[k] = z[k] / K;
+      s += out.x[k];
+    } else {
+      out.x[k] = z[k] / (1.0 + beta * (K - 1.0));
+      out.y[k] = K * out.x[k];
+      sx += out.x[k];
+      sy += out.y[k];
+    }
+  }
+  if (beta == 0 || beta == 1) {
+    Composition& inc = beta == 0 ? out.y : out.x;
+    for (int i = 0; i < n; ++i)
+      inc[static_cast<std::size_t>(i)] /= s;
+  } else {
+    for (int i = 0; i < n; ++i) {
+      out.x[static_cast<std::size_t>(i)] /= sx;
+      out.y[static_cast<std::size_t>(i)] /= sy;
+    }
+    s = 1.0 + sy - sx;
+  }
+  out.Dl = root(out.T, out.p, out.x, 1, gl, false);
+  out.Dv = root(out.T, out.p, out.y, 2, gv, false);
+  if (keep) {
+    gl = out.Dl;
+    gv = out.Dv;
+  }
+  double fl[kMaxComponents], fv[kMaxComponents];
+  lnPhi(out.T, out.Dl, out.x, fl, out.p);
+  lnPhi(out.T, out.Dv, out.y, fv, out.p);
+  for (int i = 0; i < n; ++i)
+    F[i] = lnK[i] + fv[i] - fl[i];
+  F[n] = s - 1.0;
 }
 
 bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
-                          Equilibrium& e) const {
+                          Equilibrium& e, int iterations) const {
   // Unknowns u: ln K_i and ln p (given T) or ln T (given p). Equations: equal
   // fugacities, ln K_i + ln phiV_i - ln phiL_i = 0, and the balance of the
   // split of z with the vapour fraction beta (x_i = z_i / (1 + beta (K_i -
@@ -174,55 +224,13 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   const int m = n + 1;
   double gl = 0, gv = 0; // density guesses
   auto eval = [&](const double* v, double* F, Equilibrium& out, bool keep) {
-    out.T = givenT ? value : std::exp(v[n]);
-    out.p = givenT ? std::exp(v[n]) : value;
-    double s = 0, sx = 0, sy = 0;
-    for (int i = 0; i < n; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      const double K = std::exp(v[i]);
-      if (beta == 0) {
-        out.x[k] = z[k];
-        out.y[k] = K * z[k];
-        s += out.y[k];
-      } else if (beta == 1) {
-        out.y[k] = z[k];
-        out.x[k] = z[k] / K;
-        s += out.x[k];
-      } else {
-        out.x[k] = z[k] / (1.0 + beta * (K - 1.0));
-        out.y[k] = K * out.x[k];
-        sx += out.x[k];
-        sy += out.y[k];
-      }
-    }
-    if (beta == 0 || beta == 1) {
-      Composition& inc = beta == 0 ? out.y : out.x;
-      for (int i = 0; i < n; ++i)
-        inc[static_cast<std::size_t>(i)] /= s;
-    } else {
-      for (int i = 0; i < n; ++i) {
-        out.x[static_cast<std::size_t>(i)] /= sx;
-        out.y[static_cast<std::size_t>(i)] /= sy;
-      }
-      s = 1.0 + sy - sx;
-    }
-    out.Dl = root(out.T, out.p, out.x, 1, gl, false);
-    out.Dv = root(out.T, out.p, out.y, 2, gv, false);
-    if (keep) {
-      gl = out.Dl;
-      gv = out.Dv;
-    }
-    double fl[kMaxComponents], fv[kMaxComponents];
-    lnPhi(out.T, out.Dl, out.x, fl, out.p);
-    lnPhi(out.T, out.Dv, out.y, fv, out.p);
-    for (int i = 0; i < n; ++i)
-      F[i] = v[i] + fv[i] - fl[i];
-    F[n] = s - 1.0;
+    splitEquations(givenT ? value : std::exp(v[n]), givenT ? std::exp(v[n]) : value, v, beta, z, F,
+                   out, gl, gv, keep);
   };
   double F[kMaxComponents + 1], J[(kMaxComponents + 1) * (kMaxComponents + 1)];
   bool done = false;
   try {
-    for (int it = 0; it < 60 && !done; ++it) {
+    for (int it = 0; it < iterations && !done; ++it) {
       eval(u, F, e, true);
       double norm = 0;
       for (int i = 0; i < m; ++i)
@@ -290,6 +298,24 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
          onBranch(e.T, e.Dv, e.y, 2);
 }
 
+void Mixture::raoultStart(bool givenT, double value, int kph, const Composition& z,
+                          double* u) const {
+  const int n = n_;
+  const double T = givenT ? value : raoultT(value, z, kph);
+  double p = value;
+  if (givenT) {
+    double s = 0;
+    for (int i = 0; i < n; ++i) {
+      const double ps = psatGuess(i, T);
+      s += kph == 1 ? z[static_cast<std::size_t>(i)] * ps : z[static_cast<std::size_t>(i)] / ps;
+    }
+    p = kph == 1 ? s : 1.0 / s;
+  }
+  for (int i = 0; i < n; ++i)
+    u[i] = std::log(psatGuess(i, T) / p);
+  u[n] = std::log(givenT ? p : T);
+}
+
 Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
                                        const Composition& z) const {
   const char* routine = givenT ? "SATT" : "SATP";
@@ -305,9 +331,12 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     for (auto& kind : satStart_)
       for (SatStart& start : kind)
         start.valid = false;
+    for (Curve& c : curve_)
+      c.traced = c.complete = false;
   }
   double& limit = (givenT ? limitT_ : limitP_)[kph == 1 ? 0 : 1];
-  if (value >= limit) fail(noneCode, routine, noneText);
+  const Curve& known = curve_[kph == 1 ? 0 : 1];
+  if (value >= limit && !known.complete) fail(noneCode, routine, noneText);
   // Within a density flash (nearbyStarts_), which asks the points of nearby
   // temperatures many times over, the last point of its kind found there
   // starts Newton's method close to the critical point, where Raoult's law
@@ -321,25 +350,36 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     last.u[n] = std::log(givenT ? found.p : found.T);
     return found;
   };
-  // First guess from Raoult's law with the components' vapour pressures.
+  // Where the curve of this kind has been traced, the start it gives (close
+  // to the end of the curve, where Raoult's law starts Newton's method too
+  // far off, the only one that reaches its point); a value beyond the end of
+  // a curve followed to its end has no point.
   double u[kMaxComponents + 1];
-  {
-    const double T = givenT ? value : raoultT(value, z, kph);
-    double p = value;
-    if (givenT) {
-      double s = 0;
-      for (int i = 0; i < n; ++i) {
-        const double ps = psatGuess(i, T);
-        s += kph == 1 ? z[static_cast<std::size_t>(i)] * ps : z[static_cast<std::size_t>(i)] / ps;
-      }
-      p = kph == 1 ? s : 1.0 / s;
-    }
-    for (int i = 0; i < n; ++i)
-      u[i] = std::log(psatGuess(i, T) / p);
-    u[n] = std::log(givenT ? p : T);
-  }
   Equilibrium e;
-  if (newtonSat(givenT, value, kph, z, u, e)) return keep(e);
+  bool within = false; // within the reach of a curve traced to its end
+  auto onCurve = [&]() {
+    double end = 0;
+    const CurveStart start = curveStart(givenT, value, kph, z, u, end);
+    within = start != CurveStart::None && curve(kph, z).complete;
+    if (start == CurveStart::Beyond && within)
+      fail(noneCode, routine,
+           std::string("no ") + (kph == 1 ? "bubble" : "dew") + " point at " + where +
+               ": beyond the end of the curve at " + num(end) + (givenT ? " K" : " kPa"));
+    if (start != CurveStart::Found) return false;
+    // From the curve Newton's method settles in a few steps; where it does
+    // not (within a hair of a turn of the curve, where the equations resolve
+    // the value that turns no better than 1e-9 of it) nothing finds a point.
+    if (newtonSat(givenT, value, kph, z, u, e, 20)) return true;
+    if (within) fail(noneCode, routine, noneText);
+    return false;
+  };
+  if (known.traced && onCurve()) return keep(e);
+  // From Raoult's law Newton's method settles in three to six steps where it
+  // settles at all; twenty bound what it costs where it does not (close to
+  // the end of the curve, where the curve starts it instead).
+  raoultStart(givenT, value, kph, z, u);
+  if (newtonSat(givenT, value, kph, z, u, e, 20)) return keep(e);
+  if (!known.traced && onCurve()) return keep(e);
   if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kNearbyStart) {
     std::copy(last.u, last.u + n + 1, u);
     if (newtonSat(givenT, value, kph, z, u, e)) return keep(e);
@@ -542,6 +582,236 @@ SatPoint Mixture::satP(double p, int kph, const Composition& x) const {
     fail(kErrSatPresLow, "SATP",
          "the saturation temperature at p = " + num(p) + " kPa is outside the range");
   return point(e);
+}
+
+// ---------------------------------------------------------------------------
+// The end of the saturation curves
+
+const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
+  Curve& c = curve_[kph == 1 ? 0 : 1];
+  if (c.traced) return c;
+  c.traced = true;
+  c.complete = false;
+  c.points.clear();
+  const int n = n_, m = n + 2;
+  const double beta = kph == 1 ? 0.0 : 1.0;
+  double gl = 0, gv = 0;
+  // The n + 1 equations of the point at w, false where a phase has no
+  // density or a value is not a number.
+  auto equations = [&](const double* w, double* F, Equilibrium& e, bool keep) {
+    try {
+      splitEquations(std::exp(w[n]), std::exp(w[n + 1]), w, beta, z, F, e, gl, gv, keep);
+    } catch (const lnw::Error&) {
+      return false;
+    }
+    for (int i = 0; i <= n; ++i)
+      if (!std::isfinite(F[i])) return false;
+    return true;
+  };
+  // Two phases on their branches in the range, apart by the percent of a
+  // bubble or dew point, less a hundredth of it: the equations resolve the
+  // densities so close to the critical point only to 1e-4 of themselves (the
+  // percent to about 1e-5 K), and the curve must reach every point that
+  // Newton's method finds there (which keeps the percent itself).
+  auto apart = [&](const Equilibrium& e) {
+    return e.Dl - e.Dv > 0.99e-2 * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z) &&
+           onBranch(e.T, e.Dl, e.x, 1) && onBranch(e.T, e.Dv, e.y, 2);
+  };
+  // The Jacobian (n + 1 rows, m columns) at w by forward differences of
+  // 1e-8: close to the end of the curve the equations bend within 1e-7 of
+  // the unknowns so much that a Jacobian of differences of 1e-7 is off by
+  // tens of percent (Newton's method then converges by halves), while they
+  // resolve 1e-11 and better, a hundredth of a difference of 1e-8.
+  double J[(kMaxComponents + 2) * (kMaxComponents + 2)];
+  auto jacobian = [&](const double* w, const double* F0) {
+    for (int k = 0; k < m; ++k) {
+      double v[kMaxComponents + 2], Fk[kMaxComponents + 1];
+      std::copy(w, w + m, v);
+      v[k] += 1e-8;
+      Equilibrium tmp;
+      if (!equations(v, Fk, tmp, false)) return false;
+      for (int i = 0; i <= n; ++i)
+        J[i * m + k] = (Fk[i] - F0[i]) / 1e-8;
+    }
+    return true;
+  };
+  // The system of the equations and the unknown s given, J extended by its row.
+  auto system = [&](int s, double* A) {
+    std::copy(J, J + (n + 1) * m, A);
+    for (int k = 0; k < m; ++k)
+      A[(n + 1) * m + k] = k == s ? 1.0 : 0.0;
+  };
+  // The unit tangent at the point of J, in the direction of dir (where
+  // given; else of rising temperature).
+  auto tangent = [&](int s, const double* dir, double* t) {
+    double A[(kMaxComponents + 2) * (kMaxComponents + 2)];
+    system(s, A);
+    for (int k = 0; k < m; ++k)
+      t[k] = k == n + 1 ? 1.0 : 0.0;
+    if (!solveLinear(A, t, m)) return false;
+    double len = 0, along = 0;
+    for (int k = 0; k < m; ++k) {
+      len += t[k] * t[k];
+      along += dir ? dir[k] * t[k] : (k == n ? t[k] : 0.0);
+    }
+    len = std::sqrt(len) * (along < 0 ? -1.0 : 1.0);
+    for (int k = 0; k < m; ++k)
+      t[k] /= len;
+    return true;
+  };
+  // The first point, at 80 % of the reducing temperature (Raoult's law
+  // starts it well there), given T.
+  Reducing red;
+  reducing(z, red, false);
+  const double T0 = 0.8 * red.Tr;
+  double u[kMaxComponents + 1];
+  Equilibrium e;
+  if (!(T0 > tLow(z))) return c;
+  raoultStart(true, T0, kph, z, u);
+  if (!newtonSat(true, T0, kph, z, u, e)) return c;
+  CurvePoint first;
+  std::copy(u, u + n, first.w);
+  first.w[n] = std::log(T0);
+  first.w[n + 1] = u[n];
+  double F[kMaxComponents + 2];
+  if (!equations(first.w, F, e, true) || !jacobian(first.w, F) || !tangent(n, nullptr, first.t))
+    return c;
+  c.points.push_back(first);
+  double Ja[(kMaxComponents + 2) * (kMaxComponents + 2)];
+  std::copy(J, J + (n + 1) * m, Ja);
+  // Steps along the curve (in the unknowns' own measure), the unknown that
+  // moves fastest given, each point from the tangent's prediction by
+  // Newton's method with the Jacobian of the last point; a step that finds
+  // no point of two phases apart is halved, and where it is too short to
+  // matter the curve has ended.
+  double h = 0.02, Tmax = e.T, pmax = e.p;
+  bool pastT = false, pastP = false, ended = false;
+  const double gl0 = gl, gv0 = gv;
+  double glKept = gl0, gvKept = gv0;
+  for (int step = 0; step < 400 && h > 1e-10; ++step) {
+    const CurvePoint& a = c.points.back();
+    int s = 0;
+    for (int k = 1; k < m; ++k)
+      if (std::fabs(a.t[k]) > std::fabs(a.t[s])) s = k;
+    CurvePoint b;
+    for (int k = 0; k < m; ++k)
+      b.w[k] = a.w[k] + h * a.t[k];
+    const double given = b.w[s];
+    bool found = false;
+    int its = 0;
+    gl = glKept;
+    gv = gvKept;
+    double last = 0;
+    std::copy(Ja, Ja + (n + 1) * m, J);
+    for (; its < 12; ++its) {
+      if (!equations(b.w, F, e, true)) break;
+      F[n + 1] = b.w[s] - given;
+      double norm = 0;
+      for (int i = 0; i < m; ++i)
+        norm = std::max(norm, std::fabs(F[i]));
+      if (norm < 1e-9) {
+        found = true;
+        break;
+      }
+      // The Jacobian of the last point while it converges fast; else anew.
+      if (its > 0 && norm > 0.1 * last && !jacobian(b.w, F)) break;
+      last = norm;
+      double A[(kMaxComponents + 2) * (kMaxComponents + 2)], du[kMaxComponents + 2];
+      system(s, A);
+      for (int i = 0; i < m; ++i)
+        du[i] = -F[i];
+      if (!solveLinear(A, du, m)) break;
+      double big = 0;
+      for (int i = 0; i < m; ++i)
+        big = std::max(big, std::fabs(du[i]));
+      if (big > h) break; // off towards another solution
+      for (int i = 0; i < m; ++i)
+        b.w[i] += du[i];
+      // Close to the critical point the equations resolve no better than
+      // about 1e-10: a step that small has converged.
+      if (big < 1e-10) {
+        found = equations(b.w, F, e, true);
+        break;
+      }
+    }
+    ended = found; // a point, but of phases too close or off their branches
+    if (!found || !apart(e)) {
+      h *= 0.5;
+      continue;
+    }
+    if (!jacobian(b.w, F) || !tangent(s, a.t, b.t)) break;
+    // A step over a turn of T or p (the curve's highest, where the points of
+    // the value that turns come from the curve) is taken again, shorter, down
+    // to 1e-3: the curve's interpolation there is then good to what the
+    // equations resolve.
+    const bool turns = (a.t[n] > 0 && !(b.t[n] > 0)) || (a.t[n + 1] > 0 && !(b.t[n + 1] > 0));
+    if (turns && h > 1e-3) {
+      h *= 0.5;
+      continue;
+    }
+    glKept = gl;
+    gvKept = gv;
+    std::copy(J, J + (n + 1) * m, Ja);
+    c.points.push_back(b);
+    if (its <= 3) h = std::min(1.5 * h, 0.1);
+    // Past the highest T or p by more than what the equations resolve of
+    // them close to the end (T to about 1e-9 of itself where it turns).
+    if (e.T < Tmax * (1.0 - 1e-8)) pastT = true;
+    if (e.p < pmax * (1.0 - 1e-8)) pastP = true;
+    Tmax = std::max(Tmax, e.T);
+    pmax = std::max(pmax, e.p);
+    if (pastT && pastP) break;
+  }
+  c.complete = (pastT && pastP) || (ended && !(h > 1e-10));
+  return c;
+}
+
+Mixture::CurveStart Mixture::curveStart(bool givenT, double value, int kph, const Composition& z,
+                                        double* u, double& end) const {
+  const Curve& c = curve(kph, z);
+  const std::size_t count = c.points.size();
+  if (count < 2) return CurveStart::None;
+  const int n = n_, m = n + 2, at = givenT ? n : n + 1;
+  const double target = std::log(value);
+  if (target < c.points[0].w[at]) return CurveStart::None;
+  double top = c.points[0].w[at];
+  for (std::size_t k = 0; k + 1 < count; ++k) {
+    const CurvePoint& a = c.points[k];
+    const CurvePoint& b = c.points[k + 1];
+    double len = 0;
+    for (int i = 0; i < m; ++i)
+      len += (b.w[i] - a.w[i]) * (b.w[i] - a.w[i]);
+    len = std::sqrt(len);
+    auto hermite = [&](double f, int i) {
+      const double f2 = f * f, f3 = f2 * f;
+      return (2 * f3 - 3 * f2 + 1) * a.w[i] + (f3 - 2 * f2 + f) * len * a.t[i] +
+             (-2 * f3 + 3 * f2) * b.w[i] + (f3 - f2) * len * b.t[i];
+    };
+    // The first crossing of the value, in 32 parts of the segment, then by
+    // bisection.
+    constexpr int kParts = 32;
+    double prev = a.w[at];
+    for (int j = 1; j <= kParts; ++j) {
+      double hi = static_cast<double>(j) / kParts;
+      const double cur = hermite(hi, at);
+      top = std::max(top, cur);
+      if (prev <= target && cur >= target) {
+        double lo = static_cast<double>(j - 1) / kParts;
+        for (int it = 0; it < 60; ++it) {
+          const double mid = 0.5 * (lo + hi);
+          (hermite(mid, at) < target ? lo : hi) = mid;
+        }
+        const double f = 0.5 * (lo + hi);
+        for (int i = 0; i < n; ++i)
+          u[i] = hermite(f, i);
+        u[n] = hermite(f, givenT ? n + 1 : n);
+        return CurveStart::Found;
+      }
+      prev = cur;
+    }
+  }
+  end = std::exp(top);
+  return CurveStart::Beyond;
 }
 
 // ---------------------------------------------------------------------------

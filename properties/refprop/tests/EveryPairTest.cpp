@@ -682,3 +682,70 @@ TEST(FlashCheck, SolvedAgainOnlyFromFreshStarts) {
     EXPECT_EQ(s.freshSolves, fresh ? 1 : 0);
   }
 }
+
+// The last tenth of a kelvin of the bubble and dew curves of the blends'
+// mixtures, down to a thousandth of a kelvin below their end: every
+// temperature there has its point (SATT), the pressure of that point has a
+// point of its own at that temperature (SATP; where the curve's pressure has
+// passed its highest, R-407C's bubble curve, another point of the same
+// pressure), and the split of that temperature between its bubble and dew
+// pressures (of R-410A's and R-507A's mixtures) is answered by the flash of
+// its pressure and enthalpy at its own temperature. (Once Newton's method, following the curve from
+// far below, reached only thousandths of a kelvin from its start there: R-410A's mixture found no
+// point from about a hundredth of a kelvin below the end, 121, and the points that were found cost
+// tens of milliseconds each.)
+TEST(EveryPair, LastTenthOfTheMixturesSaturationCurves) {
+  const Fluid fluids[] = {{{"r32", "r125"}, {0.697616, 0.302384}},
+                          {{"r125", "r143a"}, {0.41184, 0.58816}},
+                          {{"r125", "r143a", "r134a"}, {0.35781678, 0.60391922, 0.03826400}},
+                          {{"r32", "r125", "r134a"}, {0.381109, 0.179559, 0.439332}}};
+  int points = 0, misses = 0;
+  for (const Fluid& fluid : fluids) {
+    ASSERT_EQ(setup(fluid.files), 0);
+    const Z z = fluid.z;
+    const std::string label = fluid.files[0] + "+" + fluid.files[1] + " mixture";
+    double end[2];
+    for (std::int32_t kph : {1, 2}) {
+      // The end of the curve (343.7 to 359.4 K), to a microkelvin.
+      double lo = 340, hi = 362;
+      for (int it = 0; it < 40 && hi - lo > 1e-6; ++it) {
+        const double m = 0.5 * (lo + hi);
+        (saturation(true, m, kph, z).ierr == 0 ? lo : hi) = m;
+      }
+      end[kph - 1] = lo;
+      for (double below : {0.1, 0.03, 0.01, 0.006, 0.003, 0.001}) {
+        const double T = lo - below;
+        const Sat at = saturation(true, T, kph, z);
+        ++points;
+        if (at.ierr != 0) {
+          if (++misses <= 5)
+            ADD_FAILURE() << label << " " << (kph == 1 ? "bubble" : "dew") << " point at " << T
+                          << " K (" << below << " K below the end): " << at.ierr;
+          continue;
+        }
+        const Sat back = saturation(false, at.p, kph, z);
+        const bool same = back.ierr == 0 && std::fabs(back.T - T) <= 2e-7 * T;
+        const bool other = back.ierr == 0 && !same &&
+                           std::fabs(saturation(true, back.T, kph, z).p - at.p) <= 1e-7 * at.p;
+        if (!same && !other && ++misses <= 5)
+          ADD_FAILURE() << label << " " << (kph == 1 ? "bubble" : "dew") << " point at " << T
+                        << " K, " << at.p << " kPa: SATP answered " << back.ierr << ", " << back.T
+                        << " K";
+      }
+    }
+    for (double below : {0.03, 0.003}) {
+      if (fluid.files.size() > 2) break; // the narrow glides: R-410A's and R-507A's
+      const double T = std::min(end[0], end[1]) - below;
+      const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
+      if (b.ierr != 0 || d.ierr != 0) continue; // counted above
+      const Answer s = flashOf(Givens::TP, T, 0.5 * (b.p + d.p), z);
+      const Answer r = flashOf(Givens::PH, s.p, s.h, z);
+      ++points;
+      if ((s.ierr != 0 || r.ierr != 0 || !(std::fabs(r.T - T) <= 1e-6 * T)) && ++misses <= 5)
+        ADD_FAILURE() << label << " split at " << T << " K, " << s.p << " kPa: TP " << s.ierr
+                      << ", PH answered " << r.ierr << ", " << r.T << " K";
+    }
+  }
+  EXPECT_EQ(points, 52);
+  EXPECT_EQ(misses, 0);
+}
