@@ -309,37 +309,72 @@ bool settle(Context& c, StateF& s, const std::string& name, const StateF& found,
 // that the residual is continuous in ts) gives the other: the saturation
 // temperature from lo to hi where residual changes sign, bisected within
 // the first pair of the 60 neighbouring steps that bracket a root whose
-// quality lies strictly between 0 and 1, for settle(). None where no step
-// brackets one.
+// quality lies strictly between 0 and 1, for settle(). Where none does, the
+// steps over which the quality leaves 0..1 are split where it crosses the
+// bound, in turn: the held residual can turn back within such a step, a root
+// just inside the dome and one where the held quality meets the given at the
+// bound sharing it, and its ends then show no change of sign (R-11 S
+// -0.04123 with SPH -866.42: quality 0.01 at TS -122 F, 0 at -122.14 F).
+// None where no step brackets one.
 template <class Quality, class Residual>
 std::optional<StateF> twoPhaseWhere(double lo, double hi, Quality quality, Residual residual) {
-  const auto at = [&](double ts) { return residual(ts, std::clamp(quality(ts), 0.0, 1.0)); };
+  struct Point {
+    double ts, x, r;
+  };
+  const auto at = [&](double ts) {
+    const double x = quality(ts);
+    return Point{ts, x, residual(ts, std::clamp(x, 0.0, 1.0))};
+  };
+  // The root bisected between a and b, where a two-phase one.
+  const auto rootBetween = [&](Point a, Point b) -> std::optional<StateF> {
+    if (a.r * b.r > 0.0) return std::nullopt;
+    double l = a.ts, r = b.ts, fl = a.r;
+    for (int i = 0; i < 50 && r - l > 1e-6; ++i) {
+      const double m = 0.5 * (l + r), fm = at(m).r;
+      if (fl * fm <= 0.0) {
+        r = m;
+      } else {
+        l = m;
+        fl = fm;
+      }
+    }
+    const double ts = 0.5 * (l + r), x = quality(ts);
+    if (!(x > 0.0 && x < 1.0)) return std::nullopt;
+    StateF near{};
+    near.T = near.TS = static_cast<float>(ts);
+    near.X = static_cast<float>(x);
+    return near;
+  };
+  // Where the quality crosses the bound e between a and b, bisected.
+  const auto boundBetween = [&](Point a, Point b, double e) {
+    double l = a.ts, r = b.ts;
+    const bool below = a.x < e;
+    for (int i = 0; i < 40 && r - l > 1e-6; ++i) {
+      const double m = 0.5 * (l + r);
+      ((quality(m) < e) == below ? l : r) = m;
+    }
+    return at(0.5 * (l + r));
+  };
   constexpr int kSteps = 60;
   try {
-    double a = lo, fa = at(a);
+    std::array<Point, kSteps + 1> steps{};
+    steps[0] = at(lo);
     for (int k = 1; k <= kSteps && lo < hi; ++k) {
-      const double b = lo + (hi - lo) * k / kSteps, fb = at(b);
-      if (fa * fb <= 0.0) {
-        double l = a, r = b, fl = fa;
-        for (int i = 0; i < 50 && r - l > 1e-6; ++i) {
-          const double m = 0.5 * (l + r), fm = at(m);
-          if (fl * fm <= 0.0) {
-            r = m;
-          } else {
-            l = m;
-            fl = fm;
-          }
-        }
-        const double ts = 0.5 * (l + r), x = quality(ts);
-        if (x > 0.0 && x < 1.0) {
-          StateF near{};
-          near.T = near.TS = static_cast<float>(ts);
-          near.X = static_cast<float>(x);
-          return near;
-        }
-      }
-      a = b;
-      fa = fb;
+      steps[k] = at(lo + (hi - lo) * k / kSteps);
+      if (const auto near = rootBetween(steps[k - 1], steps[k])) return near;
+    }
+    // Then, where no step's ends bracket one, the steps split where the
+    // quality crosses a bound.
+    for (int k = 1; k <= kSteps && lo < hi; ++k) {
+      const Point a = steps[k - 1], b = steps[k];
+      std::array<Point, 4> pts{a};
+      std::size_t n = 1;
+      for (const double e : a.x < b.x ? std::array{0.0, 1.0} : std::array{1.0, 0.0})
+        if ((a.x - e) * (b.x - e) < 0.0) pts[n++] = boundBetween(a, b, e);
+      if (n == 1) continue;
+      pts[n++] = b;
+      for (std::size_t j = 0; j + 1 < n; ++j)
+        if (const auto near = rootBetween(pts[j], pts[j + 1])) return near;
     }
   } catch (const RunStop&) {
   }

@@ -496,3 +496,23 @@ TEST(RealStates, WetLiquidsByEntropyAndNegativeSuperheat) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Two-phase states of quality 0.01 whose quality along the line of their
+// negative superheat rises from 0 within a fraction of a degree, so that
+// one step of the search of the two-phase state holds both the state and
+// the root of the saturated liquid's entropy, asked by S with SPH: each
+// answered by both orders, both givens read back.
+TEST(RealStates, WetLiquidsByEntropyAndNegativeSuperheatJustInsideTheDome) {
+  constexpr int SPH = 7, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R11", -192.0f, "X", 0.01f, S, SPH},   {"R11", -157.0f, "X", 0.01f, S, SPH},
+      {"R11", -122.0f, "X", 0.01f, S, SPH},   {"R11", -94.0f, "X", 0.01f, S, SPH},
+      {"R123", -143.0f, "X", 0.01f, S, SPH},  {"R123", -87.0f, "X", 0.01f, S, SPH},
+      {"R142B", -171.0f, "X", 0.01f, S, SPH}, {"R142B", -94.0f, "X", 0.01f, S, SPH},
+      {"R245C", -178.0f, "X", 0.01f, S, SPH}, {"R245C", -101.0f, "X", 0.01f, S, SPH},
+      {"RAY20", -276.0f, "X", 0.01f, S, SPH},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
