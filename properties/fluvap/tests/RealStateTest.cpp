@@ -516,3 +516,17 @@ TEST(RealStates, WetLiquidsByEntropyAndNegativeSuperheatJustInsideTheDome) {
     answeredByBothOrders(c);
 }
 
+// Liquids colder than -200 F of a small subcooling, whose quality lies just
+// below 0, asked by X with SUB: the two lines run nearly parallel, and the
+// closing step of every usual start's loop carries TS far below the coldest
+// liquid; each answered by both orders, both givens read back.
+TEST(RealStates, ColdLiquidsOfSmallSubcoolingByQualityAndSubcooling) {
+  constexpr int X = 5, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R12", -241.0f, "SUB", 0.5f, X, SUB},   {"R12", -262.0f, "SUB", 0.5f, X, SUB},
+      {"R12", -283.0f, "SUB", 0.5f, X, SUB},   {"R12", -297.0f, "SUB", 0.5f, X, SUB},
+      {"R134A", -297.0f, "SUB", 0.5f, X, SUB}, {"R32", -290.0f, "SUB", 5.0f, X, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
