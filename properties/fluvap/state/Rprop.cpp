@@ -421,6 +421,132 @@ std::optional<StateF> twoPhaseOfEntropyAndSuperheat(double s, double sph) {
       [s](double ts, double x) { return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s; });
 }
 
+// The root of f between a and b where f changes sign there, by the
+// Illinois method to within tol (60 steps at most); none where it does not,
+// or where f is no number between them.
+template <class F> std::optional<double> rootWithin(double a, double b, F f, double tol) {
+  double fa = f(a), fb = f(b);
+  if (!(fa * fb <= 0.0)) return std::nullopt;
+  int kept = 0;
+  for (int i = 0; i < 60 && std::fabs(b - a) > tol && fa != 0.0 && fb != 0.0; ++i) {
+    const double c = (a * fb - b * fa) / (fb - fa), fc = f(c);
+    if (!std::isfinite(fc)) return std::nullopt;
+    if (fc * fb > 0.0) {
+      b = c;
+      fb = fc;
+      if (kept == -1) fa *= 0.5;
+      kept = -1;
+    } else {
+      a = c;
+      fa = fc;
+      if (kept == 1) fb *= 0.5;
+      kept = 1;
+    }
+  }
+  return fa == 0.0 ? a : fb == 0.0 ? b : 0.5 * (a + b);
+}
+
+// The first root of f over 60 steps from lo to hi.
+template <class F> std::optional<double> firstRootOver(double lo, double hi, F f) {
+  constexpr int kSteps = 60;
+  double a = lo, fa = f(a);
+  for (int k = 1; k <= kSteps; ++k) {
+    const double b = lo + (hi - lo) * k / kSteps, fb = f(b);
+    if (fa * fb <= 0.0) return rootWithin(a, b, f, 1e-7);
+    a = b;
+    fa = fb;
+  }
+  return std::nullopt;
+}
+
+// X below 0 with V or S (index 6 or 9) w: the liquid whose V or S, which
+// its temperature alone fixes, is w (the first from the coldest liquid),
+// at the saturation temperature above it where the enthalpy along the line
+// of the quality is the liquid's, for settle(). The loops of every start
+// can end elsewhere: R-152a's liquid at -176 F of TS -136 F, whose inner
+// loop finds the liquid of the pass's enthalpy on the branch below its
+// coldest liquid; R-500's liquids down to -222 F, whose specific heat
+// falls towards 0 at -245 F.
+std::optional<StateF> liquidOfQuality(double x, int index, double w) {
+  if (!(x < 0.0)) return std::nullopt;
+  const double tcrit = static_cast<double>(TCRITX(ctx().mxNref)) - 1.0;
+  try {
+    const auto t = firstRootOver(lowestLiquidTemperature(), tcrit, [index, w](double u) {
+      return index == 6 ? vLiquid(u) / w - 1.0 : SLX8(u) - w;
+    });
+    if (!t) return std::nullopt;
+    const double h = HLX8(*t);
+    const auto ts = firstRootOver(*t, tcrit, [x, h](double u) {
+      const double hL = HLX8(u);
+      return hL + x * (HGX8(u) - hL) - h;
+    });
+    if (!ts) return std::nullopt;
+    StateF near{};
+    near.T = static_cast<float>(*t);
+    near.TS = static_cast<float>(*ts);
+    near.X = static_cast<float>(x);
+    return near;
+  } catch (const RunStop&) {
+    return std::nullopt;
+  }
+}
+
+// X above 1 with V or S (index 6 or 9) w: the vapour of that extended
+// quality whose V or S is w, within the brackets of saturation temperatures
+// the kept lines give, its T on the isobar of TS where its enthalpy is the
+// quality's, for settle(). Near the critical temperature the quality's
+// enthalpy changes so fast with TS that the vapour lies beyond 600 F a few
+// degrees below the state, and the loops of every start end there (R-22 at
+// TS 200 F with SPH 300, X 4.87).
+std::optional<StateF> vapourOfQuality(double x, int index, double w) {
+  if (!(x > 1.0)) return std::nullopt;
+  try {
+    const auto enthalpy = [x](double ts) {
+      const double hL = HLX8(ts);
+      return hL + x * (HGX8(ts) - hL);
+    };
+    for (TsBracket b : pureQualityLineBrackets(ctx().mxNref, index, w, x)) {
+      if (!b.crossing) {
+        // Where the line ends at the vapour at 600 F, from its end within
+        // 600 F (bisected, the end kept within).
+        const auto within = [&](double ts) { return HSVX8(600.0, ts) >= enthalpy(ts); };
+        const bool loWithin = within(b.lo);
+        if (loWithin == within(b.hi)) continue;
+        double in = loWithin ? b.lo : b.hi, out = loWithin ? b.hi : b.lo;
+        for (int i = 0; i < 40 && std::fabs(out - in) > 1e-7; ++i) {
+          const double m = 0.5 * (in + out);
+          (within(m) ? in : out) = m;
+        }
+        (loWithin ? b.hi : b.lo) = in;
+      }
+      double t = 0.0;
+      const auto residual = [&](double ts) {
+        const double h = enthalpy(ts);
+        const auto tt = rootWithin(
+            ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, 1e-7);
+        if (!tt) return std::numeric_limits<double>::quiet_NaN();
+        t = *tt;
+        return index == 6 ? SVXX8(t, PSATX8(ts)) / w - 1.0 : SSVX8(t, ts) - w;
+      };
+      // Where the kept lines' rows bracket the given but the vapours at
+      // their ends do not, an end whose V or S is the given's to within the
+      // tolerance to which it is read back (0.02 %, 5e-5 Btu/lb-R).
+      std::optional<double> ts = rootWithin(b.lo, b.hi, residual, 1e-7);
+      for (const double end : {b.lo, b.hi})
+        if (!ts && std::fabs(residual(end)) <= (index == 6 ? 2e-4 : 5e-5)) ts = end;
+      if (ts && std::isfinite(residual(*ts))) {
+        StateF near{};
+        near.T = static_cast<float>(t);
+        near.TS = static_cast<float>(*ts);
+        near.X = static_cast<float>(x);
+        return near;
+      }
+    }
+  } catch (const RunStop&) {
+  }
+  return std::nullopt;
+}
+
 // Fixes the state from the two givens; a pure request of a rememberable pair
 // that gave a state without diagnostics before is answered from memory. The
 // answer is a function of the request alone: every solve starts as on a
@@ -565,7 +691,13 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   if (!ok && pure && lo == 6 && hi == 8)
     if (const auto near = twoPhaseOfVolumeAndSubcooling(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
       nearest.push_back(*near);
-  if (lo >= 6 || (lo == 4 && (hi == 6 || hi == 9)))
+  // For X with V or S, the liquid or the vapour of that extended quality.
+  if (!ok && pure && lo == 5 && (hi == 6 || hi == 9)) {
+    const float x = idx1 == 5 ? v1 : v2, w = idx1 == 5 ? v2 : v1;
+    if (const auto near = x < 0.0f ? liquidOfQuality(x, hi, w) : vapourOfQuality(x, hi, w))
+      nearest.push_back(*near);
+  }
+  if (lo >= 6 || (lo == 4 && (hi == 6 || hi == 9)) || (lo == 5 && (hi == 6 || hi == 9)))
     for (const StateF& near : nearest)
       if (!ok && pure) ok = settle(c, s, name, near, idx1, v1, idx2, v2, istat);
   // Last of all, where a solve met the condition of one of its fallbacks, T

@@ -1067,6 +1067,33 @@ std::vector<TsBracket> pureSubcoolingLineBrackets(int nref, int index, double v,
   return out;
 }
 
+std::vector<TsBracket> pureQualityLineBrackets(int nref, int index, double v, double x) {
+  std::vector<TsBracket> out;
+  if (!(x > 1.0) || (index != 6 && index != 9)) return out;
+  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
+  const bool volume = index == 6;
+  double lastTs = 0.0, lastD = std::numeric_limits<double>::quiet_NaN();
+  bool first = true;
+  try {
+    for (const Context::SaturatedIsobars::Row& q : isobarsOf(nref).rows()) {
+      if (std::isnan(q.vG)) return {};
+      double d = std::numeric_limits<double>::quiet_NaN();
+      const double h = q.hL + x * (q.hG - q.hL);
+      if (q.hG > q.hL && h >= q.h[0] && h <= q.h[n])
+        d = volume ? alongIsobar(q.h, q.v, h) / v - 1.0 : alongIsobar(q.h, q.s, h) - v;
+      // The line ends between two rows where one's vapour lies beyond 600 F.
+      if (d * lastD <= 0.0 || (first ? false : std::isnan(d) != std::isnan(lastD)))
+        out.push_back({lastTs, q.ts, d * lastD <= 0.0});
+      first = false;
+      lastTs = q.ts;
+      lastD = d;
+    }
+  } catch (const RunStop&) {
+    return {};
+  }
+  return out;
+}
+
 bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
   return unlessUnknown([&] { return subcoolingLineReaches(nref, index, v, sub); });
 }

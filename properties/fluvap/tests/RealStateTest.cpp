@@ -530,3 +530,23 @@ TEST(RealStates, ColdLiquidsOfSmallSubcoolingByQualityAndSubcooling) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Subcooled liquids and superheated vapours asked by X with V or S: the
+// liquids whose inner loops find the liquid of a pass's enthalpy on the
+// branch below the coldest liquid (R-152a) or where its specific heat falls
+// towards 0, the vapours of SPH 300 near the critical temperature,
+// whose quality's enthalpy puts the vapour beyond 600 F a few degrees below
+// the state; each answered by both orders, both givens read back.
+TEST(RealStates, LiquidsAndVapoursByQualityWithVolumeOrEntropy) {
+  constexpr int X = 5, V = 6, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R152A", -136.0f, "SUB", 40.0f, X, V}, {"R152A", -45.0f, "SUB", 100.0f, X, V},
+      {"R500", -122.0f, "SUB", 100.0f, X, V}, {"R500", -143.0f, "SUB", 100.0f, X, S},
+      {"R500", -199.0f, "SUB", 40.0f, X, V},  {"R22", 200.0f, "SPH", 300.0f, X, V},
+      {"R22", 200.0f, "SPH", 300.0f, X, S},   {"R12", 228.0f, "SPH", 300.0f, X, V},
+      {"R502", 179.0f, "SPH", 300.0f, X, V},  {"R502", 179.0f, "SPH", 300.0f, X, S},
+      {"R152A", 235.0f, "SPH", 300.0f, X, S}, {"RAZ50", 158.0f, "SPH", 300.0f, X, V},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
