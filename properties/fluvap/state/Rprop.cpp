@@ -547,6 +547,58 @@ std::optional<StateF> vapourOfQuality(double x, int index, double w) {
   return std::nullopt;
 }
 
+// The temperature of the liquid of volume v, the first from the coldest
+// liquid (the coldest where its volume is v to within the tolerance to
+// which V is read back, 0.02 %: R-717's and AZ20's at -300 F, where the
+// loops land a hair below it).
+std::optional<double> liquidOfVolume(double v) {
+  const double coldest = lowestLiquidTemperature();
+  const auto f = [v](double u) { return vLiquid(u) / v - 1.0; };
+  auto t = firstRootOver(coldest, static_cast<double>(TCRITX(ctx().mxNref)) - 1.0, f);
+  if (!t && std::fabs(f(coldest)) <= 2e-4) t = coldest;
+  return t;
+}
+
+// V with S of a liquid: the saturated liquid of volume V, for settle().
+std::optional<StateF> saturatedLiquidOfVolume(double v) {
+  try {
+    const auto t = liquidOfVolume(v);
+    if (!t) return std::nullopt;
+    StateF near{};
+    near.T = near.TS = static_cast<float>(*t);
+    near.X = 0.0f;
+    return near;
+  } catch (const RunStop&) {
+    return std::nullopt;
+  }
+}
+
+// V with a negative SPH: the liquid of volume V at the first saturation
+// temperature above its temperature where the enthalpy along the line of
+// the superheat, hG + cpV SPH, is the liquid's, for settle(). The loops of
+// every start can settle on the two-phase state a hair inside the bubble
+// line of a colder saturation temperature, whose volume lies as far from V
+// as its quality of 1e-7 puts it (R-114's liquid at -124 F with TS -24 F,
+// a state of SUB 100).
+std::optional<StateF> liquidOfVolumeAndSuperheat(double v, double sph) {
+  if (!(sph < 0.0)) return std::nullopt;
+  try {
+    const auto t = liquidOfVolume(v);
+    if (!t) return std::nullopt;
+    const double h = HLX8(*t);
+    const auto ts = firstRootOver(*t, static_cast<double>(TCRITX(ctx().mxNref)) - 1.0,
+                                  [sph, h](double u) { return HGX8(u) + CPSV8(u, u) * sph - h; });
+    if (!ts) return std::nullopt;
+    StateF near{};
+    near.T = static_cast<float>(*t);
+    near.TS = static_cast<float>(*ts);
+    near.X = -1.0f;
+    return near;
+  } catch (const RunStop&) {
+    return std::nullopt;
+  }
+}
+
 // Fixes the state from the two givens; a pure request of a rememberable pair
 // that gave a state without diagnostics before is answered from memory. The
 // answer is a function of the request alone: every solve starts as on a
@@ -685,11 +737,17 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   if (!ok && pure && lo == 6 && hi == 9)
     if (const auto near = coldTwoPhaseOfVolumeAndEntropy(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
       nearest.push_back(*near);
+  // For V with S of a liquid, the saturated liquid of that volume.
+  if (!ok && pure && lo == 6 && hi == 9)
+    if (const auto near = saturatedLiquidOfVolume(idx1 == 6 ? v1 : v2)) nearest.push_back(*near);
   if (!ok && pure && lo == 7 && hi == 9)
     if (const auto near = twoPhaseOfEntropyAndSuperheat(idx1 == 9 ? v1 : v2, idx1 == 9 ? v2 : v1))
       nearest.push_back(*near);
   if (!ok && pure && lo == 6 && hi == 8)
     if (const auto near = twoPhaseOfVolumeAndSubcooling(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
+      nearest.push_back(*near);
+  if (!ok && pure && lo == 6 && hi == 7)
+    if (const auto near = liquidOfVolumeAndSuperheat(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
       nearest.push_back(*near);
   // For X with V or S, the liquid or the vapour of that extended quality.
   if (!ok && pure && lo == 5 && (hi == 6 || hi == 9)) {

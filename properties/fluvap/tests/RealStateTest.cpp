@@ -550,3 +550,21 @@ TEST(RealStates, LiquidsAndVapoursByQualityWithVolumeOrEntropy) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Subcooled liquids asked by V with their negative SPH, whose loops from
+// every start settle a hair inside the bubble line of a colder saturation
+// temperature (or, at -300 F, land a hair below the coldest liquid), and the
+// liquid at -300 F by V with S: each answered by both orders, both givens
+// read back.
+TEST(RealStates, LiquidsByVolumeAndNegativeSuperheat) {
+  constexpr int V = 6, SPH = 7, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R114", -24.0f, "SUB", 100.0f, V, SPH}, {"R114", -45.0f, "SUB", 100.0f, V, SPH},
+      {"R114", -87.0f, "SUB", 40.0f, V, SPH},  {"R245C", 11.0f, "SUB", 100.0f, V, SPH},
+      {"R32", -178.0f, "SUB", 40.0f, V, SPH},  {"R32", -241.0f, "SUB", 40.0f, V, SPH},
+      {"R717", -295.0f, "SUB", 5.0f, V, SPH},  {"RAZ20", -295.0f, "SUB", 5.0f, V, SPH},
+      {"RAZ20", -295.0f, "SUB", 5.0f, V, S},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
