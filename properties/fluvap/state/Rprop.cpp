@@ -309,15 +309,25 @@ bool settle(Context& c, StateF& s, const std::string& name, const StateF& found,
 // that the residual is continuous in ts) gives the other: the saturation
 // temperature from lo to hi where residual changes sign, bisected within
 // the first pair of the 60 neighbouring steps that bracket a root whose
-// quality lies strictly between 0 and 1, for settle(). Where none does, the
-// steps over which the quality leaves 0..1 are split where it crosses the
-// bound, in turn: the held residual can turn back within such a step, a root
-// just inside the dome and one where the held quality meets the given at the
-// bound sharing it, and its ends then show no change of sign (R-11 S
-// -0.04123 with SPH -866.42: quality 0.01 at TS -122 F, 0 at -122.14 F).
-// None where no step brackets one.
+// quality lies strictly between 0 and 1, for settle(). None where no step
+// brackets one, but for the further passes a caller asks for, where the
+// first finds none:
+// - Split: the steps over which the quality leaves 0..1 split where it
+//   crosses the bound. The held residual can turn back within such a step,
+//   a root just inside the dome and one where the held quality meets the
+//   given at the bound sharing it, so that its ends show no change of sign
+//   (R-11 S -0.04123 with SPH -866.42: quality 0.01 at TS -122 F, 0 at
+//   -122.14 F).
+// - Nearest: where the residual only comes near 0 between steps (the given
+//   at the turn of its line: R-11 S 0.09935 with SUB -245.73, quality 0.5
+//   at TS -199 F, where S along the line is least and the steps' least
+//   residual is 1.4e-5 Btu/lb-R), its least magnitude about the step of
+//   the least, by golden section: the root on the near side where it
+//   changes sign there, else that nearest state.
+enum class Further { None, Split, Nearest };
 template <class Quality, class Residual>
-std::optional<StateF> twoPhaseWhere(double lo, double hi, Quality quality, Residual residual) {
+std::optional<StateF> twoPhaseWhere(double lo, double hi, Quality quality, Residual residual,
+                                    Further further = Further::None) {
   struct Point {
     double ts, x, r;
   };
@@ -363,9 +373,7 @@ std::optional<StateF> twoPhaseWhere(double lo, double hi, Quality quality, Resid
       steps[k] = at(lo + (hi - lo) * k / kSteps);
       if (const auto near = rootBetween(steps[k - 1], steps[k])) return near;
     }
-    // Then, where no step's ends bracket one, the steps split where the
-    // quality crosses a bound.
-    for (int k = 1; k <= kSteps && lo < hi; ++k) {
+    for (int k = 1; k <= kSteps && lo < hi && further == Further::Split; ++k) {
       const Point a = steps[k - 1], b = steps[k];
       std::array<Point, 4> pts{a};
       std::size_t n = 1;
@@ -375,6 +383,33 @@ std::optional<StateF> twoPhaseWhere(double lo, double hi, Quality quality, Resid
       pts[n++] = b;
       for (std::size_t j = 0; j + 1 < n; ++j)
         if (const auto near = rootBetween(pts[j], pts[j + 1])) return near;
+    }
+    if (further != Further::Nearest) return std::nullopt;
+    int best = 0;
+    for (int k = 1; k <= kSteps; ++k)
+      if (std::fabs(steps[k].r) < std::fabs(steps[best].r)) best = k;
+    const double sign = steps[best].r < 0.0 ? -1.0 : 1.0;
+    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+    double a = steps[std::max(best - 1, 0)].ts, b = steps[std::min(best + 1, kSteps)].ts;
+    Point p1 = at(b - g * (b - a)), p2 = at(a + g * (b - a));
+    for (int i = 0; i < 50 && b - a > 1e-6 && sign * p1.r > 0.0 && sign * p2.r > 0.0; ++i) {
+      if (sign * p1.r <= sign * p2.r) {
+        b = p2.ts;
+        p2 = p1;
+        p1 = at(b - g * (b - a));
+      } else {
+        a = p1.ts;
+        p1 = p2;
+        p2 = at(a + g * (b - a));
+      }
+    }
+    const Point least = sign * p1.r <= sign * p2.r ? p1 : p2;
+    if (sign * least.r <= 0.0) return rootBetween(at(a), least);
+    if (least.x > 0.0 && least.x < 1.0) {
+      StateF near{};
+      near.T = near.TS = static_cast<float>(least.ts);
+      near.X = static_cast<float>(least.x);
+      return near;
     }
   } catch (const RunStop&) {
   }
@@ -407,6 +442,48 @@ std::optional<StateF> twoPhaseOfVolumeAndSubcooling(double v, double sub) {
       });
 }
 
+// S with a negative SUB: likewise the two-phase state whose entropy by the
+// lever rule at the subcooling's quality is the given's (R-11 at TS -199 F
+// and quality 0.5, R-22 at -122 F and 0.99: the loops of every start end
+// elsewhere), or the nearest.
+double entropyOffLever(double ts, double x, double s) {
+  return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s;
+}
+std::optional<StateF> twoPhaseOfEntropyAndSubcooling(double s, double sub) {
+  if (!(sub < 0.0)) return std::nullopt;
+  return twoPhaseWhere(
+      lowestLiquidTemperature(), static_cast<double>(TCRITX(ctx().mxNref)) - 1.0,
+      [sub](double ts) { return -DCPLX(ts) * sub / (HGX8(ts) - HLX8(ts)); },
+      [s](double ts, double x) { return entropyOffLever(ts, x, s); }, Further::Nearest);
+}
+
+// Where that state does not read S back but lies within 3e-4 Btu/lb-R of
+// it: about it, the first saturation temperature, every 0.05 F within 1 F,
+// whose state by the liquid's stepped specific heat (the state's own, whose
+// steps move S by up to 3e-4 Btu/lb-R along the line) holds S to within
+// half the tolerance to which it is read back (R-717's state at TS -150 F
+// and quality 0.5 lies 9e-5 Btu/lb-R below the least S of the smooth line).
+std::optional<StateF> steppedTwoPhaseOfEntropyAndSubcooling(double s, double sub,
+                                                            const StateF& smooth) {
+  try {
+    const double ts0 = smooth.TS;
+    if (!(std::fabs(entropyOffLever(ts0, -DCPLX(ts0) * sub / (HGX8(ts0) - HLX8(ts0)), s)) <= 3e-4))
+      return std::nullopt;
+    for (int k = -20; k <= 20; ++k) {
+      const double ts = smooth.TS + 0.05 * k;
+      const double x = -CPLX8(ts) * sub / (HGX8(ts) - HLX8(ts));
+      if (x > 0.0 && x < 1.0 && std::fabs(entropyOffLever(ts, x, s)) <= 2.5e-5) {
+        StateF near{};
+        near.T = near.TS = static_cast<float>(ts);
+        near.X = static_cast<float>(x);
+        return near;
+      }
+    }
+  } catch (const RunStop&) {
+  }
+  return std::nullopt;
+}
+
 // S with a negative SPH: the two-phase state whose quality the superheat
 // gives, hG + cpV SPH, where the entropy by the lever rule is the given's,
 // from the coldest liquid to a degree below the critical point.
@@ -418,7 +495,8 @@ std::optional<StateF> twoPhaseOfEntropyAndSuperheat(double s, double sph) {
         const double hL = HLX8(ts), hG = HGX8(ts);
         return (hG + CPSV8(ts, ts) * sph - hL) / (hG - hL);
       },
-      [s](double ts, double x) { return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s; });
+      [s](double ts, double x) { return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s; },
+      Further::Split);
 }
 
 // The root of f between a and b where f changes sign there, by the
@@ -737,27 +815,42 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   if (!ok && pure && lo == 6 && hi == 9)
     if (const auto near = coldTwoPhaseOfVolumeAndEntropy(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
       nearest.push_back(*near);
-  // For V with S of a liquid, the saturated liquid of that volume.
-  if (!ok && pure && lo == 6 && hi == 9)
-    if (const auto near = saturatedLiquidOfVolume(idx1 == 6 ? v1 : v2)) nearest.push_back(*near);
   if (!ok && pure && lo == 7 && hi == 9)
     if (const auto near = twoPhaseOfEntropyAndSuperheat(idx1 == 9 ? v1 : v2, idx1 == 9 ? v2 : v1))
       nearest.push_back(*near);
   if (!ok && pure && lo == 6 && hi == 8)
     if (const auto near = twoPhaseOfVolumeAndSubcooling(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
       nearest.push_back(*near);
-  if (!ok && pure && lo == 6 && hi == 7)
-    if (const auto near = liquidOfVolumeAndSuperheat(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
-      nearest.push_back(*near);
-  // For X with V or S, the liquid or the vapour of that extended quality.
-  if (!ok && pure && lo == 5 && (hi == 6 || hi == 9)) {
-    const float x = idx1 == 5 ? v1 : v2, w = idx1 == 5 ? v2 : v1;
-    if (const auto near = x < 0.0f ? liquidOfQuality(x, hi, w) : vapourOfQuality(x, hi, w))
-      nearest.push_back(*near);
+  // Then, where the kept lines (the usual ones or those from the coldest
+  // liquid) reach the givens: for V with S of a liquid, the saturated
+  // liquid of that volume; for S with a negative SUB, the two-phase state;
+  // for V with a negative SPH, the liquid; for X with V or S, the liquid or
+  // the vapour of that extended quality.
+  std::optional<StateF> smoothSub;
+  const bool searched = (lo == 6 && (hi == 7 || hi == 9)) || (lo == 8 && hi == 9) ||
+                        (lo == 5 && (hi == 6 || hi == 9));
+  if (!ok && pure && searched &&
+      (linesReach || withColdLoops(c, idx1, v1, idx2, v2, [](double, double) { return true; }))) {
+    const float a = lo == idx1 ? v1 : v2, b = lo == idx1 ? v2 : v1;
+    if (lo == 6 && hi == 9)
+      if (const auto near = saturatedLiquidOfVolume(a)) nearest.push_back(*near);
+    if (lo == 8 && pureTwoPhaseSubcoolingLineNears(c.mxNref, b, a)) {
+      smoothSub = twoPhaseOfEntropyAndSubcooling(b, a);
+      if (smoothSub) nearest.push_back(*smoothSub);
+    }
+    if (lo == 6 && hi == 7)
+      if (const auto near = liquidOfVolumeAndSuperheat(a, b)) nearest.push_back(*near);
+    if (lo == 5)
+      if (const auto near = a < 0.0f ? liquidOfQuality(a, hi, b) : vapourOfQuality(a, hi, b))
+        nearest.push_back(*near);
   }
   if (lo >= 6 || (lo == 4 && (hi == 6 || hi == 9)) || (lo == 5 && (hi == 6 || hi == 9)))
     for (const StateF& near : nearest)
       if (!ok && pure) ok = settle(c, s, name, near, idx1, v1, idx2, v2, istat);
+  if (!ok && smoothSub)
+    if (const auto near = steppedTwoPhaseOfEntropyAndSubcooling(idx1 == 9 ? v1 : v2,
+                                                                idx1 == 9 ? v2 : v1, *smoothSub))
+      ok = settle(c, s, name, *near, idx1, v1, idx2, v2, istat);
   // Last of all, where a solve met the condition of one of its fallbacks, T
   // with H, X, V, SPH, SUB or S once more from the first request's start,
   // the solver taking its fallbacks: its loops from -200 F (from the lowest

@@ -568,3 +568,20 @@ TEST(RealStates, LiquidsByVolumeAndNegativeSuperheat) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Two-phase states asked by S with their negative SUB, at the least S of
+// the line of that subcooling (the given touches the line) or, by the
+// liquid's stepped specific heat, just below it (R-717 at -150 F, 9e-5
+// Btu/lb-R below the smooth line's least): each answered by both orders,
+// both givens read back.
+TEST(RealStates, TwoPhaseStatesByEntropyAndNegativeSubcooling) {
+  constexpr int SUB = 8, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R11", -199.0f, "X", 0.5f, S, SUB},
+      {"R22", -122.0f, "X", 0.99f, S, SUB},
+      {"R32", -66.0f, "X", 0.99f, S, SUB},
+      {"R717", -150.0f, "X", 0.5f, S, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
