@@ -805,6 +805,9 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // or kink where states lie) and H with V or S (whose loop on TS, on the
   // given's relative error, stalls just above the bubble line, where the
   // volume of a two-phase state changes by tenths of its own over 1e-5 F),
+  // X with V or S, and TS or P with S (whose liquid loop stalls where the
+  // liquid's entropy hardly changes with its temperature: R-717's at -299 F,
+  // R-152a's at -185.5 F, just above their coldest liquids),
   // the state a loop ended on unsettled, as the pair that fixes it from its
   // own temperatures gives it: an answer where that state reads both givens
   // back.
@@ -844,7 +847,8 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       if (const auto near = a < 0.0f ? liquidOfQuality(a, hi, b) : vapourOfQuality(a, hi, b))
         nearest.push_back(*near);
   }
-  if (lo >= 6 || (lo == 4 && (hi == 6 || hi == 9)) || (lo == 5 && (hi == 6 || hi == 9)))
+  if (lo >= 6 || (lo == 4 && (hi == 6 || hi == 9)) || (lo == 5 && (hi == 6 || hi == 9)) ||
+      ((lo == 2 || lo == 3) && hi == 9))
     for (const StateF& near : nearest)
       if (!ok && pure) ok = settle(c, s, name, near, idx1, v1, idx2, v2, istat);
   if (!ok && smoothSub)

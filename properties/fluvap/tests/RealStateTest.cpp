@@ -585,3 +585,19 @@ TEST(RealStates, TwoPhaseStatesByEntropyAndNegativeSubcooling) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Liquids just above the coldest liquid, where the liquid's entropy hardly
+// changes with its temperature and the liquid loop of TS or P with S stalls
+// a hair from the state: each answered by both orders, both givens read
+// back.
+TEST(RealStates, LiquidsNearTheColdestByTheirSaturationAndEntropy) {
+  constexpr int TS = 2, P = 3, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R717", -199.0f, "SUB", 100.0f, TS, S},
+      {"R717", -199.0f, "SUB", 100.0f, P, S},
+      {"R152A", -185.0f, "SUB", 0.5f, TS, S},
+      {"R152A", -185.0f, "SUB", 0.5f, P, S},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
