@@ -869,6 +869,30 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     }
     if (!ok) ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromFirstStart);
   }
+  // T with the SUB of a vapour whose saturation temperature is the coldest
+  // liquid's, where the liquid's specific heat falls to 0 (R-500's at -245
+  // F: its vapour at -145 F has SUB -508,742.8): that SUB changes by tens of
+  // thousands of degrees, up and down, over a thousandth of a degree of TS,
+  // so that no loop resolves it and only the single-precision TS of the
+  // coldest liquid itself gives it back. The vapour at T with that TS,
+  // where its SUB lies within a degree of the given, answered where both
+  // givens read back.
+  if (!ok && pure && lo == 1 && hi == 8) {
+    const double t = idx1 == 1 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
+    const auto ts = static_cast<float>(lowestLiquidTemperature());
+    bool near = false;
+    try {
+      near = t > ts && std::fabs((HLX8(ts) - HSVX8(t, ts)) / CPLX8(ts) - sub) <= 1.0;
+    } catch (const RunStop&) {
+    }
+    if (near) {
+      StateF atColdest{};
+      atColdest.T = static_cast<float>(t);
+      atColdest.TS = ts;
+      atColdest.X = -1.0f;
+      ok = settle(c, s, name, atColdest, idx1, v1, idx2, v2, istat);
+    }
+  }
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];
     c.rememberedNext = (c.rememberedNext + 1) % c.remembered.size();
