@@ -131,7 +131,9 @@ std::vector<TsBracket> pureSubcoolingLineBrackets(int nref, int index, double v,
 // that quality lie within 600 F (interpolated along the isobar by their
 // enthalpy) and between which the difference from v changes sign
 // (crossing), and those between which the line ends at the vapour at 600 F
-// (not crossing); none where a row's vapour is unknown.
+// with the difference there of the other sign (not crossing); a vapour
+// whose volume no answer reaches (a million ft3/lb, widened by a fiftieth)
+// counts as none; none where a row's vapour is unknown.
 std::vector<TsBracket> pureQualityLineBrackets(int nref, int index, double v, double x);
 // Whether a two-phase state along the line of a negative subcooling sub
 // may hold the entropy s, from the kept lines' rows: its entropy by the
