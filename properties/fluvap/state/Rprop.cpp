@@ -457,33 +457,6 @@ std::optional<StateF> twoPhaseOfEntropyAndSubcooling(double s, double sub) {
       [s](double ts, double x) { return entropyOffLever(ts, x, s); }, Further::Nearest);
 }
 
-// Where that state does not read S back but lies within 3e-4 Btu/lb-R of
-// it: about it, the first saturation temperature, every 0.05 F within 1 F,
-// whose state by the liquid's stepped specific heat (the state's own, whose
-// steps move S by up to 3e-4 Btu/lb-R along the line) holds S to within
-// half the tolerance to which it is read back (R-717's state at TS -150 F
-// and quality 0.5 lies 9e-5 Btu/lb-R below the least S of the smooth line).
-std::optional<StateF> steppedTwoPhaseOfEntropyAndSubcooling(double s, double sub,
-                                                            const StateF& smooth) {
-  try {
-    const double ts0 = smooth.TS;
-    if (!(std::fabs(entropyOffLever(ts0, -DCPLX(ts0) * sub / (HGX8(ts0) - HLX8(ts0)), s)) <= 3e-4))
-      return std::nullopt;
-    for (int k = -20; k <= 20; ++k) {
-      const double ts = smooth.TS + 0.05 * k;
-      const double x = -CPLX8(ts) * sub / (HGX8(ts) - HLX8(ts));
-      if (x > 0.0 && x < 1.0 && std::fabs(entropyOffLever(ts, x, s)) <= 2.5e-5) {
-        StateF near{};
-        near.T = near.TS = static_cast<float>(ts);
-        near.X = static_cast<float>(x);
-        return near;
-      }
-    }
-  } catch (const RunStop&) {
-  }
-  return std::nullopt;
-}
-
 // S with a negative SPH: the two-phase state whose quality the superheat
 // gives, hG + cpV SPH, where the entropy by the lever rule is the given's,
 // from the coldest liquid to a degree below the critical point.
@@ -829,7 +802,6 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // liquid of that volume; for S with a negative SUB, the two-phase state;
   // for V with a negative SPH, the liquid; for X with V or S, the liquid or
   // the vapour of that extended quality.
-  std::optional<StateF> smoothSub;
   const bool searched = (lo == 6 && (hi == 7 || hi == 9)) || (lo == 8 && hi == 9) ||
                         (lo == 5 && (hi == 6 || hi == 9));
   if (!ok && pure && searched &&
@@ -837,10 +809,8 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     const float a = lo == idx1 ? v1 : v2, b = lo == idx1 ? v2 : v1;
     if (lo == 6 && hi == 9)
       if (const auto near = saturatedLiquidOfVolume(a)) nearest.push_back(*near);
-    if (lo == 8 && pureTwoPhaseSubcoolingLineNears(c.mxNref, b, a)) {
-      smoothSub = twoPhaseOfEntropyAndSubcooling(b, a);
-      if (smoothSub) nearest.push_back(*smoothSub);
-    }
+    if (lo == 8 && pureTwoPhaseSubcoolingLineNears(c.mxNref, b, a))
+      if (const auto near = twoPhaseOfEntropyAndSubcooling(b, a)) nearest.push_back(*near);
     if (lo == 6 && hi == 7)
       if (const auto near = liquidOfVolumeAndSuperheat(a, b)) nearest.push_back(*near);
     if (lo == 5)
@@ -851,10 +821,42 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       ((lo == 2 || lo == 3) && hi == 9))
     for (const StateF& near : nearest)
       if (!ok && pure) ok = settle(c, s, name, near, idx1, v1, idx2, v2, istat);
-  if (!ok && smoothSub)
-    if (const auto near = steppedTwoPhaseOfEntropyAndSubcooling(idx1 == 9 ? v1 : v2,
-                                                                idx1 == 9 ? v2 : v1, *smoothSub))
-      ok = settle(c, s, name, *near, idx1, v1, idx2, v2, istat);
+  // S with SUB, last: where a state the searches left (the nearest approach
+  // of the line of the smooth specific heat of the liquid) holds S, by TS
+  // with the given SUB, to within 3e-4 Btu/lb-R, the states by TS with
+  // that SUB every 0.05 F within 1 F of it, nearest first: the given SUB,
+  // made with the liquid's stepped specific heat (whose steps move S by up
+  // to 3e-4 Btu/lb-R along the line), can put S beyond the tolerance to
+  // which it is read back from every state of the smooth line (R-717 at TS
+  // -150 F and quality 0.5, 9e-5 Btu/lb-R below its least S; R-404A's
+  // vapour at TS -190 F with SPH 100, 6e-5). An answer where both read back.
+  if (!ok && pure && lo == 8 && hi == 9) {
+    const float sGiven = idx1 == 9 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
+    const auto bySubcooling = [&](float ts) {
+      istat = 0;
+      freshSolverState(c);
+      c.retryingFromSaturatedStart = false;
+      s = StateF{};
+      s.TS = ts;
+      s.SUB = sub;
+      try {
+        STATE_REF_MIX(s, name, 2, 8, 0, 0, istat);
+      } catch (const RunStop&) {
+        return false;
+      }
+      return istat != 1 && istat != 2;
+    };
+    std::vector<float> about;
+    for (const StateF& near : nearest)
+      about.push_back(near.TS);
+    for (const float ts0 : about) {
+      if (ok || !bySubcooling(ts0) || !(std::fabs(s.S - sGiven) <= 3e-4f)) continue;
+      for (int k = 0; k <= 40 && !ok; ++k) {
+        const float ts = ts0 + 0.05f * static_cast<float>(k % 2 == 0 ? k / 2 : -(k + 1) / 2);
+        ok = bySubcooling(ts) && answers(s, istat, idx1, v1, idx2, v2);
+      }
+    }
+  }
   // Last of all, where a solve met the condition of one of its fallbacks, T
   // with H, X, V, SPH, SUB or S once more from the first request's start,
   // the solver taking its fallbacks: its loops from -200 F (from the lowest

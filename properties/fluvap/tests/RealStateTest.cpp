@@ -569,18 +569,17 @@ TEST(RealStates, LiquidsByVolumeAndNegativeSuperheat) {
     answeredByBothOrders(c);
 }
 
-// Two-phase states asked by S with their negative SUB, at the least S of
-// the line of that subcooling (the given touches the line) or, by the
-// liquid's stepped specific heat, just below it (R-717 at -150 F, 9e-5
-// Btu/lb-R below the smooth line's least): each answered by both orders,
-// both givens read back.
-TEST(RealStates, TwoPhaseStatesByEntropyAndNegativeSubcooling) {
+// Two-phase states and a vapour asked by S with their negative SUB, at the
+// least S of the line of that subcooling (the given touches the line) or,
+// by the liquid's stepped specific heat, just beyond it (R-717 at -150 F,
+// 9e-5 Btu/lb-R below the smooth line's least; R-404A's vapour at TS -190 F
+// with SPH 100, 6e-5): each answered by both orders, both givens read back.
+TEST(RealStates, StatesByEntropyAndNegativeSubcoolingAtTheTurnOfTheirLine) {
   constexpr int SUB = 8, S = 9;
   const MadeAndAsked cases[] = {
-      {"R11", -199.0f, "X", 0.5f, S, SUB},
-      {"R22", -122.0f, "X", 0.99f, S, SUB},
-      {"R32", -66.0f, "X", 0.99f, S, SUB},
-      {"R717", -150.0f, "X", 0.5f, S, SUB},
+      {"R11", -199.0f, "X", 0.5f, S, SUB},       {"R22", -122.0f, "X", 0.99f, S, SUB},
+      {"R32", -66.0f, "X", 0.99f, S, SUB},       {"R717", -150.0f, "X", 0.5f, S, SUB},
+      {"RHP62", -190.0f, "SPH", 100.0f, S, SUB},
   };
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
