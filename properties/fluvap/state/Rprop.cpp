@@ -133,8 +133,9 @@ const Context::Remembered* recall(const Context& c, int idx1, int idx2, float v1
 // of quality and 0.02 % of V. A clamp onto a saturation line moves a given by
 // less; a given the state cannot take (a liquid enthalpy below that of the
 // saturated liquid at its temperature, say) by more.
-bool readsBack(int index, float got, float given) {
-  const double d = std::fabs(static_cast<double>(got) - static_cast<double>(given));
+// (withinTimes: within that many times those tolerances.)
+bool withinTimes(int index, float got, float given, double times) {
+  const double d = std::fabs(static_cast<double>(got) - static_cast<double>(given)) / times;
   switch (index) {
   case 3:
   case 6:
@@ -149,6 +150,7 @@ bool readsBack(int index, float got, float given) {
     return d <= 0.02;
   }
 }
+bool readsBack(int index, float got, float given) { return withinTimes(index, got, given, 1.0); }
 
 // A state the front end fixed is an answer only when it is a state: every
 // member a finite number below a million in magnitude, its pressure and
@@ -821,17 +823,20 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       ((lo == 2 || lo == 3) && hi == 9))
     for (const StateF& near : nearest)
       if (!ok && pure) ok = settle(c, s, name, near, idx1, v1, idx2, v2, istat);
-  // S with SUB, last: where a state the searches left (the nearest approach
-  // of the line of the smooth specific heat of the liquid) holds S, by TS
-  // with the given SUB, to within 3e-4 Btu/lb-R, the states by TS with
-  // that SUB every 0.05 F within 1 F of it, nearest first: the given SUB,
-  // made with the liquid's stepped specific heat (whose steps move S by up
-  // to 3e-4 Btu/lb-R along the line), can put S beyond the tolerance to
-  // which it is read back from every state of the smooth line (R-717 at TS
-  // -150 F and quality 0.5, 9e-5 Btu/lb-R below its least S; R-404A's
-  // vapour at TS -190 F with SPH 100, 6e-5). An answer where both read back.
-  if (!ok && pure && lo == 8 && hi == 9) {
-    const float sGiven = idx1 == 9 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
+  // SPH or S with SUB, last: where a state the searches left (the nearest
+  // approach of the line of the smooth specific heat of the liquid, a state
+  // a loop ended on) holds the other given, by TS with the given SUB, to
+  // within six times the tolerance to which it is read back, the states by
+  // TS with that SUB every 0.05 F within 1 F of it, nearest first: the given
+  // SUB, made with the liquid's stepped specific heat (whose steps move S by
+  // up to 3e-4 Btu/lb-R along the line), can put the other beyond that
+  // tolerance from every state of the smooth line (R-717 at TS -150 F and
+  // quality 0.5, S 9e-5 Btu/lb-R below its least; R-404A's vapour at TS -190
+  // F with SPH 100, 6e-5; R-12's at TS -185 F with SPH 300 by SPH with SUB).
+  // An answer where both read back.
+  if (!ok && pure && ((lo == 7 && hi == 8) || (lo == 8 && hi == 9))) {
+    const int other = idx1 == 8 ? idx2 : idx1;
+    const float vOther = idx1 == 8 ? v2 : v1, sub = idx1 == 8 ? v1 : v2;
     const auto bySubcooling = [&](float ts) {
       istat = 0;
       freshSolverState(c);
@@ -850,7 +855,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     for (const StateF& near : nearest)
       about.push_back(near.TS);
     for (const float ts0 : about) {
-      if (ok || !bySubcooling(ts0) || !(std::fabs(s.S - sGiven) <= 3e-4f)) continue;
+      if (ok || !bySubcooling(ts0) || !withinTimes(other, member(s, other), vOther, 6.0)) continue;
       for (int k = 0; k <= 40 && !ok; ++k) {
         const float ts = ts0 + 0.05f * static_cast<float>(k % 2 == 0 ? k / 2 : -(k + 1) / 2);
         ok = bySubcooling(ts) && answers(s, istat, idx1, v1, idx2, v2);

@@ -600,3 +600,10 @@ TEST(RealStates, LiquidsNearTheColdestByTheirSaturationAndEntropy) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// R-12's vapour at TS -185 F with SPH 300 asked by SPH with SUB, whose SUB
+// (-604.8 F, made with the liquid's stepped specific heat) no state of the
+// smooth line reads back: answered by both orders, both givens read back.
+TEST(RealStates, ColdVapourBySuperheatAndNegativeSubcooling) {
+  answeredByBothOrders({"R12", -185.0f, "SPH", 300.0f, 7, 8});
+}
