@@ -133,8 +133,9 @@ const Context::Remembered* recall(const Context& c, int idx1, int idx2, float v1
 // of quality and 0.02 % of V. A clamp onto a saturation line moves a given by
 // less; a given the state cannot take (a liquid enthalpy below that of the
 // saturated liquid at its temperature, say) by more.
-bool readsBack(int index, float got, float given) {
-  const double d = std::fabs(static_cast<double>(got) - static_cast<double>(given));
+// (withinTimes: within that many times those tolerances.)
+bool withinTimes(int index, float got, float given, double times) {
+  const double d = std::fabs(static_cast<double>(got) - static_cast<double>(given)) / times;
   switch (index) {
   case 3:
   case 6:
@@ -149,6 +150,7 @@ bool readsBack(int index, float got, float given) {
     return d <= 0.02;
   }
 }
+bool readsBack(int index, float got, float given) { return withinTimes(index, got, given, 1.0); }
 
 // A state the front end fixed is an answer only when it is a state: every
 // member a finite number below a million in magnitude, its pressure and
@@ -310,36 +312,106 @@ bool settle(Context& c, StateF& s, const std::string& name, const StateF& found,
 // temperature from lo to hi where residual changes sign, bisected within
 // the first pair of the 60 neighbouring steps that bracket a root whose
 // quality lies strictly between 0 and 1, for settle(). None where no step
-// brackets one.
+// brackets one, but for the further passes a caller asks for, where the
+// first finds none:
+// - Split: the steps over which the quality leaves 0..1 split where it
+//   crosses the bound. The held residual can turn back within such a step,
+//   a root just inside the dome and one where the held quality meets the
+//   given at the bound sharing it, so that its ends show no change of sign
+//   (R-11 S -0.04123 with SPH -866.42: quality 0.01 at TS -122 F, 0 at
+//   -122.14 F).
+// - Nearest: where the residual only comes near 0 between steps (the given
+//   at the turn of its line: R-11 S 0.09935 with SUB -245.73, quality 0.5
+//   at TS -199 F, where S along the line is least and the steps' least
+//   residual is 1.4e-5 Btu/lb-R), its least magnitude about the step of
+//   the least, by golden section: the root on the near side where it
+//   changes sign there, else that nearest state.
+enum class Further { None, Split, Nearest };
 template <class Quality, class Residual>
-std::optional<StateF> twoPhaseWhere(double lo, double hi, Quality quality, Residual residual) {
-  const auto at = [&](double ts) { return residual(ts, std::clamp(quality(ts), 0.0, 1.0)); };
+std::optional<StateF> twoPhaseWhere(double lo, double hi, Quality quality, Residual residual,
+                                    Further further = Further::None) {
+  struct Point {
+    double ts, x, r;
+  };
+  const auto at = [&](double ts) {
+    const double x = quality(ts);
+    return Point{ts, x, residual(ts, std::clamp(x, 0.0, 1.0))};
+  };
+  // The root bisected between a and b, where a two-phase one.
+  const auto rootBetween = [&](Point a, Point b) -> std::optional<StateF> {
+    if (a.r * b.r > 0.0) return std::nullopt;
+    double l = a.ts, r = b.ts, fl = a.r;
+    for (int i = 0; i < 50 && r - l > 1e-6; ++i) {
+      const double m = 0.5 * (l + r), fm = at(m).r;
+      if (fl * fm <= 0.0) {
+        r = m;
+      } else {
+        l = m;
+        fl = fm;
+      }
+    }
+    const double ts = 0.5 * (l + r), x = quality(ts);
+    if (!(x > 0.0 && x < 1.0)) return std::nullopt;
+    StateF near{};
+    near.T = near.TS = static_cast<float>(ts);
+    near.X = static_cast<float>(x);
+    return near;
+  };
+  // Where the quality crosses the bound e between a and b, bisected.
+  const auto boundBetween = [&](Point a, Point b, double e) {
+    double l = a.ts, r = b.ts;
+    const bool below = a.x < e;
+    for (int i = 0; i < 40 && r - l > 1e-6; ++i) {
+      const double m = 0.5 * (l + r);
+      ((quality(m) < e) == below ? l : r) = m;
+    }
+    return at(0.5 * (l + r));
+  };
   constexpr int kSteps = 60;
   try {
-    double a = lo, fa = at(a);
+    std::array<Point, kSteps + 1> steps{};
+    steps[0] = at(lo);
     for (int k = 1; k <= kSteps && lo < hi; ++k) {
-      const double b = lo + (hi - lo) * k / kSteps, fb = at(b);
-      if (fa * fb <= 0.0) {
-        double l = a, r = b, fl = fa;
-        for (int i = 0; i < 50 && r - l > 1e-6; ++i) {
-          const double m = 0.5 * (l + r), fm = at(m);
-          if (fl * fm <= 0.0) {
-            r = m;
-          } else {
-            l = m;
-            fl = fm;
-          }
-        }
-        const double ts = 0.5 * (l + r), x = quality(ts);
-        if (x > 0.0 && x < 1.0) {
-          StateF near{};
-          near.T = near.TS = static_cast<float>(ts);
-          near.X = static_cast<float>(x);
-          return near;
-        }
+      steps[k] = at(lo + (hi - lo) * k / kSteps);
+      if (const auto near = rootBetween(steps[k - 1], steps[k])) return near;
+    }
+    for (int k = 1; k <= kSteps && lo < hi && further == Further::Split; ++k) {
+      const Point a = steps[k - 1], b = steps[k];
+      std::array<Point, 4> pts{a};
+      std::size_t n = 1;
+      for (const double e : a.x < b.x ? std::array{0.0, 1.0} : std::array{1.0, 0.0})
+        if ((a.x - e) * (b.x - e) < 0.0) pts[n++] = boundBetween(a, b, e);
+      if (n == 1) continue;
+      pts[n++] = b;
+      for (std::size_t j = 0; j + 1 < n; ++j)
+        if (const auto near = rootBetween(pts[j], pts[j + 1])) return near;
+    }
+    if (further != Further::Nearest) return std::nullopt;
+    int best = 0;
+    for (int k = 1; k <= kSteps; ++k)
+      if (std::fabs(steps[k].r) < std::fabs(steps[best].r)) best = k;
+    const double sign = steps[best].r < 0.0 ? -1.0 : 1.0;
+    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+    double a = steps[std::max(best - 1, 0)].ts, b = steps[std::min(best + 1, kSteps)].ts;
+    Point p1 = at(b - g * (b - a)), p2 = at(a + g * (b - a));
+    for (int i = 0; i < 50 && b - a > 1e-6 && sign * p1.r > 0.0 && sign * p2.r > 0.0; ++i) {
+      if (sign * p1.r <= sign * p2.r) {
+        b = p2.ts;
+        p2 = p1;
+        p1 = at(b - g * (b - a));
+      } else {
+        a = p1.ts;
+        p1 = p2;
+        p2 = at(a + g * (b - a));
       }
-      a = b;
-      fa = fb;
+    }
+    const Point least = sign * p1.r <= sign * p2.r ? p1 : p2;
+    if (sign * least.r <= 0.0) return rootBetween(at(a), least);
+    if (least.x > 0.0 && least.x < 1.0) {
+      StateF near{};
+      near.T = near.TS = static_cast<float>(least.ts);
+      near.X = static_cast<float>(least.x);
+      return near;
     }
   } catch (const RunStop&) {
   }
@@ -372,6 +444,21 @@ std::optional<StateF> twoPhaseOfVolumeAndSubcooling(double v, double sub) {
       });
 }
 
+// S with a negative SUB: likewise the two-phase state whose entropy by the
+// lever rule at the subcooling's quality is the given's (R-11 at TS -199 F
+// and quality 0.5, R-22 at -122 F and 0.99: the loops of every start end
+// elsewhere), or the nearest.
+double entropyOffLever(double ts, double x, double s) {
+  return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s;
+}
+std::optional<StateF> twoPhaseOfEntropyAndSubcooling(double s, double sub) {
+  if (!(sub < 0.0)) return std::nullopt;
+  return twoPhaseWhere(
+      lowestLiquidTemperature(), static_cast<double>(TCRITX(ctx().mxNref)) - 1.0,
+      [sub](double ts) { return -DCPLX(ts) * sub / (HGX8(ts) - HLX8(ts)); },
+      [s](double ts, double x) { return entropyOffLever(ts, x, s); }, Further::Nearest);
+}
+
 // S with a negative SPH: the two-phase state whose quality the superheat
 // gives, hG + cpV SPH, where the entropy by the lever rule is the given's,
 // from the coldest liquid to a degree below the critical point.
@@ -383,7 +470,186 @@ std::optional<StateF> twoPhaseOfEntropyAndSuperheat(double s, double sph) {
         const double hL = HLX8(ts), hG = HGX8(ts);
         return (hG + CPSV8(ts, ts) * sph - hL) / (hG - hL);
       },
-      [s](double ts, double x) { return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s; });
+      [s](double ts, double x) { return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s; },
+      Further::Split);
+}
+
+// The root of f between a and b where f changes sign there, by the
+// Illinois method to within tol (60 steps at most); none where it does not,
+// or where f is no number between them.
+template <class F> std::optional<double> rootWithin(double a, double b, F f, double tol) {
+  double fa = f(a), fb = f(b);
+  if (!(fa * fb <= 0.0)) return std::nullopt;
+  int kept = 0;
+  for (int i = 0; i < 60 && std::fabs(b - a) > tol && fa != 0.0 && fb != 0.0; ++i) {
+    const double c = (a * fb - b * fa) / (fb - fa), fc = f(c);
+    if (!std::isfinite(fc)) return std::nullopt;
+    if (fc * fb > 0.0) {
+      b = c;
+      fb = fc;
+      if (kept == -1) fa *= 0.5;
+      kept = -1;
+    } else {
+      a = c;
+      fa = fc;
+      if (kept == 1) fb *= 0.5;
+      kept = 1;
+    }
+  }
+  return fa == 0.0 ? a : fb == 0.0 ? b : 0.5 * (a + b);
+}
+
+// The first root of f over 60 steps from lo to hi.
+template <class F> std::optional<double> firstRootOver(double lo, double hi, F f) {
+  constexpr int kSteps = 60;
+  double a = lo, fa = f(a);
+  for (int k = 1; k <= kSteps; ++k) {
+    const double b = lo + (hi - lo) * k / kSteps, fb = f(b);
+    if (fa * fb <= 0.0) return rootWithin(a, b, f, 1e-7);
+    a = b;
+    fa = fb;
+  }
+  return std::nullopt;
+}
+
+// X below 0 with V or S (index 6 or 9) w: the liquid whose V or S, which
+// its temperature alone fixes, is w (the first from the coldest liquid),
+// at the saturation temperature above it where the enthalpy along the line
+// of the quality is the liquid's, for settle(). The loops of every start
+// can end elsewhere: R-152a's liquid at -176 F of TS -136 F, whose inner
+// loop finds the liquid of the pass's enthalpy on the branch below its
+// coldest liquid; R-500's liquids down to -222 F, whose specific heat
+// falls towards 0 at -245 F.
+std::optional<StateF> liquidOfQuality(double x, int index, double w) {
+  if (!(x < 0.0)) return std::nullopt;
+  const double tcrit = static_cast<double>(TCRITX(ctx().mxNref)) - 1.0;
+  try {
+    const auto t = firstRootOver(lowestLiquidTemperature(), tcrit, [index, w](double u) {
+      return index == 6 ? vLiquid(u) / w - 1.0 : SLX8(u) - w;
+    });
+    if (!t) return std::nullopt;
+    const double h = HLX8(*t);
+    const auto ts = firstRootOver(*t, tcrit, [x, h](double u) {
+      const double hL = HLX8(u);
+      return hL + x * (HGX8(u) - hL) - h;
+    });
+    if (!ts) return std::nullopt;
+    StateF near{};
+    near.T = static_cast<float>(*t);
+    near.TS = static_cast<float>(*ts);
+    near.X = static_cast<float>(x);
+    return near;
+  } catch (const RunStop&) {
+    return std::nullopt;
+  }
+}
+
+// X above 1 with V or S (index 6 or 9) w: the vapour of that extended
+// quality whose V or S is w, within the brackets of saturation temperatures
+// the kept lines give, its T on the isobar of TS where its enthalpy is the
+// quality's, for settle(). Near the critical temperature the quality's
+// enthalpy changes so fast with TS that the vapour lies beyond 600 F a few
+// degrees below the state, and the loops of every start end there (R-22 at
+// TS 200 F with SPH 300, X 4.87).
+std::optional<StateF> vapourOfQuality(double x, int index, double w) {
+  if (!(x > 1.0)) return std::nullopt;
+  try {
+    const auto enthalpy = [x](double ts) {
+      const double hL = HLX8(ts);
+      return hL + x * (HGX8(ts) - hL);
+    };
+    for (TsBracket b : pureQualityLineBrackets(ctx().mxNref, index, w, x)) {
+      if (!b.crossing) {
+        // Where the line ends at the vapour at 600 F, from its end within
+        // 600 F (bisected, the end kept within).
+        const auto within = [&](double ts) { return HSVX8(600.0, ts) >= enthalpy(ts); };
+        const bool loWithin = within(b.lo);
+        if (loWithin == within(b.hi)) continue;
+        double in = loWithin ? b.lo : b.hi, out = loWithin ? b.hi : b.lo;
+        for (int i = 0; i < 40 && std::fabs(out - in) > 1e-7; ++i) {
+          const double m = 0.5 * (in + out);
+          (within(m) ? in : out) = m;
+        }
+        (loWithin ? b.hi : b.lo) = in;
+      }
+      double t = 0.0;
+      const auto residual = [&](double ts) {
+        const double h = enthalpy(ts);
+        const auto tt = rootWithin(
+            ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, 1e-7);
+        if (!tt) return std::numeric_limits<double>::quiet_NaN();
+        t = *tt;
+        return index == 6 ? SVXX8(t, PSATX8(ts)) / w - 1.0 : SSVX8(t, ts) - w;
+      };
+      // Where the kept lines' rows bracket the given but the vapours at
+      // their ends do not, an end whose V or S is the given's to within the
+      // tolerance to which it is read back (0.02 %, 5e-5 Btu/lb-R).
+      std::optional<double> ts = rootWithin(b.lo, b.hi, residual, 1e-7);
+      for (const double end : {b.lo, b.hi})
+        if (!ts && std::fabs(residual(end)) <= (index == 6 ? 2e-4 : 5e-5)) ts = end;
+      if (ts && std::isfinite(residual(*ts))) {
+        StateF near{};
+        near.T = static_cast<float>(t);
+        near.TS = static_cast<float>(*ts);
+        near.X = static_cast<float>(x);
+        return near;
+      }
+    }
+  } catch (const RunStop&) {
+  }
+  return std::nullopt;
+}
+
+// The temperature of the liquid of volume v, the first from the coldest
+// liquid (the coldest where its volume is v to within the tolerance to
+// which V is read back, 0.02 %: R-717's and AZ20's at -300 F, where the
+// loops land a hair below it).
+std::optional<double> liquidOfVolume(double v) {
+  const double coldest = lowestLiquidTemperature();
+  const auto f = [v](double u) { return vLiquid(u) / v - 1.0; };
+  auto t = firstRootOver(coldest, static_cast<double>(TCRITX(ctx().mxNref)) - 1.0, f);
+  if (!t && std::fabs(f(coldest)) <= 2e-4) t = coldest;
+  return t;
+}
+
+// V with S of a liquid: the saturated liquid of volume V, for settle().
+std::optional<StateF> saturatedLiquidOfVolume(double v) {
+  try {
+    const auto t = liquidOfVolume(v);
+    if (!t) return std::nullopt;
+    StateF near{};
+    near.T = near.TS = static_cast<float>(*t);
+    near.X = 0.0f;
+    return near;
+  } catch (const RunStop&) {
+    return std::nullopt;
+  }
+}
+
+// V with a negative SPH: the liquid of volume V at the first saturation
+// temperature above its temperature where the enthalpy along the line of
+// the superheat, hG + cpV SPH, is the liquid's, for settle(). The loops of
+// every start can settle on the two-phase state a hair inside the bubble
+// line of a colder saturation temperature, whose volume lies as far from V
+// as its quality of 1e-7 puts it (R-114's liquid at -124 F with TS -24 F,
+// a state of SUB 100).
+std::optional<StateF> liquidOfVolumeAndSuperheat(double v, double sph) {
+  if (!(sph < 0.0)) return std::nullopt;
+  try {
+    const auto t = liquidOfVolume(v);
+    if (!t) return std::nullopt;
+    const double h = HLX8(*t);
+    const auto ts = firstRootOver(*t, static_cast<double>(TCRITX(ctx().mxNref)) - 1.0,
+                                  [sph, h](double u) { return HGX8(u) + CPSV8(u, u) * sph - h; });
+    if (!ts) return std::nullopt;
+    StateF near{};
+    near.T = static_cast<float>(*t);
+    near.TS = static_cast<float>(*ts);
+    near.X = -1.0f;
+    return near;
+  } catch (const RunStop&) {
+    return std::nullopt;
+  }
 }
 
 // Fixes the state from the two givens; a pure request of a rememberable pair
@@ -514,6 +780,9 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // or kink where states lie) and H with V or S (whose loop on TS, on the
   // given's relative error, stalls just above the bubble line, where the
   // volume of a two-phase state changes by tenths of its own over 1e-5 F),
+  // X with V or S, and TS or P with S (whose liquid loop stalls where the
+  // liquid's entropy hardly changes with its temperature: R-717's at -299 F,
+  // R-152a's at -185.5 F, just above their coldest liquids),
   // the state a loop ended on unsettled, as the pair that fixes it from its
   // own temperatures gives it: an answer where that state reads both givens
   // back.
@@ -530,9 +799,69 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   if (!ok && pure && lo == 6 && hi == 8)
     if (const auto near = twoPhaseOfVolumeAndSubcooling(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
       nearest.push_back(*near);
-  if (lo >= 6 || (lo == 4 && (hi == 6 || hi == 9)))
+  // Then, where the kept lines (the usual ones or those from the coldest
+  // liquid) reach the givens: for V with S of a liquid, the saturated
+  // liquid of that volume; for S with a negative SUB, the two-phase state;
+  // for V with a negative SPH, the liquid; for X with V or S, the liquid or
+  // the vapour of that extended quality.
+  const bool searched = (lo == 6 && (hi == 7 || hi == 9)) || (lo == 8 && hi == 9) ||
+                        (lo == 5 && (hi == 6 || hi == 9));
+  if (!ok && pure && searched &&
+      (linesReach || withColdLoops(c, idx1, v1, idx2, v2, [](double, double) { return true; }))) {
+    const float a = lo == idx1 ? v1 : v2, b = lo == idx1 ? v2 : v1;
+    if (lo == 6 && hi == 9)
+      if (const auto near = saturatedLiquidOfVolume(a)) nearest.push_back(*near);
+    if (lo == 8 && pureTwoPhaseSubcoolingLineNears(c.mxNref, b, a))
+      if (const auto near = twoPhaseOfEntropyAndSubcooling(b, a)) nearest.push_back(*near);
+    if (lo == 6 && hi == 7)
+      if (const auto near = liquidOfVolumeAndSuperheat(a, b)) nearest.push_back(*near);
+    if (lo == 5)
+      if (const auto near = a < 0.0f ? liquidOfQuality(a, hi, b) : vapourOfQuality(a, hi, b))
+        nearest.push_back(*near);
+  }
+  if (lo >= 6 || (lo == 4 && (hi == 6 || hi == 9)) || (lo == 5 && (hi == 6 || hi == 9)) ||
+      ((lo == 2 || lo == 3) && hi == 9))
     for (const StateF& near : nearest)
       if (!ok && pure) ok = settle(c, s, name, near, idx1, v1, idx2, v2, istat);
+  // SPH or S with SUB, last: where a state the searches left (the nearest
+  // approach of the line of the smooth specific heat of the liquid, a state
+  // a loop ended on) holds the other given, by TS with the given SUB, to
+  // within six times the tolerance to which it is read back, the states by
+  // TS with that SUB every 0.05 F within 1 F of it, nearest first: the given
+  // SUB, made with the liquid's stepped specific heat (whose steps move S by
+  // up to 3e-4 Btu/lb-R along the line), can put the other beyond that
+  // tolerance from every state of the smooth line (R-717 at TS -150 F and
+  // quality 0.5, S 9e-5 Btu/lb-R below its least; R-404A's vapour at TS -190
+  // F with SPH 100, 6e-5; R-12's at TS -185 F with SPH 300 by SPH with SUB).
+  // An answer where both read back.
+  if (!ok && pure && ((lo == 7 && hi == 8) || (lo == 8 && hi == 9))) {
+    const int other = idx1 == 8 ? idx2 : idx1;
+    const float vOther = idx1 == 8 ? v2 : v1, sub = idx1 == 8 ? v1 : v2;
+    const auto bySubcooling = [&](float ts) {
+      istat = 0;
+      freshSolverState(c);
+      c.retryingFromSaturatedStart = false;
+      s = StateF{};
+      s.TS = ts;
+      s.SUB = sub;
+      try {
+        STATE_REF_MIX(s, name, 2, 8, 0, 0, istat);
+      } catch (const RunStop&) {
+        return false;
+      }
+      return istat != 1 && istat != 2;
+    };
+    std::vector<float> about;
+    for (const StateF& near : nearest)
+      about.push_back(near.TS);
+    for (const float ts0 : about) {
+      if (ok || !bySubcooling(ts0) || !withinTimes(other, member(s, other), vOther, 6.0)) continue;
+      for (int k = 0; k <= 40 && !ok; ++k) {
+        const float ts = ts0 + 0.05f * static_cast<float>(k % 2 == 0 ? k / 2 : -(k + 1) / 2);
+        ok = bySubcooling(ts) && answers(s, istat, idx1, v1, idx2, v2);
+      }
+    }
+  }
   // Last of all, where a solve met the condition of one of its fallbacks, T
   // with H, X, V, SPH, SUB or S once more from the first request's start,
   // the solver taking its fallbacks: its loops from -200 F (from the lowest
@@ -546,6 +875,30 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       ok = fromFirstStart(1, [&](std::size_t) { return cold; });
     }
     if (!ok) ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromFirstStart);
+  }
+  // T with the SUB of a vapour whose saturation temperature is the coldest
+  // liquid's, where the liquid's specific heat falls to 0 (R-500's at -245
+  // F: its vapour at -145 F has SUB -508,742.8): that SUB changes by tens of
+  // thousands of degrees, up and down, over a thousandth of a degree of TS,
+  // so that no loop resolves it and only the single-precision TS of the
+  // coldest liquid itself gives it back. The vapour at T with that TS,
+  // where its SUB lies within a degree of the given, answered where both
+  // givens read back.
+  if (!ok && pure && lo == 1 && hi == 8) {
+    const double t = idx1 == 1 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
+    const auto ts = static_cast<float>(lowestLiquidTemperature());
+    bool near = false;
+    try {
+      near = t > ts && std::fabs((HLX8(ts) - HSVX8(t, ts)) / CPLX8(ts) - sub) <= 1.0;
+    } catch (const RunStop&) {
+    }
+    if (near) {
+      StateF atColdest{};
+      atColdest.T = static_cast<float>(t);
+      atColdest.TS = ts;
+      atColdest.X = -1.0f;
+      ok = settle(c, s, name, atColdest, idx1, v1, idx2, v2, istat);
+    }
   }
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];

@@ -17,6 +17,7 @@
 
 #include "Context.h"
 #include "Correlations.h"
+#include "Diagnostics.h"
 #include "IterationD.h"
 #include "StateRef.h"
 #include "Wrappers.h"
@@ -658,7 +659,18 @@ bool linesMeet(StateD& s, Y y, YC yc, const char* yname, const Call& c, double& 
   // the last pass's H no longer belongs to the state at the final TS: where
   // it lies further from it than a given H is read back (0.02 Btu/lb), H
   // follows TS.
-  if (const double h = y(s.TS); std::fabs(h - s.H) > 0.02) s.H = h;
+  // A loop that ended beyond its range without converging fixed no state;
+  // where its closing step carried TS so far beyond the coldest liquid that
+  // the line's enthalpy cannot be worked out there (nearly parallel lines
+  // of a quality just below 0 and a small subcooling: R-12 at -241 F), it
+  // gives up, so that the loops from the coldest liquid still run.
+  try {
+    if (const double h = y(s.TS); std::fabs(h - s.H) > 0.02) s.H = h;
+  } catch (const RunStop&) {
+    if (messageBlank(c.message) || (l.xlow < s.TS && s.TS < l.xhigh)) throw;
+    c.istat = 1;
+    return false;
+  }
   if (shift) s.T = s.TS + *shift;
   if (shift && *shift < 0.0) onSubcoolingNoColderThanColdestLiquid(s, -*shift, c.message);
   if (status != 0) c.istat = status;

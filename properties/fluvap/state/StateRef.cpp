@@ -1067,6 +1067,68 @@ std::vector<TsBracket> pureSubcoolingLineBrackets(int nref, int index, double v,
   return out;
 }
 
+std::vector<TsBracket> pureQualityLineBrackets(int nref, int index, double v, double x) {
+  std::vector<TsBracket> out;
+  if (!(x > 1.0) || (index != 6 && index != 9)) return out;
+  constexpr std::size_t n = Context::SaturatedIsobars::kVapourSteps;
+  const bool volume = index == 6;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // A vapour whose volume reaches the magnitude no answered state's member
+  // reaches (widened by a fiftieth) takes nothing.
+  const double volumeLimit = static_cast<double>(kMemberLimit) * (1.0 + 0.02);
+  double lastTs = 0.0, lastD = nan, lastEnd = nan;
+  try {
+    for (const Context::SaturatedIsobars::Row& q : isobarsOf(nref).rows()) {
+      if (std::isnan(q.vG)) return {};
+      double d = nan;
+      const double h = q.hL + x * (q.hG - q.hL);
+      if (q.hG > q.hL && h >= q.h[0] && h <= q.h[n] && alongIsobar(q.h, q.v, h) < volumeLimit)
+        d = volume ? alongIsobar(q.h, q.v, h) / v - 1.0 : alongIsobar(q.h, q.s, h) - v;
+      // The difference at the row's vapour at 600 F: the line ends between
+      // two rows, one of whose vapours lies beyond 600 F, at a vapour at
+      // 600 F whose difference lies between theirs.
+      const double end = volume ? q.v[n] / v - 1.0 : q.s[n] - v;
+      if (d * lastD <= 0.0)
+        out.push_back({lastTs, q.ts, true});
+      else if (std::isnan(d) != std::isnan(lastD) && !std::isnan(lastEnd)) {
+        const double within = std::isnan(d) ? lastD : d;
+        if (within * end <= 0.0 || within * lastEnd <= 0.0) out.push_back({lastTs, q.ts, false});
+      }
+      lastTs = q.ts;
+      lastD = d;
+      lastEnd = end;
+    }
+  } catch (const RunStop&) {
+    return {};
+  }
+  return out;
+}
+
+bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub) {
+  if (!(sub < 0.0)) return false;
+  double lastR = std::numeric_limits<double>::quiet_NaN();
+  bool lastTwoPhase = false;
+  try {
+    for (const Context::SaturatedIsobars::Row& q : isobarsOf(nref).rows()) {
+      if (!(q.cpL > 0.0 && q.hG > q.hL)) {
+        lastR = std::numeric_limits<double>::quiet_NaN();
+        lastTwoPhase = false;
+        continue;
+      }
+      const double x = -q.cpL * sub / (q.hG - q.hL);
+      const bool twoPhase = x > 0.0 && x < 1.0;
+      const double r = q.sL + std::clamp(x, 0.0, 1.0) * (q.sG - q.sL) - s;
+      if (twoPhase && std::fabs(r) <= 3e-4) return true;
+      if (twoPhase && lastTwoPhase && r * lastR <= 0.0) return true;
+      lastR = r;
+      lastTwoPhase = twoPhase;
+    }
+  } catch (const RunStop&) {
+    return true;
+  }
+  return false;
+}
+
 bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {
   return unlessUnknown([&] { return subcoolingLineReaches(nref, index, v, sub); });
 }

@@ -125,6 +125,22 @@ struct TsBracket {
   bool crossing;
 };
 std::vector<TsBracket> pureSubcoolingLineBrackets(int nref, int index, double v, double sub);
+// Where along the line of an extended quality x above 1 the vapours' V or S
+// (index 6 or 9) may meet v, from the kept lines' rows over every
+// saturation temperature: the pairs of neighbouring rows whose vapours of
+// that quality lie within 600 F (interpolated along the isobar by their
+// enthalpy) and between which the difference from v changes sign
+// (crossing), and those between which the line ends at the vapour at 600 F
+// with the difference there of the other sign (not crossing); a vapour
+// whose volume no answer reaches (a million ft3/lb, widened by a fiftieth)
+// counts as none; none where a row's vapour is unknown.
+std::vector<TsBracket> pureQualityLineBrackets(int nref, int index, double v, double x);
+// Whether a two-phase state along the line of a negative subcooling sub
+// may hold the entropy s, from the kept lines' rows: its entropy by the
+// lever rule at the subcooling's quality changes sign from s between two
+// neighbouring two-phase rows, or comes within 3e-4 Btu/lb-R of s at a
+// two-phase row; true where the lines cannot tell.
+bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub);
 // False for a V with an S that no state of that volume takes: beyond the
 // least and the most entropy of the states of volume v (the liquid, the
 // two-phase states and the vapours to 600 F along the saturation

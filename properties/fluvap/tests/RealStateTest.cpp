@@ -496,3 +496,114 @@ TEST(RealStates, WetLiquidsByEntropyAndNegativeSuperheat) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Two-phase states of quality 0.01 whose quality along the line of their
+// negative superheat rises from 0 within a fraction of a degree, so that
+// one step of the search of the two-phase state holds both the state and
+// the root of the saturated liquid's entropy, asked by S with SPH: each
+// answered by both orders, both givens read back.
+TEST(RealStates, WetLiquidsByEntropyAndNegativeSuperheatJustInsideTheDome) {
+  constexpr int SPH = 7, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R11", -192.0f, "X", 0.01f, S, SPH},   {"R11", -157.0f, "X", 0.01f, S, SPH},
+      {"R11", -122.0f, "X", 0.01f, S, SPH},   {"R11", -94.0f, "X", 0.01f, S, SPH},
+      {"R123", -143.0f, "X", 0.01f, S, SPH},  {"R123", -87.0f, "X", 0.01f, S, SPH},
+      {"R142B", -171.0f, "X", 0.01f, S, SPH}, {"R142B", -94.0f, "X", 0.01f, S, SPH},
+      {"R245C", -178.0f, "X", 0.01f, S, SPH}, {"R245C", -101.0f, "X", 0.01f, S, SPH},
+      {"RAY20", -276.0f, "X", 0.01f, S, SPH},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// Liquids colder than -200 F of a small subcooling, whose quality lies just
+// below 0, asked by X with SUB: the two lines run nearly parallel, and the
+// closing step of every usual start's loop carries TS far below the coldest
+// liquid; each answered by both orders, both givens read back.
+TEST(RealStates, ColdLiquidsOfSmallSubcoolingByQualityAndSubcooling) {
+  constexpr int X = 5, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R12", -241.0f, "SUB", 0.5f, X, SUB},   {"R12", -262.0f, "SUB", 0.5f, X, SUB},
+      {"R12", -283.0f, "SUB", 0.5f, X, SUB},   {"R12", -297.0f, "SUB", 0.5f, X, SUB},
+      {"R134A", -297.0f, "SUB", 0.5f, X, SUB}, {"R32", -290.0f, "SUB", 5.0f, X, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// Subcooled liquids and superheated vapours asked by X with V or S: the
+// liquids whose inner loops find the liquid of a pass's enthalpy on the
+// branch below the coldest liquid (R-152a) or where its specific heat falls
+// towards 0, the vapours of SPH 300 near the critical temperature,
+// whose quality's enthalpy puts the vapour beyond 600 F a few degrees below
+// the state; each answered by both orders, both givens read back.
+TEST(RealStates, LiquidsAndVapoursByQualityWithVolumeOrEntropy) {
+  constexpr int X = 5, V = 6, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R152A", -136.0f, "SUB", 40.0f, X, V}, {"R152A", -45.0f, "SUB", 100.0f, X, V},
+      {"R500", -122.0f, "SUB", 100.0f, X, V}, {"R500", -143.0f, "SUB", 100.0f, X, S},
+      {"R500", -199.0f, "SUB", 40.0f, X, V},  {"R22", 200.0f, "SPH", 300.0f, X, V},
+      {"R22", 200.0f, "SPH", 300.0f, X, S},   {"R12", 228.0f, "SPH", 300.0f, X, V},
+      {"R502", 179.0f, "SPH", 300.0f, X, V},  {"R502", 179.0f, "SPH", 300.0f, X, S},
+      {"R152A", 235.0f, "SPH", 300.0f, X, S}, {"RAZ50", 158.0f, "SPH", 300.0f, X, V},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// Subcooled liquids asked by V with their negative SPH, whose loops from
+// every start settle a hair inside the bubble line of a colder saturation
+// temperature (or, at -300 F, land a hair below the coldest liquid), and the
+// liquid at -300 F by V with S: each answered by both orders, both givens
+// read back.
+TEST(RealStates, LiquidsByVolumeAndNegativeSuperheat) {
+  constexpr int V = 6, SPH = 7, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R114", -24.0f, "SUB", 100.0f, V, SPH}, {"R114", -45.0f, "SUB", 100.0f, V, SPH},
+      {"R114", -87.0f, "SUB", 40.0f, V, SPH},  {"R245C", 11.0f, "SUB", 100.0f, V, SPH},
+      {"R32", -178.0f, "SUB", 40.0f, V, SPH},  {"R32", -241.0f, "SUB", 40.0f, V, SPH},
+      {"R717", -295.0f, "SUB", 5.0f, V, SPH},  {"RAZ20", -295.0f, "SUB", 5.0f, V, SPH},
+      {"RAZ20", -295.0f, "SUB", 5.0f, V, S},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// Two-phase states and a vapour asked by S with their negative SUB, at the
+// least S of the line of that subcooling (the given touches the line) or,
+// by the liquid's stepped specific heat, just beyond it (R-717 at -150 F,
+// 9e-5 Btu/lb-R below the smooth line's least; R-404A's vapour at TS -190 F
+// with SPH 100, 6e-5): each answered by both orders, both givens read back.
+TEST(RealStates, StatesByEntropyAndNegativeSubcoolingAtTheTurnOfTheirLine) {
+  constexpr int SUB = 8, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R11", -199.0f, "X", 0.5f, S, SUB},       {"R22", -122.0f, "X", 0.99f, S, SUB},
+      {"R32", -66.0f, "X", 0.99f, S, SUB},       {"R717", -150.0f, "X", 0.5f, S, SUB},
+      {"RHP62", -190.0f, "SPH", 100.0f, S, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// Liquids just above the coldest liquid, where the liquid's entropy hardly
+// changes with its temperature and the liquid loop of TS or P with S stalls
+// a hair from the state: each answered by both orders, both givens read
+// back.
+TEST(RealStates, LiquidsNearTheColdestByTheirSaturationAndEntropy) {
+  constexpr int TS = 2, P = 3, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R717", -199.0f, "SUB", 100.0f, TS, S},
+      {"R717", -199.0f, "SUB", 100.0f, P, S},
+      {"R152A", -185.0f, "SUB", 0.5f, TS, S},
+      {"R152A", -185.0f, "SUB", 0.5f, P, S},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// R-12's vapour at TS -185 F with SPH 300 asked by SPH with SUB, whose SUB
+// (-604.8 F, made with the liquid's stepped specific heat) no state of the
+// smooth line reads back: answered by both orders, both givens read back.
+TEST(RealStates, ColdVapourBySuperheatAndNegativeSubcooling) {
+  answeredByBothOrders({"R12", -185.0f, "SPH", 300.0f, 7, 8});
+}

@@ -295,7 +295,10 @@ TEST(SpanEdges, StatesBelowMinus200FOfSaturationAreAnsweredByEveryPair) {
 // (T with SUB); the saturated liquid below 1e-5 psia, where the saturated
 // vapour that T with TS or P at T = TS gives has a volume of a million ft3/lb
 // or more; states at the lowest liquid temperature (-300 F, R-152a's -186.5
-// F), which a loop on TS ended a rounding below. Every pair of T with
+// F), which a loop on TS ended a rounding below; R-500's vapour at its
+// lowest liquid temperature (-245 F), where the liquid's specific heat falls
+// to 0 and the vapour's SUB (-508,742.8 F at SPH 100) changes by tens of
+// thousands of degrees over a thousandth of a degree of TS. Every pair of T with
 // another member, in both orders, answers each with its givens read back,
 // and the same state when asked again after the others.
 TEST(SpanEdges, EveryPairOfTAnswersTheStatesAtTheColdEndsAndOnTheDewLine) {
@@ -310,7 +313,7 @@ TEST(SpanEdges, EveryPairOfTAnswersTheStatesAtTheColdEndsAndOnTheDewLine) {
       {"R32", -300.0f, "X", 0.0f},      {"R142B", -300.0f, "X", 0.0f},
       {"R290", -300.0f, "X", 0.0f},     {"R13", -300.0f, "SPH", 10.0f},
       {"R152A", -186.5f, "SPH", 10.0f}, {"R152A", -186.5f, "SPH", 100.0f},
-      {"R152A", -186.5f, "X", 0.0f},
+      {"R152A", -186.5f, "X", 0.0f},    {"R500", -245.0f, "SPH", 100.0f},
   };
   for (const auto& st : states) {
     lnw::fluvap::resetContext();
