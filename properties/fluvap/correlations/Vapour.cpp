@@ -983,7 +983,18 @@ double familyPressure(int n, double t, double v, Precision pr) {
 
 double volumeOf(Precision pr, double t, double p) {
   const int n = currentNumber(pr);
-  return vapourVolume(n, t, p, formsOf(n).volume(n, t, p, pr), pr);
+  Context::VolumeMemo& memo = ctx().volumeMemo;
+  if (memo.entries.empty()) memo.entries.resize(Context::VolumeMemo::kEntries);
+  const auto tb = std::bit_cast<std::uint64_t>(t), pb = std::bit_cast<std::uint64_t>(p);
+  const int key = 2 * n + (pr == Precision::Single ? 0 : 1);
+  const std::uint64_t hash =
+      (tb * 0x9E3779B97F4A7C15ull) ^ (pb * 0xC2B2AE3D27D4EB4Full) ^ static_cast<std::uint64_t>(key);
+  Context::VolumeMemo::Entry& e =
+      memo.entries[(hash ^ (hash >> 29)) % Context::VolumeMemo::kEntries];
+  if (e.request == memo.request && e.key == key && e.t == tb && e.p == pb) return e.v;
+  const double v = vapourVolume(n, t, p, formsOf(n).volume(n, t, p, pr), pr);
+  e = {tb, pb, key, memo.request, v};
+  return v;
 }
 double pressureOf(Precision pr, double t, double v) {
   return familyPressure(currentNumber(pr), t, v, pr);

@@ -411,6 +411,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   if (pure && !somePureStateTakesBothGivens(c.mxNref, idx1, v1, idx2, v2)) return false;
   const unsigned long records = c.diagRecords;
   ++c.stateSolves;
+  ++c.volumeMemo.request;
   // The starts in turn: the cold start and the saturated starts, each worked
   // out only when the ones before it gave no answer.
   StateF cold{};
