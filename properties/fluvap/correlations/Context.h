@@ -124,24 +124,31 @@ struct Context {
   // Records handed to the diagnostic channels so far (written or not).
   unsigned long diagRecords = 0;
 
-  // The vapour volumes solved from the equation of state during the current
-  // request, by precision, refrigerant, temperature and pressure (their bit
-  // patterns): a volume is a function of these alone, so one asked again
-  // within the request is taken from here, bit for bit as solving it again
-  // would give it. Entries of an earlier request (another request number)
-  // count as empty; a solve that stops the run keeps nothing.
-  struct VolumeMemo {
-    static constexpr std::size_t kEntries = 4096;
+  // Values worked out during the current request by routines whose value is
+  // a function of the refrigerant and their arguments alone (the vapour's
+  // volume from the equation of state, the saturated values, the specific
+  // heats): one asked again within the request, with the same arguments bit
+  // for bit, is taken from here, exactly as working it out again would give
+  // it. Entries of an earlier request (another request number) count as
+  // empty; a routine that stops the run keeps nothing.
+  struct Memo {
+    static constexpr std::size_t kEntries = 8192;
     struct Entry {
-      std::uint64_t t = 0, p = 0;
-      int key = -1; // refrigerant number x 2 + precision
+      std::uint64_t a = 0, b = 0;
+      std::uint32_t key = 0; // the routine and the refrigerant
       std::uint32_t request = 0;
       double v = 0;
     };
     std::vector<Entry> entries;
     std::uint32_t request = 1;
+    // Every entry empty from here on.
+    void newRequest() {
+      if (++request != 0) return;
+      entries.assign(entries.size(), Entry{});
+      request = 1;
+    }
   };
-  VolumeMemo volumeMemo;
+  Memo memo;
 
   // Entry point: recent requests whose state follows from the refrigerant and
   // the two givens alone, with the state and status they gave.

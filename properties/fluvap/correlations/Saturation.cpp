@@ -9,6 +9,7 @@
 #include "Catalogue.h"
 #include "Context.h"
 #include "Correlations.h"
+#include "Memo.h"
 #include "SaturationCore.h"
 #include "Units.h"
 
@@ -738,7 +739,10 @@ double DHLX(double t) { return latentHeat(t, true); }
 
 // The single-precision CPLX steps back by the float 0.2 and differences the
 // enthalpies in float; this one does both in double.
-double DCPLX(double t) { return (DHLX(t) - DHLX(t - 0.2)) * 5.0; }
+double DCPLX(double t) {
+  return memoized(Memoized::LiquidSpecificHeat, bitsOf(t), 0,
+                  [t] { return (DHLX(t) - DHLX(t - 0.2)) * 5.0; });
+}
 
 double DSLX(double t) {
   if (!std::isfinite(t)) return kNoData;

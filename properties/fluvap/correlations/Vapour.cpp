@@ -8,12 +8,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "Catalogue.h"
 #include "Context.h"
 #include "Correlations.h"
 #include "Diagnostics.h"
+#include "Memo.h"
 #include "SaturationCore.h"
 #include "Units.h"
 #include "VapourData.h"
@@ -196,12 +198,6 @@ double polyCurvature(const double q[6], double y) {
   return 2.0 * q[2] + 6.0 * q[3] * y + 12.0 * q[4] * y * y + 20.0 * q[5] * y * y * y;
 }
 
-double mhPressure(const MartinHou& m, double t, double v) {
-  double q[6];
-  mhCoefficients(m, t, q);
-  return polyValue(q, 1.0 / (v - m.b));
-}
-
 [[noreturn]] void svxxFailure(int n, double t, double p) {
   const std::string rec = " NO CONVERGENCE IN SVXX (REFRIG PROP) IN 40 ITERATIONS";
   const std::string rec2 = " T=" + fmtGeneral(t, 12, 5) + " P=" + fmtGeneral(p, 12, 5);
@@ -264,63 +260,9 @@ bool settled(const VolumeRule& r, double vnew, double v) {
 // or on none (R-717 at 258 to 260 F: a negative volume, or no convergence).
 // Where the isotherm has a vapour's root, the volume routines return it.
 
-double familyPressure(int n, double t, double v, Precision pr);
-
-// True when the isotherm at volume v rises with density and bends down, as
-// it does on the vapour's branch and on no other root.
-bool onVapourBranch(int n, double t, double v, Precision pr) {
-  if (!(v > 0.0 && std::isfinite(v))) return false;
-  const double rho = 1.0 / v, d = 1e-3 * rho;
-  const double below = familyPressure(n, t, 1.0 / (rho - d), pr);
-  const double at = familyPressure(n, t, v, pr);
-  const double above = familyPressure(n, t, 1.0 / (rho + d), pr);
-  return above > below && above - 2.0 * at + below < 0.0;
-}
-
-// Density steps of the search per ideal-gas density of p, the ideal-gas
-// densities it goes up to (a compressibility factor down to 1/32) and the
-// bisections allowed.
-constexpr int kRootStepsPerIdealDensity = 32;
-constexpr int kRootIdealDensities = 32;
-constexpr int kRootSteps = kRootIdealDensities * kRootStepsPerIdealDensity;
-constexpr int kBisections = 100;
-
-// The vapour's root of the isotherm t at pressure p, in ft3/lb: up in density
-// from zero by a 32nd of the ideal gas's until the pressure reaches p, then
-// bisection. None when the isotherm turns down first (its maximum lies below
-// p) or the pressure is not a number.
-std::optional<double> vapourRoot(int n, double t, double p, Precision pr) {
-  if (!(p > 0.0 && std::isfinite(p) && std::isfinite(t))) return std::nullopt;
-  constexpr double kDilute = 1e-9; // lb/ft3
-  const double slope = familyPressure(n, t, 1.0 / kDilute, pr) / kDilute;
-  if (!(slope > 0.0 && std::isfinite(slope))) return std::nullopt;
-  const double step = p / slope / kRootStepsPerIdealDensity;
-  double a = 0.0, pa = 0.0;
-  for (int k = 1; k <= kRootSteps; ++k) {
-    double b = k * step;
-    const double pb = familyPressure(n, t, 1.0 / b, pr);
-    if (!(std::isfinite(pb) && pb > pa)) return std::nullopt;
-    if (pb >= p) {
-      for (int i = 0; i < kBisections && b - a > 1e-13 * b; ++i) {
-        const double m = 0.5 * (a + b);
-        (familyPressure(n, t, 1.0 / m, pr) >= p ? b : a) = m;
-      }
-      return 2.0 / (a + b);
-    }
-    a = b;
-    pa = pb;
-  }
-  return std::nullopt;
-}
-
-// The volume an iteration gave, v, where it is the vapour's root; else the
-// vapour's root where the isotherm has one; else v.
-double vapourVolume(int n, double t, double p, double v, Precision pr) {
-  if (onVapourBranch(n, t, v, pr)) return v;
-  const std::optional<double> root = vapourRoot(n, t, p, pr);
-  if (!root) return v;
-  return std::fabs(*root - v) <= 1e-4 * *root ? v : *root;
-}
+// The vapour's root of the isotherm t at pressure p (defined below, after
+// the forms).
+std::optional<double> vapourRoot(int n, double t, double p, Precision pr);
 
 // ---- Reduced ammonia form (refrigerant 11) ----
 
@@ -639,9 +581,8 @@ void virialCoefficients(double t, double q[6]) {
   q[5] = 0.0;
 }
 
-double virialPressure(double t, double v) {
-  double q[6];
-  virialCoefficients(t, q);
+// P at v of the coefficients q at T.
+double virialPressure(const double q[6], double v) {
   return q[1] / v + q[2] / (v * v) + q[3] / (v * v * v) + q[4] / (v * v * v * v);
 }
 
@@ -787,12 +728,6 @@ double mbwrVolume(int n, double t, double p, Precision precision) {
   volumeStop(rule, n, t, p);
 }
 
-double mbwrPressurePsia(int n, double t, double v) {
-  const MbwrRow& c = mbwrConstants(n);
-  const MbwrState s = mbwrAt(c, kelvinOf(t), kGasConstant);
-  return mbwrPressure(s, kFt3LbPerM3Kg / (v * c.m)) * kPsiaPerKPa;
-}
-
 double mbwrEnthalpy(int n, double t, double p, double v) {
   const MbwrRow& c = mbwrConstants(n);
   const double r = kGasConstant;
@@ -860,11 +795,6 @@ double martinHouVolume(int n, double t, double p, Precision pr) {
                        [&](const MartinHou& m) { return mhVolume(m, t, p, pr, rule); });
 }
 
-double martinHouPressure(int n, double t, double v, Precision pr) {
-  return withMartinHou(n, Use::Pressure, coefficientsOf(pr),
-                       [&](const MartinHou& m) { return mhPressure(m, t, v); });
-}
-
 double martinHouEnthalpy(int n, double t, double p, double v, Precision pr) {
   if (pr == Precision::Double && familyOf(n) == Family::MartinHouBlock)
     return blockEnthalpyDouble(n, t, p, v);
@@ -901,17 +831,17 @@ double martinHouIdealGasCp(int n, double t, Precision pr) {
 // Btu/lb-F per J/g-K.
 constexpr double kJgkToBtu = 0.238846;
 
-// The five routines of one equation-of-state family.
+// Four routines of one equation-of-state family (its pressure: Isotherm,
+// below).
 struct FamilyForms {
   double (*volume)(int n, double t, double p, Precision pr);
-  double (*pressure)(int n, double t, double v, Precision pr);
   double (*enthalpy)(int n, double t, double p, double v, Precision pr);
   double (*entropy)(int n, double t, double v, Precision pr);
   double (*idealGasCp)(int n, double t, Precision pr);
 };
 
-constexpr FamilyForms kMartinHouForms{martinHouVolume, martinHouPressure, martinHouEnthalpy,
-                                      martinHouEntropy, martinHouIdealGasCp};
+constexpr FamilyForms kMartinHouForms{martinHouVolume, martinHouEnthalpy, martinHouEntropy,
+                                      martinHouIdealGasCp};
 
 // Indexed by vapour::Family: the two Martin-Hou families, virial, CSD, MBWR,
 // ammonia.
@@ -927,7 +857,6 @@ constexpr std::array<FamilyForms, 6> kFamilyForms{
                   return polyVolume(q, 0.0, n, t, p, pr,
                                     pr == Precision::Single ? kSingleRule : kSecondPhaseRule);
                 },
-                [](int, double t, double v, Precision) { return virialPressure(t, v); },
                 [](int, double t, double, double v, Precision) { return virialEnthalpy(t, v); },
                 [](int, double t, double v, Precision) { return virialEntropy(t, v); },
                 [](int, double t, Precision) {
@@ -935,11 +864,6 @@ constexpr std::array<FamilyForms, 6> kFamilyForms{
                   return 0.030832513 + 0.000194 * tr - 8.35e-08 * tr * tr;
                 }},
     FamilyForms{csdVolume,
-                [](int n, double t, double v, Precision) {
-                  const Csd& k = csdConstants(n);
-                  return csdPressure(csdAt(k, t), kGasConstant, v * k.m / kFt3LbPerM3Kg) *
-                         kPsiaPerKPa;
-                },
                 [](int n, double t, double, double v, Precision) { return csdEnthalpy(n, t, v); },
                 [](int n, double t, double v, Precision) { return csdEntropy(n, t, v); },
                 [](int n, double t, Precision) {
@@ -950,7 +874,7 @@ constexpr std::array<FamilyForms, 6> kFamilyForms{
                   return (c.h0[1] + 2.0 * c.h0[2] * tk + 3.0 * c.h0[3] * tk * tk) * kJgkToBtu / c.m;
                 }},
     FamilyForms{
-        mbwrVolume, [](int n, double t, double v, Precision) { return mbwrPressurePsia(n, t, v); },
+        mbwrVolume,
         [](int n, double t, double p, double v, Precision) { return mbwrEnthalpy(n, t, p, v); },
         [](int n, double t, double v, Precision) { return mbwrEntropy(n, t, v); },
         [](int n, double t, Precision) {
@@ -960,10 +884,6 @@ constexpr std::array<FamilyForms, 6> kFamilyForms{
         }},
     FamilyForms{[](int, double t, double p, Precision pr) {
                   return ammoniaVolume(t, p, kAmmoniaRules[pr == Precision::Single ? 0 : 1], pr);
-                },
-                [](int, double t, double v, Precision) {
-                  const Ammonia a(t);
-                  return a.pr(0.06845488881 / v) * 1646.6130081;
                 },
                 [](int, double t, double, double v, Precision) { return ammoniaEnthalpy(t, v); },
                 [](int, double t, double v, Precision) { return ammoniaEntropy(t, v); },
@@ -977,24 +897,139 @@ constexpr std::array<FamilyForms, 6> kFamilyForms{
 
 const FamilyForms& formsOf(int n) { return kFamilyForms[static_cast<std::size_t>(familyOf(n))]; }
 
+// The pressure along the isotherm t of refrigerant n in precision pr, the
+// terms of its temperature worked out once: pressure(v) is what the family's
+// pressure routine gives at (t, v), bit for bit (the same operations in the
+// same order), for the many volumes the root's search asks.
+class Isotherm {
+public:
+  Isotherm(int n, double t, Precision pr) : family_(familyOf(n)), t_(t) {
+    switch (family_) {
+    case Family::MartinHouBlock:
+    case Family::MartinHouBuiltIn:
+      withMartinHou(n, Use::Pressure, coefficientsOf(pr), [this, t](const MartinHou& m) {
+        mhCoefficients(m, t, q_);
+        b_ = m.b;
+      });
+      break;
+    case Family::Virial:
+      virialCoefficients(t, q_);
+      break;
+    case Family::Csd: {
+      const Csd& k = csdConstants(n);
+      csd_ = csdAt(k, t);
+      m_ = k.m;
+      break;
+    }
+    case Family::Mbwr: {
+      const MbwrRow& c = mbwrConstants(n);
+      mbwr_ = mbwrAt(c, kelvinOf(t), kGasConstant);
+      m_ = c.m;
+      break;
+    }
+    case Family::Ammonia:
+      ammonia_ = Ammonia(t);
+      break;
+    }
+  }
+  double t() const { return t_; }
+  double pressure(double v) const {
+    switch (family_) {
+    case Family::MartinHouBlock:
+    case Family::MartinHouBuiltIn:
+      return polyValue(q_, 1.0 / (v - b_));
+    case Family::Virial:
+      return virialPressure(q_, v);
+    case Family::Csd:
+      return csdPressure(csd_, kGasConstant, v * m_ / kFt3LbPerM3Kg) * kPsiaPerKPa;
+    case Family::Mbwr:
+      return mbwrPressure(mbwr_, kFt3LbPerM3Kg / (v * m_)) * kPsiaPerKPa;
+    case Family::Ammonia:
+      return ammonia_.pr(0.06845488881 / v) * 1646.6130081;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+
+private:
+  Family family_;
+  double t_;
+  double q_[6]{};
+  double b_ = 0.0, m_ = 0.0;
+  CsdState csd_{};
+  MbwrState mbwr_{};
+  Ammonia ammonia_{0.0};
+};
+
 double familyPressure(int n, double t, double v, Precision pr) {
-  return formsOf(n).pressure(n, t, v, pr);
+  return Isotherm(n, t, pr).pressure(v);
+}
+
+// True when the isotherm at volume v rises with density and bends down, as
+// it does on the vapour's branch and on no other root.
+bool onVapourBranch(const Isotherm& iso, double v) {
+  if (!(v > 0.0 && std::isfinite(v))) return false;
+  const double rho = 1.0 / v, d = 1e-3 * rho;
+  const double below = iso.pressure(1.0 / (rho - d));
+  const double at = iso.pressure(v);
+  const double above = iso.pressure(1.0 / (rho + d));
+  return above > below && above - 2.0 * at + below < 0.0;
+}
+
+// Density steps of the search per ideal-gas density of p, the ideal-gas
+// densities it goes up to (a compressibility factor down to 1/32) and the
+// bisections allowed.
+constexpr int kRootStepsPerIdealDensity = 32;
+constexpr int kRootIdealDensities = 32;
+constexpr int kRootSteps = kRootIdealDensities * kRootStepsPerIdealDensity;
+constexpr int kBisections = 100;
+
+// The vapour's root of the isotherm t at pressure p, in ft3/lb: up in density
+// from zero by a 32nd of the ideal gas's until the pressure reaches p, then
+// bisection. None when the isotherm turns down first (its maximum lies below
+// p) or the pressure is not a number.
+std::optional<double> vapourRoot(const Isotherm& iso, double p) {
+  if (!(p > 0.0 && std::isfinite(p) && std::isfinite(iso.t()))) return std::nullopt;
+  constexpr double kDilute = 1e-9; // lb/ft3
+  const double slope = iso.pressure(1.0 / kDilute) / kDilute;
+  if (!(slope > 0.0 && std::isfinite(slope))) return std::nullopt;
+  const double step = p / slope / kRootStepsPerIdealDensity;
+  double a = 0.0, pa = 0.0;
+  for (int k = 1; k <= kRootSteps; ++k) {
+    double b = k * step;
+    const double pb = iso.pressure(1.0 / b);
+    if (!(std::isfinite(pb) && pb > pa)) return std::nullopt;
+    if (pb >= p) {
+      for (int i = 0; i < kBisections && b - a > 1e-13 * b; ++i) {
+        const double m = 0.5 * (a + b);
+        (iso.pressure(1.0 / m) >= p ? b : a) = m;
+      }
+      return 2.0 / (a + b);
+    }
+    a = b;
+    pa = pb;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> vapourRoot(int n, double t, double p, Precision pr) {
+  return vapourRoot(Isotherm(n, t, pr), p);
+}
+
+// The volume an iteration gave, v, where it is the vapour's root; else the
+// vapour's root where the isotherm has one; else v.
+double vapourVolume(int n, double t, double p, double v, Precision pr) {
+  const Isotherm iso(n, t, pr);
+  if (onVapourBranch(iso, v)) return v;
+  const std::optional<double> root = vapourRoot(iso, p);
+  if (!root) return v;
+  return std::fabs(*root - v) <= 1e-4 * *root ? v : *root;
 }
 
 double volumeOf(Precision pr, double t, double p) {
   const int n = currentNumber(pr);
-  Context::VolumeMemo& memo = ctx().volumeMemo;
-  if (memo.entries.empty()) memo.entries.resize(Context::VolumeMemo::kEntries);
-  const auto tb = std::bit_cast<std::uint64_t>(t), pb = std::bit_cast<std::uint64_t>(p);
-  const int key = 2 * n + (pr == Precision::Single ? 0 : 1);
-  const std::uint64_t hash =
-      (tb * 0x9E3779B97F4A7C15ull) ^ (pb * 0xC2B2AE3D27D4EB4Full) ^ static_cast<std::uint64_t>(key);
-  Context::VolumeMemo::Entry& e =
-      memo.entries[(hash ^ (hash >> 29)) % Context::VolumeMemo::kEntries];
-  if (e.request == memo.request && e.key == key && e.t == tb && e.p == pb) return e.v;
-  const double v = vapourVolume(n, t, p, formsOf(n).volume(n, t, p, pr), pr);
-  e = {tb, pb, key, memo.request, v};
-  return v;
+  return memoized(pr == Precision::Single ? Memoized::VolumeSingle : Memoized::VolumeDouble,
+                  bitsOf(t), bitsOf(p),
+                  [&] { return vapourVolume(n, t, p, formsOf(n).volume(n, t, p, pr), pr); });
 }
 double pressureOf(Precision pr, double t, double v) {
   return familyPressure(currentNumber(pr), t, v, pr);

@@ -397,6 +397,8 @@ std::optional<StateF> twoPhaseOfEntropyAndSuperheat(double s, double sph) {
 // until one answers. False when none answers.
 bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2, float v1,
               float v2, int& istat) {
+  // Nothing worked out for an earlier request is taken from the memo.
+  c.memo.newRequest();
   const bool pure = c.mxReftype == "PURE";
   const bool remember = pure && rememberable(idx1, idx2);
   if (remember) {
@@ -411,7 +413,6 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   if (pure && !somePureStateTakesBothGivens(c.mxNref, idx1, v1, idx2, v2)) return false;
   const unsigned long records = c.diagRecords;
   ++c.stateSolves;
-  ++c.volumeMemo.request;
   // The starts in turn: the cold start and the saturated starts, each worked
   // out only when the ones before it gave no answer.
   StateF cold{};
