@@ -149,6 +149,18 @@ struct Context {
     }
   };
   Memo memo;
+  // The temperature functions of the modified Benedict-Webb-Rubin form last
+  // worked out (correlations/Vapour.cpp), with the row, the temperature and
+  // the gas constant (bit patterns) whose functions they are: the volume,
+  // the pressures of its root's tests, the enthalpy and the entropy at one
+  // temperature share them.
+  struct MbwrTerms {
+    const void* row = nullptr;
+    std::uint64_t tk = 0, r = 0;
+    std::array<double, 34> values{};
+  };
+  std::array<MbwrTerms, 4> mbwrTerms{};
+  std::size_t mbwrTermsNext = 0;
 
   // Entry point: recent requests whose state follows from the refrigerant and
   // the two givens alone, with the state and status they gave.

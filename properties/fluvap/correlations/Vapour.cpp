@@ -3,6 +3,7 @@
 // routine serves both precisions (kFamilyForms); the precisions differ only
 // by their coefficient sets, their volume iteration rules and what the
 // comments at the forms say.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -630,20 +631,42 @@ struct MbwrState {
   double a[16]{}, at[16]{};
 };
 
-MbwrState mbwrAt(const MbwrRow& c, double tk, double r) {
+MbwrState workOutMbwrAt(const MbwrRow& c, double tk, double r) {
   MbwrState s;
   s.tk = tk;
   s.gamma = c.rc * c.rc;
   s.a[1] = r * tk;
   s.at[1] = r;
   const double sq = std::sqrt(tk);
+  // Each power once (the terms' exponents e2 lie within -8 to 2).
+  constexpr int kLeast = -8, kMost = 2;
+  std::array<double, kMost - kLeast + 1> powers{};
+  for (int e2 = kLeast; e2 <= kMost; ++e2)
+    powers[static_cast<std::size_t>(e2 - kLeast)] = halfPower(tk, sq, e2);
   for (const vapour::MbwrTerm& term : vapour::kMbwrTerms) {
-    const double pw = halfPower(tk, sq, term.e2);
+    static_assert(std::ranges::all_of(vapour::kMbwrTerms, [](const vapour::MbwrTerm& t) {
+      return t.e2 >= kLeast && t.e2 <= kMost;
+    }));
+    const double pw = powers[static_cast<std::size_t>(term.e2 - kLeast)];
     const auto n = static_cast<std::size_t>(term.n);
     const double b = c.b[static_cast<std::size_t>(term.k)];
     s.a[n] += b * pw;
     s.at[n] += b * 0.5 * term.e2 * pw / tk;
   }
+  return s;
+}
+
+// The temperature functions at (tk, r): the context's, where it holds them,
+// else worked out and kept in place of the oldest.
+MbwrState mbwrAt(const MbwrRow& c, double tk, double r) {
+  static_assert(sizeof(MbwrState) == sizeof(Context::MbwrTerms::values));
+  Context& x = ctx();
+  const std::uint64_t tb = std::bit_cast<std::uint64_t>(tk), rb = std::bit_cast<std::uint64_t>(r);
+  for (const Context::MbwrTerms& k : x.mbwrTerms)
+    if (k.row == &c && k.tk == tb && k.r == rb) return std::bit_cast<MbwrState>(k.values);
+  const MbwrState s = workOutMbwrAt(c, tk, r);
+  x.mbwrTerms[x.mbwrTermsNext] = {&c, tb, rb, std::bit_cast<std::array<double, 34>>(s)};
+  x.mbwrTermsNext = (x.mbwrTermsNext + 1) % x.mbwrTerms.size();
   return s;
 }
 
