@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "Catalogue.h"
+#include "CoefficientRows.h"
 #include "Context.h"
 #include "Correlations.h"
 #include "Diagnostics.h"
@@ -121,7 +122,7 @@ constexpr auto kBuiltInForms = [] {
   return t;
 }();
 
-MartinHou blockForm(int n, double (*c)(int)) {
+template <class Coefficient> constexpr MartinHou blockForm(int n, Coefficient c) {
   MartinHou m;
   m.number = n;
   m.R = c(16);
@@ -137,10 +138,32 @@ MartinHou blockForm(int n, double (*c)(int)) {
   return m;
 }
 
+// The block form of each refrigerant number, made at compile time from its
+// coefficient row (a number without one: zeros), as blockForm makes it from
+// the coefficients loaded for it in either precision (both the row's
+// floats).
+constexpr auto kBlockForms = [] {
+  std::array<MartinHou, rows::kRows.size()> t{};
+  for (std::size_t n = 0; n < t.size(); ++n) {
+    const rows::Row* row = static_cast<int>(n) <= kPureCount ? rows::kRows[n] : nullptr;
+    t[n] = blockForm(static_cast<int>(n), [row](int k) {
+      return row != nullptr ? static_cast<double>((*row)[static_cast<std::size_t>(k - 1)]) : 0.0;
+    });
+  }
+  return t;
+}();
+
 // Applies f to the working form of refrigerant n for one routine: the
-// built-in form in place, or the block form made from the coefficients c.
+// built-in form in place, or the block form made from the coefficients c
+// (the table's where c holds n's row).
 template <class F> auto withMartinHou(int n, Use use, double (*c)(int), F f) {
-  if (familyOf(n) != Family::MartinHouBuiltIn) return f(blockForm(n, c));
+  if (familyOf(n) != Family::MartinHouBuiltIn) {
+    const Context& x = ctx();
+    const bool loaded = c == cs ? x.coefLoaded == n : x.dcoefLoaded == n;
+    if (loaded && n >= 0 && static_cast<std::size_t>(n) < kBlockForms.size())
+      return f(kBlockForms[static_cast<std::size_t>(n)]);
+    return f(blockForm(n, c));
+  }
   return f(kBuiltInForms[static_cast<std::size_t>(n)][static_cast<std::size_t>(use)]);
 }
 
