@@ -693,7 +693,10 @@ MbwrState mbwrAt(const MbwrRow& c, double tk, double r) {
   return s;
 }
 
-double mbwrPressure(const MbwrState& s, double rho) {
+// exp(-gamma rho^2), which the pressure and its slope at rho share.
+double mbwrDamping(const MbwrState& s, double rho) { return std::exp(-s.gamma * (rho * rho)); }
+
+double mbwrPressure(const MbwrState& s, double rho, double damping) {
   double sum = 0.0, pw = rho;
   for (int n = 1; n <= 9; ++n, pw *= rho)
     sum += s.a[n] * pw;
@@ -702,10 +705,13 @@ double mbwrPressure(const MbwrState& s, double rho) {
   pw = r2 * rho;
   for (int n = 10; n <= 15; ++n, pw *= r2)
     tail += s.a[n] * pw;
-  return sum + std::exp(-s.gamma * r2) * tail;
+  return sum + damping * tail;
+}
+double mbwrPressure(const MbwrState& s, double rho) {
+  return mbwrPressure(s, rho, mbwrDamping(s, rho));
 }
 
-double mbwrDPdRho(const MbwrState& s, double rho) {
+double mbwrDPdRho(const MbwrState& s, double rho, double damping) {
   double sum = 0.0, pw = 1.0;
   for (int n = 1; n <= 9; ++n, pw *= rho)
     sum += n * s.a[n] * pw;
@@ -716,7 +722,7 @@ double mbwrDPdRho(const MbwrState& s, double rho) {
     const double m = 2.0 * n - 17.0;
     tail += s.a[n] * (m * pw - 2.0 * s.gamma * pw * r2);
   }
-  return sum + std::exp(-s.gamma * r2) * tail;
+  return sum + damping * tail;
 }
 
 // Residual internal energy and entropy (J/mol, J/mol-K) at rho, in closed form.
@@ -762,8 +768,9 @@ double mbwrVolume(int n, double t, double p, Precision precision) {
   double vm = r * tk / pk;
   for (int count = 1; count <= rule.steps; ++count) {
     const double rho = 1.0 / vm;
-    const double f = mbwrPressure(s, rho) - pk;
-    const double g = -mbwrDPdRho(s, rho) * rho * rho;
+    const double damping = mbwrDamping(s, rho);
+    const double f = mbwrPressure(s, rho, damping) - pk;
+    const double g = -mbwrDPdRho(s, rho, damping) * rho * rho;
     double vnew = vm - f / g;
     if (!(vnew > c.rc)) vnew = (vm + c.rc) / 2.0;
     const bool done = settled(rule, vnew, vm);
