@@ -13,6 +13,8 @@ namespace lnw::fluvap {
 enum class Memoized : std::uint32_t {
   VolumeSingle,
   VolumeDouble,
+  PressureSingle,
+  PressureDouble,
   LiquidEnthalpy,
   VapourEnthalpy,
   VapourEntropy,

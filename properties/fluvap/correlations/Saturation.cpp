@@ -176,9 +176,14 @@ template <> struct Routines<double> {
 
 // Saturation pressure of the current refrigerant in precision R.
 template <class R> R saturationPressure(R t) {
-  double C[51];
-  const int n = currentCoefficients(Routines<R>::precision, C);
-  return static_cast<R>(psatCore(n, static_cast<double>(t), C));
+  constexpr bool single = Routines<R>::precision == Precision::Single;
+  currentNumber(Routines<R>::precision);
+  return static_cast<R>(
+      memoized(single ? Memoized::PressureSingle : Memoized::PressureDouble, bitsOf(t), 0, [t] {
+        double C[51];
+        const int n = currentCoefficients(Routines<R>::precision, C);
+        return psatCore(n, static_cast<double>(t), C);
+      }));
 }
 
 } // namespace
