@@ -157,7 +157,12 @@ struct Context {
   struct MbwrTerms {
     const void* row = nullptr;
     std::uint64_t tk = 0, r = 0;
-    std::array<double, 34> values{};
+    // The absolute temperature, gamma and a1..a15 with their derivatives in
+    // it.
+    struct Functions {
+      double tk = 0, gamma = 0;
+      double a[16]{}, at[16]{};
+    } functions;
   };
   std::array<MbwrTerms, 4> mbwrTerms{};
   std::size_t mbwrTermsNext = 0;

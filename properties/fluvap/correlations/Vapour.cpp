@@ -649,10 +649,7 @@ double halfPower(double tk, double sq, int e2) {
 }
 
 // The temperature functions a1..a15 and their derivatives in TK.
-struct MbwrState {
-  double tk = 0, gamma = 0;
-  double a[16]{}, at[16]{};
-};
+using MbwrState = Context::MbwrTerms::Functions;
 
 MbwrState workOutMbwrAt(const MbwrRow& c, double tk, double r) {
   MbwrState s;
@@ -680,17 +677,17 @@ MbwrState workOutMbwrAt(const MbwrRow& c, double tk, double r) {
 }
 
 // The temperature functions at (tk, r): the context's, where it holds them,
-// else worked out and kept in place of the oldest.
-MbwrState mbwrAt(const MbwrRow& c, double tk, double r) {
-  static_assert(sizeof(MbwrState) == sizeof(Context::MbwrTerms::values));
+// else worked out and kept in place of the oldest (held there until the
+// fourth call after that works out others).
+const MbwrState& mbwrAt(const MbwrRow& c, double tk, double r) {
   Context& x = ctx();
   const std::uint64_t tb = std::bit_cast<std::uint64_t>(tk), rb = std::bit_cast<std::uint64_t>(r);
   for (const Context::MbwrTerms& k : x.mbwrTerms)
-    if (k.row == &c && k.tk == tb && k.r == rb) return std::bit_cast<MbwrState>(k.values);
-  const MbwrState s = workOutMbwrAt(c, tk, r);
-  x.mbwrTerms[x.mbwrTermsNext] = {&c, tb, rb, std::bit_cast<std::array<double, 34>>(s)};
+    if (k.row == &c && k.tk == tb && k.r == rb) return k.functions;
+  Context::MbwrTerms& k = x.mbwrTerms[x.mbwrTermsNext];
   x.mbwrTermsNext = (x.mbwrTermsNext + 1) % x.mbwrTerms.size();
-  return s;
+  k = {&c, tb, rb, workOutMbwrAt(c, tk, r)};
+  return k.functions;
 }
 
 // exp(-gamma rho^2), which the pressure and its slope at rho share.
@@ -763,7 +760,7 @@ double mbwrVolume(int n, double t, double p, Precision precision) {
   const double r = rounded ? static_cast<double>(8.314471f) : kGasConstant;
   const double m = rounded ? static_cast<double>(152.93f) : c.m;
   const double tk = kelvinOf(t);
-  const MbwrState s = mbwrAt(c, tk, r);
+  const MbwrState& s = mbwrAt(c, tk, r);
   const double pk = p / kPsiaPerKPa;
   double vm = r * tk / pk;
   for (int count = 1; count <= rule.steps; ++count) {
@@ -785,7 +782,7 @@ double mbwrEnthalpy(int n, double t, double p, double v) {
   const MbwrRow& c = mbwrConstants(n);
   const double r = kGasConstant;
   const double tk = kelvinOf(t);
-  const MbwrState s = mbwrAt(c, tk, r);
+  const MbwrState& s = mbwrAt(c, tk, r);
   double ures = 0.0, sres = 0.0;
   mbwrResidual(s, kFt3LbPerM3Kg / (v * c.m), ures, sres);
   const double h0 = c.c[0] * tk + c.c[1] * tk * tk / 2.0 + c.c[2] * tk * tk * tk / 3.0;
@@ -796,7 +793,7 @@ double mbwrEntropy(int n, double t, double v) {
   const MbwrRow& c = mbwrConstants(n);
   const double r = kGasConstant;
   const double tk = kelvinOf(t);
-  const MbwrState s = mbwrAt(c, tk, r);
+  const MbwrState& s = mbwrAt(c, tk, r);
   const double vm = v * c.m / kFt3LbPerM3Kg;
   double ures = 0.0, sres = 0.0;
   mbwrResidual(s, 1.0 / vm, ures, sres);
