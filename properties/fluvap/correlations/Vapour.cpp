@@ -478,19 +478,29 @@ CsdState csdAt(const Csd& c, double t) {
   return s;
 }
 
-double csdZ(double y) { return (1.0 + y + y * y - y * y * y) / std::pow(1.0 - y, 3); }
+// (1 - y)^3 at the y = b / (4 vm) of vm, which the pressure and its slope at
+// vm share.
+double csdCube(const CsdState& s, double vm) { return std::pow(1.0 - s.b / (4.0 * vm), 3); }
 
-double csdPressure(const CsdState& s, double r, double vm) {
+double csdZ(double y, double cube) { return (1.0 + y + y * y - y * y * y) / cube; }
+
+double csdPressure(const CsdState& s, double r, double vm, double cube) {
   const double y = s.b / (4.0 * vm);
-  return r * s.tk * csdZ(y) / vm - s.a / (vm * (vm + s.b));
+  return r * s.tk * csdZ(y, cube) / vm - s.a / (vm * (vm + s.b));
+}
+double csdPressure(const CsdState& s, double r, double vm) {
+  return csdPressure(s, r, vm, csdCube(s, vm));
 }
 
-double csdDerivative(const CsdState& s, double r, double vm) {
+double csdDerivative(const CsdState& s, double r, double vm, double cube) {
   const double y = s.b / (4.0 * vm);
-  const double z = csdZ(y);
-  const double zp = (1.0 + 2.0 * y - 3.0 * y * y) / std::pow(1.0 - y, 3) + 3.0 * z / (1.0 - y);
+  const double z = csdZ(y, cube);
+  const double zp = (1.0 + 2.0 * y - 3.0 * y * y) / cube + 3.0 * z / (1.0 - y);
   return -r * s.tk * s.b * zp / (4.0 * vm * vm * vm) - r * s.tk * z / (vm * vm) +
          s.a * (2.0 * vm + s.b) / (vm * vm * (vm + s.b) * (vm + s.b));
+}
+double csdDerivative(const CsdState& s, double r, double vm) {
+  return csdDerivative(s, r, vm, csdCube(s, vm));
 }
 
 double csdSecondDerivative(const CsdState& s, double r, double vm) {
@@ -525,8 +535,9 @@ double csdVolume(int n, double t, double p, Precision precision) {
   const double pk = p / kPsiaPerKPa;
   double vm = r * s.tk / pk;
   for (int count = 1; count <= rule.steps; ++count) {
-    const double f = csdPressure(s, r, vm) - pk;
-    double vnew = vm - f / csdDerivative(s, r, vm);
+    const double cube = csdCube(s, vm);
+    const double f = csdPressure(s, r, vm, cube) - pk;
+    double vnew = vm - f / csdDerivative(s, r, vm, cube);
     if (vnew <= c.vmin) vnew = (vm + c.vmin) / 2.0;
     const bool done = settled(rule, vnew, vm);
     vm = vnew;
