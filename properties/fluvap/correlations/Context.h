@@ -132,7 +132,9 @@ struct Context {
   // it. Entries of an earlier request (another request number) count as
   // empty; a routine that stops the run keeps nothing.
   struct Memo {
-    static constexpr std::size_t kEntries = 8192;
+    // (Under 128 KiB: taken from the heap, not mapped afresh for a new
+    // context.)
+    static constexpr std::size_t kEntries = 4000;
     struct Entry {
       std::uint64_t a = 0, b = 0;
       std::uint32_t key = 0; // the routine and the refrigerant

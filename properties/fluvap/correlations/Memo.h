@@ -37,9 +37,13 @@ double memoized(Memoized what, std::uint64_t a, std::uint64_t b, Compute compute
   if (memo.entries.empty()) memo.entries.resize(Context::Memo::kEntries);
   const auto key =
       static_cast<std::uint32_t>(what) << 16 ^ static_cast<std::uint32_t>(ctx().nrefcur);
-  std::uint64_t hash = a * 0x9E3779B97F4A7C15ull ^ b * 0xC2B2AE3D27D4EB4Full ^ key;
-  hash ^= hash >> 29;
-  Context::Memo::Entry& e = memo.entries[hash % Context::Memo::kEntries];
+  // The arguments' bits mixed so that every bit moves the slot (a float
+  // widened to double has its low 29 bits 0).
+  std::uint64_t hash =
+      (a ^ a >> 29) * 0x9E3779B97F4A7C15ull ^ (b ^ b >> 29) * 0xC2B2AE3D27D4EB4Full ^ key;
+  hash ^= hash >> 32;
+  hash *= 0xD6E8FEB86659FD93ull;
+  Context::Memo::Entry& e = memo.entries[(hash >> 32) % Context::Memo::kEntries];
   if (e.request == memo.request && e.key == key && e.a == a && e.b == b) return e.v;
   const double v = compute();
   e = {a, b, key, memo.request, v};
