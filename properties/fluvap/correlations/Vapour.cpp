@@ -674,10 +674,10 @@ MbwrState workOutMbwrAt(const MbwrRow& c, double tk, double r) {
   std::array<double, kMost - kLeast + 1> powers{};
   for (int e2 = kLeast; e2 <= kMost; ++e2)
     powers[static_cast<std::size_t>(e2 - kLeast)] = halfPower(tk, sq, e2);
+  static_assert(std::ranges::all_of(vapour::kMbwrTerms, [](const vapour::MbwrTerm& t) {
+    return t.e2 >= kLeast && t.e2 <= kMost;
+  }));
   for (const vapour::MbwrTerm& term : vapour::kMbwrTerms) {
-    static_assert(std::ranges::all_of(vapour::kMbwrTerms, [](const vapour::MbwrTerm& t) {
-      return t.e2 >= kLeast && t.e2 <= kMost;
-    }));
     const double pw = powers[static_cast<std::size_t>(term.e2 - kLeast)];
     const auto n = static_cast<std::size_t>(term.n);
     const double b = c.b[static_cast<std::size_t>(term.k)];
@@ -688,8 +688,8 @@ MbwrState workOutMbwrAt(const MbwrRow& c, double tk, double r) {
 }
 
 // The temperature functions at (tk, r): the context's, where it holds them,
-// else worked out and kept in place of the oldest (held there until the
-// fourth call after that works out others).
+// else worked out and kept in place of the oldest. The reference holds until
+// the next call that works out others.
 const MbwrState& mbwrAt(const MbwrRow& c, double tk, double r) {
   Context& x = ctx();
   const std::uint64_t tb = std::bit_cast<std::uint64_t>(tk), rb = std::bit_cast<std::uint64_t>(r);
