@@ -289,6 +289,27 @@ void BM_Rprop_R134A_HT_BeyondTheStatesOfAColdT(benchmark::State& state) {
 void BM_Rprop_R123_SSph_RefusedAfterTheLastSearch(benchmark::State& state) {
   runOne(state, "R123", "S", "SPH", -0.0517337397f, -75.5144653f);
 }
+// The slowest of the random requests, each of whose starts runs its loops
+// to their ends; their time is in the equation of state's evaluations, each
+// worked out once within the request. V with a negative SPH of R-123's
+// liquid (a modified Benedict-Webb-Rubin refrigerant): refused after the
+// five starts' scans of the superheat line and the last search.
+void BM_Rprop_R123_VSph_RefusedAfterEveryStart(benchmark::State& state) {
+  runOne(state, "R123", "V", "SPH", 0.00907337759f, -3.71960449f);
+}
+// S with a large negative SUB of R-134a: every start's loop ends on a vapour
+// held at 600 F and is tried once more below it; answered by the last
+// search along the subcooling line (a vapour at TS -170.5 F).
+void BM_Rprop_R134A_SSub_AnsweredByTheLastSearch(benchmark::State& state) {
+  runOne(state, "R134A", "S", "SUB", 0.47917226f, -1064.51208f);
+}
+// The same pair of R-13 (a Martin-Hou form from its coefficient row): a
+// vapour at TS -246.6 F, colder than the usual loops reach, answered by the
+// loops from the coldest liquid.
+void BM_Rprop_R13_SubS_VapourOfALargeNegativeSubcooling(benchmark::State& state) {
+  runOne(state, "R13", "SUB", "S", -500.354065f, 0.267808616f);
+}
+
 // X with S, SPH or SUB and SPH with SUB beyond the lines of their quality
 // and superheat: refused before any start.
 void BM_Rprop_R123_XS_BeyondTheQualityLine(benchmark::State& state) {
@@ -313,5 +334,8 @@ BENCHMARK(BM_Rprop_R134A_VSph_ColderThanTheUsualLoops)->Unit(benchmark::kMicrose
 BENCHMARK(BM_Rprop_RAY20_SV_LoopsPinnedAtTheirBound)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R134A_HT_BeyondTheStatesOfAColdT)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_SSph_RefusedAfterTheLastSearch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R123_VSph_RefusedAfterEveryStart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R134A_SSub_AnsweredByTheLastSearch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R13_SubS_VapourOfALargeNegativeSubcooling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_XS_BeyondTheQualityLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_SphSub_BeyondTheSuperheatLine)->Unit(benchmark::kMicrosecond);

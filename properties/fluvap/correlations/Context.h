@@ -127,6 +127,51 @@ struct Context {
   // Records handed to the diagnostic channels so far (written or not).
   unsigned long diagRecords = 0;
 
+  // Values worked out during the current request by routines whose value is
+  // a function of the refrigerant and their arguments alone (the vapour's
+  // volume from the equation of state, the saturated values, the specific
+  // heats): one asked again within the request, with the same arguments bit
+  // for bit, is taken from here, exactly as working it out again would give
+  // it. Entries of an earlier request (another request number) count as
+  // empty; a routine that stops the run keeps nothing.
+  struct Memo {
+    // (Under 128 KiB: taken from the heap, not mapped afresh for a new
+    // context.)
+    static constexpr std::size_t kEntries = 4000;
+    struct Entry {
+      std::uint64_t a = 0, b = 0;
+      std::uint32_t key = 0; // the routine and the refrigerant
+      std::uint32_t request = 0;
+      double v = 0;
+    };
+    std::vector<Entry> entries;
+    std::uint32_t request = 1;
+    // Every entry empty from here on.
+    void newRequest() {
+      if (++request != 0) return;
+      entries.assign(entries.size(), Entry{});
+      request = 1;
+    }
+  };
+  Memo memo;
+  // The temperature functions of the modified Benedict-Webb-Rubin form last
+  // worked out (correlations/Vapour.cpp), with the row, the temperature and
+  // the gas constant (bit patterns) whose functions they are: the volume,
+  // the pressures of its root's tests, the enthalpy and the entropy at one
+  // temperature share them.
+  struct MbwrTerms {
+    const void* row = nullptr;
+    std::uint64_t tk = 0, r = 0;
+    // The absolute temperature, gamma and a1..a15 with their derivatives in
+    // it.
+    struct Functions {
+      double tk = 0, gamma = 0;
+      double a[16]{}, at[16]{};
+    } functions;
+  };
+  std::array<MbwrTerms, 4> mbwrTerms{};
+  std::size_t mbwrTermsNext = 0;
+
   // Entry point: recent requests whose state follows from the refrigerant and
   // the two givens alone, with the state and status they gave.
   struct Remembered {

@@ -88,15 +88,35 @@ std::string fmtExp(double value, int width, int decimals) {
   return rightAlign("0." + std::string(static_cast<std::size_t>(decimals), '0') + "E+00", width);
 }
 
+namespace {
+
+// The decimal exponent of a (0.1 <= a < 10^digits) written with `digits`
+// significant digits in the e form, as snprintf writes it: taken from
+// log10 where a lies clear of the ends of its decade (10^e, and 10^(e+1)
+// less half a unit of the last digit, where the rounding carries into the
+// next decade) by far more than log10's and the powers' roundings, else
+// from snprintf.
+int roundedExponent(double a, int digits) {
+  const int e = static_cast<int>(std::floor(std::log10(a)));
+  if (e >= -1 && e < digits) {
+    const double lo = std::pow(10.0, e);
+    const double hi = std::pow(10.0, e + 1) * (1.0 - 0.5 * std::pow(10.0, -digits));
+    if (a >= lo * (1.0 + 1e-9) && a <= hi * (1.0 - 1e-9)) return e;
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, a);
+  return std::atoi(std::string(buf).substr(std::string(buf).find('e') + 1).c_str());
+}
+
+} // namespace
+
 std::string fmtGeneral(double value, int width, int digits) {
   if (!std::isfinite(value)) return stars(width);
   const double a = std::fabs(value);
   if (a >= 0.1 && a < std::pow(10.0, digits)) {
     // Decide the number of integer digits from the value rounded to the
     // requested significant digits.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, a);
-    const int e10 = std::atoi(std::string(buf).substr(std::string(buf).find('e') + 1).c_str());
+    const int e10 = roundedExponent(a, digits);
     const int intDigits = e10 + 1; // 0 for values in [0.1, 1)
     if (intDigits <= digits) {
       const int decimals = digits - (intDigits < 0 ? 0 : intDigits);

@@ -9,6 +9,7 @@
 #include "Catalogue.h"
 #include "Context.h"
 #include "Correlations.h"
+#include "Memo.h"
 #include "SaturationCore.h"
 #include "Units.h"
 
@@ -175,9 +176,14 @@ template <> struct Routines<double> {
 
 // Saturation pressure of the current refrigerant in precision R.
 template <class R> R saturationPressure(R t) {
-  double C[51];
-  const int n = currentCoefficients(Routines<R>::precision, C);
-  return static_cast<R>(psatCore(n, static_cast<double>(t), C));
+  constexpr bool single = Routines<R>::precision == Precision::Single;
+  currentNumber(Routines<R>::precision);
+  return static_cast<R>(
+      memoized(single ? Memoized::PressureSingle : Memoized::PressureDouble, bitsOf(t), 0, [t] {
+        double C[51];
+        const int n = currentCoefficients(Routines<R>::precision, C);
+        return psatCore(n, static_cast<double>(t), C);
+      }));
 }
 
 } // namespace
@@ -738,7 +744,10 @@ double DHLX(double t) { return latentHeat(t, true); }
 
 // The single-precision CPLX steps back by the float 0.2 and differences the
 // enthalpies in float; this one does both in double.
-double DCPLX(double t) { return (DHLX(t) - DHLX(t - 0.2)) * 5.0; }
+double DCPLX(double t) {
+  return memoized(Memoized::LiquidSpecificHeat, bitsOf(t), 0,
+                  [t] { return (DHLX(t) - DHLX(t - 0.2)) * 5.0; });
+}
 
 double DSLX(double t) {
   if (!std::isfinite(t)) return kNoData;

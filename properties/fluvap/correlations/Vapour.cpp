@@ -3,17 +3,21 @@
 // routine serves both precisions (kFamilyForms); the precisions differ only
 // by their coefficient sets, their volume iteration rules and what the
 // comments at the forms say.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "Catalogue.h"
+#include "CoefficientRows.h"
 #include "Context.h"
 #include "Correlations.h"
 #include "Diagnostics.h"
+#include "Memo.h"
 #include "SaturationCore.h"
 #include "Units.h"
 #include "VapourData.h"
@@ -118,7 +122,7 @@ constexpr auto kBuiltInForms = [] {
   return t;
 }();
 
-MartinHou blockForm(int n, double (*c)(int)) {
+template <class Coefficient> constexpr MartinHou blockForm(int n, Coefficient c) {
   MartinHou m;
   m.number = n;
   m.R = c(16);
@@ -134,10 +138,32 @@ MartinHou blockForm(int n, double (*c)(int)) {
   return m;
 }
 
+// The block form of each refrigerant number, made at compile time from its
+// coefficient row (a number without one: zeros), as blockForm makes it from
+// the coefficients loaded for it in either precision (both the row's
+// floats).
+constexpr auto kBlockForms = [] {
+  std::array<MartinHou, rows::kRows.size()> t{};
+  for (std::size_t n = 0; n < t.size(); ++n) {
+    const rows::Row* row = static_cast<int>(n) <= kPureCount ? rows::kRows[n] : nullptr;
+    t[n] = blockForm(static_cast<int>(n), [row](int k) {
+      return row != nullptr ? static_cast<double>((*row)[static_cast<std::size_t>(k - 1)]) : 0.0;
+    });
+  }
+  return t;
+}();
+
 // Applies f to the working form of refrigerant n for one routine: the
-// built-in form in place, or the block form made from the coefficients c.
+// built-in form in place, or the block form made from the coefficients c
+// (the table's where c holds n's row).
 template <class F> auto withMartinHou(int n, Use use, double (*c)(int), F f) {
-  if (familyOf(n) != Family::MartinHouBuiltIn) return f(blockForm(n, c));
+  if (familyOf(n) != Family::MartinHouBuiltIn) {
+    const Context& x = ctx();
+    const bool loaded = c == cs ? x.coefLoaded == n : x.dcoefLoaded == n;
+    if (loaded && n >= 0 && static_cast<std::size_t>(n) < kBlockForms.size())
+      return f(kBlockForms[static_cast<std::size_t>(n)]);
+    return f(blockForm(n, c));
+  }
   return f(kBuiltInForms[static_cast<std::size_t>(n)][static_cast<std::size_t>(use)]);
 }
 
@@ -194,12 +220,6 @@ double polySlope(const double q[6], double y) {
 }
 double polyCurvature(const double q[6], double y) {
   return 2.0 * q[2] + 6.0 * q[3] * y + 12.0 * q[4] * y * y + 20.0 * q[5] * y * y * y;
-}
-
-double mhPressure(const MartinHou& m, double t, double v) {
-  double q[6];
-  mhCoefficients(m, t, q);
-  return polyValue(q, 1.0 / (v - m.b));
 }
 
 [[noreturn]] void svxxFailure(int n, double t, double p) {
@@ -264,63 +284,9 @@ bool settled(const VolumeRule& r, double vnew, double v) {
 // or on none (R-717 at 258 to 260 F: a negative volume, or no convergence).
 // Where the isotherm has a vapour's root, the volume routines return it.
 
-double familyPressure(int n, double t, double v, Precision pr);
-
-// True when the isotherm at volume v rises with density and bends down, as
-// it does on the vapour's branch and on no other root.
-bool onVapourBranch(int n, double t, double v, Precision pr) {
-  if (!(v > 0.0 && std::isfinite(v))) return false;
-  const double rho = 1.0 / v, d = 1e-3 * rho;
-  const double below = familyPressure(n, t, 1.0 / (rho - d), pr);
-  const double at = familyPressure(n, t, v, pr);
-  const double above = familyPressure(n, t, 1.0 / (rho + d), pr);
-  return above > below && above - 2.0 * at + below < 0.0;
-}
-
-// Density steps of the search per ideal-gas density of p, the ideal-gas
-// densities it goes up to (a compressibility factor down to 1/32) and the
-// bisections allowed.
-constexpr int kRootStepsPerIdealDensity = 32;
-constexpr int kRootIdealDensities = 32;
-constexpr int kRootSteps = kRootIdealDensities * kRootStepsPerIdealDensity;
-constexpr int kBisections = 100;
-
-// The vapour's root of the isotherm t at pressure p, in ft3/lb: up in density
-// from zero by a 32nd of the ideal gas's until the pressure reaches p, then
-// bisection. None when the isotherm turns down first (its maximum lies below
-// p) or the pressure is not a number.
-std::optional<double> vapourRoot(int n, double t, double p, Precision pr) {
-  if (!(p > 0.0 && std::isfinite(p) && std::isfinite(t))) return std::nullopt;
-  constexpr double kDilute = 1e-9; // lb/ft3
-  const double slope = familyPressure(n, t, 1.0 / kDilute, pr) / kDilute;
-  if (!(slope > 0.0 && std::isfinite(slope))) return std::nullopt;
-  const double step = p / slope / kRootStepsPerIdealDensity;
-  double a = 0.0, pa = 0.0;
-  for (int k = 1; k <= kRootSteps; ++k) {
-    double b = k * step;
-    const double pb = familyPressure(n, t, 1.0 / b, pr);
-    if (!(std::isfinite(pb) && pb > pa)) return std::nullopt;
-    if (pb >= p) {
-      for (int i = 0; i < kBisections && b - a > 1e-13 * b; ++i) {
-        const double m = 0.5 * (a + b);
-        (familyPressure(n, t, 1.0 / m, pr) >= p ? b : a) = m;
-      }
-      return 2.0 / (a + b);
-    }
-    a = b;
-    pa = pb;
-  }
-  return std::nullopt;
-}
-
-// The volume an iteration gave, v, where it is the vapour's root; else the
-// vapour's root where the isotherm has one; else v.
-double vapourVolume(int n, double t, double p, double v, Precision pr) {
-  if (onVapourBranch(n, t, v, pr)) return v;
-  const std::optional<double> root = vapourRoot(n, t, p, pr);
-  if (!root) return v;
-  return std::fabs(*root - v) <= 1e-4 * *root ? v : *root;
-}
+// The vapour's root of the isotherm t at pressure p (defined below, after
+// the forms).
+std::optional<double> vapourRoot(int n, double t, double p, Precision pr);
 
 // ---- Reduced ammonia form (refrigerant 11) ----
 
@@ -512,19 +478,29 @@ CsdState csdAt(const Csd& c, double t) {
   return s;
 }
 
-double csdZ(double y) { return (1.0 + y + y * y - y * y * y) / std::pow(1.0 - y, 3); }
+// (1 - y)^3 at the y = b / (4 vm) of vm, which the pressure and its slope at
+// vm share.
+double csdCube(const CsdState& s, double vm) { return std::pow(1.0 - s.b / (4.0 * vm), 3); }
 
-double csdPressure(const CsdState& s, double r, double vm) {
+double csdZ(double y, double cube) { return (1.0 + y + y * y - y * y * y) / cube; }
+
+double csdPressure(const CsdState& s, double r, double vm, double cube) {
   const double y = s.b / (4.0 * vm);
-  return r * s.tk * csdZ(y) / vm - s.a / (vm * (vm + s.b));
+  return r * s.tk * csdZ(y, cube) / vm - s.a / (vm * (vm + s.b));
+}
+double csdPressure(const CsdState& s, double r, double vm) {
+  return csdPressure(s, r, vm, csdCube(s, vm));
 }
 
-double csdDerivative(const CsdState& s, double r, double vm) {
+double csdDerivative(const CsdState& s, double r, double vm, double cube) {
   const double y = s.b / (4.0 * vm);
-  const double z = csdZ(y);
-  const double zp = (1.0 + 2.0 * y - 3.0 * y * y) / std::pow(1.0 - y, 3) + 3.0 * z / (1.0 - y);
+  const double z = csdZ(y, cube);
+  const double zp = (1.0 + 2.0 * y - 3.0 * y * y) / cube + 3.0 * z / (1.0 - y);
   return -r * s.tk * s.b * zp / (4.0 * vm * vm * vm) - r * s.tk * z / (vm * vm) +
          s.a * (2.0 * vm + s.b) / (vm * vm * (vm + s.b) * (vm + s.b));
+}
+double csdDerivative(const CsdState& s, double r, double vm) {
+  return csdDerivative(s, r, vm, csdCube(s, vm));
 }
 
 double csdSecondDerivative(const CsdState& s, double r, double vm) {
@@ -559,8 +535,9 @@ double csdVolume(int n, double t, double p, Precision precision) {
   const double pk = p / kPsiaPerKPa;
   double vm = r * s.tk / pk;
   for (int count = 1; count <= rule.steps; ++count) {
-    const double f = csdPressure(s, r, vm) - pk;
-    double vnew = vm - f / csdDerivative(s, r, vm);
+    const double cube = csdCube(s, vm);
+    const double f = csdPressure(s, r, vm, cube) - pk;
+    double vnew = vm - f / csdDerivative(s, r, vm, cube);
     if (vnew <= c.vmin) vnew = (vm + c.vmin) / 2.0;
     const bool done = settled(rule, vnew, vm);
     vm = vnew;
@@ -639,9 +616,8 @@ void virialCoefficients(double t, double q[6]) {
   q[5] = 0.0;
 }
 
-double virialPressure(double t, double v) {
-  double q[6];
-  virialCoefficients(t, q);
+// P at v of the coefficients q at T.
+double virialPressure(const double q[6], double v) {
   return q[1] / v + q[2] / (v * v) + q[3] / (v * v * v) + q[4] / (v * v * v * v);
 }
 
@@ -684,20 +660,25 @@ double halfPower(double tk, double sq, int e2) {
 }
 
 // The temperature functions a1..a15 and their derivatives in TK.
-struct MbwrState {
-  double tk = 0, gamma = 0;
-  double a[16]{}, at[16]{};
-};
+using MbwrState = Context::MbwrTerms::Functions;
 
-MbwrState mbwrAt(const MbwrRow& c, double tk, double r) {
+MbwrState workOutMbwrAt(const MbwrRow& c, double tk, double r) {
   MbwrState s;
   s.tk = tk;
   s.gamma = c.rc * c.rc;
   s.a[1] = r * tk;
   s.at[1] = r;
   const double sq = std::sqrt(tk);
+  // Each power once (the terms' exponents e2 lie within -8 to 2).
+  constexpr int kLeast = -8, kMost = 2;
+  std::array<double, kMost - kLeast + 1> powers{};
+  for (int e2 = kLeast; e2 <= kMost; ++e2)
+    powers[static_cast<std::size_t>(e2 - kLeast)] = halfPower(tk, sq, e2);
+  static_assert(std::ranges::all_of(vapour::kMbwrTerms, [](const vapour::MbwrTerm& t) {
+    return t.e2 >= kLeast && t.e2 <= kMost;
+  }));
   for (const vapour::MbwrTerm& term : vapour::kMbwrTerms) {
-    const double pw = halfPower(tk, sq, term.e2);
+    const double pw = powers[static_cast<std::size_t>(term.e2 - kLeast)];
     const auto n = static_cast<std::size_t>(term.n);
     const double b = c.b[static_cast<std::size_t>(term.k)];
     s.a[n] += b * pw;
@@ -706,7 +687,24 @@ MbwrState mbwrAt(const MbwrRow& c, double tk, double r) {
   return s;
 }
 
-double mbwrPressure(const MbwrState& s, double rho) {
+// The temperature functions at (tk, r): the context's, where it holds them,
+// else worked out and kept in place of the oldest. The reference holds until
+// the next call that works out others.
+const MbwrState& mbwrAt(const MbwrRow& c, double tk, double r) {
+  Context& x = ctx();
+  const std::uint64_t tb = std::bit_cast<std::uint64_t>(tk), rb = std::bit_cast<std::uint64_t>(r);
+  for (const Context::MbwrTerms& k : x.mbwrTerms)
+    if (k.row == &c && k.tk == tb && k.r == rb) return k.functions;
+  Context::MbwrTerms& k = x.mbwrTerms[x.mbwrTermsNext];
+  x.mbwrTermsNext = (x.mbwrTermsNext + 1) % x.mbwrTerms.size();
+  k = {&c, tb, rb, workOutMbwrAt(c, tk, r)};
+  return k.functions;
+}
+
+// exp(-gamma rho^2), which the pressure and its slope at rho share.
+double mbwrDamping(const MbwrState& s, double rho) { return std::exp(-s.gamma * (rho * rho)); }
+
+double mbwrPressure(const MbwrState& s, double rho, double damping) {
   double sum = 0.0, pw = rho;
   for (int n = 1; n <= 9; ++n, pw *= rho)
     sum += s.a[n] * pw;
@@ -715,10 +713,13 @@ double mbwrPressure(const MbwrState& s, double rho) {
   pw = r2 * rho;
   for (int n = 10; n <= 15; ++n, pw *= r2)
     tail += s.a[n] * pw;
-  return sum + std::exp(-s.gamma * r2) * tail;
+  return sum + damping * tail;
+}
+double mbwrPressure(const MbwrState& s, double rho) {
+  return mbwrPressure(s, rho, mbwrDamping(s, rho));
 }
 
-double mbwrDPdRho(const MbwrState& s, double rho) {
+double mbwrDPdRho(const MbwrState& s, double rho, double damping) {
   double sum = 0.0, pw = 1.0;
   for (int n = 1; n <= 9; ++n, pw *= rho)
     sum += n * s.a[n] * pw;
@@ -729,7 +730,7 @@ double mbwrDPdRho(const MbwrState& s, double rho) {
     const double m = 2.0 * n - 17.0;
     tail += s.a[n] * (m * pw - 2.0 * s.gamma * pw * r2);
   }
-  return sum + std::exp(-s.gamma * r2) * tail;
+  return sum + damping * tail;
 }
 
 // Residual internal energy and entropy (J/mol, J/mol-K) at rho, in closed form.
@@ -770,13 +771,14 @@ double mbwrVolume(int n, double t, double p, Precision precision) {
   const double r = rounded ? static_cast<double>(8.314471f) : kGasConstant;
   const double m = rounded ? static_cast<double>(152.93f) : c.m;
   const double tk = kelvinOf(t);
-  const MbwrState s = mbwrAt(c, tk, r);
+  const MbwrState& s = mbwrAt(c, tk, r);
   const double pk = p / kPsiaPerKPa;
   double vm = r * tk / pk;
   for (int count = 1; count <= rule.steps; ++count) {
     const double rho = 1.0 / vm;
-    const double f = mbwrPressure(s, rho) - pk;
-    const double g = -mbwrDPdRho(s, rho) * rho * rho;
+    const double damping = mbwrDamping(s, rho);
+    const double f = mbwrPressure(s, rho, damping) - pk;
+    const double g = -mbwrDPdRho(s, rho, damping) * rho * rho;
     double vnew = vm - f / g;
     if (!(vnew > c.rc)) vnew = (vm + c.rc) / 2.0;
     const bool done = settled(rule, vnew, vm);
@@ -787,17 +789,11 @@ double mbwrVolume(int n, double t, double p, Precision precision) {
   volumeStop(rule, n, t, p);
 }
 
-double mbwrPressurePsia(int n, double t, double v) {
-  const MbwrRow& c = mbwrConstants(n);
-  const MbwrState s = mbwrAt(c, kelvinOf(t), kGasConstant);
-  return mbwrPressure(s, kFt3LbPerM3Kg / (v * c.m)) * kPsiaPerKPa;
-}
-
 double mbwrEnthalpy(int n, double t, double p, double v) {
   const MbwrRow& c = mbwrConstants(n);
   const double r = kGasConstant;
   const double tk = kelvinOf(t);
-  const MbwrState s = mbwrAt(c, tk, r);
+  const MbwrState& s = mbwrAt(c, tk, r);
   double ures = 0.0, sres = 0.0;
   mbwrResidual(s, kFt3LbPerM3Kg / (v * c.m), ures, sres);
   const double h0 = c.c[0] * tk + c.c[1] * tk * tk / 2.0 + c.c[2] * tk * tk * tk / 3.0;
@@ -808,7 +804,7 @@ double mbwrEntropy(int n, double t, double v) {
   const MbwrRow& c = mbwrConstants(n);
   const double r = kGasConstant;
   const double tk = kelvinOf(t);
-  const MbwrState s = mbwrAt(c, tk, r);
+  const MbwrState& s = mbwrAt(c, tk, r);
   const double vm = v * c.m / kFt3LbPerM3Kg;
   double ures = 0.0, sres = 0.0;
   mbwrResidual(s, 1.0 / vm, ures, sres);
@@ -860,11 +856,6 @@ double martinHouVolume(int n, double t, double p, Precision pr) {
                        [&](const MartinHou& m) { return mhVolume(m, t, p, pr, rule); });
 }
 
-double martinHouPressure(int n, double t, double v, Precision pr) {
-  return withMartinHou(n, Use::Pressure, coefficientsOf(pr),
-                       [&](const MartinHou& m) { return mhPressure(m, t, v); });
-}
-
 double martinHouEnthalpy(int n, double t, double p, double v, Precision pr) {
   if (pr == Precision::Double && familyOf(n) == Family::MartinHouBlock)
     return blockEnthalpyDouble(n, t, p, v);
@@ -901,17 +892,17 @@ double martinHouIdealGasCp(int n, double t, Precision pr) {
 // Btu/lb-F per J/g-K.
 constexpr double kJgkToBtu = 0.238846;
 
-// The five routines of one equation-of-state family.
+// Four routines of one equation-of-state family (its pressure: Isotherm,
+// below).
 struct FamilyForms {
   double (*volume)(int n, double t, double p, Precision pr);
-  double (*pressure)(int n, double t, double v, Precision pr);
   double (*enthalpy)(int n, double t, double p, double v, Precision pr);
   double (*entropy)(int n, double t, double v, Precision pr);
   double (*idealGasCp)(int n, double t, Precision pr);
 };
 
-constexpr FamilyForms kMartinHouForms{martinHouVolume, martinHouPressure, martinHouEnthalpy,
-                                      martinHouEntropy, martinHouIdealGasCp};
+constexpr FamilyForms kMartinHouForms{martinHouVolume, martinHouEnthalpy, martinHouEntropy,
+                                      martinHouIdealGasCp};
 
 // Indexed by vapour::Family: the two Martin-Hou families, virial, CSD, MBWR,
 // ammonia.
@@ -927,7 +918,6 @@ constexpr std::array<FamilyForms, 6> kFamilyForms{
                   return polyVolume(q, 0.0, n, t, p, pr,
                                     pr == Precision::Single ? kSingleRule : kSecondPhaseRule);
                 },
-                [](int, double t, double v, Precision) { return virialPressure(t, v); },
                 [](int, double t, double, double v, Precision) { return virialEnthalpy(t, v); },
                 [](int, double t, double v, Precision) { return virialEntropy(t, v); },
                 [](int, double t, Precision) {
@@ -935,11 +925,6 @@ constexpr std::array<FamilyForms, 6> kFamilyForms{
                   return 0.030832513 + 0.000194 * tr - 8.35e-08 * tr * tr;
                 }},
     FamilyForms{csdVolume,
-                [](int n, double t, double v, Precision) {
-                  const Csd& k = csdConstants(n);
-                  return csdPressure(csdAt(k, t), kGasConstant, v * k.m / kFt3LbPerM3Kg) *
-                         kPsiaPerKPa;
-                },
                 [](int n, double t, double, double v, Precision) { return csdEnthalpy(n, t, v); },
                 [](int n, double t, double v, Precision) { return csdEntropy(n, t, v); },
                 [](int n, double t, Precision) {
@@ -950,7 +935,7 @@ constexpr std::array<FamilyForms, 6> kFamilyForms{
                   return (c.h0[1] + 2.0 * c.h0[2] * tk + 3.0 * c.h0[3] * tk * tk) * kJgkToBtu / c.m;
                 }},
     FamilyForms{
-        mbwrVolume, [](int n, double t, double v, Precision) { return mbwrPressurePsia(n, t, v); },
+        mbwrVolume,
         [](int n, double t, double p, double v, Precision) { return mbwrEnthalpy(n, t, p, v); },
         [](int n, double t, double v, Precision) { return mbwrEntropy(n, t, v); },
         [](int n, double t, Precision) {
@@ -960,10 +945,6 @@ constexpr std::array<FamilyForms, 6> kFamilyForms{
         }},
     FamilyForms{[](int, double t, double p, Precision pr) {
                   return ammoniaVolume(t, p, kAmmoniaRules[pr == Precision::Single ? 0 : 1], pr);
-                },
-                [](int, double t, double v, Precision) {
-                  const Ammonia a(t);
-                  return a.pr(0.06845488881 / v) * 1646.6130081;
                 },
                 [](int, double t, double, double v, Precision) { return ammoniaEnthalpy(t, v); },
                 [](int, double t, double v, Precision) { return ammoniaEntropy(t, v); },
@@ -977,13 +958,139 @@ constexpr std::array<FamilyForms, 6> kFamilyForms{
 
 const FamilyForms& formsOf(int n) { return kFamilyForms[static_cast<std::size_t>(familyOf(n))]; }
 
+// The pressure along the isotherm t of refrigerant n in precision pr, the
+// terms of its temperature worked out once: pressure(v) is what the family's
+// pressure routine gives at (t, v), bit for bit (the same operations in the
+// same order), for the many volumes the root's search asks.
+class Isotherm {
+public:
+  Isotherm(int n, double t, Precision pr) : family_(familyOf(n)), t_(t) {
+    switch (family_) {
+    case Family::MartinHouBlock:
+    case Family::MartinHouBuiltIn:
+      withMartinHou(n, Use::Pressure, coefficientsOf(pr), [this, t](const MartinHou& m) {
+        mhCoefficients(m, t, q_);
+        b_ = m.b;
+      });
+      break;
+    case Family::Virial:
+      virialCoefficients(t, q_);
+      break;
+    case Family::Csd: {
+      const Csd& k = csdConstants(n);
+      csd_ = csdAt(k, t);
+      m_ = k.m;
+      break;
+    }
+    case Family::Mbwr: {
+      const MbwrRow& c = mbwrConstants(n);
+      mbwr_ = mbwrAt(c, kelvinOf(t), kGasConstant);
+      m_ = c.m;
+      break;
+    }
+    case Family::Ammonia:
+      ammonia_ = Ammonia(t);
+      break;
+    }
+  }
+  double t() const { return t_; }
+  double pressure(double v) const {
+    switch (family_) {
+    case Family::MartinHouBlock:
+    case Family::MartinHouBuiltIn:
+      return polyValue(q_, 1.0 / (v - b_));
+    case Family::Virial:
+      return virialPressure(q_, v);
+    case Family::Csd:
+      return csdPressure(csd_, kGasConstant, v * m_ / kFt3LbPerM3Kg) * kPsiaPerKPa;
+    case Family::Mbwr:
+      return mbwrPressure(mbwr_, kFt3LbPerM3Kg / (v * m_)) * kPsiaPerKPa;
+    case Family::Ammonia:
+      return ammonia_.pr(0.06845488881 / v) * 1646.6130081;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+
+private:
+  Family family_;
+  double t_;
+  double q_[6]{};
+  double b_ = 0.0, m_ = 0.0;
+  CsdState csd_{};
+  MbwrState mbwr_{};
+  Ammonia ammonia_{0.0};
+};
+
 double familyPressure(int n, double t, double v, Precision pr) {
-  return formsOf(n).pressure(n, t, v, pr);
+  return Isotherm(n, t, pr).pressure(v);
+}
+
+// True when the isotherm at volume v rises with density and bends down, as
+// it does on the vapour's branch and on no other root.
+bool onVapourBranch(const Isotherm& iso, double v) {
+  if (!(v > 0.0 && std::isfinite(v))) return false;
+  const double rho = 1.0 / v, d = 1e-3 * rho;
+  const double below = iso.pressure(1.0 / (rho - d));
+  const double at = iso.pressure(v);
+  const double above = iso.pressure(1.0 / (rho + d));
+  return above > below && above - 2.0 * at + below < 0.0;
+}
+
+// Density steps of the search per ideal-gas density of p, the ideal-gas
+// densities it goes up to (a compressibility factor down to 1/32) and the
+// bisections allowed.
+constexpr int kRootStepsPerIdealDensity = 32;
+constexpr int kRootIdealDensities = 32;
+constexpr int kRootSteps = kRootIdealDensities * kRootStepsPerIdealDensity;
+constexpr int kBisections = 100;
+
+// The vapour's root of the isotherm t at pressure p, in ft3/lb: up in density
+// from zero by a 32nd of the ideal gas's until the pressure reaches p, then
+// bisection. None when the isotherm turns down first (its maximum lies below
+// p) or the pressure is not a number.
+std::optional<double> vapourRoot(const Isotherm& iso, double p) {
+  if (!(p > 0.0 && std::isfinite(p) && std::isfinite(iso.t()))) return std::nullopt;
+  constexpr double kDilute = 1e-9; // lb/ft3
+  const double slope = iso.pressure(1.0 / kDilute) / kDilute;
+  if (!(slope > 0.0 && std::isfinite(slope))) return std::nullopt;
+  const double step = p / slope / kRootStepsPerIdealDensity;
+  double a = 0.0, pa = 0.0;
+  for (int k = 1; k <= kRootSteps; ++k) {
+    double b = k * step;
+    const double pb = iso.pressure(1.0 / b);
+    if (!(std::isfinite(pb) && pb > pa)) return std::nullopt;
+    if (pb >= p) {
+      for (int i = 0; i < kBisections && b - a > 1e-13 * b; ++i) {
+        const double m = 0.5 * (a + b);
+        (iso.pressure(1.0 / m) >= p ? b : a) = m;
+      }
+      return 2.0 / (a + b);
+    }
+    a = b;
+    pa = pb;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> vapourRoot(int n, double t, double p, Precision pr) {
+  return vapourRoot(Isotherm(n, t, pr), p);
+}
+
+// The volume an iteration gave, v, where it is the vapour's root; else the
+// vapour's root where the isotherm has one; else v.
+double vapourVolume(int n, double t, double p, double v, Precision pr) {
+  const Isotherm iso(n, t, pr);
+  if (onVapourBranch(iso, v)) return v;
+  const std::optional<double> root = vapourRoot(iso, p);
+  if (!root) return v;
+  return std::fabs(*root - v) <= 1e-4 * *root ? v : *root;
 }
 
 double volumeOf(Precision pr, double t, double p) {
   const int n = currentNumber(pr);
-  return vapourVolume(n, t, p, formsOf(n).volume(n, t, p, pr), pr);
+  return memoized(pr == Precision::Single ? Memoized::VolumeSingle : Memoized::VolumeDouble,
+                  bitsOf(t), bitsOf(p),
+                  [&] { return vapourVolume(n, t, p, formsOf(n).volume(n, t, p, pr), pr); });
 }
 double pressureOf(Precision pr, double t, double v) {
   return familyPressure(currentNumber(pr), t, v, pr);

@@ -663,6 +663,8 @@ std::optional<StateF> liquidOfVolumeAndSuperheat(double v, double sph) {
 // until one answers. False when none answers.
 bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2, float v1,
               float v2, int& istat) {
+  // Nothing worked out for an earlier request is taken from the memo.
+  c.memo.newRequest();
   const bool pure = c.mxReftype == "PURE";
   const bool remember = pure && rememberable(idx1, idx2);
   if (remember) {

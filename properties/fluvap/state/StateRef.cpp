@@ -412,6 +412,32 @@ Context::SaturatedIsobars::Row isobarRowAt(double ts) {
 
 } // namespace
 
+namespace {
+
+// The saturation temperature from which the solvers' loops on TS run on a
+// request's usual starts.
+constexpr double kUsualColdestTS = -200.0;
+
+// The first row at or above kUsualColdestTS.
+template <class Rows> auto firstUsualRow(Rows& rows) {
+  return std::find_if(rows.begin(), rows.end(), [](const Context::SaturatedIsobars::Row& q) {
+    return q.ts >= kUsualColdestTS;
+  });
+}
+
+} // namespace
+
+std::vector<Context::SaturatedIsobars::Row>
+workOutUsualIsobars(std::span<const Context::SaturatedIsobars::Row> rows) {
+  if (rows.empty() || !(rows.front().ts < kUsualColdestTS)) return {};
+  const auto warm = firstUsualRow(rows);
+  if (warm != rows.end() && warm->ts == kUsualColdestTS) return {};
+  std::vector<Context::SaturatedIsobars::Row> usual(rows.begin(), warm);
+  usual.push_back(isobarRowAt(kUsualColdestTS));
+  usual.insert(usual.end(), warm, rows.end());
+  return usual;
+}
+
 // The isobars over the grid of the span. A vapour the equation of state
 // cannot give leaves its row's vapour unknown (NaN).
 Context::SaturatedIsobars workOutPureIsobars(const Context::PureSpan& span) {
@@ -447,10 +473,6 @@ const Context::SaturatedIsobars& allIsobarsOf(int nref) {
   });
 }
 
-// The saturation temperature from which the solvers' loops on TS run on a
-// request's usual starts.
-constexpr double kUsualColdestTS = -200.0;
-
 // The lines; while the entry point runs the loops from the lowest liquid
 // temperature (where none from -200 F answered), only their rows up to the
 // first at or above -200 F, so that the loops run only where a state colder
@@ -458,28 +480,26 @@ constexpr double kUsualColdestTS = -200.0;
 const Context::SaturatedIsobars& isobarsOf(int nref) {
   Context& c = ctx();
   const Context::SaturatedIsobars& all = allIsobarsOf(nref);
-  if (c.linesOfUsualLoops && all.rows().front().ts < kUsualColdestTS)
-    return keptFor(c.usualSaturatedIsobars, nref, [&all] {
-      Context::SaturatedIsobars usual;
-      usual.nref = all.nref;
-      const std::span<const Context::SaturatedIsobars::Row> rows = all.rows();
-      usual.held.assign(rows.begin(), rows.end());
-      const auto warm = std::find_if(
-          usual.held.begin(), usual.held.end(),
-          [](const Context::SaturatedIsobars::Row& q) { return q.ts >= kUsualColdestTS; });
-      if (warm == usual.held.end() || warm->ts > kUsualColdestTS)
-        usual.held.insert(warm, isobarRowAt(kUsualColdestTS));
-      return usual;
+  if (c.linesOfUsualLoops) {
+    // A built-in refrigerant's as the build worked them out, read in place.
+    const Context::SaturatedIsobars& usual = keptFor(c.usualSaturatedIsobars, nref, [&all, nref] {
+      Context::SaturatedIsobars lines;
+      lines.nref = all.nref;
+      if (const BuiltInPureLines* b = builtInPureLines(nref))
+        lines.builtIn = b->usualIsobars;
+      else
+        lines.held = workOutUsualIsobars(all.rows());
+      return lines;
     });
+    // None where they are the rows themselves.
+    if (!usual.rows().empty()) return usual;
+  }
   if (c.coldestLoopTS >= kUsualColdestTS) return all;
   return keptFor(c.coldSaturatedIsobars, nref, [&all] {
     Context::SaturatedIsobars cold;
     cold.nref = all.nref;
     const std::span<const Context::SaturatedIsobars::Row> rows = all.rows();
-    const auto warm =
-        std::find_if(rows.begin(), rows.end(), [](const Context::SaturatedIsobars::Row& q) {
-          return q.ts >= kUsualColdestTS;
-        });
+    const auto warm = firstUsualRow(rows);
     cold.held.assign(rows.begin(), warm == rows.end() ? warm : std::next(warm));
     return cold;
   });

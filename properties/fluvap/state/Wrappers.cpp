@@ -2,6 +2,7 @@
 
 #include "Correlations.h"
 #include "Diagnostics.h"
+#include "Memo.h"
 
 namespace lnw::fluvap {
 
@@ -20,47 +21,60 @@ double TSATX8(double p) {
   return d(ts);
 }
 
-double HLX8(double t) { return d(HLX(f(t))); }
+double HLX8(double t) {
+  const float tf = f(t);
+  return memoized(Memoized::LiquidEnthalpy, bitsOf(tf), 0, [tf] { return d(HLX(tf)); });
+}
 double DLX8(double t) { return d(DLX(f(t))); }
 double CPLX8(double t) { return d(CPLX(f(t))); }
 double SVXX8(double t, double p) { return d(SVXX(f(t), f(p))); }
 
 double HGX8(double t) {
   const float tf = f(t);
-  const float p = PSATX(tf);
-  const float v = SVXX(tf, p);
-  return d(HSVX(tf, p, v));
+  return memoized(Memoized::VapourEnthalpy, bitsOf(tf), 0, [tf] {
+    const float p = PSATX(tf);
+    const float v = SVXX(tf, p);
+    return d(HSVX(tf, p, v));
+  });
 }
 
 double SGX8(double t) {
   const float tf = f(t);
-  const float p = PSATX(tf);
-  const float v = SVXX(tf, p);
-  return d(SSVX(tf, v));
+  return memoized(Memoized::VapourEntropy, bitsOf(tf), 0, [tf] {
+    const float p = PSATX(tf);
+    const float v = SVXX(tf, p);
+    return d(SSVX(tf, v));
+  });
 }
 
 double SLX8(double t) {
   const float tf = f(t);
-  const float p = PSATX(tf);
-  const float v = SVXX(tf, p);
-  const float sg = SSVX(tf, v);
-  const float hg = HSVX(tf, p, v);
-  const float hl = HLX(tf);
-  return d(sg - (hg - hl) / (tf + 459.67f));
+  return memoized(Memoized::LiquidEntropy, bitsOf(tf), 0, [tf] {
+    const float p = PSATX(tf);
+    const float v = SVXX(tf, p);
+    const float sg = SSVX(tf, v);
+    const float hg = HSVX(tf, p, v);
+    const float hl = HLX(tf);
+    return d(sg - (hg - hl) / (tf + 459.67f));
+  });
 }
 
 double HSVX8(double t, double ts) {
-  const float tf = f(t);
-  const float p = PSATX(f(ts));
-  const float v = SVXX(tf, p);
-  return d(HSVX(tf, p, v));
+  const float tf = f(t), tsf = f(ts);
+  return memoized(Memoized::EnthalpyOnIsobar, bitsOf(tf), bitsOf(tsf), [tf, tsf] {
+    const float p = PSATX(tsf);
+    const float v = SVXX(tf, p);
+    return d(HSVX(tf, p, v));
+  });
 }
 
 double SSVX8(double t, double ts) {
-  const float tf = f(t);
-  const float p = PSATX(f(ts));
-  const float v = SVXX(tf, p);
-  return d(SSVX(tf, v));
+  const float tf = f(t), tsf = f(ts);
+  return memoized(Memoized::EntropyOnIsobar, bitsOf(tf), bitsOf(tsf), [tf, tsf] {
+    const float p = PSATX(tsf);
+    const float v = SVXX(tf, p);
+    return d(SSVX(tf, v));
+  });
 }
 
 VapourAtT vapourOnIsobar(double t, double ts) {
@@ -80,6 +94,9 @@ double DHDP8(double t, double ts) {
   return d((h1 - h2) / (p1 - p2));
 }
 
-double CPSV8(double t, double ts) { return DCPVX(t, DPSATX(ts)); }
+double CPSV8(double t, double ts) {
+  return memoized(Memoized::VapourSpecificHeat, bitsOf(t), bitsOf(ts),
+                  [t, ts] { return DCPVX(t, DPSATX(ts)); });
+}
 
 } // namespace lnw::fluvap
