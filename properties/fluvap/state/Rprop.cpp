@@ -532,16 +532,20 @@ template <class F> std::optional<double> firstRootOver(double lo, double hi, F f
 // other given as the solve by TS with the one of index by makes it, from the
 // same single-precision expression. Its change of sign less the given is
 // bracketed within 0.01, 0.1 or 1 F of each of the hints (the states the
-// searches left) in turn, else first over 60 steps from lo to hi, and
-// bisected down to neighbouring single-precision TS; then those TS, nearest
-// first (kFloatSteps each way), where made reads the given back, are solved
-// by TS with by (kFloatTries of them at most): an answer where both givens
-// read back.
-constexpr int kFloatSteps = 64;
+// searches left) in turn, else, overSteps, first over 60 steps from lo to
+// hi, and bisected down to neighbouring single-precision TS; a hint that no
+// window brackets is taken itself where made there lies within kHintTimes
+// the tolerance of the given (R-500's: the steps keep made below the given
+// but for a few TS in a hundred). From there the single-precision TS,
+// nearest first (kFloatSteps each way), where made reads the given back are
+// solved by TS with by (kFloatTries of them at most): an answer where both
+// givens read back.
+constexpr int kFloatSteps = 32;
+constexpr double kHintTimes = 10.0;
 constexpr int kFloatTries = 8;
 template <class Made, class Fix>
-bool onSinglePrecisionTS(const std::vector<float>& hints, double lo, double hi, int other,
-                         float given, Made made, Fix fix) {
+bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double lo, double hi,
+                         int other, float given, Made made, Fix fix) {
   const auto off = [&](float ts) {
     return static_cast<double>(made(ts)) - static_cast<double>(given);
   };
@@ -592,8 +596,11 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, double lo, double hi, 
         bracketed = true;
         break;
       }
-      if (!bracketed && scanFrom(within(hint))) return true;
+      if (!bracketed && withinTimes(other, made(within(hint)), given, kHintTimes) &&
+          scanFrom(within(hint)))
+        return true;
     }
+    if (!overSteps) return false;
     constexpr int kSteps = 60;
     float a = within(lo);
     double fa = off(a);
@@ -1011,7 +1018,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     const double top =
         std::min(static_cast<double>(TCRITX(c.mxNref)) - 1.0, 600.0 - static_cast<double>(sph));
     ok = onSinglePrecisionTS(
-        hints, lowestLiquidTemperature(), top, 8, sub,
+        hints, true, lowestLiquidTemperature(), top, 8, sub,
         [sph](float ts) {
           const double t = ts;
           return static_cast<float>((HLX8(t) - HSVX8(t + static_cast<double>(sph), t)) / CPLX8(t));
@@ -1023,7 +1030,8 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     const float v = idx1 == 6 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
     if (sub < 0.0f)
       ok = onSinglePrecisionTS(
-          hints, lowestLiquidTemperature(), static_cast<double>(TCRITX(c.mxNref)) - 1.0, 6, v,
+          hints, false, lowestLiquidTemperature(), static_cast<double>(TCRITX(c.mxNref)) - 1.0, 6,
+          v,
           [sub](float ts) {
             const double t = ts, hL = HLX8(t), vL = vLiquid(t);
             const double x =
