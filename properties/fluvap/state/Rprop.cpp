@@ -271,13 +271,6 @@ bool justBelowColdestLiquid(const StateF& s) {
   return m < coldest && m >= coldest - 0.02;
 }
 
-// The state near which a loop ended without converging, fixed again by a
-// pair that needs no loop from a start: T with TS (a liquid or a vapour), or
-// TS with X where T is TS (a two-phase or saturated state); else TS with the
-// given X, SPH or SUB, if one is given (whose value the state's own, with
-// the liquid's specific heat that the loops smooth, may miss by more than
-// it is read back). It is the state of the givens where both read back from
-// it. A run stop refuses.
 // The state of TS ts with the value vi of index i, as a fresh solve fixes
 // it: an answer where both givens read back. A run stop refuses.
 bool fixedByTS(Context& c, StateF& s, const std::string& name, float ts, int i, float vi, int idx1,
@@ -296,6 +289,13 @@ bool fixedByTS(Context& c, StateF& s, const std::string& name, float ts, int i, 
   return answers(s, istat, idx1, v1, idx2, v2);
 }
 
+// The state near which a loop ended without converging, fixed again by a
+// pair that needs no loop from a start: T with TS (a liquid or a vapour), or
+// TS with X where T is TS (a two-phase or saturated state); else TS with the
+// given X, SPH or SUB, if one is given (whose value the state's own, with
+// the liquid's specific heat that the loops smooth, may miss by more than
+// it is read back). It is the state of the givens where both read back from
+// it. A run stop refuses.
 bool settle(Context& c, StateF& s, const std::string& name, const StateF& found, int idx1, float v1,
             int idx2, float v2, int& istat) {
   // A liquid a hair colder than the coldest (within the 0.02 F to which a
@@ -525,8 +525,8 @@ template <class F> std::optional<double> firstRootOver(double lo, double hi, F f
 // (and the quality and volume a SUB gives) by more than the other given is
 // read back, so that only the state's own single-precision TS, or a few
 // others, give both back (R-22's vapour at TS -227 F with SPH 300, SUB
-// -711.7, along whose line SUB hardly changes with TS: TS -227 F alone of
-// those the 0.05 F scan above tries; R-500's two-phase states at TS -234 F,
+// -711.7, along whose line SUB hardly changes with TS; R-500's two-phase
+// states at TS -234 F,
 // where cpL falls towards 0 at -245 F, so that the quality of a SUB jumps by
 // more than the volume's 2e-4 between neighbouring TS). made(ts) is the
 // other given as the solve by TS with the one of index by makes it, from the
@@ -546,6 +546,7 @@ constexpr int kFloatTries = 8;
 template <class Made, class Fix>
 bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double lo, double hi,
                          int other, float given, Made made, Fix fix) {
+  if (!(lo < hi)) return false;
   const auto off = [&](float ts) {
     return static_cast<double>(made(ts)) - static_cast<double>(given);
   };
@@ -587,6 +588,7 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
   const auto within = [&](double t) { return static_cast<float>(std::clamp(t, lo, hi)); };
   try {
     for (const float hint : hints) {
+      if (!std::isfinite(hint)) continue;
       bool bracketed = false;
       for (const double w : {0.01, 0.1, 1.0}) {
         const float a = within(hint - w), b = within(hint + w);
@@ -912,8 +914,12 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // the vapour of that extended quality.
   const bool searched = (lo == 6 && (hi == 7 || hi == 9)) || (lo == 8 && hi == 9) ||
                         (lo == 5 && (hi == 6 || hi == 9));
-  if (!ok && pure && searched &&
-      (linesReach || withColdLoops(c, idx1, v1, idx2, v2, [](double, double) { return true; }))) {
+  // Whether the kept lines, the usual ones or those from the coldest liquid,
+  // reach the givens.
+  const auto someLinesReach = [&] {
+    return linesReach || withColdLoops(c, idx1, v1, idx2, v2, [](double, double) { return true; });
+  };
+  if (!ok && pure && searched && someLinesReach()) {
     const float a = lo == idx1 ? v1 : v2, b = lo == idx1 ? v2 : v1;
     if (lo == 6 && hi == 9)
       if (const auto near = saturatedLiquidOfVolume(a)) nearest.push_back(*near);
@@ -1012,8 +1018,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   std::vector<float> hints;
   for (const StateF& near : nearest)
     hints.push_back(near.TS);
-  if (!ok && pure && lo == 7 && hi == 8 &&
-      (linesReach || withColdLoops(c, idx1, v1, idx2, v2, [](double, double) { return true; }))) {
+  if (!ok && pure && lo == 7 && hi == 8 && someLinesReach()) {
     const float sph = idx1 == 7 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
     const double top =
         std::min(static_cast<double>(TCRITX(c.mxNref)) - 1.0, 600.0 - static_cast<double>(sph));
@@ -1025,8 +1030,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
         },
         [&](float ts) { return fixedByTS(c, s, name, ts, 7, sph, idx1, v1, idx2, v2, istat); });
   }
-  if (!ok && pure && lo == 6 && hi == 8 &&
-      (linesReach || withColdLoops(c, idx1, v1, idx2, v2, [](double, double) { return true; }))) {
+  if (!ok && pure && lo == 6 && hi == 8 && someLinesReach()) {
     const float v = idx1 == 6 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
     if (sub < 0.0f)
       ok = onSinglePrecisionTS(
