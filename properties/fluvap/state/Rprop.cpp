@@ -537,10 +537,15 @@ template <class F> std::optional<double> firstRootOver(double lo, double hi, F f
 // window brackets is taken itself where made there lies within kHintTimes
 // the tolerance of the given (R-500's: the steps keep made below the given
 // but for a few TS in a hundred). From there the single-precision TS,
-// nearest first (kFloatSteps each way), where made reads the given back are
+// nearest first (kFloatSteps each way), then every kSpread F (kSpreadSteps
+// each way: the levels the steps allow slide past the given as TS changes,
+// 0.06 F apart near R-22's -237 F, where none lies within 0.02 F of the
+// given over a few hundred floats), where made reads the given back are
 // solved by TS with by (kFloatTries of them at most): an answer where both
 // givens read back.
 constexpr int kFloatSteps = 32;
+constexpr int kSpreadSteps = 32;
+constexpr double kSpread = 0.001;
 constexpr double kHintTimes = 10.0;
 constexpr int kFloatTries = 8;
 template <class Made, class Fix>
@@ -563,6 +568,13 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
                                                : -std::numeric_limits<float>::infinity());
         ts = side;
       }
+      if (ts < lo || ts > hi || !readsBack(other, made(ts), given)) continue;
+      ++tries;
+      if (fix(ts)) return true;
+    }
+    for (int k = 1; k <= 2 * kSpreadSteps && tries < kFloatTries; ++k) {
+      const double step = kSpread * static_cast<double>((k + 1) / 2);
+      const auto ts = static_cast<float>(static_cast<double>(a) + (k % 2 == 1 ? step : -step));
       if (ts < lo || ts > hi || !readsBack(other, made(ts), given)) continue;
       ++tries;
       if (fix(ts)) return true;
