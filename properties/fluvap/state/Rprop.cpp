@@ -271,6 +271,24 @@ bool justBelowColdestLiquid(const StateF& s) {
   return m < coldest && m >= coldest - 0.02;
 }
 
+// The state of TS ts with the value vi of index i, as a fresh solve fixes
+// it: an answer where both givens read back. A run stop refuses.
+bool fixedByTS(Context& c, StateF& s, const std::string& name, float ts, int i, float vi, int idx1,
+               float v1, int idx2, float v2, int& istat) {
+  istat = 0;
+  freshSolverState(c);
+  c.retryingFromSaturatedStart = false;
+  s = StateF{};
+  s.TS = ts;
+  member(s, i) = vi;
+  try {
+    STATE_REF_MIX(s, name, 2, i, 0, 0, istat);
+  } catch (const RunStop&) {
+    return false;
+  }
+  return answers(s, istat, idx1, v1, idx2, v2);
+}
+
 // The state near which a loop ended without converging, fixed again by a
 // pair that needs no loop from a start: T with TS (a liquid or a vapour), or
 // TS with X where T is TS (a two-phase or saturated state); else TS with the
@@ -288,18 +306,7 @@ bool settle(Context& c, StateF& s, const std::string& name, const StateF& found,
   near.TS = std::max(near.TS, coldest);
   const bool twoPhase = near.T == near.TS && near.X >= 0.0f && near.X <= 1.0f;
   const auto fixedBy = [&](int i, float vi) {
-    istat = 0;
-    freshSolverState(c);
-    c.retryingFromSaturatedStart = false;
-    s = StateF{};
-    s.TS = near.TS;
-    member(s, i) = vi;
-    try {
-      STATE_REF_MIX(s, name, 2, i, 0, 0, istat);
-    } catch (const RunStop&) {
-      return false;
-    }
-    return answers(s, istat, idx1, v1, idx2, v2);
+    return fixedByTS(c, s, name, near.TS, i, vi, idx1, v1, idx2, v2, istat);
   };
   if (twoPhase ? fixedBy(5, near.X) : fixedBy(1, near.T)) return true;
   for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}})
@@ -510,6 +517,117 @@ template <class F> std::optional<double> firstRootOver(double lo, double hi, F f
     fa = fb;
   }
   return std::nullopt;
+}
+
+// SPH or V with a negative SUB, whose states the searches above miss: a
+// state's SUB is made with the liquid's specific heat in single precision
+// (CPLX8), whose steps between neighbouring saturation temperatures move it
+// (and the quality and volume a SUB gives) by more than the other given is
+// read back, so that only the state's own single-precision TS, or a few
+// others, give both back (R-22's vapour at TS -227 F with SPH 300, SUB
+// -711.7, along whose line SUB hardly changes with TS; R-500's two-phase
+// states at TS -234 F,
+// where cpL falls towards 0 at -245 F, so that the quality of a SUB jumps by
+// more than the volume's 2e-4 between neighbouring TS). made(ts) is the
+// other given as the solve by TS with the one of index by makes it, from the
+// same single-precision expression. Its change of sign less the given is
+// bracketed within 0.01, 0.1 or 1 F of each of the hints (the states the
+// searches left) in turn, else, overSteps, first over 60 steps from lo to
+// hi, and bisected down to neighbouring single-precision TS; a hint that no
+// window brackets is taken itself where made there lies within kHintTimes
+// the tolerance of the given (R-500's: the steps keep made below the given
+// but for a few TS in a hundred). From there the single-precision TS,
+// nearest first (kFloatSteps each way), then every kSpread F (kSpreadSteps
+// each way: the levels the steps allow slide past the given as TS changes,
+// 0.06 F apart near R-22's -237 F, where none lies within 0.02 F of the
+// given over a few hundred floats), where made reads the given back are
+// solved by TS with by (kFloatTries of them at most): an answer where both
+// givens read back.
+constexpr int kFloatSteps = 32;
+constexpr int kSpreadSteps = 32;
+constexpr double kSpread = 0.001;
+constexpr double kHintTimes = 10.0;
+constexpr int kFloatTries = 8;
+template <class Made, class Fix>
+bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double lo, double hi,
+                         int other, float given, Made made, Fix fix) {
+  if (!(lo < hi)) return false;
+  const auto off = [&](float ts) {
+    return static_cast<double>(made(ts)) - static_cast<double>(given);
+  };
+  // The single-precision TS from a, nearest first, where made reads the
+  // given back, each solved by TS with by.
+  const auto scanFrom = [&](float a) {
+    float up = a, down = a;
+    int tries = 0;
+    for (int k = 0; k <= 2 * kFloatSteps && tries < kFloatTries; ++k) {
+      float ts = a;
+      if (k > 0) {
+        float& side = k % 2 == 1 ? up : down;
+        side = std::nextafter(side, k % 2 == 1 ? std::numeric_limits<float>::infinity()
+                                               : -std::numeric_limits<float>::infinity());
+        ts = side;
+      }
+      if (ts < lo || ts > hi || !readsBack(other, made(ts), given)) continue;
+      ++tries;
+      if (fix(ts)) return true;
+    }
+    for (int k = 1; k <= 2 * kSpreadSteps && tries < kFloatTries; ++k) {
+      const double step = kSpread * static_cast<double>((k + 1) / 2);
+      const auto ts = static_cast<float>(static_cast<double>(a) + (k % 2 == 1 ? step : -step));
+      if (ts < lo || ts > hi || !readsBack(other, made(ts), given)) continue;
+      ++tries;
+      if (fix(ts)) return true;
+    }
+    return false;
+  };
+  // Bisected from a (off fa) to r, where off changes sign, then scanned.
+  const auto fromBracket = [&](float a, double fa, float r) {
+    for (int i = 0; i < 64; ++i) {
+      const auto m = static_cast<float>(0.5 * (static_cast<double>(a) + static_cast<double>(r)));
+      if (m == a || m == r) break;
+      const double fm = off(m);
+      if (!std::isfinite(fm)) return false;
+      if (fa * fm <= 0.0) {
+        r = m;
+      } else {
+        a = m;
+        fa = fm;
+      }
+    }
+    return scanFrom(a);
+  };
+  const auto within = [&](double t) { return static_cast<float>(std::clamp(t, lo, hi)); };
+  try {
+    for (const float hint : hints) {
+      if (!std::isfinite(hint)) continue;
+      bool bracketed = false;
+      for (const double w : {0.01, 0.1, 1.0}) {
+        const float a = within(hint - w), b = within(hint + w);
+        const double fa = off(a), fb = off(b);
+        if (!(fa * fb <= 0.0)) continue;
+        if (fromBracket(a, fa, b)) return true;
+        bracketed = true;
+        break;
+      }
+      if (!bracketed && withinTimes(other, made(within(hint)), given, kHintTimes) &&
+          scanFrom(within(hint)))
+        return true;
+    }
+    if (!overSteps) return false;
+    constexpr int kSteps = 60;
+    float a = within(lo);
+    double fa = off(a);
+    for (int k = 1; k <= kSteps && std::isfinite(fa); ++k) {
+      const float t = within(lo + (hi - lo) * k / kSteps);
+      const double ft = off(t);
+      if (fa * ft <= 0.0) return fromBracket(a, fa, t);
+      a = t;
+      fa = ft;
+    }
+  } catch (const RunStop&) {
+  }
+  return false;
 }
 
 // X below 0 with V or S (index 6 or 9) w: the liquid whose V or S, which
@@ -808,8 +926,12 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // the vapour of that extended quality.
   const bool searched = (lo == 6 && (hi == 7 || hi == 9)) || (lo == 8 && hi == 9) ||
                         (lo == 5 && (hi == 6 || hi == 9));
-  if (!ok && pure && searched &&
-      (linesReach || withColdLoops(c, idx1, v1, idx2, v2, [](double, double) { return true; }))) {
+  // Whether the kept lines, the usual ones or those from the coldest liquid,
+  // reach the givens.
+  const auto someLinesReach = [&] {
+    return linesReach || withColdLoops(c, idx1, v1, idx2, v2, [](double, double) { return true; });
+  };
+  if (!ok && pure && searched && someLinesReach()) {
     const float a = lo == idx1 ? v1 : v2, b = lo == idx1 ? v2 : v1;
     if (lo == 6 && hi == 9)
       if (const auto near = saturatedLiquidOfVolume(a)) nearest.push_back(*near);
@@ -901,6 +1023,38 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       atColdest.X = -1.0f;
       ok = settle(c, s, name, atColdest, idx1, v1, idx2, v2, istat);
     }
+  }
+  // Last, SPH or V with a negative SUB on the single-precision saturation
+  // temperatures that give the SUB's state, where the kept lines reach the
+  // givens.
+  std::vector<float> hints;
+  for (const StateF& near : nearest)
+    hints.push_back(near.TS);
+  if (!ok && pure && lo == 7 && hi == 8 && someLinesReach()) {
+    const float sph = idx1 == 7 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
+    const double top =
+        std::min(static_cast<double>(TCRITX(c.mxNref)) - 1.0, 600.0 - static_cast<double>(sph));
+    ok = onSinglePrecisionTS(
+        hints, true, lowestLiquidTemperature(), top, 8, sub,
+        [sph](float ts) {
+          const double t = ts;
+          return static_cast<float>((HLX8(t) - HSVX8(t + static_cast<double>(sph), t)) / CPLX8(t));
+        },
+        [&](float ts) { return fixedByTS(c, s, name, ts, 7, sph, idx1, v1, idx2, v2, istat); });
+  }
+  if (!ok && pure && lo == 6 && hi == 8 && someLinesReach()) {
+    const float v = idx1 == 6 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
+    if (sub < 0.0f)
+      ok = onSinglePrecisionTS(
+          hints, false, lowestLiquidTemperature(), static_cast<double>(TCRITX(c.mxNref)) - 1.0, 6,
+          v,
+          [sub](float ts) {
+            const double t = ts, hL = HLX8(t), vL = vLiquid(t);
+            const double x =
+                std::clamp(-CPLX8(t) * static_cast<double>(sub) / (HGX8(t) - hL), 0.0, 1.0);
+            return static_cast<float>((vSaturated(t) - vL) * x + vL);
+          },
+          [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
   }
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];

@@ -607,3 +607,25 @@ TEST(RealStates, LiquidsNearTheColdestByTheirSaturationAndEntropy) {
 TEST(RealStates, ColdVapourBySuperheatAndNegativeSubcooling) {
   answeredByBothOrders({"R12", -185.0f, "SPH", 300.0f, 7, 8});
 }
+
+// States whose SUB, made with the liquid's stepped single-precision specific
+// heat, only a few single-precision saturation temperatures give back with
+// the other given: R-22's vapours at TS -227 and -237 F with SPH 300 (SUB
+// -711.7 and -711.8, which hardly changes along the line of that SPH; the
+// levels the steps allow lie 0.06 F apart, none within 0.02 F of the second
+// over hundreds of floats near where the line meets it) by SPH with SUB, and R-500's
+// two-phase states at TS -234 F, whose specific heat falls towards 0 at
+// -245 F, so that the volume of a SUB's quality jumps by more than it is
+// read back between neighbouring TS, by V with SUB: each answered by both
+// orders, both givens read back.
+TEST(RealStates, StatesOfAStepOfTheLiquidsSpecificHeatBySubcoolingWithSuperheatOrVolume) {
+  constexpr int V = 6, SPH = 7, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R22", -227.0f, "SPH", 300.0f, SPH, SUB},
+      {"R22", -237.0f, "SPH", 300.0f, SPH, SUB},
+      {"R500", -234.0f, "X", 0.01f, V, SUB},
+      {"R500", -234.0f, "X", 0.5f, V, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
