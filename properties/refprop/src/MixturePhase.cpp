@@ -613,8 +613,9 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
   // densities so close to the critical point only to 1e-4 of themselves (the
   // percent to about 1e-5 K), and the curve must reach every point that
   // Newton's method finds there (which keeps the percent itself).
+  constexpr double kApart = 0.99e-2;
   auto apart = [&](const Equilibrium& e) {
-    return e.Dl - e.Dv > 0.99e-2 * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z) &&
+    return e.Dl - e.Dv > kApart * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z) &&
            onBranch(e.T, e.Dl, e.x, 1) && onBranch(e.T, e.Dv, e.y, 2);
   };
   // The Jacobian (n + 1 rows, m columns) at w by forward differences of
@@ -688,14 +689,30 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
   bool pastT = false, pastP = false, ended = false;
   const double gl0 = gl, gv0 = gv;
   double glKept = gl0, gvKept = gv0;
+  // The phases' difference (a share of the liquid's density) at the last
+  // two points, and the length between them.
+  double gapA = (e.Dl - e.Dv) / e.Dl, gapO = 0, lenOA = 0;
   for (int step = 0; step < 400 && h > 1e-10; ++step) {
     const CurvePoint& a = c.points.back();
     int s = 0;
     for (int k = 1; k < m; ++k)
       if (std::fabs(a.t[k]) > std::fabs(a.t[s])) s = k;
     CurvePoint b;
+    // The prediction: along the tangent, bent as the tangent turned over the
+    // last step (the change of the unit tangent per length of the curve).
+    double bend[kMaxComponents + 2] = {};
+    if (c.points.size() >= 2) {
+      const CurvePoint& o = c.points[c.points.size() - 2];
+      double len = 0;
+      for (int k = 0; k < m; ++k)
+        len += (a.w[k] - o.w[k]) * (a.w[k] - o.w[k]);
+      len = std::sqrt(len);
+      if (len > 0)
+        for (int k = 0; k < m; ++k)
+          bend[k] = 0.5 * (a.t[k] - o.t[k]) / len;
+    }
     for (int k = 0; k < m; ++k)
-      b.w[k] = a.w[k] + h * a.t[k];
+      b.w[k] = a.w[k] + h * a.t[k] + h * h * bend[k];
     const double given = b.w[s];
     bool found = false;
     int its = 0;
@@ -736,7 +753,19 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
     }
     ended = found; // a point, but of phases too close or off their branches
     if (!found || !apart(e)) {
-      h *= 0.5;
+      // Close to the end the square of the phases' difference is about
+      // straight in the length of the curve (they close as the square root
+      // of the distance to the critical point): the step is cut to a
+      // thousandth short of where the last two points put the percent, where
+      // that is shorter than half, and the end is reached in a few steps
+      // where halving took thirty.
+      double cut = 0.5;
+      if (found && gapA > kApart && gapO > gapA && lenOA > 0) {
+        const double ga = gapA * gapA - kApart * kApart, go = gapO * gapO - kApart * kApart;
+        const double to = ga / (go - ga) * lenOA; // to the end, from the last point
+        cut = std::clamp(0.999 * to / h, 1e-3, 0.5);
+      }
+      h *= cut;
       continue;
     }
     if (!jacobian(b.w, F) || !tangent(s, a.t, b.t)) break;
@@ -752,6 +781,12 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
     glKept = gl;
     gvKept = gv;
     std::copy(J, J + (n + 1) * m, Ja);
+    gapO = gapA;
+    gapA = (e.Dl - e.Dv) / e.Dl;
+    lenOA = 0;
+    for (int k = 0; k < m; ++k)
+      lenOA += (b.w[k] - a.w[k]) * (b.w[k] - a.w[k]);
+    lenOA = std::sqrt(lenOA);
     c.points.push_back(b);
     if (its <= 3) h = std::min(1.5 * h, 0.1);
     // Past the highest T or p by more than what the equations resolve of
