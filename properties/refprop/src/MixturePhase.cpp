@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lnw::refprop {
 
@@ -49,7 +50,7 @@ bool solveLinear(double* A, double* b, int n) {
 // giving the values at v (false where it cannot), then J du = -F; false
 // where eval fails or J is singular.
 template <class Eval>
-bool newtonStep(const double* u, const double* F, int m, double* J, double* du, Eval eval) {
+bool differenceJacobian(const double* u, const double* F, int m, double* J, Eval eval) {
   for (int k = 0; k < m; ++k) {
     double v[kMaxComponents + 3], Fk[kMaxComponents + 3];
     std::copy(u, u + m, v);
@@ -59,6 +60,12 @@ bool newtonStep(const double* u, const double* F, int m, double* J, double* du, 
     for (int i = 0; i < m; ++i)
       J[i * m + k] = (Fk[i] - F[i]) / h;
   }
+  return true;
+}
+
+template <class Eval>
+bool newtonStep(const double* u, const double* F, int m, double* J, double* du, Eval eval) {
+  if (!differenceJacobian(u, F, m, J, eval)) return false;
   for (int i = 0; i < m; ++i)
     du[i] = -F[i];
   return solveLinear(J, du, m);
@@ -227,27 +234,85 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
     splitEquations(givenT ? value : std::exp(v[n]), givenT ? std::exp(v[n]) : value, v, beta, z, F,
                    out, gl, gv, keep);
   };
-  double F[kMaxComponents + 1], J[(kMaxComponents + 1) * (kMaxComponents + 1)];
+  constexpr int kM = kMaxComponents + 1;
+  double F[kM], J[kM * kM], A[kM * kM];
+  // The last point (before the step), its values and its miss.
+  double uLast[kM], FLast[kM], lastNorm = 0, glLast = 0, gvLast = 0;
+  Equilibrium eLast;
+  // The Jacobian: none yet, of differences at its point, or carried over
+  // from the last point by Broyden's update.
+  enum class Jac { None, Fresh, Updated } jac = Jac::None;
   bool done = false;
   try {
     for (int it = 0; it < iterations && !done; ++it) {
-      eval(u, F, e, true);
       double norm = 0;
-      for (int i = 0; i < m; ++i)
-        norm = std::max(norm, std::fabs(F[i]));
-      if (!std::isfinite(norm)) return false;
+      try {
+        eval(u, F, e, true);
+        for (int i = 0; i < m; ++i)
+          norm = std::max(norm, std::fabs(F[i]));
+      } catch (const lnw::Error&) {
+        if (jac != Jac::Updated) throw;
+        norm = std::numeric_limits<double>::quiet_NaN();
+      }
+      if (!std::isfinite(norm) && jac != Jac::Updated) return false;
       // Rounding in the fugacities of a cold liquid leaves about 1e-11.
       if (norm < 1e-10) {
         done = true;
         break;
       }
+      // A step that cut the miss tenfold carries its Jacobian over to the
+      // next by Broyden's update (a Jacobian of differences costs m
+      // evaluations of the equations, each two density roots); else the
+      // Jacobian is made anew, and where the carried one did not reduce the
+      // miss, at the last point, as Newton's method would have gone on.
+      if (jac == Jac::Updated && !(norm < lastNorm)) {
+        std::copy(uLast, uLast + m, u);
+        std::copy(FLast, FLast + m, F);
+        e = eLast;
+        gl = glLast;
+        gv = gvLast;
+        norm = lastNorm;
+        jac = Jac::None;
+      } else if (jac != Jac::None && norm <= 0.1 * lastNorm) {
+        double step[kM], ss = 0;
+        for (int k = 0; k < m; ++k) {
+          step[k] = u[k] - uLast[k];
+          ss += step[k] * step[k];
+        }
+        if (ss > 0) {
+          for (int i = 0; i < m; ++i) {
+            double miss = F[i] - FLast[i];
+            for (int k = 0; k < m; ++k)
+              miss -= J[i * m + k] * step[k];
+            for (int k = 0; k < m; ++k)
+              J[i * m + k] += miss * step[k] / ss;
+          }
+          jac = Jac::Updated;
+        } else {
+          jac = Jac::None;
+        }
+      } else {
+        jac = Jac::None;
+      }
       double du[kMaxComponents + 1];
-      if (!newtonStep(u, F, m, J, du, [&](const double* v, double* Fk) {
-            Equilibrium tmp;
-            eval(v, Fk, tmp, false);
-            return true;
-          }))
-        return false;
+      if (jac == Jac::None) {
+        differenceJacobian(u, F, m, J, [&](const double* v, double* Fk) {
+          Equilibrium tmp;
+          eval(v, Fk, tmp, false);
+          return true;
+        });
+        jac = Jac::Fresh;
+      }
+      std::copy(J, J + m * m, A);
+      for (int i = 0; i < m; ++i)
+        du[i] = -F[i];
+      if (!solveLinear(A, du, m)) return false;
+      std::copy(u, u + m, uLast);
+      std::copy(F, F + m, FLast);
+      eLast = e;
+      glLast = gl;
+      gvLast = gv;
+      lastNorm = norm;
       double big = 0;
       for (int i = 0; i < m; ++i)
         big = std::max(big, std::fabs(du[i]));
