@@ -45,10 +45,9 @@ bool solveLinear(double* A, double* b, int n) {
   return true;
 }
 
-// The Newton step du of the m equations F(u) = 0 whose values at u are F:
-// the Jacobian by forward differences of 1e-7 in each unknown, eval(v, Fv)
-// giving the values at v (false where it cannot), then J du = -F; false
-// where eval fails or J is singular.
+// The Jacobian J of the m equations F(u) = 0 whose values at u are F, by
+// forward differences of 1e-7 in each unknown, eval(v, Fv) giving the
+// values at v (false where it cannot, and then so does this).
 template <class Eval>
 bool differenceJacobian(const double* u, const double* F, int m, double* J, Eval eval) {
   for (int k = 0; k < m; ++k) {
@@ -63,13 +62,78 @@ bool differenceJacobian(const double* u, const double* F, int m, double* J, Eval
   return true;
 }
 
-template <class Eval>
-bool newtonStep(const double* u, const double* F, int m, double* J, double* du, Eval eval) {
-  if (!differenceJacobian(u, F, m, J, eval)) return false;
-  for (int i = 0; i < m; ++i)
-    du[i] = -F[i];
-  return solveLinear(J, du, m);
-}
+// The Jacobian of Newton's method on m equations, of differences at its
+// point or carried over from the last point by Broyden's update: a
+// Jacobian of differences costs m evaluations of the equations (each two
+// density roots of a split), the update none. It is carried while a step
+// cuts the miss tenfold; else made anew, and where a carried one did not
+// reduce the miss, at the last point again (back), as Newton's method
+// would have gone on from there.
+class CarriedJacobian {
+public:
+  explicit CarriedJacobian(int m) : m_(m) {}
+  enum class Next { Make, Carry, Back };
+  // What to do at the point u of the values F and the miss `miss` (not a
+  // number where the equations have none there): with Carry J holds the
+  // Jacobian carried over; with Back the last point is to be restored
+  // (lastU, lastF) and its Jacobian made.
+  Next at(const double* u, const double* F, double miss) {
+    if (kind_ == Kind::Carried && !(miss < lastMiss_)) {
+      kind_ = Kind::None;
+      return Next::Back;
+    }
+    if (kind_ == Kind::None || !(miss <= 0.1 * lastMiss_)) {
+      kind_ = Kind::None;
+      return Next::Make;
+    }
+    double step[kMaxComponents + 3], ss = 0;
+    for (int k = 0; k < m_; ++k) {
+      step[k] = u[k] - lastU_[k];
+      ss += step[k] * step[k];
+    }
+    if (!(ss > 0)) {
+      kind_ = Kind::None;
+      return Next::Make;
+    }
+    for (int i = 0; i < m_; ++i) {
+      double miss_i = F[i] - lastF_[i];
+      for (int k = 0; k < m_; ++k)
+        miss_i -= J_[i * m_ + k] * step[k];
+      for (int k = 0; k < m_; ++k)
+        J_[i * m_ + k] += miss_i * step[k] / ss;
+    }
+    kind_ = Kind::Carried;
+    return Next::Carry;
+  }
+  // J made by differences at the point.
+  void made() { kind_ = Kind::Made; }
+  // The point a step leaves (u, F, miss).
+  void leave(const double* u, const double* F, double miss) {
+    std::copy(u, u + m_, lastU_);
+    std::copy(F, F + m_, lastF_);
+    lastMiss_ = miss;
+  }
+  // The Newton step du from F with the Jacobian held; false where singular.
+  bool step(const double* F, double* du) const {
+    double A[(kMaxComponents + 3) * (kMaxComponents + 3)];
+    std::copy(J_, J_ + m_ * m_, A);
+    for (int i = 0; i < m_; ++i)
+      du[i] = -F[i];
+    return solveLinear(A, du, m_);
+  }
+  double* J() { return J_; }
+  const double* lastU() const { return lastU_; }
+  const double* lastF() const { return lastF_; }
+  double lastMiss() const { return lastMiss_; }
+
+private:
+  enum class Kind { None, Made, Carried };
+  int m_;
+  Kind kind_ = Kind::None;
+  double J_[(kMaxComponents + 3) * (kMaxComponents + 3)] = {};
+  double lastU_[kMaxComponents + 3] = {}, lastF_[kMaxComponents + 3] = {};
+  double lastMiss_ = 0;
+};
 
 // A split's ln D less the ln D asked for, 0 within 1e-11: the split's own
 // density resolves little closer (its ratios settle to 1e-10), and the search of
@@ -234,14 +298,10 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
     splitEquations(givenT ? value : std::exp(v[n]), givenT ? std::exp(v[n]) : value, v, beta, z, F,
                    out, gl, gv, keep);
   };
-  constexpr int kM = kMaxComponents + 1;
-  double F[kM], J[kM * kM], A[kM * kM];
-  // The last point (before the step), its values and its miss.
-  double uLast[kM], FLast[kM], lastNorm = 0, glLast = 0, gvLast = 0;
+  double F[kMaxComponents + 1];
+  CarriedJacobian jac(m);
+  double glLast = 0, gvLast = 0;
   Equilibrium eLast;
-  // The Jacobian: none yet, of differences at its point, or carried over
-  // from the last point by Broyden's update.
-  enum class Jac { None, Fresh, Updated } jac = Jac::None;
   bool done = false;
   try {
     for (int it = 0; it < iterations && !done; ++it) {
@@ -251,68 +311,38 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
         for (int i = 0; i < m; ++i)
           norm = std::max(norm, std::fabs(F[i]));
       } catch (const lnw::Error&) {
-        if (jac != Jac::Updated) throw;
         norm = std::numeric_limits<double>::quiet_NaN();
       }
-      if (!std::isfinite(norm) && jac != Jac::Updated) return false;
       // Rounding in the fugacities of a cold liquid leaves about 1e-11.
       if (norm < 1e-10) {
         done = true;
         break;
       }
-      // A step that cut the miss tenfold carries its Jacobian over to the
-      // next by Broyden's update (a Jacobian of differences costs m
-      // evaluations of the equations, each two density roots); else the
-      // Jacobian is made anew, and where the carried one did not reduce the
-      // miss, at the last point, as Newton's method would have gone on.
-      if (jac == Jac::Updated && !(norm < lastNorm)) {
-        std::copy(uLast, uLast + m, u);
-        std::copy(FLast, FLast + m, F);
+      const CarriedJacobian::Next next = jac.at(u, F, norm);
+      if (next == CarriedJacobian::Next::Back) {
+        std::copy(jac.lastU(), jac.lastU() + m, u);
+        std::copy(jac.lastF(), jac.lastF() + m, F);
+        norm = jac.lastMiss();
         e = eLast;
         gl = glLast;
         gv = gvLast;
-        norm = lastNorm;
-        jac = Jac::None;
-      } else if (jac != Jac::None && norm <= 0.1 * lastNorm) {
-        double step[kM], ss = 0;
-        for (int k = 0; k < m; ++k) {
-          step[k] = u[k] - uLast[k];
-          ss += step[k] * step[k];
-        }
-        if (ss > 0) {
-          for (int i = 0; i < m; ++i) {
-            double miss = F[i] - FLast[i];
-            for (int k = 0; k < m; ++k)
-              miss -= J[i * m + k] * step[k];
-            for (int k = 0; k < m; ++k)
-              J[i * m + k] += miss * step[k] / ss;
-          }
-          jac = Jac::Updated;
-        } else {
-          jac = Jac::None;
-        }
-      } else {
-        jac = Jac::None;
+      } else if (!std::isfinite(norm)) {
+        return false;
       }
-      double du[kMaxComponents + 1];
-      if (jac == Jac::None) {
-        differenceJacobian(u, F, m, J, [&](const double* v, double* Fk) {
+      if (next != CarriedJacobian::Next::Carry) {
+        differenceJacobian(u, F, m, jac.J(), [&](const double* v, double* Fk) {
           Equilibrium tmp;
           eval(v, Fk, tmp, false);
           return true;
         });
-        jac = Jac::Fresh;
+        jac.made();
       }
-      std::copy(J, J + m * m, A);
-      for (int i = 0; i < m; ++i)
-        du[i] = -F[i];
-      if (!solveLinear(A, du, m)) return false;
-      std::copy(u, u + m, uLast);
-      std::copy(F, F + m, FLast);
+      double du[kMaxComponents + 1];
+      if (!jac.step(F, du)) return false;
+      jac.leave(u, F, norm);
       eLast = e;
       glLast = gl;
       gvLast = gv;
-      lastNorm = norm;
       double big = 0;
       for (int i = 0; i < m; ++i)
         big = std::max(big, std::fabs(du[i]));
@@ -1463,11 +1493,13 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     }
     return true;
   };
-  double F[kMaxComponents + 3], J[(kMaxComponents + 3) * (kMaxComponents + 3)];
+  double F[kMaxComponents + 3];
   if (!eval(u, F, true)) return false;
   bool settled = false;
-  double lastMiss = 1e300;
+  double lastMiss = 1e300, glLast = gl, gvLast = gv;
+  Equilibrium eLast = e;
   int stalls = 0;
+  CarriedJacobian jac(m);
   for (int it = 0; it < 40; ++it) {
     double miss = 0;
     for (int i = 0; i < m; ++i)
@@ -1482,24 +1514,46 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
       settled = miss <= 1e-7;
       break;
     }
-    double du[kMaxComponents + 3];
-    if (!newtonStep(u, F, m, J, du,
-                    [&](const double* v, double* Fk) { return eval(v, Fk, false); }))
-      return false;
-    // At most half of each logarithm and a fifth of the vapour fraction a
-    // step, halved while the step leaves the two-phase region.
-    double big = 0;
-    for (int i = 0; i < m; ++i)
-      big = std::max(big, std::fabs(du[i]) / (i == n + 2 ? 0.2 : 0.5));
-    double damp = big > 1.0 ? 1.0 / big : 1.0;
+    const CarriedJacobian::Next next = jac.at(u, F, miss);
+    if (next == CarriedJacobian::Next::Back) {
+      std::copy(jac.lastU(), jac.lastU() + m, u);
+      std::copy(jac.lastF(), jac.lastF() + m, F);
+      lastMiss = miss = jac.lastMiss();
+      e = eLast;
+      gl = glLast;
+      gv = gvLast;
+    }
+    jac.leave(u, F, miss);
+    eLast = e;
+    glLast = gl;
+    gvLast = gv;
+    // A carried Jacobian whose step does not move is made anew.
     bool moved = false;
-    for (int half = 0; half < 30 && !moved; ++half, damp *= 0.5) {
-      double v[kMaxComponents + 3];
+    for (int attempt = next == CarriedJacobian::Next::Carry ? 0 : 1; attempt < 2 && !moved;
+         ++attempt) {
+      std::copy(jac.lastF(), jac.lastF() + m, F);
+      if (attempt == 1) {
+        if (!differenceJacobian(u, F, m, jac.J(),
+                                [&](const double* v, double* Fk) { return eval(v, Fk, false); }))
+          return false;
+        jac.made();
+      }
+      double du[kMaxComponents + 3];
+      if (!jac.step(F, du)) return false;
+      // At most half of each logarithm and a fifth of the vapour fraction a
+      // step, halved while the step leaves the two-phase region.
+      double big = 0;
       for (int i = 0; i < m; ++i)
-        v[i] = u[i] + damp * du[i];
-      if (!eval(v, F, true)) continue;
-      std::copy(v, v + m, u);
-      moved = true;
+        big = std::max(big, std::fabs(du[i]) / (i == n + 2 ? 0.2 : 0.5));
+      double damp = big > 1.0 ? 1.0 / big : 1.0;
+      for (int half = 0; half < 30 && !moved; ++half, damp *= 0.5) {
+        double v[kMaxComponents + 3];
+        for (int i = 0; i < m; ++i)
+          v[i] = u[i] + damp * du[i];
+        if (!eval(v, F, true)) continue;
+        std::copy(v, v + m, u);
+        moved = true;
+      }
     }
     if (!moved) return false;
   }
