@@ -883,7 +883,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
       lenOA += (b.w[k] - a.w[k]) * (b.w[k] - a.w[k]);
     lenOA = std::sqrt(lenOA);
     c.points.push_back(b);
-    if (its <= 3) h = std::min(1.5 * h, 0.1);
+    if (its <= 3) h = std::min(1.5 * h, 0.2);
     // Past the highest T or p by more than what the equations resolve of
     // them close to the end (T to about 1e-9 of itself where it turns).
     if (e.T < Tmax * (1.0 - 1e-8)) pastT = true;
