@@ -1389,6 +1389,16 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     // cost of a dozen flashes of T and D.
     const double resolution = 1e-9 * std::max(std::fabs(target), gas(z) * (entropy ? 1.0 : Ts));
     if (onBubbleLine && !single && std::fabs(fs) <= resolution) return last;
+    // The flash's value rises with T: above the target at the lower limit
+    // there is no state, nor below it at the upper (as the search from the
+    // limits below would find, after more flashes of T and D there).
+    auto beyondLimits = [&](double T, double fT) {
+      if (fT > 0 && T <= lo)
+        fail(kErrTempLow, routine, "state lies below the lower temperature limit");
+      if (fT < 0 && T >= hi)
+        fail(kErrTempHigh, routine, "state lies above the upper temperature limit");
+    };
+    beyondLimits(Ts, fs);
     if (!single) {
       // Inside the two-phase region at Ts: the state of the flash lies near
       // it. Secant steps (a fifth beyond the secant's root, so as to cross it;
@@ -1408,6 +1418,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
         x1 = next;
         f1 = f(x1);
       }
+      beyondLimits(x1, f1);
       const bool rising = x1 > x0;
       double a = rising ? x0 : x1, b = rising ? x1 : x0;
       double fa = rising ? f0 : f1, fb = rising ? f1 : f0;
