@@ -250,6 +250,9 @@ private:
     double u[kMaxComponents + 1] = {};
   };
   static constexpr double kNearbyStart = 0.03;
+  // Within it, a point of a curve not traced that close to the value starts
+  // Newton's method before Raoult's law does.
+  static constexpr double kCloseStart = 1e-3;
   mutable SatStart satStart_[2][2]{};
   // The bubble and dew curves of the composition limitX_.
   mutable Curve curve_[2];

@@ -469,6 +469,14 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     return false;
   };
   if (known.traced && onCurve()) return keep(e);
+  // Within a density flash, a point of this kind found there of a value
+  // within a thousandth of this one (its search asks the points of nearly
+  // one temperature over and over) starts Newton's method a step or two
+  // from the point, where Raoult's law starts it three to six away.
+  if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kCloseStart) {
+    std::copy(last.u, last.u + n + 1, u);
+    if (newtonSat(givenT, value, kph, z, u, e, 20)) return keep(e);
+  }
   // From Raoult's law Newton's method settles in three to six steps where it
   // settles at all; twenty bound what it costs where it does not (close to
   // the end of the curve, where the curve starts it instead).
@@ -1383,12 +1391,14 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     const bool single = last.f.q < 0 || last.f.q > 1;
     if (fs == 0 || (single && Tequation > 0)) return last;
     // A state on the bubble line (its density a rounding below the
-    // saturated liquid's): the split of Ts, of a vapour fraction all but 0,
+    // saturated liquid's) or the dew line (a rounding above the saturated
+    // vapour's): the split of Ts, of a vapour fraction all but 0 or 1,
     // meets the target to what a split resolves (a billionth of R T, of R),
     // and the search below would only move T by a few trillionths, at the
     // cost of a dozen flashes of T and D.
+    const bool onDewLine = hasD && D >= dew.Dv && D - dew.Dv <= 1e-9 * dew.Dv;
     const double resolution = 1e-9 * std::max(std::fabs(target), gas(z) * (entropy ? 1.0 : Ts));
-    if (onBubbleLine && !single && std::fabs(fs) <= resolution) return last;
+    if ((onBubbleLine || onDewLine) && !single && std::fabs(fs) <= resolution) return last;
     // The flash's value rises with T: above the target at the lower limit
     // there is no state, nor below it at the upper (as the search from the
     // limits below would find, after more flashes of T and D there).
