@@ -153,6 +153,10 @@ private:
   enum class CurveStart { None, Found, Beyond };
   CurveStart curveStart(bool givenT, double value, int kph, const Composition& z, double* u,
                         double& end) const;
+  // True where the bubble and dew curves of z (the composition limitX_),
+  // traced to their ends, both lie below the pressure p: at p the mixture
+  // has one phase at every temperature.
+  bool aboveCurves(double p, const Composition& z) const;
   double psatGuess(int i, double T) const;
   double raoultT(double p, const Composition& z, int kph) const;
   // The split of z at (T, p) from the ratios ln K (updated), with the vapour

@@ -952,6 +952,16 @@ Mixture::CurveStart Mixture::curveStart(bool givenT, double value, int kph, cons
   return CurveStart::Beyond;
 }
 
+bool Mixture::aboveCurves(double p, const Composition& z) const {
+  if (limitX_ != z) return false;
+  for (int kph = 1; kph <= 2; ++kph) {
+    double u[kMaxComponents + 1], end = 0;
+    if (curveStart(false, p, kph, z, u, end) != CurveStart::Beyond || !curve(kph, z).complete)
+      return false;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Flashes
 
@@ -1662,6 +1672,11 @@ Flash Mixture::phFlash1(double p, double h, int kph, const Composition& x) const
     }
     if (side > 0) failNoPhase(kph, p, h);
     if (side == 0) return single(e.T, Ds, q, z).f;
+  } else if (kph == 2 && aboveCurves(p, z)) {
+    // Above the bubble and dew curves the one phase at every temperature is
+    // the liquid's, continued (whose root the search below finds from the
+    // lower limit, where the vapour has none): either phase asked is it.
+    return phFlash1(p, h, 1, z);
   }
   double Dg = 0;
   auto f = [&](double T) {
