@@ -1120,9 +1120,17 @@ PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
   }
   if (hasB && p >= liquidFrom) return single(T, root(T, p, z, 1, b.Dl), kQualityLiquid, z);
   if (hasD && p <= d.p) return single(T, root(T, p, z, 2, d.Dv), kQualityVapour, z);
-  if (narrow)
-    return acrossNarrowGlide(
-        true, b, d, z, [](const PhaseFlash& r) { return -r.f.p; }, -p);
+  // Close to the end of the curves, where a glide of a percent of the
+  // pressure counts as narrow but the ratios K are far from 1, the split of
+  // a given vapour fraction may not settle: there the split of T and p
+  // itself does.
+  if (narrow) {
+    try {
+      return acrossNarrowGlide(
+          true, b, d, z, [](const PhaseFlash& r) { return -r.f.p; }, -p);
+    } catch (const lnw::Error&) {
+    }
+  }
   if (hasB && hasD) {
     double lnK[kMaxComponents];
     ratiosBetween(b, d, std::log(b.p / p) / std::log(b.p / d.p), lnK);
