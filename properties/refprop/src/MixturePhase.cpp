@@ -1684,7 +1684,7 @@ Flash Mixture::phFlash1(double p, double h, int kph, const Composition& x) const
     // Above the bubble and dew curves the one phase at every temperature is
     // the liquid's, continued (whose root the search below finds from the
     // lower limit, where the vapour has none): either phase asked is it.
-    return phFlash1(p, h, 1, z);
+    return phFlash1(p, h, 1, x);
   }
   double Dg = 0;
   auto f = [&](double T) {
