@@ -66,13 +66,20 @@ inline int sideOfSaturated(double h, double hs, double R, double T, int kph) {
 
 // Root of f, rising on [a, b] (f(a) <= 0 <= f(b)), by the Illinois variant
 // of the false-position method; ends when the bracket is below tol |x|.
+// Where the root lies so close to an end that the secant's point rounds onto
+// it, a thousandth of the bracket from that end is tried instead of the
+// middle (which would close in on the root by halves only).
 template <class F>
 double risingRootFP(F&& f, double a, double b, double fa, double fb, double tol) {
   double x = a;
   int side = 0;
   for (int it = 0; it < 200; ++it) {
     x = (fb - fa) != 0 ? b - fb * (b - a) / (fb - fa) : 0.5 * (a + b);
-    if (!(x > a && x < b)) x = 0.5 * (a + b);
+    if (!(x > a && x < b)) {
+      const double edge = 1e-3 * (b - a);
+      x = !std::isfinite(x) ? 0.5 * (a + b) : x <= a ? a + edge : b - edge;
+      if (!(x > a && x < b)) x = 0.5 * (a + b);
+    }
     const double fx = f(x);
     if (fx == 0) return x;
     if (fx > 0) {

@@ -153,6 +153,10 @@ private:
   enum class CurveStart { None, Found, Beyond };
   CurveStart curveStart(bool givenT, double value, int kph, const Composition& z, double* u,
                         double& end) const;
+  // True where the bubble and dew curves of z (the composition limitX_),
+  // traced to their ends, both lie below the pressure p: at p the mixture
+  // has one phase at every temperature.
+  bool aboveCurves(double p, const Composition& z) const;
   double psatGuess(int i, double T) const;
   double raoultT(double p, const Composition& z, int kph) const;
   // The split of z at (T, p) from the ratios ln K (updated), with the vapour
@@ -250,6 +254,9 @@ private:
     double u[kMaxComponents + 1] = {};
   };
   static constexpr double kNearbyStart = 0.03;
+  // Within it, a point of a curve not traced that close to the value starts
+  // Newton's method before Raoult's law does.
+  static constexpr double kCloseStart = 1e-3;
   mutable SatStart satStart_[2][2]{};
   // The bubble and dew curves of the composition limitX_.
   mutable Curve curve_[2];

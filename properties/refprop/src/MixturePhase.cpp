@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lnw::refprop {
 
@@ -44,12 +45,11 @@ bool solveLinear(double* A, double* b, int n) {
   return true;
 }
 
-// The Newton step du of the m equations F(u) = 0 whose values at u are F:
-// the Jacobian by forward differences of 1e-7 in each unknown, eval(v, Fv)
-// giving the values at v (false where it cannot), then J du = -F; false
-// where eval fails or J is singular.
+// The Jacobian J of the m equations F(u) = 0 whose values at u are F, by
+// forward differences of 1e-7 in each unknown, eval(v, Fv) giving the
+// values at v (false where it cannot, and then so does this).
 template <class Eval>
-bool newtonStep(const double* u, const double* F, int m, double* J, double* du, Eval eval) {
+bool differenceJacobian(const double* u, const double* F, int m, double* J, Eval eval) {
   for (int k = 0; k < m; ++k) {
     double v[kMaxComponents + 3], Fk[kMaxComponents + 3];
     std::copy(u, u + m, v);
@@ -59,10 +59,81 @@ bool newtonStep(const double* u, const double* F, int m, double* J, double* du, 
     for (int i = 0; i < m; ++i)
       J[i * m + k] = (Fk[i] - F[i]) / h;
   }
-  for (int i = 0; i < m; ++i)
-    du[i] = -F[i];
-  return solveLinear(J, du, m);
+  return true;
 }
+
+// The Jacobian of Newton's method on m equations, of differences at its
+// point or carried over from the last point by Broyden's update: a
+// Jacobian of differences costs m evaluations of the equations (each two
+// density roots of a split), the update none. It is carried while a step
+// cuts the miss tenfold; else made anew, and where a carried one did not
+// reduce the miss, at the last point again (back), as Newton's method
+// would have gone on from there.
+class CarriedJacobian {
+public:
+  explicit CarriedJacobian(int m) : m_(m) {}
+  enum class Next { Make, Carry, Back };
+  // What to do at the point u of the values F and the miss `miss` (not a
+  // number where the equations have none there): with Carry J holds the
+  // Jacobian carried over; with Back the last point is to be restored
+  // (lastU, lastF) and its Jacobian made.
+  Next at(const double* u, const double* F, double miss) {
+    if (kind_ == Kind::Carried && !(miss < lastMiss_)) {
+      kind_ = Kind::None;
+      return Next::Back;
+    }
+    if (kind_ == Kind::None || !(miss <= 0.1 * lastMiss_)) {
+      kind_ = Kind::None;
+      return Next::Make;
+    }
+    double step[kMaxComponents + 3], ss = 0;
+    for (int k = 0; k < m_; ++k) {
+      step[k] = u[k] - lastU_[k];
+      ss += step[k] * step[k];
+    }
+    if (!(ss > 0)) {
+      kind_ = Kind::None;
+      return Next::Make;
+    }
+    for (int i = 0; i < m_; ++i) {
+      double miss_i = F[i] - lastF_[i];
+      for (int k = 0; k < m_; ++k)
+        miss_i -= J_[i * m_ + k] * step[k];
+      for (int k = 0; k < m_; ++k)
+        J_[i * m_ + k] += miss_i * step[k] / ss;
+    }
+    kind_ = Kind::Carried;
+    return Next::Carry;
+  }
+  // J made by differences at the point.
+  void made() { kind_ = Kind::Made; }
+  // The point a step leaves (u, F, miss).
+  void leave(const double* u, const double* F, double miss) {
+    std::copy(u, u + m_, lastU_);
+    std::copy(F, F + m_, lastF_);
+    lastMiss_ = miss;
+  }
+  // The Newton step du from F with the Jacobian held; false where singular.
+  bool step(const double* F, double* du) const {
+    double A[(kMaxComponents + 3) * (kMaxComponents + 3)];
+    std::copy(J_, J_ + m_ * m_, A);
+    for (int i = 0; i < m_; ++i)
+      du[i] = -F[i];
+    return solveLinear(A, du, m_);
+  }
+  double* J() { return J_; }
+  const double* lastU() const { return lastU_; }
+  const double* lastF() const { return lastF_; }
+  double lastMiss() const { return lastMiss_; }
+
+private:
+  enum class Kind { None, Made, Carried };
+  int m_;
+  Kind kind_ = Kind::None;
+  double J_[(kMaxComponents + 3) * (kMaxComponents + 3)] = {};
+  double lastU_[kMaxComponents + 3] = {}, lastF_[kMaxComponents + 3] = {};
+  double lastMiss_ = 0;
+};
 
 // A split's ln D less the ln D asked for, 0 within 1e-11: the split's own
 // density resolves little closer (its ratios settle to 1e-10), and the search of
@@ -227,27 +298,51 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
     splitEquations(givenT ? value : std::exp(v[n]), givenT ? std::exp(v[n]) : value, v, beta, z, F,
                    out, gl, gv, keep);
   };
-  double F[kMaxComponents + 1], J[(kMaxComponents + 1) * (kMaxComponents + 1)];
+  double F[kMaxComponents + 1];
+  CarriedJacobian jac(m);
+  double glLast = 0, gvLast = 0;
+  Equilibrium eLast;
   bool done = false;
   try {
     for (int it = 0; it < iterations && !done; ++it) {
-      eval(u, F, e, true);
       double norm = 0;
-      for (int i = 0; i < m; ++i)
-        norm = std::max(norm, std::fabs(F[i]));
-      if (!std::isfinite(norm)) return false;
+      try {
+        eval(u, F, e, true);
+        for (int i = 0; i < m; ++i)
+          norm = std::max(norm, std::fabs(F[i]));
+      } catch (const lnw::Error&) {
+        norm = std::numeric_limits<double>::quiet_NaN();
+      }
       // Rounding in the fugacities of a cold liquid leaves about 1e-11.
       if (norm < 1e-10) {
         done = true;
         break;
       }
-      double du[kMaxComponents + 1];
-      if (!newtonStep(u, F, m, J, du, [&](const double* v, double* Fk) {
-            Equilibrium tmp;
-            eval(v, Fk, tmp, false);
-            return true;
-          }))
+      const CarriedJacobian::Next next = jac.at(u, F, norm);
+      if (next == CarriedJacobian::Next::Back) {
+        std::copy(jac.lastU(), jac.lastU() + m, u);
+        std::copy(jac.lastF(), jac.lastF() + m, F);
+        norm = jac.lastMiss();
+        e = eLast;
+        gl = glLast;
+        gv = gvLast;
+      } else if (!std::isfinite(norm)) {
         return false;
+      }
+      if (next != CarriedJacobian::Next::Carry) {
+        differenceJacobian(u, F, m, jac.J(), [&](const double* v, double* Fk) {
+          Equilibrium tmp;
+          eval(v, Fk, tmp, false);
+          return true;
+        });
+        jac.made();
+      }
+      double du[kMaxComponents + 1];
+      if (!jac.step(F, du)) return false;
+      jac.leave(u, F, norm);
+      eLast = e;
+      glLast = gl;
+      gvLast = gv;
       double big = 0;
       for (int i = 0; i < m; ++i)
         big = std::max(big, std::fabs(du[i]));
@@ -374,6 +469,14 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     return false;
   };
   if (known.traced && onCurve()) return keep(e);
+  // Within a density flash, a point of this kind found there of a value
+  // within a thousandth of this one (its search asks the points of nearly
+  // one temperature over and over) starts Newton's method a step or two
+  // from the point, where Raoult's law starts it three to six away.
+  if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kCloseStart) {
+    std::copy(last.u, last.u + n + 1, u);
+    if (newtonSat(givenT, value, kph, z, u, e, 20)) return keep(e);
+  }
   // From Raoult's law Newton's method settles in three to six steps where it
   // settles at all; twenty bound what it costs where it does not (close to
   // the end of the curve, where the curve starts it instead).
@@ -613,8 +716,9 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
   // densities so close to the critical point only to 1e-4 of themselves (the
   // percent to about 1e-5 K), and the curve must reach every point that
   // Newton's method finds there (which keeps the percent itself).
+  constexpr double kApart = 0.99e-2;
   auto apart = [&](const Equilibrium& e) {
-    return e.Dl - e.Dv > 0.99e-2 * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z) &&
+    return e.Dl - e.Dv > kApart * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z) &&
            onBranch(e.T, e.Dl, e.x, 1) && onBranch(e.T, e.Dv, e.y, 2);
   };
   // The Jacobian (n + 1 rows, m columns) at w by forward differences of
@@ -688,14 +792,30 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
   bool pastT = false, pastP = false, ended = false;
   const double gl0 = gl, gv0 = gv;
   double glKept = gl0, gvKept = gv0;
+  // The phases' difference (a share of the liquid's density) at the last
+  // two points, and the length between them.
+  double gapA = (e.Dl - e.Dv) / e.Dl, gapO = 0, lenOA = 0;
   for (int step = 0; step < 400 && h > 1e-10; ++step) {
     const CurvePoint& a = c.points.back();
     int s = 0;
     for (int k = 1; k < m; ++k)
       if (std::fabs(a.t[k]) > std::fabs(a.t[s])) s = k;
     CurvePoint b;
+    // The prediction: along the tangent, bent as the tangent turned over the
+    // last step (the change of the unit tangent per length of the curve).
+    double bend[kMaxComponents + 2] = {};
+    if (c.points.size() >= 2) {
+      const CurvePoint& o = c.points[c.points.size() - 2];
+      double len = 0;
+      for (int k = 0; k < m; ++k)
+        len += (a.w[k] - o.w[k]) * (a.w[k] - o.w[k]);
+      len = std::sqrt(len);
+      if (len > 0)
+        for (int k = 0; k < m; ++k)
+          bend[k] = 0.5 * (a.t[k] - o.t[k]) / len;
+    }
     for (int k = 0; k < m; ++k)
-      b.w[k] = a.w[k] + h * a.t[k];
+      b.w[k] = a.w[k] + h * a.t[k] + h * h * bend[k];
     const double given = b.w[s];
     bool found = false;
     int its = 0;
@@ -736,7 +856,19 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
     }
     ended = found; // a point, but of phases too close or off their branches
     if (!found || !apart(e)) {
-      h *= 0.5;
+      // Close to the end the square of the phases' difference is about
+      // straight in the length of the curve (they close as the square root
+      // of the distance to the critical point): the step is cut to a
+      // thousandth short of where the last two points put the percent, where
+      // that is shorter than half, and the end is reached in a few steps
+      // where halving took thirty.
+      double cut = 0.5;
+      if (found && gapA > kApart && gapO > gapA && lenOA > 0) {
+        const double ga = gapA * gapA - kApart * kApart, go = gapO * gapO - kApart * kApart;
+        const double to = ga / (go - ga) * lenOA; // to the end, from the last point
+        cut = std::clamp(0.999 * to / h, 1e-3, 0.5);
+      }
+      h *= cut;
       continue;
     }
     if (!jacobian(b.w, F) || !tangent(s, a.t, b.t)) break;
@@ -752,8 +884,14 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
     glKept = gl;
     gvKept = gv;
     std::copy(J, J + (n + 1) * m, Ja);
+    gapO = gapA;
+    gapA = (e.Dl - e.Dv) / e.Dl;
+    lenOA = 0;
+    for (int k = 0; k < m; ++k)
+      lenOA += (b.w[k] - a.w[k]) * (b.w[k] - a.w[k]);
+    lenOA = std::sqrt(lenOA);
     c.points.push_back(b);
-    if (its <= 3) h = std::min(1.5 * h, 0.1);
+    if (its <= 3) h = std::min(1.5 * h, 0.2);
     // Past the highest T or p by more than what the equations resolve of
     // them close to the end (T to about 1e-9 of itself where it turns).
     if (e.T < Tmax * (1.0 - 1e-8)) pastT = true;
@@ -812,6 +950,16 @@ Mixture::CurveStart Mixture::curveStart(bool givenT, double value, int kph, cons
   }
   end = std::exp(top);
   return CurveStart::Beyond;
+}
+
+bool Mixture::aboveCurves(double p, const Composition& z) const {
+  if (limitX_ != z) return false;
+  for (int kph = 1; kph <= 2; ++kph) {
+    double u[kMaxComponents + 1], end = 0;
+    if (curveStart(false, p, kph, z, u, end) != CurveStart::Beyond || !curve(kph, z).complete)
+      return false;
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -972,9 +1120,17 @@ PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
   }
   if (hasB && p >= liquidFrom) return single(T, root(T, p, z, 1, b.Dl), kQualityLiquid, z);
   if (hasD && p <= d.p) return single(T, root(T, p, z, 2, d.Dv), kQualityVapour, z);
-  if (narrow)
-    return acrossNarrowGlide(
-        true, b, d, z, [](const PhaseFlash& r) { return -r.f.p; }, -p);
+  // Close to the end of the curves, where a glide of a percent of the
+  // pressure counts as narrow but the ratios K are far from 1, the split of
+  // a given vapour fraction may not settle: there the split of T and p
+  // itself does.
+  if (narrow) {
+    try {
+      return acrossNarrowGlide(
+          true, b, d, z, [](const PhaseFlash& r) { return -r.f.p; }, -p);
+    } catch (const lnw::Error&) {
+    }
+  }
   if (hasB && hasD) {
     double lnK[kMaxComponents];
     ratiosBetween(b, d, std::log(b.p / p) / std::log(b.p / d.p), lnK);
@@ -1253,12 +1409,24 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     const bool single = last.f.q < 0 || last.f.q > 1;
     if (fs == 0 || (single && Tequation > 0)) return last;
     // A state on the bubble line (its density a rounding below the
-    // saturated liquid's): the split of Ts, of a vapour fraction all but 0,
+    // saturated liquid's) or the dew line (a rounding above the saturated
+    // vapour's): the split of Ts, of a vapour fraction all but 0 or 1,
     // meets the target to what a split resolves (a billionth of R T, of R),
     // and the search below would only move T by a few trillionths, at the
     // cost of a dozen flashes of T and D.
+    const bool onDewLine = hasD && D >= dew.Dv && D - dew.Dv <= 1e-9 * dew.Dv;
     const double resolution = 1e-9 * std::max(std::fabs(target), gas(z) * (entropy ? 1.0 : Ts));
-    if (onBubbleLine && !single && std::fabs(fs) <= resolution) return last;
+    if ((onBubbleLine || onDewLine) && !single && std::fabs(fs) <= resolution) return last;
+    // The flash's value rises with T: above the target at the lower limit
+    // there is no state, nor below it at the upper (as the search from the
+    // limits below would find, after more flashes of T and D there).
+    auto beyondLimits = [&](double T, double fT) {
+      if (fT > 0 && T <= lo)
+        fail(kErrTempLow, routine, "state lies below the lower temperature limit");
+      if (fT < 0 && T >= hi)
+        fail(kErrTempHigh, routine, "state lies above the upper temperature limit");
+    };
+    beyondLimits(Ts, fs);
     if (!single) {
       // Inside the two-phase region at Ts: the state of the flash lies near
       // it. Secant steps (a fifth beyond the secant's root, so as to cross it;
@@ -1278,6 +1446,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
         x1 = next;
         f1 = f(x1);
       }
+      beyondLimits(x1, f1);
       const bool rising = x1 > x0;
       double a = rising ? x0 : x1, b = rising ? x1 : x0;
       double fa = rising ? f0 : f1, fb = rising ? f1 : f0;
@@ -1363,11 +1532,13 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     }
     return true;
   };
-  double F[kMaxComponents + 3], J[(kMaxComponents + 3) * (kMaxComponents + 3)];
+  double F[kMaxComponents + 3];
   if (!eval(u, F, true)) return false;
   bool settled = false;
-  double lastMiss = 1e300;
+  double lastMiss = 1e300, glLast = gl, gvLast = gv;
+  Equilibrium eLast = e;
   int stalls = 0;
+  CarriedJacobian jac(m);
   for (int it = 0; it < 40; ++it) {
     double miss = 0;
     for (int i = 0; i < m; ++i)
@@ -1382,24 +1553,46 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
       settled = miss <= 1e-7;
       break;
     }
-    double du[kMaxComponents + 3];
-    if (!newtonStep(u, F, m, J, du,
-                    [&](const double* v, double* Fk) { return eval(v, Fk, false); }))
-      return false;
-    // At most half of each logarithm and a fifth of the vapour fraction a
-    // step, halved while the step leaves the two-phase region.
-    double big = 0;
-    for (int i = 0; i < m; ++i)
-      big = std::max(big, std::fabs(du[i]) / (i == n + 2 ? 0.2 : 0.5));
-    double damp = big > 1.0 ? 1.0 / big : 1.0;
+    const CarriedJacobian::Next next = jac.at(u, F, miss);
+    if (next == CarriedJacobian::Next::Back) {
+      std::copy(jac.lastU(), jac.lastU() + m, u);
+      std::copy(jac.lastF(), jac.lastF() + m, F);
+      lastMiss = miss = jac.lastMiss();
+      e = eLast;
+      gl = glLast;
+      gv = gvLast;
+    }
+    jac.leave(u, F, miss);
+    eLast = e;
+    glLast = gl;
+    gvLast = gv;
+    // A carried Jacobian whose step does not move is made anew.
     bool moved = false;
-    for (int half = 0; half < 30 && !moved; ++half, damp *= 0.5) {
-      double v[kMaxComponents + 3];
+    for (int attempt = next == CarriedJacobian::Next::Carry ? 0 : 1; attempt < 2 && !moved;
+         ++attempt) {
+      std::copy(jac.lastF(), jac.lastF() + m, F);
+      if (attempt == 1) {
+        if (!differenceJacobian(u, F, m, jac.J(),
+                                [&](const double* v, double* Fk) { return eval(v, Fk, false); }))
+          return false;
+        jac.made();
+      }
+      double du[kMaxComponents + 3];
+      if (!jac.step(F, du)) return false;
+      // At most half of each logarithm and a fifth of the vapour fraction a
+      // step, halved while the step leaves the two-phase region.
+      double big = 0;
       for (int i = 0; i < m; ++i)
-        v[i] = u[i] + damp * du[i];
-      if (!eval(v, F, true)) continue;
-      std::copy(v, v + m, u);
-      moved = true;
+        big = std::max(big, std::fabs(du[i]) / (i == n + 2 ? 0.2 : 0.5));
+      double damp = big > 1.0 ? 1.0 / big : 1.0;
+      for (int half = 0; half < 30 && !moved; ++half, damp *= 0.5) {
+        double v[kMaxComponents + 3];
+        for (int i = 0; i < m; ++i)
+          v[i] = u[i] + damp * du[i];
+        if (!eval(v, F, true)) continue;
+        std::copy(v, v + m, u);
+        moved = true;
+      }
     }
     if (!moved) return false;
   }
@@ -1487,6 +1680,11 @@ Flash Mixture::phFlash1(double p, double h, int kph, const Composition& x) const
     }
     if (side > 0) failNoPhase(kph, p, h);
     if (side == 0) return single(e.T, Ds, q, z).f;
+  } else if (kph == 2 && aboveCurves(p, z)) {
+    // Above the bubble and dew curves the one phase at every temperature is
+    // the liquid's, continued (whose root the search below finds from the
+    // lower limit, where the vapour has none): either phase asked is it.
+    return phFlash1(p, h, 1, x);
   }
   double Dg = 0;
   auto f = [&](double T) {

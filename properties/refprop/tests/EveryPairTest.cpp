@@ -689,8 +689,10 @@ TEST(FlashCheck, SolvedAgainOnlyFromFreshStarts) {
 // point of its own at that temperature (SATP; where the curve's pressure has
 // passed its highest, R-407C's bubble curve, another point of the same
 // pressure), and the split of that temperature between its bubble and dew
-// pressures (of R-410A's and R-507A's mixtures) is answered by the flash of
-// its pressure and enthalpy at its own temperature. (Once Newton's method, following the curve from
+// pressures is answered by the flash of its pressure and enthalpy at its own
+// temperature (R-404A's and R-407C's mixtures' splits there were refused,
+// 249: the split of a given vapour fraction across what counts as a narrow
+// glide did not settle). (Once Newton's method, following the curve from
 // far below, reached only thousandths of a kelvin from its start there: R-410A's mixture found no
 // point from about a hundredth of a kelvin below the end, 121, and the points that were found cost
 // tens of milliseconds each.)
@@ -734,7 +736,6 @@ TEST(EveryPair, LastTenthOfTheMixturesSaturationCurves) {
       }
     }
     for (double below : {0.03, 0.003}) {
-      if (fluid.files.size() > 2) break; // the narrow glides: R-410A's and R-507A's
       const double T = std::min(end[0], end[1]) - below;
       const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
       if (b.ierr != 0 || d.ierr != 0) continue; // counted above
@@ -746,6 +747,6 @@ TEST(EveryPair, LastTenthOfTheMixturesSaturationCurves) {
                       << ", PH answered " << r.ierr << ", " << r.T << " K";
     }
   }
-  EXPECT_EQ(points, 52);
+  EXPECT_EQ(points, 56);
   EXPECT_EQ(misses, 0);
 }

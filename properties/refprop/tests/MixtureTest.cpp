@@ -609,6 +609,38 @@ TEST(PhaseFlash, NoStateOfThePhaseIsNoLimitOfTheEquation) {
   }
 }
 
+// Above a mixture's bubble and dew curves (at a pressure above all they
+// reach) it has one phase at every temperature, the liquid's continued: the
+// single-phase flash of (p, h) answers that state whichever phase is asked,
+// as it does for a pure fluid or blend above its critical pressure.
+TEST(PhaseFlash, AboveAMixturesCurvesEitherPhaseAskedIsTheOne) {
+  const struct Case {
+    const Blend* blend;
+    double T, p;
+  } cases[] = {{&kR404A, 437.122, 14763.0},
+               {&kR404A, 300.0, 8000.0},
+               {&kR407C, 432.591, 12401.0},
+               {&kR407C, 360.0, 6000.0},
+               {&kR410A, 400.0, 9000.0}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.blend->setup(), 0);
+    std::array<double, 20> z = c.blend->moles();
+    const Answer s = flashOf(Givens::TP, c.T, c.p, z);
+    ASSERT_EQ(s.ierr, 0) << c.blend->name << " " << c.T << " K " << c.p << " kPa";
+    for (const std::int32_t kph : {1, 2}) {
+      double p = c.p, h = s.h, T = 0, D = 0;
+      std::int32_t k = kph, ierr = -1, l = lnw::refprop::kErrLength;
+      char herr[lnw::refprop::kErrLength];
+      PHFL1dll(&p, &h, z.data(), &k, &T, &D, &ierr, herr, &l);
+      const std::string label = std::string(c.blend->name) + " " + std::to_string(c.T) + " K " +
+                                std::to_string(c.p) + " kPa kph " + std::to_string(kph);
+      EXPECT_EQ(ierr, 0) << label << ": " << std::string(herr, static_cast<std::size_t>(l));
+      EXPECT_NEAR(T, c.T, 1e-9 * c.T) << label;
+      EXPECT_NEAR(D, s.D, 1e-8 * s.D) << label;
+    }
+  }
+}
+
 // The reference state ASH of a mixture: h = s = 0 for its bubble-point
 // liquid at -40 C, as for the pseudo-pure blend.
 TEST(Mixture, ReferenceStateOfTheComposition) {
