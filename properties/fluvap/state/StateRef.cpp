@@ -1258,11 +1258,12 @@ double greatestNegativeSuperheatOfVolume(int nref, double v) {
   constexpr double kWiden = 5e-4;
   const double vLo = v * (1.0 - kWiden), vHi = v * (1.0 + kWiden);
   double most = -std::numeric_limits<double>::infinity();
-  // The liquids: colder than the liquid of vLo, none; their enthalpy rises
-  // with their temperature, at most that of the liquid of vHi.
+  // The liquids: colder than the liquid of vLo, none; their enthalpy, which
+  // rises with their temperature, at most the greater of those of the
+  // liquids of vLo and vHi.
   if (vLo < span.liquid.back().v) {
     const double tLo = liquidTemperatureOfVolume(span, vLo);
-    const double hL = HLX8(liquidTemperatureOfVolume(span, vHi)) + 0.01;
+    const double hL = std::max(HLX8(tLo), HLX8(liquidTemperatureOfVolume(span, vHi))) + 0.01;
     for (std::size_t k = 1; k < rows.size(); ++k) {
       const auto &a = rows[k - 1], &b = rows[k];
       if (b.ts < tLo) continue;
