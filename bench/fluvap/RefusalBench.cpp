@@ -289,13 +289,21 @@ void BM_Rprop_R134A_HT_BeyondTheStatesOfAColdT(benchmark::State& state) {
 void BM_Rprop_R123_SSph_RefusedAfterTheLastSearch(benchmark::State& state) {
   runOne(state, "R123", "S", "SPH", -0.0517337397f, -75.5144653f);
 }
+// V with a negative SPH of R-123's liquid (a modified Benedict-Webb-Rubin
+// refrigerant) above the greatest superheat of any state of that volume
+// (about -160 F): refused before any start, where every start scanned the
+// superheat line.
+void BM_Rprop_R123_VSph_AboveTheGreatestSuperheatOfItsVolume(benchmark::State& state) {
+  runOne(state, "R123", "V", "SPH", 0.00907337759f, -3.71960449f);
+}
 // The slowest of the random requests, each of whose starts runs its loops
 // to their ends; their time is in the equation of state's evaluations, each
-// worked out once within the request. V with a negative SPH of R-123's
-// liquid (a modified Benedict-Webb-Rubin refrigerant): refused after the
-// five starts' scans of the superheat line and the last search.
+// worked out once within the request. R-123's liquid at 362.3 F with a
+// superheat 0.021 F above that of the liquid of its volume at the critical
+// temperature, the greatest of its states: refused after the five starts'
+// scans of the superheat line and the last searches.
 void BM_Rprop_R123_VSph_RefusedAfterEveryStart(benchmark::State& state) {
-  runOne(state, "R123", "V", "SPH", 0.00907337759f, -3.71960449f);
+  runOne(state, "R123", "SPH", "V", -18.0438232f, 0.025053557f);
 }
 // S with a large negative SUB of R-134a: every start's loop ends on a vapour
 // held at 600 F and is tried once more below it; answered by the last
@@ -334,6 +342,7 @@ BENCHMARK(BM_Rprop_R134A_VSph_ColderThanTheUsualLoops)->Unit(benchmark::kMicrose
 BENCHMARK(BM_Rprop_RAY20_SV_LoopsPinnedAtTheirBound)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R134A_HT_BeyondTheStatesOfAColdT)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_SSph_RefusedAfterTheLastSearch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R123_VSph_AboveTheGreatestSuperheatOfItsVolume)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_VSph_RefusedAfterEveryStart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R134A_SSub_AnsweredByTheLastSearch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R13_SubS_VapourOfALargeNegativeSubcooling)->Unit(benchmark::kMicrosecond);

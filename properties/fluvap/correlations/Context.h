@@ -154,6 +154,19 @@ struct Context {
     }
   };
   Memo memo;
+  // The first full scan of a request along the line of a negative superheat
+  // from a liquid's temperature (V with a negative SPH, state/SolversVS.cpp):
+  // the line's enthalpies at its points, which a later start's scan from a
+  // liquid temperature a hair away retraces.
+  struct SuperheatScan {
+    static constexpr int kSteps = 200;
+    std::uint32_t request = 0;
+    int nref = 0;
+    double sph = 0, tcrit = 0, t = 0, h = 0, step = 0;
+    int count = 0; // points kept, from t
+    std::array<double, kSteps + 1> hs{};
+  };
+  SuperheatScan superheatScan;
   // The temperature functions of the modified Benedict-Webb-Rubin form last
   // worked out (correlations/Vapour.cpp), with the row, the temperature and
   // the gas constant (bit patterns) whose functions they are: the volume,

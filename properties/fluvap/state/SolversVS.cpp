@@ -52,17 +52,71 @@ double maximumAlongSuperheat(double t, double tcrit, double sph) {
   return 0.5 * (lo + hi);
 }
 
-// Middle of the first bracket above t in which f changes sign, marching to
-// tcrit in 200 steps; t when f keeps its sign.
-template <class F> double firstCrossingAbove(double t, double tcrit, F f) {
-  constexpr int kSteps = 200;
+// Middle of the first bracket above t in which the enthalpy along the line
+// of the negative superheat sph, hSph, crosses h (the liquid's at t),
+// marching to tcrit in 200 steps; t when it keeps its side of h. The first
+// full scan of a request is kept (Context::SuperheatScan): the starts find
+// their liquid's t a hair apart (1e-5 F), so that no point repeats, and a
+// later scan takes the side of h at a point from the kept scan's point of
+// the same index where the kept enthalpy lies further from h than the line
+// can move between the two points (its slope over the kept neighbouring
+// steps, doubled, times their distance and a single-precision rounding of
+// the temperature, the change of h and 1e-4 + 2e-5 of the enthalpy for the
+// rounding of the saturated vapour's), else works it out: the same bracket,
+// bit for bit, without the equation of state's evaluations.
+double firstCrossingOfSuperheatLine(double t, double tcrit, double sph, double h) {
+  using Scan = Context::SuperheatScan;
+  constexpr int kSteps = Scan::kSteps;
   const double step = (tcrit - t) / kSteps;
-  const bool positive = f(t) >= 0.0;
+  Context& c = ctx();
+  Scan& kept = c.superheatScan;
+  const bool retrace = kept.request == c.memo.request && kept.nref == c.nrefcur &&
+                       kept.sph == sph && kept.tcrit == tcrit && kept.count > 0 &&
+                       std::fabs(t - kept.t) <= 0.01 * std::fabs(kept.step);
+  const auto side = [&](int k, double u) {
+    if (retrace && k < kept.count) {
+      const double slope =
+          std::max(k > 0 ? std::fabs(kept.hs[k] - kept.hs[k - 1]) : 0.0,
+                   k + 1 < kept.count ? std::fabs(kept.hs[k + 1] - kept.hs[k]) : 0.0) /
+          std::fabs(kept.step);
+      const double ku = kept.t + k * kept.step;
+      const double rounding =
+          std::fabs(static_cast<double>(
+                        std::nextafter(static_cast<float>(ku), std::numeric_limits<float>::max())) -
+                    ku) *
+          2.0;
+      const double reach = 2.0 * slope * (std::fabs(u - ku) + rounding) + std::fabs(h - kept.h) +
+                           1e-4 + 2e-5 * std::fabs(kept.hs[k]);
+      const double kf = kept.hs[k] - kept.h;
+      if (std::fabs(kf) > reach) return kf >= 0.0;
+    }
+    return hSph(u, sph) - h >= 0.0;
+  };
+  if (retrace) {
+    const bool positive = side(0, t);
+    for (int k = 1; k <= kSteps; ++k) {
+      const double u = t + k * step;
+      if (side(k, u) != positive) return u - 0.5 * step;
+    }
+    return t;
+  }
+  // A full scan, kept where it is the request's first.
+  Scan scan{c.memo.request, c.nrefcur, sph, tcrit, t, h, step, 0, {}};
+  const auto keep = [&](double hs) {
+    scan.hs[static_cast<std::size_t>(scan.count++)] = hs;
+    return hs - h >= 0.0;
+  };
+  const bool first = kept.request != c.memo.request;
+  const auto finish = [&](double result) {
+    if (first) kept = scan;
+    return result;
+  };
+  const bool positive = keep(hSph(t, sph));
   for (int k = 1; k <= kSteps; ++k) {
     const double u = t + k * step;
-    if ((f(u) >= 0.0) != positive) return u - 0.5 * step;
+    if (keep(hSph(u, sph)) != positive) return finish(u - 0.5 * step);
   }
-  return t;
+  return finish(t);
 }
 
 // A superheated pass of an outer loop on TS: the vapour temperature t above
@@ -405,7 +459,7 @@ void belowSuperheat67(StateD& s, double sph, const Call& c) {
       // the critical temperature and never come back. The liquid's TS is the
       // first above T where the enthalpy on the superheat line reaches H:
       // solve again from within that bracket.
-      const double start = firstCrossingAbove(t, c.tcrit, [&](double u) { return hs(u) - h; });
+      const double start = firstCrossingOfSuperheatLine(t, c.tcrit, sph, h);
       if (start > t) {
         s.TS = start;
         solveFor(s.TS, h, hs, l, c.caller, c.iprt, c.error, c.message, &lastTs);

@@ -1204,6 +1204,96 @@ bool pureLinesOfUsualLoopsReach(int nref, int i1, double v1, int i2, double v2) 
   return pureLinesReach(nref, i1, v1, i2, v2);
 }
 
+namespace {
+
+// The temperature of the liquid of volume v between the span's liquid
+// temperatures either side of it (the liquid's volume rising with its
+// temperature), by bisection: the warmer end of the last bracket, so that
+// the liquid of every volume up to v lies no warmer.
+double liquidTemperatureOfVolume(const Context::PureSpan& span, double v) {
+  const auto& liquid = span.liquid;
+  if (!(v > liquid.front().v)) return liquid.front().t;
+  if (!(v < liquid.back().v)) return liquid.back().t;
+  std::size_t k = 1;
+  while (liquid[k].v < v)
+    ++k;
+  double lo = liquid[k - 1].t, hi = liquid[k].t;
+  for (int n = 0; n < 60 && hi - lo > 1e-9 * (1.0 + std::fabs(hi)); ++n) {
+    const double mid = 0.5 * (lo + hi);
+    (1.0 / DLX8(mid) < v ? lo : hi) = mid;
+  }
+  return hi;
+}
+
+// The least and the most a quantity takes between two neighbouring rows of
+// the lines, widened by its change between them (the rows lie close enough
+// that it does not turn by more within them).
+double lowBetween(double a, double b) { return std::min(a, b) - std::fabs(a - b); }
+double highBetween(double a, double b) { return std::max(a, b) + std::fabs(a - b); }
+// The same by ratio, for a positive quantity that spans decades.
+double lowByRatioBetween(double a, double b) {
+  const double lo = std::min(a, b);
+  return lo * (lo / std::max(a, b));
+}
+
+} // namespace
+
+// The greatest negative superheat of a state of volume v (0 where the lines
+// cannot bound it). A negative SPH is that of a liquid or of a two-phase
+// state, (h - hG) / cpV at its saturation temperature TS:
+// - the liquid of volume v (its temperature T fixed by v) at a TS from T to
+//   critical: SPH = (hL(T) - hG(TS)) / cpV(TS);
+// - a two-phase state of volume v at a TS whose liquid volume lies below v:
+//   SPH = -(1 - x) hfg / cpV, where (1 - x) hfg = (vG - v) hfg / (vG - vL),
+//   the last factor the slope of the saturation line (Clapeyron), smooth up
+//   to critical.
+// Each is bounded between every two neighbouring rows of the lines (the
+// grid, every 0.1 F over the last 5 F) by the rows' values widened by their
+// change, over the volumes within 2.5 times the tolerance to which a volume
+// is read back.
+double greatestNegativeSuperheatOfVolume(int nref, double v) {
+  const Context::PureSpan& span = spanOf(nref);
+  const std::span<const Context::SaturatedIsobars::Row> rows = allIsobarsOf(nref).rows();
+  if (!span.liquidRising || rows.size() < 2) return 0.0;
+  constexpr double kWiden = 5e-4;
+  const double vLo = v * (1.0 - kWiden), vHi = v * (1.0 + kWiden);
+  double most = -std::numeric_limits<double>::infinity();
+  // The liquids: colder than the liquid of vLo, none; their enthalpy, which
+  // rises with their temperature, at most the greater of those of the
+  // liquids of vLo and vHi.
+  if (vLo < span.liquid.back().v) {
+    const double tLo = liquidTemperatureOfVolume(span, vLo);
+    const double hL = std::max(HLX8(tLo), HLX8(liquidTemperatureOfVolume(span, vHi))) + 0.01;
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+      const auto &a = rows[k - 1], &b = rows[k];
+      if (b.ts < tLo) continue;
+      if (!(a.cpG > 0.0 && b.cpG > 0.0)) return 0.0;
+      const double hG = lowBetween(a.hG, b.hG), cp = highBetween(a.cpG, b.cpG);
+      if (!(hG > hL)) return 0.0;
+      most = std::max(most, (hL - hG) / cp);
+    }
+  }
+  // The two-phase states: none where the liquid's volume lies above vHi.
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    const auto &a = rows[k - 1], &b = rows[k];
+    if (a.vL > vHi) break;
+    if (!(a.cpG > 0.0 && b.cpG > 0.0)) return 0.0;
+    const double vG = lowByRatioBetween(a.vG, b.vG);
+    if (!(vG > vHi)) return 0.0;
+    // Bounded both ways: by the slope (near critical, where vG nears v)
+    // and, since (vG - v) / (vG - vL) is at least 1 - v / vG, by hfg (at
+    // low pressures, where vG and the slope span decades between rows).
+    const double cp = highBetween(a.cpG, b.cpG);
+    const double slope =
+        lowByRatioBetween((a.hG - a.hL) / (a.vG - a.vL), (b.hG - b.hL) / (b.vG - b.vL));
+    const double hfg = lowBetween(a.hG - a.hL, b.hG - b.hL);
+    const double bySlope = slope > 0.0 ? -(vG - vHi) * slope / cp : 0.0;
+    const double byHfg = hfg > 0.0 ? -(1.0 - vHi / vG) * hfg / cp : 0.0;
+    most = std::max(most, std::min(bySlope, byHfg));
+  }
+  return std::min(most, 0.0);
+}
+
 bool somePureStateTakesBothGivens(int nref, int i1, double v1, int i2, double v2) {
   if (!somePureStateTakesGiven(nref, i1, v1) || !somePureStateTakesGiven(nref, i2, v2))
     return false;
@@ -1246,7 +1336,10 @@ bool somePureStateTakesBothGivens(int nref, int i1, double v1, int i2, double v2
   for (const Context::PureSpan::Saturated& q : span.saturated)
     if (q.cpValid && q.vL <= v * (1.0 + 1e-3))
       least = std::min(least, 1.005 * (q.hL - q.hG) / q.cp - 0.5);
-  return v2 >= least;
+  // Nor one above the greatest superheat of that volume, widened by 0.2 %
+  // and by more than twice the tolerance to which a superheat is read back.
+  const double most = greatestNegativeSuperheatOfVolume(nref, v);
+  return v2 >= least && v2 <= 0.998 * most + 0.05;
 }
 
 void STATE_REF(StateF& f, const std::string& caller, int idx1, int idx2, int ierrep, int iprt,

@@ -103,8 +103,12 @@ bool stateGivenInRange(int index, double v);
 bool somePureStateTakesGiven(int nref, int index, double v);
 // The same for both givens, and for V with a negative SPH together: a
 // superheat below that of the liquid of volume V and of the two-phase states
-// of V (where the liquid's volume rises with its temperature).
+// of V, or above the greatest of them (where the liquid's volume rises with
+// its temperature).
 bool somePureStateTakesBothGivens(int nref, int i1, double v1, int i2, double v2);
+// The greatest negative superheat of a state of volume v, bounded from the
+// kept lines (0 where they cannot bound it).
+double greatestNegativeSuperheatOfVolume(int nref, double v);
 // False for a V or S (index 6 or 9) that no state of the subcooling sub
 // takes: between the least and the most that the states along the line of
 // that subcooling take over the saturation temperatures (a vapour's

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "Catalogue.h"
+#include "Context.h"
 #include "Correlations.h"
+#include "StateRef.h"
 #include "TestSupport.h"
 #include "Wrappers.h"
 
@@ -481,6 +483,32 @@ TEST(RealStates, WetLiquidsByVolumeAndNegativeSubcooling) {
   };
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
+}
+
+// Liquids and two-phase states within 0.05 F of critical, asked by V with
+// their negative SPH, whose superheat lies within half a degree below the
+// greatest that the kept lines bound for a state of their volume (above
+// which the request is refused before any solve): each answered by both
+// orders, both givens read back.
+TEST(RealStates, VolumesWithTheGreatestNegativeSuperheatsOfTheirLines) {
+  constexpr int V = 6, SPH = 7;
+  const MadeAndAsked cases[] = {
+      {"R114", 294.05f, "X", 0.3f, V, SPH},    {"R114", 294.05f, "SUB", 0.5f, V, SPH},
+      {"R134A", 213.75f, "SUB", 0.5f, V, SPH}, {"R134A", 213.75f, "X", 0.3f, V, SPH},
+      {"R502", 179.75f, "X", 0.3f, V, SPH},    {"R502", 179.75f, "SUB", 0.5f, V, SPH},
+      {"R12", 232.45f, "X", 0.3f, V, SPH},     {"R22", 204.25f, "X", 0.3f, V, SPH},
+      {"R11", 387.45f, "X", 0.3f, V, SPH},     {"R123", 362.8f, "X", 0.3f, V, SPH},
+      {"R123", 362.8f, "SUB", 30.0f, V, SPH},
+  };
+  for (const MadeAndAsked& c : cases) {
+    const lnw::fluvap::test::StateValues made =
+        lnw::fluvap::test::stateOf(c.name, "TS", c.made, c.ts, c.value);
+    EXPECT_GE(made[SPH - 1], lnw::fluvap::greatestNegativeSuperheatOfVolume(
+                                 lnw::fluvap::ctx().mxNref, made[V - 1]) -
+                                 0.5)
+        << c.name << " " << c.ts << " " << c.made << " " << c.value;
+    answeredByBothOrders(c);
+  }
 }
 
 // Two-phase states of quality 0.01 whose loops by S with SPH settle on the

@@ -143,21 +143,30 @@ TEST(RpropRange, GivensNoStateTakesAreRefusedBeforeSolving) {
 // V with a negative superheat that no state of that volume takes, though
 // each given alone some state does: a superheat below that of every
 // two-phase state and liquid of the volume of a two-phase state at -100 F
-// (2 % and 1 F below the coldest liquid's). Refused before any solve, in
-// either order.
+// (2 % and 1 F below the coldest liquid's), and one of -0.5 F, above that of
+// every liquid and two-phase state of the volume of the liquid at -140 F
+// (TS -100 F with SUB 40; a liquid's superheat, measured off the saturated
+// vapour at its TS, is -hfg / cpV at its own temperature and rises towards
+// (hL - hG) / cpV at critical; not R-717's, whose dew-line cpV rises
+// without bound at critical, 91 Btu/lb-F at 270 F, so that its liquids'
+// superheats reach up to 0). Refused before any solve, in either order.
+// (The slowest refusal of the random requests among them, R-123's.)
 TEST(RpropRange, VolumeWithSuperheatNoStateTakes) {
   using namespace lnw::fluvap;
-  int pairsOnly = 0;
+  int pairsOnly = 0, aboveTheGreatest = 0;
   for (const test::Pure& r : test::computedPures()) {
     test::select(r.number);
     const float tlow = static_cast<float>(lowestLiquidTemperature());
     resetContext();
     const test::StateValues twoPhase = test::stateOf(r.name, "TS", "X", -100.0f, 0.5f);
     const test::StateValues cold = test::stateOf(r.name, "T", "X", tlow, 0.0f);
+    const test::StateValues liquid = test::stateOf(r.name, "TS", "SUB", -100.0f, 40.0f);
     const struct {
       const char* second;
       float v, value;
-    } cases[] = {{"SPH", twoPhase[5], 1.02f * cold[6] - 1.0f}};
+    } cases[] = {{"SPH", twoPhase[5], 1.02f * cold[6] - 1.0f},
+                 {"SPH", r.name == "R717" ? kRpropErrorValue : liquid[5], -0.5f},
+                 {"SPH", r.name == "R123" ? 0.00907337759f : kRpropErrorValue, -3.71960449f}};
     for (const auto& k : cases) {
       if (k.v == kRpropErrorValue) continue;
       const int i2 = std::string(k.second) == "S" ? 9 : 7;
@@ -166,6 +175,7 @@ TEST(RpropRange, VolumeWithSuperheatNoStateTakes) {
           !somePureStateTakesGiven(r.number, i2, k.value))
         continue;
       ++pairsOnly;
+      if (k.value == -0.5f) ++aboveTheGreatest;
       for (const bool vFirst : {true, false}) {
         const unsigned long solves = ctx().stateSolves;
         const float got = vFirst ? rprop(r.name.c_str(), "V", k.second, "T", k.v, k.value)
@@ -178,6 +188,7 @@ TEST(RpropRange, VolumeWithSuperheatNoStateTakes) {
     }
   }
   EXPECT_GE(pairsOnly, 15);
+  EXPECT_GE(aboveTheGreatest, 15);
 }
 
 // The line of a subcooling, which a request of SUB with V or S is checked
