@@ -2,6 +2,7 @@
 
 #include "Context.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,20 @@ std::string channelPath(int channel) {
 }
 
 std::string stars(int width) { return std::string(static_cast<std::size_t>(width), '*'); }
+
+// value with `precision` digits after the point in the fixed or the e form,
+// what snprintf's "%.*f" or "%.*e" writes (both round the exact binary value
+// correctly), without its format parsing.
+std::string printed(double value, std::chars_format form, int precision) {
+  char buf[512];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, form, precision);
+  if (r.ec != std::errc{}) {
+    std::snprintf(buf, sizeof buf, form == std::chars_format::fixed ? "%.*f" : "%.*e", precision,
+                  value);
+    return buf;
+  }
+  return std::string(buf, r.ptr);
+}
 
 std::string rightAlign(const std::string& s, int width) {
   if (static_cast<int>(s.size()) > width) return stars(width);
@@ -60,9 +75,7 @@ std::string fmtIntMin(long value, int width, int digits) {
 
 std::string fmtFixed(double value, int width, int decimals) {
   if (!std::isfinite(value)) return stars(width);
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  return rightAlign(buf, width);
+  return rightAlign(printed(value, std::chars_format::fixed, decimals), width);
 }
 
 std::string fmtExp(double value, int width, int decimals) {
@@ -71,10 +84,8 @@ std::string fmtExp(double value, int width, int decimals) {
   int e = 0;
   double m = 0.0;
   if (value != 0.0) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", decimals - 1, std::fabs(value));
-    // buf is d.ddd...e+xx; shift the point one place left.
-    std::string s(buf);
+    // d.ddd...e+xx; shift the point one place left.
+    const std::string s = printed(std::fabs(value), std::chars_format::scientific, decimals - 1);
     const auto epos = s.find('e');
     std::string digits = s.substr(0, epos);
     digits.erase(1, 1); // remove the decimal point
@@ -103,9 +114,8 @@ int roundedExponent(double a, int digits) {
     const double hi = std::pow(10.0, e + 1) * (1.0 - 0.5 * std::pow(10.0, -digits));
     if (a >= lo * (1.0 + 1e-9) && a <= hi * (1.0 - 1e-9)) return e;
   }
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", digits - 1, a);
-  return std::atoi(std::string(buf).substr(std::string(buf).find('e') + 1).c_str());
+  const std::string buf = printed(a, std::chars_format::scientific, digits - 1);
+  return std::atoi(buf.c_str() + buf.find('e') + 1);
 }
 
 } // namespace
