@@ -177,9 +177,23 @@ struct TextFile {
   std::size_t cur = 0;
 };
 
+// A table file opened for reading, or -1: only a regular file (a FIFO or a
+// device put in its place is neither waited for nor read; the check is made
+// on what was opened, so a swap after an earlier stat cannot slip past it).
+int openTableFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // Reads a whole file (at most limit bytes; false beyond) into bytes.
 bool readBytes(const std::string& path, std::uintmax_t limit, std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = openTableFile(path);
   if (fd < 0) return false;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && std::uintmax_t(st.st_size) <= limit;
@@ -801,7 +815,7 @@ bool blendFileDigest(const std::string& path, std::uint64_t& digest) {
   // touched once.
   constexpr std::size_t kChunk = std::size_t(1) << 16;
   static const std::unique_ptr<char[]> buffer(new char[kChunk]);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = openTableFile(path);
   if (fd < 0) return false;
   Digest d;
   bool ok = true;

@@ -2,6 +2,7 @@
 // table files' reader and their digest: each against a plain computation of
 // the same values, bit for bit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cstdint>
@@ -283,6 +284,27 @@ TEST(BlendFileDigest, EveryByteCounts) {
   fs::remove(file);
   std::uint64_t d = 0;
   EXPECT_FALSE(blendFileDigest(file.string(), d));
+}
+
+// A FIFO or a folder in place of a table file is refused by the readers
+// themselves (whatever was checked before they open it), never waited for.
+TEST(BlendFileDigest, OnlyRegularFilesAreRead) {
+  const fs::path dir = fs::temp_directory_path() / ("fluvap-special-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder");
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& p : {fifo, dir / "folder"}) {
+    std::uint64_t d = 0;
+    EXPECT_FALSE(blendFileDigest(p.string(), d)) << p;
+    std::array<std::string, 5> paths;
+    paths.fill(p.string());
+    const BlendLoad load = parseBlendFiles(paths, kEntryWindowMin, kEntryWindowMax);
+    EXPECT_FALSE(load.tables) << p;
+    EXPECT_TRUE(load.openFailure) << p;
+    EXPECT_EQ(load.failedPath, p.string());
+  }
+  fs::remove_all(dir);
 }
 
 // Copies the shipped files of blend `from` into the folder as blend `to`.
