@@ -448,5 +448,59 @@ TEST_F(BlendAfterOtherRequests, EveryPairAfterEachOfASetOfRequests) {
   EXPECT_EQ(checked, 6 * 35 * 6);
 }
 
+// States beside the bounds of the solvers' loops, asked by pairs that name
+// them: the bubble-point liquid by P with its (negative) SPH and the dew-point
+// vapour by P with its (negative) SUB (the loop on the liquid's or the
+// vapour's temperature ends at its bound, the saturation temperature of P,
+// which misses the state's by the rounding of that temperature), two-phase
+// states and a vapour on which a loop ended without settling (SPH with SUB
+// near the dew line, V with SPH near the bubble line, P with a vapour's X
+// near the critical temperature), liquids near the critical temperature by H
+// or S with SPH, and states at the tables' first temperature whose pressure
+// lies a rounding below the first node's for the quality the pressure loops
+// try. Each is answered, by either order of its givens, with both read back:
+// the state itself, but for H with SPH 0 of a saturated vapour near 131 F,
+// where the dew line's enthalpy peaks, so that a saturated vapour of the same
+// enthalpy near 130 F shares the pair.
+TEST_F(ShippedBlend, StatesBesideTheLoopsBoundsByEveryPairThatNamesThem) {
+  struct Case {
+    float ts;
+    int kind; // X, SPH or SUB with TS
+    float given;
+    int i, j;
+    bool twin = false;
+  };
+  const Case cases[] = {
+      {89.0f, kX, 0.0f, kP, kSPH},        {174.5f, kX, 0.0f, kP, kSPH},
+      {53.0f, kX, 1.0f, kP, kSUB},        {164.5f, kX, 1.0f, kP, kSUB},
+      {158.0f, kX, 0.99f, kSPH, kSUB},    {175.0f, kX, 0.99f, kSPH, kSUB},
+      {-65.0f, kX, 0.01f, kV, kSPH},      {-30.0f, kX, 0.01f, kV, kSPH},
+      {179.0f, kSPH, 10.0f, kP, kX},      {175.5f, kSPH, 1.0f, kP, kX},
+      {177.0f, kSUB, 0.5f, kH, kSPH},     {179.0f, kSUB, 0.5f, kS, kSPH},
+      {131.0f, kX, 1.0f, kH, kSPH, true}, {-95.0f, kX, 0.01f, kP, kH},
+      {-95.0f, kX, 0.01f, kP, kV},        {-95.0f, kX, 0.01f, kP, kSUB},
+      {-95.0f, kX, 0.01f, kP, kS},        {-95.0f, kX, 0.01f, kP, kSPH},
+      {-95.0f, kX, 0.0f, kP, kV},         {-94.5f, kX, 1.0f, kP, kS},
+  };
+  for (const Case& c : cases) {
+    const State ref = stateOf("TS", code(c.kind), c.ts, c.given);
+    const std::string from = named(kTS, c.ts) + ", " + named(c.kind, c.given);
+    ASSERT_TRUE(real(ref)) << from;
+    for (const auto& [i, j] : {std::pair{c.i, c.j}, std::pair{c.j, c.i}}) {
+      const std::string what = from + " by " + code(i) + "+" + code(j);
+      const State got = stateOf(i, j, at(ref, i), at(ref, j));
+      if (!real(got)) {
+        ADD_FAILURE() << what << ": refused";
+        continue;
+      }
+      EXPECT_TRUE(test::readsBack(i, at(got, i), at(ref, i))) << what;
+      EXPECT_TRUE(test::readsBack(j, at(got, j), at(ref, j))) << what;
+      if (!c.twin) {
+        EXPECT_EQ(departure(got, ref), "") << what;
+      }
+    }
+  }
+}
+
 } // namespace
 } // namespace lnw::fluvap
