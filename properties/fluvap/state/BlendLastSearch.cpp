@@ -21,29 +21,6 @@ using namespace blend;
 
 namespace {
 
-float& slot(StateF& s, int index) {
-  switch (index) {
-  case 1:
-    return s.T;
-  case 2:
-    return s.TS;
-  case 3:
-    return s.P;
-  case 4:
-    return s.H;
-  case 5:
-    return s.X;
-  case 6:
-    return s.V;
-  case 7:
-    return s.SPH;
-  case 8:
-    return s.SUB;
-  default:
-    return s.S;
-  }
-}
-
 // Steps of the search of a bracketed root; the most steps of a scan.
 constexpr int kRootSteps = 40;
 constexpr int kMaxScanSteps = 400;
@@ -53,7 +30,7 @@ constexpr int kMaxScanSteps = 400;
 // or to the crossing of a jump): ends where f is 0 or the bracket is a
 // rounding wide, and within kRootSteps steps at most. Without a change of
 // sign, the end where f is nearer 0.
-template <class F> float bisect(float lo, float hi, F f) {
+template <class F> float rootBetween(float lo, float hi, F f) {
   float flo = f(lo), fhi = f(hi);
   // No change of sign: the nearer end (a quality held within 0..1).
   if ((flo < 0.0f) == (fhi < 0.0f)) return std::fabs(flo) < std::fabs(fhi) ? lo : hi;
@@ -103,7 +80,7 @@ template <class F> std::vector<float> roots(float lo, float hi, F f) {
     if (fa == 0.0f)
       found.push_back(a);
     else if ((fa < 0.0f) != (fb < 0.0f) && std::isfinite(fa) && std::isfinite(fb))
-      found.push_back(bisect(a, b, f));
+      found.push_back(rootBetween(a, b, f));
     a = b;
     fa = fb;
   }
@@ -132,8 +109,8 @@ public:
     }
     c.retryingFromSaturatedStart = false;
     StateF f{};
-    slot(f, i) = vi;
-    slot(f, j) = vj;
+    member(f, i) = vi;
+    member(f, j) = vj;
     int st = 0;
     try {
       blendStateRef(f, "RPROP", i, j, 0, 0, st);
@@ -198,7 +175,7 @@ public:
     }
     if (!(PSATMX(tg, 1.0f) <= p && p < PSATMX(tg, 0.0f) && tdew > tg)) return false;
     const auto quality = [p](float ts) {
-      return bisect(0.0f, 1.0f, [ts, p](float q) { return PSATMX(ts, q) - p; });
+      return rootBetween(0.0f, 1.0f, [ts, p](float q) { return PSATMX(ts, q) - p; });
     };
     if (offer(2, tg, 5, quality(tg), s, istat)) return true;
     return twoPhaseAlong(3, tg, tdew, quality, {}, s, istat);
@@ -213,7 +190,7 @@ public:
     const float v = value(index);
     const auto line = index == 7 ? SPH2MX : SUB2MX;
     const auto quality = [v, line](float ts) {
-      return bisect(0.0f, 1.0f, [ts, v, line](float q) { return line(ts, q) - v; });
+      return rootBetween(0.0f, 1.0f, [ts, v, line](float q) { return line(ts, q) - v; });
     };
     const float lo = saturatedLo(), hi = saturatedHi();
     std::vector<float> ends = roots(lo, hi, [v, line](float ts) { return line(ts, 0.0f) - v; });
@@ -238,7 +215,7 @@ public:
       f.T = ts + sph;
       vapourForms(f, kT | kTS);
       if (other == 5) f.X = XSVMX(ts, f.T);
-      return slot(f, other) - target;
+      return member(f, other) - target;
     };
     for (const float ts : roots(b.shts1, hi, residual))
       if (offer(1, ts + sph, 2, ts, s, istat)) return true;
@@ -252,10 +229,10 @@ public:
     const float sph = value(7), given = value(index);
     const float lo = saturatedLo(), hi = saturatedHi();
     const auto liquid = [index](float t) { return index == 4 ? HLMX(t, 0.0f) : SLMX(t, 0.0f); };
-    const std::vector<float> ts = index == 1
-                                      ? std::vector<float>{given}
-                                      : roots(lo, hi, [&](float u) { return liquid(u) - given; });
-    for (const float t : ts) {
+    const std::vector<float> temperatures =
+        index == 1 ? std::vector<float>{given}
+                   : roots(lo, hi, [&](float u) { return liquid(u) - given; });
+    for (const float t : temperatures) {
       const float h = HLMX(t, 0.0f);
       for (const float ts : roots(t, hi, [h, sph](float u) { return liquidSph(u, h) - sph; }))
         if (offer(1, t, 2, ts, s, istat)) return true;
@@ -294,7 +271,7 @@ private:
       f.TS = ts;
       f.X = quality(ts);
       twoPhaseForms(f, kTS | kX);
-      return slot(f, other) - target;
+      return member(f, other) - target;
     };
     ends.push_back(lo);
     ends.push_back(hi);
@@ -323,17 +300,21 @@ bool blendLastSearch(StateF& s, int& istat, int idx1, float v1, int idx2, float 
                      const std::vector<StateF>& ended, const BlendAnswers& answers) {
   if (!blendGivenUsable(idx1, v1) || !blendGivenUsable(idx2, v2)) return false;
   Search search(idx1, v1, idx2, v2, answers);
-  for (const StateF& e : ended)
-    if (search.near(e, s, istat)) return true;
-  if (search.has(1) && search.atTemperature(s, istat)) return true;
-  if (search.has(3) && search.ofPressure(s, istat)) return true;
-  if (search.has(7) && search.value(7) >= 0.0f) return search.vapourOfSuperheat(s, istat);
-  for (const int index : {7, 8})
-    if (search.has(index) && search.value(index) < 0.0f && search.twoPhaseOfLine(index, s, istat))
-      return true;
-  if (search.has(7))
-    for (const int index : {1, 4, 9})
-      if (search.has(index) && search.liquidOfSuperheat(index, s, istat)) return true;
+  // A run stop in a scan ends the search without an answer.
+  try {
+    for (const StateF& e : ended)
+      if (search.near(e, s, istat)) return true;
+    if (search.has(1) && search.atTemperature(s, istat)) return true;
+    if (search.has(3) && search.ofPressure(s, istat)) return true;
+    if (search.has(7) && search.value(7) >= 0.0f) return search.vapourOfSuperheat(s, istat);
+    for (const int index : {7, 8})
+      if (search.has(index) && search.value(index) < 0.0f && search.twoPhaseOfLine(index, s, istat))
+        return true;
+    if (search.has(7))
+      for (const int index : {1, 4, 9})
+        if (search.has(index) && search.liquidOfSuperheat(index, s, istat)) return true;
+  } catch (const RunStop&) {
+  }
   return false;
 }
 

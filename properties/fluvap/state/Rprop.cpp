@@ -81,29 +81,6 @@ bool loadedAlready(const Context& c, const std::string& name) {
          c.nrefcur == c.mxNref && c.coefLoaded == c.mxNref && c.dcoefLoaded == c.mxNref;
 }
 
-float& member(StateF& s, int index) {
-  switch (index) {
-  case 1:
-    return s.T;
-  case 2:
-    return s.TS;
-  case 3:
-    return s.P;
-  case 4:
-    return s.H;
-  case 5:
-    return s.X;
-  case 6:
-    return s.V;
-  case 7:
-    return s.SPH;
-  case 8:
-    return s.SUB;
-  default:
-    return s.S;
-  }
-}
-
 StateF fromArray(const std::array<float, 9>& a) {
   return {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]};
 }
