@@ -17,12 +17,13 @@ namespace {
 
 constexpr std::size_t kMaxDistinct = 64;
 
-// tau^t of each distinct exponent t of a fluid (named by its powersId_) at
-// one tau.
+// tau^t of each distinct exponent t and exp(-tau^m) of each distinct m of a
+// fluid (named by its powersId_) at one tau.
 struct TauPowers {
   std::uint64_t id = 0;
   double tau = 0;
   double tp[kMaxDistinct];
+  double em[kMaxDistinct];
 };
 constexpr std::size_t kTauMemo = 16;
 thread_local TauPowers tauMemo[kTauMemo];
@@ -40,27 +41,32 @@ Derivs Fluid::residual(double tau, double delta) const {
     dp[i] = dp[i - 1] * delta;
   auto dpow = [&](int i, double x) { return (i >= 0 && i < 16) ? dp[i] : std::exp(x * ld); };
 
-  // Powers of tau and the exponentials of delta^l, once for each distinct
-  // exponent of the polynomial and exponential terms. The powers of tau are
-  // kept for the last few (fluid, tau) pairs of the thread: a density
+  // Powers of tau, the exponentials of tau^m and of delta^l, once for each
+  // distinct exponent of the polynomial and exponential terms. Those of tau
+  // are kept for the last few (fluid, tau) pairs of the thread: a density
   // solver, and a mixture's phases with theirs, ask one tau over and over.
   const std::size_t nt = std::min(powerT_.size(), kMaxDistinct);
-  const double* tp = nullptr;
+  const std::size_t nm = std::min(powerM_.size(), kMaxDistinct);
+  const TauPowers* memo = nullptr;
   if (powersId_ != 0)
     for (const TauPowers& m : tauMemo)
       if (m.id == powersId_ && m.tau == tau) {
-        tp = m.tp;
+        memo = &m;
         break;
       }
-  if (tp == nullptr) {
+  if (memo == nullptr) {
     TauPowers& m = tauMemo[tauMemoNext];
     tauMemoNext = (tauMemoNext + 1) % kTauMemo;
     m.id = powersId_;
     m.tau = tau;
     for (std::size_t i = 0; i < nt; ++i)
       m.tp[i] = powerT_[i] == 0.0 ? 1.0 : std::exp(powerT_[i] * lt);
-    tp = m.tp;
+    for (std::size_t i = 0; i < nm; ++i)
+      m.em[i] = std::exp(-std::exp(powerM_[i] * lt));
+    memo = &m;
   }
+  const double* tp = memo->tp;
+  const double* em = memo->em;
   double dl[kMaxDistinct], el[kMaxDistinct];
   const std::size_t nl = std::min(powerL_.size(), kMaxDistinct);
   for (std::size_t i = 0; i < nl; ++i) {
@@ -79,17 +85,17 @@ Derivs Fluid::residual(double tau, double delta) const {
     add(r, v, g1, g2, k.t, -k.t, 0.0);
   }
   for (const auto& k : expdt_) {
-    double v = k.n * std::exp(k.d * ld + k.t * lt);
+    double v = k.n * dpow(k.di, k.d) * (k.ti < nt ? tp[k.ti] : std::exp(k.t * lt));
     double g1 = k.d, g2 = -k.d, h1 = k.t, h2 = -k.t;
     if (k.l > 0) {
-      const double dl = std::exp(k.l * ld);
-      v *= std::exp(-dl);
-      g1 -= k.l * dl;
-      g2 -= k.l * (k.l - 1) * dl;
+      const double d = k.lidx < nl ? dl[k.lidx] : dpow(k.li, k.l);
+      v *= k.lidx < nl ? el[k.lidx] : std::exp(-d);
+      g1 -= k.l * d;
+      g2 -= k.l * (k.l - 1) * d;
     }
     if (k.m > 0) {
-      const double tm = std::exp(k.m * lt);
-      v *= std::exp(-tm);
+      const double tm = k.mti < nt ? tp[k.mti] : std::exp(k.m * lt);
+      v *= k.midx < nm ? em[k.midx] : std::exp(-tm);
       h1 -= k.m * tm;
       h2 -= k.m * (k.m - 1) * tm;
     }

@@ -215,6 +215,10 @@ private:
   };
   struct ExpDTTerm {
     double n, t, d, l, m;
+    int di = -1, li = -1; // integer exponents, -1 when not integral
+    // Positions of t, l and m among the distinct exponents (of tau: powerT_
+    // and powerM_, of delta's exponential: powerL_).
+    std::size_t ti = 0, lidx = 0, mti = 0, midx = 0;
   };
   struct GaussTerm {
     double n, t, d, eta, eps, beta, gamma;
@@ -325,8 +329,11 @@ private:
   std::vector<double> powN_, powT_, peN_, peTheta_;
   std::vector<Cp0Term> cp0_;
   std::vector<PowerTerm> power_;
-  std::vector<double> powerT_, powerL_; // distinct exponents t and l of power_
-  // Names these exponents for the thread's memo of tau^t (residual); 0: none.
+  // Distinct exponents t (and m) of tau and l of the exponentials of delta
+  // of power_ and expdt_; powerM_ the distinct m of expdt_'s exp(-tau^m).
+  std::vector<double> powerT_, powerL_, powerM_;
+  // Names these exponents for the thread's memo of tau^t and exp(-tau^m)
+  // (residual); 0: none.
   std::uint64_t powersId_ = 0;
   std::vector<ExpDTTerm> expdt_;
   std::vector<GaussTerm> gauss_;

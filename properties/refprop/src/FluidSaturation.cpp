@@ -559,15 +559,24 @@ void Fluid::finishLoad() {
   // polynomial and exponential terms.
   powerT_.clear();
   powerL_.clear();
+  powerM_.clear();
+  auto find = [](std::vector<double>& v, double x) {
+    const auto it = std::find(v.begin(), v.end(), x);
+    if (it != v.end()) return static_cast<std::size_t>(it - v.begin());
+    v.push_back(x);
+    return v.size() - 1;
+  };
   for (auto& k : power_) {
-    auto find = [](std::vector<double>& v, double x) {
-      const auto it = std::find(v.begin(), v.end(), x);
-      if (it != v.end()) return static_cast<std::size_t>(it - v.begin());
-      v.push_back(x);
-      return v.size() - 1;
-    };
     k.ti = find(powerT_, k.t);
     k.lidx = k.l > 0 ? find(powerL_, k.l) : 0;
+  }
+  for (auto& k : expdt_) {
+    k.di = integral(k.d);
+    k.li = integral(k.l);
+    k.ti = find(powerT_, k.t);
+    k.lidx = k.l > 0 ? find(powerL_, k.l) : 0;
+    k.mti = k.m > 0 ? find(powerT_, k.m) : 0;
+    k.midx = k.m > 0 ? find(powerM_, k.m) : 0;
   }
   powersId_ = newPowersId();
   if (pseudo_) {

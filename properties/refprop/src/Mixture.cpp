@@ -114,7 +114,11 @@ Mixture::Mixture(std::vector<std::shared_ptr<const Fluid>> components, const Mix
   std::map<std::string, int> depIndex;
   for (const auto& [name, terms] : mixing.departures) {
     depIndex[name] = static_cast<int>(departures_.size());
-    departures_.push_back(terms);
+    std::vector<DepartureTerm> own;
+    for (const MixingFile::Term& k : terms)
+      own.push_back({k.n, k.t, k.d, k.l, integral(k.d), integral(k.l)});
+    departures_.push_back(std::move(own));
+    departureTerms_ += terms.size();
   }
   pair_.assign(static_cast<std::size_t>(n_), std::vector<PairParams>(static_cast<std::size_t>(n_)));
   for (int i = 0; i < n_; ++i) {
@@ -246,24 +250,49 @@ Derivs Mixture::residual(double tau, double delta, const Composition& x, double*
     addScaled(r, ri, x[u]);
     if (arx != nullptr) arx[u] = ri.a;
   }
+  if (departures_.empty()) return r;
   const double d = std::max(delta, kMinDelta);
   const double ld = std::log(d), lt = std::log(tau);
+  const double* tp = nullptr;
+  for (std::size_t k = 0; k < kTauKept && tp == nullptr; ++k)
+    if (depTau_[k] == tau && depTauPowers_[k].size() == departureTerms_)
+      tp = depTauPowers_[k].data();
+  if (tp == nullptr) {
+    std::vector<double>& powers = depTauPowers_[depTauNext_];
+    depTau_[depTauNext_] = tau;
+    depTauNext_ = (depTauNext_ + 1) % kTauKept;
+    powers.clear();
+    for (const auto& terms : departures_)
+      for (const DepartureTerm& k : terms)
+        powers.push_back(std::exp(k.t * lt));
+    tp = powers.data();
+  }
+  double dp[16];
+  dp[0] = 1.0;
+  for (int i = 1; i < 16; ++i)
+    dp[i] = dp[i - 1] * d;
+  // Each departure function once, though several pairs may share it.
+  constexpr std::size_t kKept = 8;
+  Derivs kept[kKept];
+  bool made[kKept] = {};
   for (int i = 0; i < n_; ++i)
     for (int j = i + 1; j < n_; ++j) {
       const auto ui = static_cast<std::size_t>(i), uj = static_cast<std::size_t>(j);
       const PairParams& p = pair_[ui][uj];
       if (p.departure < 0) continue;
+      const auto f = static_cast<std::size_t>(p.departure);
       Derivs rd;
-      for (const MixingFile::Term& k : departures_[static_cast<std::size_t>(p.departure)]) {
-        double v = k.n * std::exp(k.d * ld + k.t * lt);
-        double g1 = k.d, g2 = -k.d;
-        if (k.l > 0) {
-          const double dl = std::exp(k.l * ld);
-          v *= std::exp(-dl);
-          g1 -= k.l * dl;
-          g2 -= k.l * (k.l - 1.0) * dl;
+      if (f < kKept && made[f]) {
+        rd = kept[f];
+      } else {
+        std::size_t at = 0;
+        for (std::size_t g = 0; g < f; ++g)
+          at += departures_[g].size();
+        rd = departure(f, tp + at, dp, ld);
+        if (f < kKept) {
+          kept[f] = rd;
+          made[f] = true;
         }
-        add(rd, v, g1, g2, k.t, -k.t, 0.0);
       }
       addScaled(r, rd, x[ui] * x[uj] * p.F);
       if (arx != nullptr) {
@@ -272,6 +301,42 @@ Derivs Mixture::residual(double tau, double delta, const Composition& x, double*
       }
     }
   return r;
+}
+
+Derivs Mixture::departure(std::size_t f, const double* tp, const double* deltaPowers,
+                          double ld) const {
+  const std::vector<DepartureTerm>& terms = departures_[f];
+  auto dpow = [&](int i, double e) { return i >= 0 ? deltaPowers[i] : std::exp(e * ld); };
+  // exp(-delta^l) of the integer exponents l below 8, once each.
+  double el[8], dl[8];
+  bool has[8] = {};
+  Derivs rd;
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    const DepartureTerm& k = terms[i];
+    double v = k.n * dpow(k.di, k.d) * tp[i];
+    double g1 = k.d, g2 = -k.d;
+    if (k.l > 0) {
+      double dlk = 0, elk = 0;
+      if (k.li >= 0 && k.li < 8) {
+        const auto u = static_cast<std::size_t>(k.li);
+        if (!has[u]) {
+          dl[u] = deltaPowers[u];
+          el[u] = std::exp(-dl[u]);
+          has[u] = true;
+        }
+        dlk = dl[u];
+        elk = el[u];
+      } else {
+        dlk = dpow(k.li, k.l);
+        elk = std::exp(-dlk);
+      }
+      v *= elk;
+      g1 -= k.l * dlk;
+      g2 -= k.l * (k.l - 1.0) * dlk;
+    }
+    add(rd, v, g1, g2, k.t, -k.t, 0.0);
+  }
+  return rd;
 }
 
 double Mixture::gas(const Composition& x) const {

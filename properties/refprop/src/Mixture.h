@@ -233,7 +233,24 @@ private:
   int n_ = 0;
   std::vector<std::shared_ptr<const Fluid>> c_;
   std::vector<std::vector<PairParams>> pair_; // [i][j], i < j
-  std::vector<std::vector<MixingFile::Term>> departures_;
+  // The departure functions' terms, with their integer exponents (-1 where
+  // not integral).
+  struct DepartureTerm {
+    double n, t, d, l;
+    int di, li;
+  };
+  std::vector<std::vector<DepartureTerm>> departures_;
+  std::size_t departureTerms_ = 0; // of all functions
+  // tau^t of every departure term (function after function) at the last few
+  // tau asked: a density root asks one tau over and over, and a split's two
+  // phases (of their own reduced temperatures) by turns.
+  static constexpr std::size_t kTauKept = 4;
+  mutable double depTau_[kTauKept] = {};
+  mutable std::vector<double> depTauPowers_[kTauKept];
+  mutable std::size_t depTauNext_ = 0;
+  // The departure function f at (tau, delta) from tau^t of its terms (tp),
+  // delta^i (i below 16) and ln delta: its value and derivatives.
+  Derivs departure(std::size_t f, const double* tp, const double* deltaPowers, double ld) const;
   std::vector<double> Tc_, vc_, DlMax_, psA_, psTc_, pspc_;
   std::string ref_;
   Composition default_{};
