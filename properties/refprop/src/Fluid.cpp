@@ -26,8 +26,16 @@ struct TauPowers {
   double em[kMaxDistinct];
 };
 constexpr std::size_t kTauMemo = 16;
-thread_local TauPowers tauMemo[kTauMemo];
-thread_local std::size_t tauMemoNext = 0;
+struct TauMemo {
+  TauPowers entries[kTauMemo];
+  std::size_t next = 0;
+};
+// The thread's memo, its address looked up once a call (the compiler
+// repeats the lookup of a shared library's thread-local at each use).
+[[gnu::noinline]] TauMemo& threadTauMemo() {
+  thread_local TauMemo memo;
+  return memo;
+}
 
 } // namespace
 
@@ -47,16 +55,18 @@ Derivs Fluid::residual(double tau, double delta) const {
   // solver, and a mixture's phases with theirs, ask one tau over and over.
   const std::size_t nt = std::min(powerT_.size(), kMaxDistinct);
   const std::size_t nm = std::min(powerM_.size(), kMaxDistinct);
+  TauMemo& kept = threadTauMemo();
+  TauPowers* const table = kept.entries;
   const TauPowers* memo = nullptr;
   if (powersId_ != 0)
-    for (const TauPowers& m : tauMemo)
-      if (m.id == powersId_ && m.tau == tau) {
-        memo = &m;
+    for (std::size_t i = 0; i < kTauMemo; ++i)
+      if (table[i].id == powersId_ && table[i].tau == tau) {
+        memo = &table[i];
         break;
       }
   if (memo == nullptr) {
-    TauPowers& m = tauMemo[tauMemoNext];
-    tauMemoNext = (tauMemoNext + 1) % kTauMemo;
+    TauPowers& m = table[kept.next];
+    kept.next = (kept.next + 1) % kTauMemo;
     m.id = powersId_;
     m.tau = tau;
     for (std::size_t i = 0; i < nt; ++i)

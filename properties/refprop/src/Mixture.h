@@ -121,8 +121,17 @@ private:
   // balance of the split (F[n]); out gets its phases, their density roots
   // started from gl and gv (which keep updates). Raises where a phase has no
   // density.
+  // bulk: where given, at a bubble or dew point (beta 0 or 1), the density
+  // and ln phi of the bulk phase (of composition z) at the last T and p it
+  // was worked out at, which the ratios do not move: kept, and taken again
+  // at the same T and p.
+  struct BulkPhase {
+    double T = 0, p = 0, D = 0;
+    double lnPhi[kMaxComponents] = {};
+  };
   void splitEquations(double T, double p, const double* lnK, double beta, const Composition& z,
-                      double* F, Equilibrium& out, double& gl, double& gv, bool keep) const;
+                      double* F, Equilibrium& out, double& gl, double& gv, bool keep,
+                      BulkPhase* bulk = nullptr) const;
   // Newton's method's first guess (ln K, then ln p or ln T) from Raoult's law
   // with the components' vapour pressures.
   void raoultStart(bool givenT, double value, int kph, const Composition& z, double* u) const;

@@ -235,7 +235,7 @@ bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z
 
 void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
                              const Composition& z, double* F, Equilibrium& out, double& gl,
-                             double& gv, bool keep) const {
+                             double& gv, bool keep, BulkPhase* bulk) const {
   const int n = n_;
   out.T = T;
   out.p = p;
@@ -269,15 +269,34 @@ void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
     }
     s = 1.0 + sy - sx;
   }
-  out.Dl = root(out.T, out.p, out.x, 1, gl, false);
-  out.Dv = root(out.T, out.p, out.y, 2, gv, false);
+  double fl[kMaxComponents], fv[kMaxComponents];
+  const bool bubble = beta == 0, dew = beta == 1;
+  if (bulk != nullptr && (bubble || dew) && bulk->T == T && bulk->p == p && bulk->D > 0) {
+    (bubble ? out.Dl : out.Dv) = bulk->D;
+    std::copy(bulk->lnPhi, bulk->lnPhi + n, bubble ? fl : fv);
+  } else {
+    if (!dew) out.Dl = root(out.T, out.p, out.x, 1, gl, false);
+    if (!bubble) out.Dv = root(out.T, out.p, out.y, 2, gv, false);
+    if (bubble || dew) {
+      const double Db = bubble ? out.Dl : out.Dv;
+      double* fb = bubble ? fl : fv;
+      lnPhi(out.T, Db, z, fb, out.p);
+      if (bulk != nullptr) {
+        bulk->T = T;
+        bulk->p = p;
+        bulk->D = Db;
+        std::copy(fb, fb + n, bulk->lnPhi);
+      }
+    }
+  }
+  if (bubble) out.Dv = root(out.T, out.p, out.y, 2, gv, false);
+  if (dew) out.Dl = root(out.T, out.p, out.x, 1, gl, false);
   if (keep) {
     gl = out.Dl;
     gv = out.Dv;
   }
-  double fl[kMaxComponents], fv[kMaxComponents];
-  lnPhi(out.T, out.Dl, out.x, fl, out.p);
-  lnPhi(out.T, out.Dv, out.y, fv, out.p);
+  if (!bubble) lnPhi(out.T, out.Dl, out.x, fl, out.p);
+  if (!dew) lnPhi(out.T, out.Dv, out.y, fv, out.p);
   for (int i = 0; i < n; ++i)
     F[i] = lnK[i] + fv[i] - fl[i];
   F[n] = s - 1.0;
@@ -294,9 +313,12 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   const int n = n_;
   const int m = n + 1;
   double gl = 0, gv = 0; // density guesses
+  // At a bubble or dew point the ratios move the incipient phase alone: the
+  // Jacobian's columns of ln K take the bulk phase of the point.
+  BulkPhase bulk;
   auto eval = [&](const double* v, double* F, Equilibrium& out, bool keep) {
     splitEquations(givenT ? value : std::exp(v[n]), givenT ? std::exp(v[n]) : value, v, beta, z, F,
-                   out, gl, gv, keep);
+                   out, gl, gv, keep, &bulk);
   };
   double F[kMaxComponents + 1];
   CarriedJacobian jac(m);
