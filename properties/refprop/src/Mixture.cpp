@@ -588,6 +588,7 @@ Mixture::Shift Mixture::shift(const Composition& z) const {
   double hTarget = 0, sTarget = 0;
   Equilibrium e;
   bool ok = false;
+  clearSeeds(); // the offsets are those of the composition alone
   if (ref_ == "ASH") {
     ok = trySaturate(true, 233.15, 1, z, e);
   } else if (ref_ == "IIR") {

@@ -112,10 +112,20 @@ private:
   // ln T) of the point of a pressure p0 below p; false where none reaches p.
   bool throughTemperature(double p, int kph, const Composition& z, const double* u0, double p0,
                           Equilibrium& e) const;
+  // The Jacobian of the last split of a kind that Newton's method settled
+  // (newtonSplit): the first step of the next split of that kind, close by,
+  // takes it instead of one of differences (m evaluations of the equations,
+  // each two density roots), as a Jacobian carried over (made anew where
+  // that step does not cut the miss tenfold).
+  struct JacobianSeed {
+    bool valid = false;
+    int m = 0;
+    double J[(kMaxComponents + 1) * (kMaxComponents + 1)] = {};
+  };
   // The bubble (kph 1) or dew point by newtonSplit, in at most `iterations`
   // steps.
   bool newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                 Equilibrium& e, int iterations = 60) const;
+                 Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr) const;
   // The equations of the split of z with the vapour fraction beta at (T, p)
   // and the ratios exp(lnK): equal fugacities (F[0] to F[n - 1]) and the
   // balance of the split (F[n]); out gets its phases, their density roots
@@ -170,9 +180,11 @@ private:
   double raoultT(double p, const Composition& z, int kph) const;
   // The split of z at (T, p) from the ratios ln K (updated), with the vapour
   // fraction beta; verify: its phases on their branches (onBranch), which
-  // the iterations of a flash leave to the split they end with.
+  // the iterations of a flash leave to the split they end with. gl and gv:
+  // where positive, the densities its liquid and vapour roots start from
+  // (a nearby split's), else the standard starts.
   Equilibrium twoPhase(double T, double p, const Composition& z, double* lnK, double& beta,
-                       bool verify = true) const;
+                       bool verify = true, double gl = 0, double gv = 0) const;
   // ln K = ln(y / x) of the phases of e.
   void ratios(const Equilibrium& e, double* lnK) const;
   // ln K the fraction w of the way from the bubble point b's to the dew
@@ -231,7 +243,7 @@ private:
   // bubble point, 1 the dew point. False when it does not converge to two
   // phases on their branches (in at most `iterations` steps).
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
-                   Equilibrium& e, int iterations = 60) const;
+                   Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;
@@ -284,6 +296,12 @@ private:
   // Newton's method before Raoult's law does.
   static constexpr double kCloseStart = 1e-3;
   mutable SatStart satStart_[2][2]{};
+  // The Jacobians of the bubble and dew points found during one request
+  // ([given p, given T][bubble, dew]), emptied by each: a request that asks
+  // the points of nearby values again (the search of a density flash)
+  // starts each from the last one's.
+  mutable JacobianSeed satSeed_[2][2]{};
+  void clearSeeds() const;
   // The bubble and dew curves of the composition limitX_.
   mutable Curve curve_[2];
   mutable bool nearbyStarts_ = false;

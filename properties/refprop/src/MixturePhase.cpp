@@ -78,6 +78,12 @@ public:
   // Jacobian carried over; with Back the last point is to be restored
   // (lastU, lastF) and its Jacobian made.
   Next at(const double* u, const double* F, double miss) {
+    if (kind_ == Kind::Seeded) {
+      // The first step takes the seed as it is (there is no last point to
+      // update it from), then judged as a carried one.
+      kind_ = Kind::Carried;
+      return Next::Carry;
+    }
     if (kind_ == Kind::Carried && !(miss < lastMiss_)) {
       kind_ = Kind::None;
       return Next::Back;
@@ -107,6 +113,11 @@ public:
   }
   // J made by differences at the point.
   void made() { kind_ = Kind::Made; }
+  // J given for the first point (the Jacobian of a nearby solution).
+  void seed(const double* J) {
+    std::copy(J, J + m_ * m_, J_);
+    kind_ = Kind::Seeded;
+  }
   // The point a step leaves (u, F, miss).
   void leave(const double* u, const double* F, double miss) {
     std::copy(u, u + m_, lastU_);
@@ -127,7 +138,7 @@ public:
   double lastMiss() const { return lastMiss_; }
 
 private:
-  enum class Kind { None, Made, Carried };
+  enum class Kind { None, Made, Carried, Seeded };
   int m_;
   Kind kind_ = Kind::None;
   double J_[(kMaxComponents + 3) * (kMaxComponents + 3)] = {};
@@ -229,8 +240,14 @@ double Mixture::raoultT(double p, const Composition& z, int kph) const {
 }
 
 bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                        Equilibrium& e, int iterations) const {
-  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations);
+                        Equilibrium& e, int iterations, JacobianSeed* seed) const {
+  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations, seed);
+}
+
+void Mixture::clearSeeds() const {
+  for (auto& kind : satSeed_)
+    for (JacobianSeed& seed : kind)
+      seed.valid = false;
 }
 
 void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
@@ -303,7 +320,7 @@ void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
 }
 
 bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
-                          Equilibrium& e, int iterations) const {
+                          Equilibrium& e, int iterations, JacobianSeed* seed) const {
   // Unknowns u: ln K_i and ln p (given T) or ln T (given p). Equations: equal
   // fugacities, ln K_i + ln phiV_i - ln phiL_i = 0, and the balance of the
   // split of z with the vapour fraction beta (x_i = z_i / (1 + beta (K_i -
@@ -322,6 +339,8 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   };
   double F[kMaxComponents + 1];
   CarriedJacobian jac(m);
+  bool hasJ = seed != nullptr && seed->valid && seed->m == m;
+  if (hasJ) jac.seed(seed->J);
   double glLast = 0, gvLast = 0;
   Equilibrium eLast;
   bool done = false;
@@ -358,6 +377,7 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
           return true;
         });
         jac.made();
+        hasJ = true;
       }
       double du[kMaxComponents + 1];
       if (!jac.step(F, du)) return false;
@@ -411,8 +431,14 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   // lighter of them at times the "liquid": no saturation. A vapour and a
   // liquid in equilibrium are a lighter and a denser phase at a pressure in
   // the range, each on the branch of its phase.
-  return done && e.Dl - e.Dv > 1e-2 * e.Dl && e.p <= pHigh(z) && onBranch(e.T, e.Dl, e.x, 1) &&
-         onBranch(e.T, e.Dv, e.y, 2);
+  const bool found = done && e.Dl - e.Dv > 1e-2 * e.Dl && e.p <= pHigh(z) &&
+                     onBranch(e.T, e.Dl, e.x, 1) && onBranch(e.T, e.Dv, e.y, 2);
+  if (found && hasJ && seed != nullptr) {
+    seed->valid = true;
+    seed->m = m;
+    std::copy(jac.J(), jac.J() + m * m, seed->J);
+  }
+  return found;
 }
 
 void Mixture::raoultStart(bool givenT, double value, int kph, const Composition& z,
@@ -450,6 +476,7 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
         start.valid = false;
     for (Curve& c : curve_)
       c.traced = c.complete = false;
+    clearSeeds();
   }
   double& limit = (givenT ? limitT_ : limitP_)[kph == 1 ? 0 : 1];
   const Curve& known = curve_[kph == 1 ? 0 : 1];
@@ -460,6 +487,7 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   // is too far off and following the curve from 80 % of the reducing
   // temperature costs tens of solutions.
   SatStart& last = satStart_[givenT ? 1 : 0][kph == 1 ? 0 : 1];
+  JacobianSeed& seed = satSeed_[givenT ? 1 : 0][kph == 1 ? 0 : 1];
   auto keep = [&](const Equilibrium& found) {
     last.valid = true;
     last.value = value;
@@ -486,7 +514,7 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     // From the curve Newton's method settles in a few steps; where it does
     // not (within a hair of a turn of the curve, where the equations resolve
     // the value that turns no better than 1e-9 of it) nothing finds a point.
-    if (newtonSat(givenT, value, kph, z, u, e, 20)) return true;
+    if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return true;
     if (within) fail(noneCode, routine, noneText);
     return false;
   };
@@ -497,13 +525,13 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   // from the point, where Raoult's law starts it three to six away.
   if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kCloseStart) {
     std::copy(last.u, last.u + n + 1, u);
-    if (newtonSat(givenT, value, kph, z, u, e, 20)) return keep(e);
+    if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return keep(e);
   }
   // From Raoult's law Newton's method settles in three to six steps where it
   // settles at all; twenty bound what it costs where it does not (close to
   // the end of the curve, where the curve starts it instead).
   raoultStart(givenT, value, kph, z, u);
-  if (newtonSat(givenT, value, kph, z, u, e, 20)) return keep(e);
+  if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return keep(e);
   if (!known.traced && onCurve()) return keep(e);
   if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kNearbyStart) {
     std::copy(last.u, last.u + n + 1, u);
@@ -694,6 +722,7 @@ SatPoint Mixture::satT(double T, int kph, const Composition& x) const {
   if (T < tLow(z))
     fail(kErrTempLow, "SATT", "temperature " + num(T) + " K is below the lower limit");
   if (T > tHigh(z)) fail(kErrTempHigh, "SATT", "temperature " + num(T) + " K is above the limit");
+  clearSeeds();
   return point(saturate(true, T, kph == 2 ? 2 : 1, z));
 }
 
@@ -702,6 +731,7 @@ SatPoint Mixture::satP(double p, int kph, const Composition& x) const {
   if (!std::isfinite(p)) fail(kErrInput, "SATP", "pressure is not a number");
   if (!(p > 0)) fail(kErrPressure, "SATP", "pressure " + num(p) + " kPa is not positive");
   if (p > pHigh(z)) fail(kErrPressure, "SATP", "pressure " + num(p) + " kPa is above the limit");
+  clearSeeds();
   const Equilibrium e = saturate(false, p, kph == 2 ? 2 : 1, z);
   if (e.T < tLow(z) || e.T > tHigh(z))
     fail(kErrSatPresLow, "SATP",
@@ -1040,6 +1070,8 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   const double ub = std::log(givenT ? b.p : b.T), ud = std::log(givenT ? d.p : d.T);
   bool started = false;
   PhaseFlash last;
+  // Each split's Newton's method starts from the last one's Jacobian.
+  JacobianSeed seed;
   auto f = [&](double beta) {
     double start[kMaxComponents + 1];
     for (int i = 0; i < n_; ++i)
@@ -1047,9 +1079,10 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
     start[n_] = ub + beta * (ud - ub);
     Equilibrium e;
     std::copy(started ? u : start, (started ? u : start) + n_ + 1, u);
-    if (!newtonSplit(givenT, givenT ? b.T : b.p, beta, z, u, e)) {
+    if (!newtonSplit(givenT, givenT ? b.T : b.p, beta, z, u, e, 60, &seed)) {
       std::copy(start, start + n_ + 1, u);
-      if (!newtonSplit(givenT, givenT ? b.T : b.p, beta, z, u, e))
+      seed.valid = false;
+      if (!newtonSplit(givenT, givenT ? b.T : b.p, beta, z, u, e, 60, &seed))
         fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
     }
     started = true;
@@ -1062,12 +1095,14 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
 }
 
 Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z, double* lnK,
-                                       double& beta, bool verify) const {
+                                       double& beta, bool verify, double gl, double gv) const {
   // Successive substitution of the ratios K = phiL / phiV with the
   // Rachford-Rice split.
   Equilibrium e;
   e.T = T;
   e.p = p;
+  e.Dl = gl;
+  e.Dv = gv;
   double K[kMaxComponents];
   for (int it = 0; it < 500; ++it) {
     for (int i = 0; i < n_; ++i)
@@ -1157,7 +1192,7 @@ PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
     double lnK[kMaxComponents];
     ratiosBetween(b, d, std::log(b.p / p) / std::log(b.p / d.p), lnK);
     double beta = 0;
-    const Equilibrium e = twoPhase(T, p, z, lnK, beta);
+    const Equilibrium e = twoPhase(T, p, z, lnK, beta, true, b.Dl, d.Dv);
     return mix(e, beta, z);
   }
   Reducing red;
@@ -1242,7 +1277,11 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
   double lnK[kMaxComponents];
   ratios(b, lnK);
   double beta = 0;
+  // Each split's density roots start from the last split's (the first's
+  // from the bubble point's liquid and the dew point's vapour).
   Equilibrium e;
+  e.Dl = b.Dl;
+  e.Dv = d.Dv;
   RatioTrail trail(n_);
   auto split = [&](double T, bool verify = false) {
     if (fresh)
@@ -1250,7 +1289,7 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
     else
       trail.start(T, lnK);
     try {
-      e = twoPhase(T, p, z, lnK, beta, verify);
+      e = twoPhase(T, p, z, lnK, beta, verify, e.Dl, e.Dv);
     } catch (const lnw::Error&) {
       // Close to the critical point the ratios of the last split may leave
       // a phase of the next without a density at its pressure: once more
@@ -1300,7 +1339,10 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
   double lnK[kMaxComponents];
   ratios(d, lnK);
   double beta = 0;
+  // As in the flash of p with h, s or D: each split's roots from the last's.
   Equilibrium e;
+  e.Dl = b.Dl;
+  e.Dv = d.Dv;
   RatioTrail trail(n_);
   auto split = [&](double lp, bool verify = false) {
     if (fresh)
@@ -1308,7 +1350,7 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
     else
       trail.start(lp, lnK);
     try {
-      e = twoPhase(T, std::exp(lp), z, lnK, beta, verify);
+      e = twoPhase(T, std::exp(lp), z, lnK, beta, verify, e.Dl, e.Dv);
     } catch (const lnw::Error&) {
       // As in the flash of p with h, s or D, above.
       ratiosBetween(b, d, (std::log(b.p) - lp) / std::log(b.p / d.p), lnK);
@@ -1651,6 +1693,7 @@ PhaseFlash Mixture::inRange(const PhaseFlash& r, const Composition& z) const {
 PhaseFlash Mixture::solveFlash(FlashInputs in, double a, double b, const Composition& x,
                                bool fresh) const {
   const Composition z = normalised(x, "FLASH");
+  clearSeeds();
   switch (in) {
   case FlashInputs::TP:
     return tpFlash(a, b, z);
@@ -1675,6 +1718,7 @@ Flash Mixture::phFlash1(double p, double h, int kph, const Composition& x) const
   checkP(p, z);
   if (!std::isfinite(h)) fail(kErrInput, "PHFL1", "enthalpy is not a number");
   if (kph != 1 && kph != 2) fail(kErrInput, "PHFL1", "phase flag must be 1 or 2");
+  clearSeeds();
   const double goal = h - shift(z).h;
   double Ta = tLow(z), Tb = tHigh(z);
   // The phase ends at its bubble (liquid) or dew point (vapour): beyond it
