@@ -83,34 +83,60 @@ Derivs Fluid::residual(double tau, double delta) const {
     dl[i] = dpow(integral(powerL_[i]), powerL_[i]);
     el[i] = std::exp(-dl[i]);
   }
+  // The sums of the polynomial and exponential terms, kept apart from r
+  // (which the compiler keeps in memory) and with the factors that their
+  // exponents alone make worked out once (v (g1^2 + g2) of a polynomial
+  // term is v (d^2 - d)).
+  double sa = 0, sd = 0, sdd = 0, st = 0, stt = 0, sdt = 0;
   for (const auto& k : power_) {
-    double v = k.n * dpow(k.di, k.d) * (k.ti < nt ? tp[k.ti] : std::exp(k.t * lt));
-    double g1 = k.d, g2 = -k.d;
+    const double v0 = k.n * dpow(k.di, k.d) * (k.ti < nt ? tp[k.ti] : std::exp(k.t * lt));
     if (k.l > 0) {
       const double d = k.lidx < nl ? dl[k.lidx] : dpow(k.li, k.l);
-      v *= k.lidx < nl ? el[k.lidx] : std::exp(-d);
-      g1 -= k.l * d;
-      g2 -= k.l * (k.l - 1) * d;
+      const double v = v0 * (k.lidx < nl ? el[k.lidx] : std::exp(-d));
+      const double g1 = k.d - k.l * d, g2 = -k.d - k.ll * d;
+      sa += v;
+      sd += v * g1;
+      sdd += v * (g1 * g1 + g2);
+      st += v * k.t;
+      stt += v * k.tt;
+      sdt += v * (g1 * k.t);
+    } else {
+      sa += v0;
+      sd += v0 * k.d;
+      sdd += v0 * k.dd;
+      st += v0 * k.t;
+      stt += v0 * k.tt;
+      sdt += v0 * k.dt;
     }
-    add(r, v, g1, g2, k.t, -k.t, 0.0);
   }
   for (const auto& k : expdt_) {
     double v = k.n * dpow(k.di, k.d) * (k.ti < nt ? tp[k.ti] : std::exp(k.t * lt));
-    double g1 = k.d, g2 = -k.d, h1 = k.t, h2 = -k.t;
+    double g1 = k.d, gg = k.dd, h1 = k.t, h2 = -k.t;
     if (k.l > 0) {
       const double d = k.lidx < nl ? dl[k.lidx] : dpow(k.li, k.l);
       v *= k.lidx < nl ? el[k.lidx] : std::exp(-d);
       g1 -= k.l * d;
-      g2 -= k.l * (k.l - 1) * d;
+      gg = g1 * g1 - k.d - k.ll * d;
     }
     if (k.m > 0) {
       const double tm = k.mti < nt ? tp[k.mti] : std::exp(k.m * lt);
       v *= k.midx < nm ? em[k.midx] : std::exp(-tm);
       h1 -= k.m * tm;
-      h2 -= k.m * (k.m - 1) * tm;
+      h2 -= k.mm * tm;
     }
-    add(r, v, g1, g2, h1, h2, 0.0);
+    sa += v;
+    sd += v * g1;
+    sdd += v * gg;
+    st += v * h1;
+    stt += v * (h1 * h1 + h2);
+    sdt += v * (g1 * h1);
   }
+  r.a += sa;
+  r.d += sd;
+  r.dd += sdd;
+  r.t += st;
+  r.tt += stt;
+  r.dt += sdt;
   for (const auto& k : gauss_) {
     const double dd = delta - k.eps, tt = tau - k.gamma;
     const double v = k.n * std::exp(k.d * ld + k.t * lt - k.eta * dd * dd - k.beta * tt * tt);

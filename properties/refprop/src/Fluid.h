@@ -212,9 +212,13 @@ private:
     double n, t, d, l;
     int di, li;                   // integer exponents, -1 when not integral
     std::size_t ti = 0, lidx = 0; // positions of t and l among the distinct exponents
+    // The factors of the derivatives that the exponents alone make:
+    // d^2 - d, t^2 - t, d t and l (l - 1).
+    double dd = 0, tt = 0, dt = 0, ll = 0;
   };
   struct ExpDTTerm {
     double n, t, d, l, m;
+    double dd = 0, ll = 0, mm = 0; // d^2 - d, l (l - 1), m (m - 1)
     int di = -1, li = -1; // integer exponents, -1 when not integral
     // Positions of t, l and m among the distinct exponents (of tau: powerT_
     // and powerM_, of delta's exponential: powerL_).

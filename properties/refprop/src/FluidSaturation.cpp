@@ -569,8 +569,15 @@ void Fluid::finishLoad() {
   for (auto& k : power_) {
     k.ti = find(powerT_, k.t);
     k.lidx = k.l > 0 ? find(powerL_, k.l) : 0;
+    k.dd = k.d * k.d - k.d;
+    k.tt = k.t * k.t - k.t;
+    k.dt = k.d * k.t;
+    k.ll = k.l * (k.l - 1);
   }
   for (auto& k : expdt_) {
+    k.dd = k.d * k.d - k.d;
+    k.ll = k.l * (k.l - 1);
+    k.mm = k.m * (k.m - 1);
     k.di = integral(k.d);
     k.li = integral(k.l);
     k.ti = find(powerT_, k.t);
