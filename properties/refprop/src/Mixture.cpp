@@ -390,6 +390,11 @@ void Mixture::lnPhi(double T, double D, const Composition& x, double* out, doubl
   reducing(x, red, true);
   double arx[kMaxComponents] = {};
   const Derivs r = residual(red.Tr / T, std::max(D * red.vr, kMinDelta), x, arx);
+  lnPhiFrom(red, r, arx, T, D, x, out, p);
+}
+
+void Mixture::lnPhiFrom(const Reducing& red, const Derivs& r, const double* arx, double T,
+                        double D, const Composition& x, double* out, double p) const {
   double sT = 0, sV = 0, sA = 0;
   for (int k = 0; k < n_; ++k) {
     const auto u = static_cast<std::size_t>(k);
@@ -463,10 +468,17 @@ bool Mixture::onBranch(double T, double D, const Composition& x, int kph) const 
   return true;
 }
 
-double Mixture::root(double T, double p, const Composition& x, int kph, double guess,
-                     bool verify) const {
+double Mixture::root(double T, double p, const Composition& x, int kph, double guess, bool verify,
+                     double* phi) const {
   Reducing red;
-  reducing(x, red, false);
+  reducing(x, red, phi != nullptr);
+  double arx[kMaxComponents] = {};
+  Derivs r;
+  // The root D, with ln phi from the values at the last density evaluated.
+  auto found = [&](double D) {
+    if (phi != nullptr) lnPhiFrom(red, r, arx, T, D, x, phi, p);
+    return D;
+  };
   const double RT = gas(x) * T, tau = red.Tr / T;
   // Newton's method on p(D) inside a bracket of the root. The vapour root is
   // approached from the ideal gas below it in steps of at most a factor 2,
@@ -488,19 +500,19 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
     double D = start;
     double lo = 0, hi = 0; // p - target below 0 at lo, above 0 at hi (0: not known)
     for (int it = 0; it < 200; ++it) {
-      const Derivs r = residual(tau, std::max(D * red.vr, kMinDelta), x, nullptr);
+      r = residual(tau, std::max(D * red.vr, kMinDelta), x, phi != nullptr ? arx : nullptr);
       const double val = D * RT * (1.0 + r.d) - p;
       const double dp = RT * (1.0 + 2.0 * r.d + r.dd);
       if (!(dp > 0) || !std::isfinite(val)) break;
       if (std::fabs(val) <= 1e-14 * p) {
-        if (!verify || onBranch(T, D, x, kph)) return D;
+        if (!verify || onBranch(T, D, x, kph)) return found(D);
         break;
       }
       (val < 0 ? lo : hi) = D;
       double Dn = std::clamp(D - val / dp, down * D, up * D);
       if (!(Dn > lo) || (hi > 0 && !(Dn < hi))) Dn = hi > 0 && lo > 0 ? 0.5 * (lo + hi) : Dn;
       if (std::fabs(Dn - D) <= 1e-13 * D) {
-        if (!verify || onBranch(T, Dn, x, kph)) return Dn;
+        if (!verify || onBranch(T, Dn, x, kph)) return found(Dn);
         break;
       }
       D = Dn;

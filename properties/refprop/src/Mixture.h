@@ -89,14 +89,22 @@ private:
   Composition normalised(const Composition& x, const char* routine) const;
   void reducing(const Composition& x, Reducing& r, bool derivs) const;
   Derivs residual(double tau, double delta, const Composition& x, double* arx) const;
+  // ln phi of the phase x at (T, D) from its reducing functions (with their
+  // derivatives), its residual Helmholtz energy r and the components' own
+  // arx there; p as in lnPhi.
+  void lnPhiFrom(const Reducing& red, const Derivs& r, const double* arx, double T, double D,
+                 const Composition& x, double* out, double p) const;
   State rawState(double T, double D, const Composition& x) const;
   double gas(const Composition& x) const;
   double liquidGuess(double T, const Composition& x) const;
   // The density of the phase kph at (T, p) from a guess (0: none). verify:
   // only a root on the branch of that phase (onBranch); the iterations of
   // the solvers that verify their result leave it out.
-  double root(double T, double p, const Composition& x, int kph, double guess,
-              bool verify = true) const;
+  // phi: where given, gets ln phi of the root (lnPhi), from the equation's
+  // values at the solver's last density (within 1e-13 of the root), which
+  // it evaluated anyway.
+  double root(double T, double p, const Composition& x, int kph, double guess, bool verify = true,
+              double* phi = nullptr) const;
   // True when the pressure rises with the density from D along the branch
   // of the phase kph: D is a root of that phase, not of the other phase or
   // of the equation's loops inside the unstable region.

@@ -288,32 +288,24 @@ void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
   }
   double fl[kMaxComponents], fv[kMaxComponents];
   const bool bubble = beta == 0, dew = beta == 1;
-  if (bulk != nullptr && (bubble || dew) && bulk->T == T && bulk->p == p && bulk->D > 0) {
+  const bool cached =
+      bulk != nullptr && (bubble || dew) && bulk->T == T && bulk->p == p && bulk->D > 0;
+  if (cached) {
     (bubble ? out.Dl : out.Dv) = bulk->D;
     std::copy(bulk->lnPhi, bulk->lnPhi + n, bubble ? fl : fv);
-  } else {
-    if (!dew) out.Dl = root(out.T, out.p, out.x, 1, gl, false);
-    if (!bubble) out.Dv = root(out.T, out.p, out.y, 2, gv, false);
-    if (bubble || dew) {
-      const double Db = bubble ? out.Dl : out.Dv;
-      double* fb = bubble ? fl : fv;
-      lnPhi(out.T, Db, z, fb, out.p);
-      if (bulk != nullptr) {
-        bulk->T = T;
-        bulk->p = p;
-        bulk->D = Db;
-        std::copy(fb, fb + n, bulk->lnPhi);
-      }
-    }
   }
-  if (bubble) out.Dv = root(out.T, out.p, out.y, 2, gv, false);
-  if (dew) out.Dl = root(out.T, out.p, out.x, 1, gl, false);
+  if (!cached || dew) out.Dl = root(out.T, out.p, out.x, 1, gl, false, fl);
+  if (!cached || bubble) out.Dv = root(out.T, out.p, out.y, 2, gv, false, fv);
+  if (!cached && bulk != nullptr && (bubble || dew)) {
+    bulk->T = T;
+    bulk->p = p;
+    bulk->D = bubble ? out.Dl : out.Dv;
+    std::copy(bubble ? fl : fv, (bubble ? fl : fv) + n, bulk->lnPhi);
+  }
   if (keep) {
     gl = out.Dl;
     gv = out.Dv;
   }
-  if (!bubble) lnPhi(out.T, out.Dl, out.x, fl, out.p);
-  if (!dew) lnPhi(out.T, out.Dv, out.y, fv, out.p);
   for (int i = 0; i < n; ++i)
     F[i] = lnK[i] + fv[i] - fl[i];
   F[n] = s - 1.0;
@@ -1120,11 +1112,9 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
       e.x[static_cast<std::size_t>(i)] /= sx;
       e.y[static_cast<std::size_t>(i)] /= sy;
     }
-    e.Dl = root(T, p, e.x, 1, e.Dl, false);
-    e.Dv = root(T, p, e.y, 2, e.Dv, false);
     double fl[kMaxComponents], fv[kMaxComponents];
-    lnPhi(T, e.Dl, e.x, fl, p);
-    lnPhi(T, e.Dv, e.y, fv, p);
+    e.Dl = root(T, p, e.x, 1, e.Dl, false, fl);
+    e.Dv = root(T, p, e.y, 2, e.Dv, false, fv);
     double change = 0;
     for (int i = 0; i < n_; ++i) {
       const double nk = fl[i] - fv[i];
@@ -1574,10 +1564,8 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     }
     double fl[kMaxComponents], fv[kMaxComponents];
     try {
-      s.Dl = root(T, p, s.x, 1, gl, false);
-      s.Dv = root(T, p, s.y, 2, gv, false);
-      lnPhi(T, s.Dl, s.x, fl, p);
-      lnPhi(T, s.Dv, s.y, fv, p);
+      s.Dl = root(T, p, s.x, 1, gl, false, fl);
+      s.Dv = root(T, p, s.y, 2, gv, false, fv);
     } catch (const lnw::Error&) {
       return false;
     }
