@@ -474,7 +474,7 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
   reducing(x, red, phi != nullptr);
   double arx[kMaxComponents] = {};
   Derivs r;
-  // The root D, with ln phi from the values at the last density evaluated.
+  // The root D, with ln phi from the values there (where it was evaluated).
   auto found = [&](double D) {
     if (phi != nullptr) lnPhiFrom(red, r, arx, T, D, x, phi, p);
     return D;
@@ -512,7 +512,10 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
       double Dn = std::clamp(D - val / dp, down * D, up * D);
       if (!(Dn > lo) || (hi > 0 && !(Dn < hi))) Dn = hi > 0 && lo > 0 ? 0.5 * (lo + hi) : Dn;
       if (std::fabs(Dn - D) <= 1e-13 * D) {
-        if (!verify || onBranch(T, Dn, x, kph)) return found(Dn);
+        if (!verify || onBranch(T, Dn, x, kph)) {
+          if (phi != nullptr) lnPhi(T, Dn, x, phi, p);
+          return Dn;
+        }
         break;
       }
       D = Dn;

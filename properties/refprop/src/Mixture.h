@@ -101,8 +101,8 @@ private:
   // only a root on the branch of that phase (onBranch); the iterations of
   // the solvers that verify their result leave it out.
   // phi: where given, gets ln phi of the root (lnPhi), from the equation's
-  // values at the solver's last density (within 1e-13 of the root), which
-  // it evaluated anyway.
+  // values that the solver evaluated there where it ends on a density it
+  // evaluated.
   double root(double T, double p, const Composition& x, int kph, double guess, bool verify = true,
               double* phi = nullptr) const;
   // True when the pressure rises with the density from D along the branch
