@@ -1454,9 +1454,23 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     // liquid's density: there the split's vapour fraction is all but 0, and
     // the flash of Ts, below, answers.)
     const bool onBubbleLine = hasD && bubble.Dl - D <= 1e-9 * bubble.Dl;
-    if (hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine) {
+    const bool triedSplit = hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine;
+    if (triedSplit) {
       PhaseFlash split;
       if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
+      // No state of the density D (at most the bubble-point liquid's at the
+      // lower limit) has an entropy below that liquid's: at the lower limit
+      // the entropy rises with the volume (by dp/dT at constant volume,
+      // positive in the two-phase region too), and at constant density with
+      // T. Below it (beyond what the check of an answer allows) the givens
+      // are refused at once, where the search of T would ask several more
+      // flashes of T and D to find none.
+      Equilibrium coldest;
+      if (entropy && Ts > lo && trySaturate(true, lo, 1, z, coldest) && D <= coldest.Dl) {
+        const double sMin = rawState(lo, coldest.Dl, z).s;
+        if (raw < sMin - 1e-6 * std::max(std::fabs(sMin), gas(z)))
+          fail(kErrTempLow, routine, "state lies below the lower temperature limit");
+      }
     }
     last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
     const double fs = value(last) - target;
@@ -1481,6 +1495,13 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
         fail(kErrTempHigh, routine, "state lies above the upper temperature limit");
     };
     beyondLimits(Ts, fs);
+    // Where the split of the givens was not found from Ts and the flash of
+    // Ts lies above the target, the flash of the lower limit is asked first:
+    // where it lies above the target too, no state has the givens (what the
+    // search below finds after several more flashes; the givens of a density
+    // flash refused below the lower limit come this way).
+    if (!single && triedSplit && fs > 0 && Ts > lo && f(lo) > 0)
+      fail(kErrTempLow, routine, "state lies below the lower temperature limit");
     if (!single) {
       // Inside the two-phase region at Ts: the state of the flash lies near
       // it. Secant steps (a fifth beyond the secant's root, so as to cross it;
@@ -1589,7 +1610,7 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
   bool settled = false;
   double lastMiss = 1e300, glLast = gl, gvLast = gv;
   Equilibrium eLast = e;
-  int stalls = 0;
+  int stalls = 0, stuck = 0;
   CarriedJacobian jac(m);
   for (int it = 0; it < 40; ++it) {
     double miss = 0;
@@ -1600,7 +1621,12 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     // and h about 1e-8: settled once the miss is below 1e-11 or no longer
     // halves there (a tenth of the check's tolerance and less).
     stalls = miss <= 1e-7 && miss > 0.5 * lastMiss ? stalls + 1 : 0;
+    // Far from settling, a miss that two steps in a row leave as it was (a
+    // split pinned at an end of the range, where no state has the givens)
+    // is given up: the flash's own search answers.
+    stuck = miss > 1e-7 && miss >= 0.999 * lastMiss ? stuck + 1 : 0;
     lastMiss = miss;
+    if (stuck >= 2) return false;
     if (miss <= 1e-11 || stalls >= 2) {
       settled = miss <= 1e-7;
       break;
