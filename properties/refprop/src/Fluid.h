@@ -268,7 +268,9 @@ private:
   double dewPressure(double T) const;
   double satLiquidDensityGuess(double T) const;
   double satVapourDensityGuess(double T) const;
-  double solveDensity(double T, double p, int kph, double guess) const;
+  // rooted: where given, a root not found sets it false (the value returned
+  // then meaningless) instead of raising.
+  double solveDensity(double T, double p, int kph, double guess, bool* rooted = nullptr) const;
   double blendDensity(double T, double p, int kph, double guess) const;
   TwoPhase twoPhaseAtP(double p) const;
   Flash single(double T, double D, double q) const;
