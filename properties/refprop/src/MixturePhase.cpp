@@ -71,7 +71,9 @@ bool differenceJacobian(const double* u, const double* F, int m, double* J, Eval
 // would have gone on from there.
 class CarriedJacobian {
 public:
-  explicit CarriedJacobian(int m) : m_(m) {}
+  // carry: the share of the last miss below which a step must bring it for
+  // the Jacobian to be carried on.
+  explicit CarriedJacobian(int m, double carry = 0.1) : m_(m), carry_(carry) {}
   enum class Next { Make, Carry, Back };
   // What to do at the point u of the values F and the miss `miss` (not a
   // number where the equations have none there): with Carry J holds the
@@ -88,7 +90,7 @@ public:
       kind_ = Kind::None;
       return Next::Back;
     }
-    if (kind_ == Kind::None || !(miss <= 0.1 * lastMiss_)) {
+    if (kind_ == Kind::None || !(miss <= carry_ * lastMiss_)) {
       kind_ = Kind::None;
       return Next::Make;
     }
@@ -140,6 +142,7 @@ public:
 private:
   enum class Kind { None, Made, Carried, Seeded };
   int m_;
+  double carry_;
   Kind kind_ = Kind::None;
   double J_[(kMaxComponents + 3) * (kMaxComponents + 3)] = {};
   double lastU_[kMaxComponents + 3] = {}, lastF_[kMaxComponents + 3] = {};
@@ -1611,7 +1614,7 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
   double lastMiss = 1e300, glLast = gl, gvLast = gv;
   Equilibrium eLast = e;
   int stalls = 0, stuck = 0;
-  CarriedJacobian jac(m);
+  CarriedJacobian jac(m, 0.8);
   for (int it = 0; it < 40; ++it) {
     double miss = 0;
     for (int i = 0; i < m; ++i)
