@@ -358,12 +358,13 @@ double Mixture::molarMass(const Composition& x) const {
   }
 }
 
-State Mixture::rawState(double T, double D, const Composition& x) const {
+State Mixture::rawState(double T, double D, const Composition& x, const Derivs* known) const {
   Reducing red;
   reducing(x, red, false);
   const double tau = red.Tr / T;
   const double Dpos = std::max(D, kMinDelta);
-  const Derivs r = residual(tau, std::max(D * red.vr, kMinDelta), x, nullptr);
+  const Derivs r =
+      known != nullptr ? *known : residual(tau, std::max(D * red.vr, kMinDelta), x, nullptr);
   double A0 = 0, A0t = 0, A0tt = 0, M = 0;
   for (int i = 0; i < n_; ++i) {
     const auto u = static_cast<std::size_t>(i);
@@ -469,7 +470,7 @@ bool Mixture::onBranch(double T, double D, const Composition& x, int kph) const 
 }
 
 double Mixture::root(double T, double p, const Composition& x, int kph, double guess, bool verify,
-                     double* phi) const {
+                     double* phi, Derivs* at) const {
   Reducing red;
   reducing(x, red, phi != nullptr);
   double arx[kMaxComponents] = {};
@@ -477,6 +478,7 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
   // The root D, with ln phi from the values there (where it was evaluated).
   auto found = [&](double D) {
     if (phi != nullptr) lnPhiFrom(red, r, arx, T, D, x, phi, p);
+    if (phi != nullptr && at != nullptr) *at = r;
     return D;
   };
   const double RT = gas(x) * T, tau = red.Tr / T;
@@ -513,8 +515,10 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
       if (!(Dn > lo) || (hi > 0 && !(Dn < hi))) Dn = hi > 0 && lo > 0 ? 0.5 * (lo + hi) : Dn;
       if (std::fabs(Dn - D) <= 1e-13 * D) {
         if (!verify || onBranch(T, Dn, x, kph)) {
-          if (phi != nullptr) lnPhi(T, Dn, x, phi, p);
-          return Dn;
+          // ln phi from the values at Dn itself (as lnPhi).
+          if (phi != nullptr)
+            r = residual(tau, std::max(Dn * red.vr, kMinDelta), x, arx);
+          return found(Dn);
         }
         break;
       }

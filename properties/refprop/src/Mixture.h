@@ -94,7 +94,8 @@ private:
   // arx there; p as in lnPhi.
   void lnPhiFrom(const Reducing& red, const Derivs& r, const double* arx, double T, double D,
                  const Composition& x, double* out, double p) const;
-  State rawState(double T, double D, const Composition& x) const;
+  // r: where given, the residual Helmholtz energy at (T, D) already known.
+  State rawState(double T, double D, const Composition& x, const Derivs* r = nullptr) const;
   double gas(const Composition& x) const;
   double liquidGuess(double T, const Composition& x) const;
   // The density of the phase kph at (T, p) from a guess (0: none). verify:
@@ -102,9 +103,9 @@ private:
   // the solvers that verify their result leave it out.
   // phi: where given, gets ln phi of the root (lnPhi), from the equation's
   // values that the solver evaluated there where it ends on a density it
-  // evaluated.
+  // evaluated; at: with phi, gets the residual Helmholtz energy there.
   double root(double T, double p, const Composition& x, int kph, double guess, bool verify = true,
-              double* phi = nullptr) const;
+              double* phi = nullptr, Derivs* at = nullptr) const;
   // True when the pressure rises with the density from D along the branch
   // of the phase kph: D is a root of that phase, not of the other phase or
   // of the equation's loops inside the unstable region.

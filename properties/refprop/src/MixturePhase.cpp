@@ -1587,16 +1587,17 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
       s.y[static_cast<std::size_t>(i)] /= sy;
     }
     double fl[kMaxComponents], fv[kMaxComponents];
+    Derivs rl, rv; // the residual parts at the two roots
     try {
-      s.Dl = root(T, p, s.x, 1, gl, false, fl);
-      s.Dv = root(T, p, s.y, 2, gv, false, fv);
+      s.Dl = root(T, p, s.x, 1, gl, false, fl, &rl);
+      s.Dv = root(T, p, s.y, 2, gv, false, fv, &rv);
     } catch (const lnw::Error&) {
       return false;
     }
     for (int i = 0; i < n; ++i)
       F[i] = v[i] + fv[i] - fl[i];
     F[n] = sy - sx;
-    const State l = rawState(T, s.Dl, s.x), g = rawState(T, s.Dv, s.y);
+    const State l = rawState(T, s.Dl, s.x, &rl), g = rawState(T, s.Dv, s.y, &rv);
     F[n + 1] = std::log(1.0 / ((1.0 - beta) / s.Dl + beta / s.Dv) / D);
     F[n + 2] = ((1.0 - beta) * (entropy ? l.s : l.h) + beta * (entropy ? g.s : g.h) - raw) / scale;
     for (int i = 0; i < m; ++i)
