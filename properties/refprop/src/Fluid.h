@@ -219,7 +219,7 @@ private:
   struct ExpDTTerm {
     double n, t, d, l, m;
     double dd = 0, ll = 0, mm = 0; // d^2 - d, l (l - 1), m (m - 1)
-    int di = -1, li = -1; // integer exponents, -1 when not integral
+    int di = -1, li = -1;          // integer exponents, -1 when not integral
     // Positions of t, l and m among the distinct exponents (of tau: powerT_
     // and powerM_, of delta's exponential: powerL_).
     std::size_t ti = 0, lidx = 0, mti = 0, midx = 0;

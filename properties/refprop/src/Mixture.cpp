@@ -394,8 +394,8 @@ void Mixture::lnPhi(double T, double D, const Composition& x, double* out, doubl
   lnPhiFrom(red, r, arx, T, D, x, out, p);
 }
 
-void Mixture::lnPhiFrom(const Reducing& red, const Derivs& r, const double* arx, double T,
-                        double D, const Composition& x, double* out, double p) const {
+void Mixture::lnPhiFrom(const Reducing& red, const Derivs& r, const double* arx, double T, double D,
+                        const Composition& x, double* out, double p) const {
   double sT = 0, sV = 0, sA = 0;
   for (int k = 0; k < n_; ++k) {
     const auto u = static_cast<std::size_t>(k);
@@ -516,8 +516,7 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
       if (std::fabs(Dn - D) <= 1e-13 * D) {
         if (!verify || onBranch(T, Dn, x, kph)) {
           // ln phi from the values at Dn itself (as lnPhi).
-          if (phi != nullptr)
-            r = residual(tau, std::max(Dn * red.vr, kMinDelta), x, arx);
+          if (phi != nullptr) r = residual(tau, std::max(Dn * red.vr, kMinDelta), x, arx);
           return found(Dn);
         }
         break;
