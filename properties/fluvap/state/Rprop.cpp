@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -548,15 +549,18 @@ constexpr int kSpreadSteps = 32;
 constexpr double kSpread = 0.001;
 constexpr double kHintTimes = 10.0;
 constexpr int kFloatTries = 8;
-template <class Made, class Fix>
+constexpr int kNearTries = 4;
+template <class Made, class Fix, class Smooth = std::nullptr_t, class From = std::nullptr_t>
 bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double lo, double hi,
-                         int other, float given, Made made, Fix fix) {
+                         int other, float given, Made made, Fix fix, Smooth smooth = nullptr,
+                         From statesFrom = nullptr) {
   if (!(lo < hi)) return false;
   const auto off = [&](float ts) {
     return static_cast<double>(made(ts)) - static_cast<double>(given);
   };
   // The single-precision TS from a, nearest first, where made reads the
   // given back, each solved by TS with by.
+  double floor = lo;
   const auto scanFrom = [&](float a) {
     float up = a, down = a;
     int tries = 0;
@@ -568,14 +572,14 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
                                                : -std::numeric_limits<float>::infinity());
         ts = side;
       }
-      if (ts < lo || ts > hi || !readsBack(other, made(ts), given)) continue;
+      if (ts < floor || ts > hi || !readsBack(other, made(ts), given)) continue;
       ++tries;
       if (fix(ts)) return true;
     }
     for (int k = 1; k <= 2 * kSpreadSteps && tries < kFloatTries; ++k) {
       const double step = kSpread * static_cast<double>((k + 1) / 2);
       const auto ts = static_cast<float>(static_cast<double>(a) + (k % 2 == 1 ? step : -step));
-      if (ts < lo || ts > hi || !readsBack(other, made(ts), given)) continue;
+      if (ts < floor || ts > hi || !readsBack(other, made(ts), given)) continue;
       ++tries;
       if (fix(ts)) return true;
     }
@@ -615,19 +619,117 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
         return true;
     }
     if (!overSteps) return false;
+    // With a smooth line, the states from statesFrom(), the coldest TS whose
+    // made is a state's (none at or above hi), are searched further below.
+    double from = hi;
+    if constexpr (!std::is_same_v<Smooth, std::nullptr_t>) from = statesFrom();
+    const bool further = from < hi;
+    const double statesFloor = std::max(lo, from);
     constexpr int kSteps = 60;
-    float a = within(lo);
-    double fa = off(a);
-    for (int k = 1; k <= kSteps && std::isfinite(fa); ++k) {
+    std::array<std::pair<float, double>, kSteps + 1> steps{};
+    int n = 0;
+    bool first = true;
+    steps[n++] = {within(lo), off(within(lo))};
+    for (int k = 1; k <= kSteps && std::isfinite(steps[n - 1].second); ++k) {
       const float t = within(lo + (hi - lo) * k / kSteps);
-      const double ft = off(t);
-      if (fa * ft <= 0.0) return fromBracket(a, fa, t);
-      a = t;
-      fa = ft;
+      steps[n++] = {t, off(t)};
+      auto [a, fa] = steps[n - 2];
+      if (!(fa * steps[n - 1].second <= 0.0)) continue;
+      // The first crossing over the steps, from lo; then, searching
+      // further, every later one from the states' side of from.
+      if (first) {
+        first = false;
+        if (fromBracket(a, fa, t)) return true;
+        if (!further) return false;
+        continue;
+      }
+      if (t < statesFloor) continue;
+      floor = statesFloor;
+      if (a < floor) {
+        a = static_cast<float>(floor);
+        fa = off(a);
+      }
+      if (fa * steps[n - 1].second <= 0.0 && fromBracket(a, fa, t)) return true;
+    }
+    if constexpr (!std::is_same_v<Smooth, std::nullptr_t>) {
+      // Where no crossing gave a state, the line's nearest approaches to
+      // the given from there: each step nearer than its neighbours, and
+      // from itself, within kHintTimes the given's tolerance (nearest
+      // first, kNearTries at most), refined by golden section on the line
+      // of the smooth specific heat between the neighbouring steps and
+      // scanned as above.
+      if (!further) return false;
+      floor = statesFloor;
+      std::array<std::pair<double, std::pair<double, double>>, kSteps + 2> near{};
+      int m = 0;
+      const auto nearEnough = [&](double f) {
+        return std::isfinite(f) &&
+               withinTimes(other, static_cast<float>(f + given), given, kHintTimes);
+      };
+      if (from > lo) {
+        const auto f = static_cast<float>(from);
+        if (const double fo = off(f); nearEnough(fo)) near[m++] = {std::fabs(fo), {from, from}};
+      }
+      for (int k = 0; k < n; ++k) {
+        const double f = steps[k].second;
+        if (steps[k].first < floor || !nearEnough(f)) continue;
+        const bool least = (k == 0 || !(std::fabs(steps[k - 1].second) < std::fabs(f))) &&
+                           (k + 1 == n || !(std::fabs(steps[k + 1].second) < std::fabs(f)));
+        if (!least) continue;
+        near[m++] = {std::fabs(f),
+                     {std::max<double>(steps[std::max(k - 1, 0)].first, floor),
+                      steps[std::min(k + 1, n - 1)].first}};
+      }
+      std::sort(near.begin(), near.begin() + m,
+                [](const auto& x, const auto& y) { return x.first < y.first; });
+      const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+      const auto away = [&](double t) { return std::fabs(smooth(t) - static_cast<double>(given)); };
+      for (int j = 0; j < std::min(m, kNearTries); ++j) {
+        double a = near[j].second.first, b = near[j].second.second;
+        double t1 = b - g * (b - a), t2 = a + g * (b - a), f1 = away(t1), f2 = away(t2);
+        for (int i = 0; i < 40 && b - a > 1e-3; ++i) {
+          if (f1 <= f2) {
+            b = t2;
+            t2 = t1;
+            f2 = f1;
+            t1 = b - g * (b - a);
+            f1 = away(t1);
+          } else {
+            a = t1;
+            t1 = t2;
+            f1 = f2;
+            t2 = a + g * (b - a);
+            f2 = away(t2);
+          }
+        }
+        if (scanFrom(static_cast<float>(0.5 * (a + b)))) return true;
+      }
     }
   } catch (const RunStop&) {
   }
   return false;
+}
+
+// The coldest saturation temperature from lo to hi whose vapour of the
+// superheat sph has a volume below the million ft3/lb that no answer's
+// member reaches, bisected; hi where none has, and for a negative sph,
+// whose states are no vapours at TS + sph.
+double vapourWithinVolumeLimitFrom(double lo, double hi, double sph) {
+  const auto within = [sph](double ts) {
+    return SVXX8(ts + sph, PSATX8(ts)) < static_cast<double>(kMemberLimit);
+  };
+  try {
+    if (!(sph >= 0.0)) return hi;
+    if (within(lo)) return lo;
+    if (!within(hi)) return hi;
+    for (int i = 0; i < 50 && hi - lo > 1e-6; ++i) {
+      const double m = 0.5 * (lo + hi);
+      (within(m) ? hi : lo) = m;
+    }
+    return hi;
+  } catch (const RunStop&) {
+    return hi;
+  }
 }
 
 // X below 0 with V or S (index 6 or 9) w: the liquid whose V or S, which
@@ -1040,7 +1142,9 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           const double t = ts;
           return static_cast<float>((HLX8(t) - HSVX8(t + static_cast<double>(sph), t)) / CPLX8(t));
         },
-        [&](float ts) { return fixedByTS(c, s, name, ts, 7, sph, idx1, v1, idx2, v2, istat); });
+        [&](float ts) { return fixedByTS(c, s, name, ts, 7, sph, idx1, v1, idx2, v2, istat); },
+        [sph](double t) { return (HLX8(t) - HSVX8(t + static_cast<double>(sph), t)) / DCPLX(t); },
+        [&] { return vapourWithinVolumeLimitFrom(lowestLiquidTemperature(), top, sph); });
   }
   if (!ok && pure && lo == 6 && hi == 8 && someLinesReach()) {
     const float v = idx1 == 6 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
@@ -1055,6 +1159,22 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
             return static_cast<float>((vSaturated(t) - vL) * x + vL);
           },
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
+  }
+  // Last of all, a state whose saturation temperature is the coldest
+  // liquid's itself, which the loops, bounded there, end a hair from (where
+  // the liquid's specific heat falls to 0, R-500's at -245 F and R-152a's at
+  // -186.5 F, a SUB of thousands of degrees that changes by hundreds over a
+  // unit in the last place of TS, beyond what the kept lines, made with the
+  // liquid's smooth specific heat, show): that TS with the given T, X, SPH or
+  // SUB, a solve with no loop on TS, where the kept lines reach the givens or
+  // the refrigerant's coldest liquid is that of its specific heat (its
+  // liquid forms hold below the solvers' -300 F elsewhere), answered where
+  // both givens read back.
+  if (!ok && pure && (lowestLiquidTemperature() > -300.0 || someLinesReach())) {
+    const auto coldest = static_cast<float>(lowestLiquidTemperature());
+    for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}})
+      if (!ok && (i == 1 || i == 5 || i == 7 || i == 8))
+        ok = fixedByTS(c, s, name, coldest, i, vi, idx1, v1, idx2, v2, istat);
   }
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];
