@@ -1165,15 +1165,19 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // the liquid's specific heat falls to 0, R-500's at -245 F and R-152a's at
   // -186.5 F, a SUB of thousands of degrees that changes by hundreds over a
   // unit in the last place of TS, beyond what the kept lines, made with the
-  // liquid's smooth specific heat, show): that TS with the given T, X, SPH or
+  // liquid's smooth specific heat, show): that TS with the given X, SPH or
   // SUB, a solve with no loop on TS, where the kept lines reach the givens or
   // the refrigerant's coldest liquid is that of its specific heat (its
   // liquid forms hold below the solvers' -300 F elsewhere), answered where
   // both givens read back.
-  if (!ok && pure && (lowestLiquidTemperature() > -300.0 || someLinesReach())) {
+  // (X with SUB 0 or SPH 0 names every saturated liquid or vapour, and is
+  // refused.)
+  const bool everySaturated = lo == 5 && ((hi == 8 && std::fabs(idx1 == 8 ? v1 : v2) <= 0.02f) ||
+                                          (hi == 7 && std::fabs(idx1 == 7 ? v1 : v2) <= 0.02f));
+  if (!ok && pure && !everySaturated && (lowestLiquidTemperature() > -300.0 || someLinesReach())) {
     const auto coldest = static_cast<float>(lowestLiquidTemperature());
     for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}})
-      if (!ok && (i == 1 || i == 5 || i == 7 || i == 8))
+      if (!ok && (i == 5 || i == 7 || i == 8))
         ok = fixedByTS(c, s, name, coldest, i, vi, idx1, v1, idx2, v2, istat);
   }
   if (ok && remember && c.diagRecords == records) {
