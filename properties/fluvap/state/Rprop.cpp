@@ -1029,9 +1029,13 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   const bool searched = (lo == 6 && (hi == 7 || hi == 9)) || (lo == 8 && hi == 9) ||
                         (lo == 5 && (hi == 6 || hi == 9));
   // Whether the kept lines, the usual ones or those from the coldest liquid,
-  // reach the givens.
+  // reach the givens (tested once).
+  std::optional<bool> coldLinesReach;
   const auto someLinesReach = [&] {
-    return linesReach || withColdLoops(c, idx1, v1, idx2, v2, [](double, double) { return true; });
+    if (linesReach) return true;
+    if (!coldLinesReach)
+      coldLinesReach = withColdLoops(c, idx1, v1, idx2, v2, [](double, double) { return true; });
+    return *coldLinesReach;
   };
   if (!ok && pure && searched && someLinesReach()) {
     const float a = lo == idx1 ? v1 : v2, b = lo == idx1 ? v2 : v1;
@@ -1165,19 +1169,31 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // the liquid's specific heat falls to 0, R-500's at -245 F and R-152a's at
   // -186.5 F, a SUB of thousands of degrees that changes by hundreds over a
   // unit in the last place of TS, beyond what the kept lines, made with the
-  // liquid's smooth specific heat, show): that TS with the given X, SPH or
-  // SUB, a solve with no loop on TS, where the kept lines reach the givens or
-  // the refrigerant's coldest liquid is that of its specific heat (its
-  // liquid forms hold below the solvers' -300 F elsewhere), answered where
-  // both givens read back.
-  // (X with SUB 0 or SPH 0 names every saturated liquid or vapour, and is
-  // refused.)
+  // liquid's smooth specific heat, show): for a pair without T, TS or P,
+  // that TS with the given X, SPH or SUB, a solve with no loop on TS, where
+  // the kept lines reach the givens or the refrigerant's coldest liquid is
+  // that of its specific heat (its liquid forms hold below the solvers' -300
+  // F elsewhere), answered where both givens read back. X with SUB 0 or SPH
+  // 0 names every saturated liquid or vapour and is refused.
   const bool everySaturated = lo == 5 && ((hi == 8 && std::fabs(idx1 == 8 ? v1 : v2) <= 0.02f) ||
                                           (hi == 7 && std::fabs(idx1 == 7 ? v1 : v2) <= 0.02f));
-  if (!ok && pure && !everySaturated && (lowestLiquidTemperature() > -300.0 || someLinesReach())) {
+  if (!ok && pure && lo >= 4 && !everySaturated &&
+      (lowestLiquidTemperature() > -300.0 || someLinesReach())) {
     const auto coldest = static_cast<float>(lowestLiquidTemperature());
+    // With an H given, the state's enthalpy by an X or SUB given there
+    // (hL + X hfg, hL - cpL SUB) first: solved only within 1 Btu/lb of it.
+    const auto enthalpyNear = [&](int i, float vi) {
+      if (lo != 4 || (i != 5 && i != 8)) return true;
+      try {
+        const double t = coldest, hL = HLX8(t), x = vi;
+        const double h = i == 5 ? hL + x * (HGX8(t) - hL) : hL - CPLX8(t) * x;
+        return std::fabs(h - static_cast<double>(idx1 == 4 ? v1 : v2)) <= 1.0;
+      } catch (const RunStop&) {
+        return false;
+      }
+    };
     for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}})
-      if (!ok && (i == 5 || i == 7 || i == 8))
+      if (!ok && (i == 5 || i == 7 || i == 8) && enthalpyNear(i, vi))
         ok = fixedByTS(c, s, name, coldest, i, vi, idx1, v1, idx2, v2, istat);
   }
   if (ok && remember && c.diagRecords == records) {
