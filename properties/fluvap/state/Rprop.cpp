@@ -553,7 +553,7 @@ constexpr int kNearTries = 4;
 template <class Made, class Fix, class Smooth = std::nullptr_t, class From = std::nullptr_t>
 bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double lo, double hi,
                          int other, float given, Made made, Fix fix, Smooth smooth = nullptr,
-                         From statesFrom = nullptr) {
+                         From statesFrom = nullptr, bool floorFirst = false) {
   if (!(lo < hi)) return false;
   const auto off = [&](float ts) {
     return static_cast<double>(made(ts)) - static_cast<double>(given);
@@ -619,12 +619,20 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
         return true;
     }
     if (!overSteps) return false;
-    // With a smooth line, the states from statesFrom(), the coldest TS whose
-    // made is a state's (none at or above hi), are searched further below.
-    double from = hi;
-    if constexpr (!std::is_same_v<Smooth, std::nullptr_t>) from = statesFrom();
-    const bool further = from < hi;
-    const double statesFloor = std::max(lo, from);
+    // With a smooth line, the states from statesFrom(upper), the coldest TS
+    // whose made is a state's, bisected below upper (the first crossing's
+    // upper end, else hi; none at or above it), are searched further below;
+    // where floorFirst, every crossing from there.
+    constexpr bool kFurther = !std::is_same_v<Smooth, std::nullptr_t>;
+    std::optional<double> from;
+    const auto statesFloor = [&](double upper) {
+      if constexpr (kFurther) {
+        if (!from) from = statesFrom(upper);
+      } else {
+        from = hi;
+      }
+      return std::max(lo, *from);
+    };
     constexpr int kSteps = 60;
     std::array<std::pair<float, double>, kSteps + 1> steps{};
     int n = 0;
@@ -637,38 +645,38 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
       if (!(fa * steps[n - 1].second <= 0.0)) continue;
       // The first crossing over the steps, from lo; then, searching
       // further, every later one from the states' side of from.
-      if (first) {
+      if (first && !floorFirst) {
         first = false;
         if (fromBracket(a, fa, t)) return true;
-        if (!further) return false;
+        if (!kFurther || !(statesFloor(t) < hi)) return false;
         continue;
       }
-      if (t < statesFloor) continue;
-      floor = statesFloor;
+      if (t < statesFloor(hi)) continue;
+      floor = statesFloor(hi);
       if (a < floor) {
         a = static_cast<float>(floor);
         fa = off(a);
       }
       if (fa * steps[n - 1].second <= 0.0 && fromBracket(a, fa, t)) return true;
     }
-    if constexpr (!std::is_same_v<Smooth, std::nullptr_t>) {
+    if constexpr (kFurther) {
       // Where no crossing gave a state, the line's nearest approaches to
       // the given from there: each step nearer than its neighbours, and
       // from itself, within kHintTimes the given's tolerance (nearest
       // first, kNearTries at most), refined by golden section on the line
       // of the smooth specific heat between the neighbouring steps and
       // scanned as above.
-      if (!further) return false;
-      floor = statesFloor;
+      floor = statesFloor(hi);
+      if (!(floor < hi)) return false;
       std::array<std::pair<double, std::pair<double, double>>, kSteps + 2> near{};
       int m = 0;
       const auto nearEnough = [&](double f) {
         return std::isfinite(f) &&
                withinTimes(other, static_cast<float>(f + given), given, kHintTimes);
       };
-      if (from > lo) {
-        const auto f = static_cast<float>(from);
-        if (const double fo = off(f); nearEnough(fo)) near[m++] = {std::fabs(fo), {from, from}};
+      if (floor > lo) {
+        const auto f = static_cast<float>(floor);
+        if (const double fo = off(f); nearEnough(fo)) near[m++] = {std::fabs(fo), {floor, floor}};
       }
       for (int k = 0; k < n; ++k) {
         const double f = steps[k].second;
@@ -710,19 +718,17 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
   return false;
 }
 
-// The coldest saturation temperature from lo to hi whose vapour of the
-// superheat sph has a volume below the million ft3/lb that no answer's
-// member reaches, bisected; hi where none has, and for a negative sph,
-// whose states are no vapours at TS + sph.
-double vapourWithinVolumeLimitFrom(double lo, double hi, double sph) {
-  const auto within = [sph](double ts) {
-    return SVXX8(ts + sph, PSATX8(ts)) < static_cast<double>(kMemberLimit);
-  };
+// The coldest saturation temperature from lo to hi whose state's volume
+// (volume(ts), falling as the pressure rises) lies below the million
+// ft3/lb that no answer's member reaches, bisected to within a hundredth
+// of a degree (the scans reach 0.032 F above it); hi where none has (or the
+// volume is no number).
+template <class Volume> double withinVolumeLimitFrom(double lo, double hi, Volume volume) {
+  const auto within = [&](double ts) { return volume(ts) < static_cast<double>(kMemberLimit); };
   try {
-    if (!(sph >= 0.0)) return hi;
     if (within(lo)) return lo;
     if (!within(hi)) return hi;
-    for (int i = 0; i < 50 && hi - lo > 1e-6; ++i) {
+    for (int i = 0; i < 40 && hi - lo > 0.01; ++i) {
       const double m = 0.5 * (lo + hi);
       (within(m) ? hi : lo) = m;
     }
@@ -730,6 +736,18 @@ double vapourWithinVolumeLimitFrom(double lo, double hi, double sph) {
   } catch (const RunStop&) {
     return hi;
   }
+}
+
+// The volume of the state of enthalpy h at TS ts: two-phase up to the
+// saturated vapour, else the vapour of that enthalpy on the isobar, its
+// temperature to 0.05 F (no number where none lies within 600 F).
+double volumeOfEnthalpy(double ts, double h) {
+  const double hL = HLX8(ts), hG = HGX8(ts);
+  if (h <= hG)
+    return vLiquid(ts) + std::max(h - hL, 0.0) / (hG - hL) * (vSaturated(ts) - vLiquid(ts));
+  const auto t = rootWithin(
+      ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, 0.05);
+  return t ? SVXX8(*t, PSATX8(ts)) : std::numeric_limits<double>::quiet_NaN();
 }
 
 // X below 0 with V or S (index 6 or 9) w: the liquid whose V or S, which
@@ -1148,7 +1166,13 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
         },
         [&](float ts) { return fixedByTS(c, s, name, ts, 7, sph, idx1, v1, idx2, v2, istat); },
         [sph](double t) { return (HLX8(t) - HSVX8(t + static_cast<double>(sph), t)) / DCPLX(t); },
-        [&] { return vapourWithinVolumeLimitFrom(lowestLiquidTemperature(), top, sph); });
+        [&](double upper) {
+          // States of a negative SPH are no vapours at TS + SPH: none.
+          if (sph < 0.0f) return top;
+          return withinVolumeLimitFrom(lowestLiquidTemperature(), upper, [sph](double ts) {
+            return SVXX8(ts + static_cast<double>(sph), PSATX8(ts));
+          });
+        });
   }
   if (!ok && pure && lo == 6 && hi == 8 && someLinesReach()) {
     const float v = idx1 == 6 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
@@ -1164,6 +1188,38 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           },
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
   }
+  // X with a SUB or SPH of 0 names every saturated liquid or vapour and is
+  // refused: the searches below take no such pair.
+  const bool everySaturated = lo == 5 && ((hi == 8 && std::fabs(idx1 == 8 ? v1 : v2) <= 0.02f) ||
+                                          (hi == 7 && std::fabs(idx1 == 7 ? v1 : v2) <= 0.02f));
+  // X with SUB likewise, over 60 steps of TS from the coldest liquid, where
+  // the kept lines reach the givens: the loops follow the line of the
+  // smooth specific heat, which can cross the given a tenth of a degree
+  // below a state near the TS under which the volume reaches a million
+  // ft3/lb, beyond the states (R-114's vapour at TS -228 F with SPH 10, V
+  // 999,124, SUB -469.116: the smooth line crosses at -228.12 F), where the
+  // stepped specific heat that made the SUB crosses at the state itself;
+  // the quality of a SUB, -cpL SUB / hfg, is cheap.
+  if (!ok && pure && lo == 5 && hi == 8 && !everySaturated && someLinesReach()) {
+    const float sub = idx1 == 8 ? v1 : v2, given = idx1 == 8 ? v2 : v1;
+    const double top = static_cast<double>(TCRITX(c.mxNref)) - 1.0;
+    ok = onSinglePrecisionTS(
+        hints, true, lowestLiquidTemperature(), top, lo, given,
+        [sub](float ts) {
+          const double t = ts, hL = HLX8(t);
+          return static_cast<float>(-CPLX8(t) * static_cast<double>(sub) / (HGX8(t) - hL));
+        },
+        [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); },
+        [sub](double t) { return -DCPLX(t) * static_cast<double>(sub) / (HGX8(t) - HLX8(t)); },
+        [&](double upper) {
+          // A vapour beyond 600 F is left to the fix.
+          return withinVolumeLimitFrom(lowestLiquidTemperature(), upper, [sub](double ts) {
+            const double v = volumeOfEnthalpy(ts, HLX8(ts) - CPLX8(ts) * static_cast<double>(sub));
+            return std::isnan(v) ? 0.0 : v;
+          });
+        },
+        true);
+  }
   // Last of all, a state whose saturation temperature is the coldest
   // liquid's itself, which the loops, bounded there, end a hair from (where
   // the liquid's specific heat falls to 0, R-500's at -245 F and R-152a's at
@@ -1173,10 +1229,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // that TS with the given X, SPH or SUB, a solve with no loop on TS, where
   // the kept lines reach the givens or the refrigerant's coldest liquid is
   // that of its specific heat (its liquid forms hold below the solvers' -300
-  // F elsewhere), answered where both givens read back. X with SUB 0 or SPH
-  // 0 names every saturated liquid or vapour and is refused.
-  const bool everySaturated = lo == 5 && ((hi == 8 && std::fabs(idx1 == 8 ? v1 : v2) <= 0.02f) ||
-                                          (hi == 7 && std::fabs(idx1 == 7 ? v1 : v2) <= 0.02f));
+  // F elsewhere), answered where both givens read back.
   if (!ok && pure && lo >= 4 && !everySaturated &&
       (lowestLiquidTemperature() > -300.0 || someLinesReach())) {
     const auto coldest = static_cast<float>(lowestLiquidTemperature());

@@ -712,3 +712,21 @@ TEST(RealStates, VapoursJustAboveMinus200FOfSaturationTemperaturesJustBelowIt) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// States whose volume lies within a percent below the million ft3/lb that no
+// answer reaches, by X with SUB: the loops follow the line of the liquid's
+// smooth specific heat, which crosses the given a tenth of a degree colder,
+// where the volume passes the million (R-114's vapour at TS -228 F with SPH
+// 10, V 999,124: at -228.12 F), while the stepped specific heat that made
+// the SUB crosses at the state: each answered by both orders, both givens
+// read back.
+TEST(RealStates, StatesByQualityAndSubcoolingJustAboveTheVolumeEdge) {
+  constexpr int X = 5, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R114", -228.0f, "SPH", 10.0f, X, SUB},  {"R134A", -246.5f, "SPH", 10.0f, X, SUB},
+      {"R22", -252.5f, "SPH", 300.0f, X, SUB},  {"R11", -213.5f, "X", 0.5f, X, SUB},
+      {"R113", -183.5f, "SPH", 100.0f, X, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
