@@ -681,7 +681,7 @@ TEST(RealStates, VapoursBySuperheatAndSubcoolingNearTheTurnOrTheVolumeEdgeOfThei
 // States whose saturation temperature is the coldest liquid's own: R-500's
 // at -245 F and R-152a's at -186.5 F, where the liquid's specific heat falls
 // to 0 (SUB of thousands of degrees: R-500 X 0.01, SUB -4,513, by V with
-// SUB), and others' at -300 F, asked by pairs with T, X, SPH or SUB whose
+// SUB), and others' at -300 F, asked by pairs with an X, SPH or SUB whose
 // loops end a hair from it: each answered by both orders, both givens read
 // back.
 TEST(RealStates, StatesOfTheColdestLiquidsSaturationTemperature) {
