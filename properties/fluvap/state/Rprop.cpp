@@ -550,6 +550,9 @@ constexpr double kSpread = 0.001;
 constexpr double kHintTimes = 10.0;
 constexpr int kFloatTries = 8;
 constexpr int kNearTries = 4;
+// How far above the coldest liquid R-500's and R-152a's TS or P with H, X,
+// SPH or S look for the liquid of that enthalpy or entropy (fixState).
+constexpr double kNearColdest = 20.0;
 template <class Made, class Fix, class Smooth = std::nullptr_t, class From = std::nullptr_t>
 bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double lo, double hi,
                          int other, float given, Made made, Fix fix, Smooth smooth = nullptr,
@@ -1219,6 +1222,39 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           });
         },
         true);
+  }
+  // TS or P with H, X, SPH or S of a liquid of a TS within kNearColdest
+  // above the coldest liquid of R-500 or R-152a, whose liquid enthalpy and entropy
+  // hardly change there and turn at it (falling as the temperature rises
+  // below it), so that the liquid loops, bounded at -300 F, end on the
+  // branch below (R-500's liquid at -242 F of TS -237 F by TS with H): the
+  // liquid of that enthalpy (hL + X hfg, hG + cpV SPH) or entropy, the first
+  // from the coldest up to TS, by T with TS, answered where both givens
+  // read back.
+  if (!ok && pure && (lo == 2 || lo == 3) && (hi == 4 || hi == 5 || hi == 7 || hi == 9) &&
+      lowestLiquidTemperature() > -300.0) {
+    const float a = lo == idx1 ? v1 : v2, w = lo == idx1 ? v2 : v1;
+    const double coldest = lowestLiquidTemperature(), warmest = coldest + kNearColdest;
+    try {
+      // Only a TS (or the P of one) up to kNearColdest above the coldest.
+      const bool near =
+          lo == 2 ? a > coldest && a <= warmest : a > PSATX8(coldest) && a <= PSATX8(warmest);
+      const double ts = near ? (lo == 2 ? static_cast<double>(a) : TSATX8(a)) : coldest;
+      if (near && ts > coldest) {
+        const double hL = HLX8(ts), hG = HGX8(ts);
+        const double h = hi == 4   ? static_cast<double>(w)
+                         : hi == 5 ? hL + static_cast<double>(w) * (hG - hL)
+                                   : hG + CPSV8(ts, ts) * static_cast<double>(w);
+        const auto f = [&](double t) { return hi == 9 ? SLX8(t) - w : HLX8(t) - h; };
+        auto t = hi == 9 || h < hL ? firstRootOver(coldest, ts, f) : std::nullopt;
+        if (!t && (hi == 9 || h < hL) && std::fabs(f(coldest)) <= (hi == 9 ? 5e-5 : 0.02))
+          t = coldest;
+        if (t)
+          ok = fixedByTS(c, s, name, static_cast<float>(ts), 1, static_cast<float>(*t), idx1, v1,
+                         idx2, v2, istat);
+      }
+    } catch (const RunStop&) {
+    }
   }
   // Last of all, a state whose saturation temperature is the coldest
   // liquid's itself, which the loops, bounded there, end a hair from (where

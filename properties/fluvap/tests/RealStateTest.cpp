@@ -730,3 +730,19 @@ TEST(RealStates, StatesByQualityAndSubcoolingJustAboveTheVolumeEdge) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Liquids a few degrees above R-500's and R-152a's coldest liquids (-245 and
+// -186.5 F), whose enthalpy and entropy hardly change there and turn at the
+// coldest, by TS or P with H, X, SPH or S (made from TS with SUB 0.5 or 5
+// F): each answered by both orders, both givens read back.
+TEST(RealStates, LiquidsJustAboveTheColdestBySaturationWithEnthalpyQualitySuperheatOrEntropy) {
+  constexpr int TS = 2, P = 3, H = 4, X = 5, SPH = 7, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R500", -237.0f, "SUB", 5.0f, TS, H},  {"R500", -239.0f, "SUB", 5.0f, P, SPH},
+      {"R500", -236.0f, "SUB", 5.0f, TS, S},  {"R500", -239.0f, "SUB", 0.5f, P, X},
+      {"R152A", -181.0f, "SUB", 5.0f, TS, H}, {"R152A", -180.0f, "SUB", 5.0f, P, S},
+      {"R152A", -183.5f, "SUB", 0.5f, TS, X}, {"R152A", -181.5f, "SUB", 5.0f, TS, SPH},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
