@@ -269,10 +269,18 @@ private:
   // percent that sets two phases apart (as the check of every two-phase
   // answer holds); close to the end of a blend's curves they may not.
   static bool distinct(const TwoPhase& tp);
+  // True below the end of the saturation curves where the saturated liquid
+  // and vapour of T differ by more than that percent.
+  bool phasesApart(double T) const;
+  // Where tp's saturated liquid and vapour are not apart: the density D on
+  // its isotherm between them whose h (entropy: s) is x; false where x lies
+  // outside their values.
+  bool insideHair(const TwoPhase& tp, double x, bool entropy, double& D) const;
   // The density of the phase kph at (T, p) from a guess (0: none) along a
   // search of a single-phase state; oneRoot: the isobar at and above the end
   // of a blend's dew curve, whose liquid root may turn lighter than the
-  // critical density, and is then taken as the one root there.
+  // critical density, and is then taken as the one root there (and a pure
+  // fluid's liquid or vapour where its saturated phases are not apart).
   double densityAlong(double T, double p, int kph, double guess, bool oneRoot) const;
   double tempFromPh(double p, double target, bool entropy, double Tlo, double Thi, int kph,
                     double& Dout, double T0 = 0.0, double D0 = 0.0) const;

@@ -121,7 +121,7 @@ Flash Fluid::tpFlash(double T, double p) const {
     // less than a percent denser still: no vapour root by that test, but
     // the one root of the equation there, as where the phases are not
     // distinct.
-    if (!pseudo_) return single(T, density(T, p, 2), kQualityVapour);
+    if (!pseudo_) return single(T, densityAlong(T, p, 2, 0.0, true), kQualityVapour);
     try {
       return single(T, density(T, p, 2), kQualityVapour);
     } catch (const lnw::Error& e) {
@@ -149,9 +149,19 @@ Flash Fluid::tpFlash(double T, double p) const {
   return f;
 }
 
+bool Fluid::phasesApart(double T) const {
+  if (!(T < TcSat_)) return false;
+  try {
+    const Saturation s = satT(std::max(T, Ttp_), 1);
+    return s.Dl - s.Dv > 1e-2 * s.Dl;
+  } catch (const lnw::Error&) {
+    return false;
+  }
+}
+
 double Fluid::densityAlong(double T, double p, int kph, double guess, bool oneRoot) const {
-  if (!oneRoot || !pseudo_ || kph != 1)
-    return guess > 0 ? solveDensity(T, p, kph, guess) : density(T, p, kph);
+  const bool fallback = oneRoot && (pseudo_ ? kph == 1 : kph == 1 || kph == 2);
+  if (!fallback) return guess > 0 ? solveDensity(T, p, kph, guess) : density(T, p, kph);
   try {
     return guess > 0 ? solveDensity(T, p, kph, guess) : density(T, p, kph);
   } catch (const lnw::Error& e) {
@@ -159,8 +169,12 @@ double Fluid::densityAlong(double T, double p, int kph, double guess, bool oneRo
     // or where its phases are not distinct), a little below its critical
     // temperature, the one root of an isobar grows lighter than the
     // critical density as the temperature rises: no liquid by that test,
-    // yet the same root.
-    if (e.number() != kErrDensityRoot) throw;
+    // yet the same root. In the last hair below the end of a pure fluid's
+    // curve (where its saturated liquid and vapour are not apart, and the
+    // flash of T and D gives the equation's own states) the isotherm's
+    // roots of either side lie within that hair: the root there is the
+    // state, as in the flash of T and D.
+    if (e.number() != kErrDensityRoot || (!pseudo_ && phasesApart(T))) throw;
     return solveDensity(T, p, 0, guess > 0 ? guess : DcSat_);
   }
 }
@@ -182,8 +196,8 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     // (A blend's curves end below its equation's critical temperature: past
     // their end its root is the one the pressure takes.)
     const int k = kph != 0 ? kph : T < TcSat_ ? 1 : T < TcEos_ ? 0 : kph;
-    const double D =
-        densityAlong(T, p, k, Dg > 0 && std::fabs(T - Tg) < 0.01 * T ? Dg : 0.0, k != 2);
+    const double D = densityAlong(T, p, k, Dg > 0 && std::fabs(T - Tg) < 0.01 * T ? Dg : 0.0,
+                                  k != 2 || !pseudo_);
     Dg = D;
     Tg = T;
     const State s = state(T, D);
@@ -292,8 +306,47 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
     }
     return mix(tp, p, (x - xl) / (xv - xl));
   }
-  T = tempFromPh(p, x, entropy, tLow(), tHigh(), 0, D);
+  // In the last hair below the end of a pure fluid's curve its isobar
+  // jumps at the saturation temperature from one side of the equation's
+  // loop to the other, a hair apart in pressure: a value between the
+  // saturated phases' is the equation's own state on that isotherm (as the
+  // flash of T and D gives it there), whose pressure lies within the loop's
+  // hair of p. The search of T along the isobar ends on the jump there.
+  const bool hair = !pseudo_ && p < pcSat_;
+  try {
+    T = tempFromPh(p, x, entropy, tLow(), tHigh(), 0, D);
+  } catch (const lnw::Error&) {
+    if (!hair || !insideHair(tp, x, entropy, D)) throw;
+    return single(tp.Tl, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour);
+  }
+  if (hair) {
+    const double v = entropy ? this->entropy(T, D) : enthalpy(T, D);
+    const double scale = entropy ? R_ : R_ * T;
+    double Dh = 0;
+    if (!(std::fabs(v - x) <= 1e-9 * std::max(std::fabs(x), scale)) &&
+        insideHair(tp, x, entropy, Dh))
+      return single(tp.Tl, Dh, Dh >= DcSat_ ? kQualityLiquid : kQualityVapour);
+  }
   return single(T, D, T >= TcSat_ ? kQualitySupercritical : kQualityLiquid);
+}
+
+bool Fluid::insideHair(const TwoPhase& tp, double x, bool entropy, double& D) const {
+  // Within the check's millionth of the saturated values (the state of a
+  // density a hair beyond the curve's saturated one lies a hair beyond).
+  const double xl = entropy ? tp.sl : tp.hl, xv = entropy ? tp.sv : tp.hv;
+  const double margin = 1e-6 * (entropy ? R_ : R_ * tp.Tl);
+  if (!(x >= std::min(xl, xv) - margin && x <= std::max(xl, xv) + margin) || !(tp.Dl > tp.Dv))
+    return false;
+  // h and s fall as the density rises along the isotherm there: bisection
+  // on D between the saturated vapour's and liquid's.
+  auto value = [&](double d) { return entropy ? this->entropy(tp.Tl, d) : enthalpy(tp.Tl, d); };
+  double a = tp.Dv, b = tp.Dl;
+  for (int it = 0; it < 100 && b - a > 1e-15 * b; ++it) {
+    const double m = 0.5 * (a + b);
+    (value(m) > x ? a : b) = m;
+  }
+  D = 0.5 * (a + b);
+  return true;
 }
 
 Flash Fluid::phFlash(double p, double h) const { return pxFlash(p, h, false); }
