@@ -272,6 +272,10 @@ private:
   // True below the end of the saturation curves where the saturated liquid
   // and vapour of T differ by more than that percent.
   bool phasesApart(double T) const;
+  // The liquid of p and x (h, or s when entropy is set) at the lower limit
+  // where p lies below the triple-point pressure by no more than the
+  // saturated liquid's pressure there resolves; false where there is none.
+  bool liquidBelowTriple(double p, double x, bool entropy, double& T, double& D) const;
   // Where tp's saturated liquid and vapour are not apart: the density D on
   // its isotherm between them whose h (entropy: s) is x; false where x lies
   // outside their values.

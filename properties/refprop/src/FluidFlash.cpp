@@ -107,9 +107,12 @@ Flash Fluid::tpFlash(double T, double p) const {
     // millionth of the pressure spans the whole density of the glide): the
     // state is the split, as the flashes of a density or of a pressure with
     // h or s find it.
-    if (!pseudo_) return single(T, densityAlong(T, p, 1, 0.0, true), kQualityLiquid);
+    // Within a few thousandths of a kelvin of a pure fluid's critical point
+    // its liquid spinodal lies above that millionth: no liquid root, and the
+    // state is the vapour, as the other flashes find it.
     try {
-      return single(T, density(T, p, 1), kQualityLiquid);
+      return single(T, pseudo_ ? density(T, p, 1) : densityAlong(T, p, 1, 0.0, true),
+                    kQualityLiquid);
     } catch (const lnw::Error& e) {
       if (e.number() != kErrDensityRoot) throw;
     }
@@ -267,8 +270,14 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
          std::string(entropy ? "entropy" : "enthalpy") + " is not a number");
   double D = 0, T = 0;
   if (p < pTriple_) {
-    // Below the triple-point pressure only the vapour exists.
-    T = tempFromPh(p, x, entropy, tLow(), tHigh(), 2, D);
+    // Below the triple-point pressure only the vapour exists, but for the
+    // liquid at the lower limit whose pressure lies within its resolution.
+    try {
+      T = tempFromPh(p, x, entropy, tLow(), tHigh(), 2, D);
+    } catch (const lnw::Error& e) {
+      if (e.number() != kErrTempLow || !liquidBelowTriple(p, x, entropy, T, D)) throw;
+      return single(T, D, kQualityLiquid);
+    }
     return single(T, D, kQualityVapour);
   }
   const TwoPhase tp = p < pcSat_ ? twoPhaseAtP(p) : TwoPhase{};
@@ -349,6 +358,27 @@ bool Fluid::insideHair(const TwoPhase& tp, double x, bool entropy, double& D) co
   return true;
 }
 
+bool Fluid::liquidBelowTriple(double p, double x, bool entropy, double& T, double& D) const {
+  // The liquid's pressure at its lower limit is a small difference of large
+  // terms: the density solvers' 1e-12 of D dp/dD (at least of D R T), far
+  // more than a millionth of it at a fraction of a kilopascal. The
+  // saturated liquid at the triple point, made from its temperature and
+  // density, may have a pressure that far below the triple-point pressure.
+  try {
+    const double Dl = satT(Ttp_, 1).Dl;
+    const State l = state(Ttp_, Dl);
+    const double res = 1e-12 * Dl * std::max(l.dpdD, R_ * Ttp_);
+    if (!(p >= pTriple_ - res)) return false;
+    // The liquids of p up to the bubble temperature of p plus that much.
+    double Ts;
+    const double Thi = std::max(satP(p + res, 1, Ts, false).Tl, Ttp_);
+    T = tempFromPh(p, x, entropy, tLow(), Thi, 1, D, Ttp_, Dl);
+    return true;
+  } catch (const lnw::Error&) {
+    return false;
+  }
+}
+
 Flash Fluid::phFlash(double p, double h) const { return pxFlash(p, h, false); }
 Flash Fluid::psFlash(double p, double s) const { return pxFlash(p, s, true); }
 
@@ -358,7 +388,9 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
   if (kph != 1 && kph != 2) fail(kErrInput, "PHFL1", "phase flag must be 1 or 2");
   double D = 0, T = 0;
   if (p < pTriple_) {
-    // Below the triple-point pressure only the vapour exists.
+    // Below the triple-point pressure only the vapour exists, but for the
+    // liquid at the lower limit whose pressure lies within its resolution.
+    if (kph == 1 && liquidBelowTriple(p, h, false, T, D)) return single(T, D, kQualityLiquid);
     if (kph == 1) failNoPhase(kph, p, h);
     T = tempFromPh(p, h, false, tLow(), tHigh(), 2, D);
     return single(T, D, kQualityVapour);
