@@ -291,7 +291,11 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
       try {
         T = tempFromPh(p, x, entropy, tLow(), tp.Tl, 1, D, tp.Tl, tp.Dl);
       } catch (const lnw::Error& e) {
-        if (e.number() != kErrTempHigh) throw;
+        // (And the liquid's spinodal, as the vapour's below.)
+        if (e.number() != kErrTempHigh &&
+            !(e.number() == kErrDensityRoot &&
+              xl - x <= 1e-6 * std::max(std::fabs(xl), entropy ? R_ : R_ * tp.Tl)))
+          throw;
         return mix(tp, p, 0.0);
       }
       return single(T, D, kQualityLiquid);
@@ -300,7 +304,14 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
       try {
         T = tempFromPh(p, x, entropy, tp.Tv, tHigh(), 2, D, tp.Tv, tp.Dv);
       } catch (const lnw::Error& e) {
-        if (e.number() != kErrTempLow) throw;
+        // Close to the critical point the vapour's spinodal lies a hair
+        // from the saturated vapour: a value within the check's millionth
+        // of the saturated vapour's whose root at its temperature is past
+        // it is that saturated vapour too.
+        if (e.number() != kErrTempLow &&
+            !(e.number() == kErrDensityRoot &&
+              x - xv <= 1e-6 * std::max(std::fabs(xv), entropy ? R_ : R_ * tp.Tv)))
+          throw;
         return mix(tp, p, 1.0);
       }
       return single(T, D, kQualityVapour);
