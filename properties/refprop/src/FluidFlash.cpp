@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lnw::refprop {
 
@@ -556,10 +557,12 @@ Flash Fluid::tdFlash(double T, double D) const {
   if (!(s.Dl - s.Dv > 1e-2 * s.Dl))
     return checkedState(single(T, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour), "TDFLSH");
   // The liquid of the flash of (T, p) reaches a millionth below the bubble
-  // pressure (tpFlash): a density of that liquid is that state here too.
+  // pressure (tpFlash): a density of that liquid is that state here too, to
+  // the density solvers' 1e-12 (the liquid at that very pressure, solved
+  // from another start, may lie a rounding on either side).
   if (T >= Ttp_ && D > s.Dl * 0.95) {
     try {
-      if (D >= solveDensity(T, bubblePressure(T) * (1.0 - 1e-6), 1, s.Dl))
+      if (D >= solveDensity(T, bubblePressure(T) * (1.0 - 1e-6), 1, s.Dl) * (1.0 - 1e-12))
         return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
     } catch (const lnw::Error&) {
       // No liquid root there: the state is two-phase.
@@ -614,15 +617,27 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
   auto value = [&](const Flash& f) { return entropy ? f.s : f.h; };
   // The state between lo and hi whose value is the target, by false position
   // on the flash of T and D (its value rises with T).
+  // Where the flash of T and D jumps (from the split to the liquid that the
+  // flash of T and p gives a millionth below the bubble pressure, whose
+  // value the split's misses by up to a millionth), the root lies on the
+  // jump: the search ends on its split side as often as not. The flash
+  // nearest the target of those tried then answers.
+  const double near = 1e-9 * std::max(std::fabs(target), entropy ? R_ : R_ * Ttp_);
   auto bisect = [&](double lo, double hi) {
-    Flash f{};
+    Flash f{}, best{};
+    double miss = std::numeric_limits<double>::infinity();
     auto g = [&](double T) {
       f = tdFlash(T, D);
-      return value(f) - target;
+      const double v = value(f) - target;
+      if (std::fabs(v) < miss) {
+        miss = std::fabs(v);
+        best = f;
+      }
+      return v;
     };
     const double T = risingRootOrBisect(g, lo, hi, 1e-13);
     if (!(f.T == T)) g(T);
-    return f;
+    return std::fabs(value(f) - target) <= near ? f : best;
   };
   double Tedge = tLow();
   if (inside(Ttp_)) {
