@@ -315,6 +315,13 @@ private:
   // pressure: at p (bubble temperature Tl) the liquid reaches up to Tstar,
   // with the density Dstar there. False where it has no such band.
   bool liquidBand(double p, double Tl, double& Tstar, double& Dstar) const;
+  // The liquid of that band at p (bubble temperature Tl, saturated liquid
+  // density Dl) whose h (entropy: s) is x; false where x lies beyond it.
+  bool bandLiquid(double p, double Tl, double Dl, double x, bool entropy, double& T,
+                  double& D) const;
+  // The highest temperature of that band at p, from T0 near it: the last at
+  // which tpFlash's own test gives the liquid.
+  double bandEdge(double p, double T0) const;
   double liquidEdge(double D, double Thi) const;
   double tempAtPD(double p, double D) const;
   double tLow() const;

@@ -245,6 +245,49 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
   return T;
 }
 
+bool Fluid::bandLiquid(double p, double Tl, double Dl, double x, bool entropy, double& T,
+                       double& D) const {
+  double Tstar = 0, Dstar = 0;
+  if (!liquidBand(p, Tl, Tstar, Dstar)) return false;
+  // Up to the band's last liquid, to a billionth of its value (that liquid
+  // itself, solved from another start, may lie a rounding beyond).
+  const State l = state(Tstar, Dstar);
+  if (sideOfSaturated(x, entropy ? l.s : l.h, R_, entropy ? 1.0 : Tstar, 1) > 0) return false;
+  try {
+    T = tempFromPh(p, x, entropy, tLow(), Tstar, 1, D, Tl, Dl);
+  } catch (const lnw::Error& e) {
+    if (e.number() != kErrTempHigh) throw;
+    T = Tstar;
+    D = Dstar;
+  }
+  return true;
+}
+
+double Fluid::bandEdge(double p, double T0) const {
+  // The inversion of the bubble curve rounds: the band ends where the flash
+  // of T and p's own test puts it, p >= pb(T) (1 - 1e-6). From T0, steps
+  // out (growing fourfold from 1e-13 of T0, at most a millionth) to the
+  // first temperature on the other side, then bisection to adjacent
+  // numbers (bounded by the steps of a double).
+  auto inBand = [&](double T) { return p >= bubblePressure(T) * (1.0 - 1e-6); };
+  const bool startIn = inBand(T0);
+  double in = T0, out = T0;
+  bool crossed = false;
+  for (int k = 0; k < 12 && !crossed; ++k) {
+    const double T = T0 * (1.0 + (startIn ? 1.0 : -1.0) * 1e-13 * std::pow(4.0, k));
+    if (T >= TcSat_) break;
+    crossed = inBand(T) != startIn;
+    (inBand(T) ? in : out) = T;
+  }
+  if (!crossed) return T0;
+  for (int it = 0; it < 64; ++it) {
+    const double m = 0.5 * (in + out);
+    if (m == in || m == out) break;
+    (inBand(m) ? in : out) = m;
+  }
+  return in;
+}
+
 bool Fluid::liquidBand(double p, double Tl, double& Tstar, double& Dstar) const {
   // The flash of (T, p) gives the liquid a millionth below the bubble
   // pressure of T (tpFlash): at p, up to the temperature whose bubble
@@ -254,7 +297,7 @@ bool Fluid::liquidBand(double p, double Tl, double& Tstar, double& Dstar) const 
   try {
     double Ts;
     const Saturation s = satP(top, 1, Ts, false);
-    Tstar = s.Tl;
+    Tstar = bandEdge(p, s.Tl);
     if (!(Tstar > Tl)) return false;
     Dstar = solveDensity(Tstar, p, 1, s.Dl);
     return true;
@@ -317,14 +360,7 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
       }
       return single(T, D, kQualityVapour);
     }
-    double Tstar = 0, Dstar = 0;
-    if (liquidBand(p, tp.Tl, Tstar, Dstar)) {
-      const State l = state(Tstar, Dstar);
-      if (x <= (entropy ? l.s : l.h)) {
-        T = tempFromPh(p, x, entropy, tLow(), Tstar, 1, D, tp.Tl, tp.Dl);
-        return single(T, D, kQualityLiquid);
-      }
-    }
+    if (bandLiquid(p, tp.Tl, tp.Dl, x, entropy, T, D)) return single(T, D, kQualityLiquid);
     return mix(tp, p, (x - xl) / (xv - xl));
   }
   // In the last hair below the end of a pure fluid's curve its isobar
@@ -418,11 +454,7 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
     const int side = sideOfSaturated(h, state(Ts, Ds).h, R_, Ts, kph);
     // The liquid that the flash of (T, p) gives a millionth below the
     // bubble pressure of T is a liquid here too, as in the flash of (p, h).
-    double Tstar = 0, Dstar = 0;
-    if (side > 0 && kph == 1 && liquidBand(p, Ts, Tstar, Dstar) && h <= state(Tstar, Dstar).h) {
-      T = tempFromPh(p, h, false, tLow(), Tstar, 1, D, Ts, Ds);
-      return single(T, D, q);
-    }
+    if (side > 0 && kph == 1 && bandLiquid(p, Ts, Ds, h, false, T, D)) return single(T, D, q);
     if (side > 0) failNoPhase(kph, p, h);
     if (side == 0) return single(Ts, Ds, q);
     try {
