@@ -565,7 +565,8 @@ Flash Fluid::pdFlash(double p, double D) const {
                     kQualityLiquid);
     if (D <= tp.Dv) return single(tempFromDX(D, p, 0, tp.Tv, tHigh(), kEdgeLow), D, kQualityVapour);
     double Tstar = 0, Dstar = 0;
-    if (liquidBand(p, tp.Tl, Tstar, Dstar) && D >= Dstar)
+    // (To the density solvers' 1e-12, as in the flash of T and D.)
+    if (liquidBand(p, tp.Tl, Tstar, Dstar) && D >= Dstar * (1.0 - 1e-12))
       return single(tempFromDX(D, p, 0, tp.Tl, Tstar, kEdgeLow | kEdgeHigh), D, kQualityLiquid);
     return mix(tp, p, (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl));
   }
