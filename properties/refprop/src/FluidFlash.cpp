@@ -449,6 +449,13 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
     // own enthalpy is answered.
     double Ts;
     const Saturation sat = satP(p, kph, Ts);
+    // Where the saturated liquid and vapour of p are not apart (the last
+    // hair below the end of a fluid's curves, a tenth of a kelvin of a
+    // blend's) the flashes answer one phase: either phase asked is that one.
+    if (!(sat.Dl - sat.Dv > 1e-2 * sat.Dl)) {
+      const Flash f = pxFlash(p, h, false);
+      if (f.q < 0 || f.q > 1) return f;
+    }
     const double Ds = kph == 1 ? sat.Dl : sat.Dv;
     const double q = kph == 1 ? kQualityLiquid : kQualityVapour;
     const int side = sideOfSaturated(h, state(Ts, Ds).h, R_, Ts, kph);
