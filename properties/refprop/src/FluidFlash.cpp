@@ -370,6 +370,11 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
   // flash of T and D gives it there), whose pressure lies within the loop's
   // hair of p. The search of T along the isobar ends on the jump there.
   const bool hair = !pseudo_ && p < pcSat_;
+  // There the search of T along the isobar ends on the jump after some
+  // hundred steps: the loop's state is tried first, and taken where its
+  // pressure is p to a billionth.
+  if (hair && insideHair(tp, x, entropy, D) && std::fabs(pressure(tp.Tl, D) - p) <= 1e-9 * p)
+    return single(tp.Tl, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour);
   try {
     T = tempFromPh(p, x, entropy, tLow(), tHigh(), 0, D);
   } catch (const lnw::Error&) {
