@@ -907,3 +907,85 @@ TEST(EveryPair, EdgesOfThePureFluidsRanges) {
   EXPECT_EQ(asked, 7 * (9 * 4 + 4) + 5 * 2 * 2 + 5);
   EXPECT_EQ(wrong, 0);
 }
+
+namespace {
+
+// PHFL1 of p and h in the phase kph answers the state of temperature T and
+// enthalpy h (to a millionth).
+bool phfl1Answers(double p, double h, std::int32_t kph, double T, Z z, std::string& what) {
+  double t = 0, d = 0, back = 0;
+  std::int32_t ierr = -1, l = lnw::refprop::kErrLength;
+  char herr[lnw::refprop::kErrLength];
+  PHFL1dll(&p, &h, z.data(), &kph, &t, &d, &ierr, herr, &l);
+  if (ierr == 0) ENTHALdll(&t, &d, z.data(), &back);
+  what = std::to_string(ierr) + " T " + std::to_string(t);
+  return ierr == 0 && std::fabs(t - T) <= 1e-6 * T &&
+         std::fabs(back - h) <= 1e-6 * std::max(std::fabs(h), kR * T);
+}
+
+} // namespace
+
+// The liquid that the flash of T and p gives exactly a millionth below the
+// bubble pressure, in the last kelvin below the end of the curves of pure
+// fluids and blends, is answered as that liquid by every other flash and by
+// PHFL1 (kph 1): the band's last temperature is the one the flash of T and
+// p's own test puts there, and its last liquid is taken to the density
+// solvers' rounding. (Once the flashes of D with h or s refused it or ended
+// on the split beside it, the flash of p and D and PHFL1 found no liquid:
+// the inverted bubble curve and the liquid solved from another start put
+// the band's edge a rounding to the other side.) And within a tenth of a
+// kelvin of the end of R-410A's and R-507A's curves, where the blends'
+// saturated phases are not apart and every flash answers one phase, PHFL1
+// answers that phase whichever phase is asked (once 201).
+TEST(EveryPair, EdgeOfTheLiquidBelowTheBubblePressure) {
+  const struct Row {
+    const char* name;
+    double T;
+  } rows[] = {{"r22", 368.343000008},  {"r22", 368.346000008},   {"r125", 338.444282456},
+              {"r717", 404.563999973}, {"r404a", 344.270537353}, {"r404a", 344.276537353},
+              {"r410a", 343.495},      {"r507a", 343.1}};
+  int asked = 0, wrong = 0;
+  for (const Row& row : rows) {
+    ASSERT_EQ(setup({row.name}), 0);
+    const Z z{1.0};
+    const Sat b = saturation(true, row.T, 1, z);
+    ASSERT_EQ(b.ierr, 0);
+    const Answer s = flashOf(Givens::TP, row.T, b.p * (1 - 1e-6), z);
+    ASSERT_EQ(s.ierr, 0) << row.name << " " << row.T;
+    ASSERT_LT(s.q, 0) << row.name << " " << row.T;
+    const std::string label = std::string(row.name) + " liquid at " + std::to_string(row.T) + " K";
+    wrong += askEveryPair(s, z, label, {}, false, Givens::TP);
+    asked += 6;
+    std::string what;
+    ++asked;
+    if (!phfl1Answers(s.p, s.h, 1, s.T, z, what) && ++wrong <= 10)
+      ADD_FAILURE() << label << ": PHFL1 " << what;
+  }
+  // One phase close to the end of the blends' curves, asked in either phase.
+  const struct OnePhase {
+    const char* name;
+    double T, share; // share of the way from the bubble to the dew pressure
+  } ones[] = {{"r410a", 344.476, 1e-9},
+              {"r410a", 344.476, 0.5},
+              {"r507a", 343.664, 1e-9},
+              {"r507a", 343.665, 0.5}};
+  for (const OnePhase& o : ones) {
+    ASSERT_EQ(setup({o.name}), 0);
+    const Z z{1.0};
+    const Sat b = saturation(true, o.T, 1, z), d = saturation(true, o.T, 2, z);
+    ASSERT_EQ(b.ierr, 0);
+    ASSERT_EQ(d.ierr, 0);
+    const Answer s = flashOf(Givens::TP, o.T, b.p - o.share * (b.p - d.p), z);
+    ASSERT_EQ(s.ierr, 0);
+    ASSERT_TRUE(s.q < 0 || s.q > 1) << o.name << " " << o.T;
+    for (std::int32_t kph : {1, 2}) {
+      std::string what;
+      ++asked;
+      if (!phfl1Answers(s.p, s.h, kph, s.T, z, what) && ++wrong <= 10)
+        ADD_FAILURE() << o.name << " one phase at " << o.T << " K: PHFL1 kph " << kph << " "
+                      << what;
+    }
+  }
+  EXPECT_EQ(asked, 8 * 7 + 4 * 2);
+  EXPECT_EQ(wrong, 0);
+}
