@@ -314,11 +314,14 @@ private:
   // The band of the liquid that tpFlash gives a millionth below the bubble
   // pressure: at p (bubble temperature Tl) the liquid reaches up to Tstar,
   // with the density Dstar there. False where it has no such band.
-  bool liquidBand(double p, double Tl, double& Tstar, double& Dstar) const;
+  // toSpinodal: where the liquid's spinodal at p lies below that band's end
+  // (close to the critical point), the band up to the last liquid root
+  // (PHFL1's liquid; the other flashes take no liquid there).
+  bool liquidBand(double p, double Tl, double& Tstar, double& Dstar, bool toSpinodal = false) const;
   // The liquid of that band at p (bubble temperature Tl, saturated liquid
   // density Dl) whose h (entropy: s) is x; false where x lies beyond it.
-  bool bandLiquid(double p, double Tl, double Dl, double x, bool entropy, double& T,
-                  double& D) const;
+  bool bandLiquid(double p, double Tl, double Dl, double x, bool entropy, double& T, double& D,
+                  bool toSpinodal = false) const;
   // The highest temperature of that band at p, from T0 near it: the last at
   // which tpFlash's own test gives the liquid.
   double bandEdge(double p, double T0) const;

@@ -245,10 +245,10 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
   return T;
 }
 
-bool Fluid::bandLiquid(double p, double Tl, double Dl, double x, bool entropy, double& T,
-                       double& D) const {
+bool Fluid::bandLiquid(double p, double Tl, double Dl, double x, bool entropy, double& T, double& D,
+                       bool toSpinodal) const {
   double Tstar = 0, Dstar = 0;
-  if (!liquidBand(p, Tl, Tstar, Dstar)) return false;
+  if (!liquidBand(p, Tl, Tstar, Dstar, toSpinodal)) return false;
   // Up to the band's last liquid, to a billionth of its value (that liquid
   // itself, solved from another start, may lie a rounding beyond).
   const State l = state(Tstar, Dstar);
@@ -288,22 +288,44 @@ double Fluid::bandEdge(double p, double T0) const {
   return in;
 }
 
-bool Fluid::liquidBand(double p, double Tl, double& Tstar, double& Dstar) const {
+bool Fluid::liquidBand(double p, double Tl, double& Tstar, double& Dstar, bool toSpinodal) const {
   // The flash of (T, p) gives the liquid a millionth below the bubble
   // pressure of T (tpFlash): at p, up to the temperature whose bubble
   // pressure lies that millionth above p.
   const double top = p / (1.0 - 1e-6);
   if (top >= pcSat_) return false;
+  double Ts;
+  Saturation s;
   try {
-    double Ts;
-    const Saturation s = satP(top, 1, Ts, false);
+    s = satP(top, 1, Ts, false);
     Tstar = bandEdge(p, s.Tl);
     if (!(Tstar > Tl)) return false;
     Dstar = solveDensity(Tstar, p, 1, s.Dl);
     return true;
   } catch (const lnw::Error&) {
+    if (!toSpinodal || !(Tstar > Tl)) return false;
+  }
+  // Close to the critical point the liquid's spinodal at p lies below that
+  // temperature: the band ends at the last liquid root, found by bisection
+  // from the saturated liquid's temperature (at most 24 steps).
+  double lo = Tl, hi = Tstar, Dlo = 0;
+  try {
+    Dlo = solveDensity(Tl, p, 1, s.Dl);
+  } catch (const lnw::Error&) {
     return false;
   }
+  for (int it = 0; it < 24; ++it) {
+    const double m = 0.5 * (lo + hi);
+    try {
+      Dlo = solveDensity(m, p, 1, Dlo);
+      lo = m;
+    } catch (const lnw::Error&) {
+      hi = m;
+    }
+  }
+  Tstar = lo;
+  Dstar = Dlo;
+  return Tstar > Tl;
 }
 
 Flash Fluid::pxFlash(double p, double x, bool entropy) const {
@@ -466,7 +488,7 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
     const int side = sideOfSaturated(h, state(Ts, Ds).h, R_, Ts, kph);
     // The liquid that the flash of (T, p) gives a millionth below the
     // bubble pressure of T is a liquid here too, as in the flash of (p, h).
-    if (side > 0 && kph == 1 && bandLiquid(p, Ts, Ds, h, false, T, D)) return single(T, D, q);
+    if (side > 0 && kph == 1 && bandLiquid(p, Ts, Ds, h, false, T, D, true)) return single(T, D, q);
     if (side > 0) failNoPhase(kph, p, h);
     if (side == 0) return single(Ts, Ds, q);
     try {
@@ -476,8 +498,14 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
       // An enthalpy between the saturated phase's and that of the
       // equation's root at the saturation temperature (a hair apart) is the
       // saturated phase; the other end's limit stands.
-      if (e.number() != (kph == 1 ? kErrTempHigh : kErrTempLow)) throw;
-      return single(Ts, Ds, q);
+      if (e.number() == (kph == 1 ? kErrTempHigh : kErrTempLow)) return single(Ts, Ds, q);
+      // Close to the critical point the phase's root at the saturation
+      // temperature may lie past its spinodal, where the search along the
+      // isobar starts: the flash of p and h, where it gives that phase.
+      if (e.number() != kErrDensityRoot) throw;
+      const Flash f = pxFlash(p, h, false);
+      if (kph == 1 ? f.q < 0 : f.q > 1) return f;
+      throw;
     }
     return single(T, D, q);
   }
