@@ -610,6 +610,14 @@ Flash Fluid::pdFlash(double p, double D) const {
       return single(tempFromDX(D, p, 0, tp.Tl, Tstar, kEdgeLow | kEdgeHigh), D, kQualityLiquid);
     return mix(tp, p, (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl));
   }
+  // In the last hair below the end of a pure fluid's curve a density
+  // between its saturated phases' is the state of the saturation
+  // temperature's isotherm (its loop) where that reads p to a billionth:
+  // the search along the isobar, which jumps across the loop there, is
+  // skipped.
+  if (!pseudo_ && p < pcSat_ && D > tp.Dv && D < tp.Dl &&
+      std::fabs(pressure(tp.Tl, D) - p) <= 1e-9 * p)
+    return single(tp.Tl, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour);
   const double T = tempAtPD(p, D);
   return single(T, D, T >= TcSat_ ? kQualitySupercritical : kQualityLiquid);
 }
