@@ -100,7 +100,21 @@ Flash Fluid::tpFlash(double T, double p) const {
   checkP(p);
   if (T >= TcSat_) return single(T, density(T, p, 0), kQualitySupercritical);
   const double pb = bubblePressure(T);
-  if (p >= pb) return single(T, densityAlong(T, p, 1, 0.0, true), kQualityLiquid);
+  if (p >= pb) {
+    try {
+      return single(T, densityAlong(T, p, 1, 0.0, true), kQualityLiquid);
+    } catch (const lnw::Error& e) {
+      // Within a few ten-thousandths of a kelvin of a pure fluid's critical
+      // point the saturation curve's liquid density and pressure agree with
+      // the equation only to their fit, and at the bubble pressure its
+      // search finds no root on the liquid's branch: the saturated liquid
+      // of the curve, where its pressure is p to the check's millionth.
+      if (e.number() != kErrDensityRoot || pseudo_) throw;
+      const double Dl = satT(T, 1).Dl;
+      if (!(std::fabs(pressure(T, Dl) - p) <= 1e-6 * p)) throw;
+      return single(T, Dl, kQualityLiquid);
+    }
+  }
   if (p >= pb * (1.0 - 1e-6)) {
     // The liquid a millionth below the bubble pressure, where the equation
     // has a liquid root there. Close to the end of a blend's curves it has
