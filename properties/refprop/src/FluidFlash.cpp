@@ -696,6 +696,12 @@ Flash Fluid::tdFlash(double T, double D) const {
   };
   const double p = risingRootOrBisect(split, lo, hi, 1e-13);
   if (!(best.p == p)) split(p);
+  // Close to the end of a blend's curves its saturated phases of T may lie
+  // just over the percent apart while those of the pressures across its
+  // glide do not: the flash of T and p answers one phase there, and the
+  // split of such a pressure is none. Its state is that one phase.
+  if (!(best.Dl - best.Dv > 1e-2 * best.Dl))
+    return checkedState(single(T, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour), "TDFLSH");
   best.T = T;
   return best;
 }
