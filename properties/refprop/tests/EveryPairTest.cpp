@@ -989,3 +989,56 @@ TEST(EveryPair, EdgeOfTheLiquidBelowTheBubblePressure) {
   EXPECT_EQ(asked, 8 * 7 + 4 * 2);
   EXPECT_EQ(wrong, 0);
 }
+
+// Where the saturation curves' fit meets the equation a hair from its end:
+// a pure fluid's bubble pressure a couple of ten-thousandths of a kelvin
+// below the end, whose liquid search finds no root on the liquid's branch
+// (once 201: the curve's saturated liquid is that state, reading p back),
+// asked by the flash of T and p; and the R-507A and R-410A blends a few
+// hundredths of a kelvin below the end of their curves, where the phases
+// of T lie just over the percent apart but those of the pressures across
+// the glide do not, and the flash of T and p answers one phase: the states
+// of densities across that glide by the flash of T and D, and the bubble
+// liquid's by D with h and s (once 249: the split of those pressures is
+// none).
+TEST(EveryPair, WhereTheCurvesFitMeetsTheirEnd) {
+  int asked = 0, wrong = 0;
+  auto ask = [&](const std::string& label, Givens g, double a, double b, Z z) {
+    const Answer r = flashOf(g, a, b, z);
+    ++asked;
+    if (!readsBack(g, a, b, r) && ++wrong <= 10)
+      ADD_FAILURE() << label << ": " << name(g) << "(" << a << ", " << b << ") answered " << r.ierr;
+  };
+  for (const char* fluid : {"r134a", "r143a", "r290"}) {
+    ASSERT_EQ(setup({fluid}), 0);
+    const Z z{1.0};
+    // The end of the curve, to 1e-10 K, by the bubble point's refusal.
+    double lo = 300, hi = 420;
+    for (int it = 0; it < 60; ++it)
+      ((saturation(true, 0.5 * (lo + hi), 1, z).ierr == 0) ? lo : hi) = 0.5 * (lo + hi);
+    const double T = lo - 2e-4;
+    const Sat b = saturation(true, T, 1, z);
+    ASSERT_EQ(b.ierr, 0);
+    ask(std::string(fluid) + " bubble pressure 2e-4 K below the end", Givens::TP, T, b.p, z);
+  }
+  const struct Blend {
+    const char* name;
+    double T;
+  } blends[] = {{"r507a", 343.687}, {"r507a", 343.700}, {"r410a", 344.47}};
+  for (const Blend& bl : blends) {
+    ASSERT_EQ(setup({bl.name}), 0);
+    const Z z{1.0};
+    const Sat b = saturation(true, bl.T, 1, z), d = saturation(true, bl.T, 2, z);
+    ASSERT_EQ(b.ierr, 0);
+    ASSERT_EQ(d.ierr, 0);
+    const std::string label = std::string(bl.name) + " at " + std::to_string(bl.T) + " K";
+    for (double q : {0.25, 0.5, 0.75})
+      ask(label, Givens::TD, bl.T, 1 / ((1 - q) / b.Dl + q / d.Dv), z);
+    const Answer s = flashOf(Givens::TD, bl.T, b.Dl, z);
+    ASSERT_EQ(s.ierr, 0) << label;
+    ask(label, Givens::DH, s.D, s.h, z);
+    ask(label, Givens::DS, s.D, s.s, z);
+  }
+  EXPECT_EQ(asked, 3 + 3 * 5);
+  EXPECT_EQ(wrong, 0);
+}
