@@ -457,10 +457,12 @@ bool Fluid::liquidBelowTriple(double p, double x, bool entropy, double& T, doubl
     const double Dl = satT(Ttp_, 1).Dl;
     const State l = state(Ttp_, Dl);
     const double res = 1e-12 * Dl * std::max(l.dpdD, R_ * Ttp_);
-    if (!(p >= pTriple_ - res)) return false;
+    // (Or than the liquid that the flash of T and p gives a millionth below
+    // the bubble pressure.)
+    if (!(p >= pTriple_ * (1.0 - 1e-6) - res)) return false;
     // The liquids of p up to the bubble temperature of p plus that much.
     double Ts;
-    const double Thi = std::max(satP(p + res, 1, Ts, false).Tl, Ttp_);
+    const double Thi = std::max(satP(p / (1.0 - 1e-6) + res, 1, Ts, false).Tl, Ttp_);
     T = tempFromPh(p, x, entropy, tLow(), Thi, 1, D, Ttp_, Dl);
     return true;
   } catch (const lnw::Error&) {
