@@ -860,22 +860,29 @@ TEST(EveryPair, EdgesOfThePureFluidsRanges) {
   }
   // The saturated liquid at the triple point (and a ten-thousandth of a
   // kelvin above it), by p with h and s, its pressure to what it resolves.
-  for (const char* fluid : {"r22", "r134a", "r143a", "r125", "r290"}) {
+  for (const char* fluid : {"r22", "r134a", "r143a", "r125", "r290", "r717"}) {
     ASSERT_EQ(setup({fluid}), 0);
     const Z z{1.0};
+    std::ifstream in(bin(std::string(fluid) + ".fld"));
+    double Ttp = 0;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("triple ", 0) == 0) Ttp = std::stod(line.substr(7));
+    const std::string label = std::string(fluid) + " saturated liquid at the triple point";
     for (double above : {0.0, 1e-4}) {
-      std::ifstream in(bin(std::string(fluid) + ".fld"));
-      double Ttp = 0;
-      for (std::string line; std::getline(in, line);)
-        if (line.rfind("triple ", 0) == 0) Ttp = std::stod(line.substr(7));
       const Sat b = saturation(true, Ttp + above, 1, z);
       ASSERT_EQ(b.ierr, 0) << fluid;
       const Answer s = flashOf(Givens::TD, Ttp + above, b.Dl, z);
       ASSERT_EQ(s.ierr, 0);
-      const std::string label = std::string(fluid) + " saturated liquid at the triple point";
       ask(label, Givens::PH, s.p, s.h, z, 1e-2);
       ask(label, Givens::PS, s.p, s.s, z, 1e-2);
     }
+    // The liquid the flash of T and p gives a millionth below the
+    // triple-point pressure.
+    const Sat b = saturation(true, Ttp, 1, z);
+    const Answer s = flashOf(Givens::TP, Ttp, b.p * (1 - 1e-6), z);
+    ASSERT_EQ(s.ierr, 0) << fluid;
+    ask(label + ", a millionth below its pressure", Givens::PH, s.p, s.h, z, 1e-6);
+    ask(label + ", a millionth below its pressure", Givens::PS, s.p, s.s, z, 1e-6);
   }
   // Vapours at pressures far below a kilopascal, by PHFL1 (kph 2).
   const struct Vapour {
@@ -904,7 +911,7 @@ TEST(EveryPair, EdgesOfThePureFluidsRanges) {
       ADD_FAILURE() << v.name << " vapour PHFL1(" << p << ", " << h << ", 2) " << ierr << " T " << t
                     << " for " << s.T;
   }
-  EXPECT_EQ(asked, 7 * (9 * 4 + 4) + 5 * 2 * 2 + 5);
+  EXPECT_EQ(asked, 7 * (9 * 4 + 4) + 6 * 3 * 2 + 5);
   EXPECT_EQ(wrong, 0);
 }
 
