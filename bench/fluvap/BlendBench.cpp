@@ -104,10 +104,9 @@ void BM_Blend_FirstRequestOfEveryPair(benchmark::State& state) {
 // for refrigerant name (fluvap_first_process_request, beside this program),
 // or a negative value where the child could not be run or refused it.
 double firstRequestOfAProcess(const char* name) {
-  static const std::string helper =
-      (std::filesystem::read_symlink("/proc/self/exe").parent_path() /
-       "fluvap_first_process_request")
-          .string();
+  static const std::string helper = (std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                                     "fluvap_first_process_request")
+                                        .string();
   int out[2];
   if (pipe(out) != 0) return -1.0;
   posix_spawn_file_actions_t actions;

@@ -711,7 +711,8 @@ template <const MbwrRow& Row> void workOutMbwrAt(MbwrState& s, double tk, double
           s.at[term.n] += k.d[I] * pw / tk;
         }(),
         ...);
-  }(std::make_index_sequence<std::size(vapour::kMbwrTerms)>{});
+  }
+  (std::make_index_sequence<std::size(vapour::kMbwrTerms)>{});
 }
 
 // The temperature functions at (tk, r): the context's, where it holds them,
