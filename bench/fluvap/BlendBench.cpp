@@ -2,12 +2,21 @@
 // the five table files to be the bytes of the library's built-in copy (or,
 // with the copy switched off as for a blend of the user's, reads and parses
 // them), and repeated calls, which find the tables of the last blends in
-// memory; the first request of every pair of givens; and a request refused
-// at once, its enthalpy far beyond the tables.
+// memory; the first request of every pair of givens; the first request of a
+// fresh process (a child process for each timing), against a pure
+// refrigerant's; and a request refused at once, its enthalpy far beyond the
+// tables.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +100,64 @@ void BM_Blend_FirstRequestOfEveryPair(benchmark::State& state) {
   state.counters["slowest_us"] = 1e3 * median[worst];
 }
 
+// The thread CPU time in seconds of the first request of a fresh process
+// for refrigerant name (fluvap_first_process_request, beside this program),
+// or a negative value where the child could not be run or refused it.
+double firstRequestOfAProcess(const char* name) {
+  static const std::string helper = (std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                                     "fluvap_first_process_request")
+                                        .string();
+  int out[2];
+  if (pipe(out) != 0) return -1.0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::string path = helper, arg = name;
+  char* argv[] = {path.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buf[128];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<std::size_t>(n));
+  close(out[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return -1.0;
+  return std::strtod(text.c_str(), nullptr) * 1e-9;
+}
+
+// The mean time, and the median as a counter (the machine's interruptions
+// fall on a few children).
+void firstRequestsOfProcesses(benchmark::State& state, const char* name) {
+  std::vector<double> us;
+  for (auto _ : state) {
+    const double s = firstRequestOfAProcess(name);
+    if (s < 0.0) {
+      state.SkipWithError("the child process gave no answer");
+      break;
+    }
+    state.SetIterationTime(s);
+    us.push_back(1e6 * s);
+  }
+  if (us.empty()) return;
+  std::nth_element(us.begin(), us.begin() + std::ptrdiff_t(us.size() / 2), us.end());
+  state.counters["median_us"] = us[us.size() / 2];
+}
+
+// A fresh process's first request of the shipped R-407C (its files found to
+// be the built-in copy's bytes), and of R-22 as a yardstick.
+void BM_Blend_FirstCallOfAProcess(benchmark::State& state) {
+  firstRequestsOfProcesses(state, "R407C");
+}
+void BM_Rprop_FirstPureCallOfAProcess(benchmark::State& state) {
+  firstRequestsOfProcesses(state, "R22");
+}
+
 void BM_Blend_Repeated_TS_to_P(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(call("TS", "X", "P", 40.0f, 1.0f));
@@ -124,6 +191,14 @@ void BM_Blend_LiquidEnthalpyRefused(benchmark::State& state) {
 BENCHMARK(BM_Blend_FirstCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_FirstCallFromFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Blend_FirstRequestOfEveryPair)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Blend_FirstCallOfAProcess)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(200);
+BENCHMARK(BM_Rprop_FirstPureCallOfAProcess)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(200);
 BENCHMARK(BM_Blend_Repeated_TS_to_P)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_Repeated_TP_to_V)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_Repeated_PH_to_T)->Unit(benchmark::kMicrosecond);

@@ -80,23 +80,29 @@ std::string fmtFixed(double value, int width, int decimals) {
 
 std::string fmtExp(double value, int width, int decimals) {
   if (!std::isfinite(value)) return stars(width);
-  // Form 0.ddddE+ee: mantissa in [0.1, 1).
+  // Form 0.ddddE+ee: mantissa in [0.1, 1), the exponent of at least two
+  // digits.
+  std::string r = value < 0 ? "-0." : "0.";
   int e = 0;
-  double m = 0.0;
   if (value != 0.0) {
-    // d.ddd...e+xx; shift the point one place left.
+    // d.ddd...e+xx; the point shifted one place left.
     const std::string s = printed(std::fabs(value), std::chars_format::scientific, decimals - 1);
-    const auto epos = s.find('e');
-    std::string digits = s.substr(0, epos);
-    digits.erase(1, 1); // remove the decimal point
-    e = std::atoi(s.c_str() + epos + 1) + 1;
-    std::string r = (value < 0 ? "-0." : "0.") + digits;
-    char ebuf[16];
-    std::snprintf(ebuf, sizeof ebuf, "E%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
-    return rightAlign(r + ebuf, width);
+    const std::size_t epos = s.find('e');
+    r += s[0];
+    if (epos > 2) r.append(s, 2, epos - 2);
+    int x = 0;
+    std::from_chars(s.data() + epos + (s[epos + 1] == '+' ? 2 : 1), s.data() + s.size(), x);
+    e = x + 1;
+  } else {
+    r.assign("0.").append(static_cast<std::size_t>(decimals), '0');
   }
-  (void)m;
-  return rightAlign("0." + std::string(static_cast<std::size_t>(decimals), '0') + "E+00", width);
+  const int m = e < 0 ? -e : e;
+  r += 'E';
+  r += e < 0 ? '-' : '+';
+  if (m < 10) r += '0';
+  char digits[16];
+  r.append(digits, std::to_chars(digits, digits + sizeof digits, m).ptr);
+  return rightAlign(r, width);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "Catalogue.h"
 #include "CoefficientRows.h"
@@ -649,42 +650,69 @@ using vapour::MbwrRow;
 
 const MbwrRow& mbwrConstants(int n) { return n == 14 ? vapour::kR123 : vapour::kR134a; }
 
-// TK^(e2/2) for the exponents of the form (e2 = 1 or even).
-double halfPower(double tk, double sq, int e2) {
-  double r = e2 % 2 != 0 ? sq : 1.0;
-  for (int k = e2 / 2; k > 0; --k)
-    r *= tk;
-  for (int k = e2 / 2; k < 0; ++k)
-    r /= tk;
-  return r;
-}
-
 // The temperature functions a1..a15 and their derivatives in TK.
 using MbwrState = Context::MbwrTerms::Functions;
 
-MbwrState workOutMbwrAt(const MbwrRow& c, double tk, double r) {
-  MbwrState s;
+// The constants of the form's terms for one row, in the terms' order: b, and
+// b 0.5 e2, the factor of the term's derivative in TK (times TK^(e2/2) / TK).
+struct MbwrTermConstants {
+  std::array<double, std::size(vapour::kMbwrTerms)> b{}, d{};
+};
+constexpr MbwrTermConstants termConstantsOf(const MbwrRow& c) {
+  MbwrTermConstants k;
+  for (std::size_t i = 0; i < std::size(vapour::kMbwrTerms); ++i) {
+    const vapour::MbwrTerm& term = vapour::kMbwrTerms[i];
+    const double b = c.b[static_cast<std::size_t>(term.k)];
+    k.b[i] = b;
+    k.d[i] = b * 0.5 * term.e2;
+  }
+  return k;
+}
+
+// The functions of row Row at tk: each term's share added in the terms'
+// order, the row's constants and the powers of TK worked out once (a
+// negative power one division of TK's next higher).
+template <const MbwrRow& Row> void workOutMbwrAt(MbwrState& s, double tk, double r) {
+  static constexpr MbwrTermConstants k = termConstantsOf(Row);
+  static_assert(std::ranges::all_of(vapour::kMbwrTerms, [](const vapour::MbwrTerm& t) {
+    return t.e2 == 2 || t.e2 == 1 || (t.e2 <= 0 && t.e2 >= -8 && t.e2 % 2 == 0);
+  }));
+  s = MbwrState{};
   s.tk = tk;
-  s.gamma = c.rc * c.rc;
+  s.gamma = Row.rc * Row.rc;
   s.a[1] = r * tk;
   s.at[1] = r;
-  const double sq = std::sqrt(tk);
-  // Each power once (the terms' exponents e2 lie within -8 to 2).
-  constexpr int kLeast = -8, kMost = 2;
-  std::array<double, kMost - kLeast + 1> powers{};
-  for (int e2 = kLeast; e2 <= kMost; ++e2)
-    powers[static_cast<std::size_t>(e2 - kLeast)] = halfPower(tk, sq, e2);
-  static_assert(std::ranges::all_of(vapour::kMbwrTerms, [](const vapour::MbwrTerm& t) {
-    return t.e2 >= kLeast && t.e2 <= kMost;
-  }));
-  for (const vapour::MbwrTerm& term : vapour::kMbwrTerms) {
-    const double pw = powers[static_cast<std::size_t>(term.e2 - kLeast)];
-    const auto n = static_cast<std::size_t>(term.n);
-    const double b = c.b[static_cast<std::size_t>(term.k)];
-    s.a[n] += b * pw;
-    s.at[n] += b * 0.5 * term.e2 * pw / tk;
+  const double p2 = 1.0 * tk, p1 = std::sqrt(tk), p0 = 1.0;
+  const double m2 = 1.0 / tk, m4 = m2 / tk, m6 = m4 / tk, m8 = m6 / tk;
+  const auto power = [&](int e2) {
+    switch (e2) {
+    case 2:
+      return p2;
+    case 1:
+      return p1;
+    case 0:
+      return p0;
+    case -2:
+      return m2;
+    case -4:
+      return m4;
+    case -6:
+      return m6;
+    default:
+      return m8;
+    }
+  };
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (
+        [&] {
+          constexpr vapour::MbwrTerm term = vapour::kMbwrTerms[I];
+          const double pw = power(term.e2);
+          s.a[term.n] += k.b[I] * pw;
+          s.at[term.n] += k.d[I] * pw / tk;
+        }(),
+        ...);
   }
-  return s;
+  (std::make_index_sequence<std::size(vapour::kMbwrTerms)>{});
 }
 
 // The temperature functions at (tk, r): the context's, where it holds them,
@@ -697,7 +725,13 @@ const MbwrState& mbwrAt(const MbwrRow& c, double tk, double r) {
     if (k.row == &c && k.tk == tb && k.r == rb) return k.functions;
   Context::MbwrTerms& k = x.mbwrTerms[x.mbwrTermsNext];
   x.mbwrTermsNext = (x.mbwrTermsNext + 1) % x.mbwrTerms.size();
-  k = {&c, tb, rb, workOutMbwrAt(c, tk, r)};
+  k.row = &c;
+  k.tk = tb;
+  k.r = rb;
+  if (&c == &vapour::kR123)
+    workOutMbwrAt<vapour::kR123>(k.functions, tk, r);
+  else
+    workOutMbwrAt<vapour::kR134a>(k.functions, tk, r);
   return k.functions;
 }
 
@@ -984,7 +1018,7 @@ public:
     }
     case Family::Mbwr: {
       const MbwrRow& c = mbwrConstants(n);
-      mbwr_ = mbwrAt(c, kelvinOf(t), kGasConstant);
+      mbwr_ = &mbwrAt(c, kelvinOf(t), kGasConstant);
       m_ = c.m;
       break;
     }
@@ -1004,7 +1038,7 @@ public:
     case Family::Csd:
       return csdPressure(csd_, kGasConstant, v * m_ / kFt3LbPerM3Kg) * kPsiaPerKPa;
     case Family::Mbwr:
-      return mbwrPressure(mbwr_, kFt3LbPerM3Kg / (v * m_)) * kPsiaPerKPa;
+      return mbwrPressure(*mbwr_, kFt3LbPerM3Kg / (v * m_)) * kPsiaPerKPa;
     case Family::Ammonia:
       return ammonia_.pr(0.06845488881 / v) * 1646.6130081;
     }
@@ -1017,7 +1051,9 @@ private:
   double q_[6]{};
   double b_ = 0.0, m_ = 0.0;
   CsdState csd_{};
-  MbwrState mbwr_{};
+  // The context's functions at t, which hold while the isotherm is asked
+  // (its pressures work out no others).
+  const MbwrState* mbwr_ = nullptr;
   Ammonia ammonia_{0.0};
 };
 

@@ -57,30 +57,39 @@ template <class S> void resetSlot(S& s, int n) {
   if (n > 200) s.slope = 0.0;
 }
 
-std::string pad(const std::string& s, std::size_t w) {
-  std::string r = s.substr(0, std::min(s.size(), w));
+std::string pad(std::string_view s, std::size_t w) {
+  std::string r(s.substr(0, std::min(s.size(), w)));
   r.resize(w, ' ');
   return r;
 }
 
+// The failure text's frame, 240 characters: its six records of 40.
+constexpr std::string_view kFailureFrame = "NO CONVERGENCE IN SUBROUTINE ITERATION L"
+                                           "OOP #                                   "
+                                           "FOR X (      ) IN                 AND Y "
+                                           "(      ) IN                             "
+                                           "X,Y,YC,ERROR,TOL:                       "
+                                           "                                        ";
+static_assert(kFailureFrame.size() == 240);
+
 void failureText(std::string& message, int n, const IterationLabels& l, double xin, double y,
                  double yc, double error, double tol) {
-  std::string m = "NO CONVERGENCE IN SUBROUTINE ITERATION L";
-  m += pad("OOP #", 40);
-  m += "FOR X (      ) IN                 AND Y ";
-  m += pad("(      ) IN", 40);
-  m += pad("X,Y,YC,ERROR,TOL:", 40);
-  m += std::string(40, ' ');
-  auto put = [&m](int col, const std::string& s) { m.replace(col - 1, s.size(), s); };
-  put(46, AIVAL(n, 3));
-  put(88, pad(l.xname, 6));
-  put(99, pad(l.caller, 15));
-  put(122, pad(l.yname, 6));
-  put(134, pad(l.subname, 15));
+  message.assign(kFailureFrame);
+  // s blank-filled to width w, from column col on.
+  const auto put = [&message](int col, std::string_view s, std::size_t w) {
+    const std::size_t at = static_cast<std::size_t>(col - 1), k = std::min(s.size(), w);
+    message.replace(at, k, s.substr(0, k));
+    std::fill_n(message.begin() + static_cast<std::ptrdiff_t>(at + k), w - k, ' ');
+  };
+  const std::string number = AIVAL(n, 3);
+  put(46, number, number.size());
+  put(88, l.xname, 6);
+  put(99, l.caller, 15);
+  put(122, l.yname, 6);
+  put(134, l.subname, 15);
   const double vals[5] = {xin, y, yc, error, tol};
   for (int i = 0; i < 5; ++i)
-    put(178 + 12 * i, AVAL(static_cast<float>(vals[i]), 12));
-  message = m;
+    put(178 + 12 * i, AVAL(static_cast<float>(vals[i]), 12), 12);
 }
 
 // The call header of the traces and reports.

@@ -4,14 +4,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace lnw::fluvap {
 
+// The names of a call (views of texts that outlive it).
 struct IterationLabels {
-  std::string caller;  // 12 characters
-  std::string xname;   // 6 characters
-  std::string subname; // 12 characters
-  std::string yname;   // 6 characters
+  std::string_view caller;  // 12 characters
+  std::string_view xname;   // 6 characters
+  std::string_view subname; // 12 characters
+  std::string_view yname;   // 6 characters
 };
 
 int ITERATIOND(double& x, double y, double yc, double pertmx, double pertmn, double xhigh,
