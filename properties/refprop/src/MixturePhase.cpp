@@ -5,6 +5,7 @@
 #include "FluidDetail.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -420,15 +421,7 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   const std::string noneText =
       std::string("no ") + (kph == 1 ? "bubble" : "dew") + " point at " + where +
       " (at or beyond the critical point of the mixture, or no convergence)";
-  if (limitX_ != z) {
-    limitX_ = z;
-    limitT_[0] = limitT_[1] = limitP_[0] = limitP_[1] = 1e300;
-    for (auto& kind : satStart_)
-      for (SatStart& start : kind)
-        start.valid = false;
-    for (Curve& c : curve_)
-      c.traced = c.complete = false;
-  }
+  keepFor(z);
   double& limit = (givenT ? limitT_ : limitP_)[kph == 1 ? 0 : 1];
   const Curve& known = curve_[kph == 1 ? 0 : 1];
   if (value >= limit && !known.complete) fail(noneCode, routine, noneText);
@@ -687,16 +680,80 @@ SatPoint Mixture::satP(double p, int kph, const Composition& x) const {
   return point(e);
 }
 
+void Mixture::keepFor(const Composition& z) const {
+  if (limitX_ == z) return;
+  limitX_ = z;
+  limitT_[0] = limitT_[1] = limitP_[0] = limitP_[1] = 1e300;
+  for (auto& kind : satStart_)
+    for (SatStart& start : kind)
+      start.valid = false;
+  for (Curve& c : curve_)
+    c.traced = c.complete = false;
+}
+
 // ---------------------------------------------------------------------------
 // The end of the saturation curves
 
-const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
+const Mixture::BuiltInCurve* Mixture::builtInCurve(int kph, const Composition& z) const {
+  for (const BuiltInCurve& b : builtInCurves()) {
+    bool same = b.components == n_ && b.kph == kph && b.mixing == mixingDigest_;
+    for (int i = 0; same && i < n_; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      same = b.fluids[i] == c_[u]->fileDigest() &&
+             std::bit_cast<std::uint64_t>(b.z[i]) == std::bit_cast<std::uint64_t>(z[u]);
+    }
+    for (int i = n_; same && i < kMaxComponents; ++i)
+      same = std::bit_cast<std::uint64_t>(z[static_cast<std::size_t>(i)]) == 0;
+    if (same) return &b;
+  }
+  return nullptr;
+}
+
+Mixture::TracedCurve Mixture::builtInCurveOf(int kph, const Composition& x) const {
+  TracedCurve r;
+  r.z = normalised(x, "SATT");
+  if (const BuiltInCurve* b = builtInCurve(kph == 2 ? 2 : 1, r.z)) {
+    r.complete = b->complete;
+    r.values.assign(b->values, b->values + 2 * (n_ + 2) * b->points);
+  }
+  return r;
+}
+
+Mixture::TracedCurve Mixture::traceAfresh(int kph, const Composition& x) const {
+  const Composition z = normalised(x, "SATT");
+  keepFor(z);
+  Curve& kept = curve_[kph == 2 ? 1 : 0];
+  kept.traced = kept.complete = false;
+  const Curve& c = curve(kph == 2 ? 2 : 1, z, false);
+  TracedCurve r;
+  r.z = z;
+  r.complete = c.complete;
+  const int m = n_ + 2;
+  for (const CurvePoint& p : c.points) {
+    r.values.insert(r.values.end(), p.w, p.w + m);
+    r.values.insert(r.values.end(), p.t, p.t + m);
+  }
+  return r;
+}
+
+const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn) const {
   Curve& c = curve_[kph == 1 ? 0 : 1];
   if (c.traced) return c;
   c.traced = true;
   c.complete = false;
   c.points.clear();
   const int n = n_, m = n + 2;
+  if (const BuiltInCurve* b = builtIn ? builtInCurve(kph, z) : nullptr) {
+    const double* v = b->values;
+    c.points.resize(b->points);
+    for (CurvePoint& p : c.points) {
+      std::copy(v, v + m, p.w);
+      std::copy(v + m, v + 2 * m, p.t);
+      v += 2 * m;
+    }
+    c.complete = b->complete;
+    return c;
+  }
   const double beta = kph == 1 ? 0.0 : 1.0;
   double gl = 0, gv = 0;
   // The n + 1 equations of the point at w, false where a phase has no
