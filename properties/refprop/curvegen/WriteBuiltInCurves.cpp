@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     for (const lnw::refprop::curvegen::Blend& b : lnw::refprop::curvegen::blends()) {
       std::vector<std::shared_ptr<const Fluid>> components;
       for (const char* f : b.files) {
-        auto fluid = std::make_shared<Fluid>(Fluid::load((folder / (std::string(f) + ".fld")).string()));
+        auto fluid =
+            std::make_shared<Fluid>(Fluid::load((folder / (std::string(f) + ".fld")).string()));
         fluid->setReference("DEF");
         components.push_back(fluid);
       }

@@ -193,6 +193,16 @@ private:
   enum class CurveStart { None, Found, Beyond };
   CurveStart curveStart(bool givenT, double value, int kph, const Composition& z, double* u,
                         double& end) const;
+  // The same on the points of c for the logarithm target of the value; top:
+  // the highest ln T (givenT) or ln p the curve reaches, where Beyond.
+  CurveStart startOn(const Curve& c, bool givenT, double target, double* u, double& top) const;
+  // The points of a built-in curve.
+  void load(const BuiltInCurve& b, Curve& c) const;
+  // True where z has a built-in curve of kph and the temperature (givenT)
+  // or pressure value lies beyond all it reaches: what curveStart would
+  // find, without taking the curve as traced (which would start every later
+  // point of z from it).
+  bool beyondBuiltIn(bool givenT, double value, int kph, const Composition& z) const;
   // True where the bubble and dew curves of z (the composition limitX_),
   // traced to their ends, both lie below the pressure p: at p the mixture
   // has one phase at every temperature.
@@ -301,6 +311,13 @@ private:
   mutable SatStart satStart_[2][2]{};
   // The bubble and dew curves of the composition limitX_.
   mutable Curve curve_[2];
+  // The highest ln T and ln p of the built-in bubble and dew curves of
+  // limitX_ (has: there is one).
+  struct BuiltInTops {
+    bool known = false, has = false;
+    double top[2] = {0, 0};
+  };
+  mutable BuiltInTops builtInTops_[2];
   mutable bool nearbyStarts_ = false;
   // Reference-state offsets of the last bulk composition.
   mutable bool shiftValid_ = false;

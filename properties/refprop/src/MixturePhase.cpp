@@ -462,6 +462,10 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     return false;
   };
   if (known.traced && onCurve()) return keep(e);
+  // A value beyond the end of a built-in curve is refused at once, as after
+  // a trace, without Newton's method from Raoult's law (twenty steps that do
+  // not settle there).
+  if (!known.traced && beyondBuiltIn(givenT, value, kph, z)) onCurve();
   // Within a density flash, a point of this kind found there of a value
   // within a thousandth of this one (its search asks the points of nearly
   // one temperature over and over) starts Newton's method a step or two
@@ -689,6 +693,8 @@ void Mixture::keepFor(const Composition& z) const {
       start.valid = false;
   for (Curve& c : curve_)
     c.traced = c.complete = false;
+  for (BuiltInTops& tops : builtInTops_)
+    tops.known = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -707,6 +713,18 @@ const Mixture::BuiltInCurve* Mixture::builtInCurve(int kph, const Composition& z
     if (same) return &b;
   }
   return nullptr;
+}
+
+void Mixture::load(const BuiltInCurve& b, Curve& c) const {
+  const int m = n_ + 2;
+  const double* v = b.values;
+  c.points.resize(b.points);
+  for (CurvePoint& p : c.points) {
+    std::copy(v, v + m, p.w);
+    std::copy(v + m, v + 2 * m, p.t);
+    v += 2 * m;
+  }
+  c.complete = b.complete;
 }
 
 Mixture::TracedCurve Mixture::builtInCurveOf(int kph, const Composition& x) const {
@@ -744,14 +762,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   c.points.clear();
   const int n = n_, m = n + 2;
   if (const BuiltInCurve* b = builtIn ? builtInCurve(kph, z) : nullptr) {
-    const double* v = b->values;
-    c.points.resize(b->points);
-    for (CurvePoint& p : c.points) {
-      std::copy(v, v + m, p.w);
-      std::copy(v + m, v + 2 * m, p.t);
-      v += 2 * m;
-    }
-    c.complete = b->complete;
+    load(*b, c);
     return c;
   }
   const double beta = kph == 1 ? 0.0 : 1.0;
@@ -963,13 +974,19 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
 
 Mixture::CurveStart Mixture::curveStart(bool givenT, double value, int kph, const Composition& z,
                                         double* u, double& end) const {
-  const Curve& c = curve(kph, z);
+  double top = 0;
+  const CurveStart r = startOn(curve(kph, z), givenT, std::log(value), u, top);
+  if (r == CurveStart::Beyond) end = std::exp(top);
+  return r;
+}
+
+Mixture::CurveStart Mixture::startOn(const Curve& c, bool givenT, double target, double* u,
+                                     double& top) const {
   const std::size_t count = c.points.size();
   if (count < 2) return CurveStart::None;
   const int n = n_, m = n + 2, at = givenT ? n : n + 1;
-  const double target = std::log(value);
   if (target < c.points[0].w[at]) return CurveStart::None;
-  double top = c.points[0].w[at];
+  top = c.points[0].w[at];
   for (std::size_t k = 0; k + 1 < count; ++k) {
     const CurvePoint& a = c.points[k];
     const CurvePoint& b = c.points[k + 1];
@@ -1005,8 +1022,24 @@ Mixture::CurveStart Mixture::curveStart(bool givenT, double value, int kph, cons
       prev = cur;
     }
   }
-  end = std::exp(top);
   return CurveStart::Beyond;
+}
+
+bool Mixture::beyondBuiltIn(bool givenT, double value, int kph, const Composition& z) const {
+  BuiltInTops& tops = builtInTops_[kph == 1 ? 0 : 1];
+  if (!tops.known) {
+    tops.known = true;
+    tops.has = false;
+    const BuiltInCurve* b = builtInCurve(kph, z);
+    if (b == nullptr) return false;
+    Curve c;
+    load(*b, c);
+    double u[kMaxComponents + 1];
+    for (int at = 0; at < 2; ++at)
+      tops.has = startOn(c, at == 0, std::numeric_limits<double>::infinity(), u, tops.top[at]) ==
+                 CurveStart::Beyond;
+  }
+  return tops.has && std::log(value) > tops.top[givenT ? 0 : 1];
 }
 
 bool Mixture::aboveCurves(double p, const Composition& z) const {
