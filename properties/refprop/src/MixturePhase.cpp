@@ -1108,6 +1108,38 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   const double ub = std::log(givenT ? b.p : b.T), ud = std::log(givenT ? d.p : d.T);
   bool started = false;
   PhaseFlash last;
+  const double given = givenT ? b.T : b.p;
+  // The last split that settled (first the bubble point) and its vapour
+  // fraction.
+  double settledU[kMaxComponents + 1], settledBeta = 0;
+  std::copy(lnKb, lnKb + n_, settledU);
+  settledU[n_] = ub;
+  // Within thousandths of a kelvin of the end of the curves, where the
+  // phases are a few percent apart, Newton's method from a split of a
+  // vapour fraction far off lands on two phases of almost one density
+  // (refused): there the splits are followed from the last one settled to
+  // beta in steps of the vapour fraction, each the start of the next,
+  // shortened where one does not settle.
+  auto follow = [&](double beta, Equilibrium& e) {
+    double v[kMaxComponents + 1];
+    std::copy(settledU, settledU + n_ + 1, v);
+    double at = settledBeta, step = 0.25 * (beta - at);
+    for (int it = 0; it < 60 && at != beta && std::fabs(step) > 1e-9; ++it) {
+      const double next = std::fabs(beta - at) <= std::fabs(step) ? beta : at + step;
+      double w[kMaxComponents + 1];
+      std::copy(v, v + n_ + 1, w);
+      if (newtonSplit(givenT, given, next, z, w, e)) {
+        std::copy(w, w + n_ + 1, v);
+        at = next;
+        step *= 1.5;
+      } else {
+        step *= 0.5;
+      }
+    }
+    if (at != beta) return false;
+    std::copy(v, v + n_ + 1, u);
+    return true;
+  };
   auto f = [&](double beta) {
     double start[kMaxComponents + 1];
     for (int i = 0; i < n_; ++i)
@@ -1115,11 +1147,13 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
     start[n_] = ub + beta * (ud - ub);
     Equilibrium e;
     std::copy(started ? u : start, (started ? u : start) + n_ + 1, u);
-    if (!newtonSplit(givenT, givenT ? b.T : b.p, beta, z, u, e)) {
+    if (!newtonSplit(givenT, given, beta, z, u, e)) {
       std::copy(start, start + n_ + 1, u);
-      if (!newtonSplit(givenT, givenT ? b.T : b.p, beta, z, u, e))
+      if (!newtonSplit(givenT, given, beta, z, u, e) && !follow(beta, e))
         fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
     }
+    std::copy(u, u + n_ + 1, settledU);
+    settledBeta = beta;
     started = true;
     last = mix(e, beta, z);
     return measure(last) - goal;

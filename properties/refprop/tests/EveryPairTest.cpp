@@ -750,3 +750,54 @@ TEST(EveryPair, LastTenthOfTheMixturesSaturationCurves) {
   EXPECT_EQ(points, 56);
   EXPECT_EQ(misses, 0);
 }
+
+// The split of a temperature in the last millikelvin and a half below the
+// end of R-404A's and R-407C's mixtures' curves, at pressures across the
+// glide (a fraction w of the way from the bubble to the dew pressure): each
+// is answered two-phase, its vapour fraction rising as the pressure falls,
+// and the flash of its pressure and enthalpy gives its temperature back.
+// (Newton's method on the split of a vapour fraction far from the last one
+// that settled landed on two phases of almost one density there, and the
+// splits nearer the bubble pressure were refused, 249.)
+TEST(EveryPair, SplitsAcrossTheGlideInTheLastMillikelvinsOfTheCurves) {
+  const Fluid fluids[] = {{{"r125", "r143a", "r134a"}, {0.35781678, 0.60391922, 0.03826400}},
+                          {{"r32", "r125", "r134a"}, {0.381109, 0.179559, 0.439332}}};
+  int points = 0, misses = 0;
+  for (const Fluid& fluid : fluids) {
+    ASSERT_EQ(setup(fluid.files), 0);
+    const Z z = fluid.z;
+    const std::string label = fluid.files[0] + "+" + fluid.files[1] + " mixture";
+    // The lower end of the two curves, to a ten-millionth of a kelvin.
+    double end = 1e300;
+    for (std::int32_t kph : {1, 2}) {
+      double lo = 340, hi = 362;
+      for (int it = 0; it < 60 && hi - lo > 1e-7; ++it) {
+        const double m = 0.5 * (lo + hi);
+        (saturation(true, m, kph, z).ierr == 0 ? lo : hi) = m;
+      }
+      end = std::min(end, lo);
+    }
+    for (double below : {1.3e-3, 3e-4}) {
+      const double T = end - below;
+      const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
+      ASSERT_EQ(b.ierr, 0);
+      ASSERT_EQ(d.ierr, 0);
+      double lastQ = 0;
+      for (double w : {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.75}) {
+        const double p = b.p + w * (d.p - b.p);
+        const Answer s = flashOf(Givens::TP, T, p, z);
+        const Answer r = flashOf(Givens::PH, p, s.h, z);
+        ++points;
+        const bool ok =
+            s.ierr == 0 && s.q > lastQ && s.q < 1 && r.ierr == 0 && std::fabs(r.T - T) <= 1e-6 * T;
+        if (!ok && ++misses <= 5)
+          ADD_FAILURE() << label << " at " << T << " K (" << below << " K below the end), " << p
+                        << " kPa (w " << w << "): TP " << s.ierr << " q " << s.q << ", PH "
+                        << r.ierr << " " << r.T << " K";
+        if (s.ierr == 0) lastQ = s.q;
+      }
+    }
+  }
+  EXPECT_EQ(points, 28);
+  EXPECT_EQ(misses, 0);
+}
