@@ -170,6 +170,32 @@ private:
   double k_[2][kMaxComponents] = {};
 };
 
+// Follows the solutions of a family of one parameter from `from`, whose m
+// unknowns v are known, to `to` in steps, each solution the start of the
+// next: a quarter of the way first, a step half as long again where it
+// settled and `shrink` times as long where it did not, at most `limit`
+// steps, none shorter than `shortest`. solve(at, w) solves the member of the
+// parameter at from the unknowns w (updated), true where it settled. True
+// where `to` was reached, v then its unknowns.
+template <class Solve>
+bool followFamily(double from, double to, double* v, int m, int limit, double shrink,
+                  double shortest, Solve solve) {
+  double at = from, step = 0.25 * (to - from);
+  for (int it = 0; it < limit && at != to && std::fabs(step) > shortest; ++it) {
+    const double next = std::fabs(to - at) <= std::fabs(step) ? to : at + step;
+    double w[kMaxComponents + 3];
+    std::copy(v, v + m, w);
+    if (solve(next, w)) {
+      std::copy(w, w + m, v);
+      at = next;
+      step *= 1.5;
+    } else {
+      step *= shrink;
+    }
+  }
+  return at == to;
+}
+
 // Vapour fraction of the split of z with the ratios K (Rachford and Rice).
 double vapourFraction(const Composition& z, const double* K, int n) {
   auto f = [&](double beta) {
@@ -547,20 +573,9 @@ bool Mixture::throughTemperature(double p, int kph, const Composition& z, const 
     double v[kMaxComponents + 1];
     std::copy(u, u + n + 1, v);
     if (newtonSat(true, T, kph, z, u, out)) return true;
-    double at = from, step = 0.25 * (T - from);
-    for (int it = 0; it < 40 && at != T && std::fabs(step) > 1e-9 * T; ++it) {
-      const double next = std::fabs(T - at) <= std::fabs(step) ? T : at + step;
-      double w[kMaxComponents + 1];
-      std::copy(v, v + n + 1, w);
-      if (newtonSat(true, next, kph, z, w, out)) {
-        std::copy(w, w + n + 1, v);
-        at = next;
-        step *= 1.5;
-      } else {
-        step *= 0.3;
-      }
-    }
-    if (at != T) return false;
+    if (!followFamily(from, T, v, n + 1, 40, 0.3, 1e-9 * T,
+                      [&](double at, double* w) { return newtonSat(true, at, kph, z, w, out); }))
+      return false;
     std::copy(v, v + n + 1, u);
     return true;
   };
@@ -1123,20 +1138,10 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   auto follow = [&](double beta, Equilibrium& e) {
     double v[kMaxComponents + 1];
     std::copy(settledU, settledU + n_ + 1, v);
-    double at = settledBeta, step = 0.25 * (beta - at);
-    for (int it = 0; it < 60 && at != beta && std::fabs(step) > 1e-9; ++it) {
-      const double next = std::fabs(beta - at) <= std::fabs(step) ? beta : at + step;
-      double w[kMaxComponents + 1];
-      std::copy(v, v + n_ + 1, w);
-      if (newtonSplit(givenT, given, next, z, w, e)) {
-        std::copy(w, w + n_ + 1, v);
-        at = next;
-        step *= 1.5;
-      } else {
-        step *= 0.5;
-      }
-    }
-    if (at != beta) return false;
+    if (!followFamily(settledBeta, beta, v, n_ + 1, 60, 0.5, 1e-9, [&](double at, double* w) {
+          return newtonSplit(givenT, given, at, z, w, e);
+        }))
+      return false;
     std::copy(v, v + n_ + 1, u);
     return true;
   };
