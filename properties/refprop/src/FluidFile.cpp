@@ -169,7 +169,6 @@ Fluid Fluid::loadFile(const std::string& path, int depth) {
   if (!stream) bad(kErrOpenFile, path, 0, "cannot open file");
   std::ostringstream whole;
   whole << stream.rdbuf();
-  if (!stream && !stream.eof()) bad(kErrOpenFile, path, 0, "cannot read file");
   std::istringstream file(whole.str());
   Fluid f;
   f.digest_ = bytesDigest(file.view());
