@@ -2,7 +2,9 @@
 // precision on the caller's state vector from the blend-grid functions.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "StateRef.h"
 
@@ -13,6 +15,19 @@ using BlendSolver = void (*)(StateF& s, float pcrit, float tcrit, const std::str
 
 // Solver of an ordered pair (i1 < i2), or nullptr when the pair has none.
 BlendSolver blendSolverFor(int i1, int i2);
+
+// Whether a given of index 1 to 9 lies within the solvers' limits and the
+// values the loaded blend's tables take; outside, no state is looked for.
+bool blendGivenUsable(int index, float v);
+
+// Whether a state fixed with status istat answers the request's givens.
+using BlendAnswers = std::function<bool(const StateF& s, int istat)>;
+
+// The last search of a request whose every start failed (BlendLastSearch.cpp):
+// near the states the starts ended on, then along the givens' own lines;
+// true with the state in s and its status in istat where one answers.
+bool blendLastSearch(StateF& s, int& istat, int idx1, float v1, int idx2, float v2,
+                     const std::vector<StateF>& ended, const BlendAnswers& answers);
 
 #define FLUVAP_BLEND_SOLVER(name)                                                                  \
   void name(StateF& s, float pcrit, float tcrit, const std::string& caller, int iprt, int& istat)

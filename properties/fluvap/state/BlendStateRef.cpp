@@ -164,6 +164,10 @@ void solve(BlendSolver solver, StateF& f, float pcrit, float tcrit, const std::s
 
 } // namespace
 
+bool blendGivenUsable(int index, float v) {
+  return stateGivenInRange(index, v) && givenWithinTables(ctx().mxBlend->span, index, v);
+}
+
 void blendStateRef(StateF& f, const std::string& caller, int idx1, int idx2, int ierrep, int iprt,
                    int& istat) {
   float tcrit = 0.0f, pcrit = 0.0f;
@@ -187,11 +191,7 @@ void blendStateRef(StateF& f, const std::string& caller, int idx1, int idx2, int
     writeRecord(26, givens);
   }
   const float given[10] = {0, f.T, f.TS, f.P, f.H, f.X, f.V, f.SPH, f.SUB, f.S};
-  const TablesSpan& span = ctx().mxBlend->span;
-  const auto usable = [&span](int index, float v) {
-    return stateGivenInRange(index, v) && givenWithinTables(span, index, v);
-  };
-  if (!usable(i1, given[i1]) || !usable(i2, given[i2]))
+  if (!blendGivenUsable(i1, given[i1]) || !blendGivenUsable(i2, given[i2]))
     istat = 1;
   else
     solve(solver, f, pcrit, tcrit, callerText, iprt, istat);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BlendGrid.h"
+#include "BlendSolvers.h"
 #include "BlendTables.h"
 #include "Catalogue.h"
 #include "Context.h"
@@ -78,29 +79,6 @@ int stateIndex(const std::string& code) {
 bool loadedAlready(const Context& c, const std::string& name) {
   return !c.lastPureName.empty() && name == c.lastPureName && c.mxReftype == "PURE" &&
          c.nrefcur == c.mxNref && c.coefLoaded == c.mxNref && c.dcoefLoaded == c.mxNref;
-}
-
-float& member(StateF& s, int index) {
-  switch (index) {
-  case 1:
-    return s.T;
-  case 2:
-    return s.TS;
-  case 3:
-    return s.P;
-  case 4:
-    return s.H;
-  case 5:
-    return s.X;
-  case 6:
-    return s.V;
-  case 7:
-    return s.SPH;
-  case 8:
-    return s.SUB;
-  default:
-    return s.S;
-  }
 }
 
 StateF fromArray(const std::array<float, 9>& a) {
@@ -824,6 +802,8 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // The states the last searches left unsettled (their line's nearest
   // approach to the givens), in turn.
   std::vector<StateF> nearest;
+  // The states a blend's starts ended on without answering.
+  std::vector<StateF> blendEnded;
   // The starts startAt(0) to startAt(count - 1) in turn, until one answers;
   // a start that ends in a run stop gives none. A run stop on the last of
   // the usual starts skips the loops from the coldest liquid (the solvers'
@@ -845,6 +825,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
         continue;
       }
       answered = answers(s, istat, idx1, v1, idx2, v2);
+      if (!answered && !pure) blendEnded.push_back(s);
       if (!answered && !unsettled && (istat == 2 || (istat == 1 && justBelowColdestLiquid(s))))
         unsettled = s;
     }
@@ -866,6 +847,12 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   if (usualReach)
     ok = fromStarts(1 + (readsStart ? kStartFractions.size() : 0), [&](std::size_t k) {
       return k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
+    });
+  // A blend's last search, near where its starts ended and along its givens'
+  // lines (state/BlendLastSearch.cpp).
+  if (!ok && !pure)
+    ok = blendLastSearch(s, istat, idx1, v1, idx2, v2, blendEnded, [&](const StateF& f, int st) {
+      return answers(f, st, idx1, v1, idx2, v2);
     });
   // After every start: the solver's own last search, if it has one, from the
   // first request's start (a run stop ends it without an answer).

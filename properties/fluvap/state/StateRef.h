@@ -17,6 +17,30 @@ struct StateF {
   float T = 0, TS = 0, P = 0, H = 0, X = 0, V = 0, SPH = 0, SUB = 0, S = 0;
 };
 
+// The member of index 1 to 9 (T to S) of a state vector.
+inline float& member(StateF& s, int index) {
+  switch (index) {
+  case 1:
+    return s.T;
+  case 2:
+    return s.TS;
+  case 3:
+    return s.P;
+  case 4:
+    return s.H;
+  case 5:
+    return s.X;
+  case 6:
+    return s.V;
+  case 7:
+    return s.SPH;
+  case 8:
+    return s.SUB;
+  default:
+    return s.S;
+  }
+}
+
 using PureSolver = void (*)(StateD& s, double pcrit, double tcrit, const std::string& caller,
                             int iprt, int& istat);
 

@@ -448,5 +448,71 @@ TEST_F(BlendAfterOtherRequests, EveryPairAfterEachOfASetOfRequests) {
   EXPECT_EQ(checked, 6 * 35 * 6);
 }
 
+// States beside the bounds of the solvers' loops, asked by pairs that name
+// them: the bubble-point liquid by P with its (negative) SPH and the dew-point
+// vapour by P with its (negative) SUB (the loop on the liquid's or the
+// vapour's temperature ends at its bound, the saturation temperature of P,
+// which misses the state's by the rounding of that temperature); two-phase
+// states and a vapour on which a loop ended without settling (SPH with SUB
+// near the dew line, V with SPH near the bubble line, P with a vapour's X
+// near the critical temperature); liquids near the critical temperature by H
+// or S with SPH, and by T with SPH where no two-phase state at T has that
+// SPH; two-phase states just above the bubble line near the critical
+// temperature by H or S with SPH (along the line of the SPH the state lies
+// within a few hundredths of a degree of the bubble point of that SPH, where
+// the value turns back); two-phase states whose pressure lies below the
+// bubble pressure of the tables' first temperature (-95 F), where the
+// pressure loops step below the quality at which the tables reach it. Each
+// is answered, by either order of its givens, with both read back: the state
+// itself, but for two pairs that name several states: H with SPH 0 of a
+// saturated vapour near 131 F, where the dew line's enthalpy peaks (a
+// saturated vapour near 130 F shares it), and X with SPH of a vapour 0.1 F
+// above its dew point from 175.5 to 179.5 F, whose quality the tables give
+// below 1 and the state takes as 1 (every vapour of that band shares it).
+TEST_F(ShippedBlend, StatesBesideTheLoopsBoundsByEveryPairThatNamesThem) {
+  struct Case {
+    float ts;
+    int kind; // X, SPH or SUB with TS
+    float given;
+    int i, j;
+    bool twin = false;
+  };
+  const Case cases[] = {
+      {89.0f, kX, 0.0f, kP, kSPH},          {174.5f, kX, 0.0f, kP, kSPH},
+      {53.0f, kX, 1.0f, kP, kSUB},          {164.5f, kX, 1.0f, kP, kSUB},
+      {158.0f, kX, 0.99f, kSPH, kSUB},      {175.0f, kX, 0.99f, kSPH, kSUB},
+      {-65.0f, kX, 0.01f, kV, kSPH},        {-30.0f, kX, 0.01f, kV, kSPH},
+      {179.0f, kSPH, 10.0f, kP, kX},        {175.5f, kSPH, 1.0f, kP, kX},
+      {177.0f, kSUB, 0.5f, kH, kSPH},       {179.0f, kSUB, 0.5f, kS, kSPH},
+      {131.0f, kX, 1.0f, kH, kSPH, true},   {-95.0f, kX, 0.01f, kP, kH},
+      {-95.0f, kX, 0.01f, kP, kV},          {-95.0f, kX, 0.01f, kP, kSUB},
+      {-95.0f, kX, 0.01f, kP, kS},          {-95.0f, kX, 0.01f, kP, kSPH},
+      {-95.0f, kX, 0.0f, kP, kV},           {-94.5f, kX, 1.0f, kP, kS},
+      {167.5f, kX, 0.001f, kH, kSPH},       {169.0f, kX, 0.001f, kS, kSPH},
+      {168.5f, kSUB, 0.05f, kT, kSPH},      {174.5f, kSUB, 0.05f, kT, kSPH},
+      {177.0f, kSPH, 0.1f, kX, kSPH, true}, {-88.25f, kX, 0.5f, kP, kH},
+      {-88.25f, kX, 0.5f, kP, kSUB},        {-93.75f, kX, 0.99f, kP, kV},
+      {-94.75f, kX, 0.99f, kP, kS},         {-81.75f, kX, 0.99f, kP, kSPH},
+  };
+  for (const Case& c : cases) {
+    const State ref = stateOf("TS", code(c.kind), c.ts, c.given);
+    const std::string from = named(kTS, c.ts) + ", " + named(c.kind, c.given);
+    ASSERT_TRUE(real(ref)) << from;
+    for (const auto& [i, j] : {std::pair{c.i, c.j}, std::pair{c.j, c.i}}) {
+      const std::string what = from + " by " + code(i) + "+" + code(j);
+      const State got = stateOf(i, j, at(ref, i), at(ref, j));
+      if (!real(got)) {
+        ADD_FAILURE() << what << ": refused";
+        continue;
+      }
+      EXPECT_TRUE(test::readsBack(i, at(got, i), at(ref, i))) << what;
+      EXPECT_TRUE(test::readsBack(j, at(got, j), at(ref, j))) << what;
+      if (!c.twin) {
+        EXPECT_EQ(departure(got, ref), "") << what;
+      }
+    }
+  }
+}
+
 } // namespace
 } // namespace lnw::fluvap

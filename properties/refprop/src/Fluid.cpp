@@ -17,16 +17,25 @@ namespace {
 
 constexpr std::size_t kMaxDistinct = 64;
 
-// tau^t of each distinct exponent t of a fluid (named by its powersId_) at
-// one tau.
+// tau^t of each distinct exponent t and exp(-tau^m) of each distinct m of a
+// fluid (named by its powersId_) at one tau.
 struct TauPowers {
   std::uint64_t id = 0;
   double tau = 0;
   double tp[kMaxDistinct];
+  double em[kMaxDistinct];
 };
 constexpr std::size_t kTauMemo = 16;
-thread_local TauPowers tauMemo[kTauMemo];
-thread_local std::size_t tauMemoNext = 0;
+struct TauMemo {
+  TauPowers entries[kTauMemo];
+  std::size_t next = 0;
+};
+// The thread's memo, its address looked up once a call (the compiler
+// repeats the lookup of a shared library's thread-local at each use).
+[[gnu::noinline]] TauMemo& threadTauMemo() {
+  thread_local TauMemo memo;
+  return memo;
+}
 
 } // namespace
 
@@ -40,61 +49,94 @@ Derivs Fluid::residual(double tau, double delta) const {
     dp[i] = dp[i - 1] * delta;
   auto dpow = [&](int i, double x) { return (i >= 0 && i < 16) ? dp[i] : std::exp(x * ld); };
 
-  // Powers of tau and the exponentials of delta^l, once for each distinct
-  // exponent of the polynomial and exponential terms. The powers of tau are
-  // kept for the last few (fluid, tau) pairs of the thread: a density
+  // Powers of tau, the exponentials of tau^m and of delta^l, once for each
+  // distinct exponent of the polynomial and exponential terms. Those of tau
+  // are kept for the last few (fluid, tau) pairs of the thread: a density
   // solver, and a mixture's phases with theirs, ask one tau over and over.
   const std::size_t nt = std::min(powerT_.size(), kMaxDistinct);
-  const double* tp = nullptr;
+  const std::size_t nm = std::min(powerM_.size(), kMaxDistinct);
+  TauMemo& kept = threadTauMemo();
+  TauPowers* const table = kept.entries;
+  const TauPowers* memo = nullptr;
   if (powersId_ != 0)
-    for (const TauPowers& m : tauMemo)
-      if (m.id == powersId_ && m.tau == tau) {
-        tp = m.tp;
+    for (std::size_t i = 0; i < kTauMemo; ++i)
+      if (table[i].id == powersId_ && table[i].tau == tau) {
+        memo = &table[i];
         break;
       }
-  if (tp == nullptr) {
-    TauPowers& m = tauMemo[tauMemoNext];
-    tauMemoNext = (tauMemoNext + 1) % kTauMemo;
+  if (memo == nullptr) {
+    TauPowers& m = table[kept.next];
+    kept.next = (kept.next + 1) % kTauMemo;
     m.id = powersId_;
     m.tau = tau;
     for (std::size_t i = 0; i < nt; ++i)
       m.tp[i] = powerT_[i] == 0.0 ? 1.0 : std::exp(powerT_[i] * lt);
-    tp = m.tp;
+    for (std::size_t i = 0; i < nm; ++i)
+      m.em[i] = std::exp(-std::exp(powerM_[i] * lt));
+    memo = &m;
   }
+  const double* tp = memo->tp;
+  const double* em = memo->em;
   double dl[kMaxDistinct], el[kMaxDistinct];
   const std::size_t nl = std::min(powerL_.size(), kMaxDistinct);
   for (std::size_t i = 0; i < nl; ++i) {
     dl[i] = dpow(integral(powerL_[i]), powerL_[i]);
     el[i] = std::exp(-dl[i]);
   }
+  // The sums of the polynomial and exponential terms, kept apart from r
+  // (which the compiler keeps in memory) and with the factors that their
+  // exponents alone make worked out once (v (g1^2 + g2) of a polynomial
+  // term is v (d^2 - d)).
+  double sa = 0, sd = 0, sdd = 0, st = 0, stt = 0, sdt = 0;
   for (const auto& k : power_) {
+    const double v0 = k.n * dpow(k.di, k.d) * (k.ti < nt ? tp[k.ti] : std::exp(k.t * lt));
+    if (k.l > 0) {
+      const double d = k.lidx < nl ? dl[k.lidx] : dpow(k.li, k.l);
+      const double v = v0 * (k.lidx < nl ? el[k.lidx] : std::exp(-d));
+      const double g1 = k.d - k.l * d, g2 = -k.d - k.ll * d;
+      sa += v;
+      sd += v * g1;
+      sdd += v * (g1 * g1 + g2);
+      st += v * k.t;
+      stt += v * k.tt;
+      sdt += v * (g1 * k.t);
+    } else {
+      sa += v0;
+      sd += v0 * k.d;
+      sdd += v0 * k.dd;
+      st += v0 * k.t;
+      stt += v0 * k.tt;
+      sdt += v0 * k.dt;
+    }
+  }
+  for (const auto& k : expdt_) {
     double v = k.n * dpow(k.di, k.d) * (k.ti < nt ? tp[k.ti] : std::exp(k.t * lt));
-    double g1 = k.d, g2 = -k.d;
+    double g1 = k.d, gg = k.dd, h1 = k.t, h2 = -k.t;
     if (k.l > 0) {
       const double d = k.lidx < nl ? dl[k.lidx] : dpow(k.li, k.l);
       v *= k.lidx < nl ? el[k.lidx] : std::exp(-d);
       g1 -= k.l * d;
-      g2 -= k.l * (k.l - 1) * d;
-    }
-    add(r, v, g1, g2, k.t, -k.t, 0.0);
-  }
-  for (const auto& k : expdt_) {
-    double v = k.n * std::exp(k.d * ld + k.t * lt);
-    double g1 = k.d, g2 = -k.d, h1 = k.t, h2 = -k.t;
-    if (k.l > 0) {
-      const double dl = std::exp(k.l * ld);
-      v *= std::exp(-dl);
-      g1 -= k.l * dl;
-      g2 -= k.l * (k.l - 1) * dl;
+      gg = g1 * g1 - k.d - k.ll * d;
     }
     if (k.m > 0) {
-      const double tm = std::exp(k.m * lt);
-      v *= std::exp(-tm);
+      const double tm = k.mti < nt ? tp[k.mti] : std::exp(k.m * lt);
+      v *= k.midx < nm ? em[k.midx] : std::exp(-tm);
       h1 -= k.m * tm;
-      h2 -= k.m * (k.m - 1) * tm;
+      h2 -= k.mm * tm;
     }
-    add(r, v, g1, g2, h1, h2, 0.0);
+    sa += v;
+    sd += v * g1;
+    sdd += v * gg;
+    st += v * h1;
+    stt += v * (h1 * h1 + h2);
+    sdt += v * (g1 * h1);
   }
+  r.a += sa;
+  r.d += sd;
+  r.dd += sdd;
+  r.t += st;
+  r.tt += stt;
+  r.dt += sdt;
   for (const auto& k : gauss_) {
     const double dd = delta - k.eps, tt = tau - k.gamma;
     const double v = k.n * std::exp(k.d * ld + k.t * lt - k.eta * dd * dd - k.beta * tt * tt);

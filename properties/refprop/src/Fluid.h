@@ -226,9 +226,17 @@ private:
     double n, t, d, l;
     int di, li;                   // integer exponents, -1 when not integral
     std::size_t ti = 0, lidx = 0; // positions of t and l among the distinct exponents
+    // The factors of the derivatives that the exponents alone make:
+    // d^2 - d, t^2 - t, d t and l (l - 1).
+    double dd = 0, tt = 0, dt = 0, ll = 0;
   };
   struct ExpDTTerm {
     double n, t, d, l, m;
+    double dd = 0, ll = 0, mm = 0; // d^2 - d, l (l - 1), m (m - 1)
+    int di = -1, li = -1;          // integer exponents, -1 when not integral
+    // Positions of t, l and m among the distinct exponents (of tau: powerT_
+    // and powerM_, of delta's exponential: powerL_).
+    std::size_t ti = 0, lidx = 0, mti = 0, midx = 0;
   };
   struct GaussTerm {
     double n, t, d, eta, eps, beta, gamma;
@@ -274,7 +282,9 @@ private:
   double dewPressure(double T) const;
   double satLiquidDensityGuess(double T) const;
   double satVapourDensityGuess(double T) const;
-  double solveDensity(double T, double p, int kph, double guess) const;
+  // rooted: where given, a root not found sets it false (the value returned
+  // then meaningless) instead of raising.
+  double solveDensity(double T, double p, int kph, double guess, bool* rooted = nullptr) const;
   double blendDensity(double T, double p, int kph, double guess) const;
   TwoPhase twoPhaseAtP(double p) const;
   Flash single(double T, double D, double q) const;
@@ -340,8 +350,11 @@ private:
   std::vector<double> powN_, powT_, peN_, peTheta_;
   std::vector<Cp0Term> cp0_;
   std::vector<PowerTerm> power_;
-  std::vector<double> powerT_, powerL_; // distinct exponents t and l of power_
-  // Names these exponents for the thread's memo of tau^t (residual); 0: none.
+  // Distinct exponents t (and m) of tau and l of the exponentials of delta
+  // of power_ and expdt_; powerM_ the distinct m of expdt_'s exp(-tau^m).
+  std::vector<double> powerT_, powerL_, powerM_;
+  // Names these exponents for the thread's memo of tau^t and exp(-tau^m)
+  // (residual); 0: none.
   std::uint64_t powersId_ = 0;
   std::vector<ExpDTTerm> expdt_;
   std::vector<GaussTerm> gauss_;

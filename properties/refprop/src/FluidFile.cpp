@@ -294,7 +294,7 @@ Fluid Fluid::loadFile(const std::string& path, int depth) {
         f.power_.push_back({v[0], v[1], v[2], v[3], integral(v[2]), integral(v[3])});
       } else if (kind == "expdt") {
         need(v, 5);
-        f.expdt_.push_back({v[0], v[1], v[2], v[3], v[4]});
+        f.expdt_.push_back({v[0], v[1], v[2], v[3], v[4], 0, 0, 0, -1, -1, 0, 0, 0, 0});
       } else if (kind == "gauss") {
         need(v, 7);
         f.gauss_.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6]});

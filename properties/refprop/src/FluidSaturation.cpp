@@ -183,10 +183,15 @@ double Fluid::satVapourDensityGuess(double T) const {
 // ---------------------------------------------------------------------------
 // Density solver
 
-double Fluid::solveDensity(double T, double p, int kph, double guess) const {
-  if (!(p >= kMinPressure) || !std::isfinite(p) || !(T > 0) || !std::isfinite(T))
+double Fluid::solveDensity(double T, double p, int kph, double guess, bool* rooted) const {
+  if (!(p >= kMinPressure) || !std::isfinite(p) || !(T > 0) || !std::isfinite(T)) {
+    if (rooted != nullptr) {
+      *rooted = false;
+      return 0.0;
+    }
     fail(kErrPressure, "TPRHO",
          "no density root at T = " + num(T) + " K, p = " + num(p) + " kPa (outside the range)");
+  }
   const double tau = Tr_ / T, RT = R_ * T;
   auto eval = [&](double D, double& f, double& df) {
     const Derivs r = residual(tau, std::max(D / Dr_, kMinDelta));
@@ -285,6 +290,10 @@ double Fluid::solveDensity(double T, double p, int kph, double guess) const {
       }
     }
   }
+  if (!found && rooted != nullptr) {
+    *rooted = false;
+    return 0.0;
+  }
   if (!found)
     fail(kErrDensityRoot, "TPRHO",
          std::string("no ") +
@@ -300,6 +309,10 @@ double Fluid::solveDensity(double T, double p, int kph, double guess) const {
         return f;
       },
       a, b, D, 1e-14);
+  if (!phaseOk(D) && rooted != nullptr) {
+    *rooted = false;
+    return 0.0;
+  }
   if (!phaseOk(D))
     fail(kErrDensityRoot, "TPRHO",
          std::string("no ") + (kph == 1 ? "liquid" : "vapour") + " density root at T = " + num(T) +
@@ -368,11 +381,11 @@ Saturation Fluid::satTNewton(double T) const {
 double Fluid::blendDensity(double T, double p, int kph, double guess) const {
   // Close to the critical point a blend's bubble or dew pressure may lie
   // beyond the spinodal of the equation; the one root left is taken then.
-  try {
-    return solveDensity(T, p, kph, guess);
-  } catch (const lnw::Error&) {
-    return solveDensity(T, p, 0, guess);
-  }
+  // (Without raising where the phase has none: that is the usual case there,
+  // and a raised error costs more than the search.)
+  bool rooted = true;
+  const double D = solveDensity(T, p, kph, guess, &rooted);
+  return rooted ? D : solveDensity(T, p, 0, guess);
 }
 
 Saturation Fluid::satT(double T, int kph) const {
@@ -559,15 +572,31 @@ void Fluid::finishLoad() {
   // polynomial and exponential terms.
   powerT_.clear();
   powerL_.clear();
+  powerM_.clear();
+  auto find = [](std::vector<double>& v, double x) {
+    const auto it = std::find(v.begin(), v.end(), x);
+    if (it != v.end()) return static_cast<std::size_t>(it - v.begin());
+    v.push_back(x);
+    return v.size() - 1;
+  };
   for (auto& k : power_) {
-    auto find = [](std::vector<double>& v, double x) {
-      const auto it = std::find(v.begin(), v.end(), x);
-      if (it != v.end()) return static_cast<std::size_t>(it - v.begin());
-      v.push_back(x);
-      return v.size() - 1;
-    };
     k.ti = find(powerT_, k.t);
     k.lidx = k.l > 0 ? find(powerL_, k.l) : 0;
+    k.dd = k.d * k.d - k.d;
+    k.tt = k.t * k.t - k.t;
+    k.dt = k.d * k.t;
+    k.ll = k.l * (k.l - 1);
+  }
+  for (auto& k : expdt_) {
+    k.dd = k.d * k.d - k.d;
+    k.ll = k.l * (k.l - 1);
+    k.mm = k.m * (k.m - 1);
+    k.di = integral(k.d);
+    k.li = integral(k.l);
+    k.ti = find(powerT_, k.t);
+    k.lidx = k.l > 0 ? find(powerL_, k.l) : 0;
+    k.mti = k.m > 0 ? find(powerT_, k.m) : 0;
+    k.midx = k.m > 0 ? find(powerM_, k.m) : 0;
   }
   powersId_ = newPowersId();
   if (pseudo_) {

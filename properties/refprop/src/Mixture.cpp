@@ -119,7 +119,11 @@ Mixture::Mixture(std::vector<std::shared_ptr<const Fluid>> components, const Mix
   std::map<std::string, int> depIndex;
   for (const auto& [name, terms] : mixing.departures) {
     depIndex[name] = static_cast<int>(departures_.size());
-    departures_.push_back(terms);
+    std::vector<DepartureTerm> own;
+    for (const MixingFile::Term& k : terms)
+      own.push_back({k.n, k.t, k.d, k.l, integral(k.d), integral(k.l)});
+    departures_.push_back(std::move(own));
+    departureTerms_ += terms.size();
   }
   pair_.assign(static_cast<std::size_t>(n_), std::vector<PairParams>(static_cast<std::size_t>(n_)));
   for (int i = 0; i < n_; ++i) {
@@ -251,24 +255,49 @@ Derivs Mixture::residual(double tau, double delta, const Composition& x, double*
     addScaled(r, ri, x[u]);
     if (arx != nullptr) arx[u] = ri.a;
   }
+  if (departures_.empty()) return r;
   const double d = std::max(delta, kMinDelta);
   const double ld = std::log(d), lt = std::log(tau);
+  const double* tp = nullptr;
+  for (std::size_t k = 0; k < kTauKept && tp == nullptr; ++k)
+    if (depTau_[k] == tau && depTauPowers_[k].size() == departureTerms_)
+      tp = depTauPowers_[k].data();
+  if (tp == nullptr) {
+    std::vector<double>& powers = depTauPowers_[depTauNext_];
+    depTau_[depTauNext_] = tau;
+    depTauNext_ = (depTauNext_ + 1) % kTauKept;
+    powers.clear();
+    for (const auto& terms : departures_)
+      for (const DepartureTerm& k : terms)
+        powers.push_back(std::exp(k.t * lt));
+    tp = powers.data();
+  }
+  double dp[16];
+  dp[0] = 1.0;
+  for (int i = 1; i < 16; ++i)
+    dp[i] = dp[i - 1] * d;
+  // Each departure function once, though several pairs may share it.
+  constexpr std::size_t kKept = 8;
+  Derivs kept[kKept];
+  bool made[kKept] = {};
   for (int i = 0; i < n_; ++i)
     for (int j = i + 1; j < n_; ++j) {
       const auto ui = static_cast<std::size_t>(i), uj = static_cast<std::size_t>(j);
       const PairParams& p = pair_[ui][uj];
       if (p.departure < 0) continue;
+      const auto f = static_cast<std::size_t>(p.departure);
       Derivs rd;
-      for (const MixingFile::Term& k : departures_[static_cast<std::size_t>(p.departure)]) {
-        double v = k.n * std::exp(k.d * ld + k.t * lt);
-        double g1 = k.d, g2 = -k.d;
-        if (k.l > 0) {
-          const double dl = std::exp(k.l * ld);
-          v *= std::exp(-dl);
-          g1 -= k.l * dl;
-          g2 -= k.l * (k.l - 1.0) * dl;
+      if (f < kKept && made[f]) {
+        rd = kept[f];
+      } else {
+        std::size_t at = 0;
+        for (std::size_t g = 0; g < f; ++g)
+          at += departures_[g].size();
+        rd = departure(f, tp + at, dp, ld);
+        if (f < kKept) {
+          kept[f] = rd;
+          made[f] = true;
         }
-        add(rd, v, g1, g2, k.t, -k.t, 0.0);
       }
       addScaled(r, rd, x[ui] * x[uj] * p.F);
       if (arx != nullptr) {
@@ -277,6 +306,42 @@ Derivs Mixture::residual(double tau, double delta, const Composition& x, double*
       }
     }
   return r;
+}
+
+Derivs Mixture::departure(std::size_t f, const double* tp, const double* deltaPowers,
+                          double ld) const {
+  const std::vector<DepartureTerm>& terms = departures_[f];
+  auto dpow = [&](int i, double e) { return i >= 0 ? deltaPowers[i] : std::exp(e * ld); };
+  // exp(-delta^l) of the integer exponents l below 8, once each.
+  double el[8], dl[8];
+  bool has[8] = {};
+  Derivs rd;
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    const DepartureTerm& k = terms[i];
+    double v = k.n * dpow(k.di, k.d) * tp[i];
+    double g1 = k.d, g2 = -k.d;
+    if (k.l > 0) {
+      double dlk = 0, elk = 0;
+      if (k.li >= 0 && k.li < 8) {
+        const auto u = static_cast<std::size_t>(k.li);
+        if (!has[u]) {
+          dl[u] = deltaPowers[u];
+          el[u] = std::exp(-dl[u]);
+          has[u] = true;
+        }
+        dlk = dl[u];
+        elk = el[u];
+      } else {
+        dlk = dpow(k.li, k.l);
+        elk = std::exp(-dlk);
+      }
+      v *= elk;
+      g1 -= k.l * dlk;
+      g2 -= k.l * (k.l - 1.0) * dlk;
+    }
+    add(rd, v, g1, g2, k.t, -k.t, 0.0);
+  }
+  return rd;
 }
 
 double Mixture::gas(const Composition& x) const {
@@ -298,12 +363,13 @@ double Mixture::molarMass(const Composition& x) const {
   }
 }
 
-State Mixture::rawState(double T, double D, const Composition& x) const {
+State Mixture::rawState(double T, double D, const Composition& x, const Derivs* known) const {
   Reducing red;
   reducing(x, red, false);
   const double tau = red.Tr / T;
   const double Dpos = std::max(D, kMinDelta);
-  const Derivs r = residual(tau, std::max(D * red.vr, kMinDelta), x, nullptr);
+  const Derivs r =
+      known != nullptr ? *known : residual(tau, std::max(D * red.vr, kMinDelta), x, nullptr);
   double A0 = 0, A0t = 0, A0tt = 0, M = 0;
   for (int i = 0; i < n_; ++i) {
     const auto u = static_cast<std::size_t>(i);
@@ -330,6 +396,11 @@ void Mixture::lnPhi(double T, double D, const Composition& x, double* out, doubl
   reducing(x, red, true);
   double arx[kMaxComponents] = {};
   const Derivs r = residual(red.Tr / T, std::max(D * red.vr, kMinDelta), x, arx);
+  lnPhiFrom(red, r, arx, T, D, x, out, p);
+}
+
+void Mixture::lnPhiFrom(const Reducing& red, const Derivs& r, const double* arx, double T, double D,
+                        const Composition& x, double* out, double p) const {
   double sT = 0, sV = 0, sA = 0;
   for (int k = 0; k < n_; ++k) {
     const auto u = static_cast<std::size_t>(k);
@@ -403,10 +474,18 @@ bool Mixture::onBranch(double T, double D, const Composition& x, int kph) const 
   return true;
 }
 
-double Mixture::root(double T, double p, const Composition& x, int kph, double guess,
-                     bool verify) const {
+double Mixture::root(double T, double p, const Composition& x, int kph, double guess, bool verify,
+                     double* phi, Derivs* at) const {
   Reducing red;
-  reducing(x, red, false);
+  reducing(x, red, phi != nullptr);
+  double arx[kMaxComponents] = {};
+  Derivs r;
+  // The root D, with ln phi from the values there (where it was evaluated).
+  auto found = [&](double D) {
+    if (phi != nullptr) lnPhiFrom(red, r, arx, T, D, x, phi, p);
+    if (phi != nullptr && at != nullptr) *at = r;
+    return D;
+  };
   const double RT = gas(x) * T, tau = red.Tr / T;
   // Newton's method on p(D) inside a bracket of the root. The vapour root is
   // approached from the ideal gas below it in steps of at most a factor 2,
@@ -428,19 +507,23 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
     double D = start;
     double lo = 0, hi = 0; // p - target below 0 at lo, above 0 at hi (0: not known)
     for (int it = 0; it < 200; ++it) {
-      const Derivs r = residual(tau, std::max(D * red.vr, kMinDelta), x, nullptr);
+      r = residual(tau, std::max(D * red.vr, kMinDelta), x, phi != nullptr ? arx : nullptr);
       const double val = D * RT * (1.0 + r.d) - p;
       const double dp = RT * (1.0 + 2.0 * r.d + r.dd);
       if (!(dp > 0) || !std::isfinite(val)) break;
       if (std::fabs(val) <= 1e-14 * p) {
-        if (!verify || onBranch(T, D, x, kph)) return D;
+        if (!verify || onBranch(T, D, x, kph)) return found(D);
         break;
       }
       (val < 0 ? lo : hi) = D;
       double Dn = std::clamp(D - val / dp, down * D, up * D);
       if (!(Dn > lo) || (hi > 0 && !(Dn < hi))) Dn = hi > 0 && lo > 0 ? 0.5 * (lo + hi) : Dn;
       if (std::fabs(Dn - D) <= 1e-13 * D) {
-        if (!verify || onBranch(T, Dn, x, kph)) return Dn;
+        if (!verify || onBranch(T, Dn, x, kph)) {
+          // ln phi from the values at Dn itself (as lnPhi).
+          if (phi != nullptr) r = residual(tau, std::max(Dn * red.vr, kMinDelta), x, arx);
+          return found(Dn);
+        }
         break;
       }
       D = Dn;
@@ -528,6 +611,7 @@ Mixture::Shift Mixture::shift(const Composition& z) const {
   double hTarget = 0, sTarget = 0;
   Equilibrium e;
   bool ok = false;
+  clearSeeds(); // the offsets are those of the composition alone
   if (ref_ == "ASH") {
     ok = trySaturate(true, 233.15, 1, z, e);
   } else if (ref_ == "IIR") {

@@ -125,14 +125,23 @@ private:
   Composition normalised(const Composition& x, const char* routine) const;
   void reducing(const Composition& x, Reducing& r, bool derivs) const;
   Derivs residual(double tau, double delta, const Composition& x, double* arx) const;
-  State rawState(double T, double D, const Composition& x) const;
+  // ln phi of the phase x at (T, D) from its reducing functions (with their
+  // derivatives), its residual Helmholtz energy r and the components' own
+  // arx there; p as in lnPhi.
+  void lnPhiFrom(const Reducing& red, const Derivs& r, const double* arx, double T, double D,
+                 const Composition& x, double* out, double p) const;
+  // r: where given, the residual Helmholtz energy at (T, D) already known.
+  State rawState(double T, double D, const Composition& x, const Derivs* r = nullptr) const;
   double gas(const Composition& x) const;
   double liquidGuess(double T, const Composition& x) const;
   // The density of the phase kph at (T, p) from a guess (0: none). verify:
   // only a root on the branch of that phase (onBranch); the iterations of
   // the solvers that verify their result leave it out.
-  double root(double T, double p, const Composition& x, int kph, double guess,
-              bool verify = true) const;
+  // phi: where given, gets ln phi of the root (lnPhi), from the equation's
+  // values that the solver evaluated there where it ends on a density it
+  // evaluated; at: with phi, gets the residual Helmholtz energy there.
+  double root(double T, double p, const Composition& x, int kph, double guess, bool verify = true,
+              double* phi = nullptr, Derivs* at = nullptr) const;
   // True when the pressure rises with the density from D along the branch
   // of the phase kph: D is a root of that phase, not of the other phase or
   // of the equation's loops inside the unstable region.
@@ -148,17 +157,36 @@ private:
   // ln T) of the point of a pressure p0 below p; false where none reaches p.
   bool throughTemperature(double p, int kph, const Composition& z, const double* u0, double p0,
                           Equilibrium& e) const;
+  // The Jacobian of the last split of a kind that Newton's method settled
+  // (newtonSplit): the first step of the next split of that kind, close by,
+  // takes it instead of one of differences (m evaluations of the equations,
+  // each two density roots), as a Jacobian carried over (made anew where
+  // that step does not cut the miss tenfold).
+  struct JacobianSeed {
+    bool valid = false;
+    int m = 0;
+    double J[(kMaxComponents + 1) * (kMaxComponents + 1)] = {};
+  };
   // The bubble (kph 1) or dew point by newtonSplit, in at most `iterations`
   // steps.
   bool newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                 Equilibrium& e, int iterations = 60) const;
+                 Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr) const;
   // The equations of the split of z with the vapour fraction beta at (T, p)
   // and the ratios exp(lnK): equal fugacities (F[0] to F[n - 1]) and the
   // balance of the split (F[n]); out gets its phases, their density roots
   // started from gl and gv (which keep updates). Raises where a phase has no
   // density.
+  // bulk: where given, at a bubble or dew point (beta 0 or 1), the density
+  // and ln phi of the bulk phase (of composition z) at the last T and p it
+  // was worked out at, which the ratios do not move: kept, and taken again
+  // at the same T and p.
+  struct BulkPhase {
+    double T = 0, p = 0, D = 0;
+    double lnPhi[kMaxComponents] = {};
+  };
   void splitEquations(double T, double p, const double* lnK, double beta, const Composition& z,
-                      double* F, Equilibrium& out, double& gl, double& gv, bool keep) const;
+                      double* F, Equilibrium& out, double& gl, double& gv, bool keep,
+                      BulkPhase* bulk = nullptr) const;
   // Newton's method's first guess (ln K, then ln p or ln T) from Raoult's law
   // with the components' vapour pressures.
   void raoultStart(bool givenT, double value, int kph, const Composition& z, double* u) const;
@@ -211,9 +239,11 @@ private:
   double raoultT(double p, const Composition& z, int kph) const;
   // The split of z at (T, p) from the ratios ln K (updated), with the vapour
   // fraction beta; verify: its phases on their branches (onBranch), which
-  // the iterations of a flash leave to the split they end with.
+  // the iterations of a flash leave to the split they end with. gl and gv:
+  // where positive, the densities its liquid and vapour roots start from
+  // (a nearby split's), else the standard starts.
   Equilibrium twoPhase(double T, double p, const Composition& z, double* lnK, double& beta,
-                       bool verify = true) const;
+                       bool verify = true, double gl = 0, double gv = 0) const;
   // ln K = ln(y / x) of the phases of e.
   void ratios(const Equilibrium& e, double* lnK) const;
   // ln K the fraction w of the way from the bubble point b's to the dew
@@ -272,7 +302,7 @@ private:
   // bubble point, 1 the dew point. False when it does not converge to two
   // phases on their branches (in at most `iterations` steps).
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
-                   Equilibrium& e, int iterations = 60) const;
+                   Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;
@@ -283,7 +313,24 @@ private:
   int n_ = 0;
   std::vector<std::shared_ptr<const Fluid>> c_;
   std::vector<std::vector<PairParams>> pair_; // [i][j], i < j
-  std::vector<std::vector<MixingFile::Term>> departures_;
+  // The departure functions' terms, with their integer exponents (-1 where
+  // not integral).
+  struct DepartureTerm {
+    double n, t, d, l;
+    int di, li;
+  };
+  std::vector<std::vector<DepartureTerm>> departures_;
+  std::size_t departureTerms_ = 0; // of all functions
+  // tau^t of every departure term (function after function) at the last few
+  // tau asked: a density root asks one tau over and over, and a split's two
+  // phases (of their own reduced temperatures) by turns.
+  static constexpr std::size_t kTauKept = 4;
+  mutable double depTau_[kTauKept] = {};
+  mutable std::vector<double> depTauPowers_[kTauKept];
+  mutable std::size_t depTauNext_ = 0;
+  // The departure function f at (tau, delta) from tau^t of its terms (tp),
+  // delta^i (i below 16) and ln delta: its value and derivatives.
+  Derivs departure(std::size_t f, const double* tp, const double* deltaPowers, double ld) const;
   std::vector<double> Tc_, vc_, DlMax_, psA_, psTc_, pspc_;
   std::string ref_;
   std::uint64_t mixingDigest_ = 0; // of the mixing file
@@ -309,6 +356,12 @@ private:
   // Newton's method before Raoult's law does.
   static constexpr double kCloseStart = 1e-3;
   mutable SatStart satStart_[2][2]{};
+  // The Jacobians of the bubble and dew points found during one request
+  // ([given p, given T][bubble, dew]), emptied by each: a request that asks
+  // the points of nearby values again (the search of a density flash)
+  // starts each from the last one's.
+  mutable JacobianSeed satSeed_[2][2]{};
+  void clearSeeds() const;
   // The bubble and dew curves of the composition limitX_.
   mutable Curve curve_[2];
   // The highest ln T and ln p of the built-in bubble and dew curves of

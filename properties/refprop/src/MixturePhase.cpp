@@ -72,18 +72,26 @@ bool differenceJacobian(const double* u, const double* F, int m, double* J, Eval
 // would have gone on from there.
 class CarriedJacobian {
 public:
-  explicit CarriedJacobian(int m) : m_(m) {}
+  // carry: the share of the last miss below which a step must bring it for
+  // the Jacobian to be carried on.
+  explicit CarriedJacobian(int m, double carry = 0.1) : m_(m), carry_(carry) {}
   enum class Next { Make, Carry, Back };
   // What to do at the point u of the values F and the miss `miss` (not a
   // number where the equations have none there): with Carry J holds the
   // Jacobian carried over; with Back the last point is to be restored
   // (lastU, lastF) and its Jacobian made.
   Next at(const double* u, const double* F, double miss) {
+    if (kind_ == Kind::Seeded) {
+      // The first step takes the seed as it is (there is no last point to
+      // update it from), then judged as a carried one.
+      kind_ = Kind::Carried;
+      return Next::Carry;
+    }
     if (kind_ == Kind::Carried && !(miss < lastMiss_)) {
       kind_ = Kind::None;
       return Next::Back;
     }
-    if (kind_ == Kind::None || !(miss <= 0.1 * lastMiss_)) {
+    if (kind_ == Kind::None || !(miss <= carry_ * lastMiss_)) {
       kind_ = Kind::None;
       return Next::Make;
     }
@@ -108,6 +116,11 @@ public:
   }
   // J made by differences at the point.
   void made() { kind_ = Kind::Made; }
+  // J given for the first point (the Jacobian of a nearby solution).
+  void seed(const double* J) {
+    std::copy(J, J + m_ * m_, J_);
+    kind_ = Kind::Seeded;
+  }
   // The point a step leaves (u, F, miss).
   void leave(const double* u, const double* F, double miss) {
     std::copy(u, u + m_, lastU_);
@@ -128,8 +141,9 @@ public:
   double lastMiss() const { return lastMiss_; }
 
 private:
-  enum class Kind { None, Made, Carried };
+  enum class Kind { None, Made, Carried, Seeded };
   int m_;
+  double carry_;
   Kind kind_ = Kind::None;
   double J_[(kMaxComponents + 3) * (kMaxComponents + 3)] = {};
   double lastU_[kMaxComponents + 3] = {}, lastF_[kMaxComponents + 3] = {};
@@ -256,13 +270,19 @@ double Mixture::raoultT(double p, const Composition& z, int kph) const {
 }
 
 bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                        Equilibrium& e, int iterations) const {
-  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations);
+                        Equilibrium& e, int iterations, JacobianSeed* seed) const {
+  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations, seed);
+}
+
+void Mixture::clearSeeds() const {
+  for (auto& kind : satSeed_)
+    for (JacobianSeed& seed : kind)
+      seed.valid = false;
 }
 
 void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
                              const Composition& z, double* F, Equilibrium& out, double& gl,
-                             double& gv, bool keep) const {
+                             double& gv, bool keep, BulkPhase* bulk) const {
   const int n = n_;
   out.T = T;
   out.p = p;
@@ -296,22 +316,33 @@ void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
     }
     s = 1.0 + sy - sx;
   }
-  out.Dl = root(out.T, out.p, out.x, 1, gl, false);
-  out.Dv = root(out.T, out.p, out.y, 2, gv, false);
+  double fl[kMaxComponents], fv[kMaxComponents];
+  const bool bubble = beta == 0, dew = beta == 1;
+  const bool cached =
+      bulk != nullptr && (bubble || dew) && bulk->T == T && bulk->p == p && bulk->D > 0;
+  if (cached) {
+    (bubble ? out.Dl : out.Dv) = bulk->D;
+    std::copy(bulk->lnPhi, bulk->lnPhi + n, bubble ? fl : fv);
+  }
+  if (!cached || dew) out.Dl = root(out.T, out.p, out.x, 1, gl, false, fl);
+  if (!cached || bubble) out.Dv = root(out.T, out.p, out.y, 2, gv, false, fv);
+  if (!cached && bulk != nullptr && (bubble || dew)) {
+    bulk->T = T;
+    bulk->p = p;
+    bulk->D = bubble ? out.Dl : out.Dv;
+    std::copy(bubble ? fl : fv, (bubble ? fl : fv) + n, bulk->lnPhi);
+  }
   if (keep) {
     gl = out.Dl;
     gv = out.Dv;
   }
-  double fl[kMaxComponents], fv[kMaxComponents];
-  lnPhi(out.T, out.Dl, out.x, fl, out.p);
-  lnPhi(out.T, out.Dv, out.y, fv, out.p);
   for (int i = 0; i < n; ++i)
     F[i] = lnK[i] + fv[i] - fl[i];
   F[n] = s - 1.0;
 }
 
 bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
-                          Equilibrium& e, int iterations) const {
+                          Equilibrium& e, int iterations, JacobianSeed* seed) const {
   // Unknowns u: ln K_i and ln p (given T) or ln T (given p). Equations: equal
   // fugacities, ln K_i + ln phiV_i - ln phiL_i = 0, and the balance of the
   // split of z with the vapour fraction beta (x_i = z_i / (1 + beta (K_i -
@@ -321,12 +352,17 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   const int n = n_;
   const int m = n + 1;
   double gl = 0, gv = 0; // density guesses
+  // At a bubble or dew point the ratios move the incipient phase alone: the
+  // Jacobian's columns of ln K take the bulk phase of the point.
+  BulkPhase bulk;
   auto eval = [&](const double* v, double* F, Equilibrium& out, bool keep) {
     splitEquations(givenT ? value : std::exp(v[n]), givenT ? std::exp(v[n]) : value, v, beta, z, F,
-                   out, gl, gv, keep);
+                   out, gl, gv, keep, &bulk);
   };
   double F[kMaxComponents + 1];
   CarriedJacobian jac(m);
+  bool hasJ = seed != nullptr && seed->valid && seed->m == m;
+  if (hasJ) jac.seed(seed->J);
   double glLast = 0, gvLast = 0;
   Equilibrium eLast;
   bool done = false;
@@ -363,6 +399,7 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
           return true;
         });
         jac.made();
+        hasJ = true;
       }
       double du[kMaxComponents + 1];
       if (!jac.step(F, du)) return false;
@@ -416,8 +453,14 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   // lighter of them at times the "liquid": no saturation. A vapour and a
   // liquid in equilibrium are a lighter and a denser phase at a pressure in
   // the range, each on the branch of its phase.
-  return done && e.Dl - e.Dv > 1e-2 * e.Dl && e.p <= pHigh(z) && onBranch(e.T, e.Dl, e.x, 1) &&
-         onBranch(e.T, e.Dv, e.y, 2);
+  const bool found = done && e.Dl - e.Dv > 1e-2 * e.Dl && e.p <= pHigh(z) &&
+                     onBranch(e.T, e.Dl, e.x, 1) && onBranch(e.T, e.Dv, e.y, 2);
+  if (found && hasJ && seed != nullptr) {
+    seed->valid = true;
+    seed->m = m;
+    std::copy(jac.J(), jac.J() + m * m, seed->J);
+  }
+  return found;
 }
 
 void Mixture::raoultStart(bool givenT, double value, int kph, const Composition& z,
@@ -457,6 +500,7 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   // is too far off and following the curve from 80 % of the reducing
   // temperature costs tens of solutions.
   SatStart& last = satStart_[givenT ? 1 : 0][kph == 1 ? 0 : 1];
+  JacobianSeed& seed = satSeed_[givenT ? 1 : 0][kph == 1 ? 0 : 1];
   auto keep = [&](const Equilibrium& found) {
     last.valid = true;
     last.value = value;
@@ -483,7 +527,7 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     // From the curve Newton's method settles in a few steps; where it does
     // not (within a hair of a turn of the curve, where the equations resolve
     // the value that turns no better than 1e-9 of it) nothing finds a point.
-    if (newtonSat(givenT, value, kph, z, u, e, 20)) return true;
+    if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return true;
     if (within) fail(noneCode, routine, noneText);
     return false;
   };
@@ -498,13 +542,13 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   // from the point, where Raoult's law starts it three to six away.
   if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kCloseStart) {
     std::copy(last.u, last.u + n + 1, u);
-    if (newtonSat(givenT, value, kph, z, u, e, 20)) return keep(e);
+    if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return keep(e);
   }
   // From Raoult's law Newton's method settles in three to six steps where it
   // settles at all; twenty bound what it costs where it does not (close to
   // the end of the curve, where the curve starts it instead).
   raoultStart(givenT, value, kph, z, u);
-  if (newtonSat(givenT, value, kph, z, u, e, 20)) return keep(e);
+  if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return keep(e);
   if (!known.traced && onCurve()) return keep(e);
   if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kNearbyStart) {
     std::copy(last.u, last.u + n + 1, u);
@@ -684,6 +728,7 @@ SatPoint Mixture::satT(double T, int kph, const Composition& x) const {
   if (T < tLow(z))
     fail(kErrTempLow, "SATT", "temperature " + num(T) + " K is below the lower limit");
   if (T > tHigh(z)) fail(kErrTempHigh, "SATT", "temperature " + num(T) + " K is above the limit");
+  clearSeeds();
   return point(saturate(true, T, kph == 2 ? 2 : 1, z));
 }
 
@@ -692,6 +737,7 @@ SatPoint Mixture::satP(double p, int kph, const Composition& x) const {
   if (!std::isfinite(p)) fail(kErrInput, "SATP", "pressure is not a number");
   if (!(p > 0)) fail(kErrPressure, "SATP", "pressure " + num(p) + " kPa is not positive");
   if (p > pHigh(z)) fail(kErrPressure, "SATP", "pressure " + num(p) + " kPa is above the limit");
+  clearSeeds();
   const Equilibrium e = saturate(false, p, kph == 2 ? 2 : 1, z);
   if (e.T < tLow(z) || e.T > tHigh(z))
     fail(kErrSatPresLow, "SATP",
@@ -710,6 +756,7 @@ void Mixture::keepFor(const Composition& z) const {
     c.traced = c.complete = false;
   for (BuiltInTops& tops : builtInTops_)
     tops.known = false;
+  clearSeeds();
 }
 
 // ---------------------------------------------------------------------------
@@ -1173,6 +1220,8 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
     std::copy(v, v + n_ + 1, u);
     return true;
   };
+  // Each split's Newton's method starts from the last one's Jacobian.
+  JacobianSeed seed;
   auto f = [&](double beta) {
     double start[kMaxComponents + 1];
     for (int i = 0; i < n_; ++i)
@@ -1180,10 +1229,15 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
     start[n_] = ub + beta * (ud - ub);
     Equilibrium e;
     std::copy(started ? u : start, (started ? u : start) + n_ + 1, u);
-    if (!newtonSplit(givenT, given, beta, z, u, e)) {
+    if (!newtonSplit(givenT, given, beta, z, u, e, 60, &seed)) {
       std::copy(start, start + n_ + 1, u);
-      if (!newtonSplit(givenT, given, beta, z, u, e) && !follow(beta, e))
-        fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
+      seed.valid = false;
+      if (!newtonSplit(givenT, given, beta, z, u, e, 60, &seed)) {
+        // The last Jacobian is of the phases of almost one density.
+        seed.valid = false;
+        if (!follow(beta, e))
+          fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
+      }
     }
     std::copy(u, u + n_ + 1, settledU);
     settledBeta = beta;
@@ -1197,12 +1251,14 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
 }
 
 Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z, double* lnK,
-                                       double& beta, bool verify) const {
+                                       double& beta, bool verify, double gl, double gv) const {
   // Successive substitution of the ratios K = phiL / phiV with the
   // Rachford-Rice split.
   Equilibrium e;
   e.T = T;
   e.p = p;
+  e.Dl = gl;
+  e.Dv = gv;
   double K[kMaxComponents];
   for (int it = 0; it < 500; ++it) {
     for (int i = 0; i < n_; ++i)
@@ -1220,11 +1276,9 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
       e.x[static_cast<std::size_t>(i)] /= sx;
       e.y[static_cast<std::size_t>(i)] /= sy;
     }
-    e.Dl = root(T, p, e.x, 1, e.Dl, false);
-    e.Dv = root(T, p, e.y, 2, e.Dv, false);
     double fl[kMaxComponents], fv[kMaxComponents];
-    lnPhi(T, e.Dl, e.x, fl, p);
-    lnPhi(T, e.Dv, e.y, fv, p);
+    e.Dl = root(T, p, e.x, 1, e.Dl, false, fl);
+    e.Dv = root(T, p, e.y, 2, e.Dv, false, fv);
     double change = 0;
     for (int i = 0; i < n_; ++i) {
       const double nk = fl[i] - fv[i];
@@ -1292,7 +1346,7 @@ PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
     double lnK[kMaxComponents];
     ratiosBetween(b, d, std::log(b.p / p) / std::log(b.p / d.p), lnK);
     double beta = 0;
-    const Equilibrium e = twoPhase(T, p, z, lnK, beta);
+    const Equilibrium e = twoPhase(T, p, z, lnK, beta, true, b.Dl, d.Dv);
     return mix(e, beta, z);
   }
   Reducing red;
@@ -1377,7 +1431,11 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
   double lnK[kMaxComponents];
   ratios(b, lnK);
   double beta = 0;
+  // Each split's density roots start from the last split's (the first's
+  // from the bubble point's liquid and the dew point's vapour).
   Equilibrium e;
+  e.Dl = b.Dl;
+  e.Dv = d.Dv;
   RatioTrail trail(n_);
   auto split = [&](double T, bool verify = false) {
     if (fresh)
@@ -1385,7 +1443,7 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
     else
       trail.start(T, lnK);
     try {
-      e = twoPhase(T, p, z, lnK, beta, verify);
+      e = twoPhase(T, p, z, lnK, beta, verify, e.Dl, e.Dv);
     } catch (const lnw::Error&) {
       // Close to the critical point the ratios of the last split may leave
       // a phase of the next without a density at its pressure: once more
@@ -1435,7 +1493,10 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
   double lnK[kMaxComponents];
   ratios(d, lnK);
   double beta = 0;
+  // As in the flash of p with h, s or D: each split's roots from the last's.
   Equilibrium e;
+  e.Dl = b.Dl;
+  e.Dv = d.Dv;
   RatioTrail trail(n_);
   auto split = [&](double lp, bool verify = false) {
     if (fresh)
@@ -1443,7 +1504,7 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
     else
       trail.start(lp, lnK);
     try {
-      e = twoPhase(T, std::exp(lp), z, lnK, beta, verify);
+      e = twoPhase(T, std::exp(lp), z, lnK, beta, verify, e.Dl, e.Dv);
     } catch (const lnw::Error&) {
       // As in the flash of p with h, s or D, above.
       ratiosBetween(b, d, (std::log(b.p) - lp) / std::log(b.p / d.p), lnK);
@@ -1557,9 +1618,23 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     // liquid's density: there the split's vapour fraction is all but 0, and
     // the flash of Ts, below, answers.)
     const bool onBubbleLine = hasD && bubble.Dl - D <= 1e-9 * bubble.Dl;
-    if (hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine) {
+    const bool triedSplit = hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine;
+    if (triedSplit) {
       PhaseFlash split;
       if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
+      // No state of the density D (at most the bubble-point liquid's at the
+      // lower limit) has an entropy below that liquid's: at the lower limit
+      // the entropy rises with the volume (by dp/dT at constant volume,
+      // positive in the two-phase region too), and at constant density with
+      // T. Below it (beyond what the check of an answer allows) the givens
+      // are refused at once, where the search of T would ask several more
+      // flashes of T and D to find none.
+      Equilibrium coldest;
+      if (entropy && Ts > lo && trySaturate(true, lo, 1, z, coldest) && D <= coldest.Dl) {
+        const double sMin = rawState(lo, coldest.Dl, z).s;
+        if (raw < sMin - 1e-6 * std::max(std::fabs(sMin), gas(z)))
+          fail(kErrTempLow, routine, "state lies below the lower temperature limit");
+      }
     }
     last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
     const double fs = value(last) - target;
@@ -1584,6 +1659,13 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
         fail(kErrTempHigh, routine, "state lies above the upper temperature limit");
     };
     beyondLimits(Ts, fs);
+    // Where the split of the givens was not found from Ts and the flash of
+    // Ts lies above the target, the flash of the lower limit is asked first:
+    // where it lies above the target too, no state has the givens (what the
+    // search below finds after several more flashes; the givens of a density
+    // flash refused below the lower limit come this way).
+    if (!single && triedSplit && fs > 0 && Ts > lo && f(lo) > 0)
+      fail(kErrTempLow, routine, "state lies below the lower temperature limit");
     if (!single) {
       // Inside the two-phase region at Ts: the state of the flash lies near
       // it. Secant steps (a fifth beyond the secant's root, so as to cross it;
@@ -1666,18 +1748,17 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
       s.y[static_cast<std::size_t>(i)] /= sy;
     }
     double fl[kMaxComponents], fv[kMaxComponents];
+    Derivs rl, rv; // the residual parts at the two roots
     try {
-      s.Dl = root(T, p, s.x, 1, gl, false);
-      s.Dv = root(T, p, s.y, 2, gv, false);
-      lnPhi(T, s.Dl, s.x, fl, p);
-      lnPhi(T, s.Dv, s.y, fv, p);
+      s.Dl = root(T, p, s.x, 1, gl, false, fl, &rl);
+      s.Dv = root(T, p, s.y, 2, gv, false, fv, &rv);
     } catch (const lnw::Error&) {
       return false;
     }
     for (int i = 0; i < n; ++i)
       F[i] = v[i] + fv[i] - fl[i];
     F[n] = sy - sx;
-    const State l = rawState(T, s.Dl, s.x), g = rawState(T, s.Dv, s.y);
+    const State l = rawState(T, s.Dl, s.x, &rl), g = rawState(T, s.Dv, s.y, &rv);
     F[n + 1] = std::log(1.0 / ((1.0 - beta) / s.Dl + beta / s.Dv) / D);
     F[n + 2] = ((1.0 - beta) * (entropy ? l.s : l.h) + beta * (entropy ? g.s : g.h) - raw) / scale;
     for (int i = 0; i < m; ++i)
@@ -1694,8 +1775,8 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
   bool settled = false;
   double lastMiss = 1e300, glLast = gl, gvLast = gv;
   Equilibrium eLast = e;
-  int stalls = 0;
-  CarriedJacobian jac(m);
+  int stalls = 0, stuck = 0;
+  CarriedJacobian jac(m, 0.8);
   for (int it = 0; it < 40; ++it) {
     double miss = 0;
     for (int i = 0; i < m; ++i)
@@ -1705,7 +1786,12 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     // and h about 1e-8: settled once the miss is below 1e-11 or no longer
     // halves there (a tenth of the check's tolerance and less).
     stalls = miss <= 1e-7 && miss > 0.5 * lastMiss ? stalls + 1 : 0;
+    // Far from settling, a miss that two steps in a row leave as it was (a
+    // split pinned at an end of the range, where no state has the givens)
+    // is given up: the flash's own search answers.
+    stuck = miss > 1e-7 && miss >= 0.999 * lastMiss ? stuck + 1 : 0;
     lastMiss = miss;
+    if (stuck >= 2) return false;
     if (miss <= 1e-11 || stalls >= 2) {
       settled = miss <= 1e-7;
       break;
@@ -1786,6 +1872,7 @@ PhaseFlash Mixture::inRange(const PhaseFlash& r, const Composition& z) const {
 PhaseFlash Mixture::solveFlash(FlashInputs in, double a, double b, const Composition& x,
                                bool fresh) const {
   const Composition z = normalised(x, "FLASH");
+  clearSeeds();
   switch (in) {
   case FlashInputs::TP:
     return tpFlash(a, b, z);
@@ -1810,6 +1897,7 @@ Flash Mixture::phFlash1(double p, double h, int kph, const Composition& x) const
   checkP(p, z);
   if (!std::isfinite(h)) fail(kErrInput, "PHFL1", "enthalpy is not a number");
   if (kph != 1 && kph != 2) fail(kErrInput, "PHFL1", "phase flag must be 1 or 2");
+  clearSeeds();
   const double goal = h - shift(z).h;
   double Ta = tLow(z), Tb = tHigh(z);
   // The phase ends at its bubble (liquid) or dew point (vapour): beyond it
