@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -526,15 +527,21 @@ constexpr int kSpreadSteps = 32;
 constexpr double kSpread = 0.001;
 constexpr double kHintTimes = 10.0;
 constexpr int kFloatTries = 8;
-template <class Made, class Fix>
+constexpr int kNearTries = 4;
+// How far above the coldest liquid R-500's and R-152a's TS or P with H, X,
+// SPH or S look for the liquid of that enthalpy or entropy (fixState).
+constexpr double kNearColdest = 20.0;
+template <class Made, class Fix, class Smooth = std::nullptr_t, class From = std::nullptr_t>
 bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double lo, double hi,
-                         int other, float given, Made made, Fix fix) {
+                         int other, float given, Made made, Fix fix, Smooth smooth = nullptr,
+                         From statesFrom = nullptr, bool floorFirst = false) {
   if (!(lo < hi)) return false;
   const auto off = [&](float ts) {
     return static_cast<double>(made(ts)) - static_cast<double>(given);
   };
   // The single-precision TS from a, nearest first, where made reads the
   // given back, each solved by TS with by.
+  double floor = lo;
   const auto scanFrom = [&](float a) {
     float up = a, down = a;
     int tries = 0;
@@ -546,14 +553,14 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
                                                : -std::numeric_limits<float>::infinity());
         ts = side;
       }
-      if (ts < lo || ts > hi || !readsBack(other, made(ts), given)) continue;
+      if (ts < floor || ts > hi || !readsBack(other, made(ts), given)) continue;
       ++tries;
       if (fix(ts)) return true;
     }
     for (int k = 1; k <= 2 * kSpreadSteps && tries < kFloatTries; ++k) {
       const double step = kSpread * static_cast<double>((k + 1) / 2);
       const auto ts = static_cast<float>(static_cast<double>(a) + (k % 2 == 1 ? step : -step));
-      if (ts < lo || ts > hi || !readsBack(other, made(ts), given)) continue;
+      if (ts < floor || ts > hi || !readsBack(other, made(ts), given)) continue;
       ++tries;
       if (fix(ts)) return true;
     }
@@ -593,19 +600,135 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
         return true;
     }
     if (!overSteps) return false;
+    // With a smooth line, the states from statesFrom(upper), the coldest TS
+    // whose made is a state's, bisected below upper (the first crossing's
+    // upper end, else hi; none at or above it), are searched further below;
+    // where floorFirst, every crossing from there.
+    constexpr bool kFurther = !std::is_same_v<Smooth, std::nullptr_t>;
+    std::optional<double> from;
+    const auto statesFloor = [&](double upper) {
+      if constexpr (kFurther) {
+        if (!from) from = statesFrom(upper);
+      } else {
+        from = hi;
+      }
+      return std::max(lo, *from);
+    };
     constexpr int kSteps = 60;
-    float a = within(lo);
-    double fa = off(a);
-    for (int k = 1; k <= kSteps && std::isfinite(fa); ++k) {
+    std::array<std::pair<float, double>, kSteps + 1> steps{};
+    int n = 0;
+    bool first = true;
+    steps[n++] = {within(lo), off(within(lo))};
+    for (int k = 1; k <= kSteps && std::isfinite(steps[n - 1].second); ++k) {
       const float t = within(lo + (hi - lo) * k / kSteps);
-      const double ft = off(t);
-      if (fa * ft <= 0.0) return fromBracket(a, fa, t);
-      a = t;
-      fa = ft;
+      steps[n++] = {t, off(t)};
+      auto [a, fa] = steps[n - 2];
+      if (!(fa * steps[n - 1].second <= 0.0)) continue;
+      // The first crossing over the steps, from lo; then, searching
+      // further, every later one from the states' side of from.
+      if (first && !floorFirst) {
+        first = false;
+        if (fromBracket(a, fa, t)) return true;
+        if (!kFurther || !(statesFloor(t) < hi)) return false;
+        continue;
+      }
+      if (t < statesFloor(hi)) continue;
+      floor = statesFloor(hi);
+      if (a < floor) {
+        a = static_cast<float>(floor);
+        fa = off(a);
+      }
+      if (fa * steps[n - 1].second <= 0.0 && fromBracket(a, fa, t)) return true;
+    }
+    if constexpr (kFurther) {
+      // Where no crossing gave a state, the line's nearest approaches to
+      // the given from there: each step nearer than its neighbours, and
+      // from itself, within kHintTimes the given's tolerance (nearest
+      // first, kNearTries at most), refined by golden section on the line
+      // of the smooth specific heat between the neighbouring steps and
+      // scanned as above.
+      floor = statesFloor(hi);
+      if (!(floor < hi)) return false;
+      std::array<std::pair<double, std::pair<double, double>>, kSteps + 2> near{};
+      int m = 0;
+      const auto nearEnough = [&](double f) {
+        return std::isfinite(f) &&
+               withinTimes(other, static_cast<float>(f + given), given, kHintTimes);
+      };
+      if (floor > lo) {
+        const auto f = static_cast<float>(floor);
+        if (const double fo = off(f); nearEnough(fo)) near[m++] = {std::fabs(fo), {floor, floor}};
+      }
+      for (int k = 0; k < n; ++k) {
+        const double f = steps[k].second;
+        if (steps[k].first < floor || !nearEnough(f)) continue;
+        const bool least = (k == 0 || !(std::fabs(steps[k - 1].second) < std::fabs(f))) &&
+                           (k + 1 == n || !(std::fabs(steps[k + 1].second) < std::fabs(f)));
+        if (!least) continue;
+        near[m++] = {std::fabs(f),
+                     {std::max<double>(steps[std::max(k - 1, 0)].first, floor),
+                      steps[std::min(k + 1, n - 1)].first}};
+      }
+      std::sort(near.begin(), near.begin() + m,
+                [](const auto& x, const auto& y) { return x.first < y.first; });
+      const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+      const auto away = [&](double t) { return std::fabs(smooth(t) - static_cast<double>(given)); };
+      for (int j = 0; j < std::min(m, kNearTries); ++j) {
+        double a = near[j].second.first, b = near[j].second.second;
+        double t1 = b - g * (b - a), t2 = a + g * (b - a), f1 = away(t1), f2 = away(t2);
+        for (int i = 0; i < 40 && b - a > 1e-3; ++i) {
+          if (f1 <= f2) {
+            b = t2;
+            t2 = t1;
+            f2 = f1;
+            t1 = b - g * (b - a);
+            f1 = away(t1);
+          } else {
+            a = t1;
+            t1 = t2;
+            f1 = f2;
+            t2 = a + g * (b - a);
+            f2 = away(t2);
+          }
+        }
+        if (scanFrom(static_cast<float>(0.5 * (a + b)))) return true;
+      }
     }
   } catch (const RunStop&) {
   }
   return false;
+}
+
+// The coldest saturation temperature from lo to hi whose state's volume
+// (volume(ts), falling as the pressure rises) lies below the million
+// ft3/lb that no answer's member reaches, bisected to within a hundredth
+// of a degree (the scans reach 0.032 F above it); hi where none has (or the
+// volume is no number).
+template <class Volume> double withinVolumeLimitFrom(double lo, double hi, Volume volume) {
+  const auto within = [&](double ts) { return volume(ts) < static_cast<double>(kMemberLimit); };
+  try {
+    if (within(lo)) return lo;
+    if (!within(hi)) return hi;
+    for (int i = 0; i < 40 && hi - lo > 0.01; ++i) {
+      const double m = 0.5 * (lo + hi);
+      (within(m) ? hi : lo) = m;
+    }
+    return hi;
+  } catch (const RunStop&) {
+    return hi;
+  }
+}
+
+// The volume of the state of enthalpy h at TS ts: two-phase up to the
+// saturated vapour, else the vapour of that enthalpy on the isobar, its
+// temperature to 0.05 F (no number where none lies within 600 F).
+double volumeOfEnthalpy(double ts, double h) {
+  const double hL = HLX8(ts), hG = HGX8(ts);
+  if (h <= hG)
+    return vLiquid(ts) + std::max(h - hL, 0.0) / (hG - hL) * (vSaturated(ts) - vLiquid(ts));
+  const auto t = rootWithin(
+      ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, 0.05);
+  return t ? SVXX8(*t, PSATX8(ts)) : std::numeric_limits<double>::quiet_NaN();
 }
 
 // X below 0 with V or S (index 6 or 9) w: the liquid whose V or S, which
@@ -914,9 +1037,13 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   const bool searched = (lo == 6 && (hi == 7 || hi == 9)) || (lo == 8 && hi == 9) ||
                         (lo == 5 && (hi == 6 || hi == 9));
   // Whether the kept lines, the usual ones or those from the coldest liquid,
-  // reach the givens.
+  // reach the givens (tested once).
+  std::optional<bool> coldLinesReach;
   const auto someLinesReach = [&] {
-    return linesReach || withColdLoops(c, idx1, v1, idx2, v2, [](double, double) { return true; });
+    if (linesReach) return true;
+    if (!coldLinesReach)
+      coldLinesReach = withColdLoops(c, idx1, v1, idx2, v2, [](double, double) { return true; });
+    return *coldLinesReach;
   };
   if (!ok && pure && searched && someLinesReach()) {
     const float a = lo == idx1 ? v1 : v2, b = lo == idx1 ? v2 : v1;
@@ -1027,7 +1154,15 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           const double t = ts;
           return static_cast<float>((HLX8(t) - HSVX8(t + static_cast<double>(sph), t)) / CPLX8(t));
         },
-        [&](float ts) { return fixedByTS(c, s, name, ts, 7, sph, idx1, v1, idx2, v2, istat); });
+        [&](float ts) { return fixedByTS(c, s, name, ts, 7, sph, idx1, v1, idx2, v2, istat); },
+        [sph](double t) { return (HLX8(t) - HSVX8(t + static_cast<double>(sph), t)) / DCPLX(t); },
+        [&](double upper) {
+          // States of a negative SPH are no vapours at TS + SPH: none.
+          if (sph < 0.0f) return top;
+          return withinVolumeLimitFrom(lowestLiquidTemperature(), upper, [sph](double ts) {
+            return SVXX8(ts + static_cast<double>(sph), PSATX8(ts));
+          });
+        });
   }
   if (!ok && pure && lo == 6 && hi == 8 && someLinesReach()) {
     const float v = idx1 == 6 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
@@ -1042,6 +1177,100 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
             return static_cast<float>((vSaturated(t) - vL) * x + vL);
           },
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
+  }
+  // X with a SUB or SPH of 0 names every saturated liquid or vapour and is
+  // refused: the searches below take no such pair.
+  const bool everySaturated = lo == 5 && ((hi == 8 && std::fabs(idx1 == 8 ? v1 : v2) <= 0.02f) ||
+                                          (hi == 7 && std::fabs(idx1 == 7 ? v1 : v2) <= 0.02f));
+  // X with SUB likewise, over 60 steps of TS from the coldest liquid, where
+  // the kept lines reach the givens: the loops follow the line of the
+  // smooth specific heat, which can cross the given a tenth of a degree
+  // below a state near the TS under which the volume reaches a million
+  // ft3/lb, beyond the states (R-114's vapour at TS -228 F with SPH 10, V
+  // 999,124, SUB -469.116: the smooth line crosses at -228.12 F), where the
+  // stepped specific heat that made the SUB crosses at the state itself;
+  // the quality of a SUB, -cpL SUB / hfg, is cheap.
+  if (!ok && pure && lo == 5 && hi == 8 && !everySaturated && someLinesReach()) {
+    const float sub = idx1 == 8 ? v1 : v2, given = idx1 == 8 ? v2 : v1;
+    const double top = static_cast<double>(TCRITX(c.mxNref)) - 1.0;
+    ok = onSinglePrecisionTS(
+        hints, true, lowestLiquidTemperature(), top, lo, given,
+        [sub](float ts) {
+          const double t = ts, hL = HLX8(t);
+          return static_cast<float>(-CPLX8(t) * static_cast<double>(sub) / (HGX8(t) - hL));
+        },
+        [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); },
+        [sub](double t) { return -DCPLX(t) * static_cast<double>(sub) / (HGX8(t) - HLX8(t)); },
+        [&](double upper) {
+          // A vapour beyond 600 F is left to the fix.
+          return withinVolumeLimitFrom(lowestLiquidTemperature(), upper, [sub](double ts) {
+            const double v = volumeOfEnthalpy(ts, HLX8(ts) - CPLX8(ts) * static_cast<double>(sub));
+            return std::isnan(v) ? 0.0 : v;
+          });
+        },
+        true);
+  }
+  // TS or P with H, X, SPH or S of a liquid of a TS within kNearColdest
+  // above the coldest liquid of R-500 or R-152a, whose liquid enthalpy and entropy
+  // hardly change there and turn at it (falling as the temperature rises
+  // below it), so that the liquid loops, bounded at -300 F, end on the
+  // branch below (R-500's liquid at -242 F of TS -237 F by TS with H): the
+  // liquid of that enthalpy (hL + X hfg, hG + cpV SPH) or entropy, the first
+  // from the coldest up to TS, by T with TS, answered where both givens
+  // read back.
+  if (!ok && pure && (lo == 2 || lo == 3) && (hi == 4 || hi == 5 || hi == 7 || hi == 9) &&
+      lowestLiquidTemperature() > -300.0) {
+    const float a = lo == idx1 ? v1 : v2, w = lo == idx1 ? v2 : v1;
+    const double coldest = lowestLiquidTemperature(), warmest = coldest + kNearColdest;
+    try {
+      // Only a TS (or the P of one) up to kNearColdest above the coldest.
+      const bool near =
+          lo == 2 ? a > coldest && a <= warmest : a > PSATX8(coldest) && a <= PSATX8(warmest);
+      const double ts = near ? (lo == 2 ? static_cast<double>(a) : TSATX8(a)) : coldest;
+      if (near && ts > coldest) {
+        const double hL = HLX8(ts), hG = HGX8(ts);
+        const double h = hi == 4   ? static_cast<double>(w)
+                         : hi == 5 ? hL + static_cast<double>(w) * (hG - hL)
+                                   : hG + CPSV8(ts, ts) * static_cast<double>(w);
+        const auto f = [&](double t) { return hi == 9 ? SLX8(t) - w : HLX8(t) - h; };
+        auto t = hi == 9 || h < hL ? firstRootOver(coldest, ts, f) : std::nullopt;
+        if (!t && (hi == 9 || h < hL) && std::fabs(f(coldest)) <= (hi == 9 ? 5e-5 : 0.02))
+          t = coldest;
+        if (t)
+          ok = fixedByTS(c, s, name, static_cast<float>(ts), 1, static_cast<float>(*t), idx1, v1,
+                         idx2, v2, istat);
+      }
+    } catch (const RunStop&) {
+    }
+  }
+  // Last of all, a state whose saturation temperature is the coldest
+  // liquid's itself, which the loops, bounded there, end a hair from (where
+  // the liquid's specific heat falls to 0, R-500's at -245 F and R-152a's at
+  // -186.5 F, a SUB of thousands of degrees that changes by hundreds over a
+  // unit in the last place of TS, beyond what the kept lines, made with the
+  // liquid's smooth specific heat, show): for a pair without T, TS or P,
+  // that TS with the given X, SPH or SUB, a solve with no loop on TS, where
+  // the kept lines reach the givens or the refrigerant's coldest liquid is
+  // that of its specific heat (its liquid forms hold below the solvers' -300
+  // F elsewhere), answered where both givens read back.
+  if (!ok && pure && lo >= 4 && !everySaturated &&
+      (lowestLiquidTemperature() > -300.0 || someLinesReach())) {
+    const auto coldest = static_cast<float>(lowestLiquidTemperature());
+    // With an H given, the state's enthalpy by an X or SUB given there
+    // (hL + X hfg, hL - cpL SUB) first: solved only within 1 Btu/lb of it.
+    const auto enthalpyNear = [&](int i, float vi) {
+      if (lo != 4 || (i != 5 && i != 8)) return true;
+      try {
+        const double t = coldest, hL = HLX8(t), x = vi;
+        const double h = i == 5 ? hL + x * (HGX8(t) - hL) : hL - CPLX8(t) * x;
+        return std::fabs(h - static_cast<double>(idx1 == 4 ? v1 : v2)) <= 1.0;
+      } catch (const RunStop&) {
+        return false;
+      }
+    };
+    for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}})
+      if (!ok && (i == 5 || i == 7 || i == 8) && enthalpyNear(i, vi))
+        ok = fixedByTS(c, s, name, coldest, i, vi, idx1, v1, idx2, v2, istat);
   }
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];

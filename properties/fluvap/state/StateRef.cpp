@@ -980,38 +980,45 @@ bool superheatSubcoolingLineReaches(int nref, double sub, double sph) {
 // False when no vapour at the temperature t (above -200 F) whose saturation
 // temperature lies from the lowest liquid temperature to -200 F takes the H,
 // X, V, SPH, SUB or S (index) w: the vapour at t at the span's saturation
-// temperatures up to the first at or above -200 F, the least and the most of
+// temperatures up to the first at or above -200 F, and at -200 F itself
+// (the last row below t may lie degrees below it), the least and the most of
 // them widened by a two-hundredth of their span and the tolerance within
 // which a given is read back (a volume by a fiftieth of its own).
 bool coldVapourAtTemperatureReaches(int nref, int index, double w, double t) {
   Reach reach;
-  for (const Context::PureSpan::Saturated& q : spanOf(nref).saturated) {
-    if (q.ts >= t) break;
-    const double h = HSVX8(t, q.ts);
+  const auto take = [&](double ts, double hL, double hG) {
+    const double h = HSVX8(t, ts);
     switch (index) {
     case 4:
       reach.take(h);
       break;
     case 5:
-      reach.take((h - q.hL) / (q.hG - q.hL));
+      reach.take((h - hL) / (hG - hL));
       break;
     case 6:
-      reach.take(SVXX8(t, PSATX8(q.ts)));
+      reach.take(SVXX8(t, PSATX8(ts)));
       break;
     case 7:
-      reach.take(t - q.ts);
+      reach.take(t - ts);
       break;
     case 8:
-      if (const double cpL = DCPLX(q.ts); cpL > 0.0) reach.take((q.hL - h) / cpL);
+      if (const double cpL = DCPLX(ts); cpL > 0.0) reach.take((hL - h) / cpL);
       break;
     case 9:
-      reach.take(SSVX8(t, q.ts));
+      reach.take(SSVX8(t, ts));
       break;
     default:
-      return true;
+      return false;
     }
+    return true;
+  };
+  for (const Context::PureSpan::Saturated& q : spanOf(nref).saturated) {
+    if (q.ts >= t) break;
+    if (!take(q.ts, q.hL, q.hG)) return true;
     if (q.ts >= kUsualColdestTS) break;
   }
+  if (t > kUsualColdestTS && !take(kUsualColdestTS, HLX8(kUsualColdestTS), HGX8(kUsualColdestTS)))
+    return true;
   if (index == 6) return reach.holdsVolume(w);
   const double tolerance = index == 5 ? 1e-4 : index == 9 ? 5e-5 : 0.02;
   const double margin = 0.005 * (reach.hi - reach.lo) + tolerance;

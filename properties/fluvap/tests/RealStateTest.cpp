@@ -657,3 +657,92 @@ TEST(RealStates, StatesOfAStepOfTheLiquidsSpecificHeatBySubcoolingWithSuperheatO
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Vapours of SPH 300 or 10 by SPH with SUB where the line of that SPH meets
+// the given SUB only through the steps of the liquid's single-precision
+// specific heat: R-12's from TS -195 to -184 F and R-22's at -230 F lie
+// where the smooth line turns, a few hundredths of a degree from the given
+// (its 60 steps never cross it); R-134a's at -239.5 and -246.5 F and
+// R-114's at -228 F lie just above the TS below which the vapour's volume
+// reaches a million ft3/lb, where the smooth line crosses the given: each
+// answered by both orders, both givens read back.
+TEST(RealStates, VapoursBySuperheatAndSubcoolingNearTheTurnOrTheVolumeEdgeOfTheirLine) {
+  constexpr int SPH = 7, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R12", -195.0f, "SPH", 300.0f, SPH, SUB},  {"R12", -190.0f, "SPH", 300.0f, SPH, SUB},
+      {"R12", -186.5f, "SPH", 300.0f, SPH, SUB},  {"R12", -184.0f, "SPH", 300.0f, SPH, SUB},
+      {"R22", -230.0f, "SPH", 300.0f, SPH, SUB},  {"R134A", -239.5f, "SPH", 300.0f, SPH, SUB},
+      {"R134A", -246.5f, "SPH", 10.0f, SPH, SUB}, {"R114", -228.0f, "SPH", 10.0f, SPH, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// States whose saturation temperature is the coldest liquid's own: R-500's
+// at -245 F and R-152a's at -186.5 F, where the liquid's specific heat falls
+// to 0 (SUB of thousands of degrees: R-500 X 0.01, SUB -4,513, by V with
+// SUB), and others' at -300 F, asked by pairs with an X, SPH or SUB whose
+// loops end a hair from it: each answered by both orders, both givens read
+// back.
+TEST(RealStates, StatesOfTheColdestLiquidsSaturationTemperature) {
+  constexpr int H = 4, X = 5, V = 6, SPH = 7, SUB = 8, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R500", -245.0f, "X", 0.01f, V, SUB},    {"R500", -245.0f, "X", 0.5f, SPH, SUB},
+      {"R500", -245.0f, "SPH", 100.0f, X, SUB}, {"R500", -245.0f, "SPH", 300.0f, X, SPH},
+      {"R152A", -186.5f, "SPH", 10.0f, H, SUB}, {"R152A", -186.5f, "X", 0.5f, S, SUB},
+      {"R152A", -186.5f, "SPH", 1.0f, H, X},    {"R13", -300.0f, "X", 0.01f, H, X},
+      {"R13", -300.0f, "X", 0.99f, X, SPH},     {"R290", -300.0f, "X", 0.01f, SPH, S},
+      {"R502", -300.0f, "X", 0.01f, X, SPH},    {"RHP62", -300.0f, "X", 0.01f, X, S},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// Vapours at T -199.5 F of TS -200.5 F (SPH 1), between the last of the
+// span's saturation temperatures below T and -200 F, by T with X, V, SUB or
+// S: each answered by both orders, both givens read back.
+TEST(RealStates, VapoursJustAboveMinus200FOfSaturationTemperaturesJustBelowIt) {
+  constexpr int T = 1, X = 5, V = 6, SUB = 8, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R11", -200.5f, "SPH", 1.0f, T, X},   {"R12", -200.5f, "SPH", 1.0f, T, V},
+      {"R22", -200.5f, "SPH", 1.0f, T, SUB}, {"R134A", -200.5f, "SPH", 1.0f, T, S},
+      {"R500", -200.5f, "SPH", 1.0f, T, X},  {"R32", -200.5f, "SPH", 1.0f, T, SUB},
+      {"R13", -200.5f, "SPH", 1.0f, T, V},   {"R245C", -200.5f, "SPH", 1.0f, T, S},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// States whose volume lies within a percent below the million ft3/lb that no
+// answer reaches, by X with SUB: the loops follow the line of the liquid's
+// smooth specific heat, which crosses the given a tenth of a degree colder,
+// where the volume passes the million (R-114's vapour at TS -228 F with SPH
+// 10, V 999,124: at -228.12 F), while the stepped specific heat that made
+// the SUB crosses at the state: each answered by both orders, both givens
+// read back.
+TEST(RealStates, StatesByQualityAndSubcoolingJustAboveTheVolumeEdge) {
+  constexpr int X = 5, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R114", -228.0f, "SPH", 10.0f, X, SUB},  {"R134A", -246.5f, "SPH", 10.0f, X, SUB},
+      {"R22", -252.5f, "SPH", 300.0f, X, SUB},  {"R11", -213.5f, "X", 0.5f, X, SUB},
+      {"R113", -183.5f, "SPH", 100.0f, X, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// Liquids a few degrees above R-500's and R-152a's coldest liquids (-245 and
+// -186.5 F), whose enthalpy and entropy hardly change there and turn at the
+// coldest, by TS or P with H, X, SPH or S (made from TS with SUB 0.5 or 5
+// F): each answered by both orders, both givens read back.
+TEST(RealStates, LiquidsJustAboveTheColdestBySaturationWithEnthalpyQualitySuperheatOrEntropy) {
+  constexpr int TS = 2, P = 3, H = 4, X = 5, SPH = 7, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R500", -237.0f, "SUB", 5.0f, TS, H},  {"R500", -239.0f, "SUB", 5.0f, P, SPH},
+      {"R500", -236.0f, "SUB", 5.0f, TS, S},  {"R500", -239.0f, "SUB", 0.5f, P, X},
+      {"R152A", -181.0f, "SUB", 5.0f, TS, H}, {"R152A", -180.0f, "SUB", 5.0f, P, S},
+      {"R152A", -183.5f, "SUB", 0.5f, TS, X}, {"R152A", -181.5f, "SUB", 5.0f, TS, SPH},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}

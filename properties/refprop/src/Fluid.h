@@ -293,10 +293,22 @@ private:
   // percent that sets two phases apart (as the check of every two-phase
   // answer holds); close to the end of a blend's curves they may not.
   static bool distinct(const TwoPhase& tp);
+  // True below the end of the saturation curves where the saturated liquid
+  // and vapour of T differ by more than that percent.
+  bool phasesApart(double T) const;
+  // The liquid of p and x (h, or s when entropy is set) at the lower limit
+  // where p lies below the triple-point pressure by no more than the
+  // saturated liquid's pressure there resolves; false where there is none.
+  bool liquidBelowTriple(double p, double x, bool entropy, double& T, double& D) const;
+  // Where tp's saturated liquid and vapour are not apart: the density D on
+  // its isotherm between them whose h (entropy: s) is x; false where x lies
+  // outside their values.
+  bool insideHair(const TwoPhase& tp, double x, bool entropy, double& D) const;
   // The density of the phase kph at (T, p) from a guess (0: none) along a
   // search of a single-phase state; oneRoot: the isobar at and above the end
   // of a blend's dew curve, whose liquid root may turn lighter than the
-  // critical density, and is then taken as the one root there.
+  // critical density, and is then taken as the one root there (and a pure
+  // fluid's liquid or vapour where its saturated phases are not apart).
   double densityAlong(double T, double p, int kph, double guess, bool oneRoot) const;
   double tempFromPh(double p, double target, bool entropy, double Tlo, double Thi, int kph,
                     double& Dout, double T0 = 0.0, double D0 = 0.0) const;
@@ -326,7 +338,17 @@ private:
   // The band of the liquid that tpFlash gives a millionth below the bubble
   // pressure: at p (bubble temperature Tl) the liquid reaches up to Tstar,
   // with the density Dstar there. False where it has no such band.
-  bool liquidBand(double p, double Tl, double& Tstar, double& Dstar) const;
+  // toSpinodal: where the liquid's spinodal at p lies below that band's end
+  // (close to the critical point), the band up to the last liquid root
+  // (PHFL1's liquid; the other flashes take no liquid there).
+  bool liquidBand(double p, double Tl, double& Tstar, double& Dstar, bool toSpinodal = false) const;
+  // The liquid of that band at p (bubble temperature Tl, saturated liquid
+  // density Dl) whose h (entropy: s) is x; false where x lies beyond it.
+  bool bandLiquid(double p, double Tl, double Dl, double x, bool entropy, double& T, double& D,
+                  bool toSpinodal = false) const;
+  // The highest temperature of that band at p, from T0 near it: the last at
+  // which tpFlash's own test gives the liquid.
+  double bandEdge(double p, double T0) const;
   double liquidEdge(double D, double Thi) const;
   double tempAtPD(double p, double D) const;
   double tLow() const;

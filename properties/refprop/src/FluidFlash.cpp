@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lnw::refprop {
 
@@ -99,7 +100,21 @@ Flash Fluid::tpFlash(double T, double p) const {
   checkP(p);
   if (T >= TcSat_) return single(T, density(T, p, 0), kQualitySupercritical);
   const double pb = bubblePressure(T);
-  if (p >= pb) return single(T, densityAlong(T, p, 1, 0.0, true), kQualityLiquid);
+  if (p >= pb) {
+    try {
+      return single(T, densityAlong(T, p, 1, 0.0, true), kQualityLiquid);
+    } catch (const lnw::Error& e) {
+      // Within a few ten-thousandths of a kelvin of a pure fluid's critical
+      // point the saturation curve's liquid density and pressure agree with
+      // the equation only to their fit, and at the bubble pressure its
+      // search finds no root on the liquid's branch: the saturated liquid
+      // of the curve, where its pressure is p to the check's millionth.
+      if (e.number() != kErrDensityRoot || pseudo_) throw;
+      const double Dl = satT(T, 1).Dl;
+      if (!(std::fabs(pressure(T, Dl) - p) <= 1e-6 * p)) throw;
+      return single(T, Dl, kQualityLiquid);
+    }
+  }
   if (p >= pb * (1.0 - 1e-6)) {
     // The liquid a millionth below the bubble pressure, where the equation
     // has a liquid root there. Close to the end of a blend's curves it has
@@ -107,9 +122,12 @@ Flash Fluid::tpFlash(double T, double p) const {
     // millionth of the pressure spans the whole density of the glide): the
     // state is the split, as the flashes of a density or of a pressure with
     // h or s find it.
-    if (!pseudo_) return single(T, densityAlong(T, p, 1, 0.0, true), kQualityLiquid);
+    // Within a few thousandths of a kelvin of a pure fluid's critical point
+    // its liquid spinodal lies above that millionth: no liquid root, and the
+    // state is the vapour, as the other flashes find it.
     try {
-      return single(T, density(T, p, 1), kQualityLiquid);
+      return single(T, pseudo_ ? density(T, p, 1) : densityAlong(T, p, 1, 0.0, true),
+                    kQualityLiquid);
     } catch (const lnw::Error& e) {
       if (e.number() != kErrDensityRoot) throw;
     }
@@ -121,7 +139,7 @@ Flash Fluid::tpFlash(double T, double p) const {
     // less than a percent denser still: no vapour root by that test, but
     // the one root of the equation there, as where the phases are not
     // distinct.
-    if (!pseudo_) return single(T, density(T, p, 2), kQualityVapour);
+    if (!pseudo_) return single(T, densityAlong(T, p, 2, 0.0, true), kQualityVapour);
     try {
       return single(T, density(T, p, 2), kQualityVapour);
     } catch (const lnw::Error& e) {
@@ -149,9 +167,19 @@ Flash Fluid::tpFlash(double T, double p) const {
   return f;
 }
 
+bool Fluid::phasesApart(double T) const {
+  if (!(T < TcSat_)) return false;
+  try {
+    const Saturation s = satT(std::max(T, Ttp_), 1);
+    return s.Dl - s.Dv > 1e-2 * s.Dl;
+  } catch (const lnw::Error&) {
+    return false;
+  }
+}
+
 double Fluid::densityAlong(double T, double p, int kph, double guess, bool oneRoot) const {
-  if (!oneRoot || !pseudo_ || kph != 1)
-    return guess > 0 ? solveDensity(T, p, kph, guess) : density(T, p, kph);
+  const bool fallback = oneRoot && (pseudo_ ? kph == 1 : kph == 1 || kph == 2);
+  if (!fallback) return guess > 0 ? solveDensity(T, p, kph, guess) : density(T, p, kph);
   try {
     return guess > 0 ? solveDensity(T, p, kph, guess) : density(T, p, kph);
   } catch (const lnw::Error& e) {
@@ -159,8 +187,12 @@ double Fluid::densityAlong(double T, double p, int kph, double guess, bool oneRo
     // or where its phases are not distinct), a little below its critical
     // temperature, the one root of an isobar grows lighter than the
     // critical density as the temperature rises: no liquid by that test,
-    // yet the same root.
-    if (e.number() != kErrDensityRoot) throw;
+    // yet the same root. In the last hair below the end of a pure fluid's
+    // curve (where its saturated liquid and vapour are not apart, and the
+    // flash of T and D gives the equation's own states) the isotherm's
+    // roots of either side lie within that hair: the root there is the
+    // state, as in the flash of T and D.
+    if (e.number() != kErrDensityRoot || (!pseudo_ && phasesApart(T))) throw;
     return solveDensity(T, p, 0, guess > 0 ? guess : DcSat_);
   }
 }
@@ -182,8 +214,8 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     // (A blend's curves end below its equation's critical temperature: past
     // their end its root is the one the pressure takes.)
     const int k = kph != 0 ? kph : T < TcSat_ ? 1 : T < TcEos_ ? 0 : kph;
-    const double D =
-        densityAlong(T, p, k, Dg > 0 && std::fabs(T - Tg) < 0.01 * T ? Dg : 0.0, k != 2);
+    const double D = densityAlong(T, p, k, Dg > 0 && std::fabs(T - Tg) < 0.01 * T ? Dg : 0.0,
+                                  k != 2 || !pseudo_);
     Dg = D;
     Tg = T;
     const State s = state(T, D);
@@ -227,22 +259,87 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
   return T;
 }
 
-bool Fluid::liquidBand(double p, double Tl, double& Tstar, double& Dstar) const {
+bool Fluid::bandLiquid(double p, double Tl, double Dl, double x, bool entropy, double& T, double& D,
+                       bool toSpinodal) const {
+  double Tstar = 0, Dstar = 0;
+  if (!liquidBand(p, Tl, Tstar, Dstar, toSpinodal)) return false;
+  // Up to the band's last liquid, to a billionth of its value (that liquid
+  // itself, solved from another start, may lie a rounding beyond).
+  const State l = state(Tstar, Dstar);
+  if (sideOfSaturated(x, entropy ? l.s : l.h, R_, entropy ? 1.0 : Tstar, 1) > 0) return false;
+  try {
+    T = tempFromPh(p, x, entropy, tLow(), Tstar, 1, D, Tl, Dl);
+  } catch (const lnw::Error& e) {
+    if (e.number() != kErrTempHigh) throw;
+    T = Tstar;
+    D = Dstar;
+  }
+  return true;
+}
+
+double Fluid::bandEdge(double p, double T0) const {
+  // The inversion of the bubble curve rounds: the band ends where the flash
+  // of T and p's own test puts it, p >= pb(T) (1 - 1e-6). From T0, steps
+  // out (growing fourfold from 1e-13 of T0, at most a millionth) to the
+  // first temperature on the other side, then bisection to adjacent
+  // numbers (bounded by the steps of a double).
+  auto inBand = [&](double T) { return p >= bubblePressure(T) * (1.0 - 1e-6); };
+  const bool startIn = inBand(T0);
+  double in = T0, out = T0;
+  bool crossed = false;
+  for (int k = 0; k < 12 && !crossed; ++k) {
+    const double T = T0 * (1.0 + (startIn ? 1.0 : -1.0) * 1e-13 * std::pow(4.0, k));
+    if (T >= TcSat_) break;
+    crossed = inBand(T) != startIn;
+    (inBand(T) ? in : out) = T;
+  }
+  if (!crossed) return T0;
+  for (int it = 0; it < 64; ++it) {
+    const double m = 0.5 * (in + out);
+    if (m == in || m == out) break;
+    (inBand(m) ? in : out) = m;
+  }
+  return in;
+}
+
+bool Fluid::liquidBand(double p, double Tl, double& Tstar, double& Dstar, bool toSpinodal) const {
   // The flash of (T, p) gives the liquid a millionth below the bubble
   // pressure of T (tpFlash): at p, up to the temperature whose bubble
   // pressure lies that millionth above p.
   const double top = p / (1.0 - 1e-6);
   if (top >= pcSat_) return false;
+  double Ts;
+  Saturation s;
   try {
-    double Ts;
-    const Saturation s = satP(top, 1, Ts, false);
-    Tstar = s.Tl;
+    s = satP(top, 1, Ts, false);
+    Tstar = bandEdge(p, s.Tl);
     if (!(Tstar > Tl)) return false;
     Dstar = solveDensity(Tstar, p, 1, s.Dl);
     return true;
   } catch (const lnw::Error&) {
+    if (!toSpinodal || !(Tstar > Tl)) return false;
+  }
+  // Close to the critical point the liquid's spinodal at p lies below that
+  // temperature: the band ends at the last liquid root, found by bisection
+  // from the saturated liquid's temperature (at most 24 steps).
+  double lo = Tl, hi = Tstar, Dlo = 0;
+  try {
+    Dlo = solveDensity(Tl, p, 1, s.Dl);
+  } catch (const lnw::Error&) {
     return false;
   }
+  for (int it = 0; it < 24; ++it) {
+    const double m = 0.5 * (lo + hi);
+    try {
+      Dlo = solveDensity(m, p, 1, Dlo);
+      lo = m;
+    } catch (const lnw::Error&) {
+      hi = m;
+    }
+  }
+  Tstar = lo;
+  Dstar = Dlo;
+  return Tstar > Tl;
 }
 
 Flash Fluid::pxFlash(double p, double x, bool entropy) const {
@@ -253,8 +350,14 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
          std::string(entropy ? "entropy" : "enthalpy") + " is not a number");
   double D = 0, T = 0;
   if (p < pTriple_) {
-    // Below the triple-point pressure only the vapour exists.
-    T = tempFromPh(p, x, entropy, tLow(), tHigh(), 2, D);
+    // Below the triple-point pressure only the vapour exists, but for the
+    // liquid at the lower limit whose pressure lies within its resolution.
+    try {
+      T = tempFromPh(p, x, entropy, tLow(), tHigh(), 2, D);
+    } catch (const lnw::Error& e) {
+      if (e.number() != kErrTempLow || !liquidBelowTriple(p, x, entropy, T, D)) throw;
+      return single(T, D, kQualityLiquid);
+    }
     return single(T, D, kQualityVapour);
   }
   const TwoPhase tp = p < pcSat_ ? twoPhaseAtP(p) : TwoPhase{};
@@ -268,7 +371,11 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
       try {
         T = tempFromPh(p, x, entropy, tLow(), tp.Tl, 1, D, tp.Tl, tp.Dl);
       } catch (const lnw::Error& e) {
-        if (e.number() != kErrTempHigh) throw;
+        // (And the liquid's spinodal, as the vapour's below.)
+        if (e.number() != kErrTempHigh &&
+            !(e.number() == kErrDensityRoot &&
+              xl - x <= 1e-6 * std::max(std::fabs(xl), entropy ? R_ : R_ * tp.Tl)))
+          throw;
         return mix(tp, p, 0.0);
       }
       return single(T, D, kQualityLiquid);
@@ -277,23 +384,90 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
       try {
         T = tempFromPh(p, x, entropy, tp.Tv, tHigh(), 2, D, tp.Tv, tp.Dv);
       } catch (const lnw::Error& e) {
-        if (e.number() != kErrTempLow) throw;
+        // Close to the critical point the vapour's spinodal lies a hair
+        // from the saturated vapour: a value within the check's millionth
+        // of the saturated vapour's whose root at its temperature is past
+        // it is that saturated vapour too.
+        if (e.number() != kErrTempLow &&
+            !(e.number() == kErrDensityRoot &&
+              x - xv <= 1e-6 * std::max(std::fabs(xv), entropy ? R_ : R_ * tp.Tv)))
+          throw;
         return mix(tp, p, 1.0);
       }
       return single(T, D, kQualityVapour);
     }
-    double Tstar = 0, Dstar = 0;
-    if (liquidBand(p, tp.Tl, Tstar, Dstar)) {
-      const State l = state(Tstar, Dstar);
-      if (x <= (entropy ? l.s : l.h)) {
-        T = tempFromPh(p, x, entropy, tLow(), Tstar, 1, D, tp.Tl, tp.Dl);
-        return single(T, D, kQualityLiquid);
-      }
-    }
+    if (bandLiquid(p, tp.Tl, tp.Dl, x, entropy, T, D)) return single(T, D, kQualityLiquid);
     return mix(tp, p, (x - xl) / (xv - xl));
   }
-  T = tempFromPh(p, x, entropy, tLow(), tHigh(), 0, D);
+  // In the last hair below the end of a pure fluid's curve its isobar
+  // jumps at the saturation temperature from one side of the equation's
+  // loop to the other, a hair apart in pressure: a value between the
+  // saturated phases' is the equation's own state on that isotherm (as the
+  // flash of T and D gives it there), whose pressure lies within the loop's
+  // hair of p. The search of T along the isobar ends on the jump there.
+  const bool hair = !pseudo_ && p < pcSat_;
+  // There the search of T along the isobar ends on the jump after some
+  // hundred steps: the loop's state is tried first, and taken where its
+  // pressure is p to a billionth.
+  if (hair && insideHair(tp, x, entropy, D) && std::fabs(pressure(tp.Tl, D) - p) <= 1e-9 * p)
+    return single(tp.Tl, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour);
+  try {
+    T = tempFromPh(p, x, entropy, tLow(), tHigh(), 0, D);
+  } catch (const lnw::Error&) {
+    if (!hair || !insideHair(tp, x, entropy, D)) throw;
+    return single(tp.Tl, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour);
+  }
+  if (hair) {
+    const double v = entropy ? this->entropy(T, D) : enthalpy(T, D);
+    const double scale = entropy ? R_ : R_ * T;
+    double Dh = 0;
+    if (!(std::fabs(v - x) <= 1e-9 * std::max(std::fabs(x), scale)) &&
+        insideHair(tp, x, entropy, Dh))
+      return single(tp.Tl, Dh, Dh >= DcSat_ ? kQualityLiquid : kQualityVapour);
+  }
   return single(T, D, T >= TcSat_ ? kQualitySupercritical : kQualityLiquid);
+}
+
+bool Fluid::insideHair(const TwoPhase& tp, double x, bool entropy, double& D) const {
+  // Within the check's millionth of the saturated values (the state of a
+  // density a hair beyond the curve's saturated one lies a hair beyond).
+  const double xl = entropy ? tp.sl : tp.hl, xv = entropy ? tp.sv : tp.hv;
+  const double margin = 1e-6 * (entropy ? R_ : R_ * tp.Tl);
+  if (!(x >= std::min(xl, xv) - margin && x <= std::max(xl, xv) + margin) || !(tp.Dl > tp.Dv))
+    return false;
+  // h and s fall as the density rises along the isotherm there: bisection
+  // on D between the saturated vapour's and liquid's.
+  auto value = [&](double d) { return entropy ? this->entropy(tp.Tl, d) : enthalpy(tp.Tl, d); };
+  double a = tp.Dv, b = tp.Dl;
+  for (int it = 0; it < 100 && b - a > 1e-15 * b; ++it) {
+    const double m = 0.5 * (a + b);
+    (value(m) > x ? a : b) = m;
+  }
+  D = 0.5 * (a + b);
+  return true;
+}
+
+bool Fluid::liquidBelowTriple(double p, double x, bool entropy, double& T, double& D) const {
+  // The liquid's pressure at its lower limit is a small difference of large
+  // terms: the density solvers' 1e-12 of D dp/dD (at least of D R T), far
+  // more than a millionth of it at a fraction of a kilopascal. The
+  // saturated liquid at the triple point, made from its temperature and
+  // density, may have a pressure that far below the triple-point pressure.
+  try {
+    const double Dl = satT(Ttp_, 1).Dl;
+    const State l = state(Ttp_, Dl);
+    const double res = 1e-12 * Dl * std::max(l.dpdD, R_ * Ttp_);
+    // (Or than the liquid that the flash of T and p gives a millionth below
+    // the bubble pressure.)
+    if (!(p >= pTriple_ * (1.0 - 1e-6) - res)) return false;
+    // The liquids of p up to the bubble temperature of p plus that much.
+    double Ts;
+    const double Thi = std::max(satP(p / (1.0 - 1e-6) + res, 1, Ts, false).Tl, Ttp_);
+    T = tempFromPh(p, x, entropy, tLow(), Thi, 1, D, Ttp_, Dl);
+    return true;
+  } catch (const lnw::Error&) {
+    return false;
+  }
 }
 
 Flash Fluid::phFlash(double p, double h) const { return pxFlash(p, h, false); }
@@ -305,7 +479,9 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
   if (kph != 1 && kph != 2) fail(kErrInput, "PHFL1", "phase flag must be 1 or 2");
   double D = 0, T = 0;
   if (p < pTriple_) {
-    // Below the triple-point pressure only the vapour exists.
+    // Below the triple-point pressure only the vapour exists, but for the
+    // liquid at the lower limit whose pressure lies within its resolution.
+    if (kph == 1 && liquidBelowTriple(p, h, false, T, D)) return single(T, D, kQualityLiquid);
     if (kph == 1) failNoPhase(kph, p, h);
     T = tempFromPh(p, h, false, tLow(), tHigh(), 2, D);
     return single(T, D, kQualityVapour);
@@ -316,16 +492,19 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
     // own enthalpy is answered.
     double Ts;
     const Saturation sat = satP(p, kph, Ts);
+    // Where the saturated liquid and vapour of p are not apart (the last
+    // hair below the end of a fluid's curves, a tenth of a kelvin of a
+    // blend's) the flashes answer one phase: either phase asked is that one.
+    if (!(sat.Dl - sat.Dv > 1e-2 * sat.Dl)) {
+      const Flash f = pxFlash(p, h, false);
+      if (f.q < 0 || f.q > 1) return f;
+    }
     const double Ds = kph == 1 ? sat.Dl : sat.Dv;
     const double q = kph == 1 ? kQualityLiquid : kQualityVapour;
     const int side = sideOfSaturated(h, state(Ts, Ds).h, R_, Ts, kph);
     // The liquid that the flash of (T, p) gives a millionth below the
     // bubble pressure of T is a liquid here too, as in the flash of (p, h).
-    double Tstar = 0, Dstar = 0;
-    if (side > 0 && kph == 1 && liquidBand(p, Ts, Tstar, Dstar) && h <= state(Tstar, Dstar).h) {
-      T = tempFromPh(p, h, false, tLow(), Tstar, 1, D, Ts, Ds);
-      return single(T, D, q);
-    }
+    if (side > 0 && kph == 1 && bandLiquid(p, Ts, Ds, h, false, T, D, true)) return single(T, D, q);
     if (side > 0) failNoPhase(kph, p, h);
     if (side == 0) return single(Ts, Ds, q);
     try {
@@ -335,8 +514,14 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
       // An enthalpy between the saturated phase's and that of the
       // equation's root at the saturation temperature (a hair apart) is the
       // saturated phase; the other end's limit stands.
-      if (e.number() != (kph == 1 ? kErrTempHigh : kErrTempLow)) throw;
-      return single(Ts, Ds, q);
+      if (e.number() == (kph == 1 ? kErrTempHigh : kErrTempLow)) return single(Ts, Ds, q);
+      // Close to the critical point the phase's root at the saturation
+      // temperature may lie past its spinodal, where the search along the
+      // isobar starts: the flash of p and h, where it gives that phase.
+      if (e.number() != kErrDensityRoot) throw;
+      const Flash f = pxFlash(p, h, false);
+      if (kph == 1 ? f.q < 0 : f.q > 1) return f;
+      throw;
     }
     return single(T, D, q);
   }
@@ -436,10 +621,19 @@ Flash Fluid::pdFlash(double p, double D) const {
                     kQualityLiquid);
     if (D <= tp.Dv) return single(tempFromDX(D, p, 0, tp.Tv, tHigh(), kEdgeLow), D, kQualityVapour);
     double Tstar = 0, Dstar = 0;
-    if (liquidBand(p, tp.Tl, Tstar, Dstar) && D >= Dstar)
+    // (To the density solvers' 1e-12, as in the flash of T and D.)
+    if (liquidBand(p, tp.Tl, Tstar, Dstar) && D >= Dstar * (1.0 - 1e-12))
       return single(tempFromDX(D, p, 0, tp.Tl, Tstar, kEdgeLow | kEdgeHigh), D, kQualityLiquid);
     return mix(tp, p, (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl));
   }
+  // In the last hair below the end of a pure fluid's curve a density
+  // between its saturated phases' is the state of the saturation
+  // temperature's isotherm (its loop) where that reads p to a billionth:
+  // the search along the isobar, which jumps across the loop there, is
+  // skipped.
+  if (!pseudo_ && p < pcSat_ && D > tp.Dv && D < tp.Dl &&
+      std::fabs(pressure(tp.Tl, D) - p) <= 1e-9 * p)
+    return single(tp.Tl, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour);
   const double T = tempAtPD(p, D);
   return single(T, D, T >= TcSat_ ? kQualitySupercritical : kQualityLiquid);
 }
@@ -460,10 +654,12 @@ Flash Fluid::tdFlash(double T, double D) const {
   if (!(s.Dl - s.Dv > 1e-2 * s.Dl))
     return checkedState(single(T, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour), "TDFLSH");
   // The liquid of the flash of (T, p) reaches a millionth below the bubble
-  // pressure (tpFlash): a density of that liquid is that state here too.
+  // pressure (tpFlash): a density of that liquid is that state here too, to
+  // the density solvers' 1e-12 (the liquid at that very pressure, solved
+  // from another start, may lie a rounding on either side).
   if (T >= Ttp_ && D > s.Dl * 0.95) {
     try {
-      if (D >= solveDensity(T, bubblePressure(T) * (1.0 - 1e-6), 1, s.Dl))
+      if (D >= solveDensity(T, bubblePressure(T) * (1.0 - 1e-6), 1, s.Dl) * (1.0 - 1e-12))
         return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
     } catch (const lnw::Error&) {
       // No liquid root there: the state is two-phase.
@@ -502,6 +698,12 @@ Flash Fluid::tdFlash(double T, double D) const {
   };
   const double p = risingRootOrBisect(split, lo, hi, 1e-13);
   if (!(best.p == p)) split(p);
+  // Close to the end of a blend's curves its saturated phases of T may lie
+  // just over the percent apart while those of the pressures across its
+  // glide do not: the flash of T and p answers one phase there, and the
+  // split of such a pressure is none. Its state is that one phase.
+  if (!(best.Dl - best.Dv > 1e-2 * best.Dl))
+    return checkedState(single(T, D, D >= DcSat_ ? kQualityLiquid : kQualityVapour), "TDFLSH");
   best.T = T;
   return best;
 }
@@ -518,15 +720,27 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
   auto value = [&](const Flash& f) { return entropy ? f.s : f.h; };
   // The state between lo and hi whose value is the target, by false position
   // on the flash of T and D (its value rises with T).
+  // Where the flash of T and D jumps (from the split to the liquid that the
+  // flash of T and p gives a millionth below the bubble pressure, whose
+  // value the split's misses by up to a millionth), the root lies on the
+  // jump: the search ends on its split side as often as not. The flash
+  // nearest the target of those tried then answers.
+  const double near = 1e-9 * std::max(std::fabs(target), entropy ? R_ : R_ * Ttp_);
   auto bisect = [&](double lo, double hi) {
-    Flash f{};
+    Flash f{}, best{};
+    double miss = std::numeric_limits<double>::infinity();
     auto g = [&](double T) {
       f = tdFlash(T, D);
-      return value(f) - target;
+      const double v = value(f) - target;
+      if (std::fabs(v) < miss) {
+        miss = std::fabs(v);
+        best = f;
+      }
+      return v;
     };
     const double T = risingRootOrBisect(g, lo, hi, 1e-13);
     if (!(f.T == T)) g(T);
-    return f;
+    return std::fabs(value(f) - target) <= near ? f : best;
   };
   double Tedge = tLow();
   if (inside(Ttp_)) {

@@ -130,11 +130,22 @@ bool Fluid::rootPlausible(double T, double p, double D, int kph) const {
     const Derivs r = residual(tau, std::max(d / Dr_, kMinDelta));
     return 1.0 + 2.0 * r.d + r.dd > 0;
   };
-  if (kph == 1)
-    return p >= psat ? D >= Dls * (1 - 1e-9)
-                     : (D <= Dls * (1 + 1e-9) && D > DcSat_ && risesBetween(rising, D, Dls));
-  return p <= psat ? D <= Dvs * (1 + 1e-9)
-                   : (D >= Dvs * (1 - 1e-9) && D < DcSat_ && risesBetween(rising, Dvs, D));
+  if (kph == 1) {
+    if (p >= psat ? D >= Dls * (1 - 1e-9)
+                  : D <= Dls * (1 + 1e-9) && D > DcSat_ && risesBetween(rising, D, Dls))
+      return true;
+  } else if (p <= psat ? D <= Dvs * (1 + 1e-9)
+                       : D >= Dvs * (1 - 1e-9) && D < DcSat_ && risesBetween(rising, Dvs, D)) {
+    return true;
+  }
+  // The saturation curves agree with the equation only to their fit: where
+  // p lies within that of psat, the root may fall a hair on the other side
+  // of the curve's saturated density than p against psat says. A root on
+  // its phase's branch (the pressure rising all the way between it and the
+  // saturated phase, on the phase's side of the critical density) is of
+  // that phase either way; the loops inside the two-phase region are not.
+  return kph == 1 ? D > DcSat_ && risesBetween(rising, D, Dls)
+                  : D < DcSat_ && risesBetween(rising, D, Dvs);
 }
 
 bool Fluid::newtonTD(double p, double target, bool entropy, int kph, double Tlo, double Thi,

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -800,4 +801,302 @@ TEST(EveryPair, SplitsAcrossTheGlideInTheLastMillikelvinsOfTheCurves) {
   }
   EXPECT_EQ(points, 28);
   EXPECT_EQ(misses, 0);
+}
+
+namespace {
+
+// The answer's own values of its two givens agree with them: to a millionth
+// (h to a millionth of R T, s of R near 0; a pressure also to `pressure` of
+// it, what a compressed liquid's density resolves).
+bool readsBack(Givens g, double a, double b, const Answer& r, double pressure = 1e-6) {
+  auto near = [](double v, double given, double tolerance) {
+    return std::fabs(v - given) <= tolerance;
+  };
+  auto same = [&](double v, double given) { return near(v, given, 1e-6 * std::fabs(given)); };
+  auto h = [&](double v, double given) {
+    return near(v, given, 1e-6 * std::max(std::fabs(given), kR * r.T));
+  };
+  auto s = [&](double v, double given) {
+    return near(v, given, 1e-6 * std::max(std::fabs(given), kR));
+  };
+  auto p = [&](double v, double given) { return near(v, given, pressure * std::fabs(given)); };
+  if (r.ierr != 0) return false;
+  switch (g) {
+  case Givens::TP:
+    return same(r.T, a) && p(r.p, b);
+  case Givens::PH:
+    return p(r.p, a) && h(r.h, b);
+  case Givens::PS:
+    return p(r.p, a) && s(r.s, b);
+  case Givens::PD:
+    return p(r.p, a) && same(r.D, b);
+  case Givens::TD:
+    return same(r.T, a) && same(r.D, b);
+  case Givens::DH:
+    return same(r.D, a) && h(r.h, b);
+  case Givens::DS:
+    return same(r.D, a) && s(r.s, b);
+  }
+  return false;
+}
+
+} // namespace
+
+// The edges of a pure fluid's range, each state made by the library itself
+// and asked by the pairs that refused it: in the last ten-thousandth of a
+// kelvin below the end of the saturation curve (where the saturated liquid
+// and vapour differ by less than the percent that sets two phases apart and
+// the flash of T and D gives the equation's own states, three roots of an
+// isobar a hair apart in pressure), the states of the saturated liquid's,
+// the middle and the saturated vapour's density by the flashes of T with p
+// and of p with h, s and D; a few thousandths of a kelvin below the end, the
+// state of T and a millionth below the bubble pressure, where no liquid root
+// is left (once 201 from the flash of T and p); the saturated liquid at the
+// triple point, whose own pressure lies below the triple-point pressure
+// within what its density resolves, by p with h and s (once 1, "below the
+// lower limit"); and a vapour a kelvin or two above the saturation
+// temperature of a pressure far below a kilopascal, by PHFL1 (once 201:
+// its vapour root at the saturation temperature lay a hair on the liquid's
+// side of the saturation curve's vapour density). Each is answered with
+// its givens read back.
+TEST(EveryPair, EdgesOfThePureFluidsRanges) {
+  const struct End {
+    const char* name;
+    double Tend; // end of the saturation curve, K
+  } ends[] = {{"r22", 369.2950000080},  {"r134a", 374.2119665850}, {"r143a", 345.8570008679},
+              {"r125", 339.1772824561}, {"r32", 351.2550004494},   {"r290", 369.8900089510},
+              {"r744", 304.1282000030}};
+  int asked = 0, wrong = 0;
+  auto ask = [&](const std::string& label, Givens g, double a, double b, Z z, double pressure) {
+    const Answer r = flashOf(g, a, b, z);
+    ++asked;
+    if (!readsBack(g, a, b, r, pressure) && ++wrong <= 12)
+      ADD_FAILURE() << label << ": " << name(g) << "(" << a << ", " << b << ") answered " << r.ierr
+                    << ": " << r.T << " K, " << r.p << " kPa, " << r.D << " mol/L, h " << r.h
+                    << ", s " << r.s;
+  };
+  for (const End& e : ends) {
+    ASSERT_EQ(setup({e.name}), 0);
+    const Z z{1.0};
+    for (double below : {1e-4, 5e-5, 2e-5}) {
+      const double T = e.Tend - below;
+      const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
+      ASSERT_EQ(b.ierr, 0) << e.name << " " << T;
+      ASSERT_EQ(d.ierr, 0) << e.name << " " << T;
+      for (double D : {b.Dl, 0.5 * (b.Dl + d.Dv), d.Dv}) {
+        const Answer s = flashOf(Givens::TD, T, D, z);
+        ASSERT_EQ(s.ierr, 0) << e.name << " " << T << " K " << D << " mol/L";
+        const std::string label = std::string(e.name) + " " + std::to_string(below) +
+                                  " K below the end, D " + std::to_string(D);
+        ask(label, Givens::TP, s.T, s.p, z, 1e-6);
+        ask(label, Givens::PD, s.p, s.D, z, 1e-6);
+        ask(label, Givens::PH, s.p, s.h, z, 1e-6);
+        ask(label, Givens::PS, s.p, s.s, z, 1e-6);
+      }
+    }
+    // No liquid root a millionth below the bubble pressure: the vapour.
+    const double T = e.Tend - 0.003;
+    const Sat b = saturation(true, T, 1, z);
+    ASSERT_EQ(b.ierr, 0);
+    const Answer s = flashOf(Givens::TP, T, b.p * (1 - 1e-6), z);
+    ++asked;
+    if (s.ierr != 0 && ++wrong <= 12)
+      ADD_FAILURE() << e.name << " TP(" << T << ", " << b.p * (1 - 1e-6) << ") " << s.ierr;
+    if (s.ierr == 0) {
+      const std::string label = std::string(e.name) + " a millionth below pb 3 mK below the end";
+      ask(label, Givens::PH, s.p, s.h, z, 1e-6);
+      ask(label, Givens::PD, s.p, s.D, z, 1e-6);
+      ask(label, Givens::TD, s.T, s.D, z, 1e-6);
+    }
+  }
+  // The saturated liquid at the triple point (and a ten-thousandth of a
+  // kelvin above it), by p with h and s, its pressure to what it resolves.
+  for (const char* fluid : {"r22", "r134a", "r143a", "r125", "r290", "r717"}) {
+    ASSERT_EQ(setup({fluid}), 0);
+    const Z z{1.0};
+    std::ifstream in(bin(std::string(fluid) + ".fld"));
+    double Ttp = 0;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("triple ", 0) == 0) Ttp = std::stod(line.substr(7));
+    const std::string label = std::string(fluid) + " saturated liquid at the triple point";
+    for (double above : {0.0, 1e-4}) {
+      const Sat b = saturation(true, Ttp + above, 1, z);
+      ASSERT_EQ(b.ierr, 0) << fluid;
+      const Answer s = flashOf(Givens::TD, Ttp + above, b.Dl, z);
+      ASSERT_EQ(s.ierr, 0);
+      ask(label, Givens::PH, s.p, s.h, z, 1e-2);
+      ask(label, Givens::PS, s.p, s.s, z, 1e-2);
+    }
+    // The liquid the flash of T and p gives a millionth below the
+    // triple-point pressure.
+    const Sat b = saturation(true, Ttp, 1, z);
+    const Answer s = flashOf(Givens::TP, Ttp, b.p * (1 - 1e-6), z);
+    ASSERT_EQ(s.ierr, 0) << fluid;
+    ask(label + ", a millionth below its pressure", Givens::PH, s.p, s.h, z, 1e-6);
+    ask(label + ", a millionth below its pressure", Givens::PS, s.p, s.s, z, 1e-6);
+  }
+  // Vapours at pressures far below a kilopascal, by PHFL1 (kph 2).
+  const struct Vapour {
+    const char* name;
+    double T, p;
+  } vapours[] = {{"r290", 92.5809375, 1e-6},
+                 {"r290", 92.5809375, 1.5848931924611141e-06},
+                 {"r22", 121.158375, 0.0011319038078606669},
+                 {"r22", 126.58675, 0.0011319038078606669},
+                 {"r32", 140.07325, 0.075909148183544439}};
+  for (const Vapour& v : vapours) {
+    ASSERT_EQ(setup({v.name}), 0);
+    Z z{1.0};
+    const Answer s = flashOf(Givens::TP, v.T, v.p, z);
+    ASSERT_EQ(s.ierr, 0);
+    ASSERT_GT(s.q, 1);
+    double p = s.p, h = s.h, t = 0, d = 0, back = 0;
+    std::int32_t kph = 2, ierr = -1, l = lnw::refprop::kErrLength;
+    char herr[lnw::refprop::kErrLength];
+    PHFL1dll(&p, &h, z.data(), &kph, &t, &d, &ierr, herr, &l);
+    ++asked;
+    if (ierr == 0) ENTHALdll(&t, &d, z.data(), &back);
+    if ((ierr != 0 || std::fabs(t - s.T) > 1e-6 * s.T ||
+         std::fabs(back - s.h) > 1e-6 * std::max(std::fabs(s.h), kR * s.T)) &&
+        ++wrong <= 12)
+      ADD_FAILURE() << v.name << " vapour PHFL1(" << p << ", " << h << ", 2) " << ierr << " T " << t
+                    << " for " << s.T;
+  }
+  EXPECT_EQ(asked, 7 * (9 * 4 + 4) + 6 * 3 * 2 + 5);
+  EXPECT_EQ(wrong, 0);
+}
+
+namespace {
+
+// PHFL1 of p and h in the phase kph answers the state of temperature T and
+// enthalpy h (to a millionth).
+bool phfl1Answers(double p, double h, std::int32_t kph, double T, Z z, std::string& what) {
+  double t = 0, d = 0, back = 0;
+  std::int32_t ierr = -1, l = lnw::refprop::kErrLength;
+  char herr[lnw::refprop::kErrLength];
+  PHFL1dll(&p, &h, z.data(), &kph, &t, &d, &ierr, herr, &l);
+  if (ierr == 0) ENTHALdll(&t, &d, z.data(), &back);
+  what = std::to_string(ierr) + " T " + std::to_string(t);
+  return ierr == 0 && std::fabs(t - T) <= 1e-6 * T &&
+         std::fabs(back - h) <= 1e-6 * std::max(std::fabs(h), kR * T);
+}
+
+} // namespace
+
+// The liquid that the flash of T and p gives exactly a millionth below the
+// bubble pressure, in the last kelvin below the end of the curves of pure
+// fluids and blends, is answered as that liquid by every other flash and by
+// PHFL1 (kph 1): the band's last temperature is the one the flash of T and
+// p's own test puts there, and its last liquid is taken to the density
+// solvers' rounding. (Once the flashes of D with h or s refused it or ended
+// on the split beside it, the flash of p and D and PHFL1 found no liquid:
+// the inverted bubble curve and the liquid solved from another start put
+// the band's edge a rounding to the other side.) And within a tenth of a
+// kelvin of the end of R-410A's and R-507A's curves, where the blends'
+// saturated phases are not apart and every flash answers one phase, PHFL1
+// answers that phase whichever phase is asked (once 201).
+TEST(EveryPair, EdgeOfTheLiquidBelowTheBubblePressure) {
+  const struct Row {
+    const char* name;
+    double T;
+  } rows[] = {{"r22", 368.343000008},  {"r22", 368.346000008},   {"r125", 338.444282456},
+              {"r717", 404.563999973}, {"r404a", 344.270537353}, {"r404a", 344.276537353},
+              {"r410a", 343.495},      {"r507a", 343.1}};
+  int asked = 0, wrong = 0;
+  for (const Row& row : rows) {
+    ASSERT_EQ(setup({row.name}), 0);
+    const Z z{1.0};
+    const Sat b = saturation(true, row.T, 1, z);
+    ASSERT_EQ(b.ierr, 0);
+    const Answer s = flashOf(Givens::TP, row.T, b.p * (1 - 1e-6), z);
+    ASSERT_EQ(s.ierr, 0) << row.name << " " << row.T;
+    ASSERT_LT(s.q, 0) << row.name << " " << row.T;
+    const std::string label = std::string(row.name) + " liquid at " + std::to_string(row.T) + " K";
+    wrong += askEveryPair(s, z, label, {}, false, Givens::TP);
+    asked += 6;
+    std::string what;
+    ++asked;
+    if (!phfl1Answers(s.p, s.h, 1, s.T, z, what) && ++wrong <= 10)
+      ADD_FAILURE() << label << ": PHFL1 " << what;
+  }
+  // One phase close to the end of the blends' curves, asked in either phase.
+  const struct OnePhase {
+    const char* name;
+    double T, share; // share of the way from the bubble to the dew pressure
+  } ones[] = {{"r410a", 344.476, 1e-9},
+              {"r410a", 344.476, 0.5},
+              {"r507a", 343.664, 1e-9},
+              {"r507a", 343.665, 0.5}};
+  for (const OnePhase& o : ones) {
+    ASSERT_EQ(setup({o.name}), 0);
+    const Z z{1.0};
+    const Sat b = saturation(true, o.T, 1, z), d = saturation(true, o.T, 2, z);
+    ASSERT_EQ(b.ierr, 0);
+    ASSERT_EQ(d.ierr, 0);
+    const Answer s = flashOf(Givens::TP, o.T, b.p - o.share * (b.p - d.p), z);
+    ASSERT_EQ(s.ierr, 0);
+    ASSERT_TRUE(s.q < 0 || s.q > 1) << o.name << " " << o.T;
+    for (std::int32_t kph : {1, 2}) {
+      std::string what;
+      ++asked;
+      if (!phfl1Answers(s.p, s.h, kph, s.T, z, what) && ++wrong <= 10)
+        ADD_FAILURE() << o.name << " one phase at " << o.T << " K: PHFL1 kph " << kph << " "
+                      << what;
+    }
+  }
+  EXPECT_EQ(asked, 8 * 7 + 4 * 2);
+  EXPECT_EQ(wrong, 0);
+}
+
+// Where the saturation curves' fit meets the equation a hair from its end:
+// a pure fluid's bubble pressure a couple of ten-thousandths of a kelvin
+// below the end, whose liquid search finds no root on the liquid's branch
+// (once 201: the curve's saturated liquid is that state, reading p back),
+// asked by the flash of T and p; and the R-507A and R-410A blends a few
+// hundredths of a kelvin below the end of their curves, where the phases
+// of T lie just over the percent apart but those of the pressures across
+// the glide do not, and the flash of T and p answers one phase: the states
+// of densities across that glide by the flash of T and D, and the bubble
+// liquid's by D with h and s (once 249: the split of those pressures is
+// none).
+TEST(EveryPair, WhereTheCurvesFitMeetsTheirEnd) {
+  int asked = 0, wrong = 0;
+  auto ask = [&](const std::string& label, Givens g, double a, double b, Z z) {
+    const Answer r = flashOf(g, a, b, z);
+    ++asked;
+    if (!readsBack(g, a, b, r) && ++wrong <= 10)
+      ADD_FAILURE() << label << ": " << name(g) << "(" << a << ", " << b << ") answered " << r.ierr;
+  };
+  for (const char* fluid : {"r134a", "r143a", "r290"}) {
+    ASSERT_EQ(setup({fluid}), 0);
+    const Z z{1.0};
+    // The end of the curve, to 1e-10 K, by the bubble point's refusal.
+    double lo = 300, hi = 420;
+    for (int it = 0; it < 60; ++it)
+      ((saturation(true, 0.5 * (lo + hi), 1, z).ierr == 0) ? lo : hi) = 0.5 * (lo + hi);
+    const double T = lo - 2e-4;
+    const Sat b = saturation(true, T, 1, z);
+    ASSERT_EQ(b.ierr, 0);
+    ask(std::string(fluid) + " bubble pressure 2e-4 K below the end", Givens::TP, T, b.p, z);
+  }
+  const struct Blend {
+    const char* name;
+    double T;
+  } blends[] = {{"r507a", 343.687}, {"r507a", 343.700}, {"r410a", 344.47}};
+  for (const Blend& bl : blends) {
+    ASSERT_EQ(setup({bl.name}), 0);
+    const Z z{1.0};
+    const Sat b = saturation(true, bl.T, 1, z), d = saturation(true, bl.T, 2, z);
+    ASSERT_EQ(b.ierr, 0);
+    ASSERT_EQ(d.ierr, 0);
+    const std::string label = std::string(bl.name) + " at " + std::to_string(bl.T) + " K";
+    for (double q : {0.25, 0.5, 0.75})
+      ask(label, Givens::TD, bl.T, 1 / ((1 - q) / b.Dl + q / d.Dv), z);
+    const Answer s = flashOf(Givens::TD, bl.T, b.Dl, z);
+    ASSERT_EQ(s.ierr, 0) << label;
+    ask(label, Givens::DH, s.D, s.h, z);
+    ask(label, Givens::DS, s.D, s.s, z);
+  }
+  EXPECT_EQ(asked, 3 + 3 * 5);
+  EXPECT_EQ(wrong, 0);
 }
