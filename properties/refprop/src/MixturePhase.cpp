@@ -918,7 +918,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   // Newton's method with the Jacobian of the last point; a step that finds
   // no point of two phases apart is halved, and where it is too short to
   // matter the curve has ended.
-  double h = 0.05, Tmax = e.T, pmax = e.p;
+  double h = 0.02, Tmax = e.T, pmax = e.p;
   bool pastT = false, pastP = false, ended = false;
   const double gl0 = gl, gv0 = gv;
   double glKept = gl0, gvKept = gv0;
@@ -927,17 +927,6 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   double gapA = (e.Dl - e.Dv) / e.Dl, gapO = 0, lenOA = 0;
   for (int step = 0; step < 400 && h > 1e-10; ++step) {
     const CurvePoint& a = c.points.back();
-    // Within the last stretch (the phases less than half apart) a step no
-    // longer than the closing of the last two points leaves to a thousandth
-    // short of the end, so that no step overshoots it where that law holds.
-    if (gapA > kApart && gapA < 0.5 && gapO > gapA && lenOA > 0) {
-      const double ga = gapA * gapA - kApart * kApart, go = gapO * gapO - kApart * kApart;
-      h = std::min(h, 0.999 * ga / (go - ga) * lenOA);
-      if (!(h > 1e-10)) {
-        ended = true;
-        break;
-      }
-    }
     int s = 0;
     for (int k = 1; k < m; ++k)
       if (std::fabs(a.t[k]) > std::fabs(a.t[s])) s = k;
@@ -962,7 +951,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     int its = 0;
     gl = glKept;
     gv = gvKept;
-    double last = 0, lastDu[kMaxComponents + 2] = {}, lastF[kMaxComponents + 1] = {};
+    double last = 0;
     std::copy(Ja, Ja + (n + 1) * m, J);
     for (; its < 12; ++its) {
       if (!equations(b.w, F, e, true)) break;
@@ -974,25 +963,9 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
         found = true;
         break;
       }
-      // The Jacobian of the last point, carried over by Broyden's update
-      // (along the last step, which costs no evaluation) while a step
-      // reduces the miss by a tenth or more; else made anew.
-      if (its > 0 && norm > 0.9 * last) {
-        if (!jacobian(b.w, F)) break;
-      } else if (its > 0) {
-        double ss = 0;
-        for (int k = 0; k < m; ++k)
-          ss += lastDu[k] * lastDu[k];
-        for (int i = 0; i <= n && ss > 0; ++i) {
-          double miss = F[i] - lastF[i];
-          for (int k = 0; k < m; ++k)
-            miss -= J[i * m + k] * lastDu[k];
-          for (int k = 0; k < m; ++k)
-            J[i * m + k] += miss * lastDu[k] / ss;
-        }
-      }
+      // The Jacobian of the last point while it converges fast; else anew.
+      if (its > 0 && norm > 0.1 * last && !jacobian(b.w, F)) break;
       last = norm;
-      std::copy(F, F + n + 1, lastF);
       double A[(kMaxComponents + 2) * (kMaxComponents + 2)], du[kMaxComponents + 2];
       system(s, A);
       for (int i = 0; i < m; ++i)
@@ -1004,7 +977,6 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       if (big > h) break; // off towards another solution
       for (int i = 0; i < m; ++i)
         b.w[i] += du[i];
-      std::copy(du, du + m, lastDu);
       // Close to the critical point the equations resolve no better than
       // about 1e-10: a step that small has converged.
       if (big < 1e-10) {
