@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lnw::refprop {
@@ -132,6 +133,17 @@ struct ChebPiece {
   std::vector<double> c;
 };
 
+// Digest of a file's bytes (64-bit FNV-1a over the bytes, then the length):
+// what a table made from a shipped file is keyed by.
+inline std::uint64_t bytesDigest(std::string_view bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (const char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3ull;
+  }
+  return (h ^ bytes.size()) * 0x100000001b3ull;
+}
+
 class Fluid {
 public:
   // Reads a fluid file; raises 101 (cannot open), 102 (format), 103 (unknown term).
@@ -144,6 +156,8 @@ public:
 
   // Identity.
   const std::string& name() const { return name_; }
+  // bytesDigest of the file the fluid was read from.
+  std::uint64_t fileDigest() const { return digest_; }
   const std::string& equation() const { return equation_; }
   double molarMass() const { return M_; }
   bool pseudoPure() const { return pseudo_; }
@@ -345,6 +359,7 @@ private:
   Flash checkedState(const Flash& f, const char* routine) const;
 
   std::string name_, equation_;
+  std::uint64_t digest_ = 0;
   double M_ = 0, R_ = 0, Tr_ = 0, Dr_ = 0, Tc_ = 0, pc_ = 0, Dc_ = 0, Ttp_ = 0, Tmax_ = 0,
          pmax_ = 0;
   bool pseudo_ = false;

@@ -165,9 +165,13 @@ Fluid Fluid::loadFile(const std::string& path, int depth) {
   std::error_code ec;
   if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
     bad(kErrOpenFile, path, 0, "not a regular file");
-  std::ifstream file(path);
-  if (!file) bad(kErrOpenFile, path, 0, "cannot open file");
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream) bad(kErrOpenFile, path, 0, "cannot open file");
+  std::ostringstream whole;
+  whole << stream.rdbuf();
+  std::istringstream file(whole.str());
   Fluid f;
+  f.digest_ = bytesDigest(file.view());
   std::string raw;
   int line = 0;
   bool seenReducing = false, seenMass = false, seenR = false, seenTriple = false,

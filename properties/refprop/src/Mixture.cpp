@@ -34,9 +34,13 @@ std::string upper(std::string s) {
 // Mixing-parameter file
 
 MixingFile MixingFile::load(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) badMixing(111, path, 0, "cannot open file");
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream) badMixing(111, path, 0, "cannot open file");
+  std::ostringstream whole;
+  whole << stream.rdbuf();
+  std::istringstream file(whole.str());
   MixingFile m;
+  m.digest = bytesDigest(file.view());
   std::string raw;
   int line = 0;
   bool ended = false;
@@ -102,7 +106,8 @@ MixingFile MixingFile::load(const std::string& path) {
 
 Mixture::Mixture(std::vector<std::shared_ptr<const Fluid>> components, const MixingFile& mixing,
                  std::string ref)
-    : n_(static_cast<int>(components.size())), c_(std::move(components)), ref_(std::move(ref)) {
+    : n_(static_cast<int>(components.size())), c_(std::move(components)), ref_(std::move(ref)),
+      mixingDigest_(mixing.digest) {
   if (n_ < 2 || n_ > kMaxComponents)
     fail(kErrSetupModel, "SETUP", "a mixture needs 2 to 20 components");
   if (ref_ != "DEF" && ref_ != "ASH" && ref_ != "IIR" && ref_ != "NBP")

@@ -12,9 +12,11 @@
 #include "Substance.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ struct MixingFile {
   };
   std::vector<Pair> pairs;
   std::map<std::string, std::vector<Term>> departures;
+  std::uint64_t digest = 0; // bytesDigest of the file
 
   // Raises 111 when the file cannot be opened and 112 when it is malformed.
   static MixingFile load(const std::string& path);
@@ -65,6 +68,39 @@ public:
   void lnPhi(double T, double D, const Composition& x, double* out, double p = 0) const;
   // Reduced residual Helmholtz energy at (T, D) of the normalised composition x.
   double alphaR(double T, double D, const Composition& x) const;
+
+  // The bubble (kph 1) or dew curves of the blends' compositions traced when
+  // the library is built (curvegen/), by the same code from the shipped fluid
+  // and mixing files. A mixture whose component files (in their order) and
+  // mixing file are those bytes (their digests, bytesDigest) takes the curve
+  // of a composition that is bit for bit the normalised one it was traced
+  // for; every other curve is traced on its first use.
+  struct BuiltInCurve {
+    int components;
+    std::uint64_t fluids[kMaxComponents];
+    std::uint64_t mixing;
+    double z[kMaxComponents]; // normalised
+    int kph;
+    bool complete;
+    std::size_t points;
+    const double* values; // each point's unknowns w, then its unit tangent t
+  };
+  // Defined in the generated table (or in curvegen/NoBuiltInCurves.cpp for
+  // the program that writes it).
+  static std::span<const BuiltInCurve> builtInCurves();
+  // The curve of kph of the mole fractions x traced afresh, never taken from
+  // the built-in curves (for the writer of the table and the tests): the
+  // normalised composition, whether it was followed to its end, and its
+  // points' unknowns and unit tangents (2 (n + 2) values a point).
+  struct TracedCurve {
+    Composition z{};
+    bool complete = false;
+    std::vector<double> values;
+  };
+  TracedCurve traceAfresh(int kph, const Composition& x) const;
+  // The built-in curve of kph of the mole fractions x, as traceAfresh gives
+  // a curve; none (no values, not complete) where there is none.
+  TracedCurve builtInCurveOf(int kph, const Composition& x) const;
 
   // Two phases in equilibrium: the bulk phase of composition z and the
   // incipient phase.
@@ -171,7 +207,11 @@ private:
     bool complete = false; // followed to its end
     std::vector<CurvePoint> points;
   };
-  const Curve& curve(int kph, const Composition& z) const;
+  // builtIn: the built-in curve of z where there is one.
+  const Curve& curve(int kph, const Composition& z, bool builtIn = true) const;
+  const BuiltInCurve* builtInCurve(int kph, const Composition& z) const;
+  // Forgets what was kept of another composition than z (limitX_).
+  void keepFor(const Composition& z) const;
   // The start of Newton's method (ln K, then ln p or ln T) for the point of
   // the temperature (givenT) or pressure value on the traced curve: where
   // the curve first reaches the value, between two of its points by cubic
@@ -181,6 +221,16 @@ private:
   enum class CurveStart { None, Found, Beyond };
   CurveStart curveStart(bool givenT, double value, int kph, const Composition& z, double* u,
                         double& end) const;
+  // The same on the points of c for the logarithm target of the value; top:
+  // the highest ln T (givenT) or ln p the curve reaches, where Beyond.
+  CurveStart startOn(const Curve& c, bool givenT, double target, double* u, double& top) const;
+  // The points of a built-in curve.
+  void load(const BuiltInCurve& b, Curve& c) const;
+  // True where z has a built-in curve of kph and the temperature (givenT)
+  // or pressure value lies beyond all it reaches: what curveStart would
+  // find, without taking the curve as traced (which would start every later
+  // point of z from it).
+  bool beyondBuiltIn(bool givenT, double value, int kph, const Composition& z) const;
   // True where the bubble and dew curves of z (the composition limitX_),
   // traced to their ends, both lie below the pressure p: at p the mixture
   // has one phase at every temperature.
@@ -283,6 +333,7 @@ private:
   Derivs departure(std::size_t f, const double* tp, const double* deltaPowers, double ld) const;
   std::vector<double> Tc_, vc_, DlMax_, psA_, psTc_, pspc_;
   std::string ref_;
+  std::uint64_t mixingDigest_ = 0; // of the mixing file
   Composition default_{};
   bool hasDefault_ = false;
   // Lowest temperature (given T) and pressure (given p) at which the bubble
@@ -313,6 +364,13 @@ private:
   void clearSeeds() const;
   // The bubble and dew curves of the composition limitX_.
   mutable Curve curve_[2];
+  // The highest ln T and ln p of the built-in bubble and dew curves of
+  // limitX_ (has: there is one).
+  struct BuiltInTops {
+    bool known = false, has = false;
+    double top[2] = {0, 0};
+  };
+  mutable BuiltInTops builtInTops_[2];
   mutable bool nearbyStarts_ = false;
   // Reference-state offsets of the last bulk composition.
   mutable bool shiftValid_ = false;

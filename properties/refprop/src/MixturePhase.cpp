@@ -5,6 +5,7 @@
 #include "FluidDetail.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -182,6 +183,32 @@ private:
   double x_[2] = {0, 0};
   double k_[2][kMaxComponents] = {};
 };
+
+// Follows the solutions of a family of one parameter from `from`, whose m
+// unknowns v are known, to `to` in steps, each solution the start of the
+// next: a quarter of the way first, a step half as long again where it
+// settled and `shrink` times as long where it did not, at most `limit`
+// steps, none shorter than `shortest`. solve(at, w) solves the member of the
+// parameter at from the unknowns w (updated), true where it settled. True
+// where `to` was reached, v then its unknowns.
+template <class Solve>
+bool followFamily(double from, double to, double* v, int m, int limit, double shrink,
+                  double shortest, Solve solve) {
+  double at = from, step = 0.25 * (to - from);
+  for (int it = 0; it < limit && at != to && std::fabs(step) > shortest; ++it) {
+    const double next = std::fabs(to - at) <= std::fabs(step) ? to : at + step;
+    double w[kMaxComponents + 3];
+    std::copy(v, v + m, w);
+    if (solve(next, w)) {
+      std::copy(w, w + m, v);
+      at = next;
+      step *= 1.5;
+    } else {
+      step *= shrink;
+    }
+  }
+  return at == to;
+}
 
 // Vapour fraction of the split of z with the ratios K (Rachford and Rice).
 double vapourFraction(const Composition& z, const double* K, int n) {
@@ -463,16 +490,7 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   const std::string noneText =
       std::string("no ") + (kph == 1 ? "bubble" : "dew") + " point at " + where +
       " (at or beyond the critical point of the mixture, or no convergence)";
-  if (limitX_ != z) {
-    limitX_ = z;
-    limitT_[0] = limitT_[1] = limitP_[0] = limitP_[1] = 1e300;
-    for (auto& kind : satStart_)
-      for (SatStart& start : kind)
-        start.valid = false;
-    for (Curve& c : curve_)
-      c.traced = c.complete = false;
-    clearSeeds();
-  }
+  keepFor(z);
   double& limit = (givenT ? limitT_ : limitP_)[kph == 1 ? 0 : 1];
   const Curve& known = curve_[kph == 1 ? 0 : 1];
   if (value >= limit && !known.complete) fail(noneCode, routine, noneText);
@@ -514,6 +532,10 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     return false;
   };
   if (known.traced && onCurve()) return keep(e);
+  // A value beyond the end of a built-in curve is refused at once, as after
+  // a trace, without Newton's method from Raoult's law (twenty steps that do
+  // not settle there).
+  if (!known.traced && beyondBuiltIn(givenT, value, kph, z)) onCurve();
   // Within a density flash, a point of this kind found there of a value
   // within a thousandth of this one (its search asks the points of nearly
   // one temperature over and over) starts Newton's method a step or two
@@ -595,20 +617,9 @@ bool Mixture::throughTemperature(double p, int kph, const Composition& z, const 
     double v[kMaxComponents + 1];
     std::copy(u, u + n + 1, v);
     if (newtonSat(true, T, kph, z, u, out)) return true;
-    double at = from, step = 0.25 * (T - from);
-    for (int it = 0; it < 40 && at != T && std::fabs(step) > 1e-9 * T; ++it) {
-      const double next = std::fabs(T - at) <= std::fabs(step) ? T : at + step;
-      double w[kMaxComponents + 1];
-      std::copy(v, v + n + 1, w);
-      if (newtonSat(true, next, kph, z, w, out)) {
-        std::copy(w, w + n + 1, v);
-        at = next;
-        step *= 1.5;
-      } else {
-        step *= 0.3;
-      }
-    }
-    if (at != T) return false;
+    if (!followFamily(from, T, v, n + 1, 40, 0.3, 1e-9 * T,
+                      [&](double at, double* w) { return newtonSat(true, at, kph, z, w, out); }))
+      return false;
     std::copy(v, v + n + 1, u);
     return true;
   };
@@ -734,16 +745,88 @@ SatPoint Mixture::satP(double p, int kph, const Composition& x) const {
   return point(e);
 }
 
+void Mixture::keepFor(const Composition& z) const {
+  if (limitX_ == z) return;
+  limitX_ = z;
+  limitT_[0] = limitT_[1] = limitP_[0] = limitP_[1] = 1e300;
+  for (auto& kind : satStart_)
+    for (SatStart& start : kind)
+      start.valid = false;
+  for (Curve& c : curve_)
+    c.traced = c.complete = false;
+  for (BuiltInTops& tops : builtInTops_)
+    tops.known = false;
+  clearSeeds();
+}
+
 // ---------------------------------------------------------------------------
 // The end of the saturation curves
 
-const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
+const Mixture::BuiltInCurve* Mixture::builtInCurve(int kph, const Composition& z) const {
+  for (const BuiltInCurve& b : builtInCurves()) {
+    bool same = b.components == n_ && b.kph == kph && b.mixing == mixingDigest_;
+    for (int i = 0; same && i < n_; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      same = b.fluids[i] == c_[u]->fileDigest() &&
+             std::bit_cast<std::uint64_t>(b.z[i]) == std::bit_cast<std::uint64_t>(z[u]);
+    }
+    for (int i = n_; same && i < kMaxComponents; ++i)
+      same = std::bit_cast<std::uint64_t>(z[static_cast<std::size_t>(i)]) == 0;
+    if (same) return &b;
+  }
+  return nullptr;
+}
+
+void Mixture::load(const BuiltInCurve& b, Curve& c) const {
+  const int m = n_ + 2;
+  const double* v = b.values;
+  c.points.resize(b.points);
+  for (CurvePoint& p : c.points) {
+    std::copy(v, v + m, p.w);
+    std::copy(v + m, v + 2 * m, p.t);
+    v += 2 * m;
+  }
+  c.complete = b.complete;
+}
+
+Mixture::TracedCurve Mixture::builtInCurveOf(int kph, const Composition& x) const {
+  TracedCurve r;
+  r.z = normalised(x, "SATT");
+  if (const BuiltInCurve* b = builtInCurve(kph == 2 ? 2 : 1, r.z)) {
+    r.complete = b->complete;
+    r.values.assign(b->values, b->values + 2 * (n_ + 2) * b->points);
+  }
+  return r;
+}
+
+Mixture::TracedCurve Mixture::traceAfresh(int kph, const Composition& x) const {
+  const Composition z = normalised(x, "SATT");
+  keepFor(z);
+  Curve& kept = curve_[kph == 2 ? 1 : 0];
+  kept.traced = kept.complete = false;
+  const Curve& c = curve(kph == 2 ? 2 : 1, z, false);
+  TracedCurve r;
+  r.z = z;
+  r.complete = c.complete;
+  const int m = n_ + 2;
+  for (const CurvePoint& p : c.points) {
+    r.values.insert(r.values.end(), p.w, p.w + m);
+    r.values.insert(r.values.end(), p.t, p.t + m);
+  }
+  return r;
+}
+
+const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn) const {
   Curve& c = curve_[kph == 1 ? 0 : 1];
   if (c.traced) return c;
   c.traced = true;
   c.complete = false;
   c.points.clear();
   const int n = n_, m = n + 2;
+  if (const BuiltInCurve* b = builtIn ? builtInCurve(kph, z) : nullptr) {
+    load(*b, c);
+    return c;
+  }
   const double beta = kph == 1 ? 0.0 : 1.0;
   double gl = 0, gv = 0;
   // The n + 1 equations of the point at w, false where a phase has no
@@ -953,13 +1036,19 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z) const {
 
 Mixture::CurveStart Mixture::curveStart(bool givenT, double value, int kph, const Composition& z,
                                         double* u, double& end) const {
-  const Curve& c = curve(kph, z);
+  double top = 0;
+  const CurveStart r = startOn(curve(kph, z), givenT, std::log(value), u, top);
+  if (r == CurveStart::Beyond) end = std::exp(top);
+  return r;
+}
+
+Mixture::CurveStart Mixture::startOn(const Curve& c, bool givenT, double target, double* u,
+                                     double& top) const {
   const std::size_t count = c.points.size();
   if (count < 2) return CurveStart::None;
   const int n = n_, m = n + 2, at = givenT ? n : n + 1;
-  const double target = std::log(value);
   if (target < c.points[0].w[at]) return CurveStart::None;
-  double top = c.points[0].w[at];
+  top = c.points[0].w[at];
   for (std::size_t k = 0; k + 1 < count; ++k) {
     const CurvePoint& a = c.points[k];
     const CurvePoint& b = c.points[k + 1];
@@ -995,8 +1084,24 @@ Mixture::CurveStart Mixture::curveStart(bool givenT, double value, int kph, cons
       prev = cur;
     }
   }
-  end = std::exp(top);
   return CurveStart::Beyond;
+}
+
+bool Mixture::beyondBuiltIn(bool givenT, double value, int kph, const Composition& z) const {
+  BuiltInTops& tops = builtInTops_[kph == 1 ? 0 : 1];
+  if (!tops.known) {
+    tops.known = true;
+    tops.has = false;
+    const BuiltInCurve* b = builtInCurve(kph, z);
+    if (b == nullptr) return false;
+    Curve c;
+    load(*b, c);
+    double u[kMaxComponents + 1];
+    for (int at = 0; at < 2; ++at)
+      tops.has = startOn(c, at == 0, std::numeric_limits<double>::infinity(), u, tops.top[at]) ==
+                 CurveStart::Beyond;
+  }
+  return tops.has && std::log(value) > tops.top[givenT ? 0 : 1];
 }
 
 bool Mixture::aboveCurves(double p, const Composition& z) const {
@@ -1065,6 +1170,28 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   const double ub = std::log(givenT ? b.p : b.T), ud = std::log(givenT ? d.p : d.T);
   bool started = false;
   PhaseFlash last;
+  const double given = givenT ? b.T : b.p;
+  // The last split that settled (first the bubble point) and its vapour
+  // fraction.
+  double settledU[kMaxComponents + 1], settledBeta = 0;
+  std::copy(lnKb, lnKb + n_, settledU);
+  settledU[n_] = ub;
+  // Within thousandths of a kelvin of the end of the curves, where the
+  // phases are a few percent apart, Newton's method from a split of a
+  // vapour fraction far off lands on two phases of almost one density
+  // (refused): there the splits are followed from the last one settled to
+  // beta in steps of the vapour fraction, each the start of the next,
+  // shortened where one does not settle.
+  auto follow = [&](double beta, Equilibrium& e) {
+    double v[kMaxComponents + 1];
+    std::copy(settledU, settledU + n_ + 1, v);
+    if (!followFamily(settledBeta, beta, v, n_ + 1, 60, 0.5, 1e-9, [&](double at, double* w) {
+          return newtonSplit(givenT, given, at, z, w, e);
+        }))
+      return false;
+    std::copy(v, v + n_ + 1, u);
+    return true;
+  };
   // Each split's Newton's method starts from the last one's Jacobian.
   JacobianSeed seed;
   auto f = [&](double beta) {
@@ -1074,12 +1201,18 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
     start[n_] = ub + beta * (ud - ub);
     Equilibrium e;
     std::copy(started ? u : start, (started ? u : start) + n_ + 1, u);
-    if (!newtonSplit(givenT, givenT ? b.T : b.p, beta, z, u, e, 60, &seed)) {
+    if (!newtonSplit(givenT, given, beta, z, u, e, 60, &seed)) {
       std::copy(start, start + n_ + 1, u);
       seed.valid = false;
-      if (!newtonSplit(givenT, givenT ? b.T : b.p, beta, z, u, e, 60, &seed))
-        fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
+      if (!newtonSplit(givenT, given, beta, z, u, e, 60, &seed)) {
+        // The last Jacobian is of the phases of almost one density.
+        seed.valid = false;
+        if (!follow(beta, e))
+          fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
+      }
     }
+    std::copy(u, u + n_ + 1, settledU);
+    settledBeta = beta;
     started = true;
     last = mix(e, beta, z);
     return measure(last) - goal;

@@ -684,6 +684,25 @@ TEST(FlashCheck, SolvedAgainOnlyFromFreshStarts) {
   }
 }
 
+// The end of the bubble (kph 1) or dew curve of a blend's mixture (343.7 to
+// 359.4 K), the last temperature below it that has a point, to `resolution`.
+namespace {
+// The blends' mixtures: R-410A, R-507A, R-404A and R-407C by their components.
+const Fluid kBlendMixtures[] = {{{"r32", "r125"}, {0.697616, 0.302384}},
+                                {{"r125", "r143a"}, {0.41184, 0.58816}},
+                                {{"r125", "r143a", "r134a"}, {0.35781678, 0.60391922, 0.03826400}},
+                                {{"r32", "r125", "r134a"}, {0.381109, 0.179559, 0.439332}}};
+
+double endOfCurve(std::int32_t kph, const Z& z, double resolution) {
+  double lo = 340, hi = 362;
+  for (int it = 0; it < 60 && hi - lo > resolution; ++it) {
+    const double m = 0.5 * (lo + hi);
+    (saturation(true, m, kph, z).ierr == 0 ? lo : hi) = m;
+  }
+  return lo;
+}
+} // namespace
+
 // The last tenth of a kelvin of the bubble and dew curves of the blends'
 // mixtures, down to a thousandth of a kelvin below their end: every
 // temperature there has its point (SATT), the pressure of that point has a
@@ -698,23 +717,14 @@ TEST(FlashCheck, SolvedAgainOnlyFromFreshStarts) {
 // point from about a hundredth of a kelvin below the end, 121, and the points that were found cost
 // tens of milliseconds each.)
 TEST(EveryPair, LastTenthOfTheMixturesSaturationCurves) {
-  const Fluid fluids[] = {{{"r32", "r125"}, {0.697616, 0.302384}},
-                          {{"r125", "r143a"}, {0.41184, 0.58816}},
-                          {{"r125", "r143a", "r134a"}, {0.35781678, 0.60391922, 0.03826400}},
-                          {{"r32", "r125", "r134a"}, {0.381109, 0.179559, 0.439332}}};
   int points = 0, misses = 0;
-  for (const Fluid& fluid : fluids) {
+  for (const Fluid& fluid : kBlendMixtures) {
     ASSERT_EQ(setup(fluid.files), 0);
     const Z z = fluid.z;
     const std::string label = fluid.files[0] + "+" + fluid.files[1] + " mixture";
     double end[2];
     for (std::int32_t kph : {1, 2}) {
-      // The end of the curve (343.7 to 359.4 K), to a microkelvin.
-      double lo = 340, hi = 362;
-      for (int it = 0; it < 40 && hi - lo > 1e-6; ++it) {
-        const double m = 0.5 * (lo + hi);
-        (saturation(true, m, kph, z).ierr == 0 ? lo : hi) = m;
-      }
+      const double lo = endOfCurve(kph, z, 1e-6);
       end[kph - 1] = lo;
       for (double below : {0.1, 0.03, 0.01, 0.006, 0.003, 0.001}) {
         const double T = lo - below;
@@ -749,6 +759,47 @@ TEST(EveryPair, LastTenthOfTheMixturesSaturationCurves) {
     }
   }
   EXPECT_EQ(points, 56);
+  EXPECT_EQ(misses, 0);
+}
+
+// The split of a temperature in the last millikelvin and a half below the
+// end of R-404A's and R-407C's mixtures' curves, at pressures across the
+// glide (a fraction w of the way from the bubble to the dew pressure): each
+// is answered two-phase, its vapour fraction rising as the pressure falls,
+// and the flash of its pressure and enthalpy gives its temperature back.
+// (Newton's method on the split of a vapour fraction far from the last one
+// that settled landed on two phases of almost one density there, and the
+// splits nearer the bubble pressure were refused, 249.)
+TEST(EveryPair, SplitsAcrossTheGlideInTheLastMillikelvinsOfTheCurves) {
+  int points = 0, misses = 0;
+  for (const Fluid& fluid : {kBlendMixtures[2], kBlendMixtures[3]}) {
+    ASSERT_EQ(setup(fluid.files), 0);
+    const Z z = fluid.z;
+    const std::string label = fluid.files[0] + "+" + fluid.files[1] + " mixture";
+    // The lower end of the two curves, to a ten-millionth of a kelvin.
+    const double end = std::min(endOfCurve(1, z, 1e-7), endOfCurve(2, z, 1e-7));
+    for (double below : {1.3e-3, 3e-4}) {
+      const double T = end - below;
+      const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
+      ASSERT_EQ(b.ierr, 0);
+      ASSERT_EQ(d.ierr, 0);
+      double lastQ = 0;
+      for (double w : {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.75}) {
+        const double p = b.p + w * (d.p - b.p);
+        const Answer s = flashOf(Givens::TP, T, p, z);
+        const Answer r = flashOf(Givens::PH, p, s.h, z);
+        ++points;
+        const bool ok =
+            s.ierr == 0 && s.q > lastQ && s.q < 1 && r.ierr == 0 && std::fabs(r.T - T) <= 1e-6 * T;
+        if (!ok && ++misses <= 5)
+          ADD_FAILURE() << label << " at " << T << " K (" << below << " K below the end), " << p
+                        << " kPa (w " << w << "): TP " << s.ierr << " q " << s.q << ", PH "
+                        << r.ierr << " " << r.T << " K";
+        if (s.ierr == 0) lastQ = s.q;
+      }
+    }
+  }
+  EXPECT_EQ(points, 28);
   EXPECT_EQ(misses, 0);
 }
 

@@ -1,0 +1,98 @@
+// The bubble and dew curves of the blends' mixtures built into the library.
+#include "Blends.h"
+#include "FlashCalls.h"
+#include "Mixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace lnw::refprop;
+using lnw::refprop::test::bin;
+
+Mixture mixtureOf(const std::vector<std::string>& paths) {
+  std::vector<std::shared_ptr<const Fluid>> c;
+  for (const std::string& path : paths)
+    c.push_back(std::make_shared<Fluid>(Fluid::load(path)));
+  return Mixture(c, MixingFile::load(bin("hmx.bnc")), "DEF");
+}
+
+std::vector<std::string> shipped(const curvegen::Blend& b) {
+  std::vector<std::string> paths;
+  for (const char* f : b.files)
+    paths.push_back(bin(std::string(f) + ".fld"));
+  return paths;
+}
+
+Composition compositionOf(const curvegen::Blend& b) {
+  Composition x{};
+  for (std::size_t i = 0; i < b.x.size(); ++i)
+    x[i] = b.x[i];
+  return x;
+}
+
+bool sameBits(const Mixture::TracedCurve& a, const Mixture::TracedCurve& b) {
+  return a.complete == b.complete && a.values.size() == b.values.size() &&
+         std::memcmp(a.values.data(), b.values.data(), a.values.size() * sizeof(double)) == 0;
+}
+
+} // namespace
+
+// Every blend's bubble and dew curves are built in, each bit for bit the
+// curve traced afresh from the shipped files.
+TEST(BuiltInCurves, EachIsTheCurveTracedAfresh) {
+  ASSERT_EQ(Mixture::builtInCurves().size(), 2 * curvegen::blends().size());
+  for (const curvegen::Blend& b : curvegen::blends())
+    for (int kph = 1; kph <= 2; ++kph) {
+      SCOPED_TRACE(std::string(b.name) + (kph == 1 ? " bubble" : " dew"));
+      const Mixture m = mixtureOf(shipped(b));
+      const Mixture::TracedCurve built = m.builtInCurveOf(kph, compositionOf(b));
+      ASSERT_FALSE(built.values.empty());
+      EXPECT_TRUE(built.complete);
+      EXPECT_TRUE(sameBits(built, m.traceAfresh(kph, compositionOf(b))));
+    }
+}
+
+// A built-in curve stands only for the bytes of the files it was traced from
+// and for its composition bit for bit: a fluid file with a comment added (the
+// same fluid), the components in another order, or a mole fraction one unit
+// of its last digit off trace their own curve.
+TEST(BuiltInCurves, TakenOnlyForTheShippedFilesAndComposition) {
+  const curvegen::Blend& b = curvegen::blends().front();
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("lnw-curves-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string edited = (folder / "first.fld").string();
+  std::filesystem::copy_file(shipped(b)[0], edited,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(edited, std::ios::app) << "# a comment\n";
+  std::vector<std::string> paths = shipped(b);
+  paths[0] = edited;
+  const Composition x = compositionOf(b);
+  const Mixture asShipped = mixtureOf(shipped(b)), withEdited = mixtureOf(paths);
+  const Mixture::TracedCurve built = asShipped.builtInCurveOf(1, x);
+  ASSERT_FALSE(built.values.empty());
+  EXPECT_TRUE(withEdited.builtInCurveOf(1, x).values.empty());
+  EXPECT_TRUE(sameBits(built, withEdited.traceAfresh(1, x)));
+
+  Composition off = x;
+  off[1] = std::nextafter(off[1], 1.0);
+  EXPECT_TRUE(asShipped.builtInCurveOf(1, off).values.empty());
+
+  const std::vector<std::string> files = shipped(b);
+  const std::vector<std::string> reversed(files.rbegin(), files.rend());
+  Composition swapped{};
+  swapped[0] = x[1];
+  swapped[1] = x[0];
+  EXPECT_TRUE(mixtureOf(reversed).builtInCurveOf(1, swapped).values.empty());
+  std::filesystem::remove_all(folder);
+}
