@@ -871,6 +871,99 @@ std::optional<StateF> liquidOfVolumeAndSuperheat(double v, double sph) {
   }
 }
 
+// The vapour at 600 F itself, the bound of the solvers' vapour loops, whose
+// root a rounding of a given puts a hair beyond it (R-113's at TS 300 F by
+// TS with X, H with SUB or S with SUB): with TS or P given, the vapour at
+// 600 F of that TS; with SPH, that of TS 600 F - SPH; else that of the TS
+// where the 600 F isotherm takes each given in turn, bisected (H, S or V,
+// each falling as TS rises along it, over the isotherm's TS; then SUB or X
+// within kNear600 F of the TS the first gave), the single-precision TS
+// there and its neighbours. An answer where both givens read back; none with
+// T given (600 F is then a given of its own).
+constexpr double kNear600 = 2.0;
+constexpr int kFloats600 = 64;
+bool vapourAt600F(Context& c, StateF& s, const std::string& name, int idx1, float v1, int idx2,
+                  float v2, int& istat) {
+  constexpr float kTop = 600.0f;
+  if (idx1 == 1 || idx2 == 1) return false;
+  const double lo = lowestLiquidTemperature();
+  const double hi = std::min(static_cast<double>(TCRITX(c.mxNref)), 600.0);
+  const auto fixedAt = [&](float ts) {
+    return static_cast<double>(ts) > lo && static_cast<double>(ts) < hi &&
+           fixedByTS(c, s, name, ts, 1, kTop, idx1, v1, idx2, v2, istat);
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const auto fixedNear = [&](double ts) {
+    const auto f = static_cast<float>(ts);
+    return fixedAt(f) || fixedAt(std::nextafter(f, inf)) || fixedAt(std::nextafter(f, -inf));
+  };
+  // A given's value at the vapour at 600 F of TS ts.
+  const auto along = [](int i, double ts) {
+    switch (i) {
+    case 4:
+      return HSVX8(600.0, ts);
+    case 9:
+      return SSVX8(600.0, ts);
+    case 6:
+      return SVXX8(600.0, PSATX8(ts));
+    case 5:
+      return (HSVX8(600.0, ts) - HLX8(ts)) / (HGX8(ts) - HLX8(ts));
+    default:
+      return (HLX8(ts) - HSVX8(600.0, ts)) / CPLX8(ts);
+    }
+  };
+  // The TS from a to b where along(i) crosses the given, bisected.
+  const auto crossing = [&](int i, double g, double a, double b) -> std::optional<double> {
+    const double fa = along(i, a) - g, fb = along(i, b) - g;
+    if (!(fa * fb <= 0.0)) return std::nullopt;
+    for (int k = 0; k < 64 && b - a > 1e-9; ++k) {
+      const double m = 0.5 * (a + b), fm = along(i, m) - g;
+      if (!std::isfinite(fm)) return std::nullopt;
+      (fa * fm > 0.0 ? a : b) = m;
+    }
+    return 0.5 * (a + b);
+  };
+  try {
+    for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}}) {
+      if (i == 2) return fixedAt(vi);
+      if (i == 3)
+        return vi > 0.0f && vi < PCRITX(c.mxNref) && fixedAt(static_cast<float>(TSATX8(vi)));
+      if (i == 7) return fixedAt(kTop - vi);
+    }
+    int key = 0;
+    for (const int i : {4, 9, 6})
+      if (key == 0 && (idx1 == i || idx2 == i)) key = i;
+    if (key == 0) return false;
+    const auto first = crossing(key, idx1 == key ? v1 : v2, lo, hi);
+    if (!first) return false;
+    if (fixedNear(*first)) return true;
+    const int other = idx1 == key ? idx2 : idx1;
+    if (other < 4) return false;
+    const auto ts = crossing(other, idx1 == key ? v2 : v1, std::max(lo, *first - kNear600),
+                             std::min(hi, *first + kNear600));
+    if (!ts) return false;
+    // The single-precision TS from the second crossing's, nearest first, up
+    // to a few beyond the first's: the member a float TS gives (SUB by the
+    // liquid's stepped specific heat, say) moves by more than it is read
+    // back from one float to the next.
+    const auto a = static_cast<float>(*ts), b = static_cast<float>(*first);
+    const float below = std::nextafter(std::nextafter(std::min(a, b), -inf), -inf);
+    const float above = std::nextafter(std::nextafter(std::max(a, b), inf), inf);
+    float up = a, down = a;
+    if (fixedAt(a)) return true;
+    for (int k = 0; k < kFloats600; ++k) {
+      const bool upward = k % 2 == 0;
+      float& side = upward ? up : down;
+      if (upward ? side >= above : side <= below) continue;
+      side = std::nextafter(side, upward ? inf : -inf);
+      if (fixedAt(side)) return true;
+    }
+    return false;
+  } catch (const RunStop&) {
+    return false;
+  }
+}
+
 // Fixes the state from the two givens; a pure request of a rememberable pair
 // that gave a state without diagnostics before is answered from memory. The
 // answer is a function of the request alone: every solve starts as on a
@@ -1272,6 +1365,8 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       if (!ok && (i == 5 || i == 7 || i == 8) && enthalpyNear(i, vi))
         ok = fixedByTS(c, s, name, coldest, i, vi, idx1, v1, idx2, v2, istat);
   }
+  // Last, the vapour at 600 F itself.
+  if (!ok && pure) ok = vapourAt600F(c, s, name, idx1, v1, idx2, v2, istat);
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];
     c.rememberedNext = (c.rememberedNext + 1) % c.remembered.size();

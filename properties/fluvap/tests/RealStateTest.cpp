@@ -746,3 +746,21 @@ TEST(RealStates, LiquidsJustAboveTheColdestBySaturationWithEnthalpyQualitySuperh
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Vapours at 600 F itself, the bound of the solvers' vapour loops (TS 300 F
+// with SPH 300), whose roots a rounding of a given puts a hair beyond it: by
+// TS or P with X, H or SUB, H with SPH, SUB or S, S with SUB, each answered
+// by both orders, both givens read back.
+TEST(RealStates, VapoursAt600FByEveryPairThatNamesThem) {
+  constexpr int TS = 2, P = 3, H = 4, X = 5, SPH = 7, SUB = 8, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R113", 300.0f, "SPH", 300.0f, TS, X},   {"R113", 300.0f, "SPH", 300.0f, P, SUB},
+      {"R113", 300.0f, "SPH", 300.0f, H, SPH},  {"R113", 300.0f, "SPH", 300.0f, H, SUB},
+      {"R113", 300.0f, "SPH", 300.0f, S, SUB},  {"R113", 300.0f, "SPH", 300.0f, H, S},
+      {"R123", 300.0f, "SPH", 300.0f, TS, H},   {"R123", 300.0f, "SPH", 300.0f, P, H},
+      {"R123", 300.0f, "SPH", 300.0f, TS, SUB}, {"R11", 300.0f, "SPH", 300.0f, H, SUB},
+      {"R11", 300.0f, "SPH", 300.0f, H, S},     {"R245C", 300.0f, "SPH", 300.0f, H, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
