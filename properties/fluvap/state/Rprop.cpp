@@ -1365,6 +1365,38 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       if (!ok && (i == 5 || i == 7 || i == 8) && enthalpyNear(i, vi))
         ok = fixedByTS(c, s, name, coldest, i, vi, idx1, v1, idx2, v2, istat);
   }
+  // H with X or SPH, or X with SPH, of a liquid within kNearColdest above
+  // R-500's or R-152a's coldest liquid, with an X within what it is read
+  // back from 0 (the liquid's specific heat, falling to 0 at the coldest,
+  // puts the quality of a SUB of 0.5 F at -5e-6): the saturated liquid of a
+  // TS there reads both givens back as well, its enthalpy within a
+  // hundredth of the liquid's (R-500's at TS -244.5 F, T -245 F, by H with
+  // X). The first TS from the coldest where the saturated liquid's H (H with
+  // X) or SPH (with SPH) is the given's, by TS with X 0 (that TS's float and
+  // its neighbours), answered where both givens read back.
+  if (!ok && pure && lo >= 4 && hi <= 7 && hi != 6 && lowestLiquidTemperature() > -300.0) {
+    const float x = idx1 == 5 ? v1 : idx2 == 5 ? v2 : 0.0f;
+    const double h = idx1 == 4 ? v1 : idx2 == 4 ? v2 : 0.0;
+    const double sph = idx1 == 7 ? v1 : idx2 == 7 ? v2 : 0.0;
+    const double coldest = lowestLiquidTemperature(), warmest = coldest + kNearColdest;
+    try {
+      if (readsBack(5, 0.0f, x)) {
+        const auto f = [&](double ts) {
+          const double hL = HLX8(ts);
+          return hi == 5 ? hL - h : (hL - HGX8(ts)) / CPSV8(ts, ts) - sph;
+        };
+        const auto ts = firstRootOver(coldest, warmest, f);
+        if (ts) {
+          const float inf = std::numeric_limits<float>::infinity();
+          const auto t = static_cast<float>(*ts);
+          for (const float u : {t, std::nextafter(t, inf), std::nextafter(t, -inf)})
+            if (!ok && static_cast<double>(u) >= coldest)
+              ok = fixedByTS(c, s, name, u, 5, 0.0f, idx1, v1, idx2, v2, istat);
+        }
+      }
+    } catch (const RunStop&) {
+    }
+  }
   // Last, the vapour at 600 F itself.
   if (!ok && pure) ok = vapourAt600F(c, s, name, idx1, v1, idx2, v2, istat);
   if (ok && remember && c.diagRecords == records) {

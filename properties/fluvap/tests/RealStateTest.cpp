@@ -764,3 +764,18 @@ TEST(RealStates, VapoursAt600FByEveryPairThatNamesThem) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Liquids of SUB 0.5 F within 6 F above R-500's coldest liquid (-245 F),
+// whose quality is within what it is read back from 0, by H with X or SPH
+// or X with SPH: the saturated liquid of a TS nearby reads both givens back
+// too. Each answered by both orders, both givens read back.
+TEST(RealStates, LiquidsJustAboveTheColdestByEnthalpyQualityAndSuperheat) {
+  constexpr int H = 4, X = 5, SPH = 7;
+  const MadeAndAsked cases[] = {
+      {"R500", -244.5f, "SUB", 0.5f, H, X},   {"R500", -244.0f, "SUB", 0.5f, H, SPH},
+      {"R500", -239.0f, "SUB", 0.5f, H, X},   {"R500", -239.0f, "SUB", 0.5f, H, SPH},
+      {"R500", -239.0f, "SUB", 0.5f, X, SPH},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
