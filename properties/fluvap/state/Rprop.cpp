@@ -275,6 +275,7 @@ bool fixedByTS(Context& c, StateF& s, const std::string& name, float ts, int i, 
 // the liquid's specific heat that the loops smooth, may miss by more than
 // it is read back). It is the state of the givens where both read back from
 // it. A run stop refuses.
+constexpr int kCriticalFloats = 16;
 bool settle(Context& c, StateF& s, const std::string& name, const StateF& found, int idx1, float v1,
             int idx2, float v2, int& istat) {
   // A liquid a hair colder than the coldest (within the 0.02 F to which a
@@ -290,6 +291,21 @@ bool settle(Context& c, StateF& s, const std::string& name, const StateF& found,
   if (twoPhase ? fixedBy(5, near.X) : fixedBy(1, near.T)) return true;
   for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}})
     if ((i == 5 || i == 7 || i == 8) && fixedBy(i, vi)) return true;
+  // Within a degree of the critical temperature, where the heat of
+  // vaporization falls to 0, a state's quality (and a SUB or SPH made from
+  // it) moves by more than it is read back from one single-precision TS to
+  // the next: the TS around near's, nearest first, each by TS with near's T
+  // (its X where two-phase).
+  if (static_cast<double>(near.TS) < static_cast<double>(TCRITX(c.mxNref)) - 1.0) return false;
+  const float inf = std::numeric_limits<float>::infinity();
+  float up = near.TS, down = near.TS;
+  for (int k = 0; k < 2 * kCriticalFloats; ++k) {
+    float& side = k % 2 == 0 ? up : down;
+    side = std::nextafter(side, k % 2 == 0 ? inf : -inf);
+    if (twoPhase ? fixedByTS(c, s, name, side, 5, near.X, idx1, v1, idx2, v2, istat)
+                 : fixedByTS(c, s, name, side, 1, near.T, idx1, v1, idx2, v2, istat))
+      return true;
+  }
   return false;
 }
 
@@ -496,6 +512,16 @@ template <class F> std::optional<double> firstRootOver(double lo, double hi, F f
     fa = fb;
   }
   return std::nullopt;
+}
+
+// The first root of f over 60 steps from lo to a degree below the critical
+// temperature, else from there to kBelowCritical below it (the states within
+// a degree of it, where the heat of vaporization falls to 0).
+constexpr double kBelowCritical = 0.01;
+template <class F> std::optional<double> firstRootOrNearCritical(double lo, F f) {
+  const double tcrit = static_cast<double>(TCRITX(ctx().mxNref));
+  if (const auto r = firstRootOver(lo, tcrit - 1.0, f)) return r;
+  return firstRootOver(std::max(lo, tcrit - 1.0), tcrit - kBelowCritical, f);
 }
 
 // SPH or V with a negative SUB, whose states the searches above miss: a
@@ -748,7 +774,7 @@ std::optional<StateF> liquidOfQuality(double x, int index, double w) {
     });
     if (!t) return std::nullopt;
     const double h = HLX8(*t);
-    const auto ts = firstRootOver(*t, tcrit, [x, h](double u) {
+    const auto ts = firstRootOrNearCritical(*t, [x, h](double u) {
       const double hL = HLX8(u);
       return hL + x * (HGX8(u) - hL) - h;
     });
@@ -1302,6 +1328,18 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           });
         },
         true);
+    // Then within a degree of the critical temperature, where the quality
+    // of a SUB changes fastest, its first crossing (a liquid's quality from
+    // its enthalpy at TS - SUB).
+    if (!ok)
+      ok = onSinglePrecisionTS(
+          {}, true, top, top + 1.0 - kBelowCritical, lo, given,
+          [sub](float ts) {
+            const double t = ts, hL = HLX8(t), dt = sub;
+            const double dh = dt > 0.0 ? HLX8(t - dt) - hL : -CPLX8(t) * dt;
+            return static_cast<float>(dh / (HGX8(t) - hL));
+          },
+          [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
   }
   // TS or P with H, X, SPH or S of a liquid of a TS within kNearColdest
   // above the coldest liquid of R-500 or R-152a, whose liquid enthalpy and entropy

@@ -779,3 +779,21 @@ TEST(RealStates, LiquidsJustAboveTheColdestByEnthalpyQualityAndSuperheat) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// States within a degree of the critical temperature, where the heat of
+// vaporization falls to 0 and a quality (and a SUB or SPH made from it)
+// moves by more than it is read back from one single-precision TS to the
+// next: liquids of SUB 100 or 300 by X with V or SUB, vapours of SPH 100 or
+// 300 by X with SUB. Each answered by both orders, both givens read back.
+TEST(RealStates, StatesWithinADegreeOfTheCriticalTemperatureByQualityWithVolumeOrSubcooling) {
+  constexpr int X = 5, V = 6, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R12", 232.0f, "SUB", 300.0f, X, V},    {"R22", 204.0f, "SUB", 300.0f, X, V},
+      {"R114", 294.0f, "SUB", 100.0f, X, V},   {"R502", 179.5f, "SUB", 300.0f, X, V},
+      {"R134A", 213.5f, "SUB", 300.0f, X, V},  {"RAY20", 162.0f, "SUB", 300.0f, X, V},
+      {"R12", 232.0f, "SUB", 100.0f, X, SUB},  {"R12", 232.0f, "SPH", 100.0f, X, SUB},
+      {"R114", 294.0f, "SPH", 300.0f, X, SUB}, {"R502", 179.5f, "SPH", 300.0f, X, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
