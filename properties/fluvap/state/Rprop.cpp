@@ -524,6 +524,15 @@ template <class F> std::optional<double> firstRootOrNearCritical(double lo, F f)
   return firstRootOver(std::max(lo, tcrit - 1.0), tcrit - kBelowCritical, f);
 }
 
+// The pairs whose states within a degree of the critical temperature the
+// last search by single-precision TS there looks for: T with X or SUB, H
+// with X or V, X with V or SPH (lo < hi).
+constexpr double kNearCritical = 2.0;
+bool nearCriticalPair(int lo, int hi) {
+  return (lo == 1 && (hi == 5 || hi == 8)) || (lo == 4 && (hi == 5 || hi == 6)) ||
+         (lo == 5 && (hi == 6 || hi == 7));
+}
+
 // SPH or V with a negative SUB, whose states the searches above miss: a
 // state's SUB is made with the liquid's specific heat in single precision
 // (CPLX8), whose steps between neighbouring saturation temperatures move it
@@ -1340,6 +1349,49 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
             return static_cast<float>(dh / (HGX8(t) - hL));
           },
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
+  }
+  // T with X or SUB, H with X or V, X with V or SPH within kNearCritical of
+  // the critical temperature, where the loops' steps pass over the one or
+  // few single-precision TS whose quality (or the SUB, SPH or volume made
+  // from it) reads the given back: the first crossing of that given as the
+  // state of the other given by TS makes it, from there up to the critical
+  // temperature itself (R-290's states of TS 199 F), solved by TS with the
+  // other (T, H or X; SPH where it is that of a vapour).
+  if (!ok && pure && nearCriticalPair(lo, hi) && !everySaturated) {
+    const double tc = static_cast<double>(TCRITX(c.mxNref));
+    const double t = idx1 == 1 ? v1 : idx2 == 1 ? v2 : 0.0;
+    const double h = idx1 == 4 ? v1 : idx2 == 4 ? v2 : 0.0;
+    const double x = idx1 == 5 ? v1 : idx2 == 5 ? v2 : 0.0;
+    const double sph = idx1 == 7 ? v1 : idx2 == 7 ? v2 : 0.0;
+    // The given fixed with TS and the one checked.
+    const int fix = lo == 1 || lo == 4 ? lo : hi == 7 && sph > 0.0 ? 7 : 5;
+    const int other = fix == lo ? hi : lo;
+    const float fixed = idx1 == fix ? v1 : v2, checked = idx1 == fix ? v2 : v1;
+    const auto made = [&](float f) {
+      const double ts = f, hL = HLX8(ts), hG = HGX8(ts);
+      const double hState = fix == 1   ? (t > ts ? HSVX8(t, ts) : HLX8(t))
+                            : fix == 4 ? h
+                            : fix == 7 ? HSVX8(ts + sph, ts)
+                                       : hL + x * (hG - hL);
+      const double q = (hState - hL) / (hG - hL);
+      switch (other) {
+      case 5:
+        return static_cast<float>(q);
+      case 6:
+        return static_cast<float>(vLiquid(ts) + q * (vSaturated(ts) - vLiquid(ts)));
+      case 7:
+        return static_cast<float>((hState - hG) / CPSV8(ts, ts));
+      default:
+        return static_cast<float>(t > ts ? (hL - hState) / CPLX8(ts) : ts - t);
+      }
+    };
+    try {
+      ok = onSinglePrecisionTS(
+          {}, true, tc - kNearCritical, tc, other, checked, made, [&](float ts) {
+            return fixedByTS(c, s, name, ts, fix, fixed, idx1, v1, idx2, v2, istat);
+          });
+    } catch (const RunStop&) {
+    }
   }
   // TS or P with H, X, SPH or S of a liquid of a TS within kNearColdest
   // above the coldest liquid of R-500 or R-152a, whose liquid enthalpy and entropy

@@ -797,3 +797,23 @@ TEST(RealStates, StatesWithinADegreeOfTheCriticalTemperatureByQualityWithVolumeO
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// The same within two degrees of the critical temperature (and at it:
+// R-290's states of TS 199 F) by T with X or SUB, H with X or V, X with V or
+// SPH: the one or few single-precision TS whose quality, or the SUB, SPH or
+// volume made from it, reads the given back. Each answered by both orders,
+// both givens read back.
+TEST(RealStates, StatesNearTheCriticalTemperatureByTemperatureEnthalpyOrQuality) {
+  constexpr int T = 1, H = 4, X = 5, V = 6, SPH = 7, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R12", 232.0f, "SPH", 100.0f, T, X},    {"R22", 203.5f, "SPH", 300.0f, T, X},
+      {"R13", 83.5f, "SUB", 300.0f, T, X},     {"R717", 269.0f, "SPH", 1.0f, T, X},
+      {"R290", 199.0f, "SPH", 1.0f, T, SUB},   {"R290", 199.0f, "SPH", 300.0f, T, X},
+      {"R12", 232.0f, "SPH", 300.0f, H, X},    {"R22", 204.0f, "X", 0.99f, H, V},
+      {"R502", 179.5f, "X", 0.99f, H, V},      {"RAZ50", 159.5f, "X", 0.5f, X, V},
+      {"R13", 83.5f, "SPH", 100.0f, X, SPH},   {"R717", 269.0f, "SUB", 40.0f, X, SPH},
+      {"R717", 269.0f, "SUB", 300.0f, X, SPH},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
