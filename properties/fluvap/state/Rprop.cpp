@@ -1356,8 +1356,9 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // from it) reads the given back: the first crossing of that given as the
   // state of the other given by TS makes it, from there up to the critical
   // temperature itself (R-290's states of TS 199 F), solved by TS with the
-  // other (T, H or X; SPH where it is that of a vapour).
-  if (!ok && pure && nearCriticalPair(lo, hi) && !everySaturated) {
+  // other (T, H or X; SPH where it is that of a vapour), where the kept
+  // lines reach the givens.
+  if (!ok && pure && nearCriticalPair(lo, hi) && !everySaturated && someLinesReach()) {
     const double tc = static_cast<double>(TCRITX(c.mxNref));
     const double t = idx1 == 1 ? v1 : idx2 == 1 ? v2 : 0.0;
     const double h = idx1 == 4 ? v1 : idx2 == 4 ? v2 : 0.0;
@@ -1386,10 +1387,26 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       }
     };
     try {
-      ok = onSinglePrecisionTS(
-          {}, true, tc - kNearCritical, tc, other, checked, made, [&](float ts) {
-            return fixedByTS(c, s, name, ts, fix, fixed, idx1, v1, idx2, v2, istat);
-          });
+      // Up to the last single-precision TS below the critical temperature
+      // (no TS at it is answered). X with SPH only where the band's ends
+      // bracket the given (the SPH of a quality, (x - 1) hfg / cpV, and the
+      // quality of an SPH run one way to the critical point; the vapour's
+      // specific heat there is dear). A solve by TS that fails (no state of
+      // the fixed given there) ends the search.
+      const double a = tc - kNearCritical;
+      const auto b = static_cast<double>(
+          std::nextafter(static_cast<float>(tc), -std::numeric_limits<float>::infinity()));
+      const auto off = [&](double ts) {
+        return static_cast<double>(made(static_cast<float>(ts))) - static_cast<double>(checked);
+      };
+      bool failed = !(lo != 5 || hi != 7 || off(a) * off(b) <= 0.0);
+      if (!failed)
+        ok = onSinglePrecisionTS({}, true, a, b, other, checked, made, [&](float ts) {
+          if (failed) return false;
+          const bool fixedThere = fixedByTS(c, s, name, ts, fix, fixed, idx1, v1, idx2, v2, istat);
+          failed = istat == 1;
+          return fixedThere;
+        });
     } catch (const RunStop&) {
     }
   }
