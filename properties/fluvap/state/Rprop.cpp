@@ -1350,6 +1350,45 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           },
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
   }
+  // T or H with the negative SUB of a vapour, where the kept lines reach the
+  // givens: the same search as X with SUB's, the SUB of the vapour at T (of
+  // the enthalpy H) by the liquid's single-precision specific heat, from the
+  // TS above which that vapour's volume lies below a million ft3/lb, every
+  // crossing from there, solved by TS with that SUB: the loops follow the
+  // smooth specific heat, whose line crosses the given a tenth of a degree
+  // below states within a percent of that volume (R-11's vapour at TS -207
+  // F with SPH 10, R-113's at -183.5 F with SPH 100).
+  if (!ok && pure && (lo == 1 || lo == 4) && hi == 8 && someLinesReach()) {
+    const double g = idx1 == 8 ? v2 : v1;
+    const float sub = idx1 == 8 ? v1 : v2;
+    const bool byT = lo == 1;
+    const double top = std::min(static_cast<double>(TCRITX(c.mxNref)) - 1.0, byT ? g : 600.0);
+    const auto vapourH = [g, byT](double ts) { return byT ? HSVX8(g, ts) : g; };
+    const auto volume = [g, byT](double ts) {
+      const double v = byT ? SVXX8(g, PSATX8(ts)) : volumeOfEnthalpy(ts, g);
+      return std::isnan(v) ? 0.0 : v;
+    };
+    // None where even the warmest TS's vapour lies beyond that volume.
+    bool within = false;
+    try {
+      within = sub < 0.0f && top > lowestLiquidTemperature() &&
+               volume(top) < static_cast<double>(kMemberLimit);
+    } catch (const RunStop&) {
+    }
+    if (within)
+      ok = onSinglePrecisionTS(
+          hints, true, lowestLiquidTemperature(), top, 8, sub,
+          [&](float ts) {
+            const double u = ts;
+            return static_cast<float>((HLX8(u) - vapourH(u)) / CPLX8(u));
+          },
+          [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); },
+          [&](double u) { return (HLX8(u) - vapourH(u)) / DCPLX(u); },
+          [&](double upper) {
+            return withinVolumeLimitFrom(lowestLiquidTemperature(), upper, volume);
+          },
+          true);
+  }
   // T with X or SUB, H with X or V, X with V or SPH within kNearCritical of
   // the critical temperature, where the loops' steps pass over the one or
   // few single-precision TS whose quality (or the SUB, SPH or volume made

@@ -817,3 +817,21 @@ TEST(RealStates, StatesNearTheCriticalTemperatureByTemperatureEnthalpyOrQuality)
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Cold vapours within a percent of the million ft3/lb that no answer
+// reaches, by T or H with SUB: the loops follow the line of the liquid's
+// smooth specific heat, which crosses the given a tenth of a degree colder,
+// beyond that volume, while the stepped specific heat that made the SUB
+// crosses at the state. Each answered by both orders, both givens read
+// back.
+TEST(RealStates, ColdVapoursByTemperatureOrEnthalpyAndSubcoolingJustAboveTheVolumeEdge) {
+  constexpr int T = 1, H = 4, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R11", -207.0f, "SPH", 10.0f, T, SUB},   {"R11", -207.0f, "SPH", 10.0f, H, SUB},
+      {"R22", -252.5f, "SPH", 300.0f, T, SUB},  {"R22", -252.5f, "SPH", 300.0f, H, SUB},
+      {"R113", -183.5f, "SPH", 100.0f, T, SUB}, {"R113", -183.5f, "SPH", 100.0f, H, SUB},
+      {"R114", -228.0f, "SPH", 10.0f, T, SUB},  {"R114", -228.0f, "SPH", 10.0f, H, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
