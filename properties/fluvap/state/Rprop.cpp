@@ -778,9 +778,12 @@ std::optional<StateF> liquidOfQuality(double x, int index, double w) {
   if (!(x < 0.0)) return std::nullopt;
   const double tcrit = static_cast<double>(TCRITX(ctx().mxNref)) - 1.0;
   try {
-    const auto t = firstRootOver(lowestLiquidTemperature(), tcrit, [index, w](double u) {
-      return index == 6 ? vLiquid(u) / w - 1.0 : SLX8(u) - w;
-    });
+    const auto f = [index, w](double u) { return index == 6 ? vLiquid(u) / w - 1.0 : SLX8(u) - w; };
+    auto t = firstRootOver(lowestLiquidTemperature(), tcrit, f);
+    // The coldest liquid where its V or S reads the given back (R-717's at
+    // -300 F, R-152a's at -186.5 F, of TS up to 300 F above).
+    if (!t && std::fabs(f(lowestLiquidTemperature())) <= (index == 6 ? 2e-4 : 5e-5))
+      t = lowestLiquidTemperature();
     if (!t) return std::nullopt;
     const double h = HLX8(*t);
     const auto ts = firstRootOrNearCritical(*t, [x, h](double u) {

@@ -835,3 +835,18 @@ TEST(RealStates, ColdVapoursByTemperatureOrEnthalpyAndSubcoolingJustAboveTheVolu
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Liquids at the coldest liquid itself (-300 F; R-152a's -186.5 F) of a
+// saturation temperature 40 to 300 F above, by X with V: the coldest liquid
+// where its volume reads V back. Each answered by both orders, both givens
+// read back.
+TEST(RealStates, ColdestLiquidsOfLargeSubcoolingByQualityAndVolume) {
+  constexpr int X = 5, V = 6;
+  const MadeAndAsked cases[] = {
+      {"R717", 0.0f, "SUB", 300.0f, X, V},    {"RAZ50", 0.0f, "SUB", 300.0f, X, V},
+      {"R123", 0.0f, "SUB", 300.0f, X, V},    {"R152A", -146.5f, "SUB", 40.0f, X, V},
+      {"R152A", -86.5f, "SUB", 100.0f, X, V}, {"R152A", 113.5f, "SUB", 300.0f, X, V},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
