@@ -1340,6 +1340,16 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           });
         },
         true);
+    // A liquid's quality hardly changes along its SUB's line near the
+    // coldest liquid, where the line of the smooth specific heat crosses
+    // the given colder than any liquid of that SUB (R-502's of SUB 0.5 at TS
+    // -299.5 F, X -6.2e-4): the liquid of that SUB at the coldest liquid,
+    // its TS's float and the one above.
+    if (!ok && sub > 0.0f) {
+      const auto ts = static_cast<float>(lowestLiquidTemperature() + static_cast<double>(sub));
+      for (const float u : {ts, std::nextafter(ts, std::numeric_limits<float>::infinity())})
+        if (!ok) ok = fixedByTS(c, s, name, u, 8, sub, idx1, v1, idx2, v2, istat);
+    }
     // Then within a degree of the critical temperature, where the quality
     // of a SUB changes fastest, its first crossing (a liquid's quality from
     // its enthalpy at TS - SUB).

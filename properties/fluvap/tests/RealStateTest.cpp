@@ -850,3 +850,17 @@ TEST(RealStates, ColdestLiquidsOfLargeSubcoolingByQualityAndVolume) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Liquids of SUB 0.5 F at the coldest liquid (TS -299.5 F), whose quality
+// hardly changes along that SUB's line, by X with SUB: the liquid of that
+// SUB at the coldest. Each answered by both orders, both givens read back.
+TEST(RealStates, LiquidsOfHalfADegreeSubcoolingAtTheColdestByQualityAndSubcooling) {
+  constexpr int X = 5, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R502", -299.5f, "SUB", 0.5f, X, SUB},
+      {"R32", -299.5f, "SUB", 0.5f, X, SUB},
+      {"R123", -299.5f, "SUB", 0.5f, X, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
