@@ -275,6 +275,7 @@ bool fixedByTS(Context& c, StateF& s, const std::string& name, float ts, int i, 
 // the liquid's specific heat that the loops smooth, may miss by more than
 // it is read back). It is the state of the givens where both read back from
 // it. A run stop refuses.
+constexpr int kCriticalFloats = 16;
 bool settle(Context& c, StateF& s, const std::string& name, const StateF& found, int idx1, float v1,
             int idx2, float v2, int& istat) {
   // A liquid a hair colder than the coldest (within the 0.02 F to which a
@@ -290,6 +291,21 @@ bool settle(Context& c, StateF& s, const std::string& name, const StateF& found,
   if (twoPhase ? fixedBy(5, near.X) : fixedBy(1, near.T)) return true;
   for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}})
     if ((i == 5 || i == 7 || i == 8) && fixedBy(i, vi)) return true;
+  // Within a degree of the critical temperature, where the heat of
+  // vaporization falls to 0, a state's quality (and a SUB or SPH made from
+  // it) moves by more than it is read back from one single-precision TS to
+  // the next: the TS around near's, nearest first, each by TS with near's T
+  // (its X where two-phase).
+  if (static_cast<double>(near.TS) < static_cast<double>(TCRITX(c.mxNref)) - 1.0) return false;
+  const float inf = std::numeric_limits<float>::infinity();
+  float up = near.TS, down = near.TS;
+  for (int k = 0; k < 2 * kCriticalFloats; ++k) {
+    float& side = k % 2 == 0 ? up : down;
+    side = std::nextafter(side, k % 2 == 0 ? inf : -inf);
+    if (twoPhase ? fixedByTS(c, s, name, side, 5, near.X, idx1, v1, idx2, v2, istat)
+                 : fixedByTS(c, s, name, side, 1, near.T, idx1, v1, idx2, v2, istat))
+      return true;
+  }
   return false;
 }
 
@@ -496,6 +512,25 @@ template <class F> std::optional<double> firstRootOver(double lo, double hi, F f
     fa = fb;
   }
   return std::nullopt;
+}
+
+// The first root of f over 60 steps from lo to a degree below the critical
+// temperature, else from there to kBelowCritical below it (the states within
+// a degree of it, where the heat of vaporization falls to 0).
+constexpr double kBelowCritical = 0.01;
+template <class F> std::optional<double> firstRootOrNearCritical(double lo, F f) {
+  const double tcrit = static_cast<double>(TCRITX(ctx().mxNref));
+  if (const auto r = firstRootOver(lo, tcrit - 1.0, f)) return r;
+  return firstRootOver(std::max(lo, tcrit - 1.0), tcrit - kBelowCritical, f);
+}
+
+// The pairs whose states within a degree of the critical temperature the
+// last search by single-precision TS there looks for: T with X or SUB, H
+// with X or V, X with V or SPH (lo < hi).
+constexpr double kNearCritical = 2.0;
+bool nearCriticalPair(int lo, int hi) {
+  return (lo == 1 && (hi == 5 || hi == 8)) || (lo == 4 && (hi == 5 || hi == 6)) ||
+         (lo == 5 && (hi == 6 || hi == 7));
 }
 
 // SPH or V with a negative SUB, whose states the searches above miss: a
@@ -743,12 +778,15 @@ std::optional<StateF> liquidOfQuality(double x, int index, double w) {
   if (!(x < 0.0)) return std::nullopt;
   const double tcrit = static_cast<double>(TCRITX(ctx().mxNref)) - 1.0;
   try {
-    const auto t = firstRootOver(lowestLiquidTemperature(), tcrit, [index, w](double u) {
-      return index == 6 ? vLiquid(u) / w - 1.0 : SLX8(u) - w;
-    });
+    const auto f = [index, w](double u) { return index == 6 ? vLiquid(u) / w - 1.0 : SLX8(u) - w; };
+    auto t = firstRootOver(lowestLiquidTemperature(), tcrit, f);
+    // The coldest liquid where its V or S reads the given back (R-717's at
+    // -300 F, R-152a's at -186.5 F, of TS up to 300 F above).
+    if (!t && std::fabs(f(lowestLiquidTemperature())) <= (index == 6 ? 2e-4 : 5e-5))
+      t = lowestLiquidTemperature();
     if (!t) return std::nullopt;
     const double h = HLX8(*t);
-    const auto ts = firstRootOver(*t, tcrit, [x, h](double u) {
+    const auto ts = firstRootOrNearCritical(*t, [x, h](double u) {
       const double hL = HLX8(u);
       return hL + x * (HGX8(u) - hL) - h;
     });
@@ -868,6 +906,99 @@ std::optional<StateF> liquidOfVolumeAndSuperheat(double v, double sph) {
     return near;
   } catch (const RunStop&) {
     return std::nullopt;
+  }
+}
+
+// The vapour at 600 F itself, the bound of the solvers' vapour loops, whose
+// root a rounding of a given puts a hair beyond it (R-113's at TS 300 F by
+// TS with X, H with SUB or S with SUB): with TS or P given, the vapour at
+// 600 F of that TS; with SPH, that of TS 600 F - SPH; else that of the TS
+// where the 600 F isotherm takes each given in turn, bisected (H, S or V,
+// each falling as TS rises along it, over the isotherm's TS; then SUB or X
+// within kNear600 F of the TS the first gave), the single-precision TS
+// there and its neighbours. An answer where both givens read back; none with
+// T given (600 F is then a given of its own).
+constexpr double kNear600 = 2.0;
+constexpr int kFloats600 = 64;
+bool vapourAt600F(Context& c, StateF& s, const std::string& name, int idx1, float v1, int idx2,
+                  float v2, int& istat) {
+  constexpr float kTop = 600.0f;
+  if (idx1 == 1 || idx2 == 1) return false;
+  const double lo = lowestLiquidTemperature();
+  const double hi = std::min(static_cast<double>(TCRITX(c.mxNref)), 600.0);
+  const auto fixedAt = [&](float ts) {
+    return static_cast<double>(ts) > lo && static_cast<double>(ts) < hi &&
+           fixedByTS(c, s, name, ts, 1, kTop, idx1, v1, idx2, v2, istat);
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const auto fixedNear = [&](double ts) {
+    const auto f = static_cast<float>(ts);
+    return fixedAt(f) || fixedAt(std::nextafter(f, inf)) || fixedAt(std::nextafter(f, -inf));
+  };
+  // A given's value at the vapour at 600 F of TS ts.
+  const auto along = [](int i, double ts) {
+    switch (i) {
+    case 4:
+      return HSVX8(600.0, ts);
+    case 9:
+      return SSVX8(600.0, ts);
+    case 6:
+      return SVXX8(600.0, PSATX8(ts));
+    case 5:
+      return (HSVX8(600.0, ts) - HLX8(ts)) / (HGX8(ts) - HLX8(ts));
+    default:
+      return (HLX8(ts) - HSVX8(600.0, ts)) / CPLX8(ts);
+    }
+  };
+  // The TS from a to b where along(i) crosses the given, bisected.
+  const auto crossing = [&](int i, double g, double a, double b) -> std::optional<double> {
+    const double fa = along(i, a) - g, fb = along(i, b) - g;
+    if (!(fa * fb <= 0.0)) return std::nullopt;
+    for (int k = 0; k < 64 && b - a > 1e-9; ++k) {
+      const double m = 0.5 * (a + b), fm = along(i, m) - g;
+      if (!std::isfinite(fm)) return std::nullopt;
+      (fa * fm > 0.0 ? a : b) = m;
+    }
+    return 0.5 * (a + b);
+  };
+  try {
+    for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}}) {
+      if (i == 2) return fixedAt(vi);
+      if (i == 3)
+        return vi > 0.0f && vi < PCRITX(c.mxNref) && fixedAt(static_cast<float>(TSATX8(vi)));
+      if (i == 7) return fixedAt(kTop - vi);
+    }
+    int key = 0;
+    for (const int i : {4, 9, 6})
+      if (key == 0 && (idx1 == i || idx2 == i)) key = i;
+    if (key == 0) return false;
+    const auto first = crossing(key, idx1 == key ? v1 : v2, lo, hi);
+    if (!first) return false;
+    if (fixedNear(*first)) return true;
+    const int other = idx1 == key ? idx2 : idx1;
+    if (other < 4) return false;
+    const auto ts = crossing(other, idx1 == key ? v2 : v1, std::max(lo, *first - kNear600),
+                             std::min(hi, *first + kNear600));
+    if (!ts) return false;
+    // The single-precision TS from the second crossing's, nearest first, up
+    // to a few beyond the first's: the member a float TS gives (SUB by the
+    // liquid's stepped specific heat, say) moves by more than it is read
+    // back from one float to the next.
+    const auto a = static_cast<float>(*ts), b = static_cast<float>(*first);
+    const float below = std::nextafter(std::nextafter(std::min(a, b), -inf), -inf);
+    const float above = std::nextafter(std::nextafter(std::max(a, b), inf), inf);
+    float up = a, down = a;
+    if (fixedAt(a)) return true;
+    for (int k = 0; k < kFloats600; ++k) {
+      const bool upward = k % 2 == 0;
+      float& side = upward ? up : down;
+      if (upward ? side >= above : side <= below) continue;
+      side = std::nextafter(side, upward ? inf : -inf);
+      if (fixedAt(side)) return true;
+    }
+    return false;
+  } catch (const RunStop&) {
+    return false;
   }
 }
 
@@ -1209,6 +1340,127 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           });
         },
         true);
+    // A liquid's quality hardly changes along its SUB's line near the
+    // coldest liquid, where the line of the smooth specific heat crosses
+    // the given colder than any liquid of that SUB (R-502's of SUB 0.5 at TS
+    // -299.5 F, X -6.2e-4): the liquid of that SUB at the coldest liquid,
+    // its TS's float and the one above.
+    if (!ok && sub > 0.0f) {
+      const auto ts = static_cast<float>(lowestLiquidTemperature() + static_cast<double>(sub));
+      for (const float u : {ts, std::nextafter(ts, std::numeric_limits<float>::infinity())})
+        if (!ok) ok = fixedByTS(c, s, name, u, 8, sub, idx1, v1, idx2, v2, istat);
+    }
+    // Then within a degree of the critical temperature, where the quality
+    // of a SUB changes fastest, its first crossing (a liquid's quality from
+    // its enthalpy at TS - SUB).
+    if (!ok)
+      ok = onSinglePrecisionTS(
+          {}, true, top, top + 1.0 - kBelowCritical, lo, given,
+          [sub](float ts) {
+            const double t = ts, hL = HLX8(t), dt = sub;
+            const double dh = dt > 0.0 ? HLX8(t - dt) - hL : -CPLX8(t) * dt;
+            return static_cast<float>(dh / (HGX8(t) - hL));
+          },
+          [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
+  }
+  // T or H with the negative SUB of a vapour, where the kept lines reach the
+  // givens: the same search as X with SUB's, the SUB of the vapour at T (of
+  // the enthalpy H) by the liquid's single-precision specific heat, from the
+  // TS above which that vapour's volume lies below a million ft3/lb, every
+  // crossing from there, solved by TS with that SUB: the loops follow the
+  // smooth specific heat, whose line crosses the given a tenth of a degree
+  // below states within a percent of that volume (R-11's vapour at TS -207
+  // F with SPH 10, R-113's at -183.5 F with SPH 100).
+  if (!ok && pure && (lo == 1 || lo == 4) && hi == 8 && someLinesReach()) {
+    const double g = idx1 == 8 ? v2 : v1;
+    const float sub = idx1 == 8 ? v1 : v2;
+    const bool byT = lo == 1;
+    const double top = std::min(static_cast<double>(TCRITX(c.mxNref)) - 1.0, byT ? g : 600.0);
+    const auto vapourH = [g, byT](double ts) { return byT ? HSVX8(g, ts) : g; };
+    const auto volume = [g, byT](double ts) {
+      const double v = byT ? SVXX8(g, PSATX8(ts)) : volumeOfEnthalpy(ts, g);
+      return std::isnan(v) ? 0.0 : v;
+    };
+    // None where even the warmest TS's vapour lies beyond that volume.
+    bool within = false;
+    try {
+      within = sub < 0.0f && top > lowestLiquidTemperature() &&
+               volume(top) < static_cast<double>(kMemberLimit);
+    } catch (const RunStop&) {
+    }
+    if (within)
+      ok = onSinglePrecisionTS(
+          hints, true, lowestLiquidTemperature(), top, 8, sub,
+          [&](float ts) {
+            const double u = ts;
+            return static_cast<float>((HLX8(u) - vapourH(u)) / CPLX8(u));
+          },
+          [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); },
+          [&](double u) { return (HLX8(u) - vapourH(u)) / DCPLX(u); },
+          [&](double upper) {
+            return withinVolumeLimitFrom(lowestLiquidTemperature(), upper, volume);
+          },
+          true);
+  }
+  // T with X or SUB, H with X or V, X with V or SPH within kNearCritical of
+  // the critical temperature, where the loops' steps pass over the one or
+  // few single-precision TS whose quality (or the SUB, SPH or volume made
+  // from it) reads the given back: the first crossing of that given as the
+  // state of the other given by TS makes it, from there up to the critical
+  // temperature itself (R-290's states of TS 199 F), solved by TS with the
+  // other (T, H or X; SPH where it is that of a vapour), where the kept
+  // lines reach the givens.
+  if (!ok && pure && nearCriticalPair(lo, hi) && !everySaturated && someLinesReach()) {
+    const double tc = static_cast<double>(TCRITX(c.mxNref));
+    const double t = idx1 == 1 ? v1 : idx2 == 1 ? v2 : 0.0;
+    const double h = idx1 == 4 ? v1 : idx2 == 4 ? v2 : 0.0;
+    const double x = idx1 == 5 ? v1 : idx2 == 5 ? v2 : 0.0;
+    const double sph = idx1 == 7 ? v1 : idx2 == 7 ? v2 : 0.0;
+    // The given fixed with TS and the one checked.
+    const int fix = lo == 1 || lo == 4 ? lo : hi == 7 && sph > 0.0 ? 7 : 5;
+    const int other = fix == lo ? hi : lo;
+    const float fixed = idx1 == fix ? v1 : v2, checked = idx1 == fix ? v2 : v1;
+    const auto made = [&](float f) {
+      const double ts = f, hL = HLX8(ts), hG = HGX8(ts);
+      const double hState = fix == 1   ? (t > ts ? HSVX8(t, ts) : HLX8(t))
+                            : fix == 4 ? h
+                            : fix == 7 ? HSVX8(ts + sph, ts)
+                                       : hL + x * (hG - hL);
+      const double q = (hState - hL) / (hG - hL);
+      switch (other) {
+      case 5:
+        return static_cast<float>(q);
+      case 6:
+        return static_cast<float>(vLiquid(ts) + q * (vSaturated(ts) - vLiquid(ts)));
+      case 7:
+        return static_cast<float>((hState - hG) / CPSV8(ts, ts));
+      default:
+        return static_cast<float>(t > ts ? (hL - hState) / CPLX8(ts) : ts - t);
+      }
+    };
+    try {
+      // Up to the last single-precision TS below the critical temperature
+      // (no TS at it is answered). X with SPH only where the band's ends
+      // bracket the given (the SPH of a quality, (x - 1) hfg / cpV, and the
+      // quality of an SPH run one way to the critical point; the vapour's
+      // specific heat there is dear). A solve by TS that fails (no state of
+      // the fixed given there) ends the search.
+      const double a = tc - kNearCritical;
+      const auto b = static_cast<double>(
+          std::nextafter(static_cast<float>(tc), -std::numeric_limits<float>::infinity()));
+      const auto off = [&](double ts) {
+        return static_cast<double>(made(static_cast<float>(ts))) - static_cast<double>(checked);
+      };
+      bool failed = !(lo != 5 || hi != 7 || off(a) * off(b) <= 0.0);
+      if (!failed)
+        ok = onSinglePrecisionTS({}, true, a, b, other, checked, made, [&](float ts) {
+          if (failed) return false;
+          const bool fixedThere = fixedByTS(c, s, name, ts, fix, fixed, idx1, v1, idx2, v2, istat);
+          failed = istat == 1;
+          return fixedThere;
+        });
+    } catch (const RunStop&) {
+    }
   }
   // TS or P with H, X, SPH or S of a liquid of a TS within kNearColdest
   // above the coldest liquid of R-500 or R-152a, whose liquid enthalpy and entropy
@@ -1272,6 +1524,40 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       if (!ok && (i == 5 || i == 7 || i == 8) && enthalpyNear(i, vi))
         ok = fixedByTS(c, s, name, coldest, i, vi, idx1, v1, idx2, v2, istat);
   }
+  // H with X or SPH, or X with SPH, of a liquid within kNearColdest above
+  // R-500's or R-152a's coldest liquid, with an X within what it is read
+  // back from 0 (the liquid's specific heat, falling to 0 at the coldest,
+  // puts the quality of a SUB of 0.5 F at -5e-6): the saturated liquid of a
+  // TS there reads both givens back as well, its enthalpy within a
+  // hundredth of the liquid's (R-500's at TS -244.5 F, T -245 F, by H with
+  // X). The first TS from the coldest where the saturated liquid's H (H with
+  // X) or SPH (with SPH) is the given's, by TS with X 0 (that TS's float and
+  // its neighbours), answered where both givens read back.
+  if (!ok && pure && lo >= 4 && hi <= 7 && hi != 6 && lowestLiquidTemperature() > -300.0) {
+    const float x = idx1 == 5 ? v1 : idx2 == 5 ? v2 : 0.0f;
+    const double h = idx1 == 4 ? v1 : idx2 == 4 ? v2 : 0.0;
+    const double sph = idx1 == 7 ? v1 : idx2 == 7 ? v2 : 0.0;
+    const double coldest = lowestLiquidTemperature(), warmest = coldest + kNearColdest;
+    try {
+      if (readsBack(5, 0.0f, x)) {
+        const auto f = [&](double ts) {
+          const double hL = HLX8(ts);
+          return hi == 5 ? hL - h : (hL - HGX8(ts)) / CPSV8(ts, ts) - sph;
+        };
+        const auto ts = firstRootOver(coldest, warmest, f);
+        if (ts) {
+          const float inf = std::numeric_limits<float>::infinity();
+          const auto t = static_cast<float>(*ts);
+          for (const float u : {t, std::nextafter(t, inf), std::nextafter(t, -inf)})
+            if (!ok && static_cast<double>(u) >= coldest)
+              ok = fixedByTS(c, s, name, u, 5, 0.0f, idx1, v1, idx2, v2, istat);
+        }
+      }
+    } catch (const RunStop&) {
+    }
+  }
+  // Last, the vapour at 600 F itself.
+  if (!ok && pure) ok = vapourAt600F(c, s, name, idx1, v1, idx2, v2, istat);
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];
     c.rememberedNext = (c.rememberedNext + 1) % c.remembered.size();

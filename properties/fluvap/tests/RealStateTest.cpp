@@ -746,3 +746,121 @@ TEST(RealStates, LiquidsJustAboveTheColdestBySaturationWithEnthalpyQualitySuperh
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// Vapours at 600 F itself, the bound of the solvers' vapour loops (TS 300 F
+// with SPH 300), whose roots a rounding of a given puts a hair beyond it: by
+// TS or P with X, H or SUB, H with SPH, SUB or S, S with SUB, each answered
+// by both orders, both givens read back.
+TEST(RealStates, VapoursAt600FByEveryPairThatNamesThem) {
+  constexpr int TS = 2, P = 3, H = 4, X = 5, SPH = 7, SUB = 8, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R113", 300.0f, "SPH", 300.0f, TS, X},   {"R113", 300.0f, "SPH", 300.0f, P, SUB},
+      {"R113", 300.0f, "SPH", 300.0f, H, SPH},  {"R113", 300.0f, "SPH", 300.0f, H, SUB},
+      {"R113", 300.0f, "SPH", 300.0f, S, SUB},  {"R113", 300.0f, "SPH", 300.0f, H, S},
+      {"R123", 300.0f, "SPH", 300.0f, TS, H},   {"R123", 300.0f, "SPH", 300.0f, P, H},
+      {"R123", 300.0f, "SPH", 300.0f, TS, SUB}, {"R11", 300.0f, "SPH", 300.0f, H, SUB},
+      {"R11", 300.0f, "SPH", 300.0f, H, S},     {"R245C", 300.0f, "SPH", 300.0f, H, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// Liquids of SUB 0.5 F within 6 F above R-500's coldest liquid (-245 F),
+// whose quality is within what it is read back from 0, by H with X or SPH
+// or X with SPH: the saturated liquid of a TS nearby reads both givens back
+// too. Each answered by both orders, both givens read back.
+TEST(RealStates, LiquidsJustAboveTheColdestByEnthalpyQualityAndSuperheat) {
+  constexpr int H = 4, X = 5, SPH = 7;
+  const MadeAndAsked cases[] = {
+      {"R500", -244.5f, "SUB", 0.5f, H, X},   {"R500", -244.0f, "SUB", 0.5f, H, SPH},
+      {"R500", -239.0f, "SUB", 0.5f, H, X},   {"R500", -239.0f, "SUB", 0.5f, H, SPH},
+      {"R500", -239.0f, "SUB", 0.5f, X, SPH},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// States within a degree of the critical temperature, where the heat of
+// vaporization falls to 0 and a quality (and a SUB or SPH made from it)
+// moves by more than it is read back from one single-precision TS to the
+// next: liquids of SUB 100 or 300 by X with V or SUB, vapours of SPH 100 or
+// 300 by X with SUB. Each answered by both orders, both givens read back.
+TEST(RealStates, StatesWithinADegreeOfTheCriticalTemperatureByQualityWithVolumeOrSubcooling) {
+  constexpr int X = 5, V = 6, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R12", 232.0f, "SUB", 300.0f, X, V},    {"R22", 204.0f, "SUB", 300.0f, X, V},
+      {"R114", 294.0f, "SUB", 100.0f, X, V},   {"R502", 179.5f, "SUB", 300.0f, X, V},
+      {"R134A", 213.5f, "SUB", 300.0f, X, V},  {"RAY20", 162.0f, "SUB", 300.0f, X, V},
+      {"R12", 232.0f, "SUB", 100.0f, X, SUB},  {"R12", 232.0f, "SPH", 100.0f, X, SUB},
+      {"R114", 294.0f, "SPH", 300.0f, X, SUB}, {"R502", 179.5f, "SPH", 300.0f, X, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// The same within two degrees of the critical temperature (and at it:
+// R-290's states of TS 199 F) by T with X or SUB, H with X or V, X with V or
+// SPH: the one or few single-precision TS whose quality, or the SUB, SPH or
+// volume made from it, reads the given back. Each answered by both orders,
+// both givens read back.
+TEST(RealStates, StatesNearTheCriticalTemperatureByTemperatureEnthalpyOrQuality) {
+  constexpr int T = 1, H = 4, X = 5, V = 6, SPH = 7, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R12", 232.0f, "SPH", 100.0f, T, X},    {"R22", 203.5f, "SPH", 300.0f, T, X},
+      {"R13", 83.5f, "SUB", 300.0f, T, X},     {"R717", 269.0f, "SPH", 1.0f, T, X},
+      {"R290", 199.0f, "SPH", 1.0f, T, SUB},   {"R290", 199.0f, "SPH", 300.0f, T, X},
+      {"R12", 232.0f, "SPH", 300.0f, H, X},    {"R22", 204.0f, "X", 0.99f, H, V},
+      {"R502", 179.5f, "X", 0.99f, H, V},      {"RAZ50", 159.5f, "X", 0.5f, X, V},
+      {"R13", 83.5f, "SPH", 100.0f, X, SPH},   {"R717", 269.0f, "SUB", 40.0f, X, SPH},
+      {"R717", 269.0f, "SUB", 300.0f, X, SPH},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// Cold vapours within a percent of the million ft3/lb that no answer
+// reaches, by T or H with SUB: the loops follow the line of the liquid's
+// smooth specific heat, which crosses the given a tenth of a degree colder,
+// beyond that volume, while the stepped specific heat that made the SUB
+// crosses at the state. Each answered by both orders, both givens read
+// back.
+TEST(RealStates, ColdVapoursByTemperatureOrEnthalpyAndSubcoolingJustAboveTheVolumeEdge) {
+  constexpr int T = 1, H = 4, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R11", -207.0f, "SPH", 10.0f, T, SUB},   {"R11", -207.0f, "SPH", 10.0f, H, SUB},
+      {"R22", -252.5f, "SPH", 300.0f, T, SUB},  {"R22", -252.5f, "SPH", 300.0f, H, SUB},
+      {"R113", -183.5f, "SPH", 100.0f, T, SUB}, {"R113", -183.5f, "SPH", 100.0f, H, SUB},
+      {"R114", -228.0f, "SPH", 10.0f, T, SUB},  {"R114", -228.0f, "SPH", 10.0f, H, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// Liquids at the coldest liquid itself (-300 F; R-152a's -186.5 F) of a
+// saturation temperature 40 to 300 F above, by X with V: the coldest liquid
+// where its volume reads V back. Each answered by both orders, both givens
+// read back.
+TEST(RealStates, ColdestLiquidsOfLargeSubcoolingByQualityAndVolume) {
+  constexpr int X = 5, V = 6;
+  const MadeAndAsked cases[] = {
+      {"R717", 0.0f, "SUB", 300.0f, X, V},    {"RAZ50", 0.0f, "SUB", 300.0f, X, V},
+      {"R123", 0.0f, "SUB", 300.0f, X, V},    {"R152A", -146.5f, "SUB", 40.0f, X, V},
+      {"R152A", -86.5f, "SUB", 100.0f, X, V}, {"R152A", 113.5f, "SUB", 300.0f, X, V},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// Liquids of SUB 0.5 F at the coldest liquid (TS -299.5 F), whose quality
+// hardly changes along that SUB's line, by X with SUB: the liquid of that
+// SUB at the coldest. Each answered by both orders, both givens read back.
+TEST(RealStates, LiquidsOfHalfADegreeSubcoolingAtTheColdestByQualityAndSubcooling) {
+  constexpr int X = 5, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R502", -299.5f, "SUB", 0.5f, X, SUB},
+      {"R32", -299.5f, "SUB", 0.5f, X, SUB},
+      {"R123", -299.5f, "SUB", 0.5f, X, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
