@@ -320,6 +320,11 @@ private:
   static constexpr int kEdgeLow = 1, kEdgeHigh = 2;
   double tempFromDX(double D, double target, int what, double Tlo, double Thi, int edges = 0) const;
   Flash dxFlash(double D, double target, bool entropy) const;
+  // The root of D with h or s inside a pure fluid's two-phase region, in
+  // [lo, hi], read back to `near` by the flash of T and D; false to leave it
+  // to the search on that flash.
+  bool pureTwoPhaseRoot(double D, double target, bool entropy, double lo, double hi, double near,
+                        Flash& out) const;
   Flash pxFlash(double p, double x, bool entropy) const;
   // The band of the liquid that tpFlash gives a millionth below the bubble
   // pressure: at p (bubble temperature Tl) the liquid reaches up to Tstar,

@@ -708,6 +708,59 @@ Flash Fluid::tdFlash(double T, double D) const {
   return best;
 }
 
+bool Fluid::pureTwoPhaseRoot(double D, double target, bool entropy, double lo, double hi,
+                             double near, Flash& out) const {
+  // Between the triple point and the edge of the two-phase region the flash
+  // of T and D is the split of T (the saturated phases from the curves), save
+  // the liquid a millionth below the bubble pressure it gives on the liquid
+  // side and the last hair below the curve's end. The root is found on the
+  // split alone, each point a few evaluations of the equation where the flash
+  // solves the liquid's density; then, where the flash gives that liquid
+  // there, on the liquid's own state. Only a flash of T and D that reads the
+  // target back to the full search's accuracy answers; otherwise the full
+  // search on the flash itself runs.
+  auto value = [&](const Flash& f) { return entropy ? f.s : f.h; };
+  auto accept = [&](double T) {
+    const Flash f = tdFlash(T, D);
+    if (!(std::fabs(value(f) - target) <= near)) return false;
+    out = f;
+    return true;
+  };
+  try {
+    auto split = [&](double T) {
+      const Saturation s = satT(T, 1);
+      const State l = state(T, s.Dl), v = state(T, s.Dv);
+      const double q = (1.0 / D - 1.0 / s.Dl) / (1.0 / s.Dv - 1.0 / s.Dl);
+      return (1.0 - q) * (entropy ? l.s : l.h) + q * (entropy ? v.s : v.h) - target;
+    };
+    const double T1 = risingRootOrBisect(split, lo, hi, 1e-13);
+    // The liquid of density D: its value rises with T (cv > 0). Where the
+    // isochore passes the target both on the split and on that liquid, the
+    // liquid is the state, as the search on the flash finds it.
+    double T = T1;
+    bool settled = false;
+    for (int it = 0; it < 20 && !settled; ++it) {
+      const State s = state(T, D);
+      const double f = (entropy ? s.s : s.h) - target;
+      const double df = entropy ? s.cv / T : s.cv + s.dpdT / D;
+      if (!(df > 0) || !std::isfinite(f)) break;
+      const double Tn = std::clamp(T - f / df, lo, hi);
+      settled = std::fabs(Tn - T) <= 1e-13 * T;
+      T = Tn;
+    }
+    // Where that root lies a rounding below the jump from the split to the
+    // liquid, the liquid a few roundings above it.
+    if (settled && D > 0.95 * satT(T, 1).Dl)
+      for (const double k : {0.0, 1e-12, 3e-12, 1e-11})
+        if (T * (1.0 + k) <= hi && accept(T * (1.0 + k))) return true;
+    if (accept(T1)) return true;
+  } catch (const lnw::Error&) {
+    // The split of a point has no phases apart, or a search failed: the
+    // full search decides.
+  }
+  return false;
+}
+
 Flash Fluid::dxFlash(double D, double target, bool entropy) const {
   const char* routine = entropy ? "DSFLSH" : "DHFLSH";
   checkD(D, routine, false);
@@ -756,7 +809,11 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
     if (target < vlo)
       fail(kErrTempLow, routine, "state lies below the triple point of the equation");
     const double vedge = value(tdFlash(Tedge, D));
-    if (target <= vedge) return bisect(Ttp_, Tedge);
+    if (target <= vedge) {
+      Flash f{};
+      if (!pseudo_ && pureTwoPhaseRoot(D, target, entropy, Ttp_, Tedge, near, f)) return f;
+      return bisect(Ttp_, Tedge);
+    }
   }
   const double T =
       tempFromDX(D, target, entropy ? 2 : 1, Tedge, tHigh(), Tedge > tLow() ? kEdgeLow : 0);
