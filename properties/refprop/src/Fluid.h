@@ -325,6 +325,9 @@ private:
   // to the search on that flash.
   bool pureTwoPhaseRoot(double D, double target, bool entropy, double lo, double hi, double near,
                         Flash& out) const;
+  // The same inside a blend's glide, searched on the pressure in [plo, phi].
+  bool blendTwoPhaseRoot(double D, double target, bool entropy, double plo, double phi, double near,
+                         Flash& out) const;
   Flash pxFlash(double p, double x, bool entropy) const;
   // The band of the liquid that tpFlash gives a millionth below the bubble
   // pressure: at p (bubble temperature Tl) the liquid reaches up to Tstar,

@@ -761,6 +761,43 @@ bool Fluid::pureTwoPhaseRoot(double D, double target, bool entropy, double lo, d
   return false;
 }
 
+bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo, double phi,
+                              double near, Flash& out) const {
+  // Inside a blend's glide the flash of T and D searches the pressure whose
+  // split has the density D at T. Along the isochore the same states are
+  // those of each pressure's split at the vapour fraction of the density D
+  // (its T the glide's at that fraction): one split a point where the flash
+  // of T and D takes a search of them. The root is found on the pressure,
+  // and answers only where the flash of T and D at its T reads the target
+  // back to the full search's accuracy.
+  phi = std::min(phi, pcSat_);
+  if (!(plo > 0 && phi > plo)) return false;
+  double Tat = 0;
+  try {
+    auto f = [&](double p) {
+      const TwoPhase tp = twoPhaseAtP(p);
+      const double q = (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl);
+      // (A hair beyond the split at the ends, where the curves of T and of p
+      // differ by their fits: the same line carried on.)
+      if (!std::isfinite(q) || !distinct(tp))
+        fail(kErrFlashConverge, "FLASH", "no split of that density");
+      Tat = tp.Tl + q * (tp.Tv - tp.Tl);
+      return (1.0 - q) * (entropy ? tp.sl : tp.hl) + q * (entropy ? tp.sv : tp.hv) - target;
+    };
+    const double fa = f(plo), fb = f(phi);
+    if (!(fa < 0 && fb > 0)) return false;
+    const double p = risingRootFP(f, plo, phi, fa, fb, 1e-13);
+    f(p);
+    const Flash g = tdFlash(Tat, D);
+    if (!(std::fabs((entropy ? g.s : g.h) - target) <= near)) return false;
+    out = g;
+    return true;
+  } catch (const lnw::Error&) {
+    // A split of no phases apart, or a failed search: the full search decides.
+  }
+  return false;
+}
+
 Flash Fluid::dxFlash(double D, double target, bool entropy) const {
   const char* routine = entropy ? "DSFLSH" : "DHFLSH";
   checkD(D, routine, false);
@@ -805,13 +842,15 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
       (inside(m) ? a : b) = m;
     }
     Tedge = a;
-    const double vlo = value(tdFlash(Ttp_, D));
-    if (target < vlo)
+    const Flash lo = tdFlash(Ttp_, D);
+    if (target < value(lo))
       fail(kErrTempLow, routine, "state lies below the triple point of the equation");
-    const double vedge = value(tdFlash(Tedge, D));
-    if (target <= vedge) {
+    const Flash edge = tdFlash(Tedge, D);
+    if (target <= value(edge)) {
       Flash f{};
-      if (!pseudo_ && pureTwoPhaseRoot(D, target, entropy, Ttp_, Tedge, near, f)) return f;
+      if (pseudo_ ? blendTwoPhaseRoot(D, target, entropy, lo.p, edge.p, near, f)
+                  : pureTwoPhaseRoot(D, target, entropy, Ttp_, Tedge, near, f))
+        return f;
       return bisect(Ttp_, Tedge);
     }
   }
@@ -826,8 +865,14 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
   // above Tedge. The state is then the flash's own, between Tedge and the
   // temperature where its value passes the target.
   double hi = T;
-  for (int k = 0; k < 60 && hi < tHigh() && value(tdFlash(hi, D)) < target; ++k)
+  Flash top = f;
+  for (int k = 0; k < 60 && hi < tHigh() && value(top) < target; ++k) {
     hi = std::min(tHigh(), hi + (hi - Tedge));
+    top = tdFlash(hi, D);
+  }
+  Flash g{};
+  if (pseudo_ && blendTwoPhaseRoot(D, target, entropy, tdFlash(Tedge, D).p, top.p, near, g))
+    return g;
   return bisect(Tedge, hi);
 }
 
