@@ -774,19 +774,30 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
   if (!(plo > 0 && phi > plo)) return false;
   double Tat = 0;
   try {
+    // NaN at a pressure whose split has no phases apart (close to the end
+    // of the curves, where the flash of T and D answers one phase).
     auto f = [&](double p) {
       const TwoPhase tp = twoPhaseAtP(p);
-      const double q = (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl);
+      if (!distinct(tp)) return std::numeric_limits<double>::quiet_NaN();
       // (A hair beyond the split at the ends, where the curves of T and of p
       // differ by their fits: the same line carried on.)
-      if (!std::isfinite(q) || !distinct(tp))
-        fail(kErrFlashConverge, "FLASH", "no split of that density");
+      const double q = (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl);
       Tat = tp.Tl + q * (tp.Tv - tp.Tl);
       return (1.0 - q) * (entropy ? tp.sl : tp.hl) + q * (entropy ? tp.sv : tp.hv) - target;
     };
-    const double fa = f(plo), fb = f(phi);
-    if (!(fa < 0 && fb > 0)) return false;
-    const double p = risingRootFP(f, plo, phi, fa, fb, 1e-13);
+    double fa = f(plo);
+    if (!(fa < 0)) return false;
+    // The upper end: halved towards the lower while its split has no phases
+    // apart, the lower end moving up where a point lies below the target.
+    double b = phi, fb = f(b);
+    for (int k = 0; k < 40 && !(fb > 0); ++k) {
+      (fb < 0 ? plo : phi) = b;
+      if (fb < 0) fa = fb;
+      b = 0.5 * (plo + phi);
+      fb = f(b);
+    }
+    if (!(fb > 0)) return false;
+    const double p = risingRootFP(f, plo, b, fa, fb, 1e-13);
     f(p);
     const Flash g = tdFlash(Tat, D);
     if (!(std::fabs((entropy ? g.s : g.h) - target) <= near)) return false;
