@@ -708,6 +708,39 @@ Flash Fluid::tdFlash(double T, double D) const {
   return best;
 }
 
+bool Fluid::readsBack(double T, double D, double target, bool entropy, double near,
+                      Flash& out) const {
+  const Flash f = tdFlash(T, D);
+  if (!(std::fabs((entropy ? f.s : f.h) - target) <= near)) return false;
+  out = f;
+  return true;
+}
+
+bool Fluid::liquidOfIsochore(double D, double target, bool entropy, double T, double lo, double hi,
+                             double near, Flash& out) const {
+  // The flash of T and D gives the liquid a millionth below the bubble
+  // pressure on the liquid side of the two-phase region: the root of that
+  // liquid's own state, whose value rises with T (cv > 0), by Newton's method
+  // from T. Where the isochore passes the target both on the split and on
+  // that liquid, the liquid is the state, as the search on the flash finds
+  // it; where the root lies a rounding below the jump from the split to the
+  // liquid, the liquid a few roundings above it.
+  bool settled = false;
+  for (int it = 0; it < 20 && !settled; ++it) {
+    const State s = state(T, D);
+    const double f = (entropy ? s.s : s.h) - target;
+    const double df = entropy ? s.cv / T : s.cv + s.dpdT / D;
+    if (!(df > 0) || !std::isfinite(f)) return false;
+    const double Tn = std::clamp(T - f / df, lo, hi);
+    settled = std::fabs(Tn - T) <= 1e-13 * T;
+    T = Tn;
+  }
+  if (!settled || !(T < TcSat_) || !(D > 0.95 * satT(T, 1).Dl)) return false;
+  for (const double k : {0.0, 1e-12, 3e-12, 1e-11})
+    if (T * (1.0 + k) <= hi && readsBack(T * (1.0 + k), D, target, entropy, near, out)) return true;
+  return false;
+}
+
 bool Fluid::pureTwoPhaseRoot(double D, double target, bool entropy, double lo, double hi,
                              double near, Flash& out) const {
   // Between the triple point and the edge of the two-phase region the flash
@@ -715,17 +748,9 @@ bool Fluid::pureTwoPhaseRoot(double D, double target, bool entropy, double lo, d
   // the liquid a millionth below the bubble pressure it gives on the liquid
   // side and the last hair below the curve's end. The root is found on the
   // split alone, each point a few evaluations of the equation where the flash
-  // solves the liquid's density; then, where the flash gives that liquid
-  // there, on the liquid's own state. Only a flash of T and D that reads the
-  // target back to the full search's accuracy answers; otherwise the full
-  // search on the flash itself runs.
-  auto value = [&](const Flash& f) { return entropy ? f.s : f.h; };
-  auto accept = [&](double T) {
-    const Flash f = tdFlash(T, D);
-    if (!(std::fabs(value(f) - target) <= near)) return false;
-    out = f;
-    return true;
-  };
+  // solves the liquid's density, then on that liquid. Only a flash of T and D
+  // that reads the target back to the full search's accuracy answers;
+  // otherwise the full search on the flash itself runs.
   try {
     auto split = [&](double T) {
       const Saturation s = satT(T, 1);
@@ -734,26 +759,8 @@ bool Fluid::pureTwoPhaseRoot(double D, double target, bool entropy, double lo, d
       return (1.0 - q) * (entropy ? l.s : l.h) + q * (entropy ? v.s : v.h) - target;
     };
     const double T1 = risingRootOrBisect(split, lo, hi, 1e-13);
-    // The liquid of density D: its value rises with T (cv > 0). Where the
-    // isochore passes the target both on the split and on that liquid, the
-    // liquid is the state, as the search on the flash finds it.
-    double T = T1;
-    bool settled = false;
-    for (int it = 0; it < 20 && !settled; ++it) {
-      const State s = state(T, D);
-      const double f = (entropy ? s.s : s.h) - target;
-      const double df = entropy ? s.cv / T : s.cv + s.dpdT / D;
-      if (!(df > 0) || !std::isfinite(f)) break;
-      const double Tn = std::clamp(T - f / df, lo, hi);
-      settled = std::fabs(Tn - T) <= 1e-13 * T;
-      T = Tn;
-    }
-    // Where that root lies a rounding below the jump from the split to the
-    // liquid, the liquid a few roundings above it.
-    if (settled && D > 0.95 * satT(T, 1).Dl)
-      for (const double k : {0.0, 1e-12, 3e-12, 1e-11})
-        if (T * (1.0 + k) <= hi && accept(T * (1.0 + k))) return true;
-    if (accept(T1)) return true;
+    return liquidOfIsochore(D, target, entropy, T1, lo, hi, near, out) ||
+           readsBack(T1, D, target, entropy, near, out);
   } catch (const lnw::Error&) {
     // The split of a point has no phases apart, or a search failed: the
     // full search decides.
@@ -768,8 +775,9 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
   // those of each pressure's split at the vapour fraction of the density D
   // (its T the glide's at that fraction): one split a point where the flash
   // of T and D takes a search of them. The root is found on the pressure,
-  // and answers only where the flash of T and D at its T reads the target
-  // back to the full search's accuracy.
+  // then, where the flash gives the liquid there, on that liquid; it answers
+  // only where the flash of T and D reads the target back to the full
+  // search's accuracy.
   phi = std::min(phi, pcSat_);
   if (!(plo > 0 && phi > plo)) return false;
   double Tat = 0;
@@ -787,10 +795,11 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
     };
     double fa = f(plo);
     if (!(fa < 0)) return false;
-    // The upper end: halved towards the lower while its split has no phases
-    // apart, the lower end moving up where a point lies below the target.
+    // The upper end: where its split has no phases apart, halved towards the
+    // lower end (which moves up where a point lies below the target).
     double b = phi, fb = f(b);
-    for (int k = 0; k < 40 && !(fb > 0); ++k) {
+    if (fb < 0) return false;
+    for (int k = 0; k < 12 && !(fb > 0); ++k) {
       (fb < 0 ? plo : phi) = b;
       if (fb < 0) fa = fb;
       b = 0.5 * (plo + phi);
@@ -800,9 +809,11 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
     const double p = risingRootFP(f, plo, b, fa, fb, 1e-13);
     f(p);
     const Flash g = tdFlash(Tat, D);
-    if (!(std::fabs((entropy ? g.s : g.h) - target) <= near)) return false;
-    out = g;
-    return true;
+    if (std::fabs((entropy ? g.s : g.h) - target) <= near) {
+      out = g;
+      return true;
+    }
+    return g.q < 0 && liquidOfIsochore(D, target, entropy, Tat, Ttp_, TcSat_, near, out);
   } catch (const lnw::Error&) {
     // A split of no phases apart, or a failed search: the full search decides.
   }
