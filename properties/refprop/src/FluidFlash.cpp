@@ -267,6 +267,16 @@ bool Fluid::bandLiquid(double p, double Tl, double Dl, double x, bool entropy, d
   // itself, solved from another start, may lie a rounding beyond).
   const State l = state(Tstar, Dstar);
   if (sideOfSaturated(x, entropy ? l.s : l.h, R_, entropy ? 1.0 : Tstar, 1) > 0) return false;
+  // x lies above the saturated liquid's value: the root lies in the band
+  // itself, searched there first (close to the critical point each point
+  // of the search solves a density slow to settle); where that search does
+  // not answer (the liquid of Tl a rounding above x), from the lower limit.
+  try {
+    T = tempFromPh(p, x, entropy, Tl, Tstar, 1, D, Tl, Dl);
+    return true;
+  } catch (const lnw::Error&) {
+    // The full search decides.
+  }
   try {
     T = tempFromPh(p, x, entropy, tLow(), Tstar, 1, D, Tl, Dl);
   } catch (const lnw::Error& e) {
