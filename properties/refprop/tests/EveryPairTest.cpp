@@ -1056,15 +1056,24 @@ TEST(EveryPair, WhereTheCurvesFitMeetsTheirEnd) {
 // the same h or s to a few millionths, and the flashes of D with h and s
 // answer the liquid itself, not that split.
 TEST(EveryPair, LiquidJustBelowTheBubblePressureByDensityWithHOrS) {
+  // Kelvins below the end of the curve where that liquid exists (closer to
+  // the end its spinodal lies above the millionth).
+  const struct {
+    const char* fluid;
+    double below[2];
+  } cases[] = {{"r125", {0.0044, 0.005}}, {"r134a", {0.005, 0.0056}}, {"r143a", {0.005, 0.0058}},
+               {"r22", {0.005, 0.006}},   {"r290", {0.0062, 0.0078}}, {"r32", {0.004, 0.0046}},
+               {"r744", {0.0044, 0.0058}}};
   int asked = 0, wrong = 0;
-  for (const char* fluid : {"r125", "r134a", "r143a", "r22", "r290", "r32"}) {
+  for (const auto& c : cases) {
+    const char* fluid = c.fluid;
     ASSERT_EQ(setup({fluid}), 0);
     const Z z{1.0};
     // The end of the curve, to 1e-10 K, by the bubble point's refusal.
     double lo = 300, hi = 420;
     for (int it = 0; it < 60; ++it)
       ((saturation(true, 0.5 * (lo + hi), 1, z).ierr == 0) ? lo : hi) = 0.5 * (lo + hi);
-    for (double below : {0.003, 0.0045}) {
+    for (double below : c.below) {
       const double T = lo - below;
       const Sat b = saturation(true, T, 1, z);
       ASSERT_EQ(b.ierr, 0);
@@ -1080,6 +1089,6 @@ TEST(EveryPair, LiquidJustBelowTheBubblePressureByDensityWithHOrS) {
       }
     }
   }
-  EXPECT_EQ(asked, 6 * 2 * 2);
+  EXPECT_EQ(asked, 7 * 2 * 2);
   EXPECT_EQ(wrong, 0);
 }
