@@ -73,10 +73,42 @@ void PHFLSH(benchmark::State& st) {
   }
 }
 
+// Density flashes with h or s within a kelvin of the end of the saturation
+// curves: a liquid just off the bubble line and the two-phase states of a
+// blend's glide (each the state of a flash of T and p or of T and D).
+struct DensityRequest {
+  const char* fluid;
+  bool entropy;
+  double D, x;
+};
+const DensityRequest kNearCritical[] = {
+    {"r744", true, 11.124474265115181, 33.067671050589553},
+    {"r744", false, 11.205495848397465, 9395.9598475610983},
+    {"r22", true, 6.2216267538467251, 57.504589402494034},
+    {"r410a", false, 5.7680092689516309, 16218.645411962661},
+    {"r410a", true, 6.1806911973292502, 54.427687859476755},
+};
+
+void DXFLSH_NearCritical(benchmark::State& st) {
+  const DensityRequest& r = kNearCritical[st.range(0)];
+  setup(r.fluid);
+  double x[20] = {1.0}, xl[20], xv[20], T, p, Dl, Dv, q, e, h, s, cv, cp, w, D = r.D, v = r.x;
+  std::int32_t ierr, l = 255;
+  char herr[255];
+  for (auto _ : st) {
+    if (r.entropy)
+      DSFLSHdll(&D, &v, x, &T, &p, &Dl, &Dv, xl, xv, &q, &e, &h, &cv, &cp, &w, &ierr, herr, &l);
+    else
+      DHFLSHdll(&D, &v, x, &T, &p, &Dl, &Dv, xl, xv, &q, &e, &s, &cv, &cp, &w, &ierr, herr, &l);
+    benchmark::DoNotOptimize(T);
+  }
+}
+
 BENCHMARK(SATT)->DenseRange(0, 3);
 BENCHMARK(SATP)->DenseRange(0, 3);
 BENCHMARK(TPFLSH)->DenseRange(0, 3);
 BENCHMARK(PHFLSH)->DenseRange(0, 3);
+BENCHMARK(DXFLSH_NearCritical)->DenseRange(0, 4);
 
 } // namespace
 

@@ -334,6 +334,20 @@ private:
   static constexpr int kEdgeLow = 1, kEdgeHigh = 2;
   double tempFromDX(double D, double target, int what, double Tlo, double Thi, int edges = 0) const;
   Flash dxFlash(double D, double target, bool entropy) const;
+  // The root of D with h or s inside a pure fluid's two-phase region, in
+  // [lo, hi], read back to `near` by the flash of T and D; false to leave it
+  // to the search on that flash.
+  bool pureTwoPhaseRoot(double D, double target, bool entropy, double lo, double hi, double near,
+                        Flash& out) const;
+  // The same inside a blend's glide, searched on the pressure in [plo, phi].
+  bool blendTwoPhaseRoot(double D, double target, bool entropy, double plo, double phi, double near,
+                         Flash& out) const;
+  // The flash of T and D when its h or s reads the target back to `near`.
+  bool readsBack(double T, double D, double target, bool entropy, double near, Flash& out) const;
+  // The liquid the flash of T and D gives just inside the two-phase region
+  // whose h or s is the target, searched from T within [lo, hi].
+  bool liquidOfIsochore(double D, double target, bool entropy, double T, double lo, double hi,
+                        double near, Flash& out) const;
   Flash pxFlash(double p, double x, bool entropy) const;
   // The band of the liquid that tpFlash gives a millionth below the bubble
   // pressure: at p (bubble temperature Tl) the liquid reaches up to Tstar,

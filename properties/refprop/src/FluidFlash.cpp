@@ -267,6 +267,16 @@ bool Fluid::bandLiquid(double p, double Tl, double Dl, double x, bool entropy, d
   // itself, solved from another start, may lie a rounding beyond).
   const State l = state(Tstar, Dstar);
   if (sideOfSaturated(x, entropy ? l.s : l.h, R_, entropy ? 1.0 : Tstar, 1) > 0) return false;
+  // x lies above the saturated liquid's value: the root lies in the band
+  // itself, searched there first (close to the critical point each point
+  // of the search solves a density slow to settle); where that search does
+  // not answer (the liquid of Tl a rounding above x), from the lower limit.
+  try {
+    T = tempFromPh(p, x, entropy, Tl, Tstar, 1, D, Tl, Dl);
+    return true;
+  } catch (const lnw::Error&) {
+    // The full search decides.
+  }
   try {
     T = tempFromPh(p, x, entropy, tLow(), Tstar, 1, D, Tl, Dl);
   } catch (const lnw::Error& e) {
@@ -708,6 +718,118 @@ Flash Fluid::tdFlash(double T, double D) const {
   return best;
 }
 
+bool Fluid::readsBack(double T, double D, double target, bool entropy, double near,
+                      Flash& out) const {
+  const Flash f = tdFlash(T, D);
+  if (!(std::fabs((entropy ? f.s : f.h) - target) <= near)) return false;
+  out = f;
+  return true;
+}
+
+bool Fluid::liquidOfIsochore(double D, double target, bool entropy, double T, double lo, double hi,
+                             double near, Flash& out) const {
+  // The flash of T and D gives the liquid a millionth below the bubble
+  // pressure on the liquid side of the two-phase region: the root of that
+  // liquid's own state, whose value rises with T (cv > 0), by Newton's method
+  // from T. Where the isochore passes the target both on the split and on
+  // that liquid, the liquid is the state, as the search on the flash finds
+  // it; where the root lies a rounding below the jump from the split to the
+  // liquid, the liquid a few roundings above it.
+  bool settled = false;
+  for (int it = 0; it < 20 && !settled; ++it) {
+    const State s = state(T, D);
+    const double f = (entropy ? s.s : s.h) - target;
+    const double df = entropy ? s.cv / T : s.cv + s.dpdT / D;
+    if (!(df > 0) || !std::isfinite(f)) return false;
+    const double Tn = std::clamp(T - f / df, lo, hi);
+    settled = std::fabs(Tn - T) <= 1e-13 * T;
+    T = Tn;
+  }
+  if (!settled || !(T < TcSat_) || !(D > 0.95 * satT(T, 1).Dl)) return false;
+  for (const double k : {0.0, 1e-12, 3e-12, 1e-11})
+    if (T * (1.0 + k) <= hi && readsBack(T * (1.0 + k), D, target, entropy, near, out)) return true;
+  return false;
+}
+
+bool Fluid::pureTwoPhaseRoot(double D, double target, bool entropy, double lo, double hi,
+                             double near, Flash& out) const {
+  // Between the triple point and the edge of the two-phase region the flash
+  // of T and D is the split of T (the saturated phases from the curves), save
+  // the liquid a millionth below the bubble pressure it gives on the liquid
+  // side and the last hair below the curve's end. The root is found on the
+  // split alone, each point a few evaluations of the equation where the flash
+  // solves the liquid's density, then on that liquid. Only a flash of T and D
+  // that reads the target back to the full search's accuracy answers;
+  // otherwise the full search on the flash itself runs.
+  try {
+    auto split = [&](double T) {
+      const Saturation s = satT(T, 1);
+      const State l = state(T, s.Dl), v = state(T, s.Dv);
+      const double q = (1.0 / D - 1.0 / s.Dl) / (1.0 / s.Dv - 1.0 / s.Dl);
+      return (1.0 - q) * (entropy ? l.s : l.h) + q * (entropy ? v.s : v.h) - target;
+    };
+    const double T1 = risingRootOrBisect(split, lo, hi, 1e-13);
+    return liquidOfIsochore(D, target, entropy, T1, lo, hi, near, out) ||
+           readsBack(T1, D, target, entropy, near, out);
+  } catch (const lnw::Error&) {
+    // The split of a point has no phases apart, or a search failed: the
+    // full search decides.
+  }
+  return false;
+}
+
+bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo, double phi,
+                              double near, Flash& out) const {
+  // Inside a blend's glide the flash of T and D searches the pressure whose
+  // split has the density D at T. Along the isochore the same states are
+  // those of each pressure's split at the vapour fraction of the density D
+  // (its T the glide's at that fraction): one split a point where the flash
+  // of T and D takes a search of them. The root is found on the pressure,
+  // then, where the flash gives the liquid there, on that liquid; it answers
+  // only where the flash of T and D reads the target back to the full
+  // search's accuracy.
+  phi = std::min(phi, pcSat_);
+  if (!(plo > 0 && phi > plo)) return false;
+  double Tat = 0;
+  try {
+    // NaN at a pressure whose split has no phases apart (close to the end
+    // of the curves, where the flash of T and D answers one phase).
+    auto f = [&](double p) {
+      const TwoPhase tp = twoPhaseAtP(p);
+      if (!distinct(tp)) return std::numeric_limits<double>::quiet_NaN();
+      // (A hair beyond the split at the ends, where the curves of T and of p
+      // differ by their fits: the same line carried on.)
+      const double q = (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl);
+      Tat = tp.Tl + q * (tp.Tv - tp.Tl);
+      return (1.0 - q) * (entropy ? tp.sl : tp.hl) + q * (entropy ? tp.sv : tp.hv) - target;
+    };
+    double fa = f(plo);
+    if (!(fa < 0)) return false;
+    // The upper end: where its split has no phases apart, halved towards the
+    // lower end (which moves up where a point lies below the target).
+    double b = phi, fb = f(b);
+    if (fb < 0) return false;
+    for (int k = 0; k < 12 && !(fb > 0); ++k) {
+      (fb < 0 ? plo : phi) = b;
+      if (fb < 0) fa = fb;
+      b = 0.5 * (plo + phi);
+      fb = f(b);
+    }
+    if (!(fb > 0)) return false;
+    const double p = risingRootFP(f, plo, b, fa, fb, 1e-13);
+    f(p);
+    const Flash g = tdFlash(Tat, D);
+    if (std::fabs((entropy ? g.s : g.h) - target) <= near) {
+      out = g;
+      return true;
+    }
+    return g.q < 0 && liquidOfIsochore(D, target, entropy, Tat, Ttp_, TcSat_, near, out);
+  } catch (const lnw::Error&) {
+    // A split of no phases apart, or a failed search: the full search decides.
+  }
+  return false;
+}
+
 Flash Fluid::dxFlash(double D, double target, bool entropy) const {
   const char* routine = entropy ? "DSFLSH" : "DHFLSH";
   checkD(D, routine, false);
@@ -752,11 +874,17 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
       (inside(m) ? a : b) = m;
     }
     Tedge = a;
-    const double vlo = value(tdFlash(Ttp_, D));
-    if (target < vlo)
+    const Flash lo = tdFlash(Ttp_, D);
+    if (target < value(lo))
       fail(kErrTempLow, routine, "state lies below the triple point of the equation");
-    const double vedge = value(tdFlash(Tedge, D));
-    if (target <= vedge) return bisect(Ttp_, Tedge);
+    const Flash edge = tdFlash(Tedge, D);
+    if (target <= value(edge)) {
+      Flash f{};
+      if (pseudo_ ? blendTwoPhaseRoot(D, target, entropy, lo.p, edge.p, near, f)
+                  : pureTwoPhaseRoot(D, target, entropy, Ttp_, Tedge, near, f))
+        return f;
+      return bisect(Ttp_, Tedge);
+    }
   }
   const double T =
       tempFromDX(D, target, entropy ? 2 : 1, Tedge, tHigh(), Tedge > tLow() ? kEdgeLow : 0);
@@ -769,8 +897,14 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
   // above Tedge. The state is then the flash's own, between Tedge and the
   // temperature where its value passes the target.
   double hi = T;
-  for (int k = 0; k < 60 && hi < tHigh() && value(tdFlash(hi, D)) < target; ++k)
+  Flash top = f;
+  for (int k = 0; k < 60 && hi < tHigh() && value(top) < target; ++k) {
     hi = std::min(tHigh(), hi + (hi - Tedge));
+    top = tdFlash(hi, D);
+  }
+  Flash g{};
+  if (pseudo_ && blendTwoPhaseRoot(D, target, entropy, tdFlash(Tedge, D).p, top.p, near, g))
+    return g;
   return bisect(Tedge, hi);
 }
 

@@ -1100,3 +1100,46 @@ TEST(EveryPair, WhereTheCurvesFitMeetsTheirEnd) {
   EXPECT_EQ(asked, 3 + 3 * 5);
   EXPECT_EQ(wrong, 0);
 }
+
+// The liquid the flash of T and p gives a millionth below the bubble
+// pressure, a few thousandths of a kelvin below the end of a pure fluid's
+// curve: along its isochore the split of a slightly higher temperature has
+// the same h or s to a few millionths, and the flashes of D with h and s
+// answer the liquid itself, not that split.
+TEST(EveryPair, LiquidJustBelowTheBubblePressureByDensityWithHOrS) {
+  // Kelvins below the end of the curve where that liquid exists (closer to
+  // the end its spinodal lies above the millionth).
+  const struct {
+    const char* fluid;
+    double below[2];
+  } cases[] = {{"r125", {0.0044, 0.005}}, {"r134a", {0.005, 0.0056}}, {"r143a", {0.005, 0.0058}},
+               {"r22", {0.005, 0.006}},   {"r290", {0.0062, 0.0078}}, {"r32", {0.004, 0.0046}},
+               {"r744", {0.0044, 0.0058}}};
+  int asked = 0, wrong = 0;
+  for (const auto& c : cases) {
+    const char* fluid = c.fluid;
+    ASSERT_EQ(setup({fluid}), 0);
+    const Z z{1.0};
+    // The end of the curve, to 1e-10 K, by the bubble point's refusal.
+    double lo = 300, hi = 420;
+    for (int it = 0; it < 60; ++it)
+      ((saturation(true, 0.5 * (lo + hi), 1, z).ierr == 0) ? lo : hi) = 0.5 * (lo + hi);
+    for (double below : c.below) {
+      const double T = lo - below;
+      const Sat b = saturation(true, T, 1, z);
+      ASSERT_EQ(b.ierr, 0);
+      const Answer s = flashOf(Givens::TP, T, b.p * (1 - 1e-6), z);
+      ASSERT_EQ(s.ierr, 0) << fluid << " at " << T << " K";
+      ASSERT_LT(s.q, 0) << fluid << " at " << T << " K";
+      for (Givens g : {Givens::DH, Givens::DS}) {
+        const Answer r = flashOf(g, s.D, g == Givens::DH ? s.h : s.s, z);
+        ++asked;
+        if ((r.ierr != 0 || !(r.q < 0) || !(std::fabs(r.T - T) <= 1e-7 * T)) && ++wrong <= 10)
+          ADD_FAILURE() << fluid << " liquid at " << T << " K, " << s.D << " mol/L: " << name(g)
+                        << " answered " << r.ierr << ", " << r.T << " K, q " << r.q;
+      }
+    }
+  }
+  EXPECT_EQ(asked, 7 * 2 * 2);
+  EXPECT_EQ(wrong, 0);
+}
