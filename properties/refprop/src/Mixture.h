@@ -295,14 +295,17 @@ private:
   static bool narrowGlide(const Equilibrium& b, const Equilibrium& d);
   PhaseFlash acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
                                const Composition& z,
-                               const std::function<double(const PhaseFlash&)>& measure,
-                               double goal) const;
+                               const std::function<double(const PhaseFlash&)>& measure, double goal,
+                               bool fresh = false) const;
   // The split of z with the vapour fraction beta at the given T (givenT) or
   // p, from the unknowns u (ln K, then ln p or ln T; updated); beta 0 is the
   // bubble point, 1 the dew point. False when it does not converge to two
-  // phases on their branches (in at most `iterations` steps).
+  // phases on their branches (in at most `iterations` steps). With `polish`
+  // at least one step is taken, also from unknowns that already meet the
+  // equations' tolerance.
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
-                   Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr) const;
+                   Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
+                   bool polish = false) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;

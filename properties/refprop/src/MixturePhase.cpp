@@ -342,7 +342,7 @@ void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
 }
 
 bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
-                          Equilibrium& e, int iterations, JacobianSeed* seed) const {
+                          Equilibrium& e, int iterations, JacobianSeed* seed, bool polish) const {
   // Unknowns u: ln K_i and ln p (given T) or ln T (given p). Equations: equal
   // fugacities, ln K_i + ln phiV_i - ln phiL_i = 0, and the balance of the
   // split of z with the vapour fraction beta (x_i = z_i / (1 + beta (K_i -
@@ -377,7 +377,7 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
         norm = std::numeric_limits<double>::quiet_NaN();
       }
       // Rounding in the fugacities of a cold liquid leaves about 1e-11.
-      if (norm < 1e-10) {
+      if (norm < 1e-10 && !(polish && it == 0)) {
         done = true;
         break;
       }
@@ -1156,10 +1156,17 @@ bool Mixture::narrowGlide(const Equilibrium& b, const Equilibrium& d) {
 PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
                                       const Composition& z,
                                       const std::function<double(const PhaseFlash&)>& measure,
-                                      double goal) const {
+                                      double goal, bool fresh) const {
   const PhaseFlash atB = mix(b, 0.0, z), atD = mix(d, 1.0, z);
   const double fb = measure(atB) - goal, fd = measure(atD) - goal;
   if (fb >= 0) return atB;
+  // A split started from the last one's unknowns may already meet the
+  // equations' tolerance, though its measure still lies a step of that
+  // tolerance off: within millikelvins of the end of the curves, where the
+  // phases are a few percent apart, a tenth of a millionth of the density or
+  // enthalpy. Over a run of near vapour fractions the measure then stands
+  // still and jumps, and the root sought may land on the jump. Asked again
+  // (fresh), every split takes at least one Newton step from its start.
   if (fd <= 0) return atD;
   // The unknowns of the last split start the next: ln K and ln p (given T)
   // or ln T (given p), first the fraction beta of the way from the bubble
@@ -1186,7 +1193,7 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
     double v[kMaxComponents + 1];
     std::copy(settledU, settledU + n_ + 1, v);
     if (!followFamily(settledBeta, beta, v, n_ + 1, 60, 0.5, 1e-9, [&](double at, double* w) {
-          return newtonSplit(givenT, given, at, z, w, e);
+          return newtonSplit(givenT, given, at, z, w, e, 60, nullptr, fresh);
         }))
       return false;
     std::copy(v, v + n_ + 1, u);
@@ -1201,10 +1208,10 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
     start[n_] = ub + beta * (ud - ub);
     Equilibrium e;
     std::copy(started ? u : start, (started ? u : start) + n_ + 1, u);
-    if (!newtonSplit(givenT, given, beta, z, u, e, 60, &seed)) {
+    if (!newtonSplit(givenT, given, beta, z, u, e, 60, &seed, fresh)) {
       std::copy(start, start + n_ + 1, u);
       seed.valid = false;
-      if (!newtonSplit(givenT, given, beta, z, u, e, 60, &seed)) {
+      if (!newtonSplit(givenT, given, beta, z, u, e, 60, &seed, fresh)) {
         // The last Jacobian is of the phases of almost one density.
         seed.valid = false;
         if (!follow(beta, e))
@@ -1396,7 +1403,7 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
         [&](const PhaseFlash& r) { return what == 0   ? r.f.h
                                           : what == 1 ? r.f.s
                                                       : -r.f.D; },
-        what == 2 ? -target : target);
+        what == 2 ? -target : target, fresh);
   }
   // Inside the two-phase region: the temperature between the bubble and dew
   // points whose split has the target.
@@ -1459,7 +1466,7 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
   if (D <= d.Dv) return single(T, D, kQualityVapour, z);
   if (narrowGlide(b, d))
     return acrossNarrowGlide(
-        true, b, d, z, [](const PhaseFlash& r) { return -r.f.D; }, -D);
+        true, b, d, z, [](const PhaseFlash& r) { return -r.f.D; }, -D, fresh);
   // The pressure between the dew and bubble pressures whose split has the
   // density D (the density rises with the pressure).
   double lnK[kMaxComponents];

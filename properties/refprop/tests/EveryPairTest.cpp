@@ -762,47 +762,6 @@ TEST(EveryPair, LastTenthOfTheMixturesSaturationCurves) {
   EXPECT_EQ(misses, 0);
 }
 
-// The split of a temperature in the last millikelvin and a half below the
-// end of R-404A's and R-407C's mixtures' curves, at pressures across the
-// glide (a fraction w of the way from the bubble to the dew pressure): each
-// is answered two-phase, its vapour fraction rising as the pressure falls,
-// and the flash of its pressure and enthalpy gives its temperature back.
-// (Newton's method on the split of a vapour fraction far from the last one
-// that settled landed on two phases of almost one density there, and the
-// splits nearer the bubble pressure were refused, 249.)
-TEST(EveryPair, SplitsAcrossTheGlideInTheLastMillikelvinsOfTheCurves) {
-  int points = 0, misses = 0;
-  for (const Fluid& fluid : {kBlendMixtures[2], kBlendMixtures[3]}) {
-    ASSERT_EQ(setup(fluid.files), 0);
-    const Z z = fluid.z;
-    const std::string label = fluid.files[0] + "+" + fluid.files[1] + " mixture";
-    // The lower end of the two curves, to a ten-millionth of a kelvin.
-    const double end = std::min(endOfCurve(1, z, 1e-7), endOfCurve(2, z, 1e-7));
-    for (double below : {1.3e-3, 3e-4}) {
-      const double T = end - below;
-      const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
-      ASSERT_EQ(b.ierr, 0);
-      ASSERT_EQ(d.ierr, 0);
-      double lastQ = 0;
-      for (double w : {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.75}) {
-        const double p = b.p + w * (d.p - b.p);
-        const Answer s = flashOf(Givens::TP, T, p, z);
-        const Answer r = flashOf(Givens::PH, p, s.h, z);
-        ++points;
-        const bool ok =
-            s.ierr == 0 && s.q > lastQ && s.q < 1 && r.ierr == 0 && std::fabs(r.T - T) <= 1e-6 * T;
-        if (!ok && ++misses <= 5)
-          ADD_FAILURE() << label << " at " << T << " K (" << below << " K below the end), " << p
-                        << " kPa (w " << w << "): TP " << s.ierr << " q " << s.q << ", PH "
-                        << r.ierr << " " << r.T << " K";
-        if (s.ierr == 0) lastQ = s.q;
-      }
-    }
-  }
-  EXPECT_EQ(points, 28);
-  EXPECT_EQ(misses, 0);
-}
-
 namespace {
 
 // The answer's own values of its two givens agree with them: to a millionth
@@ -841,6 +800,77 @@ bool readsBack(Givens g, double a, double b, const Answer& r, double pressure = 
 }
 
 } // namespace
+
+// The split of a temperature in the last millikelvin and a half below the
+// end of the blends' mixtures' curves, at pressures across the glide (a
+// fraction w of the way from the bubble to the dew pressure): each is
+// answered two-phase, its vapour fraction rising as the pressure falls, and
+// asked by every other pair it is answered with both givens read back (the
+// flash of its pressure and enthalpy also with its temperature). R-407C's
+// mixture by the pairs of p and by T with D (its flashes of D with h or s
+// cost a tenth of a second each there). Where the density or enthalpy of the
+// split is flat across the glide, any state of both givens is the answer.
+// (Newton's method on the split of a vapour fraction far from the last one
+// that settled landed on two phases of almost one density there, and the
+// splits nearer the bubble pressure were refused, 249; the flashes of T with
+// D, of p with h, s or D and of D with h or s then refused splits whose
+// measure, settled only to the equations' tolerance, jumped across the
+// root: 249.)
+TEST(EveryPair, SplitsAcrossTheGlideInTheLastMillikelvinsOfTheCurves) {
+  const std::vector<Givens> all = {Givens::PH, Givens::PS, Givens::PD,
+                                   Givens::TD, Givens::DH, Givens::DS};
+  const struct {
+    const Fluid& fluid;
+    std::vector<Givens> pairs;
+  } rows[] = {{kBlendMixtures[0], all},
+              {kBlendMixtures[1], all},
+              {kBlendMixtures[2], all},
+              {kBlendMixtures[3], {Givens::PH, Givens::PS, Givens::PD, Givens::TD}}};
+  int points = 0, asked = 0, misses = 0;
+  for (const auto& row : rows) {
+    ASSERT_EQ(setup(row.fluid.files), 0);
+    const Z z = row.fluid.z;
+    const std::string label = row.fluid.files[0] + "+" + row.fluid.files[1] + " mixture";
+    // The lower end of the two curves, to a ten-millionth of a kelvin.
+    const double end = std::min(endOfCurve(1, z, 1e-7), endOfCurve(2, z, 1e-7));
+    for (double below : {1.3e-3, 3e-4}) {
+      const double T = end - below;
+      const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
+      ASSERT_EQ(b.ierr, 0);
+      ASSERT_EQ(d.ierr, 0);
+      double lastQ = 0;
+      for (double w : {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.6, 0.75, 0.9}) {
+        const double p = b.p + w * (d.p - b.p);
+        const Answer s = flashOf(Givens::TP, T, p, z);
+        ++points;
+        if (!(s.ierr == 0 && s.q > lastQ && s.q < 1)) {
+          if (++misses <= 5)
+            ADD_FAILURE() << label << " at " << T << " K (" << below << " K below the end), " << p
+                          << " kPa (w " << w << "): TP " << s.ierr << " q " << s.q;
+          continue;
+        }
+        lastQ = s.q;
+        for (Givens g : row.pairs) {
+          const double a = g == Givens::TD ? s.T : g == Givens::DH || g == Givens::DS ? s.D : s.p;
+          const double v = g == Givens::PH || g == Givens::DH   ? s.h
+                           : g == Givens::PS || g == Givens::DS ? s.s
+                                                                : s.D;
+          const Answer r = flashOf(g, a, v, z);
+          ++asked;
+          const bool ok =
+              readsBack(g, a, v, r) && (g != Givens::PH || std::fabs(r.T - T) <= 1e-6 * T);
+          if (!ok && ++misses <= 5)
+            ADD_FAILURE() << label << " at " << T << " K (" << below << " K below the end), " << p
+                          << " kPa (w " << w << ", q " << s.q << ") by " << name(g) << ": "
+                          << r.ierr << ", " << r.T << " K, " << r.p << " kPa, " << r.D << " mol/L";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(points, 72);
+  EXPECT_EQ(asked, 396);
+  EXPECT_EQ(misses, 0);
+}
 
 // The edges of a pure fluid's range, each state made by the library itself
 // and asked by the pairs that refused it: in the last ten-thousandth of a
