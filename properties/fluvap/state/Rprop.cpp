@@ -435,15 +435,21 @@ std::optional<StateF> coldTwoPhaseOfVolumeAndEntropy(double v, double s) {
 
 // V with a negative SUB: the two-phase state whose quality the subcooling
 // gives, hL - cpL SUB, where the volume by the lever rule is the given's,
-// from the coldest liquid to a degree below the critical point.
-std::optional<StateF> twoPhaseOfVolumeAndSubcooling(double v, double sub) {
+// from the coldest liquid to a degree below the critical point (further:
+// the nearest where the volume along the line only comes near V, at its
+// turn: R-13's two-phase states of quality 0.01 near TS -11 F, whose
+// volume along the line of their SUB changes by 2e-5 of itself over a
+// degree).
+std::optional<StateF> twoPhaseOfVolumeAndSubcooling(double v, double sub,
+                                                    Further further = Further::None) {
   if (!(sub < 0.0)) return std::nullopt;
   return twoPhaseWhere(
       lowestLiquidTemperature(), static_cast<double>(TCRITX(ctx().mxNref)) - 1.0,
       [sub](double ts) { return -DCPLX(ts) * sub / (HGX8(ts) - HLX8(ts)); },
       [v](double ts, double x) {
         return (vLiquid(ts) + x * (vSaturated(ts) - vLiquid(ts))) / v - 1.0;
-      });
+      },
+      further);
 }
 
 // S with a negative SUB: likewise the two-phase state whose entropy by the
@@ -563,6 +569,10 @@ constexpr double kSpread = 0.001;
 constexpr double kHintTimes = 10.0;
 constexpr int kFloatTries = 8;
 constexpr int kNearTries = 4;
+// How many single-precision TS each way V with the SUB of a vapour tries,
+// and how near (times V's tolerance) the line's volume must come.
+constexpr int kVapourFloats = 32;
+constexpr double kVapourTimes = 25.0;
 // How far above the coldest liquid R-500's and R-152a's TS or P with H, X,
 // SPH or S look for the liquid of that enthalpy or entropy (fixState).
 constexpr double kNearColdest = 20.0;
@@ -732,6 +742,74 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
   } catch (const RunStop&) {
   }
   return false;
+}
+
+// V with a negative SUB of a vapour: the saturation temperature where the
+// volume of the vapour whose enthalpy the SUB gives, hL - cpL SUB, on the
+// isobar of that TS is V, from the coldest liquid to a degree below the
+// critical point; where the volume along the line only comes near V, at
+// its turn, the TS of its nearest approach within kVapourTimes the
+// tolerance to which V is read back (the loop's volumes scatter by up to
+// 0.4 % about the line's there). By TS with that SUB the vapour's temperature
+// comes from a loop on its enthalpy, whose tolerance moves its volume by
+// more than it is read back from one single-precision TS to the next, so
+// that near the turn only some of those TS give V back (R-152a's vapours
+// of SPH 300 near TS -161 F, whose SUB of about -5,000 F the liquid's
+// specific heat falling towards its coldest liquid makes, lie above the
+// line's least-squares volume there).
+std::optional<double> vapourOfVolumeAndSubcooling(double v, double sub) {
+  if (!(sub < 0.0)) return std::nullopt;
+  const auto off = [v, sub](double ts) {
+    const double h = HLX8(ts) - CPLX8(ts) * sub;
+    if (!(h > HGX8(ts))) return std::numeric_limits<double>::quiet_NaN();
+    const auto t = rootWithin(
+        ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, 1e-6);
+    return t ? SVXX8(*t, PSATX8(ts)) / v - 1.0 : std::numeric_limits<double>::quiet_NaN();
+  };
+  constexpr int kSteps = 60;
+  const double lo = lowestLiquidTemperature(), hi = static_cast<double>(TCRITX(ctx().mxNref)) - 1.0;
+  try {
+    std::array<double, kSteps + 1> f{};
+    int best = -1;
+    for (int k = 0; k <= kSteps; ++k) {
+      const double ts = lo + (hi - lo) * k / kSteps;
+      f[k] = off(ts);
+      if (k > 0 && f[k - 1] * f[k] <= 0.0)
+        return rootWithin(ts - (hi - lo) / kSteps, ts, off, 1e-6);
+      if (std::isfinite(f[k]) && (best < 0 || std::fabs(f[k]) < std::fabs(f[best]))) best = k;
+    }
+    if (best < 0) return std::nullopt;
+    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+    const auto away = [&](double ts) {
+      const double r = std::fabs(off(ts));
+      return std::isfinite(r) ? r : 1e30;
+    };
+    double a = lo + (hi - lo) * std::max(best - 1, 0) / kSteps,
+           b = lo + (hi - lo) * std::min(best + 1, kSteps) / kSteps;
+    double t1 = b - g * (b - a), t2 = a + g * (b - a), f1 = away(t1), f2 = away(t2);
+    for (int i = 0; i < 40 && b - a > 1e-3; ++i) {
+      if (f1 <= f2) {
+        b = t2;
+        t2 = t1;
+        f2 = f1;
+        t1 = b - g * (b - a);
+        f1 = away(t1);
+      } else {
+        a = t1;
+        t1 = t2;
+        f1 = f2;
+        t2 = a + g * (b - a);
+        f2 = away(t2);
+      }
+    }
+    const double ts = 0.5 * (a + b);
+    if (!withinTimes(6, static_cast<float>(v * (1.0 + off(ts))), static_cast<float>(v),
+                     kVapourTimes))
+      return std::nullopt;
+    return ts;
+  } catch (const RunStop&) {
+    return std::nullopt;
+  }
 }
 
 // The coldest saturation temperature from lo to hi whose state's volume
@@ -1308,6 +1386,24 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
             return static_cast<float>((vSaturated(t) - vL) * x + vL);
           },
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
+  }
+  // Last for V with a negative SUB, where the kept lines reach the givens:
+  // the two-phase state nearest the givens where the volume along the line
+  // of the SUB only comes near V, and the vapour by T with TS.
+  if (!ok && pure && lo == 6 && hi == 8 && someLinesReach()) {
+    const float v = idx1 == 6 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
+    if (const auto near = twoPhaseOfVolumeAndSubcooling(v, sub, Further::Nearest))
+      ok = settle(c, s, name, *near, idx1, v1, idx2, v2, istat);
+    // The vapour's single-precision TS from there, nearest first, each by
+    // TS with the SUB (kFloatTries of them at most).
+    const auto ts = ok ? std::nullopt : vapourOfVolumeAndSubcooling(v, sub);
+    const float inf = std::numeric_limits<float>::infinity();
+    float up = ts ? static_cast<float>(*ts) : 0.0f, down = up;
+    for (int k = 0; ts && !ok && k <= 2 * kVapourFloats; ++k) {
+      float& side = k % 2 == 1 ? up : down;
+      if (k > 0) side = std::nextafter(side, k % 2 == 1 ? inf : -inf);
+      ok = fixedByTS(c, s, name, side, 8, sub, idx1, v1, idx2, v2, istat);
+    }
   }
   // X with a SUB or SPH of 0 names every saturated liquid or vapour and is
   // refused: the searches below take no such pair.
