@@ -844,6 +844,17 @@ double volumeOfEnthalpy(double ts, double h) {
   return t ? SVXX8(*t, PSATX8(ts)) : std::numeric_limits<double>::quiet_NaN();
 }
 
+// The entropy of the state of enthalpy h at TS ts: two-phase up to the
+// saturated vapour, else the vapour of that enthalpy on the isobar, its
+// temperature to 1e-6 F (no number where none lies within 600 F).
+double entropyOfEnthalpy(double ts, double h) {
+  const double hL = HLX8(ts), hG = HGX8(ts);
+  if (h <= hG) return SLX8(ts) + std::max(h - hL, 0.0) / (hG - hL) * (SGX8(ts) - SLX8(ts));
+  const auto t = rootWithin(
+      ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, 1e-6);
+  return t ? SSVX8(*t, ts) : std::numeric_limits<double>::quiet_NaN();
+}
+
 // X below 0 with V or S (index 6 or 9) w: the liquid whose V or S, which
 // its temperature alone fixes, is w (the first from the coldest liquid),
 // at the saturation temperature above it where the enthalpy along the line
@@ -1404,6 +1415,38 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       if (k > 0) side = std::nextafter(side, k % 2 == 1 ? inf : -inf);
       ok = fixedByTS(c, s, name, side, 8, sub, idx1, v1, idx2, v2, istat);
     }
+  }
+  // S with a negative SUB, where the kept lines reach the givens: the same
+  // search as X with SUB's, the entropy of the SUB's state by the liquid's
+  // single-precision specific heat, every crossing from the TS above which
+  // that state's volume lies below a million ft3/lb, solved by TS with the
+  // SUB: the stepped specific heat moves the entropy along the line by
+  // nearly the tolerance to which it is read back from one single-precision
+  // TS to the next, and the line of the smooth one crosses the given beyond
+  // the states (R-11's two-phase state of quality 0.99 at TS -207.5 F, of
+  // volume 999,912 ft3/lb) or beyond the tolerance of every state of it.
+  if (!ok && pure && lo == 8 && hi == 9 && someLinesReach()) {
+    const float sub = idx1 == 8 ? v1 : v2, given = idx1 == 9 ? v1 : v2;
+    const auto hOf = [sub](double ts, double cp) {
+      return HLX8(ts) - cp * static_cast<double>(sub);
+    };
+    if (sub < 0.0f)
+      ok = onSinglePrecisionTS(
+          hints, true, lowestLiquidTemperature(), static_cast<double>(TCRITX(c.mxNref)) - 1.0, 9,
+          given,
+          [&](float ts) {
+            const double u = ts;
+            return static_cast<float>(entropyOfEnthalpy(u, hOf(u, CPLX8(u))));
+          },
+          [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); },
+          [&](double u) { return entropyOfEnthalpy(u, hOf(u, DCPLX(u))); },
+          [&](double upper) {
+            return withinVolumeLimitFrom(lowestLiquidTemperature(), upper, [&](double u) {
+              const double v = volumeOfEnthalpy(u, hOf(u, CPLX8(u)));
+              return std::isnan(v) ? 0.0 : v;
+            });
+          },
+          true);
   }
   // X with a SUB or SPH of 0 names every saturated liquid or vapour and is
   // refused: the searches below take no such pair.
