@@ -834,13 +834,13 @@ template <class Volume> double withinVolumeLimitFrom(double lo, double hi, Volum
 
 // The volume of the state of enthalpy h at TS ts: two-phase up to the
 // saturated vapour, else the vapour of that enthalpy on the isobar, its
-// temperature to 0.05 F (no number where none lies within 600 F).
-double volumeOfEnthalpy(double ts, double h) {
+// temperature to tol (no number where none lies within 600 F).
+double volumeOfEnthalpy(double ts, double h, double tol = 0.05) {
   const double hL = HLX8(ts), hG = HGX8(ts);
   if (h <= hG)
     return vLiquid(ts) + std::max(h - hL, 0.0) / (hG - hL) * (vSaturated(ts) - vLiquid(ts));
   const auto t = rootWithin(
-      ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, 0.05);
+      ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, tol);
   return t ? SVXX8(*t, PSATX8(ts)) : std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -1442,8 +1442,10 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           [&](double u) { return entropyOfEnthalpy(u, hOf(u, DCPLX(u))); },
           [&](double upper) {
             return withinVolumeLimitFrom(lowestLiquidTemperature(), upper, [&](double u) {
-              const double v = volumeOfEnthalpy(u, hOf(u, CPLX8(u)));
-              return std::isnan(v) ? 0.0 : v;
+              // (A vapour's volume by TS with the SUB, whose loop on T
+              // stops within its tolerance, lies up to 0.1 % off.)
+              const double v = volumeOfEnthalpy(u, hOf(u, CPLX8(u)), 1e-6);
+              return std::isnan(v) ? 0.0 : v * (1.0 + 1e-3);
             });
           },
           true);
