@@ -520,6 +520,52 @@ template <class F> std::optional<double> firstRootOver(double lo, double hi, F f
   return std::nullopt;
 }
 
+// The first root of f over 60 steps from lo to hi, else where |f| is least:
+// about the least of the steps, by golden section to within 1e-3 (none
+// where f is no number at every step). For the lines that turn where
+// states lie, whose given touches the line at its turn within a step.
+template <class F> std::optional<double> firstRootOrNearest(double lo, double hi, F f) {
+  constexpr int kSteps = 60;
+  const double step = (hi - lo) / kSteps;
+  double a = lo, fa = f(a), least = std::fabs(fa);
+  int best = std::isfinite(fa) ? 0 : -1;
+  for (int k = 1; k <= kSteps; ++k) {
+    const double b = lo + (hi - lo) * k / kSteps, fb = f(b);
+    if (fa * fb <= 0.0) return rootWithin(a, b, f, 1e-7);
+    if (std::isfinite(fb) && (best < 0 || std::fabs(fb) < least)) {
+      best = k;
+      least = std::fabs(fb);
+    }
+    a = b;
+    fa = fb;
+  }
+  if (best < 0) return std::nullopt;
+  const auto away = [&](double t) {
+    const double r = std::fabs(f(t));
+    return std::isfinite(r) ? r : std::numeric_limits<double>::max();
+  };
+  const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+  a = lo + step * std::max(best - 1, 0);
+  double b = lo + step * std::min(best + 1, kSteps);
+  double t1 = b - g * (b - a), t2 = a + g * (b - a), f1 = away(t1), f2 = away(t2);
+  for (int i = 0; i < 40 && b - a > 1e-3; ++i) {
+    if (f1 <= f2) {
+      b = t2;
+      t2 = t1;
+      f2 = f1;
+      t1 = b - g * (b - a);
+      f1 = away(t1);
+    } else {
+      a = t1;
+      t1 = t2;
+      f1 = f2;
+      t2 = a + g * (b - a);
+      f2 = away(t2);
+    }
+  }
+  return 0.5 * (a + b);
+}
+
 // The first root of f over 60 steps from lo to a degree below the critical
 // temperature, else from there to kBelowCritical below it (the states within
 // a degree of it, where the heat of vaporization falls to 0).
@@ -766,44 +812,11 @@ std::optional<double> vapourOfVolumeAndSubcooling(double v, double sub) {
         ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, 1e-6);
     return t ? SVXX8(*t, PSATX8(ts)) / v - 1.0 : std::numeric_limits<double>::quiet_NaN();
   };
-  constexpr int kSteps = 60;
-  const double lo = lowestLiquidTemperature(), hi = static_cast<double>(TCRITX(ctx().mxNref)) - 1.0;
   try {
-    std::array<double, kSteps + 1> f{};
-    int best = -1;
-    for (int k = 0; k <= kSteps; ++k) {
-      const double ts = lo + (hi - lo) * k / kSteps;
-      f[k] = off(ts);
-      if (k > 0 && f[k - 1] * f[k] <= 0.0)
-        return rootWithin(ts - (hi - lo) / kSteps, ts, off, 1e-6);
-      if (std::isfinite(f[k]) && (best < 0 || std::fabs(f[k]) < std::fabs(f[best]))) best = k;
-    }
-    if (best < 0) return std::nullopt;
-    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-    const auto away = [&](double ts) {
-      const double r = std::fabs(off(ts));
-      return std::isfinite(r) ? r : 1e30;
-    };
-    double a = lo + (hi - lo) * std::max(best - 1, 0) / kSteps,
-           b = lo + (hi - lo) * std::min(best + 1, kSteps) / kSteps;
-    double t1 = b - g * (b - a), t2 = a + g * (b - a), f1 = away(t1), f2 = away(t2);
-    for (int i = 0; i < 40 && b - a > 1e-3; ++i) {
-      if (f1 <= f2) {
-        b = t2;
-        t2 = t1;
-        f2 = f1;
-        t1 = b - g * (b - a);
-        f1 = away(t1);
-      } else {
-        a = t1;
-        t1 = t2;
-        f1 = f2;
-        t2 = a + g * (b - a);
-        f2 = away(t2);
-      }
-    }
-    const double ts = 0.5 * (a + b);
-    if (!withinTimes(6, static_cast<float>(v * (1.0 + off(ts))), static_cast<float>(v),
+    const auto ts = firstRootOrNearest(lowestLiquidTemperature(),
+                                       static_cast<double>(TCRITX(ctx().mxNref)) - 1.0, off);
+    if (!ts) return std::nullopt;
+    if (!withinTimes(6, static_cast<float>(v * (1.0 + off(*ts))), static_cast<float>(v),
                      kVapourTimes))
       return std::nullopt;
     return ts;
@@ -985,9 +998,13 @@ std::optional<StateF> liquidOfVolumeAndSuperheat(double v, double sph) {
     const auto t = liquidOfVolume(v);
     if (!t) return std::nullopt;
     const double h = HLX8(*t);
-    const auto ts = firstRootOver(*t, static_cast<double>(TCRITX(ctx().mxNref)) - 1.0,
-                                  [sph, h](double u) { return HGX8(u) + CPSV8(u, u) * sph - h; });
-    if (!ts) return std::nullopt;
+    // (Else where the line of the superheat's enthalpy only touches the
+    // liquid's at its turn: R-32's liquid at -207.5 F of TS -167.5 F.)
+    const auto off = [sph, h](double u) { return HGX8(u) + CPSV8(u, u) * sph - h; };
+    const auto ts = firstRootOrNearest(*t, static_cast<double>(TCRITX(ctx().mxNref)) - 1.0, off);
+    if (!ts || !withinTimes(7, static_cast<float>(sph + off(*ts) / CPSV8(*ts, *ts)),
+                            static_cast<float>(sph), kHintTimes))
+      return std::nullopt;
     StateF near{};
     near.T = static_cast<float>(*t);
     near.TS = static_cast<float>(*ts);
