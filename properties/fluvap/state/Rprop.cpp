@@ -520,12 +520,14 @@ template <class F> std::optional<double> firstRootOver(double lo, double hi, F f
   return std::nullopt;
 }
 
-// The first root of f over 60 steps from lo to hi, else where |f| is least:
-// about the least of the steps, by golden section to within 1e-3 (none
-// where f is no number at every step). For the lines that turn where
-// states lie, whose given touches the line at its turn within a step.
-template <class F> std::optional<double> firstRootOrNearest(double lo, double hi, F f) {
-  constexpr int kSteps = 60;
+// The first root of f over kSteps steps from lo to hi, else where |f| is
+// least: about the least of the steps, by golden section to within 1e-3
+// (none where f is no number at every step or its least there exceeds
+// within): for the lines that turn where states lie, whose given touches
+// the line at its turn within a step.
+template <class F>
+std::optional<double> firstRootOrNearest(double lo, double hi, F f, int kSteps = 60,
+                                         double within = std::numeric_limits<double>::max()) {
   const double step = (hi - lo) / kSteps;
   double a = lo, fa = f(a), least = std::fabs(fa);
   int best = std::isfinite(fa) ? 0 : -1;
@@ -539,7 +541,7 @@ template <class F> std::optional<double> firstRootOrNearest(double lo, double hi
     a = b;
     fa = fb;
   }
-  if (best < 0) return std::nullopt;
+  if (best < 0 || least > within) return std::nullopt;
   const auto away = [&](double t) {
     const double r = std::fabs(f(t));
     return std::isfinite(r) ? r : std::numeric_limits<double>::max();
@@ -790,36 +792,50 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
   return false;
 }
 
-// V with a negative SUB of a vapour: the saturation temperature where the
-// volume of the vapour whose enthalpy the SUB gives, hL - cpL SUB, on the
-// isobar of that TS is V, from the coldest liquid to a degree below the
-// critical point; where the volume along the line only comes near V, at
+// The temperature of the vapour of enthalpy h on the isobar of TS ts, to
+// tol (none where it lies beyond 600 F).
+std::optional<double> vapourOfEnthalpy(double ts, double h, double tol) {
+  return rootWithin(
+      ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, tol);
+}
+
+// V with a negative SUB of a vapour: the vapour whose enthalpy the SUB
+// gives, hL - cpL SUB, on the isobar of the TS where its volume is V, from
+// the coldest liquid to a degree below the critical point (root: its T and
+// TS, for settle()); where the volume along the line only comes near V, at
 // its turn, the TS of its nearest approach within kVapourTimes the
-// tolerance to which V is read back (the loop's volumes scatter by up to
-// 0.4 % about the line's there). By TS with that SUB the vapour's temperature
-// comes from a loop on its enthalpy, whose tolerance moves its volume by
-// more than it is read back from one single-precision TS to the next, so
-// that near the turn only some of those TS give V back (R-152a's vapours
-// of SPH 300 near TS -161 F, whose SUB of about -5,000 F the liquid's
-// specific heat falling towards its coldest liquid makes, lie above the
-// line's least-squares volume there).
-std::optional<double> vapourOfVolumeAndSubcooling(double v, double sub) {
+// tolerance to which V is read back. By TS with that SUB the vapour's
+// temperature comes from a loop on its enthalpy, whose tolerance moves its
+// volume by up to 0.4 % from one single-precision TS to the next, so that
+// near the turn only some of those TS give V back (R-152a's vapours of SPH
+// 300 near TS -161 F, whose SUB of about -5,000 F the liquid's specific
+// heat falling towards its coldest liquid makes, lie above the line's
+// greatest volume there).
+struct VapourOfSubcooling {
+  double ts, t;
+  bool root;
+};
+std::optional<VapourOfSubcooling> vapourOfVolumeAndSubcooling(double v, double sub) {
   if (!(sub < 0.0)) return std::nullopt;
-  const auto off = [v, sub](double ts) {
+  const auto vapourT = [sub](double ts) -> std::optional<double> {
     const double h = HLX8(ts) - CPLX8(ts) * sub;
-    if (!(h > HGX8(ts))) return std::numeric_limits<double>::quiet_NaN();
-    const auto t = rootWithin(
-        ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, 1e-6);
+    if (!(h > HGX8(ts))) return std::nullopt;
+    return vapourOfEnthalpy(ts, h, 1e-3);
+  };
+  const auto off = [&](double ts) {
+    const auto t = vapourT(ts);
     return t ? SVXX8(*t, PSATX8(ts)) / v - 1.0 : std::numeric_limits<double>::quiet_NaN();
   };
   try {
-    const auto ts = firstRootOrNearest(lowestLiquidTemperature(),
-                                       static_cast<double>(TCRITX(ctx().mxNref)) - 1.0, off);
-    if (!ts) return std::nullopt;
-    if (!withinTimes(6, static_cast<float>(v * (1.0 + off(*ts))), static_cast<float>(v),
-                     kVapourTimes))
+    const auto ts = firstRootOrNearest(
+        lowestLiquidTemperature(), static_cast<double>(TCRITX(ctx().mxNref)) - 1.0, off, 30, 0.05);
+    const auto t = ts ? vapourT(*ts) : std::nullopt;
+    if (!t) return std::nullopt;
+    const double o = SVXX8(*t, PSATX8(*ts)) / v - 1.0;
+    if (std::fabs(o) < 1e-9) return VapourOfSubcooling{*ts, *t, true};
+    if (!withinTimes(6, static_cast<float>(v * (1.0 + o)), static_cast<float>(v), kVapourTimes))
       return std::nullopt;
-    return ts;
+    return VapourOfSubcooling{*ts, *t, false};
   } catch (const RunStop&) {
     return std::nullopt;
   }
@@ -852,8 +868,7 @@ double volumeOfEnthalpy(double ts, double h, double tol = 0.05) {
   const double hL = HLX8(ts), hG = HGX8(ts);
   if (h <= hG)
     return vLiquid(ts) + std::max(h - hL, 0.0) / (hG - hL) * (vSaturated(ts) - vLiquid(ts));
-  const auto t = rootWithin(
-      ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, tol);
+  const auto t = vapourOfEnthalpy(ts, h, tol);
   return t ? SVXX8(*t, PSATX8(ts)) : std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -863,8 +878,7 @@ double volumeOfEnthalpy(double ts, double h, double tol = 0.05) {
 double entropyOfEnthalpy(double ts, double h) {
   const double hL = HLX8(ts), hG = HGX8(ts);
   if (h <= hG) return SLX8(ts) + std::max(h - hL, 0.0) / (hG - hL) * (SGX8(ts) - SLX8(ts));
-  const auto t = rootWithin(
-      ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, 1e-6);
+  const auto t = vapourOfEnthalpy(ts, h, 1e-6);
   return t ? SSVX8(*t, ts) : std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -1422,12 +1436,21 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     const float v = idx1 == 6 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
     if (const auto near = twoPhaseOfVolumeAndSubcooling(v, sub, Further::Nearest))
       ok = settle(c, s, name, *near, idx1, v1, idx2, v2, istat);
-    // The vapour's single-precision TS from there, nearest first, each by
-    // TS with the SUB (kFloatTries of them at most).
-    const auto ts = ok ? std::nullopt : vapourOfVolumeAndSubcooling(v, sub);
+    // The vapour: by T with TS where the line reaches V, else the
+    // single-precision TS from its nearest approach, nearest first, each by
+    // TS with the SUB.
+    const auto near = ok ? std::nullopt : vapourOfVolumeAndSubcooling(v, sub);
+    if (near && near->root) {
+      StateF vapour{};
+      vapour.T = static_cast<float>(near->t);
+      vapour.TS = static_cast<float>(near->ts);
+      vapour.X = 2.0f;
+      ok = settle(c, s, name, vapour, idx1, v1, idx2, v2, istat);
+    }
+    const bool scan = near && !near->root;
     const float inf = std::numeric_limits<float>::infinity();
-    float up = ts ? static_cast<float>(*ts) : 0.0f, down = up;
-    for (int k = 0; ts && !ok && k <= 2 * kVapourFloats; ++k) {
+    float up = scan ? static_cast<float>(near->ts) : 0.0f, down = up;
+    for (int k = 0; scan && !ok && k <= 2 * kVapourFloats; ++k) {
       float& side = k % 2 == 1 ? up : down;
       if (k > 0) side = std::nextafter(side, k % 2 == 1 ? inf : -inf);
       ok = fixedByTS(c, s, name, side, 8, sub, idx1, v1, idx2, v2, istat);
