@@ -1739,6 +1739,32 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   }
   // Last, the vapour at 600 F itself.
   if (!ok && pure) ok = vapourAt600F(c, s, name, idx1, v1, idx2, v2, istat);
+  // T with H of a cold vapour, where the kept lines reach the givens: at
+  // the least pressures a vapour's enthalpy hardly changes with its
+  // pressure, so that the vapours at T of every TS over degrees read H back
+  // and the loops can end beyond the volume edge (R-717's at T -218.5 F,
+  // whose H changes by 2e-4 Btu/lb from TS -228.8 F, of 995,837 ft3/lb, to
+  // -226 F): the TS where the vapour at T has H, or its nearest approach,
+  // over the TS whose vapour at T lies within that volume, by T with TS.
+  if (!ok && pure && lo == 1 && hi == 4 && someLinesReach()) {
+    const double t = idx1 == 1 ? v1 : v2, h = idx1 == 4 ? v1 : v2;
+    try {
+      const double floor = withinVolumeLimitFrom(lowestLiquidTemperature(), t,
+                                                 [t](double u) { return SVXX8(t, PSATX8(u)); });
+      const auto ts = floor < t
+                          ? firstRootOrNearest(
+                                floor, t, [t, h](double u) { return HSVX8(t, u) - h; }, 60, 0.2)
+                          : std::nullopt;
+      if (ts) {
+        StateF vapour{};
+        vapour.T = static_cast<float>(t);
+        vapour.TS = static_cast<float>(*ts);
+        vapour.X = 2.0f;
+        ok = settle(c, s, name, vapour, idx1, v1, idx2, v2, istat);
+      }
+    } catch (const RunStop&) {
+    }
+  }
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];
     c.rememberedNext = (c.rememberedNext + 1) % c.remembered.size();

@@ -912,3 +912,17 @@ TEST(RealStates, LiquidsByVolumeAndNegativeSuperheatAtTheTurnOfTheirLine) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// T with H of R-717's vapours of SPH 10 at TS -228.5 and -228 F, just
+// within the volume edge, whose enthalpy at T hardly changes with the
+// saturation temperature over degrees. Each answered by both orders, both
+// givens read back.
+TEST(RealStates, ColdVapoursByTemperatureAndEnthalpyJustWithinTheVolumeEdge) {
+  constexpr int T = 1, H = 4;
+  const MadeAndAsked cases[] = {
+      {"R717", -228.5f, "SPH", 10.0f, T, H},
+      {"R717", -228.0f, "SPH", 10.0f, T, H},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
