@@ -1737,6 +1737,15 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     } catch (const RunStop&) {
     }
   }
+  // H or S with V of a two-phase state at the coldest liquid's TS itself
+  // (R-502's at -300 F, R-152a's at -186.5 F, of quality 0.01 or 0.99),
+  // which the loops, bounded there, end a hair beyond: TS with that H or S
+  // there, a solve with no loop, answered where both givens read back.
+  if (!ok && pure && ((lo == 4 && hi == 6) || (lo == 6 && hi == 9))) {
+    const auto coldest = static_cast<float>(lowestLiquidTemperature());
+    const int i = lo == 4 ? lo : hi;
+    ok = fixedByTS(c, s, name, coldest, i, idx1 == i ? v1 : v2, idx1, v1, idx2, v2, istat);
+  }
   // Last, the vapour at 600 F itself.
   if (!ok && pure) ok = vapourAt600F(c, s, name, idx1, v1, idx2, v2, istat);
   // T with H of a cold vapour, where the kept lines reach the givens: at

@@ -926,3 +926,17 @@ TEST(RealStates, ColdVapoursByTemperatureAndEnthalpyJustWithinTheVolumeEdge) {
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// H or S with V of two-phase states at the coldest liquid's TS itself
+// (R-502's at -300 F, R-152a's at -186.5 F), which the loops end a hair
+// beyond. Each answered by both orders, both givens read back.
+TEST(RealStates, TwoPhaseStatesAtTheColdestLiquidsTSByVolumeWithEnthalpyOrEntropy) {
+  constexpr int H = 4, V = 6, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R502", -300.0f, "X", 0.01f, H, V},
+      {"R152A", -186.5f, "X", 0.01f, H, V},
+      {"R152A", -186.5f, "X", 0.99f, V, S},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
