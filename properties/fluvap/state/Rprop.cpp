@@ -1656,17 +1656,21 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     const float a = lo == idx1 ? v1 : v2, w = lo == idx1 ? v2 : v1;
     const double coldest = lowestLiquidTemperature(), warmest = coldest + kNearColdest;
     try {
-      // Only a TS (or the P of one) up to kNearColdest above the coldest.
-      const bool near =
-          lo == 2 ? a > coldest && a <= warmest : a > PSATX8(coldest) && a <= PSATX8(warmest);
-      const double ts = near ? (lo == 2 ? static_cast<double>(a) : TSATX8(a)) : coldest;
-      if (near && ts > coldest) {
+      // Only a TS (or the P of one) up to kNearColdest above the coldest;
+      // above that, the coldest liquid itself (R-152a's of TS 113.5 F, SUB
+      // 300, by P with SPH).
+      const double tcrit = static_cast<double>(TCRITX(c.mxNref));
+      const bool above =
+          lo == 2 ? a > coldest && a < tcrit : a > PSATX8(coldest) && a < PCRITX(c.mxNref);
+      const bool near = above && (lo == 2 ? a <= warmest : a <= PSATX8(warmest));
+      const double ts = above ? (lo == 2 ? static_cast<double>(a) : TSATX8(a)) : coldest;
+      if (above && ts > coldest) {
         const double hL = HLX8(ts), hG = HGX8(ts);
         const double h = hi == 4   ? static_cast<double>(w)
                          : hi == 5 ? hL + static_cast<double>(w) * (hG - hL)
                                    : hG + CPSV8(ts, ts) * static_cast<double>(w);
         const auto f = [&](double t) { return hi == 9 ? SLX8(t) - w : HLX8(t) - h; };
-        auto t = hi == 9 || h < hL ? firstRootOver(coldest, ts, f) : std::nullopt;
+        auto t = near && (hi == 9 || h < hL) ? firstRootOver(coldest, ts, f) : std::nullopt;
         if (!t && (hi == 9 || h < hL) && std::fabs(f(coldest)) <= (hi == 9 ? 5e-5 : 0.02))
           t = coldest;
         if (t)

@@ -940,3 +940,17 @@ TEST(RealStates, TwoPhaseStatesAtTheColdestLiquidsTSByVolumeWithEnthalpyOrEntrop
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// P or TS with SPH of R-152a's coldest liquid itself (-186.5 F) of TS
+// 113.5 F, SUB 300, far above the span over which the search for the liquid
+// of that enthalpy runs. Each answered by both orders, both givens read
+// back.
+TEST(RealStates, ColdestLiquidOfAWarmSaturationTemperatureByPressureAndSuperheat) {
+  constexpr int TS = 2, P = 3, SPH = 7;
+  const MadeAndAsked cases[] = {
+      {"R152A", 113.5f, "SUB", 300.0f, P, SPH},
+      {"R152A", 113.5f, "SUB", 300.0f, TS, SPH},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
