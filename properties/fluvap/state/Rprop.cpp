@@ -822,8 +822,13 @@ std::optional<VapourOfSubcooling> vapourOfVolumeAndSubcooling(double v, double s
     if (!(h > HGX8(ts))) return std::nullopt;
     return vapourOfEnthalpy(ts, h, 1e-3);
   };
+  // (Where V lies below the saturated vapour's volume, which every vapour
+  // of that TS exceeds, that volume's, without solving for T.)
   const auto off = [&](double ts) {
-    const auto t = vapourT(ts);
+    const double h = HLX8(ts) - CPLX8(ts) * sub;
+    if (!(h > HGX8(ts))) return std::numeric_limits<double>::quiet_NaN();
+    if (const double vG = vSaturated(ts); v < vG) return vG / v - 1.0;
+    const auto t = vapourOfEnthalpy(ts, h, 1e-3);
     return t ? SVXX8(*t, PSATX8(ts)) / v - 1.0 : std::numeric_limits<double>::quiet_NaN();
   };
   try {
