@@ -435,15 +435,21 @@ std::optional<StateF> coldTwoPhaseOfVolumeAndEntropy(double v, double s) {
 
 // V with a negative SUB: the two-phase state whose quality the subcooling
 // gives, hL - cpL SUB, where the volume by the lever rule is the given's,
-// from the coldest liquid to a degree below the critical point.
-std::optional<StateF> twoPhaseOfVolumeAndSubcooling(double v, double sub) {
+// from the coldest liquid to a degree below the critical point (further:
+// the nearest where the volume along the line only comes near V, at its
+// turn: R-13's two-phase states of quality 0.01 near TS -11 F, whose
+// volume along the line of their SUB changes by 2e-5 of itself over a
+// degree).
+std::optional<StateF> twoPhaseOfVolumeAndSubcooling(double v, double sub,
+                                                    Further further = Further::None) {
   if (!(sub < 0.0)) return std::nullopt;
   return twoPhaseWhere(
       lowestLiquidTemperature(), static_cast<double>(TCRITX(ctx().mxNref)) - 1.0,
       [sub](double ts) { return -DCPLX(ts) * sub / (HGX8(ts) - HLX8(ts)); },
       [v](double ts, double x) {
         return (vLiquid(ts) + x * (vSaturated(ts) - vLiquid(ts))) / v - 1.0;
-      });
+      },
+      further);
 }
 
 // S with a negative SUB: likewise the two-phase state whose entropy by the
@@ -514,6 +520,54 @@ template <class F> std::optional<double> firstRootOver(double lo, double hi, F f
   return std::nullopt;
 }
 
+// The first root of f over kSteps steps from lo to hi, else where |f| is
+// least: about the least of the steps, by golden section to within 1e-3
+// (none where f is no number at every step or its least there exceeds
+// within): for the lines that turn where states lie, whose given touches
+// the line at its turn within a step.
+template <class F>
+std::optional<double> firstRootOrNearest(double lo, double hi, F f, int kSteps = 60,
+                                         double within = std::numeric_limits<double>::max()) {
+  const double step = (hi - lo) / kSteps;
+  double a = lo, fa = f(a), least = std::fabs(fa);
+  int best = std::isfinite(fa) ? 0 : -1;
+  for (int k = 1; k <= kSteps; ++k) {
+    const double b = lo + (hi - lo) * k / kSteps, fb = f(b);
+    if (fa * fb <= 0.0) return rootWithin(a, b, f, 1e-7);
+    if (std::isfinite(fb) && (best < 0 || std::fabs(fb) < least)) {
+      best = k;
+      least = std::fabs(fb);
+    }
+    a = b;
+    fa = fb;
+  }
+  if (best < 0 || least > within) return std::nullopt;
+  const auto away = [&](double t) {
+    const double r = std::fabs(f(t));
+    return std::isfinite(r) ? r : std::numeric_limits<double>::max();
+  };
+  const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+  a = lo + step * std::max(best - 1, 0);
+  double b = lo + step * std::min(best + 1, kSteps);
+  double t1 = b - g * (b - a), t2 = a + g * (b - a), f1 = away(t1), f2 = away(t2);
+  for (int i = 0; i < 40 && b - a > 1e-3; ++i) {
+    if (f1 <= f2) {
+      b = t2;
+      t2 = t1;
+      f2 = f1;
+      t1 = b - g * (b - a);
+      f1 = away(t1);
+    } else {
+      a = t1;
+      t1 = t2;
+      f1 = f2;
+      t2 = a + g * (b - a);
+      f2 = away(t2);
+    }
+  }
+  return 0.5 * (a + b);
+}
+
 // The first root of f over 60 steps from lo to a degree below the critical
 // temperature, else from there to kBelowCritical below it (the states within
 // a degree of it, where the heat of vaporization falls to 0).
@@ -563,6 +617,10 @@ constexpr double kSpread = 0.001;
 constexpr double kHintTimes = 10.0;
 constexpr int kFloatTries = 8;
 constexpr int kNearTries = 4;
+// How many single-precision TS each way V with the SUB of a vapour tries,
+// and how near (times V's tolerance) the line's volume must come.
+constexpr int kVapourFloats = 32;
+constexpr double kVapourTimes = 25.0;
 // How far above the coldest liquid R-500's and R-152a's TS or P with H, X,
 // SPH or S look for the liquid of that enthalpy or entropy (fixState).
 constexpr double kNearColdest = 20.0;
@@ -734,6 +792,60 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
   return false;
 }
 
+// The temperature of the vapour of enthalpy h on the isobar of TS ts, to
+// tol (none where it lies beyond 600 F).
+std::optional<double> vapourOfEnthalpy(double ts, double h, double tol) {
+  return rootWithin(
+      ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, tol);
+}
+
+// V with a negative SUB of a vapour: the vapour whose enthalpy the SUB
+// gives, hL - cpL SUB, on the isobar of the TS where its volume is V, from
+// the coldest liquid to a degree below the critical point (root: its T and
+// TS, for settle()); where the volume along the line only comes near V, at
+// its turn, the TS of its nearest approach within kVapourTimes the
+// tolerance to which V is read back. By TS with that SUB the vapour's
+// temperature comes from a loop on its enthalpy, whose tolerance moves its
+// volume by up to 0.4 % from one single-precision TS to the next, so that
+// near the turn only some of those TS give V back (R-152a's vapours of SPH
+// 300 near TS -161 F, whose SUB of about -5,000 F the liquid's specific
+// heat falling towards its coldest liquid makes, lie above the line's
+// greatest volume there).
+struct VapourOfSubcooling {
+  double ts, t;
+  bool root;
+};
+std::optional<VapourOfSubcooling> vapourOfVolumeAndSubcooling(double v, double sub) {
+  if (!(sub < 0.0)) return std::nullopt;
+  const auto vapourT = [sub](double ts) -> std::optional<double> {
+    const double h = HLX8(ts) - CPLX8(ts) * sub;
+    if (!(h > HGX8(ts))) return std::nullopt;
+    return vapourOfEnthalpy(ts, h, 1e-3);
+  };
+  // (Where V lies below the saturated vapour's volume, which every vapour
+  // of that TS exceeds, that volume's, without solving for T.)
+  const auto off = [&](double ts) {
+    const double h = HLX8(ts) - CPLX8(ts) * sub;
+    if (!(h > HGX8(ts))) return std::numeric_limits<double>::quiet_NaN();
+    if (const double vG = vSaturated(ts); v < vG) return vG / v - 1.0;
+    const auto t = vapourOfEnthalpy(ts, h, 1e-3);
+    return t ? SVXX8(*t, PSATX8(ts)) / v - 1.0 : std::numeric_limits<double>::quiet_NaN();
+  };
+  try {
+    const auto ts = firstRootOrNearest(
+        lowestLiquidTemperature(), static_cast<double>(TCRITX(ctx().mxNref)) - 1.0, off, 30, 0.05);
+    const auto t = ts ? vapourT(*ts) : std::nullopt;
+    if (!t) return std::nullopt;
+    const double o = SVXX8(*t, PSATX8(*ts)) / v - 1.0;
+    if (std::fabs(o) < 1e-9) return VapourOfSubcooling{*ts, *t, true};
+    if (!withinTimes(6, static_cast<float>(v * (1.0 + o)), static_cast<float>(v), kVapourTimes))
+      return std::nullopt;
+    return VapourOfSubcooling{*ts, *t, false};
+  } catch (const RunStop&) {
+    return std::nullopt;
+  }
+}
+
 // The coldest saturation temperature from lo to hi whose state's volume
 // (volume(ts), falling as the pressure rises) lies below the million
 // ft3/lb that no answer's member reaches, bisected to within a hundredth
@@ -756,14 +868,23 @@ template <class Volume> double withinVolumeLimitFrom(double lo, double hi, Volum
 
 // The volume of the state of enthalpy h at TS ts: two-phase up to the
 // saturated vapour, else the vapour of that enthalpy on the isobar, its
-// temperature to 0.05 F (no number where none lies within 600 F).
-double volumeOfEnthalpy(double ts, double h) {
+// temperature to tol (no number where none lies within 600 F).
+double volumeOfEnthalpy(double ts, double h, double tol = 0.05) {
   const double hL = HLX8(ts), hG = HGX8(ts);
   if (h <= hG)
     return vLiquid(ts) + std::max(h - hL, 0.0) / (hG - hL) * (vSaturated(ts) - vLiquid(ts));
-  const auto t = rootWithin(
-      ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, 0.05);
+  const auto t = vapourOfEnthalpy(ts, h, tol);
   return t ? SVXX8(*t, PSATX8(ts)) : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The entropy of the state of enthalpy h at TS ts: two-phase up to the
+// saturated vapour, else the vapour of that enthalpy on the isobar, its
+// temperature to 1e-6 F (no number where none lies within 600 F).
+double entropyOfEnthalpy(double ts, double h) {
+  const double hL = HLX8(ts), hG = HGX8(ts);
+  if (h <= hG) return SLX8(ts) + std::max(h - hL, 0.0) / (hG - hL) * (SGX8(ts) - SLX8(ts));
+  const auto t = vapourOfEnthalpy(ts, h, 1e-6);
+  return t ? SSVX8(*t, ts) : std::numeric_limits<double>::quiet_NaN();
 }
 
 // X below 0 with V or S (index 6 or 9) w: the liquid whose V or S, which
@@ -896,9 +1017,13 @@ std::optional<StateF> liquidOfVolumeAndSuperheat(double v, double sph) {
     const auto t = liquidOfVolume(v);
     if (!t) return std::nullopt;
     const double h = HLX8(*t);
-    const auto ts = firstRootOver(*t, static_cast<double>(TCRITX(ctx().mxNref)) - 1.0,
-                                  [sph, h](double u) { return HGX8(u) + CPSV8(u, u) * sph - h; });
-    if (!ts) return std::nullopt;
+    // (Else where the line of the superheat's enthalpy only touches the
+    // liquid's at its turn: R-32's liquid at -207.5 F of TS -167.5 F.)
+    const auto off = [sph, h](double u) { return HGX8(u) + CPSV8(u, u) * sph - h; };
+    const auto ts = firstRootOrNearest(*t, static_cast<double>(TCRITX(ctx().mxNref)) - 1.0, off);
+    if (!ts || !withinTimes(7, static_cast<float>(sph + off(*ts) / CPSV8(*ts, *ts)),
+                            static_cast<float>(sph), kHintTimes))
+      return std::nullopt;
     StateF near{};
     near.T = static_cast<float>(*t);
     near.TS = static_cast<float>(*ts);
@@ -1309,6 +1434,67 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           },
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
   }
+  // Last for V with a negative SUB, where the kept lines reach the givens:
+  // the two-phase state nearest the givens where the volume along the line
+  // of the SUB only comes near V, and the vapour by T with TS.
+  if (!ok && pure && lo == 6 && hi == 8 && someLinesReach()) {
+    const float v = idx1 == 6 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
+    if (const auto near = twoPhaseOfVolumeAndSubcooling(v, sub, Further::Nearest))
+      ok = settle(c, s, name, *near, idx1, v1, idx2, v2, istat);
+    // The vapour: by T with TS where the line reaches V, else the
+    // single-precision TS from its nearest approach, nearest first, each by
+    // TS with the SUB.
+    const auto near = ok ? std::nullopt : vapourOfVolumeAndSubcooling(v, sub);
+    if (near && near->root) {
+      StateF vapour{};
+      vapour.T = static_cast<float>(near->t);
+      vapour.TS = static_cast<float>(near->ts);
+      vapour.X = 2.0f;
+      ok = settle(c, s, name, vapour, idx1, v1, idx2, v2, istat);
+    }
+    const bool scan = near && !near->root;
+    const float inf = std::numeric_limits<float>::infinity();
+    float up = scan ? static_cast<float>(near->ts) : 0.0f, down = up;
+    for (int k = 0; scan && !ok && k <= 2 * kVapourFloats; ++k) {
+      float& side = k % 2 == 1 ? up : down;
+      if (k > 0) side = std::nextafter(side, k % 2 == 1 ? inf : -inf);
+      ok = fixedByTS(c, s, name, side, 8, sub, idx1, v1, idx2, v2, istat);
+    }
+  }
+  // S with a negative SUB, where the kept lines reach the givens: the same
+  // search as X with SUB's, the entropy of the SUB's state by the liquid's
+  // single-precision specific heat, every crossing from the TS above which
+  // that state's volume lies below a million ft3/lb, solved by TS with the
+  // SUB: the stepped specific heat moves the entropy along the line by
+  // nearly the tolerance to which it is read back from one single-precision
+  // TS to the next, and the line of the smooth one crosses the given beyond
+  // the states (R-11's two-phase state of quality 0.99 at TS -207.5 F, of
+  // volume 999,912 ft3/lb) or beyond the tolerance of every state of it.
+  if (!ok && pure && lo == 8 && hi == 9 && someLinesReach()) {
+    const float sub = idx1 == 8 ? v1 : v2, given = idx1 == 9 ? v1 : v2;
+    const auto hOf = [sub](double ts, double cp) {
+      return HLX8(ts) - cp * static_cast<double>(sub);
+    };
+    if (sub < 0.0f)
+      ok = onSinglePrecisionTS(
+          hints, true, lowestLiquidTemperature(), static_cast<double>(TCRITX(c.mxNref)) - 1.0, 9,
+          given,
+          [&](float ts) {
+            const double u = ts;
+            return static_cast<float>(entropyOfEnthalpy(u, hOf(u, CPLX8(u))));
+          },
+          [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); },
+          [&](double u) { return entropyOfEnthalpy(u, hOf(u, DCPLX(u))); },
+          [&](double upper) {
+            return withinVolumeLimitFrom(lowestLiquidTemperature(), upper, [&](double u) {
+              // (A vapour's volume by TS with the SUB, whose loop on T
+              // stops within its tolerance, lies up to 0.1 % off.)
+              const double v = volumeOfEnthalpy(u, hOf(u, CPLX8(u)), 1e-6);
+              return std::isnan(v) ? 0.0 : v * (1.0 + 1e-3);
+            });
+          },
+          true);
+  }
   // X with a SUB or SPH of 0 names every saturated liquid or vapour and is
   // refused: the searches below take no such pair.
   const bool everySaturated = lo == 5 && ((hi == 8 && std::fabs(idx1 == 8 ? v1 : v2) <= 0.02f) ||
@@ -1475,17 +1661,21 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     const float a = lo == idx1 ? v1 : v2, w = lo == idx1 ? v2 : v1;
     const double coldest = lowestLiquidTemperature(), warmest = coldest + kNearColdest;
     try {
-      // Only a TS (or the P of one) up to kNearColdest above the coldest.
-      const bool near =
-          lo == 2 ? a > coldest && a <= warmest : a > PSATX8(coldest) && a <= PSATX8(warmest);
-      const double ts = near ? (lo == 2 ? static_cast<double>(a) : TSATX8(a)) : coldest;
-      if (near && ts > coldest) {
+      // Only a TS (or the P of one) up to kNearColdest above the coldest;
+      // above that, the coldest liquid itself (R-152a's of TS 113.5 F, SUB
+      // 300, by P with SPH).
+      const double tcrit = static_cast<double>(TCRITX(c.mxNref));
+      const bool above =
+          lo == 2 ? a > coldest && a < tcrit : a > PSATX8(coldest) && a < PCRITX(c.mxNref);
+      const bool near = above && (lo == 2 ? a <= warmest : a <= PSATX8(warmest));
+      const double ts = above ? (lo == 2 ? static_cast<double>(a) : TSATX8(a)) : coldest;
+      if (above && ts > coldest) {
         const double hL = HLX8(ts), hG = HGX8(ts);
         const double h = hi == 4   ? static_cast<double>(w)
                          : hi == 5 ? hL + static_cast<double>(w) * (hG - hL)
                                    : hG + CPSV8(ts, ts) * static_cast<double>(w);
         const auto f = [&](double t) { return hi == 9 ? SLX8(t) - w : HLX8(t) - h; };
-        auto t = hi == 9 || h < hL ? firstRootOver(coldest, ts, f) : std::nullopt;
+        auto t = near && (hi == 9 || h < hL) ? firstRootOver(coldest, ts, f) : std::nullopt;
         if (!t && (hi == 9 || h < hL) && std::fabs(f(coldest)) <= (hi == 9 ? 5e-5 : 0.02))
           t = coldest;
         if (t)
@@ -1556,8 +1746,43 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     } catch (const RunStop&) {
     }
   }
+  // H or S with V of a two-phase state at the coldest liquid's TS itself
+  // (R-502's at -300 F, R-152a's at -186.5 F, of quality 0.01 or 0.99),
+  // which the loops, bounded there, end a hair beyond: TS with that H or S
+  // there, a solve with no loop, answered where both givens read back.
+  if (!ok && pure && ((lo == 4 && hi == 6) || (lo == 6 && hi == 9))) {
+    const auto coldest = static_cast<float>(lowestLiquidTemperature());
+    const int i = lo == 4 ? lo : hi;
+    ok = fixedByTS(c, s, name, coldest, i, idx1 == i ? v1 : v2, idx1, v1, idx2, v2, istat);
+  }
   // Last, the vapour at 600 F itself.
   if (!ok && pure) ok = vapourAt600F(c, s, name, idx1, v1, idx2, v2, istat);
+  // T with H of a cold vapour, where the kept lines reach the givens: at
+  // the least pressures a vapour's enthalpy hardly changes with its
+  // pressure, so that the vapours at T of every TS over degrees read H back
+  // and the loops can end beyond the volume edge (R-717's at T -218.5 F,
+  // whose H changes by 2e-4 Btu/lb from TS -228.8 F, of 995,837 ft3/lb, to
+  // -226 F): the TS where the vapour at T has H, or its nearest approach,
+  // over the TS whose vapour at T lies within that volume, by T with TS.
+  if (!ok && pure && lo == 1 && hi == 4 && someLinesReach()) {
+    const double t = idx1 == 1 ? v1 : v2, h = idx1 == 4 ? v1 : v2;
+    try {
+      const double floor = withinVolumeLimitFrom(lowestLiquidTemperature(), t,
+                                                 [t](double u) { return SVXX8(t, PSATX8(u)); });
+      const auto ts = floor < t
+                          ? firstRootOrNearest(
+                                floor, t, [t, h](double u) { return HSVX8(t, u) - h; }, 60, 0.2)
+                          : std::nullopt;
+      if (ts) {
+        StateF vapour{};
+        vapour.T = static_cast<float>(t);
+        vapour.TS = static_cast<float>(*ts);
+        vapour.X = 2.0f;
+        ok = settle(c, s, name, vapour, idx1, v1, idx2, v2, istat);
+      }
+    } catch (const RunStop&) {
+    }
+  }
   if (ok && remember && c.diagRecords == records) {
     Context::Remembered& r = c.remembered[c.rememberedNext];
     c.rememberedNext = (c.rememberedNext + 1) % c.remembered.size();

@@ -864,3 +864,93 @@ TEST(RealStates, LiquidsOfHalfADegreeSubcoolingAtTheColdestByQualityAndSubcoolin
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);
 }
+
+// V with a negative SUB where the volume along the line of that SUB turns:
+// R-13's two-phase states of quality 0.01 near TS -11 F, and R-152a's
+// vapours of SPH 300 near TS -160 F, whose volume by TS with the SUB
+// scatters about the line's greatest by more than it is read back. Each
+// answered by both orders, both givens read back.
+TEST(RealStates, VolumesWithNegativeSubcoolingAtTheTurnOfTheirLine) {
+  constexpr int V = 6, SUB = 8;
+  const MadeAndAsked cases[] = {
+      {"R13", -12.5f, "X", 0.01f, V, SUB},       {"R13", -11.5f, "X", 0.01f, V, SUB},
+      {"R13", -11.0f, "X", 0.01f, V, SUB},       {"R13", -10.5f, "X", 0.01f, V, SUB},
+      {"R152A", -161.5f, "SPH", 300.0f, V, SUB}, {"R152A", -160.5f, "SPH", 300.0f, V, SUB},
+      {"R152A", -158.5f, "SPH", 300.0f, V, SUB},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// S with a negative SUB of states just above the volume edge (R-11's
+// two-phase state at TS -207.5 F, R-245ca's and R-502's cold vapours) or
+// on the steps of the liquid's single-precision specific heat (R-13's
+// vapour of SPH 1 at TS -196.5 F, R-717's two-phase state at -145 F). Each
+// answered by both orders, both givens read back.
+TEST(RealStates, EntropyWithNegativeSubcoolingNearTheVolumeEdgeOrOnTheStepsOfItsLine) {
+  constexpr int SUB = 8, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R11", -207.5f, "X", 0.99f, SUB, S},     {"R245C", -196.5f, "SPH", 300.0f, SUB, S},
+      {"R502", -270.0f, "SPH", 100.0f, SUB, S}, {"R13", -196.5f, "SPH", 1.0f, SUB, S},
+      {"R717", -145.0f, "X", 0.5f, SUB, S},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// V with the negative SPH of a liquid whose enthalpy the line of that SPH
+// only touches at its turn: R-32's liquids of SUB 40 at TS -167.5 and -166
+// F, R-717's of SUB 100 at -133.5 F. Each answered by both orders, both
+// givens read back.
+TEST(RealStates, LiquidsByVolumeAndNegativeSuperheatAtTheTurnOfTheirLine) {
+  constexpr int V = 6, SPH = 7;
+  const MadeAndAsked cases[] = {
+      {"R32", -167.5f, "SUB", 40.0f, V, SPH},
+      {"R32", -166.0f, "SUB", 40.0f, V, SPH},
+      {"R717", -133.5f, "SUB", 100.0f, V, SPH},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// T with H of R-717's vapours of SPH 10 at TS -228.5 and -228 F, just
+// within the volume edge, whose enthalpy at T hardly changes with the
+// saturation temperature over degrees. Each answered by both orders, both
+// givens read back.
+TEST(RealStates, ColdVapoursByTemperatureAndEnthalpyJustWithinTheVolumeEdge) {
+  constexpr int T = 1, H = 4;
+  const MadeAndAsked cases[] = {
+      {"R717", -228.5f, "SPH", 10.0f, T, H},
+      {"R717", -228.0f, "SPH", 10.0f, T, H},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// H or S with V of two-phase states at the coldest liquid's TS itself
+// (R-502's at -300 F, R-152a's at -186.5 F), which the loops end a hair
+// beyond. Each answered by both orders, both givens read back.
+TEST(RealStates, TwoPhaseStatesAtTheColdestLiquidsTSByVolumeWithEnthalpyOrEntropy) {
+  constexpr int H = 4, V = 6, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R502", -300.0f, "X", 0.01f, H, V},
+      {"R152A", -186.5f, "X", 0.01f, H, V},
+      {"R152A", -186.5f, "X", 0.99f, V, S},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
+// P or TS with SPH of R-152a's coldest liquid itself (-186.5 F) of TS
+// 113.5 F, SUB 300, far above the span over which the search for the liquid
+// of that enthalpy runs. Each answered by both orders, both givens read
+// back.
+TEST(RealStates, ColdestLiquidOfAWarmSaturationTemperatureByPressureAndSuperheat) {
+  constexpr int TS = 2, P = 3, SPH = 7;
+  const MadeAndAsked cases[] = {
+      {"R152A", 113.5f, "SUB", 300.0f, P, SPH},
+      {"R152A", 113.5f, "SUB", 300.0f, TS, SPH},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
