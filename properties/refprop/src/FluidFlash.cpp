@@ -794,14 +794,26 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
   try {
     // NaN at a pressure whose split has no phases apart (close to the end
     // of the curves, where the flash of T and D answers one phase).
+    // Where the split's values jump across the target (the liquid's root
+    // past the equation's spinodal, close to the end of the curves), the
+    // search closes in on the jump by small steps without meeting the
+    // target: after ten points none within a thousand times the accuracy
+    // asked, the full search decides.
+    int points = 0;
+    double closest = std::numeric_limits<double>::infinity();
     auto f = [&](double p) {
+      if (++points > 10 && !(closest <= 1e3 * near))
+        fail(kErrFlashConverge, "FLASH", "the split meets no target");
       const TwoPhase tp = twoPhaseAtP(p);
       if (!distinct(tp)) return std::numeric_limits<double>::quiet_NaN();
       // (A hair beyond the split at the ends, where the curves of T and of p
       // differ by their fits: the same line carried on.)
       const double q = (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl);
       Tat = tp.Tl + q * (tp.Tv - tp.Tl);
-      return (1.0 - q) * (entropy ? tp.sl : tp.hl) + q * (entropy ? tp.sv : tp.hv) - target;
+      const double v =
+          (1.0 - q) * (entropy ? tp.sl : tp.hl) + q * (entropy ? tp.sv : tp.hv) - target;
+      closest = std::min(closest, std::fabs(v));
+      return v;
     };
     double fa = f(plo);
     if (!(fa < 0)) return false;
@@ -828,6 +840,77 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
     // A split of no phases apart, or a failed search: the full search decides.
   }
   return false;
+}
+
+double Fluid::isochoreEdge(double D) const {
+  // The bisection on whether D lies between the saturated densities of T,
+  // while its points lie where those are fitted (cheap); above, where each
+  // point solves the liquid's and the vapour's densities, the root of
+  // k(T) = min(ln(Dl / D), ln(D / Dv)), positive exactly there, is sought
+  // on y = cbrt(TcSat - T) (the saturated densities near the end of the
+  // curves move nearly as y) by false position (Illinois), halved on y
+  // wherever two steps have not halved the bracket, to the bisection's own
+  // width (1e-12 of T), keeping the inside end. Where k keeps its distance
+  // from zero on both sides of a narrow bracket, the liquid's density jumps
+  // there (past the equation's spinodal the bubble pressure's one root is
+  // lighter): the bisection closes in on the jump.
+  auto inside = [&](double T) {
+    if (T >= TcSat_) return false;
+    const Saturation s = satT(T, 1);
+    return D > s.Dv && D < s.Dl;
+  };
+  double a = Ttp_, b = TcSat_;
+  auto bisect = [&] {
+    for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it) {
+      const double m = 0.5 * (a + b);
+      (inside(m) ? a : b) = m;
+    }
+    return a;
+  };
+  for (int it = 0; it < 100 && b - a > 1e-12 * b && 0.5 * (a + b) <= TfitMax_; ++it) {
+    const double m = 0.5 * (a + b);
+    (inside(m) ? a : b) = m;
+  }
+  auto k = [&](double T) {
+    const Saturation s = satT(T, 1);
+    return std::min(std::log(s.Dl / D), std::log(D / s.Dv));
+  };
+  auto yOf = [&](double T) { return std::cbrt(TcSat_ - T); };
+  try {
+    if (b >= TcSat_) {
+      const double tb = TcSat_ * (1.0 - 1e-10);
+      if (!(tb > a)) return bisect();
+      const double kb = k(tb);
+      if (kb > 0) a = tb;
+      if (!(kb <= 0)) return bisect();
+      b = tb;
+    }
+    double ka = k(a), kb = k(b);
+    if (!(ka > 0 && kb <= 0)) return bisect();
+    // (The first point halves the bracket on y: at the end of the curves k
+    // lies close to zero where D is near their densities there.)
+    int last = -1;
+    double ya = yOf(a), yb = yOf(b);
+    int side = -1;
+    for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it) {
+      if (b - a <= 1e-6 * b && std::min(ka, -kb) > 1e-4) return bisect();
+      // False position, halved on y after two points on the same side.
+      double y = side != 0 && side == last ? 0.5 * (ya + yb) : yb - kb * (ya - yb) / (ka - kb);
+      double T = TcSat_ - y * y * y;
+      if (!(T > a && T < b)) T = 0.5 * (a + b);
+      const double kx = k(T);
+      if (!std::isfinite(kx)) return bisect();
+      last = side;
+      side = kx > 0 ? 1 : -1;
+      (kx > 0 ? a : b) = T;
+      (kx > 0 ? ya : yb) = yOf(T);
+      (kx > 0 ? ka : kb) = kx;
+    }
+  } catch (const lnw::Error&) {
+    // A point of the curves that failed: the bisection decides (and fails
+    // where it meets the same).
+  }
+  return bisect();
 }
 
 Flash Fluid::dxFlash(double D, double target, bool entropy) const {
@@ -868,12 +951,7 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
   if (inside(Ttp_)) {
     // The states of density D are two-phase from the triple point up to the
     // temperature where D meets the saturation boundary.
-    double a = Ttp_, b = TcSat_;
-    for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it) {
-      const double m = 0.5 * (a + b);
-      (inside(m) ? a : b) = m;
-    }
-    Tedge = a;
+    Tedge = isochoreEdge(D);
     const Flash lo = tdFlash(Ttp_, D);
     if (target < value(lo))
       fail(kErrTempLow, routine, "state lies below the triple point of the equation");
