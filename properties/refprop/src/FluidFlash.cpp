@@ -796,14 +796,14 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
     // of the curves, where the flash of T and D answers one phase).
     // Where the split's values jump across the target (the liquid's root
     // past the equation's spinodal, close to the end of the curves), the
-    // search closes in on the jump by small steps without meeting the
-    // target: after ten points none within a thousand times the accuracy
+    // search closes in on the jump with its values on one side standing
+    // still: after four points in a row on the same side, each within a
+    // tenth of the last and none within a thousand times the accuracy
     // asked, the full search decides.
-    int points = 0;
-    double closest = std::numeric_limits<double>::infinity();
+    int still = 0;
+    double last = 0;
     auto f = [&](double p) {
-      if (++points > 10 && !(closest <= 1e3 * near))
-        fail(kErrFlashConverge, "FLASH", "the split meets no target");
+      if (still >= 4) fail(kErrFlashConverge, "FLASH", "the split meets no target");
       const TwoPhase tp = twoPhaseAtP(p);
       if (!distinct(tp)) return std::numeric_limits<double>::quiet_NaN();
       // (A hair beyond the split at the ends, where the curves of T and of p
@@ -812,7 +812,9 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
       Tat = tp.Tl + q * (tp.Tv - tp.Tl);
       const double v =
           (1.0 - q) * (entropy ? tp.sl : tp.hl) + q * (entropy ? tp.sv : tp.hv) - target;
-      closest = std::min(closest, std::fabs(v));
+      const bool same = (v > 0) == (last > 0) && std::fabs(v - last) <= 0.1 * std::fabs(last);
+      still = same && std::fabs(v) > 1e3 * near ? still + 1 : 0;
+      last = v;
       return v;
     };
     double fa = f(plo);
@@ -843,68 +845,72 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
 }
 
 double Fluid::isochoreEdge(double D) const {
-  // The bisection on whether D lies between the saturated densities of T,
-  // while its points lie where those are fitted (cheap); above, where each
-  // point solves the liquid's and the vapour's densities, the root of
-  // k(T) = min(ln(Dl / D), ln(D / Dv)), positive exactly there, is sought
-  // on y = cbrt(TcSat - T) (the saturated densities near the end of the
-  // curves move nearly as y) by false position (Illinois), halved on y
-  // wherever two steps have not halved the bracket, to the bisection's own
+  // k(T) = min(ln(Dl / D), ln(D / Dv)) of the saturated densities of T is
+  // positive exactly where D lies between them. The bisection on its sign
+  // runs while its points lie where those densities are fitted (cheap) and
+  // until the bracket is within 3e-5 of T (a hundredth of a kelvin: close to
+  // the end of a blend's curves the saturated liquid's density is not
+  // monotone, and the bracket then holds the crossing the bisection alone
+  // would find); there each point solves the liquid's and the vapour's
+  // densities, and the root is sought on y = cbrt(TcSat - T) (the saturated
+  // densities near the end of the curves move nearly as y) by false position,
+  // halved on y after two points on the same side, to the bisection's own
   // width (1e-12 of T), keeping the inside end. Where k keeps its distance
-  // from zero on both sides of a narrow bracket, the liquid's density jumps
-  // there (past the equation's spinodal the bubble pressure's one root is
-  // lighter): the bisection closes in on the jump.
-  auto inside = [&](double T) {
-    if (T >= TcSat_) return false;
-    const Saturation s = satT(T, 1);
-    return D > s.Dv && D < s.Dl;
-  };
-  double a = Ttp_, b = TcSat_;
-  auto bisect = [&] {
-    for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it) {
-      const double m = 0.5 * (a + b);
-      (inside(m) ? a : b) = m;
-    }
-    return a;
-  };
-  for (int it = 0; it < 100 && b - a > 1e-12 * b && 0.5 * (a + b) <= TfitMax_; ++it) {
-    const double m = 0.5 * (a + b);
-    (inside(m) ? a : b) = m;
-  }
+  // from zero on both sides of a bracket narrowed to 1e-5 of T, the liquid's
+  // density jumps there (past the equation's spinodal the bubble pressure's
+  // one root is lighter): the bisection closes in on the jump.
   auto k = [&](double T) {
     const Saturation s = satT(T, 1);
     return std::min(std::log(s.Dl / D), std::log(D / s.Dv));
   };
+  double a = Ttp_, b = TcSat_, ka = 0, kb = 0;
+  auto step = [&](double T) {
+    const double v = k(T);
+    (v > 0 ? a : b) = T;
+    (v > 0 ? ka : kb) = v;
+  };
+  auto bisect = [&] {
+    for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it)
+      step(0.5 * (a + b));
+    return a;
+  };
+  for (int it = 0; it < 100 && b - a > 1e-12 * b && (0.5 * (a + b) <= TfitMax_ || b - a > 3e-5 * b);
+       ++it)
+    step(0.5 * (a + b));
   auto yOf = [&](double T) { return std::cbrt(TcSat_ - T); };
   try {
+    if (!(ka > 0)) ka = k(a);
     if (b >= TcSat_) {
+      // The end itself has no two phases: a point a hair below it instead.
       const double tb = TcSat_ * (1.0 - 1e-10);
       if (!(tb > a)) return bisect();
-      const double kb = k(tb);
-      if (kb > 0) a = tb;
-      if (!(kb <= 0)) return bisect();
+      const double v = k(tb);
+      if (!(v <= 0)) {
+        if (v > 0) {
+          a = tb;
+          ka = v;
+        }
+        return bisect();
+      }
       b = tb;
+      kb = v;
     }
-    double ka = k(a), kb = k(b);
-    if (!(ka > 0 && kb <= 0)) return bisect();
+    if (!(ka > 0 && kb <= 0 && std::isfinite(ka) && std::isfinite(kb))) return bisect();
     // (The first point halves the bracket on y: at the end of the curves k
     // lies close to zero where D is near their densities there.)
-    int last = -1;
     double ya = yOf(a), yb = yOf(b);
-    int side = -1;
+    int side = -1, last = -1;
     for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it) {
-      if (b - a <= 1e-6 * b && std::min(ka, -kb) > 1e-4) return bisect();
-      // False position, halved on y after two points on the same side.
-      double y = side != 0 && side == last ? 0.5 * (ya + yb) : yb - kb * (ya - yb) / (ka - kb);
+      if (b - a <= 1e-5 * b && std::min(ka, -kb) > 1e-4) return bisect();
+      const double y = side == last ? 0.5 * (ya + yb) : yb - kb * (ya - yb) / (ka - kb);
       double T = TcSat_ - y * y * y;
       if (!(T > a && T < b)) T = 0.5 * (a + b);
-      const double kx = k(T);
-      if (!std::isfinite(kx)) return bisect();
+      const double v = k(T);
+      if (!std::isfinite(v)) return bisect();
       last = side;
-      side = kx > 0 ? 1 : -1;
-      (kx > 0 ? a : b) = T;
-      (kx > 0 ? ya : yb) = yOf(T);
-      (kx > 0 ? ka : kb) = kx;
+      side = v > 0 ? 1 : -1;
+      step(T);
+      (v > 0 ? ya : yb) = yOf(T);
     }
   } catch (const lnw::Error&) {
     // A point of the curves that failed: the bisection decides (and fails
@@ -957,6 +963,9 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
       fail(kErrTempLow, routine, "state lies below the triple point of the equation");
     const Flash edge = tdFlash(Tedge, D);
     if (target <= value(edge)) {
+      // (The edge itself where it reads the target back: a state on the
+      // saturation boundary, whose search would close in on the edge.)
+      if (value(edge) - target <= near) return edge;
       Flash f{};
       if (pseudo_ ? blendTwoPhaseRoot(D, target, entropy, lo.p, edge.p, near, f)
                   : pureTwoPhaseRoot(D, target, entropy, Ttp_, Tedge, near, f))
@@ -967,8 +976,9 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
   const double T =
       tempFromDX(D, target, entropy ? 2 : 1, Tedge, tHigh(), Tedge > tLow() ? kEdgeLow : 0);
   const Flash f = tdFlash(T, D);
-  // (A state a hair below the edge, where the bracket widened, is the edge's.)
-  if (f.q < 0 || f.q > 1 || !(T > Tedge)) return f;
+  // (A state a hair below the edge, where the bracket widened, is the edge's;
+  // a split on the boundary that reads the target back is the state.)
+  if (f.q < 0 || f.q > 1 || !(T > Tedge) || std::fabs(value(f) - target) <= near) return f;
   // Close to the end of a blend's curves its saturated liquid's density is
   // not monotone (past its equation's spinodal the bubble pressure's one
   // root is lighter): the isochore may enter the two-phase region again
