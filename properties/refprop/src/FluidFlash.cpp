@@ -847,18 +847,16 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
 double Fluid::isochoreEdge(double D) const {
   // k(T) = min(ln(Dl / D), ln(D / Dv)) of the saturated densities of T is
   // positive exactly where D lies between them. The bisection on its sign
-  // runs while its points lie where those densities are fitted (cheap) and
-  // until the bracket is within 3e-5 of T (a hundredth of a kelvin: close to
-  // the end of a blend's curves the saturated liquid's density is not
-  // monotone, and the bracket then holds the crossing the bisection alone
-  // would find); there each point solves the liquid's and the vapour's
-  // densities, and the root is sought on y = cbrt(TcSat - T) (the saturated
-  // densities near the end of the curves move nearly as y) by false position,
-  // halved on y after two points on the same side, to the bisection's own
-  // width (1e-12 of T), keeping the inside end. Where k keeps its distance
-  // from zero on both sides of a bracket narrowed to 1e-5 of T, the liquid's
-  // density jumps there (past the equation's spinodal the bubble pressure's
-  // one root is lighter): the bisection closes in on the jump.
+  // (a pure fluid's throughout) runs, for a blend, while its points lie where those densities are
+  // fitted (cheap) and until the bracket is within 3e-5 of T (a hundredth of a kelvin: close to the
+  // end of a blend's curves the saturated liquid's density is not monotone, and the bracket then
+  // holds the crossing the bisection alone would find); there each point solves the liquid's and
+  // the vapour's densities, and the root is sought on y = cbrt(TcSat - T) (the saturated densities
+  // near the end of the curves move nearly as y) by false position, halved on y after two points on
+  // the same side, to the bisection's own width (1e-12 of T), keeping the inside end. Where k keeps
+  // its distance from zero on both sides of a bracket narrowed to 1e-5 of T, the liquid's density
+  // jumps there (past the equation's spinodal the bubble pressure's one root is lighter): the
+  // bisection closes in on the jump.
   auto k = [&](double T) {
     const Saturation s = satT(T, 1);
     return std::min(std::log(s.Dl / D), std::log(D / s.Dv));
@@ -874,6 +872,8 @@ double Fluid::isochoreEdge(double D) const {
       step(0.5 * (a + b));
     return a;
   };
+  // (A pure fluid's saturated densities are series, cheap everywhere.)
+  if (!pseudo_) return bisect();
   for (int it = 0; it < 100 && b - a > 1e-12 * b && (0.5 * (a + b) <= TfitMax_ || b - a > 3e-5 * b);
        ++it)
     step(0.5 * (a + b));
@@ -965,7 +965,7 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
     if (target <= value(edge)) {
       // (The edge itself where it reads the target back: a state on the
       // saturation boundary, whose search would close in on the edge.)
-      if (value(edge) - target <= near) return edge;
+      if (pseudo_ && value(edge) - target <= near) return edge;
       Flash f{};
       if (pseudo_ ? blendTwoPhaseRoot(D, target, entropy, lo.p, edge.p, near, f)
                   : pureTwoPhaseRoot(D, target, entropy, Ttp_, Tedge, near, f))
@@ -978,7 +978,8 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
   const Flash f = tdFlash(T, D);
   // (A state a hair below the edge, where the bracket widened, is the edge's;
   // a split on the boundary that reads the target back is the state.)
-  if (f.q < 0 || f.q > 1 || !(T > Tedge) || std::fabs(value(f) - target) <= near) return f;
+  if (f.q < 0 || f.q > 1 || !(T > Tedge) || (pseudo_ && std::fabs(value(f) - target) <= near))
+    return f;
   // Close to the end of a blend's curves its saturated liquid's density is
   // not monotone (past its equation's spinodal the bubble pressure's one
   // root is lighter): the isochore may enter the two-phase region again
