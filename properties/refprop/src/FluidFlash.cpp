@@ -857,15 +857,18 @@ double Fluid::isochoreEdge(double D) const {
   // its distance from zero on both sides of a bracket narrowed to 1e-5 of T, the liquid's density
   // jumps there (past the equation's spinodal the bubble pressure's one root is lighter): the
   // bisection closes in on the jump.
+  double vapour = 0; // ln(D / Dv) of the last point
   auto k = [&](double T) {
     const Saturation s = satT(T, 1);
-    return std::min(std::log(s.Dl / D), std::log(D / s.Dv));
+    vapour = std::log(D / s.Dv);
+    return std::min(std::log(s.Dl / D), vapour);
   };
-  double a = Ttp_, b = TcSat_, ka = 0, kb = 0;
+  double a = Ttp_, b = TcSat_, ka = 0, kb = 0, va = 0, vb = 0;
   auto step = [&](double T) {
     const double v = k(T);
     (v > 0 ? a : b) = T;
     (v > 0 ? ka : kb) = v;
+    (v > 0 ? va : vb) = vapour;
   };
   auto bisect = [&] {
     for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it)
@@ -901,7 +904,18 @@ double Fluid::isochoreEdge(double D) const {
     double ya = yOf(a), yb = yOf(b);
     int side = -1, last = -1;
     for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it) {
-      if (b - a <= 1e-5 * b && std::min(ka, -kb) > 1e-4) return bisect();
+      if (b - a <= 1e-5 * b && std::min(ka, -kb) > 1e-4) {
+        // The jump of the liquid's density, with D a thousandth above the
+        // vapour's at both ends: only the liquid's density decides (the
+        // same solve as the curves' own).
+        if (!(std::min(va, vb) > 1e-3) || !(b <= TcSat_) || !(a > TfitMax_)) return bisect();
+        for (int i = 0; i < 100 && b - a > 1e-12 * b; ++i) {
+          const double m = 0.5 * (a + b);
+          const double Dl = blendDensity(m, ancPressure(pl_, m), 1, satLiquidDensityGuess(m));
+          (D < Dl ? a : b) = m;
+        }
+        return a;
+      }
       const double y = side == last ? 0.5 * (ya + yb) : yb - kb * (ya - yb) / (ka - kb);
       double T = TcSat_ - y * y * y;
       if (!(T > a && T < b)) T = 0.5 * (a + b);
