@@ -333,6 +333,10 @@ private:
   // saturation curves' error.
   static constexpr int kEdgeLow = 1, kEdgeHigh = 2;
   double tempFromDX(double D, double target, int what, double Tlo, double Thi, int edges = 0) const;
+  // The highest temperature at which the density D lies between the
+  // saturated liquid's and vapour's of the curves (from the triple point
+  // where it does there), to 1e-12 of T.
+  double isochoreEdge(double D) const;
   Flash dxFlash(double D, double target, bool entropy) const;
   // The root of D with h or s inside a pure fluid's two-phase region, in
   // [lo, hi], read back to `near` by the flash of T and D; false to leave it

@@ -794,14 +794,28 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
   try {
     // NaN at a pressure whose split has no phases apart (close to the end
     // of the curves, where the flash of T and D answers one phase).
+    // Where the split's values jump across the target (the liquid's root
+    // past the equation's spinodal, close to the end of the curves), the
+    // search closes in on the jump with its values on one side standing
+    // still: after four points in a row on the same side, each within a
+    // tenth of the last and none within a thousand times the accuracy
+    // asked, the full search decides.
+    int still = 0;
+    double last = 0;
     auto f = [&](double p) {
+      if (still >= 4) fail(kErrFlashConverge, "FLASH", "the split meets no target");
       const TwoPhase tp = twoPhaseAtP(p);
       if (!distinct(tp)) return std::numeric_limits<double>::quiet_NaN();
       // (A hair beyond the split at the ends, where the curves of T and of p
       // differ by their fits: the same line carried on.)
       const double q = (1.0 / D - 1.0 / tp.Dl) / (1.0 / tp.Dv - 1.0 / tp.Dl);
       Tat = tp.Tl + q * (tp.Tv - tp.Tl);
-      return (1.0 - q) * (entropy ? tp.sl : tp.hl) + q * (entropy ? tp.sv : tp.hv) - target;
+      const double v =
+          (1.0 - q) * (entropy ? tp.sl : tp.hl) + q * (entropy ? tp.sv : tp.hv) - target;
+      const bool same = (v > 0) == (last > 0) && std::fabs(v - last) <= 0.1 * std::fabs(last);
+      still = same && std::fabs(v) > 1e3 * near ? still + 1 : 0;
+      last = v;
+      return v;
     };
     double fa = f(plo);
     if (!(fa < 0)) return false;
@@ -828,6 +842,95 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
     // A split of no phases apart, or a failed search: the full search decides.
   }
   return false;
+}
+
+double Fluid::isochoreEdge(double D) const {
+  // k(T) = min(ln(Dl / D), ln(D / Dv)) of the saturated densities of T is
+  // positive exactly where D lies between them. The bisection on its sign
+  // (a pure fluid's throughout) runs, for a blend, while its points lie where those densities are
+  // fitted (cheap) and until the bracket is within 3e-5 of T (a hundredth of a kelvin: close to the
+  // end of a blend's curves the saturated liquid's density is not monotone, and the bracket then
+  // holds the crossing the bisection alone would find); there each point solves the liquid's and
+  // the vapour's densities, and the root is sought on y = cbrt(TcSat - T) (the saturated densities
+  // near the end of the curves move nearly as y) by false position, halved on y after two points on
+  // the same side, to the bisection's own width (1e-12 of T), keeping the inside end. Where k keeps
+  // its distance from zero on both sides of a bracket narrowed to 1e-5 of T, the liquid's density
+  // jumps there (past the equation's spinodal the bubble pressure's one root is lighter): the
+  // bisection closes in on the jump.
+  double vapour = 0; // ln(D / Dv) of the last point
+  auto k = [&](double T) {
+    const Saturation s = satT(T, 1);
+    vapour = std::log(D / s.Dv);
+    return std::min(std::log(s.Dl / D), vapour);
+  };
+  double a = Ttp_, b = TcSat_, ka = 0, kb = 0, va = 0, vb = 0;
+  auto step = [&](double T) {
+    const double v = k(T);
+    (v > 0 ? a : b) = T;
+    (v > 0 ? ka : kb) = v;
+    (v > 0 ? va : vb) = vapour;
+  };
+  auto bisect = [&] {
+    for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it)
+      step(0.5 * (a + b));
+    return a;
+  };
+  // (A pure fluid's saturated densities are series, cheap everywhere.)
+  if (!pseudo_) return bisect();
+  for (int it = 0; it < 100 && b - a > 1e-12 * b && (0.5 * (a + b) <= TfitMax_ || b - a > 3e-5 * b);
+       ++it)
+    step(0.5 * (a + b));
+  auto yOf = [&](double T) { return std::cbrt(TcSat_ - T); };
+  try {
+    if (!(ka > 0)) ka = k(a);
+    if (b >= TcSat_) {
+      // The end itself has no two phases: a point a hair below it instead.
+      const double tb = TcSat_ * (1.0 - 1e-10);
+      if (!(tb > a)) return bisect();
+      const double v = k(tb);
+      if (!(v <= 0)) {
+        if (v > 0) {
+          a = tb;
+          ka = v;
+        }
+        return bisect();
+      }
+      b = tb;
+      kb = v;
+    }
+    if (!(ka > 0 && kb <= 0 && std::isfinite(ka) && std::isfinite(kb))) return bisect();
+    // (The first point halves the bracket on y: at the end of the curves k
+    // lies close to zero where D is near their densities there.)
+    double ya = yOf(a), yb = yOf(b);
+    int side = -1, last = -1;
+    for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it) {
+      if (b - a <= 1e-5 * b && std::min(ka, -kb) > 1e-4) {
+        // The jump of the liquid's density, with D a thousandth above the
+        // vapour's at both ends: only the liquid's density decides (the
+        // same solve as the curves' own).
+        if (!(std::min(va, vb) > 1e-3) || !(b <= TcSat_) || !(a > TfitMax_)) return bisect();
+        for (int i = 0; i < 100 && b - a > 1e-12 * b; ++i) {
+          const double m = 0.5 * (a + b);
+          const double Dl = blendDensity(m, ancPressure(pl_, m), 1, satLiquidDensityGuess(m));
+          (D < Dl ? a : b) = m;
+        }
+        return a;
+      }
+      const double y = side == last ? 0.5 * (ya + yb) : yb - kb * (ya - yb) / (ka - kb);
+      double T = TcSat_ - y * y * y;
+      if (!(T > a && T < b)) T = 0.5 * (a + b);
+      const double v = k(T);
+      if (!std::isfinite(v)) return bisect();
+      last = side;
+      side = v > 0 ? 1 : -1;
+      step(T);
+      (v > 0 ? ya : yb) = yOf(T);
+    }
+  } catch (const lnw::Error&) {
+    // A point of the curves that failed: the bisection decides (and fails
+    // where it meets the same).
+  }
+  return bisect();
 }
 
 Flash Fluid::dxFlash(double D, double target, bool entropy) const {
@@ -868,17 +971,15 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
   if (inside(Ttp_)) {
     // The states of density D are two-phase from the triple point up to the
     // temperature where D meets the saturation boundary.
-    double a = Ttp_, b = TcSat_;
-    for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it) {
-      const double m = 0.5 * (a + b);
-      (inside(m) ? a : b) = m;
-    }
-    Tedge = a;
+    Tedge = isochoreEdge(D);
     const Flash lo = tdFlash(Ttp_, D);
     if (target < value(lo))
       fail(kErrTempLow, routine, "state lies below the triple point of the equation");
     const Flash edge = tdFlash(Tedge, D);
     if (target <= value(edge)) {
+      // (The edge itself where it reads the target back: a state on the
+      // saturation boundary, whose search would close in on the edge.)
+      if (pseudo_ && value(edge) - target <= near) return edge;
       Flash f{};
       if (pseudo_ ? blendTwoPhaseRoot(D, target, entropy, lo.p, edge.p, near, f)
                   : pureTwoPhaseRoot(D, target, entropy, Ttp_, Tedge, near, f))
@@ -889,8 +990,10 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
   const double T =
       tempFromDX(D, target, entropy ? 2 : 1, Tedge, tHigh(), Tedge > tLow() ? kEdgeLow : 0);
   const Flash f = tdFlash(T, D);
-  // (A state a hair below the edge, where the bracket widened, is the edge's.)
-  if (f.q < 0 || f.q > 1 || !(T > Tedge)) return f;
+  // (A state a hair below the edge, where the bracket widened, is the edge's;
+  // a split on the boundary that reads the target back is the state.)
+  if (f.q < 0 || f.q > 1 || !(T > Tedge) || (pseudo_ && std::fabs(value(f) - target) <= near))
+    return f;
   // Close to the end of a blend's curves its saturated liquid's density is
   // not monotone (past its equation's spinodal the bubble pressure's one
   // root is lighter): the isochore may enter the two-phase region again
