@@ -1394,15 +1394,24 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     }
     // Then within a degree of the critical temperature, where the quality
     // of a SUB changes fastest, its first crossing (a liquid's quality from
-    // its enthalpy at TS - SUB).
-    if (!ok)
+    // its enthalpy at TS - SUB). A negative SUB's quality, -cpL SUB / hfg,
+    // only rises there as hfg falls to 0: none where it starts a twentieth
+    // above the given.
+    const auto nearCritical = [sub](float ts) {
+      const double t = ts, hL = HLX8(t), dt = sub;
+      const double dh = dt > 0.0 ? HLX8(t - dt) - hL : -CPLX8(t) * dt;
+      return static_cast<float>(dh / (HGX8(t) - hL));
+    };
+    bool risesPast = false;
+    try {
+      risesPast = !ok && sub < 0.0f &&
+                  static_cast<double>(nearCritical(static_cast<float>(top))) >=
+                      static_cast<double>(given) + kBeyondDome;
+    } catch (const RunStop&) {
+    }
+    if (!ok && !risesPast)
       ok = onSinglePrecisionTS(
-          {}, true, top, top + 1.0 - kBelowCritical, lo, given,
-          [sub](float ts) {
-            const double t = ts, hL = HLX8(t), dt = sub;
-            const double dh = dt > 0.0 ? HLX8(t - dt) - hL : -CPLX8(t) * dt;
-            return static_cast<float>(dh / (HGX8(t) - hL));
-          },
+          {}, true, top, top + 1.0 - kBelowCritical, lo, given, nearCritical,
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
   }
   // T or H with the negative SUB of a vapour, where the kept lines reach the
