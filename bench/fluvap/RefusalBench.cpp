@@ -322,6 +322,18 @@ void BM_Rprop_R13_SubS_VapourOfALargeNegativeSubcooling(benchmark::State& state)
   runOne(state, "R13", "SUB", "S", -500.354065f, 0.267808616f);
 }
 
+// Refusals that reach the last searches: V with a negative SUB whose state
+// would lie just beyond the vapour at 600 F (every start ends on the vapour
+// held there; the two-phase search and the 600 F vapour's float scan
+// skipped), X with a negative SUB whose quality stays above the given over
+// the last degree below the critical temperature.
+void BM_Rprop_R290_VSub_JustBeyondThe600FVapour(benchmark::State& state) {
+  runOne(state, "R290", "V", "SUB", 12.1056337f, -987.227783f);
+}
+void BM_Rprop_R142B_SubX_QualityAboveTheGivenNearCritical(benchmark::State& state) {
+  runOne(state, "R142B", "SUB", "X", -341.463318f, 0.561138332f);
+}
+
 // X with S, SPH or SUB and SPH with SUB beyond the lines of their quality
 // and superheat: refused before any start.
 void BM_Rprop_R123_XS_BeyondTheQualityLine(benchmark::State& state) {
@@ -350,5 +362,7 @@ BENCHMARK(BM_Rprop_R123_VSph_AboveTheGreatestSuperheatOfItsVolume)->Unit(benchma
 BENCHMARK(BM_Rprop_R123_VSph_RefusedAfterEveryStart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R134A_SSub_AnsweredByTheLastSearch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R13_SubS_VapourOfALargeNegativeSubcooling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R290_VSub_JustBeyondThe600FVapour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R142B_SubX_QualityAboveTheGivenNearCritical)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_XS_BeyondTheQualityLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_SphSub_BeyondTheSuperheatLine)->Unit(benchmark::kMicrosecond);
