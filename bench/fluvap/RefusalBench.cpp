@@ -86,11 +86,17 @@ std::vector<Request> requests() {
   return out;
 }
 
-// With FLUVAP_BENCH_LIST_SLOW set, a request over a millisecond and its time
-// to stderr.
+// With FLUVAP_BENCH_LIST_SLOW set, a request over its value in milliseconds
+// (a millisecond where it is no positive number) and its time to stderr.
+double slowListedOver() {
+  const char* v = std::getenv("FLUVAP_BENCH_LIST_SLOW");
+  const double ms = v != nullptr ? std::strtod(v, nullptr) : 0.0;
+  return ms > 0.0 ? ms : 1.0;
+}
 void listSlow(const Request& q, double ms) {
   static const bool list = std::getenv("FLUVAP_BENCH_LIST_SLOW") != nullptr;
-  if (list)
+  static const double over = slowListedOver();
+  if (list && ms > over)
     std::fprintf(stderr, "%s %s %.9g %s %.9g %.3f ms\n", q.name.c_str(),
                  kCodes[static_cast<std::size_t>(q.i1)], static_cast<double>(q.v1),
                  kCodes[static_cast<std::size_t>(q.i2)], static_cast<double>(q.v2), ms);
@@ -124,9 +130,8 @@ void BM_Rprop_EveryPair(benchmark::State& state) {
   int over = 0;
   for (std::size_t r = 0; r < all.size(); ++r) {
     (refused[r] ? refusedUs : answeredUs).push_back(best[r]);
-    if (best[r] <= 1000.0) continue;
-    ++over;
     listSlow(all[r], best[r] * 1e-3);
+    if (best[r] > 1000.0) ++over;
   }
   state.counters["requests"] = static_cast<double>(all.size());
   state.counters["refused"] = static_cast<double>(refusedUs.size());
@@ -206,9 +211,8 @@ void BM_Rprop_RandomRequests(benchmark::State& state) {
   int over = 0;
   for (std::size_t r = 0; r < all.size(); ++r) {
     if (ms[r] > ms[slowest]) slowest = r;
-    if (ms[r] <= 1.0) continue;
-    ++over;
     listSlow(all[r], ms[r]);
+    if (ms[r] > 1.0) ++over;
   }
   const Request& q = all[slowest];
   state.SetLabel("slowest: " + q.name + " " + kCodes[static_cast<std::size_t>(q.i1)] + " " +
@@ -318,6 +322,18 @@ void BM_Rprop_R13_SubS_VapourOfALargeNegativeSubcooling(benchmark::State& state)
   runOne(state, "R13", "SUB", "S", -500.354065f, 0.267808616f);
 }
 
+// Refusals that reach the last searches: V with a negative SUB whose state
+// would lie just beyond the vapour at 600 F (every start ends on the vapour
+// held there; the two-phase search and the 600 F vapour's float scan
+// skipped), X with a negative SUB whose quality stays above the given over
+// the last degree below the critical temperature.
+void BM_Rprop_R290_VSub_JustBeyondThe600FVapour(benchmark::State& state) {
+  runOne(state, "R290", "V", "SUB", 12.1056337f, -987.227783f);
+}
+void BM_Rprop_R142B_SubX_QualityAboveTheGivenNearCritical(benchmark::State& state) {
+  runOne(state, "R142B", "SUB", "X", -341.463318f, 0.561138332f);
+}
+
 // X with S, SPH or SUB and SPH with SUB beyond the lines of their quality
 // and superheat: refused before any start.
 void BM_Rprop_R123_XS_BeyondTheQualityLine(benchmark::State& state) {
@@ -346,5 +362,7 @@ BENCHMARK(BM_Rprop_R123_VSph_AboveTheGreatestSuperheatOfItsVolume)->Unit(benchma
 BENCHMARK(BM_Rprop_R123_VSph_RefusedAfterEveryStart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R134A_SSub_AnsweredByTheLastSearch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R13_SubS_VapourOfALargeNegativeSubcooling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R290_VSub_JustBeyondThe600FVapour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R142B_SubX_QualityAboveTheGivenNearCritical)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_XS_BeyondTheQualityLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_SphSub_BeyondTheSuperheatLine)->Unit(benchmark::kMicrosecond);

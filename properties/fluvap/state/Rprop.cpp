@@ -329,6 +329,25 @@ bool settle(Context& c, StateF& s, const std::string& name, const StateF& found,
 //   the least, by golden section: the root on the near side where it
 //   changes sign there, else that nearest state.
 enum class Further { None, Split, Nearest };
+// Whether the quality lies a twentieth or more beyond the dome on one side
+// at each of steps + 1 even steps from lo to hi: the quality lines of the
+// searches below change smoothly and monotonically between such steps, so
+// that none of them enters the dome there.
+constexpr double kBeyondDome = 0.05;
+template <class Quality> bool qualityBeyondDome(double lo, double hi, int steps, Quality quality) {
+  if (!(lo < hi)) return false;
+  int above = 0, below = 0;
+  try {
+    for (int k = 0; k <= steps; ++k) {
+      const double x = quality(lo + (hi - lo) * k / steps);
+      above += x >= 1.0 + kBeyondDome ? 1 : 0;
+      below += x <= -kBeyondDome ? 1 : 0;
+    }
+  } catch (const RunStop&) {
+    return false;
+  }
+  return above == steps + 1 || below == steps + 1;
+}
 template <class Quality, class Residual>
 std::optional<StateF> twoPhaseWhere(double lo, double hi, Quality quality, Residual residual,
                                     Further further = Further::None) {
@@ -370,6 +389,9 @@ std::optional<StateF> twoPhaseWhere(double lo, double hi, Quality quality, Resid
     return at(0.5 * (l + r));
   };
   constexpr int kSteps = 60;
+  // Every state given is two-phase: none where the quality never nears the
+  // dome.
+  if (qualityBeyondDome(lo, hi, kSteps, quality)) return std::nullopt;
   try {
     std::array<Point, kSteps + 1> steps{};
     steps[0] = at(lo);
@@ -1112,6 +1134,26 @@ bool vapourAt600F(Context& c, StateF& s, const std::string& name, int idx1, floa
     const auto a = static_cast<float>(*ts), b = static_cast<float>(*first);
     const float below = std::nextafter(std::nextafter(std::min(a, b), -inf), -inf);
     const float above = std::nextafter(std::nextafter(std::max(a, b), inf), inf);
+    // None where the first given, monotonic along the isotherm, lies beyond
+    // twice its read-back tolerance of its values at the ends of the floats
+    // the scan reaches (a second crossing degrees from the first).
+    float top = a, bottom = a;
+    for (int k = 0; k < kFloats600 / 2; ++k) {
+      if (top < above) top = std::nextafter(top, inf);
+      if (bottom > below) bottom = std::nextafter(bottom, -inf);
+    }
+    const float g = idx1 == key ? v1 : v2;
+    bool beyond = false;
+    try {
+      const auto atBottom = static_cast<float>(along(key, bottom));
+      const auto atTop = static_cast<float>(along(key, top));
+      beyond =
+          std::isfinite(atBottom) && std::isfinite(atTop) &&
+          !withinTimes(key, std::clamp(g, std::min(atBottom, atTop), std::max(atBottom, atTop)), g,
+                       2.0);
+    } catch (const RunStop&) {
+    }
+    if (beyond) return false;
     float up = a, down = a;
     if (fixedAt(a)) return true;
     for (int k = 0; k < kFloats600; ++k) {
@@ -1538,15 +1580,24 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     }
     // Then within a degree of the critical temperature, where the quality
     // of a SUB changes fastest, its first crossing (a liquid's quality from
-    // its enthalpy at TS - SUB).
-    if (!ok)
+    // its enthalpy at TS - SUB). A negative SUB's quality, -cpL SUB / hfg,
+    // only rises there as hfg falls to 0: none where it starts a twentieth
+    // above the given.
+    const auto nearCritical = [sub](float ts) {
+      const double t = ts, hL = HLX8(t), dt = sub;
+      const double dh = dt > 0.0 ? HLX8(t - dt) - hL : -CPLX8(t) * dt;
+      return static_cast<float>(dh / (HGX8(t) - hL));
+    };
+    bool risesPast = false;
+    try {
+      risesPast = !ok && sub < 0.0f &&
+                  static_cast<double>(nearCritical(static_cast<float>(top))) >=
+                      static_cast<double>(given) + kBeyondDome;
+    } catch (const RunStop&) {
+    }
+    if (!ok && !risesPast)
       ok = onSinglePrecisionTS(
-          {}, true, top, top + 1.0 - kBelowCritical, lo, given,
-          [sub](float ts) {
-            const double t = ts, hL = HLX8(t), dt = sub;
-            const double dh = dt > 0.0 ? HLX8(t - dt) - hL : -CPLX8(t) * dt;
-            return static_cast<float>(dh / (HGX8(t) - hL));
-          },
+          {}, true, top, top + 1.0 - kBelowCritical, lo, given, nearCritical,
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
   }
   // T or H with the negative SUB of a vapour, where the kept lines reach the
