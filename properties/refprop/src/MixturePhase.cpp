@@ -1600,7 +1600,11 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     const bool triedSplit = hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine;
     if (triedSplit) {
       PhaseFlash split;
-      if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
+      if (narrowGlide(bubble, dew)) {
+        const PhaseFlash atTs = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
+        if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &atTs)) return split;
+      } else if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split))
+        return split;
       // No state of the density D (at most the bubble-point liquid's at the
       // lower limit) has an entropy below that liquid's: at the lower limit
       // the entropy rises with the volume (by dp/dT at constant volume,
@@ -1683,8 +1687,8 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
 }
 
 bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
-                                const Equilibrium& b0, const Equilibrium& d0,
-                                PhaseFlash& out) const {
+                                const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out,
+                                const PhaseFlash* from) const {
   // Newton's method on the whole split at once. Unknowns: ln K of each
   // component, ln p, ln T and the vapour fraction beta; equations: equal
   // fugacities, the balance of the split (its vapour's and liquid's
@@ -1700,6 +1704,15 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
   u[n] = std::log(b0.p) + w * std::log(d0.p / b0.p);
   u[n + 1] = std::log(b0.T);
   u[n + 2] = w;
+  if (from != nullptr) {
+    for (int i = 0; i < n; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      u[i] = std::log(from->xv[k] / from->xl[k]);
+    }
+    u[n] = std::log(from->f.p);
+    u[n + 1] = std::log(from->f.T);
+    u[n + 2] = from->f.q;
+  }
   const double scale = gas(z) * (entropy ? 1.0 : b0.T);
   const double Tlo = tLow(z) * (1.0 + 2 * kEdge), Thi = tHigh(z) * (1.0 - 2 * kEdge);
   double gl = b0.Dl, gv = d0.Dv; // density guesses
