@@ -1568,9 +1568,18 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   // costs a bubble and a dew point, and inside the two-phase region a search
   // of the split.
   PhaseFlash last;
+  // The two-phase flash of T and D nearest the target so far, a start for
+  // the whole split of the givens.
+  PhaseFlash nearest;
+  double nearestMiss = std::numeric_limits<double>::infinity();
   auto f = [&](double T) {
     last = tdFlash(T, D, z, fresh);
-    return value(last) - target;
+    const double miss = value(last) - target;
+    if (last.f.q >= 0 && last.f.q <= 1 && std::fabs(miss) < nearestMiss) {
+      nearestMiss = std::fabs(miss);
+      nearest = last;
+    }
+    return miss;
   };
   // First the equation's own state of the givens (equationTemperature).
   // Where the flash of that temperature and D is of one phase, that state is
@@ -1673,6 +1682,12 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
       double a = rising ? x0 : x1, b = rising ? x1 : x0;
       double fa = rising ? f0 : f1, fb = rising ? f1 : f0;
       if (fa <= 0 && fb >= 0) {
+        // The whole split from the two-phase flash nearest the target, where
+        // that from Ts did not settle; else the search of T.
+        PhaseFlash split;
+        if (!fresh && triedSplit && nearestMiss < std::fabs(fs) &&
+            splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &nearest))
+          return split;
         const double T = risingRootFP(f, a, b, fa, fb, 1e-13);
         return tdFlash(T, D, z, fresh);
       }
@@ -1715,7 +1730,8 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
   }
   const double scale = gas(z) * (entropy ? 1.0 : b0.T);
   const double Tlo = tLow(z) * (1.0 + 2 * kEdge), Thi = tHigh(z) * (1.0 - 2 * kEdge);
-  double gl = b0.Dl, gv = d0.Dv; // density guesses
+  double gl = from != nullptr ? from->f.Dl : b0.Dl,
+         gv = from != nullptr ? from->f.Dv : d0.Dv; // density guesses
   Equilibrium e;
   auto eval = [&](const double* v, double* F, bool keep) {
     const double p = std::exp(v[n]), T = std::exp(v[n + 1]), beta = v[n + 2];
