@@ -1688,8 +1688,22 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
         if (!fresh && triedSplit && nearestMiss < std::fabs(fs) &&
             splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &nearest))
           return split;
-        const double T = risingRootFP(f, a, b, fa, fb, 1e-13);
-        return tdFlash(T, D, z, fresh);
+        // Across a narrow glide the value of the split of T and D is flat in
+        // T near the root and scattered by a few ten-billionths of it there
+        // (the vapour fraction hangs on the last digits of the fugacities):
+        // a flash within a billionth of the target (what a split resolves,
+        // above) is the answer, where the search would step on through the
+        // scatter.
+        const bool flat = narrowGlide(bubble, dew);
+        bool met = false;
+        const double T = risingRootFP(
+            [&](double t) {
+              const double ft = f(t);
+              met = flat && std::fabs(ft) <= resolution;
+              return met ? 0.0 : ft;
+            },
+            a, b, fa, fb, 1e-13);
+        return met ? last : tdFlash(T, D, z, fresh);
       }
     }
   }
