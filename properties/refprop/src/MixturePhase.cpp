@@ -1709,7 +1709,12 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
                 return met ? 0.0 : ft;
               },
               a, b, fa, fb, 1e-13);
-          return met ? last : tdFlash(T, D, z, fresh);
+          const PhaseFlash r = met ? last : tdFlash(T, D, z, fresh);
+          // From fresh starts, an answer that misses the givens (a split on a
+          // jump of the search of its vapour fraction) leaves them to the
+          // search from the limits.
+          if (!fresh || meetsGivens(entropy ? FlashInputs::DS : FlashInputs::DH, D, target, r.f))
+            return r;
         }
       }
     }
