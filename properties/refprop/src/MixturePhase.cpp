@@ -1615,11 +1615,15 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
       const bool triedSplit = !fresh && hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine;
       if (triedSplit) {
         PhaseFlash split;
+        if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
+        // Across a narrow glide close to the end of the curves the split
+        // between the bubble and dew points does not come near the ratios K
+        // of the givens' split: there Newton's method is tried again from
+        // the split of the flash of Ts and D.
         if (narrowGlide(bubble, dew)) {
           const PhaseFlash atTs = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
           if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &atTs)) return split;
-        } else if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split))
-          return split;
+        }
         // No state of the density D (at most the bubble-point liquid's at the
         // lower limit) has an entropy below that liquid's: at the lower limit
         // the entropy rises with the volume (by dp/dT at constant volume,
