@@ -1703,7 +1703,9 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
           // there (the vapour fraction hangs on the last digits of the
           // fugacities): a flash within a hundred-millionth of the target (of R
           // T, of R; a hundredth of what the check of an answer allows) is the
-          // answer, where the search would step on through the scatter.
+          // answer, where the search would step on through the scatter; so is
+          // the flash of T within a ten-billionth (of T, where the splits of
+          // the givens span a ten-millionth).
           const bool flat = narrowGlide(bubble, dew);
           bool met = false;
           const double T = risingRootFP(
@@ -1712,7 +1714,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
                 met = flat && std::fabs(ft) <= 10.0 * resolution;
                 return met ? 0.0 : ft;
               },
-              a, b, fa, fb, 1e-13);
+              a, b, fa, fb, flat ? 1e-10 : 1e-13);
           const PhaseFlash r = met ? last : tdFlash(T, D, z, fresh);
           // From fresh starts, an answer that misses the givens (a split on a
           // jump of the search of its vapour fraction) leaves them to the
