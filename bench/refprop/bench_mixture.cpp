@@ -203,6 +203,44 @@ void MixFlashNearEnd(benchmark::State& st) {
   }
 }
 
+// The flashes of a density with h (range 0) or s (1) of the splits half-way
+// from the bubble to the dew pressure 1, 0.3 and 0.1 mK below the end of
+// R-407C's mixture's bubble curve (359.2803625 K), where the glide is
+// narrow and the phases a few percent apart.
+void MixDXFLSHLastMillikelvins(benchmark::State& st) {
+  setupR407C();
+  double z[20] = {0.381109, 0.179559, 0.439332};
+  struct Given {
+    double D, h, s;
+  };
+  Given given[3];
+  const double below[] = {1e-3, 3e-4, 1e-4};
+  for (int k = 0; k < 3; ++k) {
+    double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w, pb, pd, T = 359.2803625 - below[k];
+    std::int32_t one = 1, two = 2, ierr, l = 255;
+    char herr[255];
+    SATTdll(&T, z, &one, &pb, &Dl, &Dv, xl, xv, &ierr, herr, &l);
+    SATTdll(&T, z, &two, &pd, &Dl, &Dv, xl, xv, &ierr, herr, &l);
+    double p = 0.5 * (pb + pd);
+    TPFLSHdll(&T, &p, z, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
+    given[k] = {D, h, s};
+  }
+  const bool entropy = st.range(0) != 0;
+  double xl[20], xv[20], T, p, Dl, Dv, q, e, h, s, cv, cp, w;
+  std::int32_t ierr, l = 255;
+  char herr[255];
+  int k = 0;
+  for (auto _ : st) {
+    Given g = given[k];
+    k = (k + 1) % 3;
+    if (entropy)
+      DSFLSHdll(&g.D, &g.s, z, &T, &p, &Dl, &Dv, xl, xv, &q, &e, &h, &cv, &cp, &w, &ierr, herr, &l);
+    else
+      DHFLSHdll(&g.D, &g.h, z, &T, &p, &Dl, &Dv, xl, xv, &q, &e, &s, &cv, &cp, &w, &ierr, herr, &l);
+    benchmark::DoNotOptimize(T);
+  }
+}
+
 BENCHMARK(MixSATT)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixSATTNearEnd)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixSATPNearEnd)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
@@ -212,6 +250,7 @@ BENCHMARK(MixTPFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixPHFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixTDFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSH)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MixDXFLSHLastMillikelvins)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -275,7 +275,8 @@ private:
   // temperature near it. False where it does not settle on a split that the
   // flash of its T and D gives (then the flash's own search answers).
   bool splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
-                         const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out) const;
+                         const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out,
+                         const PhaseFlash* from = nullptr) const;
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
   PhaseFlash inRange(const PhaseFlash& r, const Composition& z) const;
   PhaseFlash mix(const Equilibrium& e, double beta, const Composition& z) const;

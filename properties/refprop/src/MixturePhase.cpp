@@ -1568,9 +1568,18 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   // costs a bubble and a dew point, and inside the two-phase region a search
   // of the split.
   PhaseFlash last;
+  // The two-phase flash of T and D nearest the target so far, a start for
+  // the whole split of the givens.
+  PhaseFlash nearest;
+  double nearestMiss = std::numeric_limits<double>::infinity();
   auto f = [&](double T) {
     last = tdFlash(T, D, z, fresh);
-    return value(last) - target;
+    const double miss = value(last) - target;
+    if (last.f.q >= 0 && last.f.q <= 1 && std::fabs(miss) < nearestMiss) {
+      nearestMiss = std::fabs(miss);
+      nearest = last;
+    }
+    return miss;
   };
   // First the equation's own state of the givens (equationTemperature).
   // Where the flash of that temperature and D is of one phase, that state is
@@ -1584,7 +1593,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   const Shift sh = shift(z);
   const double raw = target - (entropy ? sh.s : sh.h);
   bool belowAll = false;
-  const double Tequation = fresh ? 0.0 : equationTemperature(D, raw, entropy, z, lo, hi, belowAll);
+  const double Tequation = equationTemperature(D, raw, entropy, z, lo, hi, belowAll);
   const double Tsplit = !fresh && belowAll ? lo : 0.0;
   const double Ts = Tequation > 0 ? Tequation : Tsplit;
   if (Ts > 0) {
@@ -1593,84 +1602,126 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     // is solved from the split between them whose volume is 1/D.
     Equilibrium bubble, dew;
     const bool hasD = trySaturate(true, Ts, 1, z, bubble) && trySaturate(true, Ts, 2, z, dew);
-    // (Not on the bubble line itself, within a billionth of the saturated
-    // liquid's density: there the split's vapour fraction is all but 0, and
-    // the flash of Ts, below, answers.)
-    const bool onBubbleLine = hasD && bubble.Dl - D <= 1e-9 * bubble.Dl;
-    const bool triedSplit = hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine;
-    if (triedSplit) {
-      PhaseFlash split;
-      if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
-      // No state of the density D (at most the bubble-point liquid's at the
-      // lower limit) has an entropy below that liquid's: at the lower limit
-      // the entropy rises with the volume (by dp/dT at constant volume,
-      // positive in the two-phase region too), and at constant density with
-      // T. Below it (beyond what the check of an answer allows) the givens
-      // are refused at once, where the search of T would ask several more
-      // flashes of T and D to find none.
-      Equilibrium coldest;
-      if (entropy && Ts > lo && trySaturate(true, lo, 1, z, coldest) && D <= coldest.Dl) {
-        const double sMin = rawState(lo, coldest.Dl, z).s;
-        if (raw < sMin - 1e-6 * std::max(std::fabs(sMin), gas(z)))
+    // From fresh starts only across a narrow glide inside the two-phase
+    // region at Ts, where the search of T from Ts brackets the target within
+    // a few flashes (the split of the givens and the flash of Ts of one
+    // phase, which the first answer may have missed by, are not tried
+    // again); else the search from the limits.
+    if (!fresh || (hasD && narrowGlide(bubble, dew) && D < bubble.Dl && D > dew.Dv)) {
+      // (Not on the bubble line itself, within a billionth of the saturated
+      // liquid's density: there the split's vapour fraction is all but 0, and
+      // the flash of Ts, below, answers.)
+      const bool onBubbleLine = hasD && bubble.Dl - D <= 1e-9 * bubble.Dl;
+      const bool triedSplit = !fresh && hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine;
+      if (triedSplit) {
+        PhaseFlash split;
+        if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
+        // Across a narrow glide close to the end of the curves the split
+        // between the bubble and dew points does not come near the ratios K
+        // of the givens' split: there Newton's method is tried again from
+        // the split of the flash of Ts and D.
+        if (narrowGlide(bubble, dew)) {
+          const PhaseFlash atTs = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
+          if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &atTs)) return split;
+        }
+        // No state of the density D (at most the bubble-point liquid's at the
+        // lower limit) has an entropy below that liquid's: at the lower limit
+        // the entropy rises with the volume (by dp/dT at constant volume,
+        // positive in the two-phase region too), and at constant density with
+        // T. Below it (beyond what the check of an answer allows) the givens
+        // are refused at once, where the search of T would ask several more
+        // flashes of T and D to find none.
+        Equilibrium coldest;
+        if (entropy && Ts > lo && trySaturate(true, lo, 1, z, coldest) && D <= coldest.Dl) {
+          const double sMin = rawState(lo, coldest.Dl, z).s;
+          if (raw < sMin - 1e-6 * std::max(std::fabs(sMin), gas(z)))
+            fail(kErrTempLow, routine, "state lies below the lower temperature limit");
+        }
+      }
+      last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
+      const double fs = value(last) - target;
+      const bool single = last.f.q < 0 || last.f.q > 1;
+      if (fs == 0 || (single && Tequation > 0)) return last;
+      // A state on the bubble line (its density a rounding below the
+      // saturated liquid's) or the dew line (a rounding above the saturated
+      // vapour's): the split of Ts, of a vapour fraction all but 0 or 1,
+      // meets the target to what a split resolves (a billionth of R T, of R),
+      // and the search below would only move T by a few trillionths, at the
+      // cost of a dozen flashes of T and D.
+      const bool onDewLine = hasD && D >= dew.Dv && D - dew.Dv <= 1e-9 * dew.Dv;
+      const double resolution = 1e-9 * std::max(std::fabs(target), gas(z) * (entropy ? 1.0 : Ts));
+      if ((onBubbleLine || onDewLine) && !single && std::fabs(fs) <= resolution) return last;
+      // The flash's value rises with T: above the target at the lower limit
+      // there is no state, nor below it at the upper (as the search from the
+      // limits below would find, after more flashes of T and D there).
+      auto beyondLimits = [&](double T, double fT) {
+        if (fT > 0 && T <= lo)
           fail(kErrTempLow, routine, "state lies below the lower temperature limit");
-      }
-    }
-    last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
-    const double fs = value(last) - target;
-    const bool single = last.f.q < 0 || last.f.q > 1;
-    if (fs == 0 || (single && Tequation > 0)) return last;
-    // A state on the bubble line (its density a rounding below the
-    // saturated liquid's) or the dew line (a rounding above the saturated
-    // vapour's): the split of Ts, of a vapour fraction all but 0 or 1,
-    // meets the target to what a split resolves (a billionth of R T, of R),
-    // and the search below would only move T by a few trillionths, at the
-    // cost of a dozen flashes of T and D.
-    const bool onDewLine = hasD && D >= dew.Dv && D - dew.Dv <= 1e-9 * dew.Dv;
-    const double resolution = 1e-9 * std::max(std::fabs(target), gas(z) * (entropy ? 1.0 : Ts));
-    if ((onBubbleLine || onDewLine) && !single && std::fabs(fs) <= resolution) return last;
-    // The flash's value rises with T: above the target at the lower limit
-    // there is no state, nor below it at the upper (as the search from the
-    // limits below would find, after more flashes of T and D there).
-    auto beyondLimits = [&](double T, double fT) {
-      if (fT > 0 && T <= lo)
+        if (fT < 0 && T >= hi)
+          fail(kErrTempHigh, routine, "state lies above the upper temperature limit");
+      };
+      beyondLimits(Ts, fs);
+      // Where the split of the givens was not found from Ts and the flash of
+      // Ts lies above the target, the flash of the lower limit is asked first:
+      // where it lies above the target too, no state has the givens (what the
+      // search below finds after several more flashes; the givens of a density
+      // flash refused below the lower limit come this way).
+      if (!single && triedSplit && fs > 0 && Ts > lo && f(lo) > 0)
         fail(kErrTempLow, routine, "state lies below the lower temperature limit");
-      if (fT < 0 && T >= hi)
-        fail(kErrTempHigh, routine, "state lies above the upper temperature limit");
-    };
-    beyondLimits(Ts, fs);
-    // Where the split of the givens was not found from Ts and the flash of
-    // Ts lies above the target, the flash of the lower limit is asked first:
-    // where it lies above the target too, no state has the givens (what the
-    // search below finds after several more flashes; the givens of a density
-    // flash refused below the lower limit come this way).
-    if (!single && triedSplit && fs > 0 && Ts > lo && f(lo) > 0)
-      fail(kErrTempLow, routine, "state lies below the lower temperature limit");
-    if (!single) {
-      // Inside the two-phase region at Ts: the state of the flash lies near
-      // it. Secant steps (a fifth beyond the secant's root, so as to cross it;
-      // at most 20 K) from Ts and a tenth of a kelvin towards the target until
-      // two points bracket it.
-      double x0 = Ts, f0 = fs;
-      double x1 = std::clamp(Ts + (fs > 0 ? -0.1 : 0.1), lo, hi), f1 = f(x1);
-      for (int k = 0; k < 30 && f1 != 0 && (f0 > 0) == (f1 > 0); ++k) {
-        const double toward = f1 > 0 ? -1.0 : 1.0;
-        double step = 1.2 * -f1 * (x1 - x0) / (f1 - f0);
-        if (!std::isfinite(step) || step * toward <= 0) step = 2.0 * toward * std::fabs(x1 - x0);
-        step = std::clamp(step, -20.0, 20.0);
-        const double next = std::clamp(x1 + step, lo, hi);
-        if (next == x1) break;
-        x0 = x1;
-        f0 = f1;
-        x1 = next;
-        f1 = f(x1);
-      }
-      beyondLimits(x1, f1);
-      const bool rising = x1 > x0;
-      double a = rising ? x0 : x1, b = rising ? x1 : x0;
-      double fa = rising ? f0 : f1, fb = rising ? f1 : f0;
-      if (fa <= 0 && fb >= 0) {
-        const double T = risingRootFP(f, a, b, fa, fb, 1e-13);
-        return tdFlash(T, D, z, fresh);
+      if (!single) {
+        // Inside the two-phase region at Ts: the state of the flash lies near
+        // it. Secant steps (a fifth beyond the secant's root, so as to cross it;
+        // at most 20 K) from Ts and a tenth of a kelvin towards the target until
+        // two points bracket it.
+        double x0 = Ts, f0 = fs;
+        double x1 = std::clamp(Ts + (fs > 0 ? -0.1 : 0.1), lo, hi), f1 = f(x1);
+        for (int k = 0; k < 30 && f1 != 0 && (f0 > 0) == (f1 > 0); ++k) {
+          const double toward = f1 > 0 ? -1.0 : 1.0;
+          double step = 1.2 * -f1 * (x1 - x0) / (f1 - f0);
+          if (!std::isfinite(step) || step * toward <= 0) step = 2.0 * toward * std::fabs(x1 - x0);
+          step = std::clamp(step, -20.0, 20.0);
+          const double next = std::clamp(x1 + step, lo, hi);
+          if (next == x1) break;
+          x0 = x1;
+          f0 = f1;
+          x1 = next;
+          f1 = f(x1);
+        }
+        beyondLimits(x1, f1);
+        const bool rising = x1 > x0;
+        double a = rising ? x0 : x1, b = rising ? x1 : x0;
+        double fa = rising ? f0 : f1, fb = rising ? f1 : f0;
+        if (fa <= 0 && fb >= 0) {
+          // The whole split from the two-phase flash nearest the target, where
+          // that from Ts did not settle; else the search of T.
+          PhaseFlash split;
+          if (!fresh && triedSplit && nearestMiss < std::fabs(fs) &&
+              splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &nearest))
+            return split;
+          // Across a narrow glide the value of the split of T and D is flat in
+          // T near the root and scattered by up to a hundred-millionth of it
+          // there (the vapour fraction hangs on the last digits of the
+          // fugacities): a flash within a hundred-millionth of the target (of R
+          // T, of R; a hundredth of what the check of an answer allows) is the
+          // answer, where the search would step on through the scatter; so is
+          // the flash of T within a ten-billionth (of T, where the splits of
+          // the givens span a ten-millionth).
+          const bool flat = narrowGlide(bubble, dew);
+          bool met = false;
+          const double T = risingRootFP(
+              [&](double t) {
+                const double ft = f(t);
+                met = flat && std::fabs(ft) <= 10.0 * resolution;
+                return met ? 0.0 : ft;
+              },
+              a, b, fa, fb, flat ? 1e-10 : 1e-13);
+          const PhaseFlash r = met ? last : tdFlash(T, D, z, fresh);
+          // From fresh starts, an answer that misses the givens (a split on a
+          // jump of the search of its vapour fraction) leaves them to the
+          // search from the limits.
+          if (!fresh || meetsGivens(entropy ? FlashInputs::DS : FlashInputs::DH, D, target, r.f))
+            return r;
+        }
       }
     }
   }
@@ -1683,8 +1734,8 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
 }
 
 bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
-                                const Equilibrium& b0, const Equilibrium& d0,
-                                PhaseFlash& out) const {
+                                const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out,
+                                const PhaseFlash* from) const {
   // Newton's method on the whole split at once. Unknowns: ln K of each
   // component, ln p, ln T and the vapour fraction beta; equations: equal
   // fugacities, the balance of the split (its vapour's and liquid's
@@ -1700,9 +1751,19 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
   u[n] = std::log(b0.p) + w * std::log(d0.p / b0.p);
   u[n + 1] = std::log(b0.T);
   u[n + 2] = w;
+  if (from != nullptr) {
+    for (int i = 0; i < n; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      u[i] = std::log(from->xv[k] / from->xl[k]);
+    }
+    u[n] = std::log(from->f.p);
+    u[n + 1] = std::log(from->f.T);
+    u[n + 2] = from->f.q;
+  }
   const double scale = gas(z) * (entropy ? 1.0 : b0.T);
   const double Tlo = tLow(z) * (1.0 + 2 * kEdge), Thi = tHigh(z) * (1.0 - 2 * kEdge);
-  double gl = b0.Dl, gv = d0.Dv; // density guesses
+  double gl = from != nullptr ? from->f.Dl : b0.Dl,
+         gv = from != nullptr ? from->f.Dv : d0.Dv; // density guesses
   Equilibrium e;
   auto eval = [&](const double* v, double* F, bool keep) {
     const double p = std::exp(v[n]), T = std::exp(v[n + 1]), beta = v[n + 2];
