@@ -568,26 +568,9 @@ std::optional<double> firstRootOrNearest(double lo, double hi, F f, int kSteps =
     const double r = std::fabs(f(t));
     return std::isfinite(r) ? r : std::numeric_limits<double>::max();
   };
-  const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-  a = lo + step * std::max(best - 1, 0);
-  double b = lo + step * std::min(best + 1, kSteps);
-  double t1 = b - g * (b - a), t2 = a + g * (b - a), f1 = away(t1), f2 = away(t2);
-  for (int i = 0; i < 40 && b - a > 1e-3; ++i) {
-    if (f1 <= f2) {
-      b = t2;
-      t2 = t1;
-      f2 = f1;
-      t1 = b - g * (b - a);
-      f1 = away(t1);
-    } else {
-      a = t1;
-      t1 = t2;
-      f1 = f2;
-      t2 = a + g * (b - a);
-      f2 = away(t2);
-    }
-  }
-  return 0.5 * (a + b);
+  const GoldenBracket g = goldenSection(lo + step * std::max(best - 1, 0),
+                                        lo + step * std::min(best + 1, kSteps), away, 1e-3, 40);
+  return 0.5 * (g.a + g.b);
 }
 
 // The first root of f over 60 steps from lo to a degree below the critical
@@ -786,27 +769,11 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
       }
       std::sort(near.begin(), near.begin() + m,
                 [](const auto& x, const auto& y) { return x.first < y.first; });
-      const double g = 0.5 * (std::sqrt(5.0) - 1.0);
       const auto away = [&](double t) { return std::fabs(smooth(t) - static_cast<double>(given)); };
       for (int j = 0; j < std::min(m, kNearTries); ++j) {
-        double a = near[j].second.first, b = near[j].second.second;
-        double t1 = b - g * (b - a), t2 = a + g * (b - a), f1 = away(t1), f2 = away(t2);
-        for (int i = 0; i < 40 && b - a > 1e-3; ++i) {
-          if (f1 <= f2) {
-            b = t2;
-            t2 = t1;
-            f2 = f1;
-            t1 = b - g * (b - a);
-            f1 = away(t1);
-          } else {
-            a = t1;
-            t1 = t2;
-            f1 = f2;
-            t2 = a + g * (b - a);
-            f2 = away(t2);
-          }
-        }
-        if (scanFrom(static_cast<float>(0.5 * (a + b)))) return true;
+        const GoldenBracket g =
+            goldenSection(near[j].second.first, near[j].second.second, away, 1e-3, 40);
+        if (scanFrom(static_cast<float>(0.5 * (g.a + g.b)))) return true;
       }
     }
   } catch (const RunStop&) {

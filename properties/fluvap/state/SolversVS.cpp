@@ -179,24 +179,8 @@ void onceMoreBelow600(bool& done, double& ts, W within, R restart, P pass, const
 // Where f takes its least between a and b, by golden section (f at most
 // one turn there), to 1e-5 F; the better of the last two points.
 template <class F> double leastBetween(double a, double b, F f) {
-  const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-  double x1 = b - g * (b - a), x2 = a + g * (b - a), f1 = f(x1), f2 = f(x2);
-  for (int i = 0; i < 60 && b - a > 1e-5; ++i) {
-    if (f1 <= f2) {
-      b = x2;
-      x2 = x1;
-      f2 = f1;
-      x1 = b - g * (b - a);
-      f1 = f(x1);
-    } else {
-      a = x1;
-      x1 = x2;
-      f1 = f2;
-      x2 = a + g * (b - a);
-      f2 = f(x2);
-    }
-  }
-  return f1 <= f2 ? x1 : x2;
+  const GoldenBracket g = goldenSection(a, b, f, 1e-5, 60);
+  return g.f1 <= g.f2 ? g.x1 : g.x2;
 }
 
 // The last search of an outer loop on TS (pass) that no start brought to an

@@ -4,6 +4,7 @@
 // quality not fixed, 4 to 12 solver flags.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,33 @@ inline float& member(StateF& s, int index) {
   default:
     return s.S;
   }
+}
+
+// Golden-section search for the least of f between a and b (f at most one
+// turn there): the bracket shrinks until it is within tol, or after maxSteps
+// steps; the last bracket and its two inner points with f at them.
+struct GoldenBracket {
+  double a, b, x1, x2, f1, f2;
+};
+template <class F> GoldenBracket goldenSection(double a, double b, F f, double tol, int maxSteps) {
+  const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+  double x1 = b - g * (b - a), x2 = a + g * (b - a), f1 = f(x1), f2 = f(x2);
+  for (int i = 0; i < maxSteps && b - a > tol; ++i) {
+    if (f1 <= f2) {
+      b = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = b - g * (b - a);
+      f1 = f(x1);
+    } else {
+      a = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = a + g * (b - a);
+      f2 = f(x2);
+    }
+  }
+  return {a, b, x1, x2, f1, f2};
 }
 
 using PureSolver = void (*)(StateD& s, double pcrit, double tcrit, const std::string& caller,
