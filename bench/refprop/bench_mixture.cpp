@@ -97,14 +97,33 @@ void MixTDFLSH(benchmark::State& st) {
   }
 }
 
+// A state's density with its h and s, and the flashes of the density with h
+// (range 0) or s (1) of n such states in turn, of composition z.
+struct DensityGiven {
+  double D, h, s;
+};
+void densityFlashes(benchmark::State& st, const DensityGiven* given, int n, double* z) {
+  const bool entropy = st.range(0) != 0;
+  double xl[20], xv[20], T, p, Dl, Dv, q, e, h, s, cv, cp, w;
+  std::int32_t ierr, l = 255;
+  char herr[255];
+  int k = 0;
+  for (auto _ : st) {
+    DensityGiven g = given[k];
+    k = (k + 1) % n;
+    if (entropy)
+      DSFLSHdll(&g.D, &g.s, z, &T, &p, &Dl, &Dv, xl, xv, &q, &e, &h, &cv, &cp, &w, &ierr, herr, &l);
+    else
+      DHFLSHdll(&g.D, &g.h, z, &T, &p, &Dl, &Dv, xl, xv, &q, &e, &s, &cv, &cp, &w, &ierr, herr, &l);
+    benchmark::DoNotOptimize(T);
+  }
+}
+
 // The flashes of a density with h (false) or s (true) of states of (T, p)
 // across the liquid, the two-phase region and the vapour.
 void MixDXFLSH(benchmark::State& st) {
   setupR407C();
-  struct Given {
-    double D, h, s;
-  };
-  Given given[12];
+  DensityGiven given[12];
   for (int k = 0; k < 12; ++k) {
     double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w, T = 280.0 + 3.7 * k, p = 1200.0;
     std::int32_t ierr, l = 255;
@@ -112,20 +131,7 @@ void MixDXFLSH(benchmark::State& st) {
     TPFLSHdll(&T, &p, x, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
     given[k] = {D, h, s};
   }
-  const bool entropy = st.range(0) != 0;
-  double xl[20], xv[20], T, p, Dl, Dv, q, e, h, s, cv, cp, w;
-  std::int32_t ierr, l = 255;
-  char herr[255];
-  int k = 0;
-  for (auto _ : st) {
-    Given g = given[k];
-    k = (k + 1) % 12;
-    if (entropy)
-      DSFLSHdll(&g.D, &g.s, x, &T, &p, &Dl, &Dv, xl, xv, &q, &e, &h, &cv, &cp, &w, &ierr, herr, &l);
-    else
-      DHFLSHdll(&g.D, &g.h, x, &T, &p, &Dl, &Dv, xl, xv, &q, &e, &s, &cv, &cp, &w, &ierr, herr, &l);
-    benchmark::DoNotOptimize(T);
-  }
+  densityFlashes(st, given, 12, x);
 }
 
 // The bubble (kph 1) and dew points of R-410A as within a
@@ -210,10 +216,7 @@ void MixFlashNearEnd(benchmark::State& st) {
 void MixDXFLSHLastMillikelvins(benchmark::State& st) {
   setupR407C();
   double z[20] = {0.381109, 0.179559, 0.439332};
-  struct Given {
-    double D, h, s;
-  };
-  Given given[3];
+  DensityGiven given[3];
   const double below[] = {1e-3, 3e-4, 1e-4};
   for (int k = 0; k < 3; ++k) {
     double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w, pb, pd, T = 359.2803625 - below[k];
@@ -225,20 +228,7 @@ void MixDXFLSHLastMillikelvins(benchmark::State& st) {
     TPFLSHdll(&T, &p, z, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
     given[k] = {D, h, s};
   }
-  const bool entropy = st.range(0) != 0;
-  double xl[20], xv[20], T, p, Dl, Dv, q, e, h, s, cv, cp, w;
-  std::int32_t ierr, l = 255;
-  char herr[255];
-  int k = 0;
-  for (auto _ : st) {
-    Given g = given[k];
-    k = (k + 1) % 3;
-    if (entropy)
-      DSFLSHdll(&g.D, &g.s, z, &T, &p, &Dl, &Dv, xl, xv, &q, &e, &h, &cv, &cp, &w, &ierr, herr, &l);
-    else
-      DHFLSHdll(&g.D, &g.h, z, &T, &p, &Dl, &Dv, xl, xv, &q, &e, &s, &cv, &cp, &w, &ierr, herr, &l);
-    benchmark::DoNotOptimize(T);
-  }
+  densityFlashes(st, given, 3, z);
 }
 
 BENCHMARK(MixSATT)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
