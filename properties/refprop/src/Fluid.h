@@ -144,6 +144,12 @@ inline std::uint64_t bytesDigest(std::string_view bytes) {
   return (h ^ bytes.size()) * 0x100000001b3ull;
 }
 
+// Reads the whole of a regular file into bytes; false where it cannot be
+// opened or what was opened is no regular file (a pipe or a device put in
+// its place is neither waited for nor read: the check is made on the
+// descriptor, so a swap after an earlier look at the path cannot slip past).
+bool readRegularFile(const std::string& path, std::string& bytes);
+
 class Fluid {
 public:
   // Reads a fluid file; raises 101 (cannot open), 102 (format), 103 (unknown term).

@@ -88,7 +88,12 @@
 
 #include "common/Error.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -160,16 +165,34 @@ int integral(double x) {
 
 Fluid Fluid::load(const std::string& path) { return loadFile(path, 0); }
 
+bool readRegularFile(const std::string& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bytes.clear();
+  char buffer[1 << 16];
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
 Fluid Fluid::loadFile(const std::string& path, int depth) {
   // Only a regular file is read: a pipe or a device would block or never end.
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
-    bad(kErrOpenFile, path, 0, "not a regular file");
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) bad(kErrOpenFile, path, 0, "cannot open file");
-  std::ostringstream whole;
-  whole << stream.rdbuf();
-  std::istringstream file(whole.str());
+  std::string bytes;
+  if (!readRegularFile(path, bytes)) {
+    std::error_code ec;
+    const bool other =
+        std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec);
+    bad(kErrOpenFile, path, 0, other ? "not a regular file" : "cannot open file");
+  }
+  std::istringstream file(std::move(bytes));
   Fluid f;
   f.digest_ = bytesDigest(file.view());
   std::string raw;

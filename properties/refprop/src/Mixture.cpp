@@ -34,11 +34,9 @@ std::string upper(std::string s) {
 // Mixing-parameter file
 
 MixingFile MixingFile::load(const std::string& path) {
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) badMixing(111, path, 0, "cannot open file");
-  std::ostringstream whole;
-  whole << stream.rdbuf();
-  std::istringstream file(whole.str());
+  std::string bytes;
+  if (!readRegularFile(path, bytes)) badMixing(111, path, 0, "cannot open file");
+  std::istringstream file(std::move(bytes));
   MixingFile m;
   m.digest = bytesDigest(file.view());
   std::string raw;

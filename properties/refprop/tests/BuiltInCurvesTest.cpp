@@ -2,6 +2,7 @@
 #include "Blends.h"
 #include "FlashCalls.h"
 #include "Mixture.h"
+#include "common/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -94,5 +96,37 @@ TEST(BuiltInCurves, TakenOnlyForTheShippedFilesAndComposition) {
   swapped[0] = x[1];
   swapped[1] = x[0];
   EXPECT_TRUE(mixtureOf(reversed).builtInCurveOf(1, swapped).values.empty());
+  std::filesystem::remove_all(folder);
+}
+
+// The fluid and mixing files whose bytes key the built-in curves are read
+// only where what was opened is a regular file: a pipe put in a file's place
+// is neither waited for nor read, by either reader (this test hangs where it
+// is), a folder and a missing path are refused, a regular file is read whole.
+TEST(BuiltInCurves, OnlyRegularFilesAreRead) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("lnw-readers-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string fifo = (folder / "pipe").string(), text = (folder / "text").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(text) << "two\nlines\n";
+  const struct {
+    std::string path;
+    bool read;
+  } cases[] = {
+      {fifo, false}, {folder.string(), false}, {(folder / "none").string(), false}, {text, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string bytes = "left over";
+    EXPECT_EQ(lnw::refprop::readRegularFile(c.path, bytes), c.read);
+    if (c.read) {
+      EXPECT_EQ(bytes, "two\nlines\n");
+    }
+  }
+  for (const std::string& path : {fifo, folder.string()}) {
+    SCOPED_TRACE(path);
+    EXPECT_THROW(MixingFile::load(path), lnw::Error);
+    EXPECT_THROW(Fluid::load(path), lnw::Error);
+  }
   std::filesystem::remove_all(folder);
 }
