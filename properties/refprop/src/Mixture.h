@@ -101,6 +101,9 @@ public:
   // The built-in curve of kph of the mole fractions x, as traceAfresh gives
   // a curve; none (no values, not complete) where there is none.
   TracedCurve builtInCurveOf(int kph, const Composition& x) const;
+  // Whether the curve of kph of the last composition asked has been traced
+  // (or taken built in) and is kept: its points start that composition's.
+  bool curveKept(int kph) const { return curve_[kph == 2 ? 1 : 0].traced; }
 
   // Two phases in equilibrium: the bulk phase of composition z and the
   // incipient phase.
