@@ -555,15 +555,16 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   // From Raoult's law Newton's method settles in three to six steps where it
   // settles at all; twenty bound what it costs where it does not (close to
   // the end of the curve, where the curve starts it instead).
-  raoultStart(givenT, value, kph, z, u);
-  if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return keep(e);
   // The built-in curve of a composition near z starts Newton's method as
-  // z's own curve would (its points lie within what the trace resolves of
-  // z's, a few of them off at most): the curve of z is traced only where
-  // that does not settle.
+  // z's own curve would, a step or two from the point (its points lie
+  // within what the trace resolves of z's), also close to the end of the
+  // curve, where Raoult's law starts it too far off: the curve of z is
+  // traced only where neither settles.
   if (!known.traced && startNearBuiltIn(givenT, value, kph, z, u) &&
       newtonSat(givenT, value, kph, z, u, e, 20, &seed))
     return keep(e);
+  raoultStart(givenT, value, kph, z, u);
+  if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return keep(e);
   if (!known.traced && onCurve()) return keep(e);
   if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kNearbyStart) {
     std::copy(last.u, last.u + n + 1, u);
