@@ -234,12 +234,13 @@ private:
   // differences; 0 where it is z's own, bit for bit), and that distance.
   const BuiltInCurve* nearestBuiltInCurve(int kph, const Composition& z, double& distance) const;
   // A composition that close to a built-in one (a rounding of its mole
-  // fractions, as callers that write them with six digits pass them) has
-  // its curve within kNearTop + kNearSlope times the distance of the
-  // built-in one's highest ln T and ln p (the trace resolves them to about
-  // 1.5e-6 near a turn of the curve; across compositions they move by less
-  // than a half of the distance).
-  static constexpr double kNearComposition = 1e-5;
+  // fractions, as callers that write them with six digits or work them out
+  // from mass fractions with other molar masses pass them) has its curve
+  // within kNearTop + kNearSlope times the distance of the built-in one's
+  // highest ln T and ln p (the trace resolves them to about 1.5e-6 near a
+  // turn of the curve; across compositions they move by less than a
+  // quarter of the distance).
+  static constexpr double kNearComposition = 1e-4;
   static constexpr double kNearTop = 5e-6;
   static constexpr double kNearSlope = 2.0;
   // True where z has a built-in curve of kph, or one of a composition near
