@@ -552,9 +552,6 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     std::copy(last.u, last.u + n + 1, u);
     if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return keep(e);
   }
-  // From Raoult's law Newton's method settles in three to six steps where it
-  // settles at all; twenty bound what it costs where it does not (close to
-  // the end of the curve, where the curve starts it instead).
   // The built-in curve of a composition near z starts Newton's method as
   // z's own curve would, a step or two from the point (its points lie
   // within what the trace resolves of z's), also close to the end of the
@@ -563,6 +560,9 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   if (!known.traced && startNearBuiltIn(givenT, value, kph, z, u) &&
       newtonSat(givenT, value, kph, z, u, e, 20, &seed))
     return keep(e);
+  // From Raoult's law Newton's method settles in three to six steps where it
+  // settles at all; twenty bound what it costs where it does not (close to
+  // the end of the curve, where the curve starts it instead).
   raoultStart(givenT, value, kph, z, u);
   if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return keep(e);
   if (!known.traced && onCurve()) return keep(e);
@@ -1120,7 +1120,12 @@ const Mixture::BuiltInCurve* Mixture::nearestBuiltInCurve(int kph, const Composi
       distance = d;
     }
   }
-  if (nearest != nullptr && builtInCurve(kph, z) == nearest) distance = 0;
+  // Only z's own curve, bit for bit, is at no distance: another one as near
+  // keeps the margin of a near one.
+  if (nearest != nullptr)
+    distance = builtInCurve(kph, z) == nearest
+                   ? 0.0
+                   : std::max(distance, std::numeric_limits<double>::min());
   return nearest;
 }
 
