@@ -231,6 +231,40 @@ void MixDXFLSHLastMillikelvins(benchmark::State& st) {
   densityFlashes(st, given, 3, z);
 }
 
+// The first request of a composition whose curves are not built in, a state
+// above the end of its curves (TPFLSH at 370 K and 5,000 kPa, which asks the
+// bubble and dew points of 370 K): each iteration a fresh composition, so
+// that nothing of the last one's is kept. Ranges 0 to 3: the blends'
+// mixtures (R-410A, R-404A, R-407C, R-507A) with a mole fraction moved by
+// 1e-7 and a billionth more each time, as a rounding of their six digits
+// moves it; 4: a mixture of R-32 and R-134a near 0.3/0.7, whose curves are
+// traced.
+void MixFirstRequestOfAComposition(benchmark::State& st) {
+  const struct {
+    std::initializer_list<const char*> files;
+    double x[3];
+  } mixtures[] = {{{"r32.fld", "r125.fld"}, {0.697616, 0.302384, 0}},
+                  {{"r125.fld", "r143a.fld", "r134a.fld"}, {0.35781678, 0.60391922, 0.038264}},
+                  {{"r32.fld", "r125.fld", "r134a.fld"}, {0.381109, 0.179559, 0.439332}},
+                  {{"r125.fld", "r143a.fld"}, {0.41184, 0.58816, 0}},
+                  {{"r32.fld", "r134a.fld"}, {0.3, 0.7, 0}}};
+  const auto& m = mixtures[st.range(0)];
+  setupMixture(m.files);
+  double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w;
+  std::int32_t ierr, l = 255;
+  char herr[255];
+  int k = 0;
+  for (auto _ : st) {
+    double z[20] = {m.x[0], m.x[1], m.x[2]};
+    const double moved = (st.range(0) == 4 ? 1e-6 : 1e-7) + 1e-9 * (k++ % 50);
+    z[0] += moved;
+    z[1] -= moved;
+    double T = 370.0, p = 5000.0;
+    TPFLSHdll(&T, &p, z, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
+    benchmark::DoNotOptimize(D);
+  }
+}
+
 BENCHMARK(MixSATT)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixSATTNearEnd)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixSATPNearEnd)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
@@ -241,6 +275,7 @@ BENCHMARK(MixPHFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixTDFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSH)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSHLastMillikelvins)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MixFirstRequestOfAComposition)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -101,6 +101,9 @@ public:
   // The built-in curve of kph of the mole fractions x, as traceAfresh gives
   // a curve; none (no values, not complete) where there is none.
   TracedCurve builtInCurveOf(int kph, const Composition& x) const;
+  // Whether the curve of kph of the last composition asked has been traced
+  // (or taken built in) and is kept: its points start that composition's.
+  bool curveKept(int kph) const { return curve_[kph == 2 ? 1 : 0].traced; }
 
   // Two phases in equilibrium: the bulk phase of composition z and the
   // incipient phase.
@@ -226,11 +229,32 @@ private:
   CurveStart startOn(const Curve& c, bool givenT, double target, double* u, double& top) const;
   // The points of a built-in curve.
   void load(const BuiltInCurve& b, Curve& c) const;
-  // True where z has a built-in curve of kph and the temperature (givenT)
-  // or pressure value lies beyond all it reaches: what curveStart would
-  // find, without taking the curve as traced (which would start every later
-  // point of z from it).
-  bool beyondBuiltIn(bool givenT, double value, int kph, const Composition& z) const;
+  // The built-in curve of kph traced from the same files for the composition
+  // nearest z, within kNearComposition of it (the sum of the mole fractions'
+  // differences; 0 where it is z's own, bit for bit), and that distance.
+  const BuiltInCurve* nearestBuiltInCurve(int kph, const Composition& z, double& distance) const;
+  // A composition that close to a built-in one (a rounding of its mole
+  // fractions, as callers that write them with six digits or work them out
+  // from mass fractions with other molar masses pass them) has its curve
+  // within kNearTop + kNearSlope times the distance of the built-in one's
+  // highest ln T and ln p (the trace resolves them to about 1.5e-6 near a
+  // turn of the curve; across compositions they move by less than a
+  // quarter of the distance).
+  static constexpr double kNearComposition = 1e-4;
+  static constexpr double kNearTop = 5e-6;
+  static constexpr double kNearSlope = 2.0;
+  // True where z has a built-in curve of kph, or one of a composition near
+  // z, and the temperature (givenT) or pressure value lies beyond all it
+  // reaches (a near one's: beyond it by more than its margin above): what
+  // curveStart on z's own curve would find, without tracing that curve nor
+  // taking the built-in one as traced (which would start every later point
+  // of z from it). end: the built-in curve's highest value.
+  bool beyondBuiltIn(bool givenT, double value, int kph, const Composition& z,
+                     double* end = nullptr) const;
+  // The start of Newton's method (as curveStart gives it) for the point of
+  // z of the value from the built-in curve of a composition near z (not z's
+  // own); false where there is none or it does not reach the value.
+  bool startNearBuiltIn(bool givenT, double value, int kph, const Composition& z, double* u) const;
   // True where the bubble and dew curves of z (the composition limitX_),
   // traced to their ends, both lie below the pressure p: at p the mixture
   // has one phase at every temperature.
@@ -368,12 +392,16 @@ private:
   void clearSeeds() const;
   // The bubble and dew curves of the composition limitX_.
   mutable Curve curve_[2];
-  // The highest ln T and ln p of the built-in bubble and dew curves of
-  // limitX_ (has: there is one).
+  // The built-in bubble and dew curves of limitX_ or of a composition near
+  // it (has: there is one; distance: from limitX_), their points and their
+  // highest ln T and ln p.
   struct BuiltInTops {
     bool known = false, has = false;
+    double distance = 0;
     double top[2] = {0, 0};
+    Curve c;
   };
+  BuiltInTops& builtInTops(int kph, const Composition& z) const;
   mutable BuiltInTops builtInTops_[2];
   mutable bool nearbyStarts_ = false;
   // Reference-state offsets of the last bulk composition.

@@ -534,8 +534,16 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   if (known.traced && onCurve()) return keep(e);
   // A value beyond the end of a built-in curve is refused at once, as after
   // a trace, without Newton's method from Raoult's law (twenty steps that do
-  // not settle there).
-  if (!known.traced && beyondBuiltIn(givenT, value, kph, z)) onCurve();
+  // not settle there); so is one beyond the end of the built-in curve of a
+  // composition near z by more than where z's own curve can end.
+  double builtInEnd = 0;
+  if (!known.traced && beyondBuiltIn(givenT, value, kph, z, &builtInEnd)) {
+    if (builtInTops(kph, z).distance == 0) onCurve();
+    fail(noneCode, routine,
+         std::string("no ") + (kph == 1 ? "bubble" : "dew") + " point at " + where +
+             ": beyond the end of the curve at about " + num(builtInEnd) +
+             (givenT ? " K" : " kPa"));
+  }
   // Within a density flash, a point of this kind found there of a value
   // within a thousandth of this one (its search asks the points of nearly
   // one temperature over and over) starts Newton's method a step or two
@@ -544,6 +552,14 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     std::copy(last.u, last.u + n + 1, u);
     if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return keep(e);
   }
+  // The built-in curve of a composition near z starts Newton's method as
+  // z's own curve would, a step or two from the point (its points lie
+  // within what the trace resolves of z's), also close to the end of the
+  // curve, where Raoult's law starts it too far off: the curve of z is
+  // traced only where neither settles.
+  if (!known.traced && startNearBuiltIn(givenT, value, kph, z, u) &&
+      newtonSat(givenT, value, kph, z, u, e, 20, &seed))
+    return keep(e);
   // From Raoult's law Newton's method settles in three to six steps where it
   // settles at all; twenty bound what it costs where it does not (close to
   // the end of the curve, where the curve starts it instead).
@@ -1087,25 +1103,71 @@ Mixture::CurveStart Mixture::startOn(const Curve& c, bool givenT, double target,
   return CurveStart::Beyond;
 }
 
-bool Mixture::beyondBuiltIn(bool givenT, double value, int kph, const Composition& z) const {
-  BuiltInTops& tops = builtInTops_[kph == 1 ? 0 : 1];
-  if (!tops.known) {
-    tops.known = true;
-    tops.has = false;
-    const BuiltInCurve* b = builtInCurve(kph, z);
-    if (b == nullptr) return false;
-    Curve c;
-    load(*b, c);
-    double u[kMaxComponents + 1];
-    for (int at = 0; at < 2; ++at)
-      tops.has = startOn(c, at == 0, std::numeric_limits<double>::infinity(), u, tops.top[at]) ==
-                 CurveStart::Beyond;
+const Mixture::BuiltInCurve* Mixture::nearestBuiltInCurve(int kph, const Composition& z,
+                                                          double& distance) const {
+  const BuiltInCurve* nearest = nullptr;
+  distance = kNearComposition;
+  for (const BuiltInCurve& b : builtInCurves()) {
+    bool same = b.components == n_ && b.kph == kph && b.mixing == mixingDigest_;
+    double d = 0;
+    for (int i = 0; same && i < n_; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      same = b.fluids[i] == c_[u]->fileDigest();
+      d += std::fabs(z[u] - b.z[i]);
+    }
+    if (same && d <= distance) {
+      nearest = &b;
+      distance = d;
+    }
   }
-  return tops.has && std::log(value) > tops.top[givenT ? 0 : 1];
+  // Only z's own curve, bit for bit, is at no distance: another one as near
+  // keeps the margin of a near one.
+  if (nearest != nullptr)
+    distance = builtInCurve(kph, z) == nearest
+                   ? 0.0
+                   : std::max(distance, std::numeric_limits<double>::min());
+  return nearest;
+}
+
+Mixture::BuiltInTops& Mixture::builtInTops(int kph, const Composition& z) const {
+  BuiltInTops& tops = builtInTops_[kph == 1 ? 0 : 1];
+  if (tops.known) return tops;
+  tops.known = true;
+  tops.has = false;
+  tops.c.points.clear();
+  const BuiltInCurve* b = nearestBuiltInCurve(kph, z, tops.distance);
+  if (b == nullptr) return tops;
+  load(*b, tops.c);
+  double u[kMaxComponents + 1];
+  for (int at = 0; at < 2; ++at)
+    tops.has = startOn(tops.c, at == 0, std::numeric_limits<double>::infinity(), u, tops.top[at]) ==
+               CurveStart::Beyond;
+  return tops;
+}
+
+bool Mixture::beyondBuiltIn(bool givenT, double value, int kph, const Composition& z,
+                            double* end) const {
+  const BuiltInTops& tops = builtInTops(kph, z);
+  if (!tops.has || !tops.c.complete) return false;
+  const double top = tops.top[givenT ? 0 : 1];
+  if (end != nullptr) *end = std::exp(top);
+  if (tops.distance == 0) return std::log(value) > top;
+  return std::log(value) > top + kNearTop + kNearSlope * tops.distance;
+}
+
+bool Mixture::startNearBuiltIn(bool givenT, double value, int kph, const Composition& z,
+                               double* u) const {
+  const BuiltInTops& tops = builtInTops(kph, z);
+  double top = 0;
+  return tops.has && tops.distance > 0 &&
+         startOn(tops.c, givenT, std::log(value), u, top) == CurveStart::Found;
 }
 
 bool Mixture::aboveCurves(double p, const Composition& z) const {
   if (limitX_ != z) return false;
+  if (!curve_[0].traced && !curve_[1].traced && beyondBuiltIn(false, p, 1, z) &&
+      beyondBuiltIn(false, p, 2, z))
+    return true;
   for (int kph = 1; kph <= 2; ++kph) {
     double u[kMaxComponents + 1], end = 0;
     if (curveStart(false, p, kph, z, u, end) != CurveStart::Beyond || !curve(kph, z).complete)
