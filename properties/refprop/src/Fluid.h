@@ -375,6 +375,8 @@ private:
   double bandEdge(double p, double T0) const;
   double liquidEdge(double D, double Thi) const;
   double tempAtPD(double p, double D) const;
+  // A pure fluid's pressure within a thousandth of the end of its curve.
+  bool nearCriticalPressure(double p) const;
   double tLow() const;
   double tHigh() const;
   void checkT(double T) const;

@@ -197,6 +197,16 @@ double Fluid::densityAlong(double T, double p, int kph, double guess, bool oneRo
   }
 }
 
+namespace {
+// Half the width of the bracket about a near-critical Newton's root that
+// must hold the search's root.
+constexpr double kBracketWidth = 1e-12;
+} // namespace
+
+bool Fluid::nearCriticalPressure(double p) const {
+  return !pseudo_ && std::fabs(p - pcSat_) <= 1e-3 * pcSat_;
+}
+
 double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, double Thi, int kph,
                          double& Dout, double T0, double D0) const {
   if (T0 > 0 && D0 > 0) {
@@ -222,6 +232,30 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     dF = entropy ? s.cp / T : s.cp;
     return (entropy ? s.s : s.h) - target;
   };
+  // Close to a pure fluid's critical point each point of the search along
+  // the isobar solves a density slow to settle (the pressure is nearly flat
+  // in it), and the search itself may crawl by halves towards a root close
+  // to an end: Newton's method on T and D together from the end of the
+  // curves, taken where the search's own values a trillionth of T either
+  // side of it bracket the target (its root lies between them). (The density
+  // of the root is resolved to some 1e-8 only there: Newton's, which meets
+  // both p and the target.)
+  if (nearCriticalPressure(p)) {
+    double T = TcSat_, D = DcSat_, dF;
+    try {
+      if (newtonTD(p, target, entropy, kph, Tlo, Thi, T, D)) {
+        Dg = 0;
+        const double below = F(T * (1.0 - kBracketWidth), dF);
+        Dg = 0;
+        if (below < 0 && F(T * (1.0 + kBracketWidth), dF) > 0) {
+          Dout = D;
+          return T;
+        }
+      }
+    } catch (const lnw::Error&) {
+      // No root of that phase there: the search decides.
+    }
+  }
   const char* what = entropy ? "entropy" : "enthalpy";
   double dlo, dhi;
   Dg = 0;
@@ -240,6 +274,11 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
   if (flo == 0) {
     Dout = Dlo;
     return Tlo;
+  }
+  // (The upper end itself, where the search would close in on it by halves.)
+  if (fhi == 0) {
+    Dout = Dg;
+    return Thi;
   }
   // Start where the straight line through the ends crosses the target, from
   // the density of the nearer end.
@@ -605,6 +644,29 @@ double Fluid::tempAtPD(double p, double D) const {
     return d - D;
   };
   double a = tLow(), b = tHigh(), dG;
+  // Close to a pure fluid's critical point each point solves a density slow
+  // to settle: Newton's method on T along the isochore (p rises with T
+  // there) from the end of the curves, taken where the search's own values
+  // a trillionth of T either side of it bracket D (its root lies between
+  // them).
+  if (nearCriticalPressure(p)) {
+    double T = TcSat_;
+    bool settled = false;
+    for (int it = 0; it < 30 && !settled && T >= a && T <= b; ++it) {
+      const State s = state(T, D);
+      if (!(s.dpdT > 0) || !std::isfinite(s.p)) break;
+      const double Tn = T - (s.p - p) / s.dpdT;
+      settled = std::fabs(Tn - T) <= 1e-13 * T;
+      T = Tn;
+    }
+    try {
+      if (settled && T >= a && T <= b && G(T * (1.0 - kBracketWidth), dG) > 0 &&
+          G(T * (1.0 + kBracketWidth), dG) < 0)
+        return T;
+    } catch (const lnw::Error&) {
+      // No root of that phase there: the search decides.
+    }
+  }
   if (G(a, dG) < 0)
     fail(kErrTempLow, "FLASH", "state lies below the lower temperature limit of the equation");
   if (G(b, dG) > 0)
