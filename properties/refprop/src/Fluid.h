@@ -319,7 +319,7 @@ private:
   double tempFromPh(double p, double target, bool entropy, double Tlo, double Thi, int kph,
                     double& Dout, double T0 = 0.0, double D0 = 0.0) const;
   bool newtonTD(double p, double target, bool entropy, int kph, double Tlo, double Thi, double& T,
-                double& D) const;
+                double& D, bool* settled = nullptr) const;
   bool rootPlausible(double T, double p, double D, int kph) const;
   void finishLoad();
   static Fluid loadFile(const std::string& path, int depth);

@@ -239,11 +239,21 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
   // curves, taken where the search's own values a trillionth of T either
   // side of it bracket the target (its root lies between them). (The density
   // of the root is resolved to some 1e-8 only there: Newton's, which meets
-  // both p and the target.)
+  // both p and the target.) Where the search ends on the jump of the
+  // isobar across the equation's loop (the last hair below the end of the
+  // curve, at or just above its end pressure) and misses the target,
+  // Newton's state, which meets both givens, is the answer.
+  double Tnewton = 0, Dnewton = 0;
   if (nearCriticalPressure(p)) {
     double T = TcSat_, D = DcSat_, dF;
+    bool settled = false;
     try {
-      if (newtonTD(p, target, entropy, kph, Tlo, Thi, T, D)) {
+      const bool phase = newtonTD(p, target, entropy, kph, Tlo, Thi, T, D, &settled);
+      if (settled) {
+        Tnewton = T;
+        Dnewton = D;
+      }
+      if (phase) {
         Dg = 0;
         const double below = F(T * (1.0 - kBracketWidth), dF);
         Dg = 0;
@@ -289,11 +299,34 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     Dg = Dlo;
     Tg = Tlo;
   }
-  if (!risingRoot(F, a, b, T, 1e-13, 200))
-    fail(kErrFlashConverge, "FLASH", std::string(what) + " flash did not converge");
+  const bool rooted = risingRoot(F, a, b, T, 1e-13, 200);
   // The density of the root itself.
   double dF;
-  if (T != Tg) F(T, dF);
+  if (rooted && T != Tg) F(T, dF);
+  if (Tnewton > 0) {
+    // Where the search's root misses the target by more than the check's
+    // millionth (its value from a density solved again from the root's own).
+    const double Dkeep = Dg, Tkeep = Tg;
+    const double miss = rooted ? std::fabs(F(T, dF)) : 0.0;
+    Dg = Dkeep;
+    Tg = Tkeep;
+    if (!rooted || !(miss <= 1e-6 * std::max(std::fabs(target), entropy ? R_ : R_ * T))) {
+      // (A root of the loop's own branch only where the flash of T and D
+      // gives that state: the last hair below the end of the curve.)
+      try {
+        const Flash f = tdFlash(Tnewton, Dnewton);
+        const double v = entropy ? f.s : f.h;
+        if ((f.q < 0 || f.q > 1) && std::fabs(f.p - p) <= 1e-6 * p &&
+            std::fabs(v - target) <= 1e-6 * std::max(std::fabs(target), entropy ? R_ : R_ * T)) {
+          Dout = Dnewton;
+          return Tnewton;
+        }
+      } catch (const lnw::Error&) {
+        // Outside the range: the search's own outcome stands.
+      }
+    }
+  }
+  if (!rooted) fail(kErrFlashConverge, "FLASH", std::string(what) + " flash did not converge");
   Dout = Dg;
   return T;
 }
