@@ -1173,3 +1173,53 @@ TEST(EveryPair, LiquidJustBelowTheBubblePressureByDensityWithHOrS) {
   EXPECT_EQ(asked, 7 * 2 * 2);
   EXPECT_EQ(wrong, 0);
 }
+
+// The last hair below the end of a pure fluid's curve, at or just above its
+// end pressure: the states of the flash of T and D there (the equation's
+// own, its saturated phases not apart) from the saturated densities of T, a
+// billionth either side of them and the middle between, and of T and p a
+// billionth above the bubble and dew pressures, each by p with h and with s
+// (the search along the isobar ended on its jump across the equation's loop
+// there, and with no saturated phases of p to take the loop's state from
+// they were refused, 249).
+TEST(EveryPair, LastHairBelowTheEndOfThePureFluidsCurvesByPressure) {
+  int asked = 0, wrong = 0;
+  for (const char* fluid : {"r22", "r125", "r143a", "r290", "r717", "r744"}) {
+    ASSERT_EQ(setup({fluid}), 0);
+    const Z z{1.0};
+    // The end of the curve, to the resolution of a double, by the bubble
+    // point's refusal.
+    double lo = 300, hi = 420;
+    for (int it = 0; it < 200 && lo < 0.5 * (lo + hi) && 0.5 * (lo + hi) < hi; ++it)
+      ((saturation(true, 0.5 * (lo + hi), 1, z).ierr == 0) ? lo : hi) = 0.5 * (lo + hi);
+    auto ask = [&](const Answer& s, const std::string& label) {
+      for (Givens g : {Givens::PH, Givens::PS}) {
+        const double b = g == Givens::PH ? s.h : s.s;
+        const Answer r = flashOf(g, s.p, b, z);
+        ++asked;
+        if (!readsBack(g, s.p, b, r) && ++wrong <= 12)
+          ADD_FAILURE() << fluid << " " << label << " at " << s.T << " K: " << name(g) << "(" << s.p
+                        << ", " << b << ") answered " << r.ierr << ", " << r.T << " K";
+      }
+    };
+    for (double below : {0.0, 1e-9, 5e-5}) {
+      const double T = lo - below;
+      const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
+      ASSERT_EQ(b.ierr, 0) << fluid;
+      ASSERT_EQ(d.ierr, 0) << fluid;
+      for (double D : {b.Dl, b.Dl * (1 + 1e-9), b.Dl * (1 - 1e-9), 0.5 * (b.Dl + d.Dv),
+                       d.Dv * (1 + 1e-9), d.Dv * (1 - 1e-9), d.Dv}) {
+        const Answer s = flashOf(Givens::TD, T, D, z);
+        ASSERT_EQ(s.ierr, 0) << fluid << " " << T << " K " << D << " mol/L";
+        ask(s, "density " + std::to_string(D));
+      }
+      for (double p : {b.p * (1 + 1e-9), d.p * (1 + 1e-9)}) {
+        const Answer s = flashOf(Givens::TP, T, p, z);
+        ASSERT_EQ(s.ierr, 0) << fluid << " " << T << " K " << p << " kPa";
+        ask(s, "pressure " + std::to_string(p));
+      }
+    }
+  }
+  EXPECT_EQ(asked, 6 * 3 * 9 * 2);
+  EXPECT_EQ(wrong, 0);
+}
