@@ -139,7 +139,31 @@ Flash Fluid::tpFlash(double T, double p) const {
     // less than a percent denser still: no vapour root by that test, but
     // the one root of the equation there, as where the phases are not
     // distinct.
-    if (!pseudo_) return single(T, densityAlong(T, p, 2, 0.0, true), kQualityVapour);
+    if (!pseudo_) {
+      try {
+        return single(T, densityAlong(T, p, 2, 0.0, true), kQualityVapour);
+      } catch (const lnw::Error& e) {
+        // A few ten-thousandths of a kelvin below the end of a pure fluid's
+        // curve its vapour spinodal lies a hair from the saturated vapour,
+        // and the root a hair below the dew pressure may fall on the far
+        // side of the curve's fitted vapour density: the equation's root
+        // within a millionth below the saturated vapour (by bisection: its
+        // pressure is nearly flat there), where the flash of T and D gives
+        // that vapour at p.
+        if (e.number() != kErrDensityRoot) throw;
+        double a = satT(T, 1).Dv, b = a;
+        a *= 1.0 - 1e-6;
+        if (!(pressure(T, a) <= p && pressure(T, b) >= p)) throw;
+        for (int it = 0; it < 100 && b - a > 1e-15 * b; ++it) {
+          const double m = 0.5 * (a + b);
+          (pressure(T, m) < p ? a : b) = m;
+        }
+        const double D = a;
+        const Flash f = tdFlash(T, D);
+        if (!(f.q > 1) || !(std::fabs(f.p - p) <= 1e-6 * p)) throw;
+        return single(T, D, kQualityVapour);
+      }
+    }
     try {
       return single(T, density(T, p, 2), kQualityVapour);
     } catch (const lnw::Error& e) {
