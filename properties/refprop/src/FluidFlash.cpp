@@ -611,6 +611,16 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
     // The liquid that the flash of (T, p) gives a millionth below the
     // bubble pressure of T is a liquid here too, as in the flash of (p, h).
     if (side > 0 && kph == 1 && bandLiquid(p, Ts, Ds, h, false, T, D, true)) return single(T, D, q);
+    // Within a ten-thousandth of a kelvin of a pure fluid's curve end the
+    // liquid that the flash of (T, p) gives a millionth below the bubble
+    // pressure lies past the band's last liquid root of p: the flash of p
+    // and h, where it gives one phase reading h back (labelled by its
+    // density there, the same state).
+    if (side > 0 && kph == 1 && nearCriticalPressure(p)) {
+      const Flash f = pxFlash(p, h, false);
+      if ((f.q < 0 || f.q > 1) && std::fabs(f.h - h) <= 1e-6 * std::max(std::fabs(h), R_ * f.T))
+        return single(f.T, f.D, q);
+    }
     if (side > 0) failNoPhase(kph, p, h);
     if (side == 0) return single(Ts, Ds, q);
     try {
