@@ -306,6 +306,13 @@ private:
   // where p lies below the triple-point pressure by no more than the
   // saturated liquid's pressure there resolves; false where there is none.
   bool liquidBelowTriple(double p, double x, bool entropy, double& T, double& D) const;
+  // The vapour of p whose h (entropy: s) is x just below the saturation
+  // temperature Tv of p (saturated vapour density Dv), where the curve's
+  // fitted vapour density misses the equation's vapour root by more than a
+  // millionth (pressures far below a kilopascal): the vapour roots of p
+  // there that the flash of T and D gives as the vapour.
+  bool vapourBelowFit(double p, double Tv, double Dv, double x, bool entropy, double& T,
+                      double& D) const;
   // Where tp's saturated liquid and vapour are not apart: the density D on
   // its isotherm between them whose h (entropy: s) is x; false where x lies
   // outside their values.

@@ -498,6 +498,12 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
             !(e.number() == kErrDensityRoot &&
               x - xv <= 1e-6 * std::max(std::fabs(xv), entropy ? R_ : R_ * tp.Tv)))
           throw;
+        // (Where the curve's saturated vapour misses x by more than the
+        // check's millionth.)
+        if (e.number() == kErrTempLow &&
+            x - xv > 1e-6 * std::max(std::fabs(x), entropy ? R_ : R_ * tp.Tv) &&
+            vapourBelowFit(p, tp.Tv, tp.Dv, x, entropy, T, D))
+          return single(T, D, kQualityVapour);
         return mix(tp, p, 1.0);
       }
       return single(T, D, kQualityVapour);
@@ -576,6 +582,38 @@ bool Fluid::liquidBelowTriple(double p, double x, bool entropy, double& T, doubl
   }
 }
 
+bool Fluid::vapourBelowFit(double p, double Tv, double Dv, double x, bool entropy, double& T,
+                           double& D) const {
+  if (pseudo_) return false;
+  try {
+    const double Down = solveDensity(Tv, p, 2, Dv);
+    // The flash of T and D gives the vapour where the density is at most the
+    // curve's saturated vapour density of T: the vapour roots of p from Tv
+    // down to where that ends (by bisection, within a ten-thousandth of Tv).
+    auto vapourOfT = [&](double t) {
+      try {
+        return solveDensity(t, p, 2, Dv) <= satT(std::max(t, Ttp_), 1).Dv * (1.0 + 1e-9);
+      } catch (const lnw::Error&) {
+        return false;
+      }
+    };
+    double lo = std::max(tLow(), Tv * (1.0 - 1e-4)), hi = Tv;
+    if (!vapourOfT(hi)) return false;
+    if (!vapourOfT(lo))
+      for (int it = 0; it < 60 && hi - lo > 1e-13 * hi; ++it) {
+        const double m = 0.5 * (lo + hi);
+        (vapourOfT(m) ? hi : lo) = m;
+      }
+    else
+      hi = lo;
+    // Along the isobar the vapour's h and s rise with T.
+    T = tempFromPh(p, x, entropy, hi, Tv, 2, D, Tv, Down);
+    return true;
+  } catch (const lnw::Error&) {
+    return false;
+  }
+}
+
 Flash Fluid::phFlash(double p, double h) const { return pxFlash(p, h, false); }
 Flash Fluid::psFlash(double p, double s) const { return pxFlash(p, s, true); }
 
@@ -621,6 +659,7 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
       if ((f.q < 0 || f.q > 1) && std::fabs(f.h - h) <= 1e-6 * std::max(std::fabs(h), R_ * f.T))
         return single(f.T, f.D, q);
     }
+    if (side > 0 && kph == 2 && vapourBelowFit(p, Ts, Ds, h, false, T, D)) return single(T, D, q);
     if (side > 0) failNoPhase(kph, p, h);
     if (side == 0) return single(Ts, Ds, q);
     try {
