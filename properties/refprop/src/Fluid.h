@@ -306,12 +306,12 @@ private:
   // where p lies below the triple-point pressure by no more than the
   // saturated liquid's pressure there resolves; false where there is none.
   bool liquidBelowTriple(double p, double x, bool entropy, double& T, double& D) const;
-  // The vapour of p whose h (entropy: s) is x just below the saturation
-  // temperature Tv of p (saturated vapour density Dv), where the curve's
-  // fitted vapour density misses the equation's vapour root by more than a
-  // millionth (pressures far below a kilopascal): the vapour roots of p
-  // there that the flash of T and D gives as the vapour.
-  bool vapourBelowFit(double p, double Tv, double Dv, double x, bool entropy, double& T,
+  // The state of the phase kph at p whose h (entropy: s) is x just beyond
+  // the saturation temperature Ts of p (the phase's saturated density Ds),
+  // where the curve's fitted densities miss the equation's roots (pressures
+  // far below a kilopascal): the roots of p there that the flash of T and
+  // D gives as that phase.
+  bool phaseBeyondFit(int kph, double p, double Ts, double Ds, double x, bool entropy, double& T,
                       double& D) const;
   // Where tp's saturated liquid and vapour are not apart: the density D on
   // its isotherm between them whose h (entropy: s) is x; false where x lies

@@ -502,7 +502,7 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
         // check's millionth.)
         if (e.number() == kErrTempLow &&
             x - xv > 1e-6 * std::max(std::fabs(x), entropy ? R_ : R_ * tp.Tv) &&
-            vapourBelowFit(p, tp.Tv, tp.Dv, x, entropy, T, D))
+            phaseBeyondFit(2, p, tp.Tv, tp.Dv, x, entropy, T, D))
           return single(T, D, kQualityVapour);
         return mix(tp, p, 1.0);
       }
@@ -582,32 +582,38 @@ bool Fluid::liquidBelowTriple(double p, double x, bool entropy, double& T, doubl
   }
 }
 
-bool Fluid::vapourBelowFit(double p, double Tv, double Dv, double x, bool entropy, double& T,
-                           double& D) const {
-  if (pseudo_) return false;
+bool Fluid::phaseBeyondFit(int kph, double p, double Ts, double Ds, double x, bool entropy,
+                           double& T, double& D) const {
+  if (pseudo_ || (kph != 1 && kph != 2)) return false;
   try {
-    const double Down = solveDensity(Tv, p, 2, Dv);
-    // The flash of T and D gives the vapour where the density is at most the
-    // curve's saturated vapour density of T: the vapour roots of p from Tv
-    // down to where that ends (by bisection, within a ten-thousandth of Tv).
-    auto vapourOfT = [&](double t) {
+    const double Down = solveDensity(Ts, p, kph, Ds);
+    // The flash of T and D gives the liquid where the density is at least
+    // the curve's saturated liquid density of T, the vapour where it is at
+    // most its vapour's (to the billionth of its margin): the roots of the
+    // phase at p from Ts on to where that ends (by bisection, within a
+    // ten-thousandth of Ts), the liquid's up, the vapour's down.
+    auto ofPhase = [&](double t) {
       try {
-        return solveDensity(t, p, 2, Dv) <= satT(std::max(t, Ttp_), 1).Dv * (1.0 + 1e-9);
+        const Saturation s = satT(std::max(t, Ttp_), 1);
+        const double d = solveDensity(t, p, kph, Ds);
+        return kph == 1 ? d >= s.Dl * (1.0 - 1e-9) : d <= s.Dv * (1.0 + 1e-9);
       } catch (const lnw::Error&) {
         return false;
       }
     };
-    double lo = std::max(tLow(), Tv * (1.0 - 1e-4)), hi = Tv;
-    if (!vapourOfT(hi)) return false;
-    if (!vapourOfT(lo))
-      for (int it = 0; it < 60 && hi - lo > 1e-13 * hi; ++it) {
-        const double m = 0.5 * (lo + hi);
-        (vapourOfT(m) ? hi : lo) = m;
-      }
+    if (!ofPhase(Ts)) return false;
+    const double far =
+        kph == 1 ? std::min(TcSat_, Ts * (1.0 + 1e-4)) : std::max(tLow(), Ts * (1.0 - 1e-4));
+    double in = Ts, out = far;
+    if (ofPhase(far))
+      in = far;
     else
-      hi = lo;
-    // Along the isobar the vapour's h and s rise with T.
-    T = tempFromPh(p, x, entropy, hi, Tv, 2, D, Tv, Down);
+      for (int it = 0; it < 60 && std::fabs(out - in) > 1e-13 * Ts; ++it) {
+        const double m = 0.5 * (in + out);
+        (ofPhase(m) ? in : out) = m;
+      }
+    // Along the isobar h and s rise with T.
+    T = tempFromPh(p, x, entropy, std::min(Ts, in), std::max(Ts, in), kph, D, Ts, Down);
     return true;
   } catch (const lnw::Error&) {
     return false;
@@ -659,7 +665,7 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
       if ((f.q < 0 || f.q > 1) && std::fabs(f.h - h) <= 1e-6 * std::max(std::fabs(h), R_ * f.T))
         return single(f.T, f.D, q);
     }
-    if (side > 0 && kph == 2 && vapourBelowFit(p, Ts, Ds, h, false, T, D)) return single(T, D, q);
+    if (side > 0 && phaseBeyondFit(kph, p, Ts, Ds, h, false, T, D)) return single(T, D, q);
     if (side > 0) failNoPhase(kph, p, h);
     if (side == 0) return single(Ts, Ds, q);
     try {
