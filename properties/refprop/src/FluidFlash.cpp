@@ -652,19 +652,22 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
     const double Ds = kph == 1 ? sat.Dl : sat.Dv;
     const double q = kph == 1 ? kQualityLiquid : kQualityVapour;
     const int side = sideOfSaturated(h, state(Ts, Ds).h, R_, Ts, kph);
-    // The liquid that the flash of (T, p) gives a millionth below the
-    // bubble pressure of T is a liquid here too, as in the flash of (p, h).
-    if (side > 0 && kph == 1 && bandLiquid(p, Ts, Ds, h, false, T, D, true)) return single(T, D, q);
     // Within a ten-thousandth of a kelvin of a pure fluid's curve end the
     // liquid that the flash of (T, p) gives a millionth below the bubble
     // pressure lies past the band's last liquid root of p: the flash of p
     // and h, where it gives one phase reading h back (labelled by its
-    // density there, the same state).
+    // density there, the same state). It is asked first close to the
+    // critical point, where the band's search to its last liquid root costs
+    // a millisecond (where the flash of p and h gives the band's liquid it
+    // is the same search's).
     if (side > 0 && kph == 1 && nearCriticalPressure(p)) {
       const Flash f = pxFlash(p, h, false);
       if ((f.q < 0 || f.q > 1) && std::fabs(f.h - h) <= 1e-6 * std::max(std::fabs(h), R_ * f.T))
         return single(f.T, f.D, q);
     }
+    // The liquid that the flash of (T, p) gives a millionth below the
+    // bubble pressure of T is a liquid here too, as in the flash of (p, h).
+    if (side > 0 && kph == 1 && bandLiquid(p, Ts, Ds, h, false, T, D, true)) return single(T, D, q);
     if (side > 0 && phaseBeyondFit(kph, p, Ts, Ds, h, false, T, D)) return single(T, D, q);
     if (side > 0) failNoPhase(kph, p, h);
     if (side == 0) return single(Ts, Ds, q);
