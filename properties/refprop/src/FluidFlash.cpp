@@ -309,8 +309,9 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     Dout = Dlo;
     return Tlo;
   }
-  // (The upper end itself, where the search would close in on it by halves.)
-  if (fhi == 0) {
+  // (A pure fluid's upper end itself, where the search would close in on it
+  // by halves: the band's last liquid close to the critical point.)
+  if (fhi == 0 && !pseudo_) {
     Dout = Dg;
     return Thi;
   }
