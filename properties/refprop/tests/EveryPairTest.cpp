@@ -1011,6 +1011,16 @@ bool phfl1Answers(double p, double h, std::int32_t kph, double T, Z z, std::stri
          std::fabs(back - h) <= 1e-6 * std::max(std::fabs(h), kR * T);
 }
 
+// The end of the pure fluid's curve set up (between 300 and 420 K), by the
+// bubble point's refusal: bisection of steps at most, or to the resolution
+// of a double.
+double endOfPureCurve(const Z& z, int steps = 60) {
+  double lo = 300, hi = 420;
+  for (int it = 0; it < steps && lo < 0.5 * (lo + hi) && 0.5 * (lo + hi) < hi; ++it)
+    ((saturation(true, 0.5 * (lo + hi), 1, z).ierr == 0) ? lo : hi) = 0.5 * (lo + hi);
+  return lo;
+}
+
 } // namespace
 
 // The liquid that the flash of T and p gives exactly a millionth below the
@@ -1100,10 +1110,8 @@ TEST(EveryPair, WhereTheCurvesFitMeetsTheirEnd) {
   for (const char* fluid : {"r134a", "r143a", "r290"}) {
     ASSERT_EQ(setup({fluid}), 0);
     const Z z{1.0};
-    // The end of the curve, to 1e-10 K, by the bubble point's refusal.
-    double lo = 300, hi = 420;
-    for (int it = 0; it < 60; ++it)
-      ((saturation(true, 0.5 * (lo + hi), 1, z).ierr == 0) ? lo : hi) = 0.5 * (lo + hi);
+    // The end of the curve, to 1e-10 K.
+    const double lo = endOfPureCurve(z);
     const double T = lo - 2e-4;
     const Sat b = saturation(true, T, 1, z);
     ASSERT_EQ(b.ierr, 0);
@@ -1150,10 +1158,8 @@ TEST(EveryPair, LiquidJustBelowTheBubblePressureByDensityWithHOrS) {
     const char* fluid = c.fluid;
     ASSERT_EQ(setup({fluid}), 0);
     const Z z{1.0};
-    // The end of the curve, to 1e-10 K, by the bubble point's refusal.
-    double lo = 300, hi = 420;
-    for (int it = 0; it < 60; ++it)
-      ((saturation(true, 0.5 * (lo + hi), 1, z).ierr == 0) ? lo : hi) = 0.5 * (lo + hi);
+    // The end of the curve, to 1e-10 K.
+    const double lo = endOfPureCurve(z);
     for (double below : c.below) {
       const double T = lo - below;
       const Sat b = saturation(true, T, 1, z);
@@ -1187,11 +1193,8 @@ TEST(EveryPair, LastHairBelowTheEndOfThePureFluidsCurvesByPressure) {
   for (const char* fluid : {"r22", "r125", "r143a", "r290", "r717", "r744"}) {
     ASSERT_EQ(setup({fluid}), 0);
     const Z z{1.0};
-    // The end of the curve, to the resolution of a double, by the bubble
-    // point's refusal.
-    double lo = 300, hi = 420;
-    for (int it = 0; it < 200 && lo < 0.5 * (lo + hi) && 0.5 * (lo + hi) < hi; ++it)
-      ((saturation(true, 0.5 * (lo + hi), 1, z).ierr == 0) ? lo : hi) = 0.5 * (lo + hi);
+    // The end of the curve, to the resolution of a double.
+    const double lo = endOfPureCurve(z, 200);
     auto ask = [&](const Answer& s, const std::string& label) {
       for (Givens g : {Givens::PH, Givens::PS}) {
         const double b = g == Givens::PH ? s.h : s.s;
@@ -1243,9 +1246,7 @@ TEST(EveryPair, WhereTheEquationLeavesTheCurvesFit) {
   for (const char* fluid : {"r134a", "r143a", "r290", "r744", "r717", "r32", "r22", "r125"}) {
     ASSERT_EQ(setup({fluid}), 0);
     const Z z{1.0};
-    double lo = 300, hi = 420;
-    for (int it = 0; it < 60; ++it)
-      ((saturation(true, 0.5 * (lo + hi), 1, z).ierr == 0) ? lo : hi) = 0.5 * (lo + hi);
+    const double lo = endOfPureCurve(z);
     const double T = lo - 2e-4;
     const Sat d = saturation(true, T, 2, z);
     ASSERT_EQ(d.ierr, 0) << fluid;
