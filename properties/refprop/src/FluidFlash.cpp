@@ -263,10 +263,10 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
   // curves, taken where the search's own values a trillionth of T either
   // side of it bracket the target (its root lies between them). (The density
   // of the root is resolved to some 1e-8 only there: Newton's, which meets
-  // both p and the target.) Where the search ends on the jump of the
-  // isobar across the equation's loop (the last hair below the end of the
-  // curve, at or just above its end pressure) and misses the target,
-  // Newton's state, which meets both givens, is the answer.
+  // both p and the target.) Where the search of either phase ends on the
+  // jump of the isobar across the equation's loop (the last hair below the
+  // end of the curve, at or just above its end pressure) and misses the
+  // target, Newton's state, which meets both givens, is the answer.
   double Tnewton = 0, Dnewton = 0;
   if (nearCriticalPressure(p)) {
     double T = TcSat_, D = DcSat_, dF;
@@ -328,7 +328,7 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
   // The density of the root itself.
   double dF;
   if (rooted && T != Tg) F(T, dF);
-  if (Tnewton > 0) {
+  if (Tnewton > 0 && kph == 0) {
     // Where the search's root misses the target by more than the check's
     // millionth (its value from a density solved again from the root's own).
     const double Dkeep = Dg, Tkeep = Tg;
