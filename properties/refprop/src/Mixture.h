@@ -303,10 +303,12 @@ private:
   // bubble point, 1 the dew point. False when it does not converge to two
   // phases on their branches (in at most `iterations` steps). With `polish`
   // at least one step is taken, also from unknowns that already meet the
-  // equations' tolerance.
+  // equations' tolerance. With `apartOnly` it gives up once three steps in a
+  // row have left the phases within a percent of each other's density (on
+  // the way to the trivial solution, which it is not taken from).
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                    Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
-                   bool polish = false) const;
+                   bool polish = false, bool apartOnly = false) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;

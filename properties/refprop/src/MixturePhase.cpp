@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace lnw::refprop {
@@ -342,7 +343,8 @@ void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
 }
 
 bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
-                          Equilibrium& e, int iterations, JacobianSeed* seed, bool polish) const {
+                          Equilibrium& e, int iterations, JacobianSeed* seed, bool polish,
+                          bool apartOnly) const {
   // Unknowns u: ln K_i and ln p (given T) or ln T (given p). Equations: equal
   // fugacities, ln K_i + ln phiV_i - ln phiL_i = 0, and the balance of the
   // split of z with the vapour fraction beta (x_i = z_i / (1 + beta (K_i -
@@ -366,6 +368,7 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   double glLast = 0, gvLast = 0;
   Equilibrium eLast;
   bool done = false;
+  int together = 0; // steps in a row that left the phases within a percent
   try {
     for (int it = 0; it < iterations && !done; ++it) {
       double norm = 0;
@@ -376,6 +379,8 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
       } catch (const lnw::Error&) {
         norm = std::numeric_limits<double>::quiet_NaN();
       }
+      together = e.Dl - e.Dv > 1e-2 * e.Dl ? 0 : together + 1;
+      if (apartOnly && together >= 3) return false;
       // Rounding in the fugacities of a cold liquid leaves about 1e-11.
       if (norm < 1e-10 && !(polish && it == 0)) {
         done = true;
@@ -1168,59 +1173,86 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   // still and jumps, and the root sought may land on the jump. Asked again
   // (fresh), every split takes at least one Newton step from its start.
   if (fd <= 0) return atD;
-  // The unknowns of the last split start the next: ln K and ln p (given T)
-  // or ln T (given p), first the fraction beta of the way from the bubble
-  // point's to the dew point's.
-  double lnKb[kMaxComponents], lnKd[kMaxComponents], u[kMaxComponents + 1];
-  ratios(b, lnKb);
-  ratios(d, lnKd);
-  const double ub = std::log(givenT ? b.p : b.T), ud = std::log(givenT ? d.p : d.T);
-  bool started = false;
+  // The splits settled so far (first the bubble and the dew point, beta 0
+  // and 1), by their vapour fraction: each next split starts from the
+  // straight line through the two nearest (between the two either side of
+  // it where there are such), which the bracket of the search narrows onto
+  // it. Unknowns: ln K and ln p (given T) or ln T (given p).
+  const int m = n_ + 1;
+  constexpr int kKept = 48;
+  double keptBeta[kKept], keptU[kKept][kMaxComponents + 1];
+  int kept = 2;
+  ratios(b, keptU[0]);
+  ratios(d, keptU[1]);
+  keptU[0][n_] = std::log(givenT ? b.p : b.T);
+  keptU[1][n_] = std::log(givenT ? d.p : d.T);
+  keptBeta[0] = 0.0;
+  keptBeta[1] = 1.0;
+  auto keep = [&](double beta, const double* v) {
+    // Once full, the kept split farthest from this one gives way (never
+    // the bubble or the dew point).
+    int at = kept;
+    if (kept == kKept) {
+      at = 2;
+      for (int k = 3; k < kKept; ++k)
+        if (std::fabs(keptBeta[k] - beta) > std::fabs(keptBeta[at] - beta)) at = k;
+    } else {
+      ++kept;
+    }
+    keptBeta[at] = beta;
+    std::copy(v, v + m, keptU[at]);
+  };
+  auto predict = [&](double beta, double* v) {
+    int below = -1, above = -1, nearest = 0;
+    for (int k = 0; k < kept; ++k) {
+      const double at = keptBeta[k];
+      if (at <= beta && (below < 0 || at > keptBeta[below])) below = k;
+      if (at >= beta && (above < 0 || at < keptBeta[above])) above = k;
+      if (std::fabs(at - beta) < std::fabs(keptBeta[nearest] - beta)) nearest = k;
+    }
+    int i = below, j = above;
+    if (i < 0 || j < 0 || i == j) {
+      // Beyond the kept ones (or on one): the line through the nearest and
+      // the next nearest.
+      i = nearest;
+      j = -1;
+      for (int k = 0; k < kept; ++k)
+        if (k != i && keptBeta[k] != keptBeta[i] &&
+            (j < 0 || std::fabs(keptBeta[k] - beta) < std::fabs(keptBeta[j] - beta)))
+          j = k;
+    }
+    const double w = j < 0 ? 0.0 : (beta - keptBeta[i]) / (keptBeta[j] - keptBeta[i]);
+    for (int k = 0; k < m; ++k)
+      v[k] = keptU[i][k] + (j < 0 ? 0.0 : w * (keptU[j][k] - keptU[i][k]));
+    return nearest;
+  };
   PhaseFlash last;
   const double given = givenT ? b.T : b.p;
-  // The last split that settled (first the bubble point) and its vapour
-  // fraction.
-  double settledU[kMaxComponents + 1], settledBeta = 0;
-  std::copy(lnKb, lnKb + n_, settledU);
-  settledU[n_] = ub;
-  // Within thousandths of a kelvin of the end of the curves, where the
-  // phases are a few percent apart, Newton's method from a split of a
-  // vapour fraction far off lands on two phases of almost one density
-  // (refused): there the splits are followed from the last one settled to
-  // beta in steps of the vapour fraction, each the start of the next,
-  // shortened where one does not settle.
-  auto follow = [&](double beta, Equilibrium& e) {
-    double v[kMaxComponents + 1];
-    std::copy(settledU, settledU + n_ + 1, v);
-    if (!followFamily(settledBeta, beta, v, n_ + 1, 60, 0.5, 1e-9, [&](double at, double* w) {
-          return newtonSplit(givenT, given, at, z, w, e, 60, nullptr, fresh);
-        }))
+  // Newton's method from the line (at most 20 steps: from a start that
+  // close it settles in a few where it settles at all). Within thousandths
+  // of a kelvin of the end of the curves, where the phases are a few percent
+  // apart, Newton's method from a split of a vapour fraction far off lands
+  // on two phases of almost one density (refused): there the splits are
+  // followed from the nearest one settled to beta in steps of the vapour
+  // fraction, each started from the line through the kept ones, shortened
+  // where one does not settle.
+  auto solve = [&](double beta, double* v, Equilibrium& e) {
+    predict(beta, v);
+    if (!newtonSplit(givenT, given, beta, z, v, e, 20, nullptr, fresh, true)) {
       return false;
-    std::copy(v, v + n_ + 1, u);
+    }
+    keep(beta, v);
     return true;
   };
-  // Each split's Newton's method starts from the last one's Jacobian.
-  JacobianSeed seed;
   auto f = [&](double beta) {
-    double start[kMaxComponents + 1];
-    for (int i = 0; i < n_; ++i)
-      start[i] = lnKb[i] + beta * (lnKd[i] - lnKb[i]);
-    start[n_] = ub + beta * (ud - ub);
     Equilibrium e;
-    std::copy(started ? u : start, (started ? u : start) + n_ + 1, u);
-    if (!newtonSplit(givenT, given, beta, z, u, e, 60, &seed, fresh)) {
-      std::copy(start, start + n_ + 1, u);
-      seed.valid = false;
-      if (!newtonSplit(givenT, given, beta, z, u, e, 60, &seed, fresh)) {
-        // The last Jacobian is of the phases of almost one density.
-        seed.valid = false;
-        if (!follow(beta, e))
-          fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
-      }
+    double u[kMaxComponents + 1];
+    if (!solve(beta, u, e)) {
+      const int from = predict(beta, u);
+      if (!followFamily(keptBeta[from], beta, u, m, 60, 0.5, 1e-9,
+                        [&](double at, double* w) { return solve(at, w, e); }))
+        fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
     }
-    std::copy(u, u + n_ + 1, settledU);
-    settledBeta = beta;
-    started = true;
     last = mix(e, beta, z);
     return measure(last) - goal;
   };
