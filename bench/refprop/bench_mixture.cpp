@@ -209,14 +209,14 @@ void MixFlashNearEnd(benchmark::State& st) {
   }
 }
 
-// The flashes of a density with h (range 0) or s (1) of the splits half-way
-// from the bubble to the dew pressure 1, 0.3 and 0.1 mK below the end of
-// R-407C's mixture's bubble curve (359.2803625 K), where the glide is
-// narrow and the phases a few percent apart.
-void MixDXFLSHLastMillikelvins(benchmark::State& st) {
+// The splits half-way from the bubble to the dew pressure 1, 0.3 and 0.1 mK
+// below the end of R-407C's mixture's bubble curve (359.2803625 K), where
+// the glide is narrow and the phases a few percent apart.
+struct SplitGiven {
+  double T, p, D, h, s;
+};
+void lastMillikelvinsR407C(SplitGiven* given, double* z) {
   setupR407C();
-  double z[20] = {0.381109, 0.179559, 0.439332};
-  DensityGiven given[3];
   const double below[] = {1e-3, 3e-4, 1e-4};
   for (int k = 0; k < 3; ++k) {
     double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w, pb, pd, T = 359.2803625 - below[k];
@@ -226,9 +226,42 @@ void MixDXFLSHLastMillikelvins(benchmark::State& st) {
     SATTdll(&T, z, &two, &pd, &Dl, &Dv, xl, xv, &ierr, herr, &l);
     double p = 0.5 * (pb + pd);
     TPFLSHdll(&T, &p, z, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
-    given[k] = {D, h, s};
+    given[k] = {T, p, D, h, s};
   }
+}
+
+// The flashes of a density with h (range 0) or s (1) of those splits.
+void MixDXFLSHLastMillikelvins(benchmark::State& st) {
+  double z[20] = {0.381109, 0.179559, 0.439332};
+  SplitGiven split[3];
+  lastMillikelvinsR407C(split, z);
+  DensityGiven given[3];
+  for (int k = 0; k < 3; ++k)
+    given[k] = {split[k].D, split[k].h, split[k].s};
   densityFlashes(st, given, 3, z);
+}
+
+// The flashes of those splits' T and D (range 0), p and h (1) and T and p
+// (2), each across the glide.
+void MixGlideLastMillikelvins(benchmark::State& st) {
+  double z[20] = {0.381109, 0.179559, 0.439332};
+  SplitGiven given[3];
+  lastMillikelvinsR407C(given, z);
+  double xl[20], xv[20], T, p, D, Dl, Dv, q, e, h, s, cv, cp, w;
+  std::int32_t ierr, l = 255;
+  char herr[255];
+  int k = 0;
+  for (auto _ : st) {
+    SplitGiven g = given[k];
+    k = (k + 1) % 3;
+    if (st.range(0) == 0)
+      TDFLSHdll(&g.T, &g.D, z, &p, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
+    else if (st.range(0) == 1)
+      PHFLSHdll(&g.p, &g.h, z, &T, &D, &Dl, &Dv, xl, xv, &q, &e, &s, &cv, &cp, &w, &ierr, herr, &l);
+    else
+      TPFLSHdll(&g.T, &g.p, z, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
+    benchmark::DoNotOptimize(q);
+  }
 }
 
 BENCHMARK(MixSATT)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
@@ -241,6 +274,7 @@ BENCHMARK(MixPHFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixTDFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSH)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSHLastMillikelvins)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MixGlideLastMillikelvins)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1264,46 +1264,84 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
 Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z, double* lnK,
                                        double& beta, bool verify, double gl, double gv) const {
   // Successive substitution of the ratios K = phiL / phiV with the
-  // Rachford-Rice split.
+  // Rachford-Rice split. Close to the critical point it converges slowly
+  // (each step cutting the change by a ratio lambda near 1, a hundred steps
+  // and more): there every fifth step is extrapolated along the change by
+  // lambda / (1 - lambda) (lambda from the last two changes, the dominant
+  // eigenvalue of the substitution). Where the extrapolated steps do not
+  // settle on a split (a root of a phase lost, or phases within a percent
+  // of each other), plain substitution from the same start.
   Equilibrium e;
-  e.T = T;
-  e.p = p;
-  e.Dl = gl;
-  e.Dv = gv;
+  double start[kMaxComponents];
+  std::copy(lnK, lnK + n_, start);
   double K[kMaxComponents];
-  for (int it = 0; it < 500; ++it) {
-    for (int i = 0; i < n_; ++i)
-      K[i] = std::exp(lnK[i]);
-    beta = vapourFraction(z, K, n_);
-    double sx = 0, sy = 0;
-    for (int i = 0; i < n_; ++i) {
-      const auto u = static_cast<std::size_t>(i);
-      e.x[u] = z[u] / (1.0 + beta * (K[i] - 1.0));
-      e.y[u] = K[i] * e.x[u];
-      sx += e.x[u];
-      sy += e.y[u];
-    }
-    for (int i = 0; i < n_; ++i) {
-      e.x[static_cast<std::size_t>(i)] /= sx;
-      e.y[static_cast<std::size_t>(i)] /= sy;
-    }
-    double fl[kMaxComponents], fv[kMaxComponents];
-    e.Dl = root(T, p, e.x, 1, e.Dl, false, fl);
-    e.Dv = root(T, p, e.y, 2, e.Dv, false, fv);
-    double change = 0;
-    for (int i = 0; i < n_; ++i) {
-      const double nk = fl[i] - fv[i];
-      change = std::max(change, std::fabs(nk - lnK[i]));
-      lnK[i] = nk;
-    }
-    if (change < 1e-10) {
+  auto substitute = [&](bool accelerate) {
+    e.T = T;
+    e.p = p;
+    e.Dl = gl;
+    e.Dv = gv;
+    double last[kMaxComponents], lastSquare = 0;
+    int plain = 0;
+    for (int it = 0; it < 500; ++it) {
       for (int i = 0; i < n_; ++i)
         K[i] = std::exp(lnK[i]);
       beta = vapourFraction(z, K, n_);
-      if (verify && (!onBranch(T, e.Dl, e.x, 1) || !onBranch(T, e.Dv, e.y, 2))) break;
-      return e;
+      double sx = 0, sy = 0;
+      for (int i = 0; i < n_; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        e.x[u] = z[u] / (1.0 + beta * (K[i] - 1.0));
+        e.y[u] = K[i] * e.x[u];
+        sx += e.x[u];
+        sy += e.y[u];
+      }
+      for (int i = 0; i < n_; ++i) {
+        e.x[static_cast<std::size_t>(i)] /= sx;
+        e.y[static_cast<std::size_t>(i)] /= sy;
+      }
+      double fl[kMaxComponents], fv[kMaxComponents];
+      e.Dl = root(T, p, e.x, 1, e.Dl, false, fl);
+      e.Dv = root(T, p, e.y, 2, e.Dv, false, fv);
+      // Extrapolated steps that bring the phases within a percent of each
+      // other head for the trivial solution: plain substitution instead.
+      if (accelerate && !(e.Dl - e.Dv > 1e-2 * e.Dl)) return false;
+      double change = 0, step[kMaxComponents], square = 0, along = 0;
+      for (int i = 0; i < n_; ++i) {
+        const double nk = fl[i] - fv[i];
+        step[i] = nk - lnK[i];
+        change = std::max(change, std::fabs(step[i]));
+        square += step[i] * step[i];
+        along += step[i] * last[i];
+        lnK[i] = nk;
+      }
+      // Settled where the change is below 1e-10; with the extrapolation,
+      // whose steps leave a miss of about change / (1 - lambda) rather than
+      // approaching from one side, where that is.
+      const double lambda = lastSquare > 0 ? along / lastSquare : 0.0;
+      const double remains = accelerate ? change / (1.0 - std::clamp(lambda, 0.0, 0.99)) : change;
+      if (remains < 1e-10) {
+        for (int i = 0; i < n_; ++i)
+          K[i] = std::exp(lnK[i]);
+        beta = vapourFraction(z, K, n_);
+        return !verify || (onBranch(T, e.Dl, e.x, 1) && onBranch(T, e.Dv, e.y, 2));
+      }
+      if (accelerate && ++plain >= 5 && lastSquare > 0) {
+        if (lambda > 0 && lambda < 0.99) {
+          for (int i = 0; i < n_; ++i)
+            lnK[i] += lambda / (1.0 - lambda) * step[i];
+          plain = 0;
+        }
+      }
+      std::copy(step, step + n_, last);
+      lastSquare = plain == 0 ? 0.0 : square;
     }
+    return false;
+  };
+  try {
+    if (substitute(true)) return e;
+  } catch (const lnw::Error&) {
   }
+  std::copy(start, start + n_, lnK);
+  if (substitute(false)) return e;
   fail(kErrFlashConverge, "TPFLSH",
        "two-phase split at T = " + num(T) + " K, p = " + num(p) + " kPa did not converge");
 }
