@@ -304,8 +304,10 @@ private:
   // phases on their branches (in at most `iterations` steps). With `polish`
   // at least one step is taken, also from unknowns that already meet the
   // equations' tolerance. With `apartOnly` it gives up once three steps in a
-  // row have left the phases within a percent of each other's density (on
-  // the way to the trivial solution, which it is not taken from).
+  // row have left the phases within a percent of each other's density, or
+  // once their difference of density has fallen below 0.4 of the start's
+  // (on the way to the trivial solution, which it does not come back from;
+  // a start close enough to settle moves it by a third at most).
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                    Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
                    bool polish = false, bool apartOnly = false) const;

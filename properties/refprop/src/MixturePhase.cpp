@@ -369,6 +369,7 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   Equilibrium eLast;
   bool done = false;
   int together = 0; // steps in a row that left the phases within a percent
+  double apart = 0; // the phases' difference of density at the start
   try {
     for (int it = 0; it < iterations && !done; ++it) {
       double norm = 0;
@@ -380,7 +381,8 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
         norm = std::numeric_limits<double>::quiet_NaN();
       }
       together = e.Dl - e.Dv > 1e-2 * e.Dl ? 0 : together + 1;
-      if (apartOnly && together >= 3) return false;
+      if (it == 0) apart = e.Dl - e.Dv;
+      if (apartOnly && (together >= 3 || e.Dl - e.Dv < 0.4 * apart)) return false;
       // Rounding in the fugacities of a cold liquid leaves about 1e-11.
       if (norm < 1e-10 && !(polish && it == 0)) {
         done = true;
@@ -1254,7 +1256,13 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
         fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
     }
     last = mix(e, beta, z);
-    return measure(last) - goal;
+    // Settled within a hundred-billionth of the goal (or of the measure's
+    // span across the glide, where the goal is near 0): the split's
+    // measure is scattered by about that much from one vapour fraction to
+    // the next (its ratios settle to 1e-10), and the bracket would only
+    // close in through the scatter.
+    const double miss = measure(last) - goal;
+    return std::fabs(miss) <= 1e-11 * std::max(std::fabs(goal), fd - fb) ? 0.0 : miss;
   };
   const double beta = risingRootFP(f, 0.0, 1.0, fb, fd, 1e-13);
   if (!(last.f.q == beta)) f(beta);
@@ -1683,17 +1691,10 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
       // the flash of Ts, below, answers.)
       const bool onBubbleLine = hasD && bubble.Dl - D <= 1e-9 * bubble.Dl;
       const bool triedSplit = !fresh && hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine;
+      bool hasLast = false; // last: the flash of Ts and D
       if (triedSplit) {
         PhaseFlash split;
         if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
-        // Across a narrow glide close to the end of the curves the split
-        // between the bubble and dew points does not come near the ratios K
-        // of the givens' split: there Newton's method is tried again from
-        // the split of the flash of Ts and D.
-        if (narrowGlide(bubble, dew)) {
-          const PhaseFlash atTs = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
-          if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &atTs)) return split;
-        }
         // No state of the density D (at most the bubble-point liquid's at the
         // lower limit) has an entropy below that liquid's: at the lower limit
         // the entropy rises with the volume (by dp/dT at constant volume,
@@ -1707,8 +1708,17 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
           if (raw < sMin - 1e-6 * std::max(std::fabs(sMin), gas(z)))
             fail(kErrTempLow, routine, "state lies below the lower temperature limit");
         }
+        // Where the split between the bubble and dew points does not come
+        // near the ratios K of the givens' split (close to the end of the
+        // curves, or Ts far from the givens' temperature), Newton's method is
+        // tried again from the split of the flash of Ts and D.
+        last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
+        hasLast = true;
+        if (last.f.q > 0 && last.f.q < 1 &&
+            splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &last))
+          return split;
       }
-      last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
+      if (!hasLast) last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
       const double fs = value(last) - target;
       const bool single = last.f.q < 0 || last.f.q > 1;
       if (fs == 0 || (single && Tequation > 0)) return last;
@@ -1952,13 +1962,14 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
   if (!settled) return false;
   // The split is the state of the flash of its T and D: two phases a
   // percent apart and more, each on its branch, between the dew and bubble
-  // pressures of T; its bubble and dew points start from its own ratios and
-  // pressure (from Raoult's law where that does not settle).
+  // pressures of T; its bubble and dew points as every flash of T finds
+  // them (from the split's own ratios and pressure where that does not
+  // settle).
   const double T = e.T, beta = u[n + 2];
   auto saturated = [&](int kph, Equilibrium& to) {
     double v[kMaxComponents + 1];
     std::copy(u, u + n + 1, v);
-    return newtonSat(true, T, kph, z, v, to) || trySaturate(true, T, kph, z, to);
+    return trySaturate(true, T, kph, z, to) || newtonSat(true, T, kph, z, v, to);
   };
   Equilibrium b, d;
   if (!(e.Dl - e.Dv > 1e-2 * e.Dl) || !onBranch(T, e.Dl, e.x, 1) || !onBranch(T, e.Dv, e.y, 2) ||
