@@ -294,6 +294,13 @@ private:
   // logarithm moves about ten times as fast as the temperature's).
   static constexpr double kNarrowGlidePressure = 1e-2;
   static bool narrowGlide(const Equilibrium& b, const Equilibrium& d);
+  // Close to the end of the curves, where the saturated liquid is less than
+  // twice as dense as the saturated vapour, the successive substitution of
+  // a split at given T and p converges slowly (its steps cut the change by
+  // 0.9 and more): the flashes across any glide there search the vapour
+  // fraction as across a narrow one, falling back to their search of the
+  // split of T and p where that does not settle.
+  static bool closePhases(const Equilibrium& b, const Equilibrium& d);
   PhaseFlash acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
                                const Composition& z,
                                const std::function<double(const PhaseFlash&)>& measure, double goal,

@@ -1160,6 +1160,8 @@ bool Mixture::narrowGlide(const Equilibrium& b, const Equilibrium& d) {
          std::fabs(b.p - d.p) <= kNarrowGlidePressure * b.p;
 }
 
+bool Mixture::closePhases(const Equilibrium& b, const Equilibrium& d) { return b.Dl < 2.0 * d.Dv; }
+
 PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
                                       const Composition& z,
                                       const std::function<double(const PhaseFlash&)>& measure,
@@ -1289,7 +1291,7 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
     e.Dl = gl;
     e.Dv = gv;
     double last[kMaxComponents], lastSquare = 0;
-    int plain = 0;
+    int plain = 0, growing = 0;
     for (int it = 0; it < 500; ++it) {
       for (int i = 0; i < n_; ++i)
         K[i] = std::exp(lnK[i]);
@@ -1332,6 +1334,11 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
         beta = vapourFraction(z, K, n_);
         return !verify || (onBranch(T, e.Dl, e.x, 1) && onBranch(T, e.Dv, e.y, 2));
       }
+      // A change that grows three steps in a row (an extrapolation beyond
+      // the split, to one phase of the whole) is left to plain
+      // substitution.
+      growing = lastSquare > 0 && square > lastSquare ? growing + 1 : 0;
+      if (accelerate && growing >= 3) return false;
       if (accelerate && ++plain >= 5 && lastSquare > 0) {
         if (lambda > 0 && lambda < 0.99) {
           for (int i = 0; i < n_; ++i)
@@ -1474,14 +1481,21 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
     const PhaseFlash dew = single(d.T, d.Dv, kQualityVapour, z);
     return onePhase(std::min(hi, d.T), hi, 2, kQualityVapour, &dew);
   }
-  if (narrowGlide(b, d)) {
+  if (narrowGlide(b, d) || closePhases(b, d)) {
     // Each of h, s and -D rises with the vapour fraction.
-    return acrossNarrowGlide(
-        false, b, d, z,
-        [&](const PhaseFlash& r) { return what == 0   ? r.f.h
-                                          : what == 1 ? r.f.s
-                                                      : -r.f.D; },
-        what == 2 ? -target : target, fresh);
+    auto across = [&]() {
+      return acrossNarrowGlide(
+          false, b, d, z,
+          [&](const PhaseFlash& r) { return what == 0   ? r.f.h
+                                            : what == 1 ? r.f.s
+                                                        : -r.f.D; },
+          what == 2 ? -target : target, fresh);
+    };
+    if (narrowGlide(b, d)) return across();
+    try {
+      return across();
+    } catch (const lnw::Error&) {
+    }
   }
   // Inside the two-phase region: the temperature between the bubble and dew
   // points whose split has the target.
@@ -1542,9 +1556,17 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
   }
   if (D >= b.Dl) return single(T, D, kQualityLiquid, z);
   if (D <= d.Dv) return single(T, D, kQualityVapour, z);
-  if (narrowGlide(b, d))
-    return acrossNarrowGlide(
-        true, b, d, z, [](const PhaseFlash& r) { return -r.f.D; }, -D, fresh);
+  if (narrowGlide(b, d) || closePhases(b, d)) {
+    auto across = [&]() {
+      return acrossNarrowGlide(
+          true, b, d, z, [](const PhaseFlash& r) { return -r.f.D; }, -D, fresh);
+    };
+    if (narrowGlide(b, d)) return across();
+    try {
+      return across();
+    } catch (const lnw::Error&) {
+    }
+  }
   // The pressure between the dew and bubble pressures whose split has the
   // density D (the density rises with the pressure).
   double lnK[kMaxComponents];
