@@ -1206,6 +1206,10 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
     keptBeta[at] = beta;
     std::copy(v, v + m, keptU[at]);
   };
+  // Returns the kept split the splits are followed from where Newton's
+  // method from the line does not settle: the nearest on the dew point's
+  // side (the splits change fastest by the bubble point, where the vapour
+  // fraction's first hundredths move the pressure or temperature most).
   auto predict = [&](double beta, double* v) {
     int below = -1, above = -1, nearest = 0;
     for (int k = 0; k < kept; ++k) {
@@ -1228,7 +1232,7 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
     const double w = j < 0 ? 0.0 : (beta - keptBeta[i]) / (keptBeta[j] - keptBeta[i]);
     for (int k = 0; k < m; ++k)
       v[k] = keptU[i][k] + (j < 0 ? 0.0 : w * (keptU[j][k] - keptU[i][k]));
-    return nearest;
+    return above >= 0 ? above : nearest;
   };
   PhaseFlash last;
   const double given = givenT ? b.T : b.p;
@@ -1237,9 +1241,9 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   // of a kelvin of the end of the curves, where the phases are a few percent
   // apart, Newton's method from a split of a vapour fraction far off lands
   // on two phases of almost one density (refused): there the splits are
-  // followed from the nearest one settled to beta in steps of the vapour
-  // fraction, each started from the line through the kept ones, shortened
-  // where one does not settle.
+  // followed from the nearest one settled on the dew point's side to beta in
+  // steps of the vapour fraction, each started from the line through the
+  // kept ones, shortened where one does not settle.
   auto solve = [&](double beta, double* v, Equilibrium& e) {
     predict(beta, v);
     if (!newtonSplit(givenT, given, beta, z, v, e, 20, nullptr, fresh, true)) {
