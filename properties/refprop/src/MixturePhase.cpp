@@ -211,6 +211,26 @@ bool followFamily(double from, double to, double* v, int m, int limit, double sh
   return at == to;
 }
 
+// The phases of the split of z with the vapour fraction beta and the ratios
+// K: x = z / (1 + beta (K - 1)) and y = K x, each normalised. Returns the
+// balance of the split, the sum of y less that of x before normalising.
+double splitPhases(const Composition& z, const double* K, double beta, int n, Composition& x,
+                   Composition& y) {
+  double sx = 0, sy = 0;
+  for (int i = 0; i < n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    x[k] = z[k] / (1.0 + beta * (K[i] - 1.0));
+    y[k] = K[i] * x[k];
+    sx += x[k];
+    sy += y[k];
+  }
+  for (int i = 0; i < n; ++i) {
+    x[static_cast<std::size_t>(i)] /= sx;
+    y[static_cast<std::size_t>(i)] /= sy;
+  }
+  return sy - sx;
+}
+
 // Vapour fraction of the split of z with the ratios K (Rachford and Rice).
 double vapourFraction(const Composition& z, const double* K, int n) {
   auto f = [&](double beta) {
@@ -1300,18 +1320,7 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
       for (int i = 0; i < n_; ++i)
         K[i] = std::exp(lnK[i]);
       beta = vapourFraction(z, K, n_);
-      double sx = 0, sy = 0;
-      for (int i = 0; i < n_; ++i) {
-        const auto u = static_cast<std::size_t>(i);
-        e.x[u] = z[u] / (1.0 + beta * (K[i] - 1.0));
-        e.y[u] = K[i] * e.x[u];
-        sx += e.x[u];
-        sy += e.y[u];
-      }
-      for (int i = 0; i < n_; ++i) {
-        e.x[static_cast<std::size_t>(i)] /= sx;
-        e.y[static_cast<std::size_t>(i)] /= sy;
-      }
+      splitPhases(z, K, beta, n_, e.x, e.y);
       double fl[kMaxComponents], fv[kMaxComponents];
       e.Dl = root(T, p, e.x, 1, e.Dl, false, fl);
       e.Dv = root(T, p, e.y, 2, e.Dv, false, fv);
@@ -1880,19 +1889,10 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     Equilibrium s;
     s.T = T;
     s.p = p;
-    double sx = 0, sy = 0;
-    for (int i = 0; i < n; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      const double K = std::exp(v[i]);
-      s.x[k] = z[k] / (1.0 + beta * (K - 1.0));
-      s.y[k] = K * s.x[k];
-      sx += s.x[k];
-      sy += s.y[k];
-    }
-    for (int i = 0; i < n; ++i) {
-      s.x[static_cast<std::size_t>(i)] /= sx;
-      s.y[static_cast<std::size_t>(i)] /= sy;
-    }
+    double K[kMaxComponents];
+    for (int i = 0; i < n; ++i)
+      K[i] = std::exp(v[i]);
+    const double balance = splitPhases(z, K, beta, n, s.x, s.y);
     double fl[kMaxComponents], fv[kMaxComponents];
     Derivs rl, rv; // the residual parts at the two roots
     try {
@@ -1903,7 +1903,7 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     }
     for (int i = 0; i < n; ++i)
       F[i] = v[i] + fv[i] - fl[i];
-    F[n] = sy - sx;
+    F[n] = balance;
     const State l = rawState(T, s.Dl, s.x, &rl), g = rawState(T, s.Dv, s.y, &rv);
     F[n + 1] = std::log(1.0 / ((1.0 - beta) / s.Dl + beta / s.Dv) / D);
     F[n + 2] = ((1.0 - beta) * (entropy ? l.s : l.h) + beta * (entropy ? g.s : g.h) - raw) / scale;
