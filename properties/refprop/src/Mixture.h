@@ -314,10 +314,13 @@ private:
   // row have left the phases within a percent of each other's density, or
   // once their difference of density has fallen below 0.4 of the start's
   // (on the way to the trivial solution, which it does not come back from;
-  // a start close enough to settle moves it by a third at most).
+  // a start close enough to settle moves it by a third at most). densities:
+  // where given, the liquid's and the vapour's, the first guesses of their
+  // density roots (a nearby split's).
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                    Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
-                   bool polish = false, bool apartOnly = false) const;
+                   bool polish = false, bool apartOnly = false,
+                   const double* densities = nullptr) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;

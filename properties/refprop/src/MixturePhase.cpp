@@ -364,7 +364,7 @@ void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
 
 bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                           Equilibrium& e, int iterations, JacobianSeed* seed, bool polish,
-                          bool apartOnly) const {
+                          bool apartOnly, const double* densities) const {
   // Unknowns u: ln K_i and ln p (given T) or ln T (given p). Equations: equal
   // fugacities, ln K_i + ln phiV_i - ln phiL_i = 0, and the balance of the
   // split of z with the vapour fraction beta (x_i = z_i / (1 + beta (K_i -
@@ -373,7 +373,8 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   // incipient liquid's. Newton's method with a difference Jacobian.
   const int n = n_;
   const int m = n + 1;
-  double gl = 0, gv = 0; // density guesses
+  double gl = densities != nullptr ? densities[0] : 0.0, // density guesses
+      gv = densities != nullptr ? densities[1] : 0.0;
   // At a bubble or dew point the ratios move the incipient phase alone: the
   // Jacobian's columns of ln K take the bulk phase of the point.
   BulkPhase bulk;
@@ -1201,18 +1202,23 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   // and 1), by their vapour fraction: each next split starts from the
   // straight line through the two nearest (between the two either side of
   // it where there are such), which the bracket of the search narrows onto
-  // it. Unknowns: ln K and ln p (given T) or ln T (given p).
+  // it; so do the first guesses of its phases' density roots. Unknowns: ln K
+  // and ln p (given T) or ln T (given p).
   const int m = n_ + 1;
   constexpr int kKept = 48;
-  double keptBeta[kKept], keptU[kKept][kMaxComponents + 1];
+  double keptBeta[kKept], keptU[kKept][kMaxComponents + 1], keptD[kKept][2];
   int kept = 2;
+  keptD[0][0] = b.Dl;
+  keptD[0][1] = b.Dv;
+  keptD[1][0] = d.Dl;
+  keptD[1][1] = d.Dv;
   ratios(b, keptU[0]);
   ratios(d, keptU[1]);
   keptU[0][n_] = std::log(givenT ? b.p : b.T);
   keptU[1][n_] = std::log(givenT ? d.p : d.T);
   keptBeta[0] = 0.0;
   keptBeta[1] = 1.0;
-  auto keep = [&](double beta, const double* v) {
+  auto keep = [&](double beta, const double* v, const Equilibrium& e) {
     // Once full, the kept split farthest from this one gives way (never
     // the bubble or the dew point).
     int at = kept;
@@ -1225,12 +1231,14 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
     }
     keptBeta[at] = beta;
     std::copy(v, v + m, keptU[at]);
+    keptD[at][0] = e.Dl;
+    keptD[at][1] = e.Dv;
   };
   // Returns the kept split the splits are followed from where Newton's
   // method from the line does not settle: the nearest on the dew point's
   // side (the splits change fastest by the bubble point, where the vapour
   // fraction's first hundredths move the pressure or temperature most).
-  auto predict = [&](double beta, double* v) {
+  auto predict = [&](double beta, double* v, double* densities) {
     int below = -1, above = -1, nearest = 0;
     for (int k = 0; k < kept; ++k) {
       const double at = keptBeta[k];
@@ -1252,6 +1260,8 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
     const double w = j < 0 ? 0.0 : (beta - keptBeta[i]) / (keptBeta[j] - keptBeta[i]);
     for (int k = 0; k < m; ++k)
       v[k] = keptU[i][k] + (j < 0 ? 0.0 : w * (keptU[j][k] - keptU[i][k]));
+    for (int k = 0; k < 2; ++k)
+      densities[k] = keptD[i][k] + (j < 0 ? 0.0 : w * (keptD[j][k] - keptD[i][k]));
     return above >= 0 ? above : nearest;
   };
   PhaseFlash last;
@@ -1265,18 +1275,19 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   // steps of the vapour fraction, each started from the line through the
   // kept ones, shortened where one does not settle.
   auto solve = [&](double beta, double* v, Equilibrium& e) {
-    predict(beta, v);
-    if (!newtonSplit(givenT, given, beta, z, v, e, 20, nullptr, fresh, true)) {
+    double densities[2];
+    predict(beta, v, densities);
+    if (!newtonSplit(givenT, given, beta, z, v, e, 20, nullptr, fresh, true, densities))
       return false;
-    }
-    keep(beta, v);
+    keep(beta, v, e);
     return true;
   };
   auto f = [&](double beta) {
     Equilibrium e;
     double u[kMaxComponents + 1];
     if (!solve(beta, u, e)) {
-      const int from = predict(beta, u);
+      double densities[2];
+      const int from = predict(beta, u, densities);
       if (!followFamily(keptBeta[from], beta, u, m, 60, 0.5, 1e-9,
                         [&](double at, double* w) { return solve(at, w, e); }))
         fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
