@@ -1325,7 +1325,7 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
     e.p = p;
     e.Dl = gl;
     e.Dv = gv;
-    double last[kMaxComponents], lastSquare = 0;
+    double last[kMaxComponents] = {}, lastSquare = 0;
     int plain = 0, growing = 0;
     for (int it = 0; it < 500; ++it) {
       for (int i = 0; i < n_; ++i)
