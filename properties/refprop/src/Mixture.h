@@ -314,7 +314,7 @@ private:
   // row have left the phases within a percent of each other's density, or
   // once their difference of density has fallen below 0.4 of the start's
   // (on the way to the trivial solution, which it does not come back from;
-  // a start close enough to settle moves it by a third at most). densities:
+  // from a start that settles it keeps more than half of it). densities:
   // where given, the liquid's and the vapour's, the first guesses of their
   // density roots (a nearby split's).
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
