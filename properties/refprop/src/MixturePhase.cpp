@@ -1205,8 +1205,10 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   // and ln p (given T) or ln T (given p).
   const int m = n_ + 1;
   constexpr int kKept = 48;
-  double keptBeta[kKept], keptU[kKept][kMaxComponents + 1], keptD[kKept][2];
+  double keptBeta[kKept], keptU[kKept][kMaxComponents + 1], keptD[kKept][2], keptMiss[kKept];
   int kept = 2;
+  keptMiss[0] = fb;
+  keptMiss[1] = fd;
   keptD[0][0] = b.Dl;
   keptD[0][1] = b.Dv;
   keptD[1][0] = d.Dl;
@@ -1217,6 +1219,15 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   keptU[1][n_] = std::log(givenT ? d.p : d.T);
   keptBeta[0] = 0.0;
   keptBeta[1] = 1.0;
+  // The measure of a split less the goal, 0 within a hundred-billionth of
+  // the goal (or of the measure's span across the glide, where the goal is
+  // near 0): the split's measure is scattered by about that much from one
+  // vapour fraction to the next (its ratios settle to 1e-10), and the
+  // bracket of the search would only close in through the scatter.
+  auto missOf = [&](const PhaseFlash& r) {
+    const double miss = measure(r) - goal;
+    return std::fabs(miss) <= 1e-11 * std::max(std::fabs(goal), fd - fb) ? 0.0 : miss;
+  };
   auto keep = [&](double beta, const double* v, const Equilibrium& e) {
     // Once full, the kept split farthest from this one gives way (never
     // the bubble or the dew point).
@@ -1232,6 +1243,7 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
     std::copy(v, v + m, keptU[at]);
     keptD[at][0] = e.Dl;
     keptD[at][1] = e.Dv;
+    keptMiss[at] = missOf(mix(e, beta, z));
   };
   // Returns the kept split the splits are followed from where Newton's
   // method from the line does not settle: the nearest on the dew point's
@@ -1292,15 +1304,30 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
         fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
     }
     last = mix(e, beta, z);
-    // Settled within a hundred-billionth of the goal (or of the measure's
-    // span across the glide, where the goal is near 0): the split's
-    // measure is scattered by about that much from one vapour fraction to
-    // the next (its ratios settle to 1e-10), and the bracket would only
-    // close in through the scatter.
-    const double miss = measure(last) - goal;
-    return std::fabs(miss) <= 1e-11 * std::max(std::fabs(goal), fd - fb) ? 0.0 : miss;
+    return missOf(last);
   };
-  const double beta = risingRootFP(f, 0.0, 1.0, fb, fd, 1e-13);
+  // The first point as false position takes it; the splits settled on the
+  // way there (where they were followed) may bracket the root more closely
+  // than the bubble and dew points: the search goes on from the closest
+  // bracket of the kept splits.
+  double a = 0.0, c = 1.0, fa = fb, fc = fd;
+  const double first = std::clamp(1.0 - fd / (fd - fb), 1e-3, 1.0 - 1e-3);
+  if (f(first) == 0) return last;
+  for (int k = 2; k < kept; ++k)
+    if (keptMiss[k] < 0 && keptBeta[k] > a) {
+      a = keptBeta[k];
+      fa = keptMiss[k];
+    }
+  for (int k = 2; k < kept; ++k)
+    if (keptMiss[k] >= 0 && keptBeta[k] > a && keptBeta[k] < c) {
+      c = keptBeta[k];
+      fc = keptMiss[k];
+    }
+  if (fc == 0) {
+    f(c);
+    return last;
+  }
+  const double beta = risingRootFP(f, a, c, fa, fc, 1e-13);
   if (!(last.f.q == beta)) f(beta);
   return last;
 }
