@@ -806,16 +806,16 @@ bool readsBack(Givens g, double a, double b, const Answer& r, double pressure = 
 // fraction w of the way from the bubble to the dew pressure): each is
 // answered two-phase, its vapour fraction rising as the pressure falls, and
 // asked by every other pair it is answered with both givens read back (the
-// flash of its pressure and enthalpy also with its temperature). R-407C's
-// mixture by the pairs of p and by T with D (its flashes of D with h or s
-// cost a tenth of a second each there). Where the density or enthalpy of the
-// split is flat across the glide, any state of both givens is the answer.
-// (Newton's method on the split of a vapour fraction far from the last one
-// that settled landed on two phases of almost one density there, and the
-// splits nearer the bubble pressure were refused, 249; the flashes of T with
-// D, of p with h, s or D and of D with h or s then refused splits whose
-// measure, settled only to the equations' tolerance, jumped across the
-// root: 249.)
+// flash of its pressure and enthalpy also with its temperature). Where the
+// density or enthalpy of the split is flat across the glide, any state of
+// both givens is the answer. (Newton's method on the split of a vapour
+// fraction far from the last one that settled landed on two phases of
+// almost one density there, and the splits nearer the bubble pressure were
+// refused, 249; the flashes of T with D, of p with h, s or D and of D with h
+// or s then refused splits whose measure, settled only to the equations'
+// tolerance, jumped across the root: 249. R-507A's split 0.3 mK below the
+// end at w 0.55 was refused by T with D and by D with h or s, 249, where
+// each split across the glide was followed from the bubble point alone.)
 TEST(EveryPair, SplitsAcrossTheGlideInTheLastMillikelvinsOfTheCurves) {
   const std::vector<Givens> all = {Givens::PH, Givens::PS, Givens::PD,
                                    Givens::TD, Givens::DH, Givens::DS};
@@ -825,7 +825,7 @@ TEST(EveryPair, SplitsAcrossTheGlideInTheLastMillikelvinsOfTheCurves) {
   } rows[] = {{kBlendMixtures[0], all},
               {kBlendMixtures[1], all},
               {kBlendMixtures[2], all},
-              {kBlendMixtures[3], {Givens::PH, Givens::PS, Givens::PD, Givens::TD}}};
+              {kBlendMixtures[3], all}};
   int points = 0, asked = 0, misses = 0;
   for (const auto& row : rows) {
     ASSERT_EQ(setup(row.fluid.files), 0);
@@ -839,7 +839,7 @@ TEST(EveryPair, SplitsAcrossTheGlideInTheLastMillikelvinsOfTheCurves) {
       ASSERT_EQ(b.ierr, 0);
       ASSERT_EQ(d.ierr, 0);
       double lastQ = 0;
-      for (double w : {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.6, 0.75, 0.9}) {
+      for (double w : {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.55, 0.6, 0.75, 0.9}) {
         const double p = b.p + w * (d.p - b.p);
         const Answer s = flashOf(Givens::TP, T, p, z);
         ++points;
@@ -867,8 +867,8 @@ TEST(EveryPair, SplitsAcrossTheGlideInTheLastMillikelvinsOfTheCurves) {
       }
     }
   }
-  EXPECT_EQ(points, 72);
-  EXPECT_EQ(asked, 396);
+  EXPECT_EQ(points, 80);
+  EXPECT_EQ(asked, 480);
   EXPECT_EQ(misses, 0);
 }
 
