@@ -189,11 +189,12 @@ private:
 // next: a quarter of the way first, a step half as long again where it
 // settled and `shrink` times as long where it did not, at most `limit`
 // steps, none shorter than `shortest`. solve(at, w) solves the member of the
-// parameter at from the unknowns w (updated), true where it settled. True
+// parameter at from the unknowns w (updated), true where it settled; after
+// each member settled, stop() true ends the way there (false returned). True
 // where `to` was reached, v then its unknowns.
-template <class Solve>
+template <class Solve, class Stop>
 bool followFamily(double from, double to, double* v, int m, int limit, double shrink,
-                  double shortest, Solve solve) {
+                  double shortest, Solve solve, Stop stop) {
   double at = from, step = 0.25 * (to - from);
   for (int it = 0; it < limit && at != to && std::fabs(step) > shortest; ++it) {
     const double next = std::fabs(to - at) <= std::fabs(step) ? to : at + step;
@@ -203,11 +204,18 @@ bool followFamily(double from, double to, double* v, int m, int limit, double sh
       std::copy(w, w + m, v);
       at = next;
       step *= 1.5;
+      if (at != to && stop()) return false;
     } else {
       step *= shrink;
     }
   }
   return at == to;
+}
+
+template <class Solve>
+bool followFamily(double from, double to, double* v, int m, int limit, double shrink,
+                  double shortest, Solve solve) {
+  return followFamily(from, to, v, m, limit, shrink, shortest, solve, [] { return false; });
 }
 
 // The phases of the split of z with the vapour fraction beta and the ratios
@@ -1361,7 +1369,12 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   };
   PhaseFlash last;
   const double given = givenT ? b.T : b.p;
+  // The Jacobian of the last split settled starts the next one's Newton
+  // steps where that lies within a fiftieth of the vapour fraction of it
+  // (farther off, a step by it can bring the phases together, and the split
+  // is refused).
   JacobianSeed seed;
+  double seedBeta = 0;
   // Newton's method from the line (at most 20 steps: from a start that
   // close it settles in a few where it settles at all). Within thousandths
   // of a kelvin of the end of the curves, where the phases are a few percent
@@ -1373,8 +1386,10 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   auto solve = [&](double beta, double* v, Equilibrium& e) {
     double densities[2];
     predict(beta, v, densities);
+    seed.valid = seed.valid && std::fabs(beta - seedBeta) <= 0.02;
     if (!newtonSplit(givenT, given, beta, z, v, e, 20, &seed, fresh, true, densities)) return false;
     keep(beta, v, e);
+    seedBeta = beta;
     return true;
   };
   auto f = [&](double beta) {
@@ -1383,9 +1398,22 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
     if (!solve(beta, u, e)) {
       double densities[2];
       const int from = predict(beta, u, densities);
-      if (!followFamily(keptBeta[from], beta, u, m, 60, 0.5, 1e-9,
-                        [&](double at, double* w) { return solve(at, w, e); }))
+      // Followed from a split above the root, the first split whose miss is
+      // not above 0 brackets the root more closely than beta would: the
+      // search goes on from there.
+      const bool aboveRoot = keptMiss[from] > 0;
+      bool crossed = false;
+      double reached = beta;
+      auto step = [&](double at, double* w) {
+        if (!solve(at, w, e)) return false;
+        reached = at;
+        crossed = aboveRoot && at != beta && missOf(mix(e, at, z)) <= 0;
+        return true;
+      };
+      if (!followFamily(keptBeta[from], beta, u, m, 60, 0.5, 1e-9, step, [&] { return crossed; }) &&
+          !crossed)
         fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
+      beta = reached;
     }
     last = mix(e, beta, z);
     return missOf(last);
