@@ -124,12 +124,14 @@ const Patch& PatchTable::at(int i, int j) const {
   if (slot_.empty()) slot_.assign(std::size_t(n1_ - 1) * std::size_t(n2_ - 1), 0);
   std::uint16_t& slot = slot_[std::size_t(i - 1) + std::size_t(n1_ - 1) * std::size_t(j - 1)];
   if (slot == 0) {
+    if (made_ % kBlock == 0) blocks_.push_back(std::make_unique_for_overwrite<Patch[]>(kBlock));
     float y[4], y1[4], y2[4], y12[4];
     CORNERS(i, j, nodes(), d1_, d2_, n1_, n2_, y, y1, y2, y12);
-    PATCH16(y, y1, y2, y12, d1_, d2_, made_.emplace_back());
-    slot = static_cast<std::uint16_t>(made_.size());
+    PATCH16(y, y1, y2, y12, d1_, d2_, blocks_.back()[made_ % kBlock]);
+    slot = static_cast<std::uint16_t>(++made_);
   }
-  return made_[slot - 1u];
+  const std::size_t k = slot - 1u;
+  return blocks_[k / kBlock][k % kBlock];
 }
 
 bool FILL_Y(NodeArray& a, int ni, int nj) {
@@ -812,9 +814,13 @@ std::uint64_t blendBytesDigest(std::string_view bytes) {
 bool blendFileDigest(const std::string& path, std::uint64_t& digest) {
   // Read in chunks of whole stripes, each chunk full but the last, into one
   // buffer for the run (the library is single-threaded), whose pages are
-  // touched once.
+  // made present at once (takeZeroedBlock) and touched once.
   constexpr std::size_t kChunk = std::size_t(1) << 16;
-  static const std::unique_ptr<char[]> buffer(new char[kChunk]);
+  static char fallback[kChunk];
+  static char* const buffer = [] {
+    void* p = takeZeroedBlock(kChunk);
+    return p != nullptr ? static_cast<char*>(p) : fallback;
+  }();
   const int fd = openTableFile(path);
   if (fd < 0) return false;
   Digest d;
@@ -822,7 +828,7 @@ bool blendFileDigest(const std::string& path, std::uint64_t& digest) {
   for (bool end = false; !end;) {
     std::size_t used = 0;
     while (used < kChunk) {
-      const ssize_t n = ::read(fd, buffer.get() + used, kChunk - used);
+      const ssize_t n = ::read(fd, buffer + used, kChunk - used);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         ok = n == 0;
@@ -834,10 +840,10 @@ bool blendFileDigest(const std::string& path, std::uint64_t& digest) {
     if (!ok) break;
     if (end) {
       const std::size_t whole = used - used % kStripe;
-      d.stripes(buffer.get(), whole);
-      digest = d.value(buffer.get() + whole, used - whole);
+      d.stripes(buffer, whole);
+      digest = d.value(buffer + whole, used - whole);
     } else {
-      d.stripes(buffer.get(), used);
+      d.stripes(buffer, used);
     }
   }
   ::close(fd);
