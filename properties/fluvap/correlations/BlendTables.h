@@ -93,7 +93,7 @@ private:
   // table that no request reaches costs nothing), and for each of the
   // (n1 - 1) x (n2 - 1) cells its place among them plus one (0: not made
   // yet), set up on the first use.
-  static constexpr std::size_t kBlock = 64;
+  static constexpr std::size_t kBlock = 8;
   mutable std::vector<std::unique_ptr<Patch[]>> blocks_;
   mutable std::size_t made_ = 0;
   mutable std::vector<std::uint16_t> slot_;
