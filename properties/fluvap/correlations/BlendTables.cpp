@@ -167,13 +167,21 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 constexpr const char* kExtensions[5] = {".sth", ".str", ".con", ".hth", ".htr"};
 
-// A table file's bytes and its lines (without their line ends, a carriage
-// return before the line feed dropped), with a read position (0-based line
-// index).
+// A table file's bytes with a read position: the start of a line (a line is
+// read without its line end, a carriage return before the line feed
+// dropped), the bytes' end after the last.
 struct TextFile {
-  std::string bytes;
-  std::vector<std::string_view> lines;
+  std::string_view bytes;
   std::size_t cur = 0;
+  bool atEnd() const { return cur >= bytes.size(); }
+  // The line at the read position, the position moved past it.
+  std::string_view takeLine() {
+    const std::size_t end = std::min(bytes.find('\n', cur), bytes.size());
+    std::string_view line = bytes.substr(cur, end - cur);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    cur = std::min(end + 1, bytes.size());
+    return line;
+  }
 };
 
 // A table file opened for reading, or -1: only a regular file (a FIFO or a
@@ -223,19 +231,44 @@ bool readBytes(const std::string& path, std::uintmax_t limit, std::string& bytes
   return ok;
 }
 
-bool readLines(const std::string& path, TextFile& f) {
-  if (!readBytes(path, kMaxFileBytes, f.bytes)) return false;
-  const std::string_view all(f.bytes);
-  std::size_t from = 0;
-  while (from < all.size()) {
-    const std::size_t end = std::min(all.find('\n', from), all.size());
-    std::string_view line = all.substr(from, end - from);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    f.lines.push_back(line);
-    from = end + 1;
+// The five files of a blend, each read when the parse reaches it (in their
+// order) into one buffer, kept for the run up to 1 MiB: a fresh process
+// takes the pages of the largest file rather than those of all five files'
+// text and its lines.
+class TableFiles {
+public:
+  // largest: the size of the largest file, taken for the buffer at once (a
+  // buffer grown file by file would take fresh pages at each step).
+  TableFiles(const std::array<std::string, 5>& paths, std::uintmax_t largest) : paths_(paths) {
+    buffer().reserve(std::size_t(std::min(largest, kMaxFileBytes)) + 1);
   }
-  return true;
-}
+  // A buffer of unusually large files is not kept.
+  ~TableFiles() {
+    if (buffer().capacity() > (std::size_t(1) << 20)) std::string().swap(buffer());
+  }
+  TableFiles(const TableFiles&) = delete;
+  TableFiles& operator=(const TableFiles&) = delete;
+  // File k read, or null (unreadable() then names it).
+  TextFile* read(std::size_t k) {
+    std::string& buffer = TableFiles::buffer();
+    if (!readBytes(paths_[k], kMaxFileBytes, buffer)) {
+      unreadable_ = k;
+      return nullptr;
+    }
+    file_ = {buffer, 0};
+    return &file_;
+  }
+  std::optional<std::size_t> unreadable() const { return unreadable_; }
+
+private:
+  static std::string& buffer() {
+    static std::string bytes;
+    return bytes;
+  }
+  const std::array<std::string, 5>& paths_;
+  TextFile file_;
+  std::optional<std::size_t> unreadable_;
+};
 
 // The first n characters of a line, blank-filled.
 std::string columns(std::string_view line, std::size_t n) {
@@ -273,8 +306,9 @@ bool readRecord(TextFile& f, std::size_t n, std::vector<float>& out,
   out.clear();
   bool first = true;
   while (out.size() < n) {
-    if (f.cur >= f.lines.size()) return false;
-    const std::string_view line = f.lines[f.cur];
+    if (f.atEnd()) return false;
+    const std::size_t start = f.cur;
+    const std::string_view line = f.takeLine();
     std::size_t p = 0;
     while (out.size() < n) {
       while (p < line.size() && separator(line[p]))
@@ -289,12 +323,11 @@ bool readRecord(TextFile& f, std::size_t n, std::vector<float>& out,
       if (r.ec != std::errc() || (r.ptr != end && !separator(*r.ptr)) || !std::isfinite(v))
         return false;
       const std::size_t e = std::size_t(r.ptr - line.data());
-      if (first && firstLine != nullptr) *firstLine = f.cur;
+      if (first && firstLine != nullptr) *firstLine = start;
       first = false;
       out.push_back(v);
       p = e;
     }
-    ++f.cur;
   }
   return true;
 }
@@ -303,7 +336,7 @@ bool readRecord(TextFile& f, std::size_t n, std::vector<float>& out,
 // next.
 bool skipTo(TextFile& f, float target) {
   std::vector<float> v;
-  while (f.cur < f.lines.size()) {
+  while (!f.atEnd()) {
     std::size_t at = 0;
     if (!readRecord(f, 1, v, &at)) return false;
     if (v[0] == target) {
@@ -315,14 +348,17 @@ bool skipTo(TextFile& f, float target) {
 }
 
 bool skipLines(TextFile& f, std::size_t n) {
-  f.cur += n;
-  return f.cur <= f.lines.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    if (f.atEnd()) return false;
+    f.takeLine();
+  }
+  return true;
 }
 
 // The line at the read position, consumed.
 bool nextLine(TextFile& f, std::string_view& line) {
-  if (f.cur >= f.lines.size()) return false;
-  line = f.lines[f.cur++];
+  if (f.atEnd()) return false;
+  line = f.takeLine();
   return true;
 }
 
@@ -504,10 +540,12 @@ private:
 };
 
 // The five files read into tables; false on any fault of their contents.
-bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, BlendTables& b) {
+bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
   std::string_view line;
   // .sth header
-  TextFile& sth = files[0];
+  TextFile* const sthFile = files.read(0);
+  if (sthFile == nullptr) return false;
+  TextFile& sth = *sthFile;
   if (!skipLines(sth, 15)) return false;
   Axis ta, xa;
   for (Axis* ax : {&ta, &xa}) {
@@ -556,7 +594,9 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
     satPatches(cols, &b.sat[kSatP]);
   }
   {
-    TextFile& str = files[1];
+    TextFile* const strFile = files.read(1);
+    if (strFile == nullptr) return false;
+    TextFile& str = *strFile;
     if (!skipLines(str, 33)) return false;
     std::vector<NodeArray> cols(10, NodeArray(nt, nx));
     if (!readSatRecords(str, b, nt, nx, 12, cols, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true))
@@ -565,7 +605,9 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
     satPatches(cols, &b.sat[kTrCpL]);
   }
   {
-    TextFile& con = files[2];
+    TextFile* const conFile = files.read(2);
+    if (conFile == nullptr) return false;
+    TextFile& con = *conFile;
     if (!skipLines(con, 29) || !nextLine(con, line)) return false;
     const std::string c = columns(line, 95);
     const auto last = c.find_last_not_of(' ');
@@ -587,7 +629,9 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
   }
 
   // .hth header
-  TextFile& hth = files[3];
+  TextFile* const hthFile = files.read(3);
+  if (hthFile == nullptr) return false;
+  TextFile& hth = *hthFile;
   if (!skipLines(hth, 15)) return false;
   Axis tsa, tta;
   for (Axis* ax : {&tsa, &tta}) {
@@ -656,7 +700,9 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
     if (!shPatches(cols, &b.sh[kShX])) return false;
   }
   {
-    TextFile& htr = files[4];
+    TextFile* const htrFile = files.read(4);
+    if (htrFile == nullptr) return false;
+    TextFile& htr = *htrFile;
     if (!skipLines(htr, 32)) return false;
     std::vector<NodeArray> cols(6, NodeArray(nts, ntt + 1));
     if (!readShRecords(htr, b, nts, ntt, 8, 2, cols, false)) return false;
@@ -884,23 +930,30 @@ bool blendFileDigest(const std::string& path, std::uint64_t& digest) {
 
 BlendLoad parseBlendFiles(const std::array<std::string, 5>& paths, float twmin, float twmax) {
   BlendLoad result;
-  std::array<TextFile, 5> files;
+  // Every file within the size limit and open to reading before any is
+  // parsed (the parse reads each when it reaches it).
+  std::uintmax_t largest = 0;
   for (std::size_t k = 0; k < 5; ++k) {
     struct stat st {};
     if (::stat(paths[k].c_str(), &st) == 0 && std::uintmax_t(st.st_size) > kMaxFileBytes) {
       result.failedPath = paths[k];
       return result;
     }
-    if (!readLines(paths[k], files[k])) {
+    largest = std::max(largest, std::uintmax_t(st.st_size));
+    const int fd = openTableFile(paths[k]);
+    if (fd < 0) {
       result.openFailure = true;
       result.failedPath = paths[k];
       return result;
     }
+    ::close(fd);
   }
   ++ctx().blendFileLoads;
   auto tables = std::make_shared<BlendTables>();
+  TableFiles files(paths, largest);
   if (!parseTables(files, twmin, twmax, *tables)) {
-    result.failedPath = paths[0];
+    result.openFailure = files.unreadable().has_value();
+    result.failedPath = paths[files.unreadable().value_or(0)];
     return result;
   }
   result.tables = std::move(tables);
