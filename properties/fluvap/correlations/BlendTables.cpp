@@ -113,6 +113,11 @@ PatchTable::PatchTable(const float* nodes, std::size_t count, int ld, int n1, in
                        float d2, bool upperOnly)
     : ext_(nodes), count_(count), ld_(ld), n1_(n1), n2_(n2), d1_(d1), d2_(d2), upper_(upperOnly) {}
 
+void PatchTable::useNodes(const float* nodes, std::size_t count, int ld, int n1, int n2, float d1,
+                          float d2, bool upperOnly) {
+  *this = PatchTable(nodes, count, ld, n1, n2, d1, d2, upperOnly);
+}
+
 static_assert((kMaxSatT - 1) * (kMaxSatX - 1) <= 0xffff && (kMaxShTs - 1) * (kMaxShT - 1) <= 0xffff,
               "a cell's place among the patches made fits 16 bits");
 

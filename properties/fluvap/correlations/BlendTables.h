@@ -72,6 +72,10 @@ public:
   PatchTable(const float* nodes, std::size_t count, int ld, int n1, int n2, float d1, float d2,
              bool upperOnly);
   const Patch& at(int i, int j) const;
+  // Takes the nodes of a built-in table in place, as the second constructor
+  // does (one call a column keeps the built-in tables' code small).
+  void useNodes(const float* nodes, std::size_t count, int ld, int n1, int n2, float d1, float d2,
+                bool upperOnly);
 
   NodeView nodes() const { return {own_.empty() ? ext_ : own_.data(), ld_}; }
   std::size_t nodeCount() const { return own_.empty() ? count_ : own_.size(); }
