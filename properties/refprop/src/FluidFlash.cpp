@@ -71,9 +71,9 @@ Flash Fluid::single(double T, double D, double q) const {
   return {T, s.p, D, D, D, q, s.e, s.h, s.s, s.cv, s.cp, s.w};
 }
 
-Fluid::TwoPhase Fluid::twoPhaseAtP(double p) const {
+Fluid::TwoPhase Fluid::twoPhaseAtP(double p, bool quick) const {
   double Ts;
-  const Saturation s = satP(p, 1, Ts, false);
+  const Saturation s = satP(p, 1, Ts, false, quick);
   const State l = state(s.Tl, s.Dl), v = state(s.Tv, s.Dv);
   return {s.Tl, s.Tv, s.Dl, s.Dv, l.h, v.h, l.s, v.s, l.e, v.e};
 }
@@ -804,7 +804,7 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
     double last = 0;
     auto f = [&](double p) {
       if (still >= 4) fail(kErrFlashConverge, "FLASH", "the split meets no target");
-      const TwoPhase tp = twoPhaseAtP(p);
+      const TwoPhase tp = twoPhaseAtP(p, true);
       if (!distinct(tp)) return std::numeric_limits<double>::quiet_NaN();
       // (A hair beyond the split at the ends, where the curves of T and of p
       // differ by their fits: the same line carried on.)
@@ -844,7 +844,35 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
   return false;
 }
 
+double Fluid::liquidAtBubble(double T, bool quick) const {
+  return blendDensity(T, ancPressure(pl_, T), 1, satLiquidDensityGuess(T), quick);
+}
+
 double Fluid::isochoreEdge(double D) const {
+  double upper = 0;
+  bool onJump = false;
+  if (!pseudo_ || !(TfitMax_ > 0)) return isochoreEdgeSearch(D, false, upper, onJump);
+  // A blend's search runs on the quick saturated densities (each a handful
+  // of evaluations of the equation where the solver's take a few dozen close
+  // to the end of the curves); its last bracket, 1e-12 of T wide, is then
+  // read with the solver's own: where they put its ends on the same sides,
+  // the lower end is the edge, and otherwise the search runs again on them.
+  const double T = isochoreEdgeSearch(D, true, upper, onJump);
+  auto inside = [&](double t) {
+    if (onJump) return D < liquidAtBubble(t, false);
+    if (t >= TcSat_) return false;
+    const Saturation s = satT(t, 1);
+    return std::min(std::log(s.Dl / D), std::log(D / s.Dv)) > 0;
+  };
+  try {
+    if (upper > T && inside(T) && !inside(upper)) return T;
+  } catch (const lnw::Error&) {
+    // A point the solver does not settle: the search on its densities decides.
+  }
+  return isochoreEdgeSearch(D, false, upper, onJump);
+}
+
+double Fluid::isochoreEdgeSearch(double D, bool quick, double& upper, bool& onJump) const {
   // k(T) = min(ln(Dl / D), ln(D / Dv)) of the saturated densities of T is
   // positive exactly where D lies between them. The bisection on its sign
   // (a pure fluid's throughout) runs, for a blend, while its points lie where those densities are
@@ -858,8 +886,9 @@ double Fluid::isochoreEdge(double D) const {
   // jumps there (past the equation's spinodal the bubble pressure's one root is lighter): the
   // bisection closes in on the jump.
   double vapour = 0; // ln(D / Dv) of the last point
+  onJump = false;
   auto k = [&](double T) {
-    const Saturation s = satT(T, 1);
+    const Saturation s = quick ? satTQuick(T) : satT(T, 1);
     vapour = std::log(D / s.Dv);
     return std::min(std::log(s.Dl / D), vapour);
   };
@@ -873,6 +902,7 @@ double Fluid::isochoreEdge(double D) const {
   auto bisect = [&] {
     for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it)
       step(0.5 * (a + b));
+    upper = b;
     return a;
   };
   // (A pure fluid's saturated densities are series, cheap everywhere.)
@@ -911,9 +941,10 @@ double Fluid::isochoreEdge(double D) const {
         if (!(std::min(va, vb) > 1e-3) || !(b <= TcSat_) || !(a > TfitMax_)) return bisect();
         for (int i = 0; i < 100 && b - a > 1e-12 * b; ++i) {
           const double m = 0.5 * (a + b);
-          const double Dl = blendDensity(m, ancPressure(pl_, m), 1, satLiquidDensityGuess(m));
-          (D < Dl ? a : b) = m;
+          (D < liquidAtBubble(m, quick) ? a : b) = m;
         }
+        upper = b;
+        onJump = true;
         return a;
       }
       const double y = side == last ? 0.5 * (ya + yb) : yb - kb * (ya - yb) / (ka - kb);

@@ -389,14 +389,83 @@ Saturation Fluid::satTNewton(double T) const {
   fail(kErrSatConverge, "SATT", "saturation iteration did not converge at T = " + num(T) + " K");
 }
 
-double Fluid::blendDensity(double T, double p, int kph, double guess) const {
+Fluid::Branch Fluid::branchDensity(double T, double p, int kph, double guess, double& D) const {
+  // Close to the end of the curves the pressure of a branch is nearly flat
+  // in the density, and its rounding (tens of ulps) moves the density by
+  // 1e-12 to 1e-11: Newton's method to 1e-13 never settles there, and the
+  // search of a bracket that follows it walks the branch point by point.
+  // The liquid branch is convex and the vapour's concave, so from a start on
+  // the branch on its own side of the root (the liquid's above it, the
+  // vapour's below) Newton's method closes in without passing it; an
+  // iterate that leaves the branch (past its spinodal) shows it has no root.
+  // The steps end where they reach 1e-13 of D, or once within 1e-10 of D
+  // they no longer halve (the rounding of the pressure moves them then).
+  const double tau = Tr_ / T, RT = R_ * T;
+  auto eval = [&](double d, double& f, double& df) {
+    const Derivs r = residual(tau, std::max(d / Dr_, kMinDelta));
+    f = d * RT * (1.0 + r.d) - p;
+    df = RT * (1.0 + 2.0 * r.d + r.dd);
+  };
+  const double side = kph == 1 ? 1.0 : -1.0;
+  double d = kph == 1 ? std::max(guess, DcSat_) : (guess > 0 ? std::min(guess, DcSat_) : DcSat_);
+  double f = 0, df = 0;
+  eval(d, f, df);
+  for (int k = 0; k < 60 && !(df > 0 && side * f > 0); ++k) {
+    d *= kph == 1 ? 1.05 : 0.9;
+    eval(d, f, df);
+  }
+  if (!(df > 0 && side * f > 0) || !std::isfinite(f)) return Branch::kUndecided;
+  double last = 0;
+  for (int it = 0; it < 50; ++it) {
+    const double next = d - f / df;
+    const double step = std::fabs(next - d);
+    if (!(next > 0) || !std::isfinite(next)) return Branch::kUndecided;
+    if (step <= 1e-13 * d || (step <= 1e-10 * d && step >= 0.5 * last)) {
+      D = next;
+      return rootPlausible(T, p, D, kph) ? Branch::kRoot : Branch::kUndecided;
+    }
+    last = step;
+    d = next;
+    eval(d, f, df);
+    if (!std::isfinite(f)) return Branch::kUndecided;
+    if (!(df > 0)) return Branch::kNone;
+  }
+  return Branch::kUndecided;
+}
+
+double Fluid::blendDensity(double T, double p, int kph, double guess, bool quick) const {
   // Close to the critical point a blend's bubble or dew pressure may lie
   // beyond the spinodal of the equation; the one root left is taken then.
   // (Without raising where the phase has none: that is the usual case there,
   // and a raised error costs more than the search.)
+  // quick: above the fitted saturated densities each branch's root is found
+  // from its own side first (branchDensity), to the rounding of the pressure
+  // rather than to the solver's 1e-13; where the branch asked has none, the
+  // one root left is the other branch's. For the searches whose answer is
+  // then read with the densities of the solver itself.
+  if (quick && TfitMax_ > 0 && T > TfitMax_ && T < TcEos_ && (kph == 1 || kph == 2)) {
+    double D = 0;
+    const Branch b = branchDensity(T, p, kph, guess, D);
+    if (b == Branch::kRoot) return D;
+    if (b == Branch::kNone &&
+        branchDensity(T, p, 3 - kph, kph == 1 ? satVapourDensityGuess(T) : satLiquidDensityGuess(T),
+                      D) == Branch::kRoot)
+      return D;
+  }
   bool rooted = true;
   const double D = solveDensity(T, p, kph, guess, &rooted);
   return rooted ? D : solveDensity(T, p, 0, guess);
+}
+
+Saturation Fluid::satTQuick(double T) const {
+  if (!pseudo_ || !(T > TfitMax_ && T >= Ttp_ && T < TcSat_)) return satT(T, 1);
+  const double pl = ancPressure(pl_, T), pv = ancPressure(pv_, T);
+  return {T,
+          T,
+          pl,
+          pv,
+          blendDensity(T, pl, 1, satLiquidDensityGuess(T), true),
+          blendDensity(T, pv, 2, satVapourDensityGuess(T), true)};
 }
 
 Saturation Fluid::satT(double T, int kph) const {
@@ -429,7 +498,7 @@ Saturation Fluid::satT(double T, int kph) const {
   return satTNewton(T);
 }
 
-Saturation Fluid::satP(double p, int kph, double& Tsat, bool checked) const {
+Saturation Fluid::satP(double p, int kph, double& Tsat, bool checked, bool quick) const {
   if (!std::isfinite(p)) fail(kErrInput, "SATP", "pressure is not a number");
   if (p <= 0) fail(kErrPressure, "SATP", "pressure " + num(p) + " kPa is not positive");
   const double pTop = pseudo_ ? ancPressure(kph == 1 ? pl_ : pv_, TcSat_) : pcSat_;
@@ -455,10 +524,12 @@ Saturation Fluid::satP(double p, int kph, double& Tsat, bool checked) const {
                                : 0.0);
     Tsat = kph == 1 ? Tb : Td;
     Saturation s{Tb, Td, p, p, 0, 0};
-    s.Dl = (Tb >= Ttp_ && Tb <= TfitMax_) ? evalPieces(fitDl_, Tb)
-                                          : blendDensity(Tb, p, 1, satLiquidDensityGuess(Tb));
-    s.Dv = (Td >= Ttp_ && Td <= TfitMax_) ? evalPieces(fitDv_, Td)
-                                          : blendDensity(Td, p, 2, satVapourDensityGuess(Td));
+    s.Dl = (Tb >= Ttp_ && Tb <= TfitMax_)
+               ? evalPieces(fitDl_, Tb)
+               : blendDensity(Tb, p, 1, satLiquidDensityGuess(Tb), quick);
+    s.Dv = (Td >= Ttp_ && Td <= TfitMax_)
+               ? evalPieces(fitDv_, Td)
+               : blendDensity(Td, p, 2, satVapourDensityGuess(Td), quick);
     return s;
   }
   if (p < pTriple_)
