@@ -697,17 +697,20 @@ Flash Fluid::tdFlash(double T, double D) const {
     hi = pcSat_;
   }
   // The split's density rises with the pressure: its root by false position
-  // (a handful of splits where bisection took forty).
+  // (a handful of splits where bisection took forty), on the quick saturated
+  // densities; the split of the root is the solver's.
   Flash best{};
+  bool quick = true;
   auto split = [&](double p) {
-    const TwoPhase tp = twoPhaseAtP(p);
+    const TwoPhase tp = twoPhaseAtP(p, quick);
     const double q =
         tp.Tv > tp.Tl ? std::clamp((T - tp.Tl) / (tp.Tv - tp.Tl), 0.0, 1.0) : volumeQuality(tp);
     best = mix(tp, p, q);
     return best.D - D;
   };
   const double p = risingRootOrBisect(split, lo, hi, 1e-13);
-  if (!(best.p == p)) split(p);
+  quick = false;
+  split(p);
   // Close to the end of a blend's curves its saturated phases of T may lie
   // just over the percent apart while those of the pressures across its
   // glide do not: the flash of T and p answers one phase there, and the

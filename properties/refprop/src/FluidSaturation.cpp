@@ -389,42 +389,49 @@ Saturation Fluid::satTNewton(double T) const {
   fail(kErrSatConverge, "SATT", "saturation iteration did not converge at T = " + num(T) + " K");
 }
 
-Fluid::Branch Fluid::branchDensity(double T, double p, int kph, double guess, double& D) const {
+Fluid::Branch Fluid::branchDensity(double T, double p, int kph, double start, double& D) const {
   // Close to the end of the curves the pressure of a branch is nearly flat
   // in the density, and its rounding (tens of ulps) moves the density by
-  // 1e-12 to 1e-11: Newton's method to 1e-13 never settles there, and the
-  // search of a bracket that follows it walks the branch point by point.
-  // The liquid branch is convex and the vapour's concave, so from a start on
-  // the branch on its own side of the root (the liquid's above it, the
-  // vapour's below) Newton's method closes in without passing it; an
-  // iterate that leaves the branch (past its spinodal) shows it has no root.
-  // The steps end where they reach 1e-13 of D, or once within 1e-10 of D
-  // they no longer halve (the rounding of the pressure moves them then).
+  // 1e-12 to 1e-11, by up to 1e-9 where the root lies close to the branch's
+  // spinodal: Newton's method to 1e-13 never settles there, and the search of
+  // a bracket that follows it walks the branch point by point. The liquid
+  // branch is convex and the vapour's concave, so from a point of the branch
+  // on its own side of the root (the liquid's above it, the vapour's below;
+  // one step from the other side passes the root) Newton's method closes in
+  // without passing it; an iterate that leaves the branch (past its
+  // spinodal) shows it has no root. The steps end where they reach 1e-13 of
+  // D, once within 1e-10 of D they no longer halve, or once within 1e-8 of D
+  // the value changes sign (the rounding of the pressure moves them then).
   const double tau = Tr_ / T, RT = R_ * T;
-  auto eval = [&](double d, double& f, double& df) {
-    const Derivs r = residual(tau, std::max(d / Dr_, kMinDelta));
-    f = d * RT * (1.0 + r.d) - p;
+  auto eval = [&](double x, double& f, double& df) {
+    const Derivs r = residual(tau, std::max(x / Dr_, kMinDelta));
+    f = x * RT * (1.0 + r.d) - p;
     df = RT * (1.0 + 2.0 * r.d + r.dd);
   };
   const double side = kph == 1 ? 1.0 : -1.0;
-  double d = kph == 1 ? std::max(guess, DcSat_) : (guess > 0 ? std::min(guess, DcSat_) : DcSat_);
-  double f = 0, df = 0;
+  double d = start > 0 && std::isfinite(start) ? start : DcSat_, f = 0, df = 0;
   eval(d, f, df);
+  if (df > 0 && side * f < 0 && d - f / df > 0) {
+    d -= f / df;
+    eval(d, f, df);
+  }
   for (int k = 0; k < 60 && !(df > 0 && side * f > 0); ++k) {
     d *= kph == 1 ? 1.05 : 0.9;
     eval(d, f, df);
   }
   if (!(df > 0 && side * f > 0) || !std::isfinite(f)) return Branch::kUndecided;
-  double last = 0;
+  double last = 0, lastF = f;
   for (int it = 0; it < 50; ++it) {
     const double next = d - f / df;
     const double step = std::fabs(next - d);
     if (!(next > 0) || !std::isfinite(next)) return Branch::kUndecided;
-    if (step <= 1e-13 * d || (step <= 1e-10 * d && step >= 0.5 * last)) {
+    if (step <= 1e-13 * d || (step <= 1e-10 * d && step >= 0.5 * last) ||
+        (step <= 1e-8 * d && side * f < 0 && side * lastF > 0)) {
       D = next;
-      return rootPlausible(T, p, D, kph) ? Branch::kRoot : Branch::kUndecided;
+      return Branch::kRoot;
     }
     last = step;
+    lastF = f;
     d = next;
     eval(d, f, df);
     if (!std::isfinite(f)) return Branch::kUndecided;
@@ -439,18 +446,25 @@ double Fluid::blendDensity(double T, double p, int kph, double guess, bool quick
   // (Without raising where the phase has none: that is the usual case there,
   // and a raised error costs more than the search.)
   // quick: above the fitted saturated densities each branch's root is found
-  // from its own side first (branchDensity), to the rounding of the pressure
-  // rather than to the solver's 1e-13; where the branch asked has none, the
-  // one root left is the other branch's. For the searches whose answer is
-  // then read with the densities of the solver itself.
+  // from its own side (branchDensity), to the rounding of the pressure rather
+  // than to the solver's 1e-13: the root of the branch asked where it is of
+  // its phase, else the one root left where the other branch has none (or
+  // closes in on the same one). For
+  // the searches whose answer is then read with the solver's own densities.
   if (quick && TfitMax_ > 0 && T > TfitMax_ && T < TcEos_ && (kph == 1 || kph == 2)) {
-    double D = 0;
-    const Branch b = branchDensity(T, p, kph, guess, D);
-    if (b == Branch::kRoot) return D;
-    if (b == Branch::kNone &&
-        branchDensity(T, p, 3 - kph, kph == 1 ? satVapourDensityGuess(T) : satLiquidDensityGuess(T),
-                      D) == Branch::kRoot)
-      return D;
+    double D = 0, other = 0;
+    const Branch b = branchDensity(T, p, kph, kph == 1 ? std::max(guess, DcSat_) : guess, D);
+    if (b == Branch::kRoot && rootPlausible(T, p, D, kph)) return D;
+    if (b != Branch::kUndecided) {
+      const double start =
+          kph == 1 ? satVapourDensityGuess(T) : std::max(satLiquidDensityGuess(T), DcSat_);
+      const Branch c = branchDensity(T, p, 3 - kph, start, other);
+      // (Where both branches close in on one root, the isotherm has no loop.)
+      if (b == Branch::kRoot &&
+          (c == Branch::kNone || (c == Branch::kRoot && std::fabs(other - D) <= 1e-8 * D)))
+        return D;
+      if (b == Branch::kNone && c == Branch::kRoot) return other;
+    }
   }
   bool rooted = true;
   const double D = solveDensity(T, p, kph, guess, &rooted);
