@@ -796,7 +796,8 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
   double Tat = 0;
   try {
     // NaN at a pressure whose split has no phases apart (close to the end
-    // of the curves, where the flash of T and D answers one phase).
+    // of the curves, where the flash of T and D answers one phase), and at
+    // the end of the bubble curve and above, which has no split.
     // Where the split's values jump across the target (the liquid's root
     // past the equation's spinodal, close to the end of the curves), the
     // search closes in on the jump with its values on one side standing
@@ -805,8 +806,10 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
     // asked, the full search decides.
     int still = 0;
     double last = 0;
+    const double pBubbleTop = ancPressure(pl_, TcSat_);
     auto f = [&](double p) {
       if (still >= 4) fail(kErrFlashConverge, "FLASH", "the split meets no target");
+      if (!(p < pBubbleTop)) return std::numeric_limits<double>::quiet_NaN();
       const TwoPhase tp = twoPhaseAtP(p, true);
       if (!distinct(tp)) return std::numeric_limits<double>::quiet_NaN();
       // (A hair beyond the split at the ends, where the curves of T and of p
