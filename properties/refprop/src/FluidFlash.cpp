@@ -862,7 +862,11 @@ double Fluid::isochoreEdge(double D) const {
   // of evaluations of the equation where the solver's take a few dozen close
   // to the end of the curves); its last bracket, 1e-12 of T wide, is then
   // read with the solver's own: where they put its ends on the same sides,
-  // the lower end is the edge, and otherwise the search runs again on them.
+  // the lower end is the edge. Otherwise (the two differ by their rounding
+  // there) the bracket moves out by twice its width a step, at most to 1e-7
+  // of T, until the solver's densities put its ends on both sides, and is
+  // halved on them to the same width; failing that, the search runs again on
+  // the solver's densities.
   const double T = isochoreEdgeSearch(D, true, upper, onJump);
   auto inside = [&](double t) {
     if (onJump) return D < liquidAtBubble(t, false);
@@ -871,7 +875,32 @@ double Fluid::isochoreEdge(double D) const {
     return std::min(std::log(s.Dl / D), std::log(D / s.Dv)) > 0;
   };
   try {
-    if (upper > T && inside(T) && !inside(upper)) return T;
+    double a = T, b = upper;
+    if (!(b > a)) return isochoreEdgeSearch(D, false, upper, onJump);
+    const bool inA = inside(a), inB = inA ? inside(b) : false;
+    if (inA && !inB) return a;
+    // (An end on the wrong side becomes the other end of the next bracket.)
+    double width = b - a;
+    bool settled = false;
+    for (int k = 0; k < 20 && !settled && width <= 1e-7 * b; ++k) {
+      width *= 2;
+      if (!inA) {
+        b = a;
+        a = std::max(Ttp_, a - width);
+        settled = inside(a);
+      } else {
+        a = b;
+        b = std::min(TcSat_, b + width);
+        settled = !inside(b);
+      }
+    }
+    if (settled) {
+      for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it) {
+        const double m = 0.5 * (a + b);
+        (inside(m) ? a : b) = m;
+      }
+      return a;
+    }
   } catch (const lnw::Error&) {
     // A point the solver does not settle: the search on its densities decides.
   }
@@ -1005,6 +1034,7 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
     return std::fabs(value(f) - target) <= near ? f : best;
   };
   double Tedge = tLow();
+  Flash edge{};
   if (inside(Ttp_)) {
     // The states of density D are two-phase from the triple point up to the
     // temperature where D meets the saturation boundary.
@@ -1012,7 +1042,7 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
     const Flash lo = tdFlash(Ttp_, D);
     if (target < value(lo))
       fail(kErrTempLow, routine, "state lies below the triple point of the equation");
-    const Flash edge = tdFlash(Tedge, D);
+    edge = tdFlash(Tedge, D);
     if (target <= value(edge)) {
       // (The edge itself where it reads the target back: a state on the
       // saturation boundary, whose search would close in on the edge.)
@@ -1043,7 +1073,9 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
     top = tdFlash(hi, D);
   }
   Flash g{};
-  if (pseudo_ && blendTwoPhaseRoot(D, target, entropy, tdFlash(Tedge, D).p, top.p, near, g))
+  // (The edge's flash, where there is an edge, is the one made above.)
+  if (pseudo_ && blendTwoPhaseRoot(D, target, entropy,
+                                   Tedge > tLow() ? edge.p : tdFlash(Tedge, D).p, top.p, near, g))
     return g;
   return bisect(Tedge, hi);
 }
