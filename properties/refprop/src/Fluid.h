@@ -294,12 +294,26 @@ private:
   double solveDensity(double T, double p, int kph, double guess, bool* rooted = nullptr) const;
   // quick: close to the end of the curves, to the rounding of the pressure
   // (branchDensity) where the solver's 1e-13 takes a search of a bracket.
-  double blendDensity(double T, double p, int kph, double guess, bool quick = false) const;
+  // sure, where given: whether that density is the solver's to 1e-10.
+  double blendDensity(double T, double p, int kph, double guess, bool quick = false,
+                      bool* sure = nullptr) const;
   // The root of one branch of a blend's isotherm close to the end of its
   // curves (kph 1 the liquid's, 2 the vapour's) by Newton's method from that
   // branch's own side of the root.
   enum class Branch { kRoot, kNone, kUndecided };
-  Branch branchDensity(double T, double p, int kph, double guess, double& D) const;
+  // sure, where given: a root settled to 1e-10 of D, or no root with the
+  // pressure's extreme on the branch beyond p by more than 1e-12 of p.
+  Branch branchDensity(double T, double p, int kph, double start, double& D,
+                       bool* sure = nullptr) const;
+  // A blend's saturated densities of T close to the end of its curves, the
+  // quick ones where both are sure; false where either is not (the solver's
+  // decide then).
+  bool sharpSaturation(double T, Saturation& s) const;
+  // Whether D is at least the liquid root at (T, p) (the liquid's density
+  // to the solver's 1e-12): 1 where it lies above that root by more than
+  // 1e-9, 0 where it lies below it by more or the liquid has surely no root,
+  // -1 where branchDensity cannot tell.
+  int liquidAgainst(double T, double p, double D) const;
   // The saturated liquid and vapour of a blend's bubble and dew points of T
   // (satT's), with blendDensity's quick densities.
   Saturation satTQuick(double T) const;

@@ -654,7 +654,19 @@ Flash Fluid::tdFlash(double T, double D) const {
   // The ideal-gas limit, p = 0.
   if (D == 0) return single(T, D, T >= TcSat_ ? kQualitySupercritical : kQualityVapour);
   if (T >= TcSat_) return checkedState(single(T, D, kQualitySupercritical), "TDFLSH");
-  const Saturation s = satT(std::max(T, Ttp_), 1);
+  // Close to the end of a blend's curves its saturated densities settle to
+  // the rounding of the pressure in a handful of evaluations (branchDensity)
+  // where the solver's take a search of a bracket: where both are sure and
+  // D lies clear of every bound they set below (by more than 1e-9), they
+  // decide as the solver's would; otherwise the solver's are taken.
+  Saturation s{};
+  auto clear = [](double x, double bound) {
+    return std::fabs(x - bound) > 1e-9 * std::fabs(bound);
+  };
+  const bool sharp = pseudo_ && TfitMax_ > 0 && T > TfitMax_ && sharpSaturation(T, s) &&
+                     clear(D, s.Dl) && clear(D, s.Dv) && clear(D, 0.95 * s.Dl) &&
+                     clear(s.Dl - s.Dv, 1e-2 * s.Dl);
+  if (!sharp) s = satT(std::max(T, Ttp_), 1);
   if (D >= s.Dl) return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
   if (D <= s.Dv) return checkedState(single(T, D, kQualityVapour), "TDFLSH");
   // In the last hair below the end of the saturation curve (the critical
@@ -668,11 +680,16 @@ Flash Fluid::tdFlash(double T, double D) const {
   // the density solvers' 1e-12 (the liquid at that very pressure, solved
   // from another start, may lie a rounding on either side).
   if (T >= Ttp_ && D > s.Dl * 0.95) {
-    try {
-      if (D >= solveDensity(T, bubblePressure(T) * (1.0 - 1e-6), 1, s.Dl) * (1.0 - 1e-12))
-        return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
-    } catch (const lnw::Error&) {
-      // No liquid root there: the state is two-phase.
+    const double pLiquid = bubblePressure(T) * (1.0 - 1e-6);
+    const int against = sharp ? liquidAgainst(T, pLiquid, D) : -1;
+    if (against == 1) return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
+    if (against == -1) {
+      try {
+        if (D >= solveDensity(T, pLiquid, 1, sharp ? satT(T, 1).Dl : s.Dl) * (1.0 - 1e-12))
+          return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
+      } catch (const lnw::Error&) {
+        // No liquid root there: the state is two-phase.
+      }
     }
   }
   auto volumeQuality = [&](const TwoPhase& tp) {

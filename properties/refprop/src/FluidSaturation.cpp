@@ -389,7 +389,8 @@ Saturation Fluid::satTNewton(double T) const {
   fail(kErrSatConverge, "SATT", "saturation iteration did not converge at T = " + num(T) + " K");
 }
 
-Fluid::Branch Fluid::branchDensity(double T, double p, int kph, double start, double& D) const {
+Fluid::Branch Fluid::branchDensity(double T, double p, int kph, double start, double& D,
+                                   bool* sure) const {
   // Close to the end of the curves the pressure of a branch is nearly flat
   // in the density, and its rounding (tens of ulps) moves the density by
   // 1e-12 to 1e-11, by up to 1e-9 where the root lies close to the branch's
@@ -420,27 +421,83 @@ Fluid::Branch Fluid::branchDensity(double T, double p, int kph, double start, do
     eval(d, f, df);
   }
   if (!(df > 0 && side * f > 0) || !std::isfinite(f)) return Branch::kUndecided;
+  if (sure != nullptr) *sure = false;
   double last = 0, lastF = f;
   for (int it = 0; it < 50; ++it) {
     const double next = d - f / df;
     const double step = std::fabs(next - d);
     if (!(next > 0) || !std::isfinite(next)) return Branch::kUndecided;
-    if (step <= 1e-13 * d || (step <= 1e-10 * d && step >= 0.5 * last) ||
-        (step <= 1e-8 * d && side * f < 0 && side * lastF > 0)) {
+    const bool settled = step <= 1e-13 * d || (step <= 1e-10 * d && step >= 0.5 * last);
+    if (settled || (step <= 1e-8 * d && side * f < 0 && side * lastF > 0)) {
       D = next;
+      if (sure != nullptr) *sure = step <= 1e-10 * d;
       return Branch::kRoot;
     }
     last = step;
     lastF = f;
+    const double x = d, fx = f, dfx = df;
     d = next;
     eval(d, f, df);
     if (!std::isfinite(f)) return Branch::kUndecided;
-    if (!(df > 0)) return Branch::kNone;
+    if (!(df > 0)) {
+      // Sure where the pressure's extreme on the branch (at its spinodal)
+      // lies beyond p by more than 1e-12 of p: the branch bends towards its
+      // spinodal (convex for the liquid, concave for the vapour), so the
+      // tangents at a point on each side of the spinodal bound that extreme
+      // where they meet; the point where they meet closes the pair in.
+      if (sure != nullptr) {
+        double a = x, fa = fx, da = dfx, b = d, fb = f, db = df;
+        for (int k = 0; k < 8 && !*sure; ++k) {
+          const double t = (fb - fa + da * a - db * b) / (da - db);
+          const double bound = fa + da * (t - a);
+          if (side * bound > 1e-12 * p) {
+            *sure = true;
+            break;
+          }
+          if (!(t > 0) || !std::isfinite(t)) break;
+          double ft = 0, dft = 0;
+          eval(t, ft, dft);
+          if (!std::isfinite(ft) || !(side * ft > 0)) break;
+          if (dft > 0) {
+            a = t, fa = ft, da = dft;
+          } else {
+            b = t, fb = ft, db = dft;
+          }
+        }
+      }
+      return Branch::kNone;
+    }
   }
   return Branch::kUndecided;
 }
 
-double Fluid::blendDensity(double T, double p, int kph, double guess, bool quick) const {
+bool Fluid::sharpSaturation(double T, Saturation& s) const {
+  const double pl = ancPressure(pl_, T), pv = ancPressure(pv_, T);
+  bool sureL = false, sureV = false;
+  const double Dl = blendDensity(T, pl, 1, satLiquidDensityGuess(T), true, &sureL);
+  if (!sureL) return false;
+  const double Dv = blendDensity(T, pv, 2, satVapourDensityGuess(T), true, &sureV);
+  if (!sureV) return false;
+  s = {T, T, pl, pv, Dl, Dv};
+  return true;
+}
+
+int Fluid::liquidAgainst(double T, double p, double D) const {
+  double R = 0;
+  bool sure = false;
+  const Branch b = branchDensity(T, p, 1, std::max(satLiquidDensityGuess(T), DcSat_), R, &sure);
+  if (!sure) return -1;
+  if (b == Branch::kNone) return 0;
+  if (b != Branch::kRoot) return -1;
+  // (A root of the branch lighter than the critical density is no liquid.)
+  if (!rootPlausible(T, p, R, 1)) return R < DcSat_ * (1.0 - 1e-9) ? 0 : -1;
+  if (D >= R * (1.0 + 1e-9)) return 1;
+  if (D < R * (1.0 - 1e-9)) return 0;
+  return -1;
+}
+
+double Fluid::blendDensity(double T, double p, int kph, double guess, bool quick,
+                           bool* sure) const {
   // Close to the critical point a blend's bubble or dew pressure may lie
   // beyond the spinodal of the equation; the one root left is taken then.
   // (Without raising where the phase has none: that is the usual case there,
@@ -451,19 +508,34 @@ double Fluid::blendDensity(double T, double p, int kph, double guess, bool quick
   // its phase, else the one root left where the other branch has none (or
   // closes in on the same one). For
   // the searches whose answer is then read with the solver's own densities.
+  // sure, where given: whether the quick density is the solver's to 1e-10
+  // (the roots it rests on sure, the root's phase clear of the critical
+  // density by more than 1e-9); the solver's own is.
+  if (sure != nullptr) *sure = true;
   if (quick && TfitMax_ > 0 && T > TfitMax_ && T < TcEos_ && (kph == 1 || kph == 2)) {
     double D = 0, other = 0;
-    const Branch b = branchDensity(T, p, kph, kph == 1 ? std::max(guess, DcSat_) : guess, D);
-    if (b == Branch::kRoot && rootPlausible(T, p, D, kph)) return D;
+    bool sureB = false, sureC = false;
+    const Branch b =
+        branchDensity(T, p, kph, kph == 1 ? std::max(guess, DcSat_) : guess, D, &sureB);
+    const bool clear = std::fabs(D - DcSat_) > 1e-9 * DcSat_;
+    if (b == Branch::kRoot && rootPlausible(T, p, D, kph)) {
+      if (sure != nullptr) *sure = sureB && clear;
+      return D;
+    }
     if (b != Branch::kUndecided) {
       const double start =
           kph == 1 ? satVapourDensityGuess(T) : std::max(satLiquidDensityGuess(T), DcSat_);
-      const Branch c = branchDensity(T, p, 3 - kph, start, other);
+      const Branch c = branchDensity(T, p, 3 - kph, start, other, &sureC);
       // (Where both branches close in on one root, the isotherm has no loop.)
       if (b == Branch::kRoot &&
-          (c == Branch::kNone || (c == Branch::kRoot && std::fabs(other - D) <= 1e-8 * D)))
+          (c == Branch::kNone || (c == Branch::kRoot && std::fabs(other - D) <= 1e-8 * D))) {
+        if (sure != nullptr) *sure = sureB && sureC && clear;
         return D;
-      if (b == Branch::kNone && c == Branch::kRoot) return other;
+      }
+      if (b == Branch::kNone && c == Branch::kRoot) {
+        if (sure != nullptr) *sure = sureB && sureC;
+        return other;
+      }
     }
   }
   bool rooted = true;
