@@ -423,9 +423,12 @@ Fluid::Branch Fluid::branchDensity(double T, double p, int kph, double start, do
   if (!(df > 0 && side * f > 0) || !std::isfinite(f)) return Branch::kUndecided;
   if (sure != nullptr) *sure = false;
   double last = 0, lastF = f;
-  for (int it = 0; it < 50; ++it) {
+  for (int it = 0; it < 100; ++it) {
     const double next = d - f / df;
     const double step = std::fabs(next - d);
+    // (The liquid's tangent meets p at or above its root: at no positive
+    // density, the branch has none.)
+    if (kph == 1 && !(next > 0) && std::isfinite(next)) return Branch::kNone;
     if (!(next > 0) || !std::isfinite(next)) return Branch::kUndecided;
     const bool settled = step <= 1e-13 * d || (step <= 1e-10 * d && step >= 0.5 * last);
     if (settled || (step <= 1e-8 * d && side * f < 0 && side * lastF > 0)) {
