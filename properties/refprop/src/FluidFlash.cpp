@@ -500,8 +500,12 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
     // The phase ends at its saturated state: beyond it lies no state of
     // that phase, not the limit of the equation; the saturated phase at its
     // own enthalpy is answered.
+    // (A blend's liquid below its bubble pressure at the lower limit, whose
+    // bubble point lies below that limit: its saturated liquid is the
+    // equation's there, as the flash of p and h takes it, and the liquid's
+    // own states at p lie at the lower limit.)
     double Ts;
-    const Saturation sat = satP(p, kph, Ts);
+    const Saturation sat = satP(p, kph, Ts, !(pseudo_ && kph == 1));
     // Where the saturated liquid and vapour of p are not apart (the last
     // hair below the end of a fluid's curves, a tenth of a kelvin of a
     // blend's) the flashes answer one phase: either phase asked is that one.
