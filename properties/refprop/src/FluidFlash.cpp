@@ -1036,13 +1036,14 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
   // flash of T and p gives a millionth below the bubble pressure, whose
   // value the split's misses by up to a millionth), the root lies on the
   // jump: the search ends on its split side as often as not. The flash
-  // nearest the target of those tried then answers.
+  // nearest the target of those tried then answers. (The flashes of its ends,
+  // made before, are taken as they are.)
   const double near = 1e-9 * std::max(std::fabs(target), entropy ? R_ : R_ * Ttp_);
-  auto bisect = [&](double lo, double hi) {
+  auto bisect = [&](double lo, double hi, const Flash& atLo, const Flash& atHi) {
     Flash f{}, best{};
     double miss = std::numeric_limits<double>::infinity();
-    auto g = [&](double T) {
-      f = tdFlash(T, D);
+    auto tried = [&](const Flash& x) {
+      f = x;
       const double v = value(f) - target;
       if (std::fabs(v) < miss) {
         miss = std::fabs(v);
@@ -1050,7 +1051,9 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
       }
       return v;
     };
-    const double T = risingRootOrBisect(g, lo, hi, 1e-13);
+    auto g = [&](double T) { return tried(tdFlash(T, D)); };
+    const double va = tried(atLo), vb = tried(atHi);
+    const double T = risingRootOrBisectFrom(g, lo, hi, va, vb, 1e-13);
     if (!(f.T == T)) g(T);
     return std::fabs(value(f) - target) <= near ? f : best;
   };
@@ -1072,7 +1075,7 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
       if (pseudo_ ? blendTwoPhaseRoot(D, target, entropy, lo.p, edge.p, near, f)
                   : pureTwoPhaseRoot(D, target, entropy, Ttp_, Tedge, near, f))
         return f;
-      return bisect(Ttp_, Tedge);
+      return bisect(Ttp_, Tedge, lo, edge);
     }
   }
   const double T =
@@ -1093,12 +1096,11 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
     hi = std::min(tHigh(), hi + (hi - Tedge));
     top = tdFlash(hi, D);
   }
-  Flash g{};
   // (The edge's flash, where there is an edge, is the one made above.)
-  if (pseudo_ && blendTwoPhaseRoot(D, target, entropy,
-                                   Tedge > tLow() ? edge.p : tdFlash(Tedge, D).p, top.p, near, g))
-    return g;
-  return bisect(Tedge, hi);
+  const Flash atEdge = Tedge > tLow() ? edge : tdFlash(Tedge, D);
+  Flash g{};
+  if (pseudo_ && blendTwoPhaseRoot(D, target, entropy, atEdge.p, top.p, near, g)) return g;
+  return bisect(Tedge, hi, atEdge, top);
 }
 
 Flash Fluid::dhFlash(double D, double h) const { return dxFlash(D, h, false); }
