@@ -407,6 +407,9 @@ private:
   double bandEdge(double p, double T0) const;
   double liquidEdge(double D, double Thi) const;
   double tempAtPD(double p, double D) const;
+  // The flash of T and D; rough: close to the end of a blend's curves, on
+  // the quick saturated densities throughout (for a search).
+  Flash tdFlashOf(double T, double D, bool rough) const;
   double tLow() const;
   double tHigh() const;
   void checkT(double T) const;

@@ -652,7 +652,9 @@ Flash Fluid::pdFlash(double p, double D) const {
   return single(T, D, T >= TcSat_ ? kQualitySupercritical : kQualityLiquid);
 }
 
-Flash Fluid::tdFlash(double T, double D) const {
+Flash Fluid::tdFlash(double T, double D) const { return tdFlashOf(T, D, false); }
+
+Flash Fluid::tdFlashOf(double T, double D, bool rough) const {
   checkT(T);
   checkD(D, "TDFLSH", true);
   // The ideal-gas limit, p = 0.
@@ -662,14 +664,19 @@ Flash Fluid::tdFlash(double T, double D) const {
   // the rounding of the pressure in a handful of evaluations (branchDensity)
   // where the solver's take a search of a bracket: where both are sure and
   // D lies clear of every bound they set below (by more than 1e-9), they
-  // decide as the solver's would; otherwise the solver's are taken.
+  // decide as the solver's would; otherwise the solver's are taken. (rough:
+  // the quick densities decide and make the split, for a search whose
+  // answer is then the flash itself.)
   Saturation s{};
   auto clear = [](double x, double bound) {
     return std::fabs(x - bound) > 1e-9 * std::fabs(bound);
   };
-  const bool sharp = pseudo_ && TfitMax_ > 0 && T > TfitMax_ && sharpSaturation(T, s) &&
-                     clear(D, s.Dl) && clear(D, s.Dv) && clear(D, 0.95 * s.Dl) &&
-                     clear(s.Dl - s.Dv, 1e-2 * s.Dl);
+  bool sharp = false;
+  if (pseudo_ && TfitMax_ > 0 && T > TfitMax_) {
+    if (rough) s = satTQuick(T);
+    sharp = rough || (sharpSaturation(T, s) && clear(D, s.Dl) && clear(D, s.Dv) &&
+                      clear(D, 0.95 * s.Dl) && clear(s.Dl - s.Dv, 1e-2 * s.Dl));
+  }
   if (!sharp) s = satT(std::max(T, Ttp_), 1);
   if (D >= s.Dl) return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
   if (D <= s.Dv) return checkedState(single(T, D, kQualityVapour), "TDFLSH");
@@ -689,7 +696,8 @@ Flash Fluid::tdFlash(double T, double D) const {
     if (against == 1) return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
     if (against == -1) {
       try {
-        if (D >= solveDensity(T, pLiquid, 1, sharp ? satT(T, 1).Dl : s.Dl) * (1.0 - 1e-12))
+        if (D >=
+            solveDensity(T, pLiquid, 1, sharp && !rough ? satT(T, 1).Dl : s.Dl) * (1.0 - 1e-12))
           return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
       } catch (const lnw::Error&) {
         // No liquid root there: the state is two-phase.
@@ -730,7 +738,7 @@ Flash Fluid::tdFlash(double T, double D) const {
     return best.D - D;
   };
   const double p = risingRootOrBisect(split, lo, hi, 1e-13);
-  quick = false;
+  quick = rough;
   split(p);
   // Close to the end of a blend's curves its saturated phases of T may lie
   // just over the percent apart while those of the pressures across its
@@ -1053,6 +1061,18 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
     };
     auto g = [&](double T) { return tried(tdFlash(T, D)); };
     const double va = tried(atLo), vb = tried(atHi);
+    // A blend's search runs first on the rough flash of T and D (the quick
+    // saturated densities decide and make its split); its root answers where
+    // the flash of T and D there reads the target back.
+    if (pseudo_ && va < 0 && vb > 0) {
+      try {
+        auto rough = [&](double T) { return value(tdFlashOf(T, D, true)) - target; };
+        const Flash r = tdFlash(risingRootFP(rough, lo, hi, va, vb, 1e-13), D);
+        if (std::fabs(value(r) - target) <= near) return r;
+      } catch (const lnw::Error&) {
+        // A rough flash that failed: the search on the flash itself decides.
+      }
+    }
     const double T = risingRootOrBisectFrom(g, lo, hi, va, vb, 1e-13);
     if (!(f.T == T)) g(T);
     return std::fabs(value(f) - target) <= near ? f : best;
