@@ -175,60 +175,118 @@ void MixSATPNearEnd(benchmark::State& st) {
   }
 }
 
-// range 0: the flash of T and p; 1: of p and h.
-void MixFlashNearEnd(benchmark::State& st) {
-  setupR410A();
-  struct Given {
-    double T, p, h;
-  };
-  Given given[6];
-  for (int k = 0; k < 6; ++k) {
-    double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w, pb, pd, T = 344.4931 - kBelowEnd[k];
+// The splits half-way from the bubble to the dew pressure of each of the n
+// temperatures T (the mixture z set up).
+struct SplitGiven {
+  double T, p, D, h, s;
+};
+void halfWaySplits(double* z, const double* T, int n, SplitGiven* given) {
+  for (int k = 0; k < n; ++k) {
+    double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w, pb, pd, t = T[k];
     std::int32_t one = 1, two = 2, ierr, l = 255;
     char herr[255];
-    SATTdll(&T, x410, &one, &pb, &Dl, &Dv, xl, xv, &ierr, herr, &l);
-    SATTdll(&T, x410, &two, &pd, &Dl, &Dv, xl, xv, &ierr, herr, &l);
+    SATTdll(&t, z, &one, &pb, &Dl, &Dv, xl, xv, &ierr, herr, &l);
+    SATTdll(&t, z, &two, &pd, &Dl, &Dv, xl, xv, &ierr, herr, &l);
     double p = 0.5 * (pb + pd);
-    TPFLSHdll(&T, &p, x410, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
-    given[k] = {T, p, h};
+    TPFLSHdll(&t, &p, z, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
+    given[k] = {t, p, D, h, s};
   }
-  double xl[20], xv[20], T, D, Dl, Dv, q, e, h, s, cv, cp, w;
+}
+
+// The flashes of T and D, p and h or T and p of those splits, by turns.
+enum class SplitPair { TD, PH, TP };
+void splitFlashes(benchmark::State& st, const SplitGiven* given, int n, double* z, SplitPair pair) {
+  double xl[20], xv[20], T, p, D, Dl, Dv, q, e, h, s, cv, cp, w;
   std::int32_t ierr, l = 255;
   char herr[255];
   int k = 0;
   for (auto _ : st) {
-    Given g = given[k];
-    k = (k + 1) % 6;
-    if (st.range(0) == 0)
-      TPFLSHdll(&g.T, &g.p, x410, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr,
-                &l);
+    SplitGiven g = given[k];
+    k = (k + 1) % n;
+    if (pair == SplitPair::TD)
+      TDFLSHdll(&g.T, &g.D, z, &p, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
+    else if (pair == SplitPair::PH)
+      PHFLSHdll(&g.p, &g.h, z, &T, &D, &Dl, &Dv, xl, xv, &q, &e, &s, &cv, &cp, &w, &ierr, herr, &l);
     else
-      PHFLSHdll(&g.p, &g.h, x410, &T, &D, &Dl, &Dv, xl, xv, &q, &e, &s, &cv, &cp, &w, &ierr, herr,
-                &l);
+      TPFLSHdll(&g.T, &g.p, z, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
+    benchmark::DoNotOptimize(q);
+  }
+}
+
+// R-410A's mixture across its glide near the end of its curves: range 0,
+// the flash of T and p; 1, of p and h.
+void MixFlashNearEnd(benchmark::State& st) {
+  setupR410A();
+  double T[6];
+  for (int k = 0; k < 6; ++k)
+    T[k] = 344.4931 - kBelowEnd[k];
+  SplitGiven given[6];
+  halfWaySplits(x410, T, 6, given);
+  splitFlashes(st, given, 6, x410, st.range(0) == 0 ? SplitPair::TP : SplitPair::PH);
+}
+
+// The splits half-way across the glide 1, 0.3 and 0.1 mK below the end of
+// R-407C's mixture's bubble curve (359.2803625 K), where the glide is narrow
+// and the phases a few percent apart.
+void lastMillikelvinsR407C(SplitGiven* given, double* z) {
+  setupR407C();
+  const double T[] = {359.2803625 - 1e-3, 359.2803625 - 3e-4, 359.2803625 - 1e-4};
+  halfWaySplits(z, T, 3, given);
+}
+
+// The flashes of a density with h (range 0) or s (1) of those splits.
+void MixDXFLSHLastMillikelvins(benchmark::State& st) {
+  double z[20] = {0.381109, 0.179559, 0.439332};
+  SplitGiven split[3];
+  lastMillikelvinsR407C(split, z);
+  DensityGiven given[3];
+  for (int k = 0; k < 3; ++k)
+    given[k] = {split[k].D, split[k].h, split[k].s};
+  densityFlashes(st, given, 3, z);
+}
+
+// The first request of a composition whose curves are not built in, a state
+// above the end of its curves (TPFLSH at 370 K and 5,000 kPa, which asks the
+// bubble and dew points of 370 K): each iteration a fresh composition, so
+// that nothing of the last one's is kept. Ranges 0 to 3: the blends'
+// mixtures (R-410A, R-404A, R-407C, R-507A) with a mole fraction moved by
+// 1e-7 and a billionth more each time, as a rounding of their six digits
+// moves it; 4: a mixture of R-32 and R-134a near 0.3/0.7, whose curves are
+// traced.
+void MixFirstRequestOfAComposition(benchmark::State& st) {
+  const struct {
+    std::initializer_list<const char*> files;
+    double x[3];
+  } mixtures[] = {{{"r32.fld", "r125.fld"}, {0.697616, 0.302384, 0}},
+                  {{"r125.fld", "r143a.fld", "r134a.fld"}, {0.35781678, 0.60391922, 0.038264}},
+                  {{"r32.fld", "r125.fld", "r134a.fld"}, {0.381109, 0.179559, 0.439332}},
+                  {{"r125.fld", "r143a.fld"}, {0.41184, 0.58816, 0}},
+                  {{"r32.fld", "r134a.fld"}, {0.3, 0.7, 0}}};
+  const auto& m = mixtures[st.range(0)];
+  setupMixture(m.files);
+  double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w;
+  std::int32_t ierr, l = 255;
+  char herr[255];
+  int k = 0;
+  for (auto _ : st) {
+    double z[20] = {m.x[0], m.x[1], m.x[2]};
+    const double moved = (st.range(0) == 4 ? 1e-6 : 1e-7) + 1e-9 * (k++ % 50);
+    z[0] += moved;
+    z[1] -= moved;
+    double T = 370.0, p = 5000.0;
+    TPFLSHdll(&T, &p, z, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
     benchmark::DoNotOptimize(D);
   }
 }
 
-// The flashes of a density with h (range 0) or s (1) of the splits half-way
-// from the bubble to the dew pressure 1, 0.3 and 0.1 mK below the end of
-// R-407C's mixture's bubble curve (359.2803625 K), where the glide is
-// narrow and the phases a few percent apart.
-void MixDXFLSHLastMillikelvins(benchmark::State& st) {
-  setupR407C();
+// The flashes of those splits' T and D (range 0), p and h (1) and T and p
+// (2), each across the glide.
+void MixGlideLastMillikelvins(benchmark::State& st) {
   double z[20] = {0.381109, 0.179559, 0.439332};
-  DensityGiven given[3];
-  const double below[] = {1e-3, 3e-4, 1e-4};
-  for (int k = 0; k < 3; ++k) {
-    double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w, pb, pd, T = 359.2803625 - below[k];
-    std::int32_t one = 1, two = 2, ierr, l = 255;
-    char herr[255];
-    SATTdll(&T, z, &one, &pb, &Dl, &Dv, xl, xv, &ierr, herr, &l);
-    SATTdll(&T, z, &two, &pd, &Dl, &Dv, xl, xv, &ierr, herr, &l);
-    double p = 0.5 * (pb + pd);
-    TPFLSHdll(&T, &p, z, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
-    given[k] = {D, h, s};
-  }
-  densityFlashes(st, given, 3, z);
+  SplitGiven given[3];
+  lastMillikelvinsR407C(given, z);
+  const SplitPair pairs[] = {SplitPair::TD, SplitPair::PH, SplitPair::TP};
+  splitFlashes(st, given, 3, z, pairs[st.range(0)]);
 }
 
 BENCHMARK(MixSATT)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
@@ -241,6 +299,8 @@ BENCHMARK(MixPHFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixTDFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSH)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSHLastMillikelvins)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MixFirstRequestOfAComposition)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MixGlideLastMillikelvins)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

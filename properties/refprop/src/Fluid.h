@@ -331,6 +331,13 @@ private:
   // where p lies below the triple-point pressure by no more than the
   // saturated liquid's pressure there resolves; false where there is none.
   bool liquidBelowTriple(double p, double x, bool entropy, double& T, double& D) const;
+  // The state of the phase kph at p whose h (entropy: s) is x just beyond
+  // the saturation temperature Ts of p (the phase's saturated density Ds),
+  // where the curve's fitted densities miss the equation's roots (pressures
+  // far below a kilopascal): the roots of p there that the flash of T and
+  // D gives as that phase.
+  bool phaseBeyondFit(int kph, double p, double Ts, double Ds, double x, bool entropy, double& T,
+                      double& D) const;
   // Where tp's saturated liquid and vapour are not apart: the density D on
   // its isotherm between them whose h (entropy: s) is x; false where x lies
   // outside their values.
@@ -344,7 +351,7 @@ private:
   double tempFromPh(double p, double target, bool entropy, double Tlo, double Thi, int kph,
                     double& Dout, double T0 = 0.0, double D0 = 0.0) const;
   bool newtonTD(double p, double target, bool entropy, int kph, double Tlo, double Thi, double& T,
-                double& D) const;
+                double& D, bool* settled = nullptr) const;
   bool rootPlausible(double T, double p, double D, int kph) const;
   void finishLoad();
   static Fluid loadFile(const std::string& path, int depth);
@@ -410,6 +417,8 @@ private:
   // The flash of T and D; rough: close to the end of a blend's curves, on
   // the quick saturated densities throughout (for a search).
   Flash tdFlashOf(double T, double D, bool rough) const;
+  // A pure fluid's pressure within a thousandth of the end of its curve.
+  bool nearCriticalPressure(double p) const;
   double tLow() const;
   double tHigh() const;
   void checkT(double T) const;

@@ -101,6 +101,9 @@ public:
   // The built-in curve of kph of the mole fractions x, as traceAfresh gives
   // a curve; none (no values, not complete) where there is none.
   TracedCurve builtInCurveOf(int kph, const Composition& x) const;
+  // Whether the curve of kph of the last composition asked has been traced
+  // (or taken built in) and is kept: its points start that composition's.
+  bool curveKept(int kph) const { return curve_[kph == 2 ? 1 : 0].traced; }
 
   // Two phases in equilibrium: the bulk phase of composition z and the
   // incipient phase.
@@ -226,11 +229,32 @@ private:
   CurveStart startOn(const Curve& c, bool givenT, double target, double* u, double& top) const;
   // The points of a built-in curve.
   void load(const BuiltInCurve& b, Curve& c) const;
-  // True where z has a built-in curve of kph and the temperature (givenT)
-  // or pressure value lies beyond all it reaches: what curveStart would
-  // find, without taking the curve as traced (which would start every later
-  // point of z from it).
-  bool beyondBuiltIn(bool givenT, double value, int kph, const Composition& z) const;
+  // The built-in curve of kph traced from the same files for the composition
+  // nearest z, within kNearComposition of it (the sum of the mole fractions'
+  // differences; 0 where it is z's own, bit for bit), and that distance.
+  const BuiltInCurve* nearestBuiltInCurve(int kph, const Composition& z, double& distance) const;
+  // A composition that close to a built-in one (a rounding of its mole
+  // fractions, as callers that write them with six digits or work them out
+  // from mass fractions with other molar masses pass them) has its curve
+  // within kNearTop + kNearSlope times the distance of the built-in one's
+  // highest ln T and ln p (the trace resolves them to about 1.5e-6 near a
+  // turn of the curve; across compositions they move by less than a
+  // quarter of the distance).
+  static constexpr double kNearComposition = 1e-4;
+  static constexpr double kNearTop = 5e-6;
+  static constexpr double kNearSlope = 2.0;
+  // True where z has a built-in curve of kph, or one of a composition near
+  // z, and the temperature (givenT) or pressure value lies beyond all it
+  // reaches (a near one's: beyond it by more than its margin above): what
+  // curveStart on z's own curve would find, without tracing that curve nor
+  // taking the built-in one as traced (which would start every later point
+  // of z from it). end: the built-in curve's highest value.
+  bool beyondBuiltIn(bool givenT, double value, int kph, const Composition& z,
+                     double* end = nullptr) const;
+  // The start of Newton's method (as curveStart gives it) for the point of
+  // z of the value from the built-in curve of a composition near z (not z's
+  // own); false where there is none or it does not reach the value.
+  bool startNearBuiltIn(bool givenT, double value, int kph, const Composition& z, double* u) const;
   // True where the bubble and dew curves of z (the composition limitX_),
   // traced to their ends, both lie below the pressure p: at p the mixture
   // has one phase at every temperature.
@@ -294,6 +318,13 @@ private:
   // logarithm moves about ten times as fast as the temperature's).
   static constexpr double kNarrowGlidePressure = 1e-2;
   static bool narrowGlide(const Equilibrium& b, const Equilibrium& d);
+  // Close to the end of the curves, where the saturated liquid is less than
+  // twice as dense as the saturated vapour, the successive substitution of
+  // a split at given T and p converges slowly (its steps cut the change by
+  // 0.9 and more): the flashes across any glide there search the vapour
+  // fraction as across a narrow one, falling back to their search of the
+  // split of T and p where that does not settle.
+  static bool closePhases(const Equilibrium& b, const Equilibrium& d);
   PhaseFlash acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
                                const Composition& z,
                                const std::function<double(const PhaseFlash&)>& measure, double goal,
@@ -303,10 +334,17 @@ private:
   // bubble point, 1 the dew point. False when it does not converge to two
   // phases on their branches (in at most `iterations` steps). With `polish`
   // at least one step is taken, also from unknowns that already meet the
-  // equations' tolerance.
+  // equations' tolerance. With `apartOnly` it gives up once three steps in a
+  // row have left the phases within a percent of each other's density, or
+  // once their difference of density has fallen below 0.4 of the start's
+  // (on the way to the trivial solution, which it does not come back from;
+  // from a start that settles it keeps more than half of it). densities:
+  // where given, the liquid's and the vapour's, the first guesses of their
+  // density roots (a nearby split's).
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                    Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
-                   bool polish = false) const;
+                   bool polish = false, bool apartOnly = false,
+                   const double* densities = nullptr) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;
@@ -368,12 +406,16 @@ private:
   void clearSeeds() const;
   // The bubble and dew curves of the composition limitX_.
   mutable Curve curve_[2];
-  // The highest ln T and ln p of the built-in bubble and dew curves of
-  // limitX_ (has: there is one).
+  // The built-in bubble and dew curves of limitX_ or of a composition near
+  // it (has: there is one; distance: from limitX_), their points and their
+  // highest ln T and ln p.
   struct BuiltInTops {
     bool known = false, has = false;
+    double distance = 0;
     double top[2] = {0, 0};
+    Curve c;
   };
+  BuiltInTops& builtInTops(int kph, const Composition& z) const;
   mutable BuiltInTops builtInTops_[2];
   mutable bool nearbyStarts_ = false;
   // Reference-state offsets of the last bulk composition.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -129,4 +130,61 @@ TEST(BuiltInCurves, OnlyRegularFilesAreRead) {
     EXPECT_THROW(Fluid::load(path), lnw::Error);
   }
   std::filesystem::remove_all(folder);
+}
+
+// A composition a rounding away from a blend's (a mole fraction moved by
+// 3e-7, as six digits write it, or by 3e-5, as mass fractions worked out
+// with other molar masses move it) traces no curve of its own for its first
+// requests: beyond the end of the built-in curve by more than where its own
+// can end it is refused at once, and a point 5 mK below the end is found from
+// the built-in curve, the point that its own traced curve gives.
+TEST(BuiltInCurves, ANearCompositionTracesNoCurveOfItsOwn) {
+  for (const curvegen::Blend& b : curvegen::blends())
+    for (const double moved : {3e-7, 3e-5})
+      for (int kph = 1; kph <= 2; ++kph) {
+        SCOPED_TRACE(std::string(b.name) + (kph == 1 ? " bubble" : " dew") + " moved by " +
+                     std::to_string(moved));
+        Composition z = compositionOf(b);
+        z[0] += moved;
+        z[1] -= moved;
+        const Mixture near = mixtureOf(shipped(b)), traced = mixtureOf(shipped(b));
+        const Mixture::TracedCurve own = traced.traceAfresh(kph, z);
+        ASSERT_TRUE(own.complete);
+        const std::size_t m = b.x.size() + 2;
+        double Tend = 0, pend = 0;
+        for (std::size_t k = 0; k < own.values.size(); k += 2 * m) {
+          Tend = std::max(Tend, std::exp(own.values[k + m - 2]));
+          pend = std::max(pend, std::exp(own.values[k + m - 1]));
+        }
+        const struct {
+          bool givenT;
+          double value;
+          int code; // 0: answered
+        } cases[] = {{true, Tend + 0.1, kErrSatTempHigh},
+                     {false, pend * 1.001, kErrSatPresHigh},
+                     {true, Tend - 0.005, 0},
+                     {false, pend * 0.9999, 0}};
+        for (const auto& c : cases) {
+          SCOPED_TRACE(c.value);
+          auto ask = [&](const Mixture& mix) {
+            return c.givenT ? mix.satT(c.value, kph, z) : mix.satP(c.value, kph, z);
+          };
+          if (c.code != 0) {
+            try {
+              ask(near);
+              ADD_FAILURE() << "answered";
+            } catch (const lnw::Error& e) {
+              EXPECT_EQ(e.number(), c.code);
+            }
+            continue;
+          }
+          const SatPoint a = ask(near), t = ask(traced);
+          EXPECT_NEAR(a.T, t.T, 1e-9 * t.T);
+          EXPECT_NEAR(a.p, t.p, 1e-8 * t.p);
+          EXPECT_NEAR(a.Dl, t.Dl, 1e-6 * t.Dl);
+          EXPECT_NEAR(a.Dv, t.Dv, 1e-6 * t.Dv);
+        }
+        EXPECT_FALSE(near.curveKept(1));
+        EXPECT_FALSE(near.curveKept(2));
+      }
 }
