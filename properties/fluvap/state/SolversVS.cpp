@@ -6,7 +6,9 @@
 // (LineSolver), V and S with a negative SUB one more (belowSubcooling); SPH
 // with SUB finds where the enthalpy lines of the two meet (LinesSolver).
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -152,21 +154,56 @@ bool vapourPass(double& t, double ts, double y, F f, G g, const Loop& l, const s
   return true;
 }
 
+// The tests of within whose turn onceMoreBelow600 looks for: the kind of
+// test (its solver's) and its given, which with the refrigerant fix it.
+enum class BoundTest { Subcooling = 1, Entropy = 2 };
+
 // An outer loop on TS that ended on a vapour held at 600 F (done): a vapour
 // beyond 600 F, which may have a twin within range at a lower saturation
 // temperature. Once more, from the saturation temperature below ts where
 // within (the pass's vapour lies within 600 F) turns from holding to not
 // holding, found by bisection from the loops' coldest saturation
 // temperature, and below it, the loop's slot fresh and restart() setting what
-// the passes start from; done stays where within does not hold there.
+// the passes start from; done stays where within does not hold there. A
+// request's later start (the entry point's retry from a saturated state)
+// takes the side of a point of its bisection at or below the warmest TS seen
+// to hold and at or above the coldest seen not to by the request's
+// bisections of the same test (kind and given) from there, where the first
+// lies below the second: the starts' loops end a hair apart, so that their
+// bisections share no point, and a later one works out only the few points
+// between the two (R-134a's S with SUB -1064.51, 200 points of 5 starts
+// where 41 are now worked out).
 template <class P, class W, class R>
-void onceMoreBelow600(bool& done, double& ts, W within, R restart, P pass, const Loop& first,
-                      const std::string& caller, int iprt, double& error, std::string& message) {
+void onceMoreBelow600(bool& done, double& ts, BoundTest kind, double given, W within, R restart,
+                      P pass, const Loop& first, const std::string& caller, int iprt, double& error,
+                      std::string& message) {
+  Context& c = ctx();
+  Context::VapourBoundTurn& seen = c.vapourBoundTurn;
+  const auto givenBits = std::bit_cast<std::uint64_t>(given);
+  if (seen.request != c.memo.request || seen.nref != c.nrefcur ||
+      seen.kind != static_cast<int>(kind) || seen.given != givenBits)
+    seen = {c.memo.request,
+            c.nrefcur,
+            static_cast<int>(kind),
+            givenBits,
+            -std::numeric_limits<double>::infinity(),
+            std::numeric_limits<double>::infinity()};
+  const bool retrace = c.retryingFromSaturatedStart && seen.holds < seen.fails;
+  const auto holds = [&](double u) {
+    if (retrace && u <= seen.holds) return true;
+    if (retrace && u >= seen.fails) return false;
+    const bool w = within(u);
+    if (w)
+      seen.holds = std::max(seen.holds, u);
+    else
+      seen.fails = std::min(seen.fails, u);
+    return w;
+  };
   double lo = coldestLoopTS(), hi = ts;
-  if (!within(lo)) return;
+  if (!holds(lo)) return;
   for (int i = 0; i < 40; ++i) {
     const double m = 0.5 * (lo + hi);
-    (within(m) ? lo : hi) = m;
+    (holds(m) ? lo : hi) = m;
   }
   Loop below = first;
   below.xhigh = lo;
@@ -296,8 +333,8 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
       s.SPH = 0.0;
       capped = false;
     };
-    onceMoreBelow600(done, s.TS, within, restart, pass, first, c.caller, c.iprt, c.error,
-                     c.message);
+    onceMoreBelow600(done, s.TS, BoundTest::Subcooling, sc, within, restart, pass, first, c.caller,
+                     c.iprt, c.error, c.message);
   }
   bool nearest = false;
   if (lastResort) {
@@ -871,7 +908,8 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       s.T = tl;
       capped = false;
     };
-    onceMoreBelow600(done, s.TS, within, restart, pass, first, caller, iprt, error, message);
+    onceMoreBelow600(done, s.TS, BoundTest::Entropy, given, within, restart, pass, first, caller,
+                     iprt, error, message);
   }
   // The given S against the saturated vapour's, looked at in kSteps over the
   // saturation temperatures from the loops' coldest to TL.
