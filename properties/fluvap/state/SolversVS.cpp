@@ -166,13 +166,17 @@ enum class BoundTest { Subcooling = 1, Entropy = 2 };
 // temperature, and below it, the loop's slot fresh and restart() setting what
 // the passes start from; done stays where within does not hold there. A
 // request's later start (the entry point's retry from a saturated state)
-// takes the side of a point of its bisection at or below the warmest TS seen
-// to hold and at or above the coldest seen not to by the request's
-// bisections of the same test (kind and given) from there, where the first
-// lies below the second: the starts' loops end a hair apart, so that their
-// bisections share no point, and a later one works out only the few points
-// between the two (R-134a's S with SUB -1064.51, 200 points of 5 starts
-// where 41 are now worked out).
+// takes the side of a point of its bisection more than kTurnBand below the
+// warmest TS seen to hold, or above the coldest seen not to, by the
+// request's bisections of the same test (kind and given) from there: the
+// starts' loops end a hair apart, so that their bisections share no point,
+// and a later one works out only its points near the turn (R-134a's S with
+// SUB -1064.51: 105 points of its 5 starts where 205 were worked out).
+// Within the band the test flips back and forth with the single-precision
+// steps of the liquid's enthalpy (up to 5e-5 F apart, R-134a's near 51 F
+// with SUB -866.57), so that a later bisection's points there are worked
+// out as before.
+constexpr double kTurnBand = 0.01;
 template <class P, class W, class R>
 void onceMoreBelow600(bool& done, double& ts, BoundTest kind, double given, W within, R restart,
                       P pass, const Loop& first, const std::string& caller, int iprt, double& error,
@@ -188,10 +192,10 @@ void onceMoreBelow600(bool& done, double& ts, BoundTest kind, double given, W wi
             givenBits,
             -std::numeric_limits<double>::infinity(),
             std::numeric_limits<double>::infinity()};
-  const bool retrace = c.retryingFromSaturatedStart && seen.holds < seen.fails;
+  const bool retrace = c.retryingFromSaturatedStart;
   const auto holds = [&](double u) {
-    if (retrace && u <= seen.holds) return true;
-    if (retrace && u >= seen.fails) return false;
+    if (retrace && u < seen.holds - kTurnBand) return true;
+    if (retrace && u > seen.fails + kTurnBand) return false;
     const bool w = within(u);
     if (w)
       seen.holds = std::max(seen.holds, u);
