@@ -1297,7 +1297,10 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   if (!ok && pure && lo == 6 && hi == 9)
     if (const auto near = coldTwoPhaseOfVolumeAndEntropy(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
       nearest.push_back(*near);
-  if (!ok && pure && lo == 7 && hi == 9)
+  // (S with a negative SPH only where the line's two-phase rows come near
+  // the given S.)
+  if (!ok && pure && lo == 7 && hi == 9 &&
+      pureTwoPhaseSuperheatLineNears(c.mxNref, idx1 == 9 ? v1 : v2, idx1 == 9 ? v2 : v1))
     if (const auto near = twoPhaseOfEntropyAndSuperheat(idx1 == 9 ? v1 : v2, idx1 == 9 ? v2 : v1))
       nearest.push_back(*near);
   if (!ok && pure && lo == 6 && hi == 8)

@@ -635,9 +635,10 @@ std::optional<double> firstCrossing(double lo, double hi, R r, Ok ok, double& ne
 // loop from every start can settle on a root outside the dome. The entry
 // point's last search takes the two-phase states alone: the first step
 // over the loops' saturation temperatures within the dome at both ends over
-// which S is crossed.
+// which S is crossed, where the kept lines' two-phase rows come near S.
 bool twoPhaseOnSuperheatLine(StateD& s, double sph, const Call& c) {
   const double given = s.S;
+  if (!pureTwoPhaseSuperheatLineNears(ctx().mxNref, given, sph)) return false;
   double nearestAt = 0.0;
   // The scan asks the residual and the quality at each step's end in turn:
   // the quality of the last temperature asked is kept for the other.

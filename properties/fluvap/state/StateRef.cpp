@@ -13,6 +13,7 @@
 #include <iterator>
 #include <limits>
 #include <list>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -1131,22 +1132,31 @@ std::vector<TsBracket> pureQualityLineBrackets(int nref, int index, double v, do
   return out;
 }
 
-bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub) {
-  if (!(sub < 0.0)) return false;
+namespace {
+
+// Whether the entropy by the lever rule at a line's quality (quality(row),
+// none where the row cannot give it) comes near s at the rows: within 3e-4
+// Btu/lb-R at a two-phase row, or changing sign between neighbouring rows
+// both two-phase (where eitherSide, one of them; the quality held to 0..1 at
+// the other); true where the lines cannot tell.
+template <class Quality>
+bool twoPhaseRowsNear(std::span<const Context::SaturatedIsobars::Row> rows, double s,
+                      bool eitherSide, Quality quality) {
   double lastR = std::numeric_limits<double>::quiet_NaN();
   bool lastTwoPhase = false;
   try {
-    for (const Context::SaturatedIsobars::Row& q : isobarsOf(nref).rows()) {
-      if (!(q.cpL > 0.0 && q.hG > q.hL)) {
+    for (const Context::SaturatedIsobars::Row& q : rows) {
+      const std::optional<double> x = quality(q);
+      if (!x) {
         lastR = std::numeric_limits<double>::quiet_NaN();
         lastTwoPhase = false;
         continue;
       }
-      const double x = -q.cpL * sub / (q.hG - q.hL);
-      const bool twoPhase = x > 0.0 && x < 1.0;
-      const double r = q.sL + std::clamp(x, 0.0, 1.0) * (q.sG - q.sL) - s;
+      const bool twoPhase = *x > 0.0 && *x < 1.0;
+      const double r = q.sL + std::clamp(*x, 0.0, 1.0) * (q.sG - q.sL) - s;
       if (twoPhase && std::fabs(r) <= 3e-4) return true;
-      if (twoPhase && lastTwoPhase && r * lastR <= 0.0) return true;
+      if ((eitherSide ? twoPhase || lastTwoPhase : twoPhase && lastTwoPhase) && r * lastR <= 0.0)
+        return true;
       lastR = r;
       lastTwoPhase = twoPhase;
     }
@@ -1154,6 +1164,27 @@ bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub) {
     return true;
   }
   return false;
+}
+
+} // namespace
+
+bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub) {
+  if (!(sub < 0.0)) return false;
+  return twoPhaseRowsNear(isobarsOf(nref).rows(), s, false,
+                          [sub](const Context::SaturatedIsobars::Row& q) -> std::optional<double> {
+                            if (!(q.cpL > 0.0 && q.hG > q.hL)) return std::nullopt;
+                            return -q.cpL * sub / (q.hG - q.hL);
+                          });
+}
+
+bool pureTwoPhaseSuperheatLineNears(int nref, double s, double sph) {
+  if (!(sph < 0.0)) return false;
+  return twoPhaseRowsNear(allIsobarsOf(nref).rows(), s, true,
+                          [sph](const Context::SaturatedIsobars::Row& q) -> std::optional<double> {
+                            if (!(q.cpG > 0.0 && q.hG > q.hL) || std::isnan(q.sG))
+                              return std::nullopt;
+                            return (q.hG + q.cpG * sph - q.hL) / (q.hG - q.hL);
+                          });
 }
 
 bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {

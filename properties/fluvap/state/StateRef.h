@@ -197,6 +197,10 @@ std::vector<TsBracket> pureQualityLineBrackets(int nref, int index, double v, do
 // neighbouring two-phase rows, or comes within 3e-4 Btu/lb-R of s at a
 // two-phase row; true where the lines cannot tell.
 bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub);
+// The same along the line of a negative superheat sph (its quality (hG +
+// cpV SPH - hL) / hfg), over every row from the coldest liquid, the sign
+// also changing between a two-phase row and its neighbour beyond the dome.
+bool pureTwoPhaseSuperheatLineNears(int nref, double s, double sph);
 // False for a V with an S that no state of that volume takes: beyond the
 // least and the most entropy of the states of volume v (the liquid, the
 // two-phase states and the vapours to 600 F along the saturation
