@@ -1136,29 +1136,30 @@ namespace {
 
 // Whether the entropy by the lever rule at a line's quality (quality(row),
 // none where the row cannot give it) comes near s at the rows: within 3e-4
-// Btu/lb-R at a two-phase row, or changing sign between neighbouring rows
-// both two-phase (where eitherSide, one of them; the quality held to 0..1 at
-// the other); true where the lines cannot tell.
+// Btu/lb-R at a row whose quality lies within margin of the dome (0 to 1,
+// bounds excluded where margin is 0), or changing sign between neighbouring
+// rows both within it (where eitherSide, one of them; the quality held to
+// 0..1 at the other); true where the lines cannot tell.
 template <class Quality>
-bool twoPhaseRowsNear(std::span<const Context::SaturatedIsobars::Row> rows, double s,
+bool twoPhaseRowsNear(std::span<const Context::SaturatedIsobars::Row> rows, double s, double margin,
                       bool eitherSide, Quality quality) {
   double lastR = std::numeric_limits<double>::quiet_NaN();
-  bool lastTwoPhase = false;
+  bool lastInDome = false;
   try {
     for (const Context::SaturatedIsobars::Row& q : rows) {
       const std::optional<double> x = quality(q);
       if (!x) {
         lastR = std::numeric_limits<double>::quiet_NaN();
-        lastTwoPhase = false;
+        lastInDome = false;
         continue;
       }
-      const bool twoPhase = *x > 0.0 && *x < 1.0;
+      const bool inDome = *x > -margin && *x < 1.0 + margin;
       const double r = q.sL + std::clamp(*x, 0.0, 1.0) * (q.sG - q.sL) - s;
-      if (twoPhase && std::fabs(r) <= 3e-4) return true;
-      if ((eitherSide ? twoPhase || lastTwoPhase : twoPhase && lastTwoPhase) && r * lastR <= 0.0)
+      if (inDome && std::fabs(r) <= 3e-4) return true;
+      if ((eitherSide ? inDome || lastInDome : inDome && lastInDome) && r * lastR <= 0.0)
         return true;
       lastR = r;
-      lastTwoPhase = twoPhase;
+      lastInDome = inDome;
     }
   } catch (const RunStop&) {
     return true;
@@ -1170,16 +1171,20 @@ bool twoPhaseRowsNear(std::span<const Context::SaturatedIsobars::Row> rows, doub
 
 bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub) {
   if (!(sub < 0.0)) return false;
-  return twoPhaseRowsNear(isobarsOf(nref).rows(), s, false,
+  return twoPhaseRowsNear(isobarsOf(nref).rows(), s, 0.0, false,
                           [sub](const Context::SaturatedIsobars::Row& q) -> std::optional<double> {
                             if (!(q.cpL > 0.0 && q.hG > q.hL)) return std::nullopt;
                             return -q.cpL * sub / (q.hG - q.hL);
                           });
 }
 
+// A state of quality 0 or 1 (the saturated liquid at the coldest row)
+// shows at a row a rounding beyond the dome.
+constexpr double kBeyondDomeRows = 0.05;
+
 bool pureTwoPhaseSuperheatLineNears(int nref, double s, double sph) {
   if (!(sph < 0.0)) return false;
-  return twoPhaseRowsNear(allIsobarsOf(nref).rows(), s, true,
+  return twoPhaseRowsNear(allIsobarsOf(nref).rows(), s, kBeyondDomeRows, true,
                           [sph](const Context::SaturatedIsobars::Row& q) -> std::optional<double> {
                             if (!(q.cpG > 0.0 && q.hG > q.hL) || std::isnan(q.sG))
                               return std::nullopt;
