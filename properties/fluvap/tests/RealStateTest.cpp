@@ -544,6 +544,21 @@ TEST(RealStates, WetLiquidsByEntropyAndNegativeSuperheatJustInsideTheDome) {
     answeredByBothOrders(c);
 }
 
+// Two-phase states of quality 0.01 and saturated liquids at the coldest
+// rows of the kept lines, whose quality along the line of their negative
+// superheat shows there a rounding below 0, asked by S with SPH (the
+// two-phase searches run only where the rows come near the given S): each
+// answered by both orders, both givens read back.
+TEST(RealStates, WetAndSaturatedLiquidsByEntropyAndNegativeSuperheatAtTheColdestRows) {
+  constexpr int SPH = 7, S = 9;
+  const MadeAndAsked cases[] = {
+      {"R11", -190.5f, "X", 0.01f, S, SPH},
+      {"RHP62", -295.0f, "X", 0.0f, S, SPH},
+  };
+  for (const MadeAndAsked& c : cases)
+    answeredByBothOrders(c);
+}
+
 // Liquids colder than -200 F of a small subcooling, whose quality lies just
 // below 0, asked by X with SUB: the two lines run nearly parallel, and the
 // closing step of every usual start's loop carries TS far below the coldest
