@@ -1138,28 +1138,46 @@ namespace {
 // none where the row cannot give it) comes near s at the rows: within 3e-4
 // Btu/lb-R at a row whose quality lies within margin of the dome (0 to 1,
 // bounds excluded where margin is 0), or changing sign between neighbouring
-// rows both within it (where eitherSide, one of them; the quality held to
-// 0..1 at the other); true where the lines cannot tell.
+// rows both within it. Where eitherSide, also between neighbouring rows of
+// which one lies within it (the quality held to 0..1 at the other), and
+// where the line leaves the dome between two rows (its quality crossing 0
+// or 1) with s between the saturated liquid's (or vapour's) entropies of the
+// two, the state on the dome's bound there. True where the lines cannot
+// tell.
 template <class Quality>
 bool twoPhaseRowsNear(std::span<const Context::SaturatedIsobars::Row> rows, double s, double margin,
                       bool eitherSide, Quality quality) {
+  constexpr double kNear = 3e-4;
   double lastR = std::numeric_limits<double>::quiet_NaN();
   bool lastInDome = false;
+  const Context::SaturatedIsobars::Row* last = nullptr;
+  double lastX = std::numeric_limits<double>::quiet_NaN();
+  // s between the bound's entropies at the two rows a and b.
+  const auto between = [s](double a, double b) {
+    return s >= std::min(a, b) - kNear && s <= std::max(a, b) + kNear;
+  };
   try {
     for (const Context::SaturatedIsobars::Row& q : rows) {
       const std::optional<double> x = quality(q);
       if (!x) {
         lastR = std::numeric_limits<double>::quiet_NaN();
         lastInDome = false;
+        last = nullptr;
         continue;
       }
       const bool inDome = *x > -margin && *x < 1.0 + margin;
       const double r = q.sL + std::clamp(*x, 0.0, 1.0) * (q.sG - q.sL) - s;
-      if (inDome && std::fabs(r) <= 3e-4) return true;
+      if (inDome && std::fabs(r) <= kNear) return true;
       if ((eitherSide ? inDome || lastInDome : inDome && lastInDome) && r * lastR <= 0.0)
+        return true;
+      if (eitherSide && last != nullptr &&
+          (((lastX - 0.0) * (*x - 0.0) <= 0.0 && between(last->sL, q.sL)) ||
+           ((lastX - 1.0) * (*x - 1.0) <= 0.0 && between(last->sG, q.sG))))
         return true;
       lastR = r;
       lastInDome = inDome;
+      last = &q;
+      lastX = *x;
     }
   } catch (const RunStop&) {
     return true;

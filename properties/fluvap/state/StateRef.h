@@ -200,7 +200,9 @@ bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub);
 // The same along the line of a negative superheat sph (its quality (hG +
 // cpV SPH - hL) / hfg), over every row from the coldest liquid, at rows
 // whose quality lies within 0.05 of the dome, the sign also changing
-// between such a row and its neighbour further beyond.
+// between such a row and its neighbour further beyond, and where the line
+// leaves the dome between two rows whose saturated liquid's (vapour's)
+// entropies bracket s.
 bool pureTwoPhaseSuperheatLineNears(int nref, double s, double sph);
 // False for a V with an S that no state of that volume takes: beyond the
 // least and the most entropy of the states of volume v (the liquid, the
