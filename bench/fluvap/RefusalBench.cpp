@@ -341,6 +341,13 @@ void BM_Rprop_R142B_SubX_QualityAboveTheGivenNearCritical(benchmark::State& stat
 void BM_Rprop_R717_XSub_CrossingBeyondTheVapoursSpan(benchmark::State& state) {
   runOne(state, "R717", "X", "SUB", -2.42741442f, 11.7637939f);
 }
+// S with a negative SPH of R-142b below every two-phase state of its line
+// (whose entropy there falls no lower than 0.16 Btu/lb-R): refused after
+// the starts and the liquid's search, the two-phase searches skipped where
+// the kept lines' rows come nowhere near the given S.
+void BM_Rprop_R142B_SphS_TwoPhaseRowsNowhereNear(benchmark::State& state) {
+  runOne(state, "R142B", "SPH", "S", -65.5782471f, 0.0998583734f);
+}
 
 // X with S, SPH or SUB and SPH with SUB beyond the lines of their quality
 // and superheat: refused before any start.
@@ -373,5 +380,6 @@ BENCHMARK(BM_Rprop_R13_SubS_VapourOfALargeNegativeSubcooling)->Unit(benchmark::k
 BENCHMARK(BM_Rprop_R290_VSub_JustBeyondThe600FVapour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R142B_SubX_QualityAboveTheGivenNearCritical)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R717_XSub_CrossingBeyondTheVapoursSpan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R142B_SphS_TwoPhaseRowsNowhereNear)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_XS_BeyondTheQualityLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_SphSub_BeyondTheSuperheatLine)->Unit(benchmark::kMicrosecond);
