@@ -171,7 +171,7 @@ enum class BoundTest { Subcooling = 1, Entropy = 2 };
 // request's bisections of the same test (kind and given) from there: the
 // starts' loops end a hair apart, so that their bisections share no point,
 // and a later one works out only its points near the turn (R-134a's S with
-// SUB -1064.51: 105 points of its 5 starts where 205 were worked out).
+// SUB -1064.51: 153 points of its 5 starts where 205 were worked out).
 // Within the band the test flips back and forth with the single-precision
 // steps of the liquid's enthalpy (up to 5e-5 F apart, R-134a's near 51 F
 // with SUB -866.57), so that a later bisection's points there are worked
