@@ -1561,17 +1561,21 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     // of a SUB changes fastest, its first crossing (a liquid's quality from
     // its enthalpy at TS - SUB). A negative SUB's quality, -cpL SUB / hfg,
     // only rises there as hfg falls to 0: none where it starts a twentieth
-    // above the given.
+    // above the given; a positive SUB's, (hL(TS - SUB) - hL) / hfg, only
+    // falls (the liquid's enthalpy rising ever faster as hfg falls to 0):
+    // none where it starts a twentieth below the given.
     const auto nearCritical = [sub](float ts) {
       const double t = ts, hL = HLX8(t), dt = sub;
       const double dh = dt > 0.0 ? HLX8(t - dt) - hL : -CPLX8(t) * dt;
       return static_cast<float>(dh / (HGX8(t) - hL));
     };
-    bool risesPast = false;
+    bool movesAway = false;
     try {
-      risesPast = !ok && sub < 0.0f &&
-                  static_cast<double>(nearCritical(static_cast<float>(top))) >=
-                      static_cast<double>(given) + kBeyondDome;
+      if (!ok && sub != 0.0f) {
+        const auto q = static_cast<double>(nearCritical(static_cast<float>(top)));
+        const auto g = static_cast<double>(given);
+        movesAway = sub < 0.0f ? q >= g + kBeyondDome : q <= g - kBeyondDome;
+      }
     } catch (const RunStop&) {
     }
     // Every state's dew-line vapour has a specific heat in span, which grows
@@ -1582,7 +1586,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       const double u = static_cast<double>(a) - kScanReach;
       return !specificHeatInSpan(CPSV8(u, u));
     };
-    if (!ok && !risesPast)
+    if (!ok && !movesAway)
       ok = onSinglePrecisionTS(
           {}, true, top, top + 1.0 - kBelowCritical, lo, given, nearCritical,
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); },
