@@ -341,6 +341,12 @@ void BM_Rprop_R142B_SubX_QualityAboveTheGivenNearCritical(benchmark::State& stat
 void BM_Rprop_R717_XSub_CrossingBeyondTheVapoursSpan(benchmark::State& state) {
   runOne(state, "R717", "X", "SUB", -2.42741442f, 11.7637939f);
 }
+// X with a positive SUB of R-717 whose quality a degree below the critical
+// temperature already lies far below the given (-3.7 against -2.4) and only
+// falls nearer it: refused without the search of that last degree.
+void BM_Rprop_R717_SubX_QualityBelowTheGivenNearCritical(benchmark::State& state) {
+  runOne(state, "R717", "SUB", "X", 123.726379f, -2.40307927f);
+}
 // S with a negative SPH of R-142b below every two-phase state of its line
 // (whose entropy there falls no lower than 0.16 Btu/lb-R): refused after
 // the starts and the liquid's search, the two-phase searches skipped where
@@ -380,6 +386,7 @@ BENCHMARK(BM_Rprop_R13_SubS_VapourOfALargeNegativeSubcooling)->Unit(benchmark::k
 BENCHMARK(BM_Rprop_R290_VSub_JustBeyondThe600FVapour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R142B_SubX_QualityAboveTheGivenNearCritical)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R717_XSub_CrossingBeyondTheVapoursSpan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R717_SubX_QualityBelowTheGivenNearCritical)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R142B_SphS_TwoPhaseRowsNowhereNear)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_XS_BeyondTheQualityLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_SphSub_BeyondTheSuperheatLine)->Unit(benchmark::kMicrosecond);
