@@ -171,9 +171,16 @@ private:
     double J[(kMaxComponents + 1) * (kMaxComponents + 1)] = {};
   };
   // The bubble (kph 1) or dew point by newtonSplit, in at most `iterations`
-  // steps.
+  // steps (and stall as there).
   bool newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                 Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr) const;
+                 Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
+                 int stall = 0) const;
+  // From Raoult's law Newton's method settles in three to six steps, its
+  // miss falling fast, where it settles at all; where it does not (close to
+  // the end of the curve, or beyond it) the miss creeps or stops falling
+  // within a few: after this many steps that do not halve it, it is given
+  // up (the curve starts it there instead).
+  static constexpr int kRaoultStall = 3;
   // The equations of the split of z with the vapour fraction beta at (T, p)
   // and the ratios exp(lnK): equal fugacities (F[0] to F[n - 1]) and the
   // balance of the split (F[n]); out gets its phases, their density roots
@@ -327,10 +334,11 @@ private:
   // bubble point, 1 the dew point. False when it does not converge to two
   // phases on their branches (in at most `iterations` steps). With `polish`
   // at least one step is taken, also from unknowns that already meet the
-  // equations' tolerance.
+  // equations' tolerance. stall: where positive, false where the least miss
+  // of the last `stall` steps is not half the least before them.
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                    Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
-                   bool polish = false) const;
+                   bool polish = false, int stall = 0) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;

@@ -270,8 +270,8 @@ double Mixture::raoultT(double p, const Composition& z, int kph) const {
 }
 
 bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                        Equilibrium& e, int iterations, JacobianSeed* seed) const {
-  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations, seed);
+                        Equilibrium& e, int iterations, JacobianSeed* seed, int stall) const {
+  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations, seed, false, stall);
 }
 
 void Mixture::clearSeeds() const {
@@ -342,7 +342,8 @@ void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
 }
 
 bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
-                          Equilibrium& e, int iterations, JacobianSeed* seed, bool polish) const {
+                          Equilibrium& e, int iterations, JacobianSeed* seed, bool polish,
+                          int stall) const {
   // Unknowns u: ln K_i and ln p (given T) or ln T (given p). Equations: equal
   // fugacities, ln K_i + ln phiV_i - ln phiL_i = 0, and the balance of the
   // split of z with the vapour fraction beta (x_i = z_i / (1 + beta (K_i -
@@ -366,6 +367,8 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   double glLast = 0, gvLast = 0;
   Equilibrium eLast;
   bool done = false;
+  constexpr int kMissesKept = 64;
+  double misses[kMissesKept], least = std::numeric_limits<double>::infinity();
   try {
     for (int it = 0; it < iterations && !done; ++it) {
       double norm = 0;
@@ -380,6 +383,18 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
       if (norm < 1e-10 && !(polish && it == 0)) {
         done = true;
         break;
+      }
+      // Given up where the least miss of the last `stall` steps is not half
+      // the least before them.
+      if (stall > 0 && it < kMissesKept) {
+        misses[it] = std::isfinite(norm) ? norm : std::numeric_limits<double>::infinity();
+        if (it >= stall) {
+          least = std::min(least, misses[it - stall]);
+          const double recent = *std::min_element(misses + it - stall + 1, misses + it + 1);
+          if (!(recent <= 0.5 * least)) {
+            return false;
+          }
+        }
       }
       const CarriedJacobian::Next next = jac.at(u, F, norm);
       if (next == CarriedJacobian::Next::Back) {
@@ -514,6 +529,18 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   // a curve followed to its end has no point.
   double u[kMaxComponents + 1];
   Equilibrium e;
+  // Where a curve starts Newton's method (close to its end and its turns,
+  // where the points of a value are ill-conditioned) the equations' miss of
+  // 1e-10 leaves the point's T or p to 1e-10 of itself and its densities to
+  // 1e-6, as far from it as its start was: one step more settles it to what
+  // the equations resolve, from any start.
+  auto settle = [&]() {
+    double v[kMaxComponents + 1];
+    std::copy(u, u + n + 1, v);
+    Equilibrium f;
+    if (newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, v, f, 4, &seed, true)) e = f;
+    return true;
+  };
   bool within = false; // within the reach of a curve traced to its end
   auto onCurve = [&]() {
     double end = 0;
@@ -527,7 +554,7 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     // From the curve Newton's method settles in a few steps; where it does
     // not (within a hair of a turn of the curve, where the equations resolve
     // the value that turns no better than 1e-9 of it) nothing finds a point.
-    if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return true;
+    if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return settle();
     if (within) fail(noneCode, routine, noneText);
     return false;
   };
@@ -558,13 +585,13 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   // curve, where Raoult's law starts it too far off: the curve of z is
   // traced only where neither settles.
   if (!known.traced && startNearBuiltIn(givenT, value, kph, z, u) &&
-      newtonSat(givenT, value, kph, z, u, e, 20, &seed))
+      newtonSat(givenT, value, kph, z, u, e, 20, &seed) && settle())
     return keep(e);
   // From Raoult's law Newton's method settles in three to six steps where it
   // settles at all; twenty bound what it costs where it does not (close to
   // the end of the curve, where the curve starts it instead).
   raoultStart(givenT, value, kph, z, u);
-  if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return keep(e);
+  if (newtonSat(givenT, value, kph, z, u, e, 20, &seed, kRaoultStall)) return keep(e);
   if (!known.traced && onCurve()) return keep(e);
   if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kNearbyStart) {
     std::copy(last.u, last.u + n + 1, u);
@@ -846,10 +873,12 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   const double beta = kph == 1 ? 0.0 : 1.0;
   double gl = 0, gv = 0;
   // The n + 1 equations of the point at w, false where a phase has no
-  // density or a value is not a number.
+  // density or a value is not a number. The bulk phase of the last T and p
+  // is kept: the Jacobian's columns of ln K take it.
+  BulkPhase bulk;
   auto equations = [&](const double* w, double* F, Equilibrium& e, bool keep) {
     try {
-      splitEquations(std::exp(w[n]), std::exp(w[n + 1]), w, beta, z, F, e, gl, gv, keep);
+      splitEquations(std::exp(w[n]), std::exp(w[n + 1]), w, beta, z, F, e, gl, gv, keep, &bulk);
     } catch (const lnw::Error&) {
       return false;
     }
@@ -863,9 +892,22 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   // percent to about 1e-5 K), and the curve must reach every point that
   // Newton's method finds there (which keeps the percent itself).
   constexpr double kApart = 0.99e-2;
+  // A point of phases apart by less than the percent itself ends the curve;
+  // the steps there aim at the middle of that band.
+  constexpr double kEndBand = 1e-2, kEndAim = 0.5 * (kApart + kEndBand);
+  // The longest step across a turn of T or p.
+  constexpr double kAcrossTurn = 1e-3;
+  // The branches are checked where a phase's density moved by more than a
+  // tenth from the last point's (whose phases were on them), and close to
+  // the end (a tenth apart and less), where the equations have roots of
+  // phases off the curve close by.
+  double DlLast = 0, DvLast = 0;
   auto apart = [&](const Equilibrium& e) {
-    return e.Dl - e.Dv > kApart * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z) &&
-           onBranch(e.T, e.Dl, e.x, 1) && onBranch(e.T, e.Dv, e.y, 2);
+    if (!(e.Dl - e.Dv > kApart * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z))) return false;
+    const bool near = e.Dl - e.Dv < 0.1 * e.Dl;
+    auto moved = [](double D, double last) { return !(std::fabs(D - last) <= 0.1 * last); };
+    return ((!near && !moved(e.Dl, DlLast)) || onBranch(e.T, e.Dl, e.x, 1)) &&
+           ((!near && !moved(e.Dv, DvLast)) || onBranch(e.T, e.Dv, e.y, 2));
   };
   // The Jacobian (n + 1 rows, m columns) at w by forward differences of
   // 1e-8: close to the end of the curve the equations bend within 1e-7 of
@@ -934,13 +976,17 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   // Newton's method with the Jacobian of the last point; a step that finds
   // no point of two phases apart is halved, and where it is too short to
   // matter the curve has ended.
-  double h = 0.02, Tmax = e.T, pmax = e.p;
-  bool pastT = false, pastP = false, ended = false;
+  double h = 0.1, Tmax = e.T, pmax = e.p;
+  bool pastT = false, pastP = false, ended = false, atEnd = false;
+  // Set where the next step is to cross a turn of T or p.
+  bool acrossNext = false;
   const double gl0 = gl, gv0 = gv;
   double glKept = gl0, gvKept = gv0;
   // The phases' difference (a share of the liquid's density) at the last
   // two points, and the length between them.
   double gapA = (e.Dl - e.Dv) / e.Dl, gapO = 0, lenOA = 0;
+  DlLast = e.Dl;
+  DvLast = e.Dv;
   for (int step = 0; step < 400 && h > 1e-10; ++step) {
     const CurvePoint& a = c.points.back();
     int s = 0;
@@ -969,6 +1015,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     gv = gvKept;
     double last = 0;
     std::copy(Ja, Ja + (n + 1) * m, J);
+    double du[kMaxComponents + 2];
     for (; its < 12; ++its) {
       if (!equations(b.w, F, e, true)) break;
       F[n + 1] = b.w[s] - given;
@@ -982,7 +1029,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       // The Jacobian of the last point while it converges fast; else anew.
       if (its > 0 && norm > 0.1 * last && !jacobian(b.w, F)) break;
       last = norm;
-      double A[(kMaxComponents + 2) * (kMaxComponents + 2)], du[kMaxComponents + 2];
+      double A[(kMaxComponents + 2) * (kMaxComponents + 2)];
       system(s, A);
       for (int i = 0; i < m; ++i)
         du[i] = -F[i];
@@ -1001,43 +1048,90 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       }
     }
     ended = found; // a point, but of phases too close or off their branches
+    const double gap = found ? (e.Dl - e.Dv) / e.Dl : 0;
     if (!found || !apart(e)) {
       // Close to the end the square of the phases' difference is about
       // straight in the length of the curve (they close as the square root
-      // of the distance to the critical point): the step is cut to a
-      // thousandth short of where the last two points put the percent, where
-      // that is shorter than half, and the end is reached in a few steps
-      // where halving took thirty.
+      // of the distance to the critical point): the step is cut to where the
+      // last point and this one (where it found phases a little apart, or
+      // the last two points) put the middle of the end's band, where that is
+      // shorter than half, and the end is reached in a few steps where
+      // halving took thirty.
       double cut = 0.5;
-      if (found && gapA > kApart && gapO > gapA && lenOA > 0) {
-        const double ga = gapA * gapA - kApart * kApart, go = gapO * gapO - kApart * kApart;
+      if (found && gap > 0 && gapA > kEndBand && gap < gapA) {
+        const double qa = gapA * gapA - kEndAim * kEndAim, qb = gap * gap - kEndAim * kEndAim;
+        cut = std::clamp(qa / (qa - qb), 1e-3, 0.5);
+      } else if (found && gapA > kApart && gapO > gapA && lenOA > 0) {
+        const double ga = gapA * gapA - kEndAim * kEndAim, go = gapO * gapO - kEndAim * kEndAim;
         const double to = ga / (go - ga) * lenOA; // to the end, from the last point
-        cut = std::clamp(0.999 * to / h, 1e-3, 0.5);
+        cut = std::clamp(to / h, 1e-3, 0.5);
       }
       h *= cut;
       continue;
     }
     if (!jacobian(b.w, F) || !tangent(s, a.t, b.t)) break;
     // A step over a turn of T or p (the curve's highest, where the points of
-    // the value that turns come from the curve) is taken again, shorter, down
-    // to 1e-3: the curve's interpolation there is then good to what the
-    // equations resolve.
-    const bool turns = (a.t[n] > 0 && !(b.t[n] > 0)) || (a.t[n + 1] > 0 && !(b.t[n + 1] > 0));
-    if (turns && h > 1e-3) {
-      h *= 0.5;
+    // the value that turns come from the curve) is taken again so that the
+    // step across the turn is at most 1e-3 long: the curve's interpolation
+    // there is then good to what the equations resolve. The step goes to
+    // just short of where the two points' interpolation puts the turn, the
+    // next one across it.
+    const bool turnsT = a.t[n] > 0 && !(b.t[n] > 0), turnsP = a.t[n + 1] > 0 && !(b.t[n + 1] > 0);
+    if ((turnsT || turnsP) && h > kAcrossTurn) {
+      double len = 0;
+      for (int k = 0; k < m; ++k)
+        len += (b.w[k] - a.w[k]) * (b.w[k] - a.w[k]);
+      len = std::sqrt(len);
+      // Where the Hermite cubic of the unknown that turns has its highest
+      // (its slope falls from a's through 0 to b's).
+      auto turnAt = [&](int i) {
+        auto slope = [&](double f) {
+          return 6 * (f * f - f) * (a.w[i] - b.w[i]) + (3 * f * f - 4 * f + 1) * len * a.t[i] +
+                 (3 * f * f - 2 * f) * len * b.t[i];
+        };
+        double lo = 0, hi = 1;
+        for (int it = 0; it < 50; ++it) {
+          const double mid = 0.5 * (lo + hi);
+          (slope(mid) > 0 ? lo : hi) = mid;
+        }
+        return 0.5 * (lo + hi) * h;
+      };
+      const double to = std::min(turnsT ? turnAt(n) : h, turnsP ? turnAt(n + 1) : h);
+      const double before = to - 0.5 * kAcrossTurn;
+      acrossNext = before > 0.25 * kAcrossTurn;
+      h = acrossNext ? std::min(before, 0.5 * h) : kAcrossTurn;
       continue;
     }
     glKept = gl;
     gvKept = gv;
+    DlLast = e.Dl;
+    DvLast = e.Dv;
     std::copy(J, J + (n + 1) * m, Ja);
     gapO = gapA;
-    gapA = (e.Dl - e.Dv) / e.Dl;
+    gapA = gap;
     lenOA = 0;
     for (int k = 0; k < m; ++k)
       lenOA += (b.w[k] - a.w[k]) * (b.w[k] - a.w[k]);
     lenOA = std::sqrt(lenOA);
     c.points.push_back(b);
-    if (its <= 3) h = std::min(1.5 * h, 0.2);
+    // The end's band reached: Newton's method finds no point of phases
+    // closer than the percent, which the curve has passed.
+    if (gap < kEndBand) {
+      atEnd = true;
+      break;
+    }
+    if (acrossNext) {
+      h = kAcrossTurn;
+      acrossNext = false;
+    } else if (its <= 3) {
+      h = std::min(1.5 * h, 0.2);
+    }
+    // Close to the end the next step goes to where the last two points put
+    // the middle of the end's band, where that is shorter.
+    if (gapA < 0.25 && gapO > gapA && lenOA > 0) {
+      const double ga = gapA * gapA - kEndAim * kEndAim, go = gapO * gapO - kEndAim * kEndAim;
+      h = std::min(h, std::max(ga / (go - ga) * lenOA, 1e-9));
+    }
     // Past the highest T or p by more than what the equations resolve of
     // them close to the end (T to about 1e-9 of itself where it turns).
     if (e.T < Tmax * (1.0 - 1e-8)) pastT = true;
@@ -1046,7 +1140,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     pmax = std::max(pmax, e.p);
     if (pastT && pastP) break;
   }
-  c.complete = (pastT && pastP) || (ended && !(h > 1e-10));
+  c.complete = (pastT && pastP) || atEnd || (ended && !(h > 1e-10));
   return c;
 }
 
