@@ -895,19 +895,23 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   // A point of phases apart by less than the percent itself ends the curve;
   // the steps there aim at the middle of that band.
   constexpr double kEndBand = 1e-2, kEndAim = 0.5 * (kApart + kEndBand);
+  // The square of the gap falls slower than straight close to the end: the
+  // step from the last two points goes this much further than they put the
+  // band (a step beyond it is cut back to it from what it found).
+  constexpr double kEndReach = 1.5;
   // The longest step across a turn of T or p.
   constexpr double kAcrossTurn = 1e-3;
   // The branches are checked where a phase's density moved by more than a
   // tenth from the last point's (whose phases were on them), and close to
   // the end (a tenth apart and less), where the equations have roots of
-  // phases off the curve close by.
+  // phases off the curve close by, by more than a fiftieth.
   double DlLast = 0, DvLast = 0;
   auto apart = [&](const Equilibrium& e) {
     if (!(e.Dl - e.Dv > kApart * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z))) return false;
-    const bool near = e.Dl - e.Dv < 0.1 * e.Dl;
-    auto moved = [](double D, double last) { return !(std::fabs(D - last) <= 0.1 * last); };
-    return ((!near && !moved(e.Dl, DlLast)) || onBranch(e.T, e.Dl, e.x, 1)) &&
-           ((!near && !moved(e.Dv, DvLast)) || onBranch(e.T, e.Dv, e.y, 2));
+    const double far = e.Dl - e.Dv < 0.1 * e.Dl ? 0.02 : 0.1;
+    auto moved = [&](double D, double last) { return !(std::fabs(D - last) <= far * last); };
+    return (!moved(e.Dl, DlLast) || onBranch(e.T, e.Dl, e.x, 1)) &&
+           (!moved(e.Dv, DvLast) || onBranch(e.T, e.Dv, e.y, 2));
   };
   // The Jacobian (n + 1 rows, m columns) at w by forward differences of
   // 1e-8: close to the end of the curve the equations bend within 1e-7 of
@@ -951,16 +955,24 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       t[k] /= len;
     return true;
   };
-  // The first point, at 80 % of the reducing temperature (Raoult's law
-  // starts it well there), given T.
+  // The first point, at 90 % of the reducing temperature, or at 80 % where
+  // Raoult's law does not start Newton's method well enough there, given T:
+  // the points below it are found from Raoult's law, the curve serves the
+  // last tenth below its end.
   Reducing red;
   reducing(z, red, false);
-  const double T0 = 0.8 * red.Tr;
+  double T0 = 0;
   double u[kMaxComponents + 1];
   Equilibrium e;
-  if (!(T0 > tLow(z))) return c;
-  raoultStart(true, T0, kph, z, u);
-  if (!newtonSat(true, T0, kph, z, u, e)) return c;
+  bool first0 = false;
+  for (const double share : {0.95, 0.9, 0.8}) {
+    T0 = share * red.Tr;
+    if (!(T0 > tLow(z))) continue;
+    raoultStart(true, T0, kph, z, u);
+    if ((first0 = newtonSat(true, T0, kph, z, u, e, 60, nullptr, share > 0.8 ? kRaoultStall : 0)))
+      break;
+  }
+  if (!first0) return c;
   CurvePoint first;
   std::copy(u, u + n, first.w);
   first.w[n] = std::log(T0);
@@ -980,6 +992,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   bool pastT = false, pastP = false, ended = false, atEnd = false;
   // Set where the next step is to cross a turn of T or p.
   bool acrossNext = false;
+  double resume = 0; // the step after the one across the turn
   const double gl0 = gl, gv0 = gv;
   double glKept = gl0, gvKept = gv0;
   // The phases' difference (a share of the liquid's density) at the last
@@ -1016,18 +1029,28 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     double last = 0;
     std::copy(Ja, Ja + (n + 1) * m, J);
     double du[kMaxComponents + 2];
+    bool madeAnew = false;
     for (; its < 12; ++its) {
       if (!equations(b.w, F, e, true)) break;
       F[n + 1] = b.w[s] - given;
       double norm = 0;
       for (int i = 0; i < m; ++i)
         norm = std::max(norm, std::fabs(F[i]));
-      if (norm < 1e-9) {
+      // Far from the end (phases a third apart and more) the points only
+      // start Newton's method for the points of values there, which settles
+      // from anywhere that close: 1e-7 does; close to it, where the curve's
+      // highest T and p come from its points, 1e-9.
+      const bool farFromEnd = gapA > 0.3 && e.Dl - e.Dv > 0.3 * e.Dl;
+      if (norm < (farFromEnd ? 1e-7 : 1e-9)) {
         found = true;
         break;
       }
       // The Jacobian of the last point while it converges fast; else anew.
-      if (its > 0 && norm > 0.1 * last && !jacobian(b.w, F)) break;
+      // A miss that a Jacobian made anew does not halve: off towards another
+      // solution, or none (a shorter step finds the point).
+      if (its > 0 && norm > 0.5 * last && madeAnew) break;
+      madeAnew = its > 0 && norm > 0.1 * last;
+      if (madeAnew && !jacobian(b.w, F)) break;
       last = norm;
       double A[(kMaxComponents + 2) * (kMaxComponents + 2)];
       system(s, A);
@@ -1060,7 +1083,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       double cut = 0.5;
       if (found && gap > 0 && gapA > kEndBand && gap < gapA) {
         const double qa = gapA * gapA - kEndAim * kEndAim, qb = gap * gap - kEndAim * kEndAim;
-        cut = std::clamp(qa / (qa - qb), 1e-3, 0.5);
+        cut = std::clamp(qa / (qa - qb), 1e-3, 0.95);
       } else if (found && gapA > kApart && gapO > gapA && lenOA > 0) {
         const double ga = gapA * gapA - kEndAim * kEndAim, go = gapO * gapO - kEndAim * kEndAim;
         const double to = ga / (go - ga) * lenOA; // to the end, from the last point
@@ -1078,6 +1101,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     // next one across it.
     const bool turnsT = a.t[n] > 0 && !(b.t[n] > 0), turnsP = a.t[n + 1] > 0 && !(b.t[n + 1] > 0);
     if ((turnsT || turnsP) && h > kAcrossTurn) {
+      resume = std::max(resume, 0.5 * h);
       double len = 0;
       for (int k = 0; k < m; ++k)
         len += (b.w[k] - a.w[k]) * (b.w[k] - a.w[k]);
@@ -1098,8 +1122,14 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       };
       const double to = std::min(turnsT ? turnAt(n) : h, turnsP ? turnAt(n + 1) : h);
       const double before = to - 0.5 * kAcrossTurn;
-      acrossNext = before > 0.25 * kAcrossTurn;
-      h = acrossNext ? std::min(before, 0.5 * h) : kAcrossTurn;
+      if (before <= 0.25 * kAcrossTurn) {
+        h = kAcrossTurn;
+      } else {
+        // Where the interpolation puts the turn close to the point found
+        // past it, a shorter step first, which finds the turn again closer.
+        acrossNext = before <= 0.9 * h;
+        h = std::min(before, 0.9 * h);
+      }
       continue;
     }
     glKept = gl;
@@ -1123,6 +1153,10 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     if (acrossNext) {
       h = kAcrossTurn;
       acrossNext = false;
+    } else if (h <= kAcrossTurn && resume > 0) {
+      // Across the turn: on with half the step that found it.
+      h = std::max(1.5 * h, resume);
+      resume = 0;
     } else if (its <= 3) {
       h = std::min(1.5 * h, 0.2);
     }
@@ -1130,7 +1164,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     // the middle of the end's band, where that is shorter.
     if (gapA < 0.25 && gapO > gapA && lenOA > 0) {
       const double ga = gapA * gapA - kEndAim * kEndAim, go = gapO * gapO - kEndAim * kEndAim;
-      h = std::min(h, std::max(ga / (go - ga) * lenOA, 1e-9));
+      h = std::min(h, std::max(kEndReach * ga / (go - ga) * lenOA, 1e-9));
     }
     // Past the highest T or p by more than what the equations resolve of
     // them close to the end (T to about 1e-9 of itself where it turns).
