@@ -1029,7 +1029,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     double last = 0;
     std::copy(Ja, Ja + (n + 1) * m, J);
     double du[kMaxComponents + 2];
-    bool madeAnew = false;
+    bool madeAnew = false, madeNear = false; // made at the last step, within 1e-3
     for (; its < 12; ++its) {
       if (!equations(b.w, F, e, true)) break;
       F[n + 1] = b.w[s] - given;
@@ -1051,6 +1051,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       if (its > 0 && norm > 0.5 * last && madeAnew) break;
       madeAnew = its > 0 && norm > 0.1 * last;
       if (madeAnew && !jacobian(b.w, F)) break;
+      madeNear = madeAnew && norm < 1e-3;
       last = norm;
       double A[(kMaxComponents + 2) * (kMaxComponents + 2)];
       system(s, A);
@@ -1092,7 +1093,13 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       h *= cut;
       continue;
     }
-    if (!jacobian(b.w, F) || !tangent(s, a.t, b.t)) break;
+    // The tangent from the Jacobian at the point; far from the end, where
+    // Newton's method made one at its last steps, from that one (a step of
+    // 1e-3 or so away: the tangent then starts the next point and
+    // interpolates the curve where Newton's method settles from anywhere
+    // close).
+    if (!((gapA > 0.3 && gap > 0.3 && madeNear) || jacobian(b.w, F)) || !tangent(s, a.t, b.t))
+      break;
     // A step over a turn of T or p (the curve's highest, where the points of
     // the value that turns come from the curve) is taken again so that the
     // step across the turn is at most 1e-3 long: the curve's interpolation
