@@ -201,9 +201,10 @@ private:
   // with the components' vapour pressures.
   void raoultStart(bool givenT, double value, int kph, const Composition& z, double* u) const;
   // The bubble (kph 1) or dew curve of the composition limitX_, traced once
-  // from 80 % of its reducing temperature to its end (where its temperature
-  // and pressure have both passed their highest, or its phases come within
-  // a percent of each other, leave the range or their branches): points of
+  // from 90 % of its reducing temperature (80 % where Raoult's law does not
+  // start its point there) to its end (where its temperature and pressure
+  // have both passed their highest, or its phases come within a percent of
+  // each other, leave the range or their branches): points of
   // the unknowns w (ln K, ln T, ln p) with their unit tangents, each solved
   // by Newton's method with the unknown that moves fastest along the curve
   // given (so the curve is followed through the turns of T and p and up to
