@@ -175,59 +175,73 @@ void MixSATPNearEnd(benchmark::State& st) {
   }
 }
 
-// range 0: the flash of T and p; 1: of p and h.
-void MixFlashNearEnd(benchmark::State& st) {
-  setupR410A();
-  struct Given {
-    double T, p, h;
-  };
-  Given given[6];
-  for (int k = 0; k < 6; ++k) {
-    double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w, pb, pd, T = 344.4931 - kBelowEnd[k];
+// The splits half-way from the bubble to the dew pressure of each of the n
+// temperatures T (the mixture z set up).
+struct SplitGiven {
+  double T, p, D, h, s;
+};
+void halfWaySplits(double* z, const double* T, int n, SplitGiven* given) {
+  for (int k = 0; k < n; ++k) {
+    double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w, pb, pd, t = T[k];
     std::int32_t one = 1, two = 2, ierr, l = 255;
     char herr[255];
-    SATTdll(&T, x410, &one, &pb, &Dl, &Dv, xl, xv, &ierr, herr, &l);
-    SATTdll(&T, x410, &two, &pd, &Dl, &Dv, xl, xv, &ierr, herr, &l);
+    SATTdll(&t, z, &one, &pb, &Dl, &Dv, xl, xv, &ierr, herr, &l);
+    SATTdll(&t, z, &two, &pd, &Dl, &Dv, xl, xv, &ierr, herr, &l);
     double p = 0.5 * (pb + pd);
-    TPFLSHdll(&T, &p, x410, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
-    given[k] = {T, p, h};
+    TPFLSHdll(&t, &p, z, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
+    given[k] = {t, p, D, h, s};
   }
-  double xl[20], xv[20], T, D, Dl, Dv, q, e, h, s, cv, cp, w;
+}
+
+// The flashes of T and D, p and h or T and p of those splits, by turns.
+enum class SplitPair { TD, PH, TP };
+void splitFlashes(benchmark::State& st, const SplitGiven* given, int n, double* z, SplitPair pair) {
+  double xl[20], xv[20], T, p, D, Dl, Dv, q, e, h, s, cv, cp, w;
   std::int32_t ierr, l = 255;
   char herr[255];
   int k = 0;
   for (auto _ : st) {
-    Given g = given[k];
-    k = (k + 1) % 6;
-    if (st.range(0) == 0)
-      TPFLSHdll(&g.T, &g.p, x410, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr,
-                &l);
+    SplitGiven g = given[k];
+    k = (k + 1) % n;
+    if (pair == SplitPair::TD)
+      TDFLSHdll(&g.T, &g.D, z, &p, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
+    else if (pair == SplitPair::PH)
+      PHFLSHdll(&g.p, &g.h, z, &T, &D, &Dl, &Dv, xl, xv, &q, &e, &s, &cv, &cp, &w, &ierr, herr, &l);
     else
-      PHFLSHdll(&g.p, &g.h, x410, &T, &D, &Dl, &Dv, xl, xv, &q, &e, &s, &cv, &cp, &w, &ierr, herr,
-                &l);
-    benchmark::DoNotOptimize(D);
+      TPFLSHdll(&g.T, &g.p, z, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
+    benchmark::DoNotOptimize(q);
   }
 }
 
-// The flashes of a density with h (range 0) or s (1) of the splits half-way
-// from the bubble to the dew pressure 1, 0.3 and 0.1 mK below the end of
-// R-407C's mixture's bubble curve (359.2803625 K), where the glide is
-// narrow and the phases a few percent apart.
-void MixDXFLSHLastMillikelvins(benchmark::State& st) {
+// R-410A's mixture across its glide near the end of its curves: range 0,
+// the flash of T and p; 1, of p and h.
+void MixFlashNearEnd(benchmark::State& st) {
+  setupR410A();
+  double T[6];
+  for (int k = 0; k < 6; ++k)
+    T[k] = 344.4931 - kBelowEnd[k];
+  SplitGiven given[6];
+  halfWaySplits(x410, T, 6, given);
+  splitFlashes(st, given, 6, x410, st.range(0) == 0 ? SplitPair::TP : SplitPair::PH);
+}
+
+// The splits half-way across the glide 1, 0.3 and 0.1 mK below the end of
+// R-407C's mixture's bubble curve (359.2803625 K), where the glide is narrow
+// and the phases a few percent apart.
+void lastMillikelvinsR407C(SplitGiven* given, double* z) {
   setupR407C();
+  const double T[] = {359.2803625 - 1e-3, 359.2803625 - 3e-4, 359.2803625 - 1e-4};
+  halfWaySplits(z, T, 3, given);
+}
+
+// The flashes of a density with h (range 0) or s (1) of those splits.
+void MixDXFLSHLastMillikelvins(benchmark::State& st) {
   double z[20] = {0.381109, 0.179559, 0.439332};
+  SplitGiven split[3];
+  lastMillikelvinsR407C(split, z);
   DensityGiven given[3];
-  const double below[] = {1e-3, 3e-4, 1e-4};
-  for (int k = 0; k < 3; ++k) {
-    double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w, pb, pd, T = 359.2803625 - below[k];
-    std::int32_t one = 1, two = 2, ierr, l = 255;
-    char herr[255];
-    SATTdll(&T, z, &one, &pb, &Dl, &Dv, xl, xv, &ierr, herr, &l);
-    SATTdll(&T, z, &two, &pd, &Dl, &Dv, xl, xv, &ierr, herr, &l);
-    double p = 0.5 * (pb + pd);
-    TPFLSHdll(&T, &p, z, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
-    given[k] = {D, h, s};
-  }
+  for (int k = 0; k < 3; ++k)
+    given[k] = {split[k].D, split[k].h, split[k].s};
   densityFlashes(st, given, 3, z);
 }
 
@@ -265,6 +279,16 @@ void MixFirstRequestOfAComposition(benchmark::State& st) {
   }
 }
 
+// The flashes of those splits' T and D (range 0), p and h (1) and T and p
+// (2), each across the glide.
+void MixGlideLastMillikelvins(benchmark::State& st) {
+  double z[20] = {0.381109, 0.179559, 0.439332};
+  SplitGiven given[3];
+  lastMillikelvinsR407C(given, z);
+  const SplitPair pairs[] = {SplitPair::TD, SplitPair::PH, SplitPair::TP};
+  splitFlashes(st, given, 3, z, pairs[st.range(0)]);
+}
+
 BENCHMARK(MixSATT)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixSATTNearEnd)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixSATPNearEnd)->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
@@ -276,6 +300,7 @@ BENCHMARK(MixTDFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSH)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSHLastMillikelvins)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MixFirstRequestOfAComposition)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MixGlideLastMillikelvins)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -104,11 +104,44 @@ void DXFLSH_NearCritical(benchmark::State& st) {
   }
 }
 
+// The flashes of a pressure with h, s or D within a hundredth of a kelvin of
+// R-744's critical point: the liquid a millionth below the bubble pressure
+// 10 mK below the end of its curve by p and s, and states a tenth of a
+// microkelvin below the end by p with h and with D (each the state of a
+// flash of T and p).
+struct PressureRequest {
+  char what; // 'h', 's' or 'D'
+  double p, x;
+};
+const PressureRequest kPressureNearCritical[] = {
+    {'s', 7375.6030408776614, 32.897993794248038},
+    {'h', 7377.2983637780389, 9621.16056619343},
+    {'D', 7377.2983564010237, 10.632166185711435},
+};
+
+void PXFLSH_NearCritical(benchmark::State& st) {
+  const PressureRequest& r = kPressureNearCritical[st.range(0)];
+  setup("r744");
+  double x[20] = {1.0}, xl[20], xv[20], T, D, Dl, Dv, q, e, h, s, cv, cp, w, p = r.p, v = r.x;
+  std::int32_t ierr, l = 255;
+  char herr[255];
+  for (auto _ : st) {
+    if (r.what == 'h')
+      PHFLSHdll(&p, &v, x, &T, &D, &Dl, &Dv, xl, xv, &q, &e, &s, &cv, &cp, &w, &ierr, herr, &l);
+    else if (r.what == 's')
+      PSFLSHdll(&p, &v, x, &T, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &cv, &cp, &w, &ierr, herr, &l);
+    else
+      PDFLSHdll(&p, &v, x, &T, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
+    benchmark::DoNotOptimize(T);
+  }
+}
+
 BENCHMARK(SATT)->DenseRange(0, 3);
 BENCHMARK(SATP)->DenseRange(0, 3);
 BENCHMARK(TPFLSH)->DenseRange(0, 3);
 BENCHMARK(PHFLSH)->DenseRange(0, 3);
 BENCHMARK(DXFLSH_NearCritical)->DenseRange(0, 4);
+BENCHMARK(PXFLSH_NearCritical)->DenseRange(0, 2);
 
 } // namespace
 

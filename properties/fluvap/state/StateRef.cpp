@@ -316,12 +316,20 @@ const Kept& keptFor(std::list<Kept>& all, int nref, Build build) {
 }
 
 // The span of nref, kept for the run: a built-in refrigerant's as the build
-// worked it out, another's worked out on its first request.
+// worked it out (read in place: a copy's pages cost its first request more
+// than the copy), another's worked out on its first request.
 const Context::PureSpan& spanOf(int nref) {
-  return keptFor(ctx().pureSpans, nref, [nref] {
-    if (const BuiltInPureLines* b = builtInPureLines(nref)) return *b->span;
-    return workOutPureSpan(nref);
-  });
+  return *keptFor(ctx().pureSpans, nref, [nref] {
+            Context::KeptSpan kept;
+            kept.nref = nref;
+            if (const BuiltInPureLines* b = builtInPureLines(nref)) {
+              kept.span = b->span;
+            } else {
+              kept.held = std::make_unique<const Context::PureSpan>(workOutPureSpan(nref));
+              kept.span = kept.held.get();
+            }
+            return kept;
+          }).span;
 }
 
 // The least superheat of a state whose liquid enthalpy is at least hl and

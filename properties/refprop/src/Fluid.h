@@ -306,6 +306,13 @@ private:
   // where p lies below the triple-point pressure by no more than the
   // saturated liquid's pressure there resolves; false where there is none.
   bool liquidBelowTriple(double p, double x, bool entropy, double& T, double& D) const;
+  // The state of the phase kph at p whose h (entropy: s) is x just beyond
+  // the saturation temperature Ts of p (the phase's saturated density Ds),
+  // where the curve's fitted densities miss the equation's roots (pressures
+  // far below a kilopascal): the roots of p there that the flash of T and
+  // D gives as that phase.
+  bool phaseBeyondFit(int kph, double p, double Ts, double Ds, double x, bool entropy, double& T,
+                      double& D) const;
   // Where tp's saturated liquid and vapour are not apart: the density D on
   // its isotherm between them whose h (entropy: s) is x; false where x lies
   // outside their values.
@@ -319,7 +326,7 @@ private:
   double tempFromPh(double p, double target, bool entropy, double Tlo, double Thi, int kph,
                     double& Dout, double T0 = 0.0, double D0 = 0.0) const;
   bool newtonTD(double p, double target, bool entropy, int kph, double Tlo, double Thi, double& T,
-                double& D) const;
+                double& D, bool* settled = nullptr) const;
   bool rootPlausible(double T, double p, double D, int kph) const;
   void finishLoad();
   static Fluid loadFile(const std::string& path, int depth);
@@ -375,6 +382,8 @@ private:
   double bandEdge(double p, double T0) const;
   double liquidEdge(double D, double Thi) const;
   double tempAtPD(double p, double D) const;
+  // A pure fluid's pressure within a thousandth of the end of its curve.
+  bool nearCriticalPressure(double p) const;
   double tLow() const;
   double tHigh() const;
   void checkT(double T) const;

@@ -139,7 +139,31 @@ Flash Fluid::tpFlash(double T, double p) const {
     // less than a percent denser still: no vapour root by that test, but
     // the one root of the equation there, as where the phases are not
     // distinct.
-    if (!pseudo_) return single(T, densityAlong(T, p, 2, 0.0, true), kQualityVapour);
+    if (!pseudo_) {
+      try {
+        return single(T, densityAlong(T, p, 2, 0.0, true), kQualityVapour);
+      } catch (const lnw::Error& e) {
+        // A few ten-thousandths of a kelvin below the end of a pure fluid's
+        // curve its vapour spinodal lies a hair from the saturated vapour,
+        // and the root a hair below the dew pressure may fall on the far
+        // side of the curve's fitted vapour density: the equation's root
+        // within a millionth below the saturated vapour (by bisection: its
+        // pressure is nearly flat there), where the flash of T and D gives
+        // that vapour at p.
+        if (e.number() != kErrDensityRoot) throw;
+        double a = satT(T, 1).Dv, b = a;
+        a *= 1.0 - 1e-6;
+        if (!(pressure(T, a) <= p && pressure(T, b) >= p)) throw;
+        for (int it = 0; it < 100 && b - a > 1e-15 * b; ++it) {
+          const double m = 0.5 * (a + b);
+          (pressure(T, m) < p ? a : b) = m;
+        }
+        const double D = a;
+        const Flash f = tdFlash(T, D);
+        if (!(f.q > 1) || !(std::fabs(f.p - p) <= 1e-6 * p)) throw;
+        return single(T, D, kQualityVapour);
+      }
+    }
     try {
       return single(T, density(T, p, 2), kQualityVapour);
     } catch (const lnw::Error& e) {
@@ -197,6 +221,16 @@ double Fluid::densityAlong(double T, double p, int kph, double guess, bool oneRo
   }
 }
 
+namespace {
+// Half the width of the bracket about a near-critical Newton's root that
+// must hold the search's root.
+constexpr double kBracketWidth = 1e-12;
+} // namespace
+
+bool Fluid::nearCriticalPressure(double p) const {
+  return !pseudo_ && std::fabs(p - pcSat_) <= 1e-3 * pcSat_;
+}
+
 double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, double Thi, int kph,
                          double& Dout, double T0, double D0) const {
   if (T0 > 0 && D0 > 0) {
@@ -222,6 +256,40 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     dF = entropy ? s.cp / T : s.cp;
     return (entropy ? s.s : s.h) - target;
   };
+  // Close to a pure fluid's critical point each point of the search along
+  // the isobar solves a density slow to settle (the pressure is nearly flat
+  // in it), and the search itself may crawl by halves towards a root close
+  // to an end: Newton's method on T and D together from the end of the
+  // curves, taken where the search's own values a trillionth of T either
+  // side of it bracket the target (its root lies between them). (The density
+  // of the root is resolved to some 1e-8 only there: Newton's, which meets
+  // both p and the target.) Where the search of either phase ends on the
+  // jump of the isobar across the equation's loop (the last hair below the
+  // end of the curve, at or just above its end pressure) and misses the
+  // target, Newton's state, which meets both givens, is the answer.
+  double Tnewton = 0, Dnewton = 0;
+  if (nearCriticalPressure(p)) {
+    double T = TcSat_, D = DcSat_, dF;
+    bool settled = false;
+    try {
+      const bool phase = newtonTD(p, target, entropy, kph, Tlo, Thi, T, D, &settled);
+      if (settled) {
+        Tnewton = T;
+        Dnewton = D;
+      }
+      if (phase) {
+        Dg = 0;
+        const double below = F(T * (1.0 - kBracketWidth), dF);
+        Dg = 0;
+        if (below < 0 && F(T * (1.0 + kBracketWidth), dF) > 0) {
+          Dout = D;
+          return T;
+        }
+      }
+    } catch (const lnw::Error&) {
+      // No root of that phase there: the search decides.
+    }
+  }
   const char* what = entropy ? "entropy" : "enthalpy";
   double dlo, dhi;
   Dg = 0;
@@ -241,6 +309,12 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     Dout = Dlo;
     return Tlo;
   }
+  // (A pure fluid's upper end itself, where the search would close in on it
+  // by halves: the band's last liquid close to the critical point.)
+  if (fhi == 0 && !pseudo_) {
+    Dout = Dg;
+    return Thi;
+  }
   // Start where the straight line through the ends crosses the target, from
   // the density of the nearer end.
   double a = Tlo, b = Thi;
@@ -250,11 +324,34 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     Dg = Dlo;
     Tg = Tlo;
   }
-  if (!risingRoot(F, a, b, T, 1e-13, 200))
-    fail(kErrFlashConverge, "FLASH", std::string(what) + " flash did not converge");
+  const bool rooted = risingRoot(F, a, b, T, 1e-13, 200);
   // The density of the root itself.
   double dF;
-  if (T != Tg) F(T, dF);
+  if (rooted && T != Tg) F(T, dF);
+  if (Tnewton > 0 && kph == 0) {
+    // Where the search's root misses the target by more than the check's
+    // millionth (its value from a density solved again from the root's own).
+    const double Dkeep = Dg, Tkeep = Tg;
+    const double miss = rooted ? std::fabs(F(T, dF)) : 0.0;
+    Dg = Dkeep;
+    Tg = Tkeep;
+    if (!rooted || !(miss <= 1e-6 * std::max(std::fabs(target), entropy ? R_ : R_ * T))) {
+      // (A root of the loop's own branch only where the flash of T and D
+      // gives that state: the last hair below the end of the curve.)
+      try {
+        const Flash f = tdFlash(Tnewton, Dnewton);
+        const double v = entropy ? f.s : f.h;
+        if ((f.q < 0 || f.q > 1) && std::fabs(f.p - p) <= 1e-6 * p &&
+            std::fabs(v - target) <= 1e-6 * std::max(std::fabs(target), entropy ? R_ : R_ * T)) {
+          Dout = Dnewton;
+          return Tnewton;
+        }
+      } catch (const lnw::Error&) {
+        // Outside the range: the search's own outcome stands.
+      }
+    }
+  }
+  if (!rooted) fail(kErrFlashConverge, "FLASH", std::string(what) + " flash did not converge");
   Dout = Dg;
   return T;
 }
@@ -402,6 +499,12 @@ Flash Fluid::pxFlash(double p, double x, bool entropy) const {
             !(e.number() == kErrDensityRoot &&
               x - xv <= 1e-6 * std::max(std::fabs(xv), entropy ? R_ : R_ * tp.Tv)))
           throw;
+        // (Where the curve's saturated vapour misses x by more than the
+        // check's millionth.)
+        if (e.number() == kErrTempLow &&
+            x - xv > 1e-6 * std::max(std::fabs(x), entropy ? R_ : R_ * tp.Tv) &&
+            phaseBeyondFit(2, p, tp.Tv, tp.Dv, x, entropy, T, D))
+          return single(T, D, kQualityVapour);
         return mix(tp, p, 1.0);
       }
       return single(T, D, kQualityVapour);
@@ -480,6 +583,44 @@ bool Fluid::liquidBelowTriple(double p, double x, bool entropy, double& T, doubl
   }
 }
 
+bool Fluid::phaseBeyondFit(int kph, double p, double Ts, double Ds, double x, bool entropy,
+                           double& T, double& D) const {
+  if (pseudo_ || (kph != 1 && kph != 2)) return false;
+  try {
+    const double Down = solveDensity(Ts, p, kph, Ds);
+    // The flash of T and D gives the liquid where the density is at least
+    // the curve's saturated liquid density of T, the vapour where it is at
+    // most its vapour's (to the billionth of its margin): the roots of the
+    // phase at p from Ts on to where that ends (by bisection, within a
+    // ten-thousandth of Ts), the liquid's up, the vapour's down.
+    auto ofPhase = [&](double t) {
+      try {
+        const Saturation s = satT(std::max(t, Ttp_), 1);
+        const double d = solveDensity(t, p, kph, Ds);
+        return kph == 1 ? d >= s.Dl * (1.0 - 1e-9) : d <= s.Dv * (1.0 + 1e-9);
+      } catch (const lnw::Error&) {
+        return false;
+      }
+    };
+    if (!ofPhase(Ts)) return false;
+    const double far =
+        kph == 1 ? std::min(TcSat_, Ts * (1.0 + 1e-4)) : std::max(tLow(), Ts * (1.0 - 1e-4));
+    double in = Ts, out = far;
+    if (ofPhase(far))
+      in = far;
+    else
+      for (int it = 0; it < 60 && std::fabs(out - in) > 1e-13 * Ts; ++it) {
+        const double m = 0.5 * (in + out);
+        (ofPhase(m) ? in : out) = m;
+      }
+    // Along the isobar h and s rise with T.
+    T = tempFromPh(p, x, entropy, std::min(Ts, in), std::max(Ts, in), kph, D, Ts, Down);
+    return true;
+  } catch (const lnw::Error&) {
+    return false;
+  }
+}
+
 Flash Fluid::phFlash(double p, double h) const { return pxFlash(p, h, false); }
 Flash Fluid::psFlash(double p, double s) const { return pxFlash(p, s, true); }
 
@@ -512,9 +653,23 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
     const double Ds = kph == 1 ? sat.Dl : sat.Dv;
     const double q = kph == 1 ? kQualityLiquid : kQualityVapour;
     const int side = sideOfSaturated(h, state(Ts, Ds).h, R_, Ts, kph);
+    // Within a ten-thousandth of a kelvin of a pure fluid's curve end the
+    // liquid that the flash of (T, p) gives a millionth below the bubble
+    // pressure lies past the band's last liquid root of p: the flash of p
+    // and h, where it gives one phase reading h back (labelled by its
+    // density there, the same state). It is asked first close to the
+    // critical point, where the band's search to its last liquid root costs
+    // a millisecond (where the flash of p and h gives the band's liquid it
+    // is the same search's).
+    if (side > 0 && kph == 1 && nearCriticalPressure(p)) {
+      const Flash f = pxFlash(p, h, false);
+      if ((f.q < 0 || f.q > 1) && std::fabs(f.h - h) <= 1e-6 * std::max(std::fabs(h), R_ * f.T))
+        return single(f.T, f.D, q);
+    }
     // The liquid that the flash of (T, p) gives a millionth below the
     // bubble pressure of T is a liquid here too, as in the flash of (p, h).
     if (side > 0 && kph == 1 && bandLiquid(p, Ts, Ds, h, false, T, D, true)) return single(T, D, q);
+    if (side > 0 && phaseBeyondFit(kph, p, Ts, Ds, h, false, T, D)) return single(T, D, q);
     if (side > 0) failNoPhase(kph, p, h);
     if (side == 0) return single(Ts, Ds, q);
     try {
@@ -605,6 +760,29 @@ double Fluid::tempAtPD(double p, double D) const {
     return d - D;
   };
   double a = tLow(), b = tHigh(), dG;
+  // Close to a pure fluid's critical point each point solves a density slow
+  // to settle: Newton's method on T along the isochore (p rises with T
+  // there) from the end of the curves, taken where the search's own values
+  // a trillionth of T either side of it bracket D (its root lies between
+  // them).
+  if (nearCriticalPressure(p)) {
+    double T = TcSat_;
+    bool settled = false;
+    for (int it = 0; it < 30 && !settled && T >= a && T <= b; ++it) {
+      const State s = state(T, D);
+      if (!(s.dpdT > 0) || !std::isfinite(s.p)) break;
+      const double Tn = T - (s.p - p) / s.dpdT;
+      settled = std::fabs(Tn - T) <= 1e-13 * T;
+      T = Tn;
+    }
+    try {
+      if (settled && T >= a && T <= b && G(T * (1.0 - kBracketWidth), dG) > 0 &&
+          G(T * (1.0 + kBracketWidth), dG) < 0)
+        return T;
+    } catch (const lnw::Error&) {
+      // No root of that phase there: the search decides.
+    }
+  }
   if (G(a, dG) < 0)
     fail(kErrTempLow, "FLASH", "state lies below the lower temperature limit of the equation");
   if (G(b, dG) > 0)

@@ -149,10 +149,12 @@ bool Fluid::rootPlausible(double T, double p, double D, int kph) const {
 }
 
 bool Fluid::newtonTD(double p, double target, bool entropy, int kph, double Tlo, double Thi,
-                     double& T, double& D) const {
+                     double& T, double& D, bool* settled) const {
   // Newton's method on p(T, D) = p and h(T, D) = h (or s) together, from a
   // nearby state; false when it leaves the range or ends on a root of the
-  // wrong phase, so that the bracketing solver takes over.
+  // wrong phase, so that the bracketing solver takes over. settled, where
+  // given, tells whether its steps settled, whatever the root's phase.
+  if (settled != nullptr) *settled = false;
   for (int it = 0; it < 30; ++it) {
     const State s = state(T, D);
     const double F1 = s.p - p, F2 = (entropy ? s.s : s.h) - target;
@@ -169,8 +171,10 @@ bool Fluid::newtonTD(double p, double target, bool entropy, int kph, double Tlo,
     T += lambda * dT;
     D += lambda * dD;
     if (!(T >= Tlo && T <= Thi) || !(D > 0)) return false;
-    if (lambda == 1.0 && std::fabs(dT) <= 1e-12 * T && std::fabs(dD) <= 1e-12 * D)
+    if (lambda == 1.0 && std::fabs(dT) <= 1e-12 * T && std::fabs(dD) <= 1e-12 * D) {
+      if (settled != nullptr) *settled = true;
       return s.dpdD > 0 && rootPlausible(T, p, D, kph);
+    }
   }
   return false;
 }

@@ -326,6 +326,13 @@ private:
   // logarithm moves about ten times as fast as the temperature's).
   static constexpr double kNarrowGlidePressure = 1e-2;
   static bool narrowGlide(const Equilibrium& b, const Equilibrium& d);
+  // Close to the end of the curves, where the saturated liquid is less than
+  // twice as dense as the saturated vapour, the successive substitution of
+  // a split at given T and p converges slowly (its steps cut the change by
+  // 0.9 and more): the flashes across any glide there search the vapour
+  // fraction as across a narrow one, falling back to their search of the
+  // split of T and p where that does not settle.
+  static bool closePhases(const Equilibrium& b, const Equilibrium& d);
   PhaseFlash acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
                                const Composition& z,
                                const std::function<double(const PhaseFlash&)>& measure, double goal,
@@ -335,11 +342,18 @@ private:
   // bubble point, 1 the dew point. False when it does not converge to two
   // phases on their branches (in at most `iterations` steps). With `polish`
   // at least one step is taken, also from unknowns that already meet the
-  // equations' tolerance. stall: where positive, false where the least miss
-  // of the last `stall` steps is not half the least before them.
+  // equations' tolerance. With `apartOnly` it gives up once three steps in a
+  // row have left the phases within a percent of each other's density, or
+  // once their difference of density has fallen below 0.4 of the start's
+  // (on the way to the trivial solution, which it does not come back from;
+  // from a start that settles it keeps more than half of it). densities:
+  // where given, the liquid's and the vapour's, the first guesses of their
+  // density roots (a nearby split's). stall: where positive, false where the
+  // least miss of the last `stall` steps is not half the least before them.
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                    Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
-                   bool polish = false, int stall = 0) const;
+                   bool polish = false, bool apartOnly = false, const double* densities = nullptr,
+                   int stall = 0) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;

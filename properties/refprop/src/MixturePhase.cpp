@@ -210,6 +210,26 @@ bool followFamily(double from, double to, double* v, int m, int limit, double sh
   return at == to;
 }
 
+// The phases of the split of z with the vapour fraction beta and the ratios
+// K: x = z / (1 + beta (K - 1)) and y = K x, each normalised. Returns the
+// balance of the split, the sum of y less that of x before normalising.
+double splitPhases(const Composition& z, const double* K, double beta, int n, Composition& x,
+                   Composition& y) {
+  double sx = 0, sy = 0;
+  for (int i = 0; i < n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    x[k] = z[k] / (1.0 + beta * (K[i] - 1.0));
+    y[k] = K[i] * x[k];
+    sx += x[k];
+    sy += y[k];
+  }
+  for (int i = 0; i < n; ++i) {
+    x[static_cast<std::size_t>(i)] /= sx;
+    y[static_cast<std::size_t>(i)] /= sy;
+  }
+  return sy - sx;
+}
+
 // Vapour fraction of the split of z with the ratios K (Rachford and Rice).
 double vapourFraction(const Composition& z, const double* K, int n) {
   auto f = [&](double beta) {
@@ -271,7 +291,8 @@ double Mixture::raoultT(double p, const Composition& z, int kph) const {
 
 bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
                         Equilibrium& e, int iterations, JacobianSeed* seed, int stall) const {
-  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations, seed, false, stall);
+  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations, seed, false, false,
+                     nullptr, stall);
 }
 
 void Mixture::clearSeeds() const {
@@ -343,7 +364,7 @@ void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
 
 bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                           Equilibrium& e, int iterations, JacobianSeed* seed, bool polish,
-                          int stall) const {
+                          bool apartOnly, const double* densities, int stall) const {
   // Unknowns u: ln K_i and ln p (given T) or ln T (given p). Equations: equal
   // fugacities, ln K_i + ln phiV_i - ln phiL_i = 0, and the balance of the
   // split of z with the vapour fraction beta (x_i = z_i / (1 + beta (K_i -
@@ -352,7 +373,8 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   // incipient liquid's. Newton's method with a difference Jacobian.
   const int n = n_;
   const int m = n + 1;
-  double gl = 0, gv = 0; // density guesses
+  double gl = densities != nullptr ? densities[0] : 0.0, // density guesses
+      gv = densities != nullptr ? densities[1] : 0.0;
   // At a bubble or dew point the ratios move the incipient phase alone: the
   // Jacobian's columns of ln K take the bulk phase of the point.
   BulkPhase bulk;
@@ -367,6 +389,8 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   double glLast = 0, gvLast = 0;
   Equilibrium eLast;
   bool done = false;
+  int together = 0; // steps in a row that left the phases within a percent
+  double apart = 0; // the phases' difference of density at the start
   constexpr int kMissesKept = 64;
   double misses[kMissesKept], least = std::numeric_limits<double>::infinity();
   try {
@@ -379,6 +403,9 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
       } catch (const lnw::Error&) {
         norm = std::numeric_limits<double>::quiet_NaN();
       }
+      together = e.Dl - e.Dv > 1e-2 * e.Dl ? 0 : together + 1;
+      if (it == 0) apart = e.Dl - e.Dv;
+      if (apartOnly && (together >= 3 || e.Dl - e.Dv < 0.4 * apart)) return false;
       // Rounding in the fugacities of a cold liquid leaves about 1e-11.
       if (norm < 1e-10 && !(polish && it == 0)) {
         done = true;
@@ -1350,6 +1377,8 @@ bool Mixture::narrowGlide(const Equilibrium& b, const Equilibrium& d) {
          std::fabs(b.p - d.p) <= kNarrowGlidePressure * b.p;
 }
 
+bool Mixture::closePhases(const Equilibrium& b, const Equilibrium& d) { return b.Dl < 2.0 * d.Dv; }
+
 PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
                                       const Composition& z,
                                       const std::function<double(const PhaseFlash&)>& measure,
@@ -1365,63 +1394,137 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   // still and jumps, and the root sought may land on the jump. Asked again
   // (fresh), every split takes at least one Newton step from its start.
   if (fd <= 0) return atD;
-  // The unknowns of the last split start the next: ln K and ln p (given T)
-  // or ln T (given p), first the fraction beta of the way from the bubble
-  // point's to the dew point's.
-  double lnKb[kMaxComponents], lnKd[kMaxComponents], u[kMaxComponents + 1];
-  ratios(b, lnKb);
-  ratios(d, lnKd);
-  const double ub = std::log(givenT ? b.p : b.T), ud = std::log(givenT ? d.p : d.T);
-  bool started = false;
+  // The splits settled so far (first the bubble and the dew point, beta 0
+  // and 1), by their vapour fraction: each next split starts from the
+  // straight line through the two nearest (between the two either side of
+  // it where there are such), which the bracket of the search narrows onto
+  // it; so do the first guesses of its phases' density roots. Unknowns: ln K
+  // and ln p (given T) or ln T (given p).
+  const int m = n_ + 1;
+  constexpr int kKept = 48;
+  double keptBeta[kKept], keptU[kKept][kMaxComponents + 1], keptD[kKept][2], keptMiss[kKept];
+  int kept = 2;
+  keptMiss[0] = fb;
+  keptMiss[1] = fd;
+  keptD[0][0] = b.Dl;
+  keptD[0][1] = b.Dv;
+  keptD[1][0] = d.Dl;
+  keptD[1][1] = d.Dv;
+  ratios(b, keptU[0]);
+  ratios(d, keptU[1]);
+  keptU[0][n_] = std::log(givenT ? b.p : b.T);
+  keptU[1][n_] = std::log(givenT ? d.p : d.T);
+  keptBeta[0] = 0.0;
+  keptBeta[1] = 1.0;
+  // The measure of a split less the goal, 0 within a hundred-billionth of
+  // the goal (or of the measure's span across the glide, where the goal is
+  // near 0): the split's measure is scattered by about that much from one
+  // vapour fraction to the next (its ratios settle to 1e-10), and the
+  // bracket of the search would only close in through the scatter.
+  auto missOf = [&](const PhaseFlash& r) {
+    const double miss = measure(r) - goal;
+    return std::fabs(miss) <= 1e-11 * std::max(std::fabs(goal), fd - fb) ? 0.0 : miss;
+  };
+  auto keep = [&](double beta, const double* v, const Equilibrium& e) {
+    // Once full, the kept split farthest from this one gives way (never
+    // the bubble or the dew point).
+    int at = kept;
+    if (kept == kKept) {
+      at = 2;
+      for (int k = 3; k < kKept; ++k)
+        if (std::fabs(keptBeta[k] - beta) > std::fabs(keptBeta[at] - beta)) at = k;
+    } else {
+      ++kept;
+    }
+    keptBeta[at] = beta;
+    std::copy(v, v + m, keptU[at]);
+    keptD[at][0] = e.Dl;
+    keptD[at][1] = e.Dv;
+    keptMiss[at] = missOf(mix(e, beta, z));
+  };
+  // Returns the kept split the splits are followed from where Newton's
+  // method from the line does not settle: the nearest on the dew point's
+  // side (the splits change fastest by the bubble point, where the vapour
+  // fraction's first hundredths move the pressure or temperature most).
+  auto predict = [&](double beta, double* v, double* densities) {
+    int below = -1, above = -1, nearest = 0;
+    for (int k = 0; k < kept; ++k) {
+      const double at = keptBeta[k];
+      if (at <= beta && (below < 0 || at > keptBeta[below])) below = k;
+      if (at >= beta && (above < 0 || at < keptBeta[above])) above = k;
+      if (std::fabs(at - beta) < std::fabs(keptBeta[nearest] - beta)) nearest = k;
+    }
+    int i = below, j = above;
+    if (i < 0 || j < 0 || i == j) {
+      // Beyond the kept ones (or on one): the line through the nearest and
+      // the next nearest.
+      i = nearest;
+      j = -1;
+      for (int k = 0; k < kept; ++k)
+        if (k != i && keptBeta[k] != keptBeta[i] &&
+            (j < 0 || std::fabs(keptBeta[k] - beta) < std::fabs(keptBeta[j] - beta)))
+          j = k;
+    }
+    const double w = j < 0 ? 0.0 : (beta - keptBeta[i]) / (keptBeta[j] - keptBeta[i]);
+    for (int k = 0; k < m; ++k)
+      v[k] = keptU[i][k] + (j < 0 ? 0.0 : w * (keptU[j][k] - keptU[i][k]));
+    for (int k = 0; k < 2; ++k)
+      densities[k] = keptD[i][k] + (j < 0 ? 0.0 : w * (keptD[j][k] - keptD[i][k]));
+    return above >= 0 ? above : nearest;
+  };
   PhaseFlash last;
   const double given = givenT ? b.T : b.p;
-  // The last split that settled (first the bubble point) and its vapour
-  // fraction.
-  double settledU[kMaxComponents + 1], settledBeta = 0;
-  std::copy(lnKb, lnKb + n_, settledU);
-  settledU[n_] = ub;
-  // Within thousandths of a kelvin of the end of the curves, where the
-  // phases are a few percent apart, Newton's method from a split of a
-  // vapour fraction far off lands on two phases of almost one density
-  // (refused): there the splits are followed from the last one settled to
-  // beta in steps of the vapour fraction, each the start of the next,
-  // shortened where one does not settle.
-  auto follow = [&](double beta, Equilibrium& e) {
-    double v[kMaxComponents + 1];
-    std::copy(settledU, settledU + n_ + 1, v);
-    if (!followFamily(settledBeta, beta, v, n_ + 1, 60, 0.5, 1e-9, [&](double at, double* w) {
-          return newtonSplit(givenT, given, at, z, w, e, 60, nullptr, fresh);
-        }))
+  // Newton's method from the line (at most 20 steps: from a start that
+  // close it settles in a few where it settles at all). Within thousandths
+  // of a kelvin of the end of the curves, where the phases are a few percent
+  // apart, Newton's method from a split of a vapour fraction far off lands
+  // on two phases of almost one density (refused): there the splits are
+  // followed from the nearest one settled on the dew point's side to beta in
+  // steps of the vapour fraction, each started from the line through the
+  // kept ones, shortened where one does not settle.
+  auto solve = [&](double beta, double* v, Equilibrium& e) {
+    double densities[2];
+    predict(beta, v, densities);
+    if (!newtonSplit(givenT, given, beta, z, v, e, 20, nullptr, fresh, true, densities))
       return false;
-    std::copy(v, v + n_ + 1, u);
+    keep(beta, v, e);
     return true;
   };
-  // Each split's Newton's method starts from the last one's Jacobian.
-  JacobianSeed seed;
   auto f = [&](double beta) {
-    double start[kMaxComponents + 1];
-    for (int i = 0; i < n_; ++i)
-      start[i] = lnKb[i] + beta * (lnKd[i] - lnKb[i]);
-    start[n_] = ub + beta * (ud - ub);
     Equilibrium e;
-    std::copy(started ? u : start, (started ? u : start) + n_ + 1, u);
-    if (!newtonSplit(givenT, given, beta, z, u, e, 60, &seed, fresh)) {
-      std::copy(start, start + n_ + 1, u);
-      seed.valid = false;
-      if (!newtonSplit(givenT, given, beta, z, u, e, 60, &seed, fresh)) {
-        // The last Jacobian is of the phases of almost one density.
-        seed.valid = false;
-        if (!follow(beta, e))
-          fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
-      }
+    double u[kMaxComponents + 1];
+    if (!solve(beta, u, e)) {
+      double densities[2];
+      const int from = predict(beta, u, densities);
+      if (!followFamily(keptBeta[from], beta, u, m, 60, 0.5, 1e-9,
+                        [&](double at, double* w) { return solve(at, w, e); }))
+        fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
     }
-    std::copy(u, u + n_ + 1, settledU);
-    settledBeta = beta;
-    started = true;
     last = mix(e, beta, z);
-    return measure(last) - goal;
+    return missOf(last);
   };
-  const double beta = risingRootFP(f, 0.0, 1.0, fb, fd, 1e-13);
+  // The first point as false position takes it; the splits settled on the
+  // way there (where they were followed) may bracket the root more closely
+  // than the bubble and dew points: the search goes on from the closest
+  // bracket of the kept splits.
+  double a = 0.0, c = 1.0, fa = fb, fc = fd;
+  const double first = std::clamp(1.0 - fd / (fd - fb), 1e-3, 1.0 - 1e-3);
+  if (f(first) == 0) return last;
+  for (int k = 2; k < kept; ++k)
+    if (keptMiss[k] < 0 && keptBeta[k] > a) {
+      a = keptBeta[k];
+      fa = keptMiss[k];
+    }
+  for (int k = 2; k < kept; ++k)
+    if (keptMiss[k] >= 0 && keptBeta[k] > a && keptBeta[k] < c) {
+      c = keptBeta[k];
+      fc = keptMiss[k];
+    }
+  if (fc == 0) {
+    f(c);
+    return last;
+  }
+  const double beta = risingRootFP(f, a, c, fa, fc, 1e-13);
   if (!(last.f.q == beta)) f(beta);
   return last;
 }
@@ -1429,46 +1532,78 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
 Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z, double* lnK,
                                        double& beta, bool verify, double gl, double gv) const {
   // Successive substitution of the ratios K = phiL / phiV with the
-  // Rachford-Rice split.
+  // Rachford-Rice split. Close to the critical point it converges slowly
+  // (each step cutting the change by a ratio lambda near 1, a hundred steps
+  // and more): there every fifth step is extrapolated along the change by
+  // lambda / (1 - lambda) (lambda from the last two changes, the dominant
+  // eigenvalue of the substitution). Where the extrapolated steps do not
+  // settle on a split (a root of a phase lost, or phases within a percent
+  // of each other), plain substitution from the same start.
   Equilibrium e;
-  e.T = T;
-  e.p = p;
-  e.Dl = gl;
-  e.Dv = gv;
+  double start[kMaxComponents];
+  std::copy(lnK, lnK + n_, start);
   double K[kMaxComponents];
-  for (int it = 0; it < 500; ++it) {
-    for (int i = 0; i < n_; ++i)
-      K[i] = std::exp(lnK[i]);
-    beta = vapourFraction(z, K, n_);
-    double sx = 0, sy = 0;
-    for (int i = 0; i < n_; ++i) {
-      const auto u = static_cast<std::size_t>(i);
-      e.x[u] = z[u] / (1.0 + beta * (K[i] - 1.0));
-      e.y[u] = K[i] * e.x[u];
-      sx += e.x[u];
-      sy += e.y[u];
-    }
-    for (int i = 0; i < n_; ++i) {
-      e.x[static_cast<std::size_t>(i)] /= sx;
-      e.y[static_cast<std::size_t>(i)] /= sy;
-    }
-    double fl[kMaxComponents], fv[kMaxComponents];
-    e.Dl = root(T, p, e.x, 1, e.Dl, false, fl);
-    e.Dv = root(T, p, e.y, 2, e.Dv, false, fv);
-    double change = 0;
-    for (int i = 0; i < n_; ++i) {
-      const double nk = fl[i] - fv[i];
-      change = std::max(change, std::fabs(nk - lnK[i]));
-      lnK[i] = nk;
-    }
-    if (change < 1e-10) {
+  auto substitute = [&](bool accelerate) {
+    e.T = T;
+    e.p = p;
+    e.Dl = gl;
+    e.Dv = gv;
+    double last[kMaxComponents] = {}, lastSquare = 0;
+    int plain = 0, growing = 0;
+    for (int it = 0; it < 500; ++it) {
       for (int i = 0; i < n_; ++i)
         K[i] = std::exp(lnK[i]);
       beta = vapourFraction(z, K, n_);
-      if (verify && (!onBranch(T, e.Dl, e.x, 1) || !onBranch(T, e.Dv, e.y, 2))) break;
-      return e;
+      splitPhases(z, K, beta, n_, e.x, e.y);
+      double fl[kMaxComponents], fv[kMaxComponents];
+      e.Dl = root(T, p, e.x, 1, e.Dl, false, fl);
+      e.Dv = root(T, p, e.y, 2, e.Dv, false, fv);
+      // Extrapolated steps that bring the phases within a percent of each
+      // other head for the trivial solution: plain substitution instead.
+      if (accelerate && !(e.Dl - e.Dv > 1e-2 * e.Dl)) return false;
+      double change = 0, step[kMaxComponents], square = 0, along = 0;
+      for (int i = 0; i < n_; ++i) {
+        const double nk = fl[i] - fv[i];
+        step[i] = nk - lnK[i];
+        change = std::max(change, std::fabs(step[i]));
+        square += step[i] * step[i];
+        along += step[i] * last[i];
+        lnK[i] = nk;
+      }
+      // Settled where the change is below 1e-10; with the extrapolation,
+      // whose steps leave a miss of about change / (1 - lambda) rather than
+      // approaching from one side, where that is.
+      const double lambda = lastSquare > 0 ? along / lastSquare : 0.0;
+      const double remains = accelerate ? change / (1.0 - std::clamp(lambda, 0.0, 0.99)) : change;
+      if (remains < 1e-10) {
+        for (int i = 0; i < n_; ++i)
+          K[i] = std::exp(lnK[i]);
+        beta = vapourFraction(z, K, n_);
+        return !verify || (onBranch(T, e.Dl, e.x, 1) && onBranch(T, e.Dv, e.y, 2));
+      }
+      // A change that grows three steps in a row (an extrapolation beyond
+      // the split, to one phase of the whole) is left to plain
+      // substitution.
+      growing = lastSquare > 0 && square > lastSquare ? growing + 1 : 0;
+      if (accelerate && growing >= 3) return false;
+      if (accelerate && ++plain >= 5 && lastSquare > 0) {
+        if (lambda > 0 && lambda < 0.99) {
+          for (int i = 0; i < n_; ++i)
+            lnK[i] += lambda / (1.0 - lambda) * step[i];
+          plain = 0;
+        }
+      }
+      std::copy(step, step + n_, last);
+      lastSquare = plain == 0 ? 0.0 : square;
     }
+    return false;
+  };
+  try {
+    if (substitute(true)) return e;
+  } catch (const lnw::Error&) {
   }
+  std::copy(start, start + n_, lnK);
+  if (substitute(false)) return e;
   fail(kErrFlashConverge, "TPFLSH",
        "two-phase split at T = " + num(T) + " K, p = " + num(p) + " kPa did not converge");
 }
@@ -1593,14 +1728,21 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
     const PhaseFlash dew = single(d.T, d.Dv, kQualityVapour, z);
     return onePhase(std::min(hi, d.T), hi, 2, kQualityVapour, &dew);
   }
-  if (narrowGlide(b, d)) {
+  if (narrowGlide(b, d) || closePhases(b, d)) {
     // Each of h, s and -D rises with the vapour fraction.
-    return acrossNarrowGlide(
-        false, b, d, z,
-        [&](const PhaseFlash& r) { return what == 0   ? r.f.h
-                                          : what == 1 ? r.f.s
-                                                      : -r.f.D; },
-        what == 2 ? -target : target, fresh);
+    auto across = [&]() {
+      return acrossNarrowGlide(
+          false, b, d, z,
+          [&](const PhaseFlash& r) { return what == 0   ? r.f.h
+                                            : what == 1 ? r.f.s
+                                                        : -r.f.D; },
+          what == 2 ? -target : target, fresh);
+    };
+    if (narrowGlide(b, d)) return across();
+    try {
+      return across();
+    } catch (const lnw::Error&) {
+    }
   }
   // Inside the two-phase region: the temperature between the bubble and dew
   // points whose split has the target.
@@ -1661,9 +1803,17 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
   }
   if (D >= b.Dl) return single(T, D, kQualityLiquid, z);
   if (D <= d.Dv) return single(T, D, kQualityVapour, z);
-  if (narrowGlide(b, d))
-    return acrossNarrowGlide(
-        true, b, d, z, [](const PhaseFlash& r) { return -r.f.D; }, -D, fresh);
+  if (narrowGlide(b, d) || closePhases(b, d)) {
+    auto across = [&]() {
+      return acrossNarrowGlide(
+          true, b, d, z, [](const PhaseFlash& r) { return -r.f.D; }, -D, fresh);
+    };
+    if (narrowGlide(b, d)) return across();
+    try {
+      return across();
+    } catch (const lnw::Error&) {
+    }
+  }
   // The pressure between the dew and bubble pressures whose split has the
   // density D (the density rises with the pressure).
   double lnK[kMaxComponents];
@@ -1810,17 +1960,10 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
       // the flash of Ts, below, answers.)
       const bool onBubbleLine = hasD && bubble.Dl - D <= 1e-9 * bubble.Dl;
       const bool triedSplit = !fresh && hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine;
+      bool hasLast = false; // last: the flash of Ts and D
       if (triedSplit) {
         PhaseFlash split;
         if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
-        // Across a narrow glide close to the end of the curves the split
-        // between the bubble and dew points does not come near the ratios K
-        // of the givens' split: there Newton's method is tried again from
-        // the split of the flash of Ts and D.
-        if (narrowGlide(bubble, dew)) {
-          const PhaseFlash atTs = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
-          if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &atTs)) return split;
-        }
         // No state of the density D (at most the bubble-point liquid's at the
         // lower limit) has an entropy below that liquid's: at the lower limit
         // the entropy rises with the volume (by dp/dT at constant volume,
@@ -1834,8 +1977,17 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
           if (raw < sMin - 1e-6 * std::max(std::fabs(sMin), gas(z)))
             fail(kErrTempLow, routine, "state lies below the lower temperature limit");
         }
+        // Where the split between the bubble and dew points does not come
+        // near the ratios K of the givens' split (close to the end of the
+        // curves, or Ts far from the givens' temperature), Newton's method is
+        // tried again from the split of the flash of Ts and D.
+        last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
+        hasLast = true;
+        if (last.f.q > 0 && last.f.q < 1 &&
+            splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &last))
+          return split;
       }
-      last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
+      if (!hasLast) last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
       const double fs = value(last) - target;
       const bool single = last.f.q < 0 || last.f.q > 1;
       if (fs == 0 || (single && Tequation > 0)) return last;
@@ -1971,19 +2123,10 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     Equilibrium s;
     s.T = T;
     s.p = p;
-    double sx = 0, sy = 0;
-    for (int i = 0; i < n; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      const double K = std::exp(v[i]);
-      s.x[k] = z[k] / (1.0 + beta * (K - 1.0));
-      s.y[k] = K * s.x[k];
-      sx += s.x[k];
-      sy += s.y[k];
-    }
-    for (int i = 0; i < n; ++i) {
-      s.x[static_cast<std::size_t>(i)] /= sx;
-      s.y[static_cast<std::size_t>(i)] /= sy;
-    }
+    double K[kMaxComponents];
+    for (int i = 0; i < n; ++i)
+      K[i] = std::exp(v[i]);
+    const double balance = splitPhases(z, K, beta, n, s.x, s.y);
     double fl[kMaxComponents], fv[kMaxComponents];
     Derivs rl, rv; // the residual parts at the two roots
     try {
@@ -1994,7 +2137,7 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     }
     for (int i = 0; i < n; ++i)
       F[i] = v[i] + fv[i] - fl[i];
-    F[n] = sy - sx;
+    F[n] = balance;
     const State l = rawState(T, s.Dl, s.x, &rl), g = rawState(T, s.Dv, s.y, &rv);
     F[n + 1] = std::log(1.0 / ((1.0 - beta) / s.Dl + beta / s.Dv) / D);
     F[n + 2] = ((1.0 - beta) * (entropy ? l.s : l.h) + beta * (entropy ? g.s : g.h) - raw) / scale;
@@ -2079,13 +2222,14 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
   if (!settled) return false;
   // The split is the state of the flash of its T and D: two phases a
   // percent apart and more, each on its branch, between the dew and bubble
-  // pressures of T; its bubble and dew points start from its own ratios and
-  // pressure (from Raoult's law where that does not settle).
+  // pressures of T; its bubble and dew points as every flash of T finds
+  // them (from the split's own ratios and pressure where that does not
+  // settle).
   const double T = e.T, beta = u[n + 2];
   auto saturated = [&](int kph, Equilibrium& to) {
     double v[kMaxComponents + 1];
     std::copy(u, u + n + 1, v);
-    return newtonSat(true, T, kph, z, v, to) || trySaturate(true, T, kph, z, to);
+    return trySaturate(true, T, kph, z, to) || newtonSat(true, T, kph, z, v, to);
   };
   Equilibrium b, d;
   if (!(e.Dl - e.Dv > 1e-2 * e.Dl) || !onBranch(T, e.Dl, e.x, 1) || !onBranch(T, e.Dv, e.y, 2) ||

@@ -806,16 +806,16 @@ bool readsBack(Givens g, double a, double b, const Answer& r, double pressure = 
 // fraction w of the way from the bubble to the dew pressure): each is
 // answered two-phase, its vapour fraction rising as the pressure falls, and
 // asked by every other pair it is answered with both givens read back (the
-// flash of its pressure and enthalpy also with its temperature). R-407C's
-// mixture by the pairs of p and by T with D (its flashes of D with h or s
-// cost a tenth of a second each there). Where the density or enthalpy of the
-// split is flat across the glide, any state of both givens is the answer.
-// (Newton's method on the split of a vapour fraction far from the last one
-// that settled landed on two phases of almost one density there, and the
-// splits nearer the bubble pressure were refused, 249; the flashes of T with
-// D, of p with h, s or D and of D with h or s then refused splits whose
-// measure, settled only to the equations' tolerance, jumped across the
-// root: 249.)
+// flash of its pressure and enthalpy also with its temperature). Where the
+// density or enthalpy of the split is flat across the glide, any state of
+// both givens is the answer. (Newton's method on the split of a vapour
+// fraction far from the last one that settled landed on two phases of
+// almost one density there, and the splits nearer the bubble pressure were
+// refused, 249; the flashes of T with D, of p with h, s or D and of D with h
+// or s then refused splits whose measure, settled only to the equations'
+// tolerance, jumped across the root: 249. R-507A's split 0.3 mK below the
+// end at w 0.55 was refused by T with D and by D with h or s, 249, where
+// each split across the glide was followed from the bubble point alone.)
 TEST(EveryPair, SplitsAcrossTheGlideInTheLastMillikelvinsOfTheCurves) {
   const std::vector<Givens> all = {Givens::PH, Givens::PS, Givens::PD,
                                    Givens::TD, Givens::DH, Givens::DS};
@@ -825,7 +825,7 @@ TEST(EveryPair, SplitsAcrossTheGlideInTheLastMillikelvinsOfTheCurves) {
   } rows[] = {{kBlendMixtures[0], all},
               {kBlendMixtures[1], all},
               {kBlendMixtures[2], all},
-              {kBlendMixtures[3], {Givens::PH, Givens::PS, Givens::PD, Givens::TD}}};
+              {kBlendMixtures[3], all}};
   int points = 0, asked = 0, misses = 0;
   for (const auto& row : rows) {
     ASSERT_EQ(setup(row.fluid.files), 0);
@@ -839,7 +839,7 @@ TEST(EveryPair, SplitsAcrossTheGlideInTheLastMillikelvinsOfTheCurves) {
       ASSERT_EQ(b.ierr, 0);
       ASSERT_EQ(d.ierr, 0);
       double lastQ = 0;
-      for (double w : {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.6, 0.75, 0.9}) {
+      for (double w : {0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.55, 0.6, 0.75, 0.9}) {
         const double p = b.p + w * (d.p - b.p);
         const Answer s = flashOf(Givens::TP, T, p, z);
         ++points;
@@ -867,8 +867,8 @@ TEST(EveryPair, SplitsAcrossTheGlideInTheLastMillikelvinsOfTheCurves) {
       }
     }
   }
-  EXPECT_EQ(points, 72);
-  EXPECT_EQ(asked, 396);
+  EXPECT_EQ(points, 80);
+  EXPECT_EQ(asked, 480);
   EXPECT_EQ(misses, 0);
 }
 
@@ -1011,6 +1011,16 @@ bool phfl1Answers(double p, double h, std::int32_t kph, double T, Z z, std::stri
          std::fabs(back - h) <= 1e-6 * std::max(std::fabs(h), kR * T);
 }
 
+// The end of the pure fluid's curve set up (between 300 and 420 K), by the
+// bubble point's refusal: bisection of steps at most, or to the resolution
+// of a double.
+double endOfPureCurve(const Z& z, int steps = 60) {
+  double lo = 300, hi = 420;
+  for (int it = 0; it < steps && lo < 0.5 * (lo + hi) && 0.5 * (lo + hi) < hi; ++it)
+    ((saturation(true, 0.5 * (lo + hi), 1, z).ierr == 0) ? lo : hi) = 0.5 * (lo + hi);
+  return lo;
+}
+
 } // namespace
 
 // The liquid that the flash of T and p gives exactly a millionth below the
@@ -1100,10 +1110,8 @@ TEST(EveryPair, WhereTheCurvesFitMeetsTheirEnd) {
   for (const char* fluid : {"r134a", "r143a", "r290"}) {
     ASSERT_EQ(setup({fluid}), 0);
     const Z z{1.0};
-    // The end of the curve, to 1e-10 K, by the bubble point's refusal.
-    double lo = 300, hi = 420;
-    for (int it = 0; it < 60; ++it)
-      ((saturation(true, 0.5 * (lo + hi), 1, z).ierr == 0) ? lo : hi) = 0.5 * (lo + hi);
+    // The end of the curve, to 1e-10 K.
+    const double lo = endOfPureCurve(z);
     const double T = lo - 2e-4;
     const Sat b = saturation(true, T, 1, z);
     ASSERT_EQ(b.ierr, 0);
@@ -1150,10 +1158,8 @@ TEST(EveryPair, LiquidJustBelowTheBubblePressureByDensityWithHOrS) {
     const char* fluid = c.fluid;
     ASSERT_EQ(setup({fluid}), 0);
     const Z z{1.0};
-    // The end of the curve, to 1e-10 K, by the bubble point's refusal.
-    double lo = 300, hi = 420;
-    for (int it = 0; it < 60; ++it)
-      ((saturation(true, 0.5 * (lo + hi), 1, z).ierr == 0) ? lo : hi) = 0.5 * (lo + hi);
+    // The end of the curve, to 1e-10 K.
+    const double lo = endOfPureCurve(z);
     for (double below : c.below) {
       const double T = lo - below;
       const Sat b = saturation(true, T, 1, z);
@@ -1171,5 +1177,127 @@ TEST(EveryPair, LiquidJustBelowTheBubblePressureByDensityWithHOrS) {
     }
   }
   EXPECT_EQ(asked, 7 * 2 * 2);
+  EXPECT_EQ(wrong, 0);
+}
+
+// The last hair below the end of a pure fluid's curve, at or just above its
+// end pressure: the states of the flash of T and D there (the equation's
+// own, its saturated phases not apart) from the saturated densities of T, a
+// billionth either side of them and the middle between, and of T and p a
+// billionth above the bubble and dew pressures, each by p with h and with s
+// (the search along the isobar ended on its jump across the equation's loop
+// there, and with no saturated phases of p to take the loop's state from
+// they were refused, 249).
+TEST(EveryPair, LastHairBelowTheEndOfThePureFluidsCurvesByPressure) {
+  int asked = 0, wrong = 0;
+  for (const char* fluid : {"r22", "r125", "r143a", "r290", "r717", "r744"}) {
+    ASSERT_EQ(setup({fluid}), 0);
+    const Z z{1.0};
+    // The end of the curve, to the resolution of a double.
+    const double lo = endOfPureCurve(z, 200);
+    auto ask = [&](const Answer& s, const std::string& label) {
+      for (Givens g : {Givens::PH, Givens::PS}) {
+        const double b = g == Givens::PH ? s.h : s.s;
+        const Answer r = flashOf(g, s.p, b, z);
+        ++asked;
+        if (!readsBack(g, s.p, b, r) && ++wrong <= 12)
+          ADD_FAILURE() << fluid << " " << label << " at " << s.T << " K: " << name(g) << "(" << s.p
+                        << ", " << b << ") answered " << r.ierr << ", " << r.T << " K";
+      }
+    };
+    for (double below : {0.0, 1e-9, 5e-5}) {
+      const double T = lo - below;
+      const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
+      ASSERT_EQ(b.ierr, 0) << fluid;
+      ASSERT_EQ(d.ierr, 0) << fluid;
+      for (double D : {b.Dl, b.Dl * (1 + 1e-9), b.Dl * (1 - 1e-9), 0.5 * (b.Dl + d.Dv),
+                       d.Dv * (1 + 1e-9), d.Dv * (1 - 1e-9), d.Dv}) {
+        const Answer s = flashOf(Givens::TD, T, D, z);
+        ASSERT_EQ(s.ierr, 0) << fluid << " " << T << " K " << D << " mol/L";
+        ask(s, "density " + std::to_string(D));
+      }
+      for (double p : {b.p * (1 + 1e-9), d.p * (1 + 1e-9)}) {
+        const Answer s = flashOf(Givens::TP, T, p, z);
+        ASSERT_EQ(s.ierr, 0) << fluid << " " << T << " K " << p << " kPa";
+        ask(s, "pressure " + std::to_string(p));
+      }
+    }
+  }
+  EXPECT_EQ(asked, 6 * 3 * 9 * 2);
+  EXPECT_EQ(wrong, 0);
+}
+
+// Where the curves' fits meet what the equation resolves: the vapour a
+// billionth thinner than the saturated vapour two ten-thousandths of a
+// kelvin below the end of the curve, by T and p (once 201: its root fell
+// past the curve's fitted vapour density); the liquid a millionth below the
+// bubble pressure within a ten-thousandth of a kelvin of the end, by PHFL1
+// (once 201: past the band's last liquid root of p); and the saturated
+// phases of R-290 far below a kilopascal and of R-22 near its triple point,
+// the vapour by p with s and by PHFL1 (kph 2), the liquid by PHFL1 (kph 1)
+// (once 249 and 201: the equation's roots there lie a hair beyond the
+// curve's fitted densities, and their state beyond the saturation
+// temperature of p).
+TEST(EveryPair, WhereTheEquationLeavesTheCurvesFit) {
+  int asked = 0, wrong = 0;
+  auto fail = [&](const std::string& what) {
+    if (++wrong <= 12) ADD_FAILURE() << what;
+  };
+  for (const char* fluid : {"r134a", "r143a", "r290", "r744", "r717", "r32", "r22", "r125"}) {
+    ASSERT_EQ(setup({fluid}), 0);
+    const Z z{1.0};
+    const double lo = endOfPureCurve(z);
+    const double T = lo - 2e-4;
+    const Sat d = saturation(true, T, 2, z);
+    ASSERT_EQ(d.ierr, 0) << fluid;
+    const Answer s = flashOf(Givens::TD, T, d.Dv * (1 - 1e-9), z);
+    ASSERT_EQ(s.ierr, 0) << fluid;
+    const Answer r = flashOf(Givens::TP, s.T, s.p, z);
+    ++asked;
+    if (!readsBack(Givens::TP, s.T, s.p, r))
+      fail(std::string(fluid) + " vapour 0.2 mK below the end: TP answered " +
+           std::to_string(r.ierr));
+    for (double below : {1e-4, 1e-6, 1e-9}) {
+      const Sat b = saturation(true, lo - below, 1, z);
+      ASSERT_EQ(b.ierr, 0) << fluid;
+      const Answer l = flashOf(Givens::TP, lo - below, b.p * (1 - 1e-6), z);
+      ASSERT_EQ(l.ierr, 0) << fluid;
+      std::string what;
+      ++asked;
+      if (!phfl1Answers(l.p, l.h, 1, l.T, z, what))
+        fail(std::string(fluid) + " liquid a millionth below pb " + std::to_string(below) +
+             " K below the end: PHFL1 " + what);
+    }
+  }
+  const struct Low {
+    const char* name;
+    std::vector<double> Ts;
+  } lows[] = {{"r290", {85.525, 87.4141000597, 89.3032001193, 94.9705002984, 100.637800477}},
+              {"r22", {115.73, 120.7813, 122.465066667, 125.8326, 130.8839}}};
+  for (const Low& c : lows) {
+    ASSERT_EQ(setup({c.name}), 0);
+    const Z z{1.0};
+    for (double T : c.Ts) {
+      const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
+      ASSERT_EQ(b.ierr, 0) << c.name;
+      ASSERT_EQ(d.ierr, 0) << c.name;
+      const std::string label = std::string(c.name) + " at " + std::to_string(T) + " K";
+      const Answer l = flashOf(Givens::TD, T, b.Dl, z);
+      ASSERT_EQ(l.ierr, 0) << label;
+      std::string what;
+      ++asked;
+      if (!phfl1Answers(l.p, l.h, 1, T, z, what)) fail(label + " saturated liquid: PHFL1 " + what);
+      for (double D : {d.Dv, d.Dv * (1 - 1e-9)}) {
+        const Answer v = flashOf(Givens::TD, T, D, z);
+        ASSERT_EQ(v.ierr, 0) << label;
+        asked += 2;
+        if (!phfl1Answers(v.p, v.h, 2, T, z, what)) fail(label + " vapour: PHFL1 " + what);
+        const Answer r = flashOf(Givens::PS, v.p, v.s, z);
+        if (!readsBack(Givens::PS, v.p, v.s, r))
+          fail(label + " vapour: PS answered " + std::to_string(r.ierr));
+      }
+    }
+  }
+  EXPECT_EQ(asked, 8 * 4 + 2 * 5 * 5);
   EXPECT_EQ(wrong, 0);
 }
