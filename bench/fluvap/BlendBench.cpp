@@ -4,8 +4,8 @@
 // them), and repeated calls, which find the tables of the last blends in
 // memory; the first request of every pair of givens; the first request of a
 // fresh process (a child process for each timing), against a pure
-// refrigerant's; and a request refused at once, its enthalpy far beyond the
-// tables.
+// refrigerant's and a blend's whose files are not the shipped bytes; and a request refused at once,
+// its enthalpy far beyond the tables.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -102,8 +102,10 @@ void BM_Blend_FirstRequestOfEveryPair(benchmark::State& state) {
 
 // The thread CPU time in seconds of the first request of a fresh process
 // for refrigerant name (fluvap_first_process_request, beside this program),
-// or a negative value where the child could not be run or refused it.
-double firstRequestOfAProcess(const char* name) {
+// with the environment variable setting, where one is given, added to this
+// program's, or a negative value where the child could not be run or
+// refused it.
+double firstRequestOfAProcess(const char* name, const std::string& setting = {}) {
   static const std::string helper = (std::filesystem::read_symlink("/proc/self/exe").parent_path() /
                                      "fluvap_first_process_request")
                                         .string();
@@ -115,8 +117,14 @@ double firstRequestOfAProcess(const char* name) {
   posix_spawn_file_actions_addclose(&actions, out[0]);
   std::string path = helper, arg = name;
   char* argv[] = {path.data(), arg.data(), nullptr};
+  std::vector<char*> env;
+  for (char** e = environ; *e != nullptr; ++e)
+    env.push_back(*e);
+  std::string added = setting;
+  if (!added.empty()) env.push_back(added.data());
+  env.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, env.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   std::string text;
@@ -133,10 +141,11 @@ double firstRequestOfAProcess(const char* name) {
 
 // The mean time, and the median as a counter (the machine's interruptions
 // fall on a few children).
-void firstRequestsOfProcesses(benchmark::State& state, const char* name) {
+void firstRequestsOfProcesses(benchmark::State& state, const char* name,
+                              const std::string& setting = {}) {
   std::vector<double> us;
   for (auto _ : state) {
-    const double s = firstRequestOfAProcess(name);
+    const double s = firstRequestOfAProcess(name, setting);
     if (s < 0.0) {
       state.SkipWithError("the child process gave no answer");
       break;
@@ -156,6 +165,27 @@ void BM_Blend_FirstCallOfAProcess(benchmark::State& state) {
 }
 void BM_Rprop_FirstPureCallOfAProcess(benchmark::State& state) {
   firstRequestsOfProcesses(state, "R22");
+}
+
+// The same for a blend whose files are not the shipped bytes: the shipped
+// R-407C's files copied to a folder of their own (FLUVAP_TABLES) with a line
+// end added to the last, which no record reads, so that they are read and
+// parsed.
+void BM_Blend_FirstCallOfAProcessFromFiles(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("fluvap-bench-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  for (const char* ext : {".sth", ".str", ".con", ".hth", ".htr"})
+    fs::copy_file(fs::path(lnw::fluvap::blendTablesFolder()) / (std::string("R407C") + ext),
+                  folder / (std::string("R407C") + ext), fs::copy_options::overwrite_existing);
+  std::FILE* last = std::fopen((folder / "R407C.htr").c_str(), "a");
+  if (last != nullptr) {
+    std::fputc('\n', last);
+    std::fclose(last);
+  }
+  firstRequestsOfProcesses(state, "R407C", "FLUVAP_TABLES=" + folder.string());
+  fs::remove_all(folder);
 }
 
 void BM_Blend_Repeated_TS_to_P(benchmark::State& state) {
@@ -199,6 +229,10 @@ BENCHMARK(BM_Rprop_FirstPureCallOfAProcess)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
     ->Iterations(200);
+BENCHMARK(BM_Blend_FirstCallOfAProcessFromFiles)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(100);
 BENCHMARK(BM_Blend_Repeated_TS_to_P)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_Repeated_TP_to_V)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_Repeated_PH_to_T)->Unit(benchmark::kMicrosecond);

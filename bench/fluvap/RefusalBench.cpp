@@ -310,8 +310,9 @@ void BM_Rprop_R123_VSph_RefusedAfterEveryStart(benchmark::State& state) {
   runOne(state, "R123", "SPH", "V", -18.0438232f, 0.025053557f);
 }
 // S with a large negative SUB of R-134a: every start's loop ends on a vapour
-// held at 600 F and is tried once more below it; answered by the last
-// search along the subcooling line (a vapour at TS -170.5 F).
+// held at 600 F and is tried once more below it (the later starts' bisections
+// below 600 F taking the side of their points from the first's); answered
+// by the last search along the subcooling line (a vapour at TS -170.5 F).
 void BM_Rprop_R134A_SSub_AnsweredByTheLastSearch(benchmark::State& state) {
   runOne(state, "R134A", "S", "SUB", 0.47917226f, -1064.51208f);
 }
@@ -332,6 +333,26 @@ void BM_Rprop_R290_VSub_JustBeyondThe600FVapour(benchmark::State& state) {
 }
 void BM_Rprop_R142B_SubX_QualityAboveTheGivenNearCritical(benchmark::State& state) {
   runOne(state, "R142B", "SUB", "X", -341.463318f, 0.561138332f);
+}
+// X with a positive SUB of R-717 whose quality reaches the given only 0.7 F
+// above the last TS of a state (269.359 F, where the dew-line vapour's
+// specific heat leaves its span): the search of the last degree below the
+// critical temperature passes over that crossing without its scan.
+void BM_Rprop_R717_XSub_CrossingBeyondTheVapoursSpan(benchmark::State& state) {
+  runOne(state, "R717", "X", "SUB", -2.42741442f, 11.7637939f);
+}
+// X with a positive SUB of R-717 whose quality a degree below the critical
+// temperature already lies far below the given (-3.7 against -2.4) and only
+// falls nearer it: refused without the search of that last degree.
+void BM_Rprop_R717_SubX_QualityBelowTheGivenNearCritical(benchmark::State& state) {
+  runOne(state, "R717", "SUB", "X", 123.726379f, -2.40307927f);
+}
+// S with a negative SPH of R-142b below every two-phase state of its line
+// (whose entropy there falls no lower than 0.16 Btu/lb-R): refused after
+// the starts and the liquid's search, the two-phase searches skipped where
+// the kept lines' rows come nowhere near the given S.
+void BM_Rprop_R142B_SphS_TwoPhaseRowsNowhereNear(benchmark::State& state) {
+  runOne(state, "R142B", "SPH", "S", -65.5782471f, 0.0998583734f);
 }
 
 // X with S, SPH or SUB and SPH with SUB beyond the lines of their quality
@@ -364,5 +385,8 @@ BENCHMARK(BM_Rprop_R134A_SSub_AnsweredByTheLastSearch)->Unit(benchmark::kMicrose
 BENCHMARK(BM_Rprop_R13_SubS_VapourOfALargeNegativeSubcooling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R290_VSub_JustBeyondThe600FVapour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R142B_SubX_QualityAboveTheGivenNearCritical)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R717_XSub_CrossingBeyondTheVapoursSpan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R717_SubX_QualityBelowTheGivenNearCritical)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R142B_SphS_TwoPhaseRowsNowhereNear)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_XS_BeyondTheQualityLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_SphSub_BeyondTheSuperheatLine)->Unit(benchmark::kMicrosecond);

@@ -75,7 +75,10 @@ void PHFLSH(benchmark::State& st) {
 
 // Density flashes with h or s within a kelvin of the end of the saturation
 // curves: a liquid just off the bubble line and the two-phase states of a
-// blend's glide (each the state of a flash of T and p or of T and D).
+// blend's glide (each the state of a flash of T and p or of T and D); the
+// last two where a blend's saturated liquid density jumps (past its
+// equation's spinodal), R-507A's bubble line 0.08 K below the end of its
+// curves and a state of R-410A's glide 0.05 K below it.
 struct DensityRequest {
   const char* fluid;
   bool entropy;
@@ -87,6 +90,8 @@ const DensityRequest kNearCritical[] = {
     {"r22", true, 6.2216267538467251, 57.504589402494034},
     {"r410a", false, 5.7680092689516309, 16218.645411962661},
     {"r410a", true, 6.1806911973292502, 54.427687859476755},
+    {"r507a", true, 4.667017592003508, 64.428535992886481},
+    {"r410a", false, 6.0713697369039297, 16259.933759669142},
 };
 
 void DXFLSH_NearCritical(benchmark::State& st) {
@@ -140,7 +145,7 @@ BENCHMARK(SATT)->DenseRange(0, 3);
 BENCHMARK(SATP)->DenseRange(0, 3);
 BENCHMARK(TPFLSH)->DenseRange(0, 3);
 BENCHMARK(PHFLSH)->DenseRange(0, 3);
-BENCHMARK(DXFLSH_NearCritical)->DenseRange(0, 4);
+BENCHMARK(DXFLSH_NearCritical)->DenseRange(0, 6);
 BENCHMARK(PXFLSH_NearCritical)->DenseRange(0, 2);
 
 } // namespace

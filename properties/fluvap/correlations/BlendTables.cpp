@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <optional>
 
@@ -114,6 +113,11 @@ PatchTable::PatchTable(const float* nodes, std::size_t count, int ld, int n1, in
                        float d2, bool upperOnly)
     : ext_(nodes), count_(count), ld_(ld), n1_(n1), n2_(n2), d1_(d1), d2_(d2), upper_(upperOnly) {}
 
+void PatchTable::useNodes(const float* nodes, std::size_t count, int ld, int n1, int n2, float d1,
+                          float d2, bool upperOnly) {
+  *this = PatchTable(nodes, count, ld, n1, n2, d1, d2, upperOnly);
+}
+
 static_assert((kMaxSatT - 1) * (kMaxSatX - 1) <= 0xffff && (kMaxShTs - 1) * (kMaxShT - 1) <= 0xffff,
               "a cell's place among the patches made fits 16 bits");
 
@@ -124,12 +128,14 @@ const Patch& PatchTable::at(int i, int j) const {
   if (slot_.empty()) slot_.assign(std::size_t(n1_ - 1) * std::size_t(n2_ - 1), 0);
   std::uint16_t& slot = slot_[std::size_t(i - 1) + std::size_t(n1_ - 1) * std::size_t(j - 1)];
   if (slot == 0) {
+    if (made_ % kBlock == 0) blocks_.push_back(std::make_unique_for_overwrite<Patch[]>(kBlock));
     float y[4], y1[4], y2[4], y12[4];
     CORNERS(i, j, nodes(), d1_, d2_, n1_, n2_, y, y1, y2, y12);
-    PATCH16(y, y1, y2, y12, d1_, d2_, made_.emplace_back());
-    slot = static_cast<std::uint16_t>(made_.size());
+    PATCH16(y, y1, y2, y12, d1_, d2_, blocks_.back()[made_ % kBlock]);
+    slot = static_cast<std::uint16_t>(++made_);
   }
-  return made_[slot - 1u];
+  const std::size_t k = slot - 1u;
+  return blocks_[k / kBlock][k % kBlock];
 }
 
 bool FILL_Y(NodeArray& a, int ni, int nj) {
@@ -163,18 +169,24 @@ bool FILL_Y(NodeArray& a, int ni, int nj) {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 constexpr const char* kExtensions[5] = {".sth", ".str", ".con", ".hth", ".htr"};
 
-// A table file's bytes and its lines (without their line ends, a carriage
-// return before the line feed dropped), with a read position (0-based line
-// index).
+// A table file's bytes with a read position: the start of a line (a line is
+// read without its line end, a carriage return before the line feed
+// dropped), the bytes' end after the last.
 struct TextFile {
-  std::string bytes;
-  std::vector<std::string_view> lines;
+  std::string_view bytes;
   std::size_t cur = 0;
+  bool atEnd() const { return cur >= bytes.size(); }
+  // The line at the read position, the position moved past it.
+  std::string_view takeLine() {
+    const std::size_t end = std::min(bytes.find('\n', cur), bytes.size());
+    std::string_view line = bytes.substr(cur, end - cur);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    cur = std::min(end + 1, bytes.size());
+    return line;
+  }
 };
 
 // A table file opened for reading, or -1: only a regular file (a FIFO or a
@@ -224,19 +236,44 @@ bool readBytes(const std::string& path, std::uintmax_t limit, std::string& bytes
   return ok;
 }
 
-bool readLines(const std::string& path, TextFile& f) {
-  if (!readBytes(path, kMaxFileBytes, f.bytes)) return false;
-  const std::string_view all(f.bytes);
-  std::size_t from = 0;
-  while (from < all.size()) {
-    const std::size_t end = std::min(all.find('\n', from), all.size());
-    std::string_view line = all.substr(from, end - from);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    f.lines.push_back(line);
-    from = end + 1;
+// The five files of a blend, each read when the parse reaches it (in their
+// order) into one buffer, kept for the run up to 1 MiB: a fresh process
+// takes the pages of the largest file rather than those of all five files'
+// text and its lines.
+class TableFiles {
+public:
+  // largest: the size of the largest file, taken for the buffer at once (a
+  // buffer grown file by file would take fresh pages at each step).
+  TableFiles(const std::array<std::string, 5>& paths, std::uintmax_t largest) : paths_(paths) {
+    buffer().reserve(std::size_t(std::min(largest, kMaxFileBytes)) + 1);
   }
-  return true;
-}
+  // A buffer of unusually large files is not kept.
+  ~TableFiles() {
+    if (buffer().capacity() > (std::size_t(1) << 20)) std::string().swap(buffer());
+  }
+  TableFiles(const TableFiles&) = delete;
+  TableFiles& operator=(const TableFiles&) = delete;
+  // File k read, or null (unreadable() then names it).
+  TextFile* read(std::size_t k) {
+    std::string& buffer = TableFiles::buffer();
+    if (!readBytes(paths_[k], kMaxFileBytes, buffer)) {
+      unreadable_ = k;
+      return nullptr;
+    }
+    file_ = {buffer, 0};
+    return &file_;
+  }
+  std::optional<std::size_t> unreadable() const { return unreadable_; }
+
+private:
+  static std::string& buffer() {
+    static std::string bytes;
+    return bytes;
+  }
+  const std::array<std::string, 5>& paths_;
+  TextFile file_;
+  std::optional<std::size_t> unreadable_;
+};
 
 // The first n characters of a line, blank-filled.
 std::string columns(std::string_view line, std::size_t n) {
@@ -274,8 +311,9 @@ bool readRecord(TextFile& f, std::size_t n, std::vector<float>& out,
   out.clear();
   bool first = true;
   while (out.size() < n) {
-    if (f.cur >= f.lines.size()) return false;
-    const std::string_view line = f.lines[f.cur];
+    if (f.atEnd()) return false;
+    const std::size_t start = f.cur;
+    const std::string_view line = f.takeLine();
     std::size_t p = 0;
     while (out.size() < n) {
       while (p < line.size() && separator(line[p]))
@@ -290,12 +328,11 @@ bool readRecord(TextFile& f, std::size_t n, std::vector<float>& out,
       if (r.ec != std::errc() || (r.ptr != end && !separator(*r.ptr)) || !std::isfinite(v))
         return false;
       const std::size_t e = std::size_t(r.ptr - line.data());
-      if (first && firstLine != nullptr) *firstLine = f.cur;
+      if (first && firstLine != nullptr) *firstLine = start;
       first = false;
       out.push_back(v);
       p = e;
     }
-    ++f.cur;
   }
   return true;
 }
@@ -304,7 +341,7 @@ bool readRecord(TextFile& f, std::size_t n, std::vector<float>& out,
 // next.
 bool skipTo(TextFile& f, float target) {
   std::vector<float> v;
-  while (f.cur < f.lines.size()) {
+  while (!f.atEnd()) {
     std::size_t at = 0;
     if (!readRecord(f, 1, v, &at)) return false;
     if (v[0] == target) {
@@ -316,14 +353,17 @@ bool skipTo(TextFile& f, float target) {
 }
 
 bool skipLines(TextFile& f, std::size_t n) {
-  f.cur += n;
-  return f.cur <= f.lines.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    if (f.atEnd()) return false;
+    f.takeLine();
+  }
+  return true;
 }
 
 // The line at the read position, consumed.
 bool nextLine(TextFile& f, std::string_view& line) {
-  if (f.cur >= f.lines.size()) return false;
-  line = f.lines[f.cur++];
+  if (f.atEnd()) return false;
+  line = f.takeLine();
   return true;
 }
 
@@ -505,10 +545,12 @@ private:
 };
 
 // The five files read into tables; false on any fault of their contents.
-bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, BlendTables& b) {
+bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
   std::string_view line;
   // .sth header
-  TextFile& sth = files[0];
+  TextFile* const sthFile = files.read(0);
+  if (sthFile == nullptr) return false;
+  TextFile& sth = *sthFile;
   if (!skipLines(sth, 15)) return false;
   Axis ta, xa;
   for (Axis* ax : {&ta, &xa}) {
@@ -557,7 +599,9 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
     satPatches(cols, &b.sat[kSatP]);
   }
   {
-    TextFile& str = files[1];
+    TextFile* const strFile = files.read(1);
+    if (strFile == nullptr) return false;
+    TextFile& str = *strFile;
     if (!skipLines(str, 33)) return false;
     std::vector<NodeArray> cols(10, NodeArray(nt, nx));
     if (!readSatRecords(str, b, nt, nx, 12, cols, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true))
@@ -566,7 +610,9 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
     satPatches(cols, &b.sat[kTrCpL]);
   }
   {
-    TextFile& con = files[2];
+    TextFile* const conFile = files.read(2);
+    if (conFile == nullptr) return false;
+    TextFile& con = *conFile;
     if (!skipLines(con, 29) || !nextLine(con, line)) return false;
     const std::string c = columns(line, 95);
     const auto last = c.find_last_not_of(' ');
@@ -588,7 +634,9 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
   }
 
   // .hth header
-  TextFile& hth = files[3];
+  TextFile* const hthFile = files.read(3);
+  if (hthFile == nullptr) return false;
+  TextFile& hth = *hthFile;
   if (!skipLines(hth, 15)) return false;
   Axis tsa, tta;
   for (Axis* ax : {&tsa, &tta}) {
@@ -657,7 +705,9 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
     if (!shPatches(cols, &b.sh[kShX])) return false;
   }
   {
-    TextFile& htr = files[4];
+    TextFile* const htrFile = files.read(4);
+    if (htrFile == nullptr) return false;
+    TextFile& htr = *htrFile;
     if (!skipLines(htr, 32)) return false;
     std::vector<NodeArray> cols(6, NodeArray(nts, ntt + 1));
     if (!readShRecords(htr, b, nts, ntt, 8, 2, cols, false)) return false;
@@ -667,25 +717,60 @@ bool parseTables(std::array<TextFile, 5>& files, float twmin, float twmax, Blend
   return true;
 }
 
-const fs::path& libraryFolder() {
-  static const fs::path folder = [] {
+// The folder of this library, absolute ("" where it cannot be told), worked
+// out with string operations alone (the first blend request of a process
+// would otherwise run the path library's code for the first time).
+const std::string& libraryFolder() {
+  static const std::string folder = []() -> std::string {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&libraryFolder), &info) != 0 && info.dli_fname != nullptr)
-      return fs::absolute(fs::path(info.dli_fname)).parent_path();
-    return fs::path{};
+    if (dladdr(reinterpret_cast<void*>(&libraryFolder), &info) == 0 || info.dli_fname == nullptr)
+      return {};
+    std::string file = info.dli_fname;
+    if (file.empty()) return {};
+    if (file.front() != '/') {
+      char cwd[4096];
+      if (::getcwd(cwd, sizeof cwd) == nullptr) return {};
+      file = std::string(cwd) + (std::string_view(cwd) == "/" ? "" : "/") + file;
+    }
+    const std::size_t slash = file.rfind('/');
+    return slash == 0 ? std::string("/") : file.substr(0, slash);
   }();
   return folder;
+}
+
+// folder (absolute) and then relative, with "." and ".." taken away
+// lexically, as std::filesystem's lexically_normal gives it.
+std::string normalJoin(const std::string& folder, std::string_view relative) {
+  std::vector<std::string_view> parts;
+  const auto take = [&parts](std::string_view path) {
+    while (!path.empty()) {
+      const std::size_t end = std::min(path.find('/'), path.size());
+      const std::string_view part = path.substr(0, end);
+      if (part == "..") {
+        if (!parts.empty()) parts.pop_back();
+      } else if (!part.empty() && part != ".") {
+        parts.push_back(part);
+      }
+      path.remove_prefix(std::min(end + 1, path.size()));
+    }
+  };
+  take(folder);
+  take(relative);
+  std::string joined;
+  for (std::string_view part : parts)
+    joined.append("/").append(part);
+  return joined.empty() ? std::string("/") : joined;
 }
 
 // The data folder's tables (installed) or the ones beside the library.
 const std::string& defaultTablesFolder() {
   static const std::string folder = [] {
-    const fs::path& lib = libraryFolder();
+    const std::string& lib = libraryFolder();
     if (lib.empty()) return std::string{};
-    const fs::path installed = (lib / LNW_LIB_TO_DATA / "refrigdm").lexically_normal();
-    std::error_code ec;
-    if (fs::is_directory(installed, ec)) return installed.string();
-    return (lib / "refrigdm").string();
+    const std::string installed = normalJoin(lib, LNW_LIB_TO_DATA "/refrigdm");
+    struct stat st {};
+    if (::stat(installed.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return installed;
+    return lib + (lib.back() == '/' ? "" : "/") + "refrigdm";
   }();
   return folder;
 }
@@ -812,9 +897,13 @@ std::uint64_t blendBytesDigest(std::string_view bytes) {
 bool blendFileDigest(const std::string& path, std::uint64_t& digest) {
   // Read in chunks of whole stripes, each chunk full but the last, into one
   // buffer for the run (the library is single-threaded), whose pages are
-  // touched once.
+  // made present at once (takeZeroedBlock) and touched once.
   constexpr std::size_t kChunk = std::size_t(1) << 16;
-  static const std::unique_ptr<char[]> buffer(new char[kChunk]);
+  static char fallback[kChunk];
+  static char* const buffer = [] {
+    void* p = takeZeroedBlock(kChunk);
+    return p != nullptr ? static_cast<char*>(p) : fallback;
+  }();
   const int fd = openTableFile(path);
   if (fd < 0) return false;
   Digest d;
@@ -822,7 +911,7 @@ bool blendFileDigest(const std::string& path, std::uint64_t& digest) {
   for (bool end = false; !end;) {
     std::size_t used = 0;
     while (used < kChunk) {
-      const ssize_t n = ::read(fd, buffer.get() + used, kChunk - used);
+      const ssize_t n = ::read(fd, buffer + used, kChunk - used);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         ok = n == 0;
@@ -834,10 +923,10 @@ bool blendFileDigest(const std::string& path, std::uint64_t& digest) {
     if (!ok) break;
     if (end) {
       const std::size_t whole = used - used % kStripe;
-      d.stripes(buffer.get(), whole);
-      digest = d.value(buffer.get() + whole, used - whole);
+      d.stripes(buffer, whole);
+      digest = d.value(buffer + whole, used - whole);
     } else {
-      d.stripes(buffer.get(), used);
+      d.stripes(buffer, used);
     }
   }
   ::close(fd);
@@ -846,23 +935,30 @@ bool blendFileDigest(const std::string& path, std::uint64_t& digest) {
 
 BlendLoad parseBlendFiles(const std::array<std::string, 5>& paths, float twmin, float twmax) {
   BlendLoad result;
-  std::array<TextFile, 5> files;
+  // Every file within the size limit and open to reading before any is
+  // parsed (the parse reads each when it reaches it).
+  std::uintmax_t largest = 0;
   for (std::size_t k = 0; k < 5; ++k) {
     struct stat st {};
     if (::stat(paths[k].c_str(), &st) == 0 && std::uintmax_t(st.st_size) > kMaxFileBytes) {
       result.failedPath = paths[k];
       return result;
     }
-    if (!readLines(paths[k], files[k])) {
+    largest = std::max(largest, std::uintmax_t(st.st_size));
+    const int fd = openTableFile(paths[k]);
+    if (fd < 0) {
       result.openFailure = true;
       result.failedPath = paths[k];
       return result;
     }
+    ::close(fd);
   }
   ++ctx().blendFileLoads;
   auto tables = std::make_shared<BlendTables>();
+  TableFiles files(paths, largest);
   if (!parseTables(files, twmin, twmax, *tables)) {
-    result.failedPath = paths[0];
+    result.openFailure = files.unreadable().has_value();
+    result.failedPath = paths[files.unreadable().value_or(0)];
     return result;
   }
   result.tables = std::move(tables);

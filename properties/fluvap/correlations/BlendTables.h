@@ -17,7 +17,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -73,6 +72,10 @@ public:
   PatchTable(const float* nodes, std::size_t count, int ld, int n1, int n2, float d1, float d2,
              bool upperOnly);
   const Patch& at(int i, int j) const;
+  // Takes the nodes of a built-in table in place, as the second constructor
+  // does (one call a column keeps the built-in tables' code small).
+  void useNodes(const float* nodes, std::size_t count, int ld, int n1, int n2, float d1, float d2,
+                bool upperOnly);
 
   NodeView nodes() const { return {own_.empty() ? ext_ : own_.data(), ld_}; }
   std::size_t nodeCount() const { return own_.empty() ? count_ : own_.size(); }
@@ -89,10 +92,14 @@ private:
   int ld_ = 0, n1_ = 0, n2_ = 0;
   float d1_ = 0, d2_ = 0;
   bool upper_ = false;
-  // The patches made, in the order they were asked for (a deque keeps each
-  // where it is), and for each of the (n1 - 1) x (n2 - 1) cells its place
-  // among them plus one (0: not made yet); both set up on the first use.
-  mutable std::deque<Patch> made_;
+  // The patches made, in the order they were asked for, in blocks of
+  // kBlock that stay where they are (none taken before the first patch: a
+  // table that no request reaches costs nothing), and for each of the
+  // (n1 - 1) x (n2 - 1) cells its place among them plus one (0: not made
+  // yet), set up on the first use.
+  static constexpr std::size_t kBlock = 8;
+  mutable std::vector<std::unique_ptr<Patch[]>> blocks_;
+  mutable std::size_t made_ = 0;
   mutable std::vector<std::uint16_t> slot_;
 };
 

@@ -77,6 +77,16 @@ struct SolverScratch {
 // Number of such loops (one per Scratch of state/SolverCommon.h).
 inline constexpr std::size_t kPureSolverLoops = 29;
 
+// Memory for a table of the run whose slots a request uses a few at a time,
+// each slot empty while zero: fresh pages of the system (zero without being
+// written), made present in one call, so that a page is touched only when a
+// slot on it is first used (on a virtual machine each page's first touch
+// costs microseconds, a trap on it about ten); null when the system gives
+// none. A block given back is kept for the next one of its size, which
+// finds it zeroed (its pages are touched already).
+void* takeZeroedBlock(std::size_t bytes);
+void giveBackZeroedBlock(void* block, std::size_t bytes);
+
 struct Context {
   // Current refrigerant of the correlations and its working coefficients.
   int nrefcur = 0;
@@ -135,8 +145,6 @@ struct Context {
   // it. Entries of an earlier request (another request number) count as
   // empty; a routine that stops the run keeps nothing.
   struct Memo {
-    // (Under 128 KiB: taken from the heap, not mapped afresh for a new
-    // context.)
     static constexpr std::size_t kEntries = 4000;
     struct Entry {
       std::uint64_t a = 0, b = 0;
@@ -144,12 +152,44 @@ struct Context {
       std::uint32_t request = 0;
       double v = 0;
     };
-    std::vector<Entry> entries;
+    // The slots (kEntries, 125 KiB), taken on the memo's first use from
+    // takeZeroedBlock: the first request touches the pages of the slots it
+    // uses (about 10 of 32), a later request those of its own.
+    class Slots {
+    public:
+      Slots() = default;
+      Slots(Slots&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+      Slots& operator=(Slots&& o) noexcept {
+        if (this != &o) {
+          release();
+          p_ = o.p_;
+          o.p_ = nullptr;
+        }
+        return *this;
+      }
+      ~Slots() { release(); }
+      // The slots, or null where the system gives no memory (nothing is kept).
+      Entry* get() {
+        if (p_ == nullptr) p_ = static_cast<Entry*>(takeZeroedBlock(kBytes));
+        return p_;
+      }
+      // Every slot zero (taken if need be).
+      void clear();
+
+    private:
+      static constexpr std::size_t kBytes = kEntries * sizeof(Entry);
+      void release() {
+        if (p_ != nullptr) giveBackZeroedBlock(p_, kBytes);
+        p_ = nullptr;
+      }
+      Entry* p_ = nullptr;
+    };
+    Slots entries;
     std::uint32_t request = 1;
     // Every entry empty from here on.
     void newRequest() {
       if (++request != 0) return;
-      entries.assign(entries.size(), Entry{});
+      entries.clear();
       request = 1;
     }
   };
@@ -167,6 +207,18 @@ struct Context {
     std::array<double, kSteps + 1> hs{};
   };
   SuperheatScan superheatScan;
+  // Where the vapour of a loop's passes comes within 600 F, as the request's
+  // bisections below a loop held at 600 F found it (state/SolversVS.cpp):
+  // the warmest saturation temperature seen to hold and the coldest seen not
+  // to, for one test (its kind and its given) of one refrigerant. A later
+  // start's bisection takes the side of a point beyond them from there.
+  struct VapourBoundTurn {
+    std::uint32_t request = 0;
+    int nref = 0, kind = 0;
+    std::uint64_t given = 0;
+    double holds = 0, fails = 0;
+  };
+  VapourBoundTurn vapourBoundTurn;
   // The temperature functions of the modified Benedict-Webb-Rubin form last
   // worked out (correlations/Vapour.cpp), with the row, the temperature and
   // the gas constant (bit patterns) whose functions they are: the volume,
@@ -226,7 +278,7 @@ struct Context {
   bool fallbackMet = false;
   // Entry point: for each pure refrigerant asked (kept for the run, so that
   // a caller moving between refrigerants does not pay for it again; a
-  // built-in refrigerant's from the library's table), the span of its
+  // built-in refrigerant's read in place from the library's table), the span of its
   // states: the liquid along its temperatures, the saturation lines along
   // the saturation temperatures, and H, S and V of the vapour at 600 F and
   // the least pressure.
@@ -245,7 +297,12 @@ struct Context {
     bool liquidRising = false;
     double hHi = 0, sHi = 0, vHi = 0;
   };
-  std::list<PureSpan> pureSpans;
+  struct KeptSpan {
+    int nref = 0;
+    const PureSpan* span = nullptr; // the table's, or held
+    std::unique_ptr<const PureSpan> held;
+  };
+  std::list<KeptSpan> pureSpans;
   // Entry point: for each pure refrigerant asked (kept for the run), at the
   // saturation temperatures of the span's grid and every 0.1 F over the
   // last 5 F below the critical temperature: the saturated ends, the

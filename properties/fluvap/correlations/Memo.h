@@ -34,7 +34,8 @@ inline std::uint64_t bitsOf(float x) { return std::bit_cast<std::uint32_t>(x); }
 template <class Compute>
 double memoized(Memoized what, std::uint64_t a, std::uint64_t b, Compute compute) {
   Context::Memo& memo = ctx().memo;
-  if (memo.entries.empty()) memo.entries.resize(Context::Memo::kEntries);
+  Context::Memo::Entry* const entries = memo.entries.get();
+  if (entries == nullptr) return compute();
   const auto key =
       static_cast<std::uint32_t>(what) << 16 ^ static_cast<std::uint32_t>(ctx().nrefcur);
   // The arguments' bits mixed so that every bit moves the slot (a float
@@ -43,7 +44,7 @@ double memoized(Memoized what, std::uint64_t a, std::uint64_t b, Compute compute
       (a ^ a >> 29) * 0x9E3779B97F4A7C15ull ^ (b ^ b >> 29) * 0xC2B2AE3D27D4EB4Full ^ key;
   hash ^= hash >> 32;
   hash *= 0xD6E8FEB86659FD93ull;
-  Context::Memo::Entry& e = memo.entries[(hash >> 32) % Context::Memo::kEntries];
+  Context::Memo::Entry& e = entries[(hash >> 32) % Context::Memo::kEntries];
   if (e.request == memo.request && e.key == key && e.a == a && e.b == b) return e.v;
   const double v = compute();
   e = {a, b, key, memo.request, v};

@@ -56,13 +56,15 @@ struct Writer {
   std::ostream& arrays;
   std::ostream& body;
   std::string prefix;
-  int column = 0;
+  int column = 0, vector = 0;
   void operator()(const char* name, int v) { body << "  b->" << name << " = " << v << ";\n"; }
   void operator()(const char* name, float v) {
     body << "  b->" << name << " = " << number(v) << ";\n";
   }
   void operator()(const char* name, const std::vector<float>& v) {
-    body << "  b->" << name << " = " << list(v) << ";\n";
+    const std::string array = prefix + "Values" + std::to_string(vector++);
+    arrays << "constexpr float " << array << "[] = " << list(v) << ";\n\n";
+    body << "  b->" << name << ".assign(std::begin(" << array << "), std::end(" << array << "));\n";
   }
   template <std::size_t N> void operator()(const char* name, const std::array<float, N>& v) {
     body << "  b->" << name << " = " << list(v) << ";\n";
@@ -79,7 +81,7 @@ struct Writer {
     const NodeView v = t.nodes();
     arrays << "constexpr float " << array
            << "[] = " << list(std::span<const float>(v.a, t.nodeCount())) << ";\n\n";
-    body << "  b->" << name << " = PatchTable(" << array << ", std::size(" << array << "), " << v.ld
+    body << "  b->" << name << ".useNodes(" << array << ", std::size(" << array << "), " << v.ld
          << ", " << t.n1() << ", " << t.n2() << ", " << number(t.d1()) << ", " << number(t.d2())
          << ", " << (t.upperOnly() ? "true" : "false") << ");\n";
   }

@@ -615,10 +615,15 @@ bool nearCriticalPair(int lo, int hi) {
 // 0.06 F apart near R-22's -237 F, where none lies within 0.02 F of the
 // given over a few hundred floats), where made reads the given back are
 // solved by TS with by (kFloatTries of them at most): an answer where both
-// givens read back.
+// givens read back. Where beyond(a, r) says that no state lies at any TS
+// the bisection of a crossing's bracket (a, r) and the scan from it reach,
+// that crossing is passed over as one that gave none.
 constexpr int kFloatSteps = 32;
 constexpr int kSpreadSteps = 32;
 constexpr double kSpread = 0.001;
+// How far below the float a scan starts from its TS reach (the spread, with
+// the floats' rounding of it).
+constexpr double kScanReach = kSpread * kSpreadSteps + 1e-3;
 constexpr double kHintTimes = 10.0;
 constexpr int kFloatTries = 8;
 constexpr int kNearTries = 4;
@@ -629,10 +634,12 @@ constexpr double kVapourTimes = 25.0;
 // How far above the coldest liquid R-500's and R-152a's TS or P with H, X,
 // SPH or S look for the liquid of that enthalpy or entropy (fixState).
 constexpr double kNearColdest = 20.0;
-template <class Made, class Fix, class Smooth = std::nullptr_t, class From = std::nullptr_t>
+template <class Made, class Fix, class Smooth = std::nullptr_t, class From = std::nullptr_t,
+          class Beyond = std::nullptr_t>
 bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double lo, double hi,
                          int other, float given, Made made, Fix fix, Smooth smooth = nullptr,
-                         From statesFrom = nullptr, bool floorFirst = false) {
+                         From statesFrom = nullptr, bool floorFirst = false,
+                         Beyond beyond = nullptr) {
   if (!(lo < hi)) return false;
   const auto off = [&](float ts) {
     return static_cast<double>(made(ts)) - static_cast<double>(given);
@@ -666,6 +673,8 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
   };
   // Bisected from a (off fa) to r, where off changes sign, then scanned.
   const auto fromBracket = [&](float a, double fa, float r) {
+    if constexpr (!std::is_same_v<Beyond, std::nullptr_t>)
+      if (beyond(a, r)) return false;
     for (int i = 0; i < 64; ++i) {
       const auto m = static_cast<float>(0.5 * (static_cast<double>(a) + static_cast<double>(r)));
       if (m == a || m == r) break;
@@ -1288,7 +1297,10 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   if (!ok && pure && lo == 6 && hi == 9)
     if (const auto near = coldTwoPhaseOfVolumeAndEntropy(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
       nearest.push_back(*near);
-  if (!ok && pure && lo == 7 && hi == 9)
+  // (S with a negative SPH only where the line's two-phase rows come near
+  // the given S.)
+  if (!ok && pure && lo == 7 && hi == 9 &&
+      pureTwoPhaseSuperheatLineNears(c.mxNref, idx1 == 9 ? v1 : v2, idx1 == 9 ? v2 : v1))
     if (const auto near = twoPhaseOfEntropyAndSuperheat(idx1 == 9 ? v1 : v2, idx1 == 9 ? v2 : v1))
       nearest.push_back(*near);
   if (!ok && pure && lo == 6 && hi == 8)
@@ -1549,23 +1561,36 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     // of a SUB changes fastest, its first crossing (a liquid's quality from
     // its enthalpy at TS - SUB). A negative SUB's quality, -cpL SUB / hfg,
     // only rises there as hfg falls to 0: none where it starts a twentieth
-    // above the given.
+    // above the given; a positive SUB's, (hL(TS - SUB) - hL) / hfg, only
+    // falls (the liquid's enthalpy rising ever faster as hfg falls to 0):
+    // none where it starts a twentieth below the given.
     const auto nearCritical = [sub](float ts) {
       const double t = ts, hL = HLX8(t), dt = sub;
       const double dh = dt > 0.0 ? HLX8(t - dt) - hL : -CPLX8(t) * dt;
       return static_cast<float>(dh / (HGX8(t) - hL));
     };
-    bool risesPast = false;
+    bool movesAway = false;
     try {
-      risesPast = !ok && sub < 0.0f &&
-                  static_cast<double>(nearCritical(static_cast<float>(top))) >=
-                      static_cast<double>(given) + kBeyondDome;
+      if (!ok && sub != 0.0f) {
+        const auto q = static_cast<double>(nearCritical(static_cast<float>(top)));
+        const auto g = static_cast<double>(given);
+        movesAway = sub < 0.0f ? q >= g + kBeyondDome : q <= g - kBeyondDome;
+      }
     } catch (const RunStop&) {
     }
-    if (!ok && !risesPast)
+    // Every state's dew-line vapour has a specific heat in span, which grows
+    // without bound towards the critical temperature: a crossing the scan
+    // reaches only above where it has left its span (R-717's above 269.3593
+    // F, 0.78 F below critical) gives none.
+    const auto beyondVapours = [](float a, float) {
+      const double u = static_cast<double>(a) - kScanReach;
+      return !specificHeatInSpan(CPSV8(u, u));
+    };
+    if (!ok && !movesAway)
       ok = onSinglePrecisionTS(
           {}, true, top, top + 1.0 - kBelowCritical, lo, given, nearCritical,
-          [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
+          [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); },
+          nullptr, nullptr, false, beyondVapours);
   }
   // T or H with the negative SUB of a vapour, where the kept lines reach the
   // givens: the same search as X with SUB's, the SUB of the vapour at T (of

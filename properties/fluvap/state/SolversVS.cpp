@@ -6,7 +6,9 @@
 // (LineSolver), V and S with a negative SUB one more (belowSubcooling); SPH
 // with SUB finds where the enthalpy lines of the two meet (LinesSolver).
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -152,21 +154,60 @@ bool vapourPass(double& t, double ts, double y, F f, G g, const Loop& l, const s
   return true;
 }
 
+// The tests of within whose turn onceMoreBelow600 looks for: the kind of
+// test (its solver's) and its given, which with the refrigerant fix it.
+enum class BoundTest { Subcooling = 1, Entropy = 2 };
+
 // An outer loop on TS that ended on a vapour held at 600 F (done): a vapour
 // beyond 600 F, which may have a twin within range at a lower saturation
 // temperature. Once more, from the saturation temperature below ts where
 // within (the pass's vapour lies within 600 F) turns from holding to not
 // holding, found by bisection from the loops' coldest saturation
 // temperature, and below it, the loop's slot fresh and restart() setting what
-// the passes start from; done stays where within does not hold there.
+// the passes start from; done stays where within does not hold there. A
+// request's later start (the entry point's retry from a saturated state)
+// takes the side of a point of its bisection more than kTurnBand below the
+// warmest TS seen to hold, or above the coldest seen not to, by the
+// request's bisections of the same test (kind and given) from there: the
+// starts' loops end a hair apart, so that their bisections share no point,
+// and a later one works out only its points near the turn (R-134a's S with
+// SUB -1064.51: 153 points of its 5 starts where 205 were worked out).
+// Within the band the test flips back and forth with the single-precision
+// steps of the liquid's enthalpy (up to 5e-5 F apart, R-134a's near 51 F
+// with SUB -866.57), so that a later bisection's points there are worked
+// out as before.
+constexpr double kTurnBand = 0.01;
 template <class P, class W, class R>
-void onceMoreBelow600(bool& done, double& ts, W within, R restart, P pass, const Loop& first,
-                      const std::string& caller, int iprt, double& error, std::string& message) {
+void onceMoreBelow600(bool& done, double& ts, BoundTest kind, double given, W within, R restart,
+                      P pass, const Loop& first, const std::string& caller, int iprt, double& error,
+                      std::string& message) {
+  Context& c = ctx();
+  Context::VapourBoundTurn& seen = c.vapourBoundTurn;
+  const auto givenBits = std::bit_cast<std::uint64_t>(given);
+  if (seen.request != c.memo.request || seen.nref != c.nrefcur ||
+      seen.kind != static_cast<int>(kind) || seen.given != givenBits)
+    seen = {c.memo.request,
+            c.nrefcur,
+            static_cast<int>(kind),
+            givenBits,
+            -std::numeric_limits<double>::infinity(),
+            std::numeric_limits<double>::infinity()};
+  const bool retrace = c.retryingFromSaturatedStart;
+  const auto holds = [&](double u) {
+    if (retrace && u < seen.holds - kTurnBand) return true;
+    if (retrace && u > seen.fails + kTurnBand) return false;
+    const bool w = within(u);
+    if (w)
+      seen.holds = std::max(seen.holds, u);
+    else
+      seen.fails = std::min(seen.fails, u);
+    return w;
+  };
   double lo = coldestLoopTS(), hi = ts;
-  if (!within(lo)) return;
+  if (!holds(lo)) return;
   for (int i = 0; i < 40; ++i) {
     const double m = 0.5 * (lo + hi);
-    (within(m) ? lo : hi) = m;
+    (holds(m) ? lo : hi) = m;
   }
   Loop below = first;
   below.xhigh = lo;
@@ -296,8 +337,8 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
       s.SPH = 0.0;
       capped = false;
     };
-    onceMoreBelow600(done, s.TS, within, restart, pass, first, c.caller, c.iprt, c.error,
-                     c.message);
+    onceMoreBelow600(done, s.TS, BoundTest::Subcooling, sc, within, restart, pass, first, c.caller,
+                     c.iprt, c.error, c.message);
   }
   bool nearest = false;
   if (lastResort) {
@@ -594,9 +635,10 @@ std::optional<double> firstCrossing(double lo, double hi, R r, Ok ok, double& ne
 // loop from every start can settle on a root outside the dome. The entry
 // point's last search takes the two-phase states alone: the first step
 // over the loops' saturation temperatures within the dome at both ends over
-// which S is crossed.
+// which S is crossed, where the kept lines' two-phase rows come near S.
 bool twoPhaseOnSuperheatLine(StateD& s, double sph, const Call& c) {
   const double given = s.S;
+  if (!pureTwoPhaseSuperheatLineNears(ctx().mxNref, given, sph)) return false;
   double nearestAt = 0.0;
   // The scan asks the residual and the quality at each step's end in turn:
   // the quality of the last temperature asked is kept for the other.
@@ -871,7 +913,8 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       s.T = tl;
       capped = false;
     };
-    onceMoreBelow600(done, s.TS, within, restart, pass, first, caller, iprt, error, message);
+    onceMoreBelow600(done, s.TS, BoundTest::Entropy, given, within, restart, pass, first, caller,
+                     iprt, error, message);
   }
   // The given S against the saturated vapour's, looked at in kSteps over the
   // saturation temperatures from the loops' coldest to TL.

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <limits>
 #include <list>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -316,12 +317,20 @@ const Kept& keptFor(std::list<Kept>& all, int nref, Build build) {
 }
 
 // The span of nref, kept for the run: a built-in refrigerant's as the build
-// worked it out, another's worked out on its first request.
+// worked it out (read in place: a copy's pages cost its first request more
+// than the copy), another's worked out on its first request.
 const Context::PureSpan& spanOf(int nref) {
-  return keptFor(ctx().pureSpans, nref, [nref] {
-    if (const BuiltInPureLines* b = builtInPureLines(nref)) return *b->span;
-    return workOutPureSpan(nref);
-  });
+  return *keptFor(ctx().pureSpans, nref, [nref] {
+            Context::KeptSpan kept;
+            kept.nref = nref;
+            if (const BuiltInPureLines* b = builtInPureLines(nref)) {
+              kept.span = b->span;
+            } else {
+              kept.held = std::make_unique<const Context::PureSpan>(workOutPureSpan(nref));
+              kept.span = kept.held.get();
+            }
+            return kept;
+          }).span;
 }
 
 // The least superheat of a state whose liquid enthalpy is at least hl and
@@ -1131,29 +1140,82 @@ std::vector<TsBracket> pureQualityLineBrackets(int nref, int index, double v, do
   return out;
 }
 
-bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub) {
-  if (!(sub < 0.0)) return false;
+namespace {
+
+// Whether the entropy by the lever rule at a line's quality (quality(row),
+// none where the row cannot give it) comes near s at the rows: within 3e-4
+// Btu/lb-R at a row whose quality lies within margin of the dome (0 to 1,
+// bounds excluded where margin is 0), or changing sign between neighbouring
+// rows both within it. Where eitherSide, also between neighbouring rows of
+// which one lies within it (the quality held to 0..1 at the other), and
+// where the line leaves the dome between two rows (its quality crossing 0
+// or 1) with s between the saturated liquid's (or vapour's) entropies of the
+// two, the state on the dome's bound there. True where the lines cannot
+// tell.
+template <class Quality>
+bool twoPhaseRowsNear(std::span<const Context::SaturatedIsobars::Row> rows, double s, double margin,
+                      bool eitherSide, Quality quality) {
+  constexpr double kNear = 3e-4;
   double lastR = std::numeric_limits<double>::quiet_NaN();
-  bool lastTwoPhase = false;
+  bool lastInDome = false;
+  const Context::SaturatedIsobars::Row* last = nullptr;
+  double lastX = std::numeric_limits<double>::quiet_NaN();
+  // s between the bound's entropies at the two rows a and b.
+  const auto between = [s](double a, double b) {
+    return s >= std::min(a, b) - kNear && s <= std::max(a, b) + kNear;
+  };
   try {
-    for (const Context::SaturatedIsobars::Row& q : isobarsOf(nref).rows()) {
-      if (!(q.cpL > 0.0 && q.hG > q.hL)) {
+    for (const Context::SaturatedIsobars::Row& q : rows) {
+      const std::optional<double> x = quality(q);
+      if (!x) {
         lastR = std::numeric_limits<double>::quiet_NaN();
-        lastTwoPhase = false;
+        lastInDome = false;
+        last = nullptr;
         continue;
       }
-      const double x = -q.cpL * sub / (q.hG - q.hL);
-      const bool twoPhase = x > 0.0 && x < 1.0;
-      const double r = q.sL + std::clamp(x, 0.0, 1.0) * (q.sG - q.sL) - s;
-      if (twoPhase && std::fabs(r) <= 3e-4) return true;
-      if (twoPhase && lastTwoPhase && r * lastR <= 0.0) return true;
+      const bool inDome = *x > -margin && *x < 1.0 + margin;
+      const double r = q.sL + std::clamp(*x, 0.0, 1.0) * (q.sG - q.sL) - s;
+      if (inDome && std::fabs(r) <= kNear) return true;
+      if ((eitherSide ? inDome || lastInDome : inDome && lastInDome) && r * lastR <= 0.0)
+        return true;
+      if (eitherSide && last != nullptr &&
+          (((lastX - 0.0) * (*x - 0.0) <= 0.0 && between(last->sL, q.sL)) ||
+           ((lastX - 1.0) * (*x - 1.0) <= 0.0 && between(last->sG, q.sG))))
+        return true;
       lastR = r;
-      lastTwoPhase = twoPhase;
+      lastInDome = inDome;
+      last = &q;
+      lastX = *x;
     }
   } catch (const RunStop&) {
     return true;
   }
   return false;
+}
+
+} // namespace
+
+bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub) {
+  if (!(sub < 0.0)) return false;
+  return twoPhaseRowsNear(isobarsOf(nref).rows(), s, 0.0, false,
+                          [sub](const Context::SaturatedIsobars::Row& q) -> std::optional<double> {
+                            if (!(q.cpL > 0.0 && q.hG > q.hL)) return std::nullopt;
+                            return -q.cpL * sub / (q.hG - q.hL);
+                          });
+}
+
+// A state of quality 0 or 1 (the saturated liquid at the coldest row)
+// shows at a row a rounding beyond the dome.
+constexpr double kBeyondDomeRows = 0.05;
+
+bool pureTwoPhaseSuperheatLineNears(int nref, double s, double sph) {
+  if (!(sph < 0.0)) return false;
+  return twoPhaseRowsNear(allIsobarsOf(nref).rows(), s, kBeyondDomeRows, true,
+                          [sph](const Context::SaturatedIsobars::Row& q) -> std::optional<double> {
+                            if (!(q.cpG > 0.0 && q.hG > q.hL) || std::isnan(q.sG))
+                              return std::nullopt;
+                            return (q.hG + q.cpG * sph - q.hL) / (q.hG - q.hL);
+                          });
 }
 
 bool pureSubcoolingLineReaches(int nref, int index, double v, double sub) {

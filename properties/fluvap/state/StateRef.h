@@ -197,6 +197,13 @@ std::vector<TsBracket> pureQualityLineBrackets(int nref, int index, double v, do
 // neighbouring two-phase rows, or comes within 3e-4 Btu/lb-R of s at a
 // two-phase row; true where the lines cannot tell.
 bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub);
+// The same along the line of a negative superheat sph (its quality (hG +
+// cpV SPH - hL) / hfg), over every row from the coldest liquid, at rows
+// whose quality lies within 0.05 of the dome, the sign also changing
+// between such a row and its neighbour further beyond, and where the line
+// leaves the dome between two rows whose saturated liquid's (vapour's)
+// entropies bracket s.
+bool pureTwoPhaseSuperheatLineNears(int nref, double s, double sph);
 // False for a V with an S that no state of that volume takes: beyond the
 // least and the most entropy of the states of volume v (the liquid, the
 // two-phase states and the vapours to 600 F along the saturation

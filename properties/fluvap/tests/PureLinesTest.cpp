@@ -67,7 +67,7 @@ TEST(BuiltInLines, EachRefrigerantsSpanAndIsobarsAreThoseWorkedOutAfresh) {
         << name << ": the table's span";
     EXPECT_EQ(firstDifference(pureIsobarsBits(b->isobars), isobarBits), "")
         << name << ": the table's isobars";
-    EXPECT_EQ(firstDifference(pureSpanBits(c.pureSpans.front()), spanBits), "")
+    EXPECT_EQ(firstDifference(pureSpanBits(*c.pureSpans.front().span), spanBits), "")
         << name << ": the kept span";
     EXPECT_EQ(firstDifference(pureIsobarsBits(c.saturatedIsobars.front().rows()), isobarBits), "")
         << name << ": the kept isobars";

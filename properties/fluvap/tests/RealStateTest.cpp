@@ -528,8 +528,11 @@ TEST(RealStates, WetLiquidsByEntropyAndNegativeSuperheat) {
 // Two-phase states of quality 0.01 whose quality along the line of their
 // negative superheat rises from 0 within a fraction of a degree, so that
 // one step of the search of the two-phase state holds both the state and
-// the root of the saturated liquid's entropy, asked by S with SPH: each
-// answered by both orders, both givens read back.
+// the root of the saturated liquid's entropy, and such states and saturated
+// liquids at the coldest rows of the kept lines, where the line's quality
+// shows a rounding below 0 (the two-phase searches run only where the rows
+// come near the given S), asked by S with SPH: each answered by both
+// orders, both givens read back.
 TEST(RealStates, WetLiquidsByEntropyAndNegativeSuperheatJustInsideTheDome) {
   constexpr int SPH = 7, S = 9;
   const MadeAndAsked cases[] = {
@@ -538,7 +541,8 @@ TEST(RealStates, WetLiquidsByEntropyAndNegativeSuperheatJustInsideTheDome) {
       {"R123", -143.0f, "X", 0.01f, S, SPH},  {"R123", -87.0f, "X", 0.01f, S, SPH},
       {"R142B", -171.0f, "X", 0.01f, S, SPH}, {"R142B", -94.0f, "X", 0.01f, S, SPH},
       {"R245C", -178.0f, "X", 0.01f, S, SPH}, {"R245C", -101.0f, "X", 0.01f, S, SPH},
-      {"RAY20", -276.0f, "X", 0.01f, S, SPH},
+      {"RAY20", -276.0f, "X", 0.01f, S, SPH}, {"R11", -190.5f, "X", 0.01f, S, SPH},
+      {"RHP62", -295.0f, "X", 0.0f, S, SPH},
   };
   for (const MadeAndAsked& c : cases)
     answeredByBothOrders(c);

@@ -205,7 +205,8 @@ public:
   // point of p).
   // checked false: a blend's bubble point may lie a little below the lower
   // limit while its dew point does not (inside the glide at the lower limit).
-  Saturation satP(double p, int kph, double& Tsat, bool checked = true) const;
+  // quick: a blend's densities as blendDensity's quick ones.
+  Saturation satP(double p, int kph, double& Tsat, bool checked = true, bool quick = false) const;
   // Saturation from the equal-pressure and equal-Gibbs-energy conditions by
   // Newton's method on the two densities (pure fluids).
   Saturation satTNewton(double T) const;
@@ -291,8 +292,32 @@ private:
   // rooted: where given, a root not found sets it false (the value returned
   // then meaningless) instead of raising.
   double solveDensity(double T, double p, int kph, double guess, bool* rooted = nullptr) const;
-  double blendDensity(double T, double p, int kph, double guess) const;
-  TwoPhase twoPhaseAtP(double p) const;
+  // quick: close to the end of the curves, to the rounding of the pressure
+  // (branchDensity) where the solver's 1e-13 takes a search of a bracket.
+  // sure, where given: whether that density is the solver's to 1e-10.
+  double blendDensity(double T, double p, int kph, double guess, bool quick = false,
+                      bool* sure = nullptr) const;
+  // The root of one branch of a blend's isotherm close to the end of its
+  // curves (kph 1 the liquid's, 2 the vapour's) by Newton's method from that
+  // branch's own side of the root.
+  enum class Branch { kRoot, kNone, kUndecided };
+  // sure, where given: a root settled to 1e-10 of D, or no root with the
+  // pressure's extreme on the branch beyond p by more than 1e-12 of p.
+  Branch branchDensity(double T, double p, int kph, double start, double& D,
+                       bool* sure = nullptr) const;
+  // A blend's saturated densities of T close to the end of its curves, the
+  // quick ones where both are sure; false where either is not (the solver's
+  // decide then).
+  bool sharpSaturation(double T, Saturation& s) const;
+  // Whether D is at least the liquid root at (T, p) (the liquid's density
+  // to the solver's 1e-12): 1 where it lies above that root by more than
+  // 1e-9, 0 where it lies below it by more or the liquid has surely no root,
+  // -1 where branchDensity cannot tell.
+  int liquidAgainst(double T, double p, double D) const;
+  // The saturated liquid and vapour of a blend's bubble and dew points of T
+  // (satT's), with blendDensity's quick densities.
+  Saturation satTQuick(double T) const;
+  TwoPhase twoPhaseAtP(double p, bool quick = false) const;
   Flash single(double T, double D, double q) const;
   Flash mix(const TwoPhase& tp, double p, double q) const;
   // True when the saturated liquid and vapour of tp differ by more than the
@@ -350,6 +375,13 @@ private:
   // saturated liquid's and vapour's of the curves (from the triple point
   // where it does there), to 1e-12 of T.
   double isochoreEdge(double D) const;
+  // Its search, on the quick saturated densities or the solver's; upper the
+  // upper end of its last bracket, onJump where that bracket holds the jump
+  // of the liquid's density at the bubble pressure rather than the boundary.
+  double isochoreEdgeSearch(double D, bool quick, double& upper, bool& onJump) const;
+  // A blend's saturated liquid density at the bubble pressure of T (the one
+  // root left where the liquid has none), blendDensity's quick one or not.
+  double liquidAtBubble(double T, bool quick) const;
   Flash dxFlash(double D, double target, bool entropy) const;
   // The root of D with h or s inside a pure fluid's two-phase region, in
   // [lo, hi], read back to `near` by the flash of T and D; false to leave it
@@ -382,6 +414,9 @@ private:
   double bandEdge(double p, double T0) const;
   double liquidEdge(double D, double Thi) const;
   double tempAtPD(double p, double D) const;
+  // The flash of T and D; rough: close to the end of a blend's curves, on
+  // the quick saturated densities throughout (for a search).
+  Flash tdFlashOf(double T, double D, bool rough) const;
   // A pure fluid's pressure within a thousandth of the end of its curve.
   bool nearCriticalPressure(double p) const;
   double tLow() const;

@@ -99,11 +99,11 @@ double risingRootFP(F&& f, double a, double b, double fa, double fb, double tol)
 }
 
 // Root of f, rising on [a, b], by risingRootFP where the values at the ends
-// bracket it; otherwise (an end already past zero, at the edge of a region)
-// by bisection, which closes in on that end from inside: returns the last
-// point f was evaluated at.
-template <class F> double risingRootOrBisect(F&& f, double a, double b, double tol) {
-  const double fa = f(a), fb = f(b);
+// (fa and fb, or f's there) bracket it; otherwise (an end already past zero,
+// at the edge of a region) by bisection, which closes in on that end from
+// inside: returns the last point f was evaluated at.
+template <class F>
+double risingRootOrBisectFrom(F&& f, double a, double b, double fa, double fb, double tol) {
   if (fa < 0 && fb > 0) return risingRootFP(f, a, b, fa, fb, tol);
   double m = a;
   for (int it = 0; it < 200; ++it) {
@@ -112,6 +112,10 @@ template <class F> double risingRootOrBisect(F&& f, double a, double b, double t
     if (b - a <= tol * b) break;
   }
   return m;
+}
+template <class F> double risingRootOrBisect(F&& f, double a, double b, double tol) {
+  const double fa = f(a), fb = f(b);
+  return risingRootOrBisectFrom(f, a, b, fa, fb, tol);
 }
 
 // Newton's method inside a bracket falls back to bisection when the bracket

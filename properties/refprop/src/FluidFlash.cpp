@@ -71,9 +71,9 @@ Flash Fluid::single(double T, double D, double q) const {
   return {T, s.p, D, D, D, q, s.e, s.h, s.s, s.cv, s.cp, s.w};
 }
 
-Fluid::TwoPhase Fluid::twoPhaseAtP(double p) const {
+Fluid::TwoPhase Fluid::twoPhaseAtP(double p, bool quick) const {
   double Ts;
-  const Saturation s = satP(p, 1, Ts, false);
+  const Saturation s = satP(p, 1, Ts, false, quick);
   const State l = state(s.Tl, s.Dl), v = state(s.Tv, s.Dv);
   return {s.Tl, s.Tv, s.Dl, s.Dv, l.h, v.h, l.s, v.s, l.e, v.e};
 }
@@ -641,8 +641,12 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
     // The phase ends at its saturated state: beyond it lies no state of
     // that phase, not the limit of the equation; the saturated phase at its
     // own enthalpy is answered.
+    // (A blend's liquid below its bubble pressure at the lower limit, whose
+    // bubble point lies below that limit: its saturated liquid is the
+    // equation's there, as the flash of p and h takes it, and the liquid's
+    // own states at p lie at the lower limit.)
     double Ts;
-    const Saturation sat = satP(p, kph, Ts);
+    const Saturation sat = satP(p, kph, Ts, !(pseudo_ && kph == 1));
     // Where the saturated liquid and vapour of p are not apart (the last
     // hair below the end of a fluid's curves, a tenth of a kelvin of a
     // blend's) the flashes answer one phase: either phase asked is that one.
@@ -826,13 +830,32 @@ Flash Fluid::pdFlash(double p, double D) const {
   return single(T, D, T >= TcSat_ ? kQualitySupercritical : kQualityLiquid);
 }
 
-Flash Fluid::tdFlash(double T, double D) const {
+Flash Fluid::tdFlash(double T, double D) const { return tdFlashOf(T, D, false); }
+
+Flash Fluid::tdFlashOf(double T, double D, bool rough) const {
   checkT(T);
   checkD(D, "TDFLSH", true);
   // The ideal-gas limit, p = 0.
   if (D == 0) return single(T, D, T >= TcSat_ ? kQualitySupercritical : kQualityVapour);
   if (T >= TcSat_) return checkedState(single(T, D, kQualitySupercritical), "TDFLSH");
-  const Saturation s = satT(std::max(T, Ttp_), 1);
+  // Close to the end of a blend's curves its saturated densities settle to
+  // the rounding of the pressure in a handful of evaluations (branchDensity)
+  // where the solver's take a search of a bracket: where both are sure and
+  // D lies clear of every bound they set below (by more than 1e-9), they
+  // decide as the solver's would; otherwise the solver's are taken. (rough:
+  // the quick densities decide and make the split, for a search whose
+  // answer is then the flash itself.)
+  Saturation s{};
+  auto clear = [](double x, double bound) {
+    return std::fabs(x - bound) > 1e-9 * std::fabs(bound);
+  };
+  bool sharp = false;
+  if (pseudo_ && TfitMax_ > 0 && T > TfitMax_) {
+    if (rough) s = satTQuick(T);
+    sharp = rough || (sharpSaturation(T, s) && clear(D, s.Dl) && clear(D, s.Dv) &&
+                      clear(D, 0.95 * s.Dl) && clear(s.Dl - s.Dv, 1e-2 * s.Dl));
+  }
+  if (!sharp) s = satT(std::max(T, Ttp_), 1);
   if (D >= s.Dl) return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
   if (D <= s.Dv) return checkedState(single(T, D, kQualityVapour), "TDFLSH");
   // In the last hair below the end of the saturation curve (the critical
@@ -846,11 +869,17 @@ Flash Fluid::tdFlash(double T, double D) const {
   // the density solvers' 1e-12 (the liquid at that very pressure, solved
   // from another start, may lie a rounding on either side).
   if (T >= Ttp_ && D > s.Dl * 0.95) {
-    try {
-      if (D >= solveDensity(T, bubblePressure(T) * (1.0 - 1e-6), 1, s.Dl) * (1.0 - 1e-12))
-        return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
-    } catch (const lnw::Error&) {
-      // No liquid root there: the state is two-phase.
+    const double pLiquid = bubblePressure(T) * (1.0 - 1e-6);
+    const int against = sharp ? liquidAgainst(T, pLiquid, D) : -1;
+    if (against == 1) return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
+    if (against == -1) {
+      try {
+        if (D >=
+            solveDensity(T, pLiquid, 1, sharp && !rough ? satT(T, 1).Dl : s.Dl) * (1.0 - 1e-12))
+          return checkedState(single(T, D, kQualityLiquid), "TDFLSH");
+      } catch (const lnw::Error&) {
+        // No liquid root there: the state is two-phase.
+      }
     }
   }
   auto volumeQuality = [&](const TwoPhase& tp) {
@@ -875,17 +904,20 @@ Flash Fluid::tdFlash(double T, double D) const {
     hi = pcSat_;
   }
   // The split's density rises with the pressure: its root by false position
-  // (a handful of splits where bisection took forty).
+  // (a handful of splits where bisection took forty), on the quick saturated
+  // densities; the split of the root is the solver's.
   Flash best{};
+  bool quick = true;
   auto split = [&](double p) {
-    const TwoPhase tp = twoPhaseAtP(p);
+    const TwoPhase tp = twoPhaseAtP(p, quick);
     const double q =
         tp.Tv > tp.Tl ? std::clamp((T - tp.Tl) / (tp.Tv - tp.Tl), 0.0, 1.0) : volumeQuality(tp);
     best = mix(tp, p, q);
     return best.D - D;
   };
   const double p = risingRootOrBisect(split, lo, hi, 1e-13);
-  if (!(best.p == p)) split(p);
+  quick = rough;
+  split(p);
   // Close to the end of a blend's curves its saturated phases of T may lie
   // just over the percent apart while those of the pressures across its
   // glide do not: the flash of T and p answers one phase there, and the
@@ -971,7 +1003,8 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
   double Tat = 0;
   try {
     // NaN at a pressure whose split has no phases apart (close to the end
-    // of the curves, where the flash of T and D answers one phase).
+    // of the curves, where the flash of T and D answers one phase), and at
+    // the end of the bubble curve and above, which has no split.
     // Where the split's values jump across the target (the liquid's root
     // past the equation's spinodal, close to the end of the curves), the
     // search closes in on the jump with its values on one side standing
@@ -980,9 +1013,11 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
     // asked, the full search decides.
     int still = 0;
     double last = 0;
+    const double pBubbleTop = ancPressure(pl_, TcSat_);
     auto f = [&](double p) {
       if (still >= 4) fail(kErrFlashConverge, "FLASH", "the split meets no target");
-      const TwoPhase tp = twoPhaseAtP(p);
+      if (!(p < pBubbleTop)) return std::numeric_limits<double>::quiet_NaN();
+      const TwoPhase tp = twoPhaseAtP(p, true);
       if (!distinct(tp)) return std::numeric_limits<double>::quiet_NaN();
       // (A hair beyond the split at the ends, where the curves of T and of p
       // differ by their fits: the same line carried on.)
@@ -1022,7 +1057,64 @@ bool Fluid::blendTwoPhaseRoot(double D, double target, bool entropy, double plo,
   return false;
 }
 
+double Fluid::liquidAtBubble(double T, bool quick) const {
+  return blendDensity(T, ancPressure(pl_, T), 1, satLiquidDensityGuess(T), quick);
+}
+
 double Fluid::isochoreEdge(double D) const {
+  double upper = 0;
+  bool onJump = false;
+  if (!pseudo_ || !(TfitMax_ > 0)) return isochoreEdgeSearch(D, false, upper, onJump);
+  // A blend's search runs on the quick saturated densities (each a handful
+  // of evaluations of the equation where the solver's take a few dozen close
+  // to the end of the curves); its last bracket, 1e-12 of T wide, is then
+  // read with the solver's own: where they put its ends on the same sides,
+  // the lower end is the edge. Otherwise (the two differ by their rounding
+  // there) the bracket moves out by twice its width a step, at most to 1e-7
+  // of T, until the solver's densities put its ends on both sides, and is
+  // halved on them to the same width; failing that, the search runs again on
+  // the solver's densities.
+  const double T = isochoreEdgeSearch(D, true, upper, onJump);
+  auto inside = [&](double t) {
+    if (onJump) return D < liquidAtBubble(t, false);
+    if (t >= TcSat_) return false;
+    const Saturation s = satT(t, 1);
+    return std::min(std::log(s.Dl / D), std::log(D / s.Dv)) > 0;
+  };
+  try {
+    double a = T, b = upper;
+    if (!(b > a)) return isochoreEdgeSearch(D, false, upper, onJump);
+    const bool inA = inside(a), inB = inA ? inside(b) : false;
+    if (inA && !inB) return a;
+    // (An end on the wrong side becomes the other end of the next bracket.)
+    double width = b - a;
+    bool settled = false;
+    for (int k = 0; k < 20 && !settled && width <= 1e-7 * b; ++k) {
+      width *= 2;
+      if (!inA) {
+        b = a;
+        a = std::max(Ttp_, a - width);
+        settled = inside(a);
+      } else {
+        a = b;
+        b = std::min(TcSat_, b + width);
+        settled = !inside(b);
+      }
+    }
+    if (settled) {
+      for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it) {
+        const double m = 0.5 * (a + b);
+        (inside(m) ? a : b) = m;
+      }
+      return a;
+    }
+  } catch (const lnw::Error&) {
+    // A point the solver does not settle: the search on its densities decides.
+  }
+  return isochoreEdgeSearch(D, false, upper, onJump);
+}
+
+double Fluid::isochoreEdgeSearch(double D, bool quick, double& upper, bool& onJump) const {
   // k(T) = min(ln(Dl / D), ln(D / Dv)) of the saturated densities of T is
   // positive exactly where D lies between them. The bisection on its sign
   // (a pure fluid's throughout) runs, for a blend, while its points lie where those densities are
@@ -1036,8 +1128,9 @@ double Fluid::isochoreEdge(double D) const {
   // jumps there (past the equation's spinodal the bubble pressure's one root is lighter): the
   // bisection closes in on the jump.
   double vapour = 0; // ln(D / Dv) of the last point
+  onJump = false;
   auto k = [&](double T) {
-    const Saturation s = satT(T, 1);
+    const Saturation s = quick ? satTQuick(T) : satT(T, 1);
     vapour = std::log(D / s.Dv);
     return std::min(std::log(s.Dl / D), vapour);
   };
@@ -1051,6 +1144,7 @@ double Fluid::isochoreEdge(double D) const {
   auto bisect = [&] {
     for (int it = 0; it < 100 && b - a > 1e-12 * b; ++it)
       step(0.5 * (a + b));
+    upper = b;
     return a;
   };
   // (A pure fluid's saturated densities are series, cheap everywhere.)
@@ -1089,9 +1183,10 @@ double Fluid::isochoreEdge(double D) const {
         if (!(std::min(va, vb) > 1e-3) || !(b <= TcSat_) || !(a > TfitMax_)) return bisect();
         for (int i = 0; i < 100 && b - a > 1e-12 * b; ++i) {
           const double m = 0.5 * (a + b);
-          const double Dl = blendDensity(m, ancPressure(pl_, m), 1, satLiquidDensityGuess(m));
-          (D < Dl ? a : b) = m;
+          (D < liquidAtBubble(m, quick) ? a : b) = m;
         }
+        upper = b;
+        onJump = true;
         return a;
       }
       const double y = side == last ? 0.5 * (ya + yb) : yb - kb * (ya - yb) / (ka - kb);
@@ -1127,13 +1222,14 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
   // flash of T and p gives a millionth below the bubble pressure, whose
   // value the split's misses by up to a millionth), the root lies on the
   // jump: the search ends on its split side as often as not. The flash
-  // nearest the target of those tried then answers.
+  // nearest the target of those tried then answers. (The flashes of its ends,
+  // made before, are taken as they are.)
   const double near = 1e-9 * std::max(std::fabs(target), entropy ? R_ : R_ * Ttp_);
-  auto bisect = [&](double lo, double hi) {
+  auto bisect = [&](double lo, double hi, const Flash& atLo, const Flash& atHi) {
     Flash f{}, best{};
     double miss = std::numeric_limits<double>::infinity();
-    auto g = [&](double T) {
-      f = tdFlash(T, D);
+    auto tried = [&](const Flash& x) {
+      f = x;
       const double v = value(f) - target;
       if (std::fabs(v) < miss) {
         miss = std::fabs(v);
@@ -1141,11 +1237,26 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
       }
       return v;
     };
-    const double T = risingRootOrBisect(g, lo, hi, 1e-13);
+    auto g = [&](double T) { return tried(tdFlash(T, D)); };
+    const double va = tried(atLo), vb = tried(atHi);
+    // A blend's search runs first on the rough flash of T and D (the quick
+    // saturated densities decide and make its split); its root answers where
+    // the flash of T and D there reads the target back.
+    if (pseudo_ && va < 0 && vb > 0) {
+      try {
+        auto rough = [&](double T) { return value(tdFlashOf(T, D, true)) - target; };
+        const Flash r = tdFlash(risingRootFP(rough, lo, hi, va, vb, 1e-13), D);
+        if (std::fabs(value(r) - target) <= near) return r;
+      } catch (const lnw::Error&) {
+        // A rough flash that failed: the search on the flash itself decides.
+      }
+    }
+    const double T = risingRootOrBisectFrom(g, lo, hi, va, vb, 1e-13);
     if (!(f.T == T)) g(T);
     return std::fabs(value(f) - target) <= near ? f : best;
   };
   double Tedge = tLow();
+  Flash edge{};
   if (inside(Ttp_)) {
     // The states of density D are two-phase from the triple point up to the
     // temperature where D meets the saturation boundary.
@@ -1153,7 +1264,7 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
     const Flash lo = tdFlash(Ttp_, D);
     if (target < value(lo))
       fail(kErrTempLow, routine, "state lies below the triple point of the equation");
-    const Flash edge = tdFlash(Tedge, D);
+    edge = tdFlash(Tedge, D);
     if (target <= value(edge)) {
       // (The edge itself where it reads the target back: a state on the
       // saturation boundary, whose search would close in on the edge.)
@@ -1162,7 +1273,7 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
       if (pseudo_ ? blendTwoPhaseRoot(D, target, entropy, lo.p, edge.p, near, f)
                   : pureTwoPhaseRoot(D, target, entropy, Ttp_, Tedge, near, f))
         return f;
-      return bisect(Ttp_, Tedge);
+      return bisect(Ttp_, Tedge, lo, edge);
     }
   }
   const double T =
@@ -1183,10 +1294,11 @@ Flash Fluid::dxFlash(double D, double target, bool entropy) const {
     hi = std::min(tHigh(), hi + (hi - Tedge));
     top = tdFlash(hi, D);
   }
+  // (The edge's flash, where there is an edge, is the one made above.)
+  const Flash atEdge = Tedge > tLow() ? edge : tdFlash(Tedge, D);
   Flash g{};
-  if (pseudo_ && blendTwoPhaseRoot(D, target, entropy, tdFlash(Tedge, D).p, top.p, near, g))
-    return g;
-  return bisect(Tedge, hi);
+  if (pseudo_ && blendTwoPhaseRoot(D, target, entropy, atEdge.p, top.p, near, g)) return g;
+  return bisect(Tedge, hi, atEdge, top);
 }
 
 Flash Fluid::dhFlash(double D, double h) const { return dxFlash(D, h, false); }

@@ -393,14 +393,172 @@ Saturation Fluid::satTNewton(double T) const {
   fail(kErrSatConverge, "SATT", "saturation iteration did not converge at T = " + num(T) + " K");
 }
 
-double Fluid::blendDensity(double T, double p, int kph, double guess) const {
+Fluid::Branch Fluid::branchDensity(double T, double p, int kph, double start, double& D,
+                                   bool* sure) const {
+  // Close to the end of the curves the pressure of a branch is nearly flat
+  // in the density, and its rounding (tens of ulps) moves the density by
+  // 1e-12 to 1e-11, by up to 1e-9 where the root lies close to the branch's
+  // spinodal: Newton's method to 1e-13 never settles there, and the search of
+  // a bracket that follows it walks the branch point by point. The liquid
+  // branch is convex and the vapour's concave, so from a point of the branch
+  // on its own side of the root (the liquid's above it, the vapour's below;
+  // one step from the other side passes the root) Newton's method closes in
+  // without passing it; an iterate that leaves the branch (past its
+  // spinodal) shows it has no root. The steps end where they reach 1e-13 of
+  // D, once within 1e-10 of D they no longer halve, or once within 1e-8 of D
+  // the value changes sign (the rounding of the pressure moves them then).
+  const double tau = Tr_ / T, RT = R_ * T;
+  auto eval = [&](double x, double& f, double& df) {
+    const Derivs r = residual(tau, std::max(x / Dr_, kMinDelta));
+    f = x * RT * (1.0 + r.d) - p;
+    df = RT * (1.0 + 2.0 * r.d + r.dd);
+  };
+  const double side = kph == 1 ? 1.0 : -1.0;
+  double d = start > 0 && std::isfinite(start) ? start : DcSat_, f = 0, df = 0;
+  eval(d, f, df);
+  if (df > 0 && side * f < 0 && d - f / df > 0) {
+    d -= f / df;
+    eval(d, f, df);
+  }
+  for (int k = 0; k < 60 && !(df > 0 && side * f > 0); ++k) {
+    d *= kph == 1 ? 1.05 : 0.9;
+    eval(d, f, df);
+  }
+  if (!(df > 0 && side * f > 0) || !std::isfinite(f)) return Branch::kUndecided;
+  if (sure != nullptr) *sure = false;
+  double last = 0, lastF = f;
+  for (int it = 0; it < 100; ++it) {
+    const double next = d - f / df;
+    const double step = std::fabs(next - d);
+    // (The liquid's tangent meets p at or above its root: at no positive
+    // density, the branch has none.)
+    if (kph == 1 && !(next > 0) && std::isfinite(next)) return Branch::kNone;
+    if (!(next > 0) || !std::isfinite(next)) return Branch::kUndecided;
+    const bool settled = step <= 1e-13 * d || (step <= 1e-10 * d && step >= 0.5 * last);
+    if (settled || (step <= 1e-8 * d && side * f < 0 && side * lastF > 0)) {
+      D = next;
+      if (sure != nullptr) *sure = step <= 1e-10 * d;
+      return Branch::kRoot;
+    }
+    last = step;
+    lastF = f;
+    const double x = d, fx = f, dfx = df;
+    d = next;
+    eval(d, f, df);
+    if (!std::isfinite(f)) return Branch::kUndecided;
+    if (!(df > 0)) {
+      // Sure where the pressure's extreme on the branch (at its spinodal)
+      // lies beyond p by more than 1e-12 of p: the branch bends towards its
+      // spinodal (convex for the liquid, concave for the vapour), so the
+      // tangents at a point on each side of the spinodal bound that extreme
+      // where they meet; the point where they meet closes the pair in.
+      if (sure != nullptr) {
+        double a = x, fa = fx, da = dfx, b = d, fb = f, db = df;
+        for (int k = 0; k < 8 && !*sure; ++k) {
+          const double t = (fb - fa + da * a - db * b) / (da - db);
+          const double bound = fa + da * (t - a);
+          if (side * bound > 1e-12 * p) {
+            *sure = true;
+            break;
+          }
+          if (!(t > 0) || !std::isfinite(t)) break;
+          double ft = 0, dft = 0;
+          eval(t, ft, dft);
+          if (!std::isfinite(ft) || !(side * ft > 0)) break;
+          if (dft > 0) {
+            a = t, fa = ft, da = dft;
+          } else {
+            b = t, fb = ft, db = dft;
+          }
+        }
+      }
+      return Branch::kNone;
+    }
+  }
+  return Branch::kUndecided;
+}
+
+bool Fluid::sharpSaturation(double T, Saturation& s) const {
+  const double pl = ancPressure(pl_, T), pv = ancPressure(pv_, T);
+  bool sureL = false, sureV = false;
+  const double Dl = blendDensity(T, pl, 1, satLiquidDensityGuess(T), true, &sureL);
+  if (!sureL) return false;
+  const double Dv = blendDensity(T, pv, 2, satVapourDensityGuess(T), true, &sureV);
+  if (!sureV) return false;
+  s = {T, T, pl, pv, Dl, Dv};
+  return true;
+}
+
+int Fluid::liquidAgainst(double T, double p, double D) const {
+  double R = 0;
+  bool sure = false;
+  const Branch b = branchDensity(T, p, 1, std::max(satLiquidDensityGuess(T), DcSat_), R, &sure);
+  if (!sure) return -1;
+  if (b == Branch::kNone) return 0;
+  if (b != Branch::kRoot) return -1;
+  // (A root of the branch lighter than the critical density is no liquid.)
+  if (!rootPlausible(T, p, R, 1)) return R < DcSat_ * (1.0 - 1e-9) ? 0 : -1;
+  if (D >= R * (1.0 + 1e-9)) return 1;
+  if (D < R * (1.0 - 1e-9)) return 0;
+  return -1;
+}
+
+double Fluid::blendDensity(double T, double p, int kph, double guess, bool quick,
+                           bool* sure) const {
   // Close to the critical point a blend's bubble or dew pressure may lie
   // beyond the spinodal of the equation; the one root left is taken then.
   // (Without raising where the phase has none: that is the usual case there,
   // and a raised error costs more than the search.)
+  // quick: above the fitted saturated densities each branch's root is found
+  // from its own side (branchDensity), to the rounding of the pressure rather
+  // than to the solver's 1e-13: the root of the branch asked where it is of
+  // its phase, else the one root left where the other branch has none (or
+  // closes in on the same one). For
+  // the searches whose answer is then read with the solver's own densities.
+  // sure, where given: whether the quick density is the solver's to 1e-10
+  // (the roots it rests on sure, the root's phase clear of the critical
+  // density by more than 1e-9); the solver's own is.
+  if (sure != nullptr) *sure = true;
+  if (quick && TfitMax_ > 0 && T > TfitMax_ && T < TcEos_ && (kph == 1 || kph == 2)) {
+    double D = 0, other = 0;
+    bool sureB = false, sureC = false;
+    const Branch b =
+        branchDensity(T, p, kph, kph == 1 ? std::max(guess, DcSat_) : guess, D, &sureB);
+    const bool clear = std::fabs(D - DcSat_) > 1e-9 * DcSat_;
+    if (b == Branch::kRoot && rootPlausible(T, p, D, kph)) {
+      if (sure != nullptr) *sure = sureB && clear;
+      return D;
+    }
+    if (b != Branch::kUndecided) {
+      const double start =
+          kph == 1 ? satVapourDensityGuess(T) : std::max(satLiquidDensityGuess(T), DcSat_);
+      const Branch c = branchDensity(T, p, 3 - kph, start, other, &sureC);
+      // (Where both branches close in on one root, the isotherm has no loop.)
+      if (b == Branch::kRoot &&
+          (c == Branch::kNone || (c == Branch::kRoot && std::fabs(other - D) <= 1e-8 * D))) {
+        if (sure != nullptr) *sure = sureB && sureC && clear;
+        return D;
+      }
+      if (b == Branch::kNone && c == Branch::kRoot) {
+        if (sure != nullptr) *sure = sureB && sureC;
+        return other;
+      }
+    }
+  }
   bool rooted = true;
   const double D = solveDensity(T, p, kph, guess, &rooted);
   return rooted ? D : solveDensity(T, p, 0, guess);
+}
+
+Saturation Fluid::satTQuick(double T) const {
+  if (!pseudo_ || !(T > TfitMax_ && T >= Ttp_ && T < TcSat_)) return satT(T, 1);
+  const double pl = ancPressure(pl_, T), pv = ancPressure(pv_, T);
+  return {T,
+          T,
+          pl,
+          pv,
+          blendDensity(T, pl, 1, satLiquidDensityGuess(T), true),
+          blendDensity(T, pv, 2, satVapourDensityGuess(T), true)};
 }
 
 Saturation Fluid::satT(double T, int kph) const {
@@ -433,7 +591,7 @@ Saturation Fluid::satT(double T, int kph) const {
   return satTNewton(T);
 }
 
-Saturation Fluid::satP(double p, int kph, double& Tsat, bool checked) const {
+Saturation Fluid::satP(double p, int kph, double& Tsat, bool checked, bool quick) const {
   if (!std::isfinite(p)) fail(kErrInput, "SATP", "pressure is not a number");
   if (p <= 0) fail(kErrPressure, "SATP", "pressure " + num(p) + " kPa is not positive");
   const double pTop = pseudo_ ? ancPressure(kph == 1 ? pl_ : pv_, TcSat_) : pcSat_;
@@ -459,10 +617,12 @@ Saturation Fluid::satP(double p, int kph, double& Tsat, bool checked) const {
                                : 0.0);
     Tsat = kph == 1 ? Tb : Td;
     Saturation s{Tb, Td, p, p, 0, 0};
-    s.Dl = (Tb >= Ttp_ && Tb <= TfitMax_) ? evalPieces(fitDl_, Tb)
-                                          : blendDensity(Tb, p, 1, satLiquidDensityGuess(Tb));
-    s.Dv = (Td >= Ttp_ && Td <= TfitMax_) ? evalPieces(fitDv_, Td)
-                                          : blendDensity(Td, p, 2, satVapourDensityGuess(Td));
+    s.Dl = (Tb >= Ttp_ && Tb <= TfitMax_)
+               ? evalPieces(fitDl_, Tb)
+               : blendDensity(Tb, p, 1, satLiquidDensityGuess(Tb), quick);
+    s.Dv = (Td >= Ttp_ && Td <= TfitMax_)
+               ? evalPieces(fitDv_, Td)
+               : blendDensity(Td, p, 2, satVapourDensityGuess(Td), quick);
     return s;
   }
   if (p < pTriple_)

@@ -171,9 +171,16 @@ private:
     double J[(kMaxComponents + 1) * (kMaxComponents + 1)] = {};
   };
   // The bubble (kph 1) or dew point by newtonSplit, in at most `iterations`
-  // steps.
+  // steps (and stall as there).
   bool newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                 Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr) const;
+                 Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
+                 int stall = 0) const;
+  // From Raoult's law Newton's method settles in three to six steps, its
+  // miss falling fast, where it settles at all; where it does not (close to
+  // the end of the curve, or beyond it) the miss creeps or stops falling
+  // within a few: after this many steps that do not halve it, it is given
+  // up (the curve starts it there instead).
+  static constexpr int kRaoultStall = 3;
   // The equations of the split of z with the vapour fraction beta at (T, p)
   // and the ratios exp(lnK): equal fugacities (F[0] to F[n - 1]) and the
   // balance of the split (F[n]); out gets its phases, their density roots
@@ -194,9 +201,10 @@ private:
   // with the components' vapour pressures.
   void raoultStart(bool givenT, double value, int kph, const Composition& z, double* u) const;
   // The bubble (kph 1) or dew curve of the composition limitX_, traced once
-  // from 80 % of its reducing temperature to its end (where its temperature
-  // and pressure have both passed their highest, or its phases come within
-  // a percent of each other, leave the range or their branches): points of
+  // from 90 % of its reducing temperature (80 % where Raoult's law does not
+  // start its point there) to its end (where its temperature and pressure
+  // have both passed their highest, or its phases come within a percent of
+  // each other, leave the range or their branches): points of
   // the unknowns w (ln K, ln T, ln p) with their unit tangents, each solved
   // by Newton's method with the unknown that moves fastest along the curve
   // given (so the curve is followed through the turns of T and p and up to
@@ -340,11 +348,12 @@ private:
   // (on the way to the trivial solution, which it does not come back from;
   // from a start that settles it keeps more than half of it). densities:
   // where given, the liquid's and the vapour's, the first guesses of their
-  // density roots (a nearby split's).
+  // density roots (a nearby split's). stall: where positive, false where the
+  // least miss of the last `stall` steps is not half the least before them.
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                    Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
-                   bool polish = false, bool apartOnly = false,
-                   const double* densities = nullptr) const;
+                   bool polish = false, bool apartOnly = false, const double* densities = nullptr,
+                   int stall = 0) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;

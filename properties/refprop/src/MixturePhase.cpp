@@ -298,8 +298,9 @@ double Mixture::raoultT(double p, const Composition& z, int kph) const {
 }
 
 bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                        Equilibrium& e, int iterations, JacobianSeed* seed) const {
-  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations, seed);
+                        Equilibrium& e, int iterations, JacobianSeed* seed, int stall) const {
+  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations, seed, false, false,
+                     nullptr, stall);
 }
 
 void Mixture::clearSeeds() const {
@@ -371,7 +372,7 @@ void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
 
 bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                           Equilibrium& e, int iterations, JacobianSeed* seed, bool polish,
-                          bool apartOnly, const double* densities) const {
+                          bool apartOnly, const double* densities, int stall) const {
   // Unknowns u: ln K_i and ln p (given T) or ln T (given p). Equations: equal
   // fugacities, ln K_i + ln phiV_i - ln phiL_i = 0, and the balance of the
   // split of z with the vapour fraction beta (x_i = z_i / (1 + beta (K_i -
@@ -398,6 +399,8 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   bool done = false;
   int together = 0; // steps in a row that left the phases within a percent
   double apart = 0; // the phases' difference of density at the start
+  constexpr int kMissesKept = 64;
+  double misses[kMissesKept], least = std::numeric_limits<double>::infinity();
   // The equations at the point a step arrives at, where the step's trial
   // (below) has already evaluated them there: the same values, kept.
   bool ahead = false;
@@ -434,6 +437,18 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
       if (norm < 1e-10 && !(polish && it == 0)) {
         done = true;
         break;
+      }
+      // Given up where the least miss of the last `stall` steps is not half
+      // the least before them.
+      if (stall > 0 && it < kMissesKept) {
+        misses[it] = std::isfinite(norm) ? norm : std::numeric_limits<double>::infinity();
+        if (it >= stall) {
+          least = std::min(least, misses[it - stall]);
+          const double recent = *std::min_element(misses + it - stall + 1, misses + it + 1);
+          if (!(recent <= 0.5 * least)) {
+            return false;
+          }
+        }
       }
       const CarriedJacobian::Next next = jac.at(u, F, norm);
       if (next == CarriedJacobian::Next::Back) {
@@ -571,6 +586,18 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   // a curve followed to its end has no point.
   double u[kMaxComponents + 1];
   Equilibrium e;
+  // Where a curve starts Newton's method (close to its end and its turns,
+  // where the points of a value are ill-conditioned) the equations' miss of
+  // 1e-10 leaves the point's T or p to 1e-10 of itself and its densities to
+  // 1e-6, as far from it as its start was: one step more settles it to what
+  // the equations resolve, from any start.
+  auto settle = [&]() {
+    double v[kMaxComponents + 1];
+    std::copy(u, u + n + 1, v);
+    Equilibrium f;
+    if (newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, v, f, 4, &seed, true)) e = f;
+    return true;
+  };
   bool within = false; // within the reach of a curve traced to its end
   auto onCurve = [&]() {
     double end = 0;
@@ -584,7 +611,7 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     // From the curve Newton's method settles in a few steps; where it does
     // not (within a hair of a turn of the curve, where the equations resolve
     // the value that turns no better than 1e-9 of it) nothing finds a point.
-    if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return true;
+    if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return settle();
     if (within) fail(noneCode, routine, noneText);
     return false;
   };
@@ -615,13 +642,13 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   // curve, where Raoult's law starts it too far off: the curve of z is
   // traced only where neither settles.
   if (!known.traced && startNearBuiltIn(givenT, value, kph, z, u) &&
-      newtonSat(givenT, value, kph, z, u, e, 20, &seed))
+      newtonSat(givenT, value, kph, z, u, e, 20, &seed) && settle())
     return keep(e);
   // From Raoult's law Newton's method settles in three to six steps where it
   // settles at all; twenty bound what it costs where it does not (close to
   // the end of the curve, where the curve starts it instead).
   raoultStart(givenT, value, kph, z, u);
-  if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return keep(e);
+  if (newtonSat(givenT, value, kph, z, u, e, 20, &seed, kRaoultStall)) return keep(e);
   if (!known.traced && onCurve()) return keep(e);
   if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kNearbyStart) {
     std::copy(last.u, last.u + n + 1, u);
@@ -903,10 +930,12 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   const double beta = kph == 1 ? 0.0 : 1.0;
   double gl = 0, gv = 0;
   // The n + 1 equations of the point at w, false where a phase has no
-  // density or a value is not a number.
+  // density or a value is not a number. The bulk phase of the last T and p
+  // is kept: the Jacobian's columns of ln K take it.
+  BulkPhase bulk;
   auto equations = [&](const double* w, double* F, Equilibrium& e, bool keep) {
     try {
-      splitEquations(std::exp(w[n]), std::exp(w[n + 1]), w, beta, z, F, e, gl, gv, keep);
+      splitEquations(std::exp(w[n]), std::exp(w[n + 1]), w, beta, z, F, e, gl, gv, keep, &bulk);
     } catch (const lnw::Error&) {
       return false;
     }
@@ -920,9 +949,26 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   // percent to about 1e-5 K), and the curve must reach every point that
   // Newton's method finds there (which keeps the percent itself).
   constexpr double kApart = 0.99e-2;
+  // A point of phases apart by less than the percent itself ends the curve;
+  // the steps there aim at the middle of that band.
+  constexpr double kEndBand = 1e-2, kEndAim = 0.5 * (kApart + kEndBand);
+  // The square of the gap falls slower than straight close to the end: the
+  // step from the last two points goes this much further than they put the
+  // band (a step beyond it is cut back to it from what it found).
+  constexpr double kEndReach = 1.5;
+  // The longest step across a turn of T or p.
+  constexpr double kAcrossTurn = 1e-3;
+  // The branches are checked where a phase's density moved by more than a
+  // tenth from the last point's (whose phases were on them), and close to
+  // the end (a tenth apart and less), where the equations have roots of
+  // phases off the curve close by, by more than a fiftieth.
+  double DlLast = 0, DvLast = 0;
   auto apart = [&](const Equilibrium& e) {
-    return e.Dl - e.Dv > kApart * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z) &&
-           onBranch(e.T, e.Dl, e.x, 1) && onBranch(e.T, e.Dv, e.y, 2);
+    if (!(e.Dl - e.Dv > kApart * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z))) return false;
+    const double far = e.Dl - e.Dv < 0.1 * e.Dl ? 0.02 : 0.1;
+    auto moved = [&](double D, double last) { return !(std::fabs(D - last) <= far * last); };
+    return (!moved(e.Dl, DlLast) || onBranch(e.T, e.Dl, e.x, 1)) &&
+           (!moved(e.Dv, DvLast) || onBranch(e.T, e.Dv, e.y, 2));
   };
   // The Jacobian (n + 1 rows, m columns) at w by forward differences of
   // 1e-8: close to the end of the curve the equations bend within 1e-7 of
@@ -966,16 +1012,24 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       t[k] /= len;
     return true;
   };
-  // The first point, at 80 % of the reducing temperature (Raoult's law
-  // starts it well there), given T.
+  // The first point, at 90 % of the reducing temperature, or at 80 % where
+  // Raoult's law does not start Newton's method well enough there, given T:
+  // the points below it are found from Raoult's law, the curve serves the
+  // last tenth below its end.
   Reducing red;
   reducing(z, red, false);
-  const double T0 = 0.8 * red.Tr;
+  double T0 = 0;
   double u[kMaxComponents + 1];
   Equilibrium e;
-  if (!(T0 > tLow(z))) return c;
-  raoultStart(true, T0, kph, z, u);
-  if (!newtonSat(true, T0, kph, z, u, e)) return c;
+  bool first0 = false;
+  for (const double share : {0.95, 0.9, 0.8}) {
+    T0 = share * red.Tr;
+    if (!(T0 > tLow(z))) continue;
+    raoultStart(true, T0, kph, z, u);
+    if ((first0 = newtonSat(true, T0, kph, z, u, e, 60, nullptr, share > 0.8 ? kRaoultStall : 0)))
+      break;
+  }
+  if (!first0) return c;
   CurvePoint first;
   std::copy(u, u + n, first.w);
   first.w[n] = std::log(T0);
@@ -991,13 +1045,18 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   // Newton's method with the Jacobian of the last point; a step that finds
   // no point of two phases apart is halved, and where it is too short to
   // matter the curve has ended.
-  double h = 0.02, Tmax = e.T, pmax = e.p;
-  bool pastT = false, pastP = false, ended = false;
+  double h = 0.1, Tmax = e.T, pmax = e.p;
+  bool pastT = false, pastP = false, ended = false, atEnd = false;
+  // Set where the next step is to cross a turn of T or p.
+  bool acrossNext = false;
+  double resume = 0; // the step after the one across the turn
   const double gl0 = gl, gv0 = gv;
   double glKept = gl0, gvKept = gv0;
   // The phases' difference (a share of the liquid's density) at the last
   // two points, and the length between them.
   double gapA = (e.Dl - e.Dv) / e.Dl, gapO = 0, lenOA = 0;
+  DlLast = e.Dl;
+  DvLast = e.Dv;
   for (int step = 0; step < 400 && h > 1e-10; ++step) {
     const CurvePoint& a = c.points.back();
     int s = 0;
@@ -1026,20 +1085,32 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     gv = gvKept;
     double last = 0;
     std::copy(Ja, Ja + (n + 1) * m, J);
+    double du[kMaxComponents + 2];
+    bool madeAnew = false, madeNear = false; // made at the last step, within 1e-3
     for (; its < 12; ++its) {
       if (!equations(b.w, F, e, true)) break;
       F[n + 1] = b.w[s] - given;
       double norm = 0;
       for (int i = 0; i < m; ++i)
         norm = std::max(norm, std::fabs(F[i]));
-      if (norm < 1e-9) {
+      // Far from the end (phases a third apart and more) the points only
+      // start Newton's method for the points of values there, which settles
+      // from anywhere that close: 1e-7 does; close to it, where the curve's
+      // highest T and p come from its points, 1e-9.
+      const bool farFromEnd = gapA > 0.3 && e.Dl - e.Dv > 0.3 * e.Dl;
+      if (norm < (farFromEnd ? 1e-7 : 1e-9)) {
         found = true;
         break;
       }
       // The Jacobian of the last point while it converges fast; else anew.
-      if (its > 0 && norm > 0.1 * last && !jacobian(b.w, F)) break;
+      // A miss that a Jacobian made anew does not halve: off towards another
+      // solution, or none (a shorter step finds the point).
+      if (its > 0 && norm > 0.5 * last && madeAnew) break;
+      madeAnew = its > 0 && norm > 0.1 * last;
+      if (madeAnew && !jacobian(b.w, F)) break;
+      madeNear = madeAnew && norm < 1e-3;
       last = norm;
-      double A[(kMaxComponents + 2) * (kMaxComponents + 2)], du[kMaxComponents + 2];
+      double A[(kMaxComponents + 2) * (kMaxComponents + 2)];
       system(s, A);
       for (int i = 0; i < m; ++i)
         du[i] = -F[i];
@@ -1058,43 +1129,107 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       }
     }
     ended = found; // a point, but of phases too close or off their branches
+    const double gap = found ? (e.Dl - e.Dv) / e.Dl : 0;
     if (!found || !apart(e)) {
       // Close to the end the square of the phases' difference is about
       // straight in the length of the curve (they close as the square root
-      // of the distance to the critical point): the step is cut to a
-      // thousandth short of where the last two points put the percent, where
-      // that is shorter than half, and the end is reached in a few steps
-      // where halving took thirty.
+      // of the distance to the critical point): the step is cut to where the
+      // last point and this one (where it found phases a little apart, or
+      // the last two points) put the middle of the end's band, where that is
+      // shorter than half, and the end is reached in a few steps where
+      // halving took thirty.
       double cut = 0.5;
-      if (found && gapA > kApart && gapO > gapA && lenOA > 0) {
-        const double ga = gapA * gapA - kApart * kApart, go = gapO * gapO - kApart * kApart;
+      if (found && gap > 0 && gapA > kEndBand && gap < gapA) {
+        const double qa = gapA * gapA - kEndAim * kEndAim, qb = gap * gap - kEndAim * kEndAim;
+        cut = std::clamp(qa / (qa - qb), 1e-3, 0.95);
+      } else if (found && gapA > kApart && gapO > gapA && lenOA > 0) {
+        const double ga = gapA * gapA - kEndAim * kEndAim, go = gapO * gapO - kEndAim * kEndAim;
         const double to = ga / (go - ga) * lenOA; // to the end, from the last point
-        cut = std::clamp(0.999 * to / h, 1e-3, 0.5);
+        cut = std::clamp(to / h, 1e-3, 0.5);
       }
       h *= cut;
       continue;
     }
-    if (!jacobian(b.w, F) || !tangent(s, a.t, b.t)) break;
+    // The tangent from the Jacobian at the point; far from the end, where
+    // Newton's method made one at its last steps, from that one (a step of
+    // 1e-3 or so away: the tangent then starts the next point and
+    // interpolates the curve where Newton's method settles from anywhere
+    // close).
+    if (!((gapA > 0.3 && gap > 0.3 && madeNear) || jacobian(b.w, F)) || !tangent(s, a.t, b.t))
+      break;
     // A step over a turn of T or p (the curve's highest, where the points of
-    // the value that turns come from the curve) is taken again, shorter, down
-    // to 1e-3: the curve's interpolation there is then good to what the
-    // equations resolve.
-    const bool turns = (a.t[n] > 0 && !(b.t[n] > 0)) || (a.t[n + 1] > 0 && !(b.t[n + 1] > 0));
-    if (turns && h > 1e-3) {
-      h *= 0.5;
+    // the value that turns come from the curve) is taken again so that the
+    // step across the turn is at most 1e-3 long: the curve's interpolation
+    // there is then good to what the equations resolve. The step goes to
+    // just short of where the two points' interpolation puts the turn, the
+    // next one across it.
+    const bool turnsT = a.t[n] > 0 && !(b.t[n] > 0), turnsP = a.t[n + 1] > 0 && !(b.t[n + 1] > 0);
+    if ((turnsT || turnsP) && h > kAcrossTurn) {
+      resume = std::max(resume, 0.5 * h);
+      double len = 0;
+      for (int k = 0; k < m; ++k)
+        len += (b.w[k] - a.w[k]) * (b.w[k] - a.w[k]);
+      len = std::sqrt(len);
+      // Where the Hermite cubic of the unknown that turns has its highest
+      // (its slope falls from a's through 0 to b's).
+      auto turnAt = [&](int i) {
+        auto slope = [&](double f) {
+          return 6 * (f * f - f) * (a.w[i] - b.w[i]) + (3 * f * f - 4 * f + 1) * len * a.t[i] +
+                 (3 * f * f - 2 * f) * len * b.t[i];
+        };
+        double lo = 0, hi = 1;
+        for (int it = 0; it < 50; ++it) {
+          const double mid = 0.5 * (lo + hi);
+          (slope(mid) > 0 ? lo : hi) = mid;
+        }
+        return 0.5 * (lo + hi) * h;
+      };
+      const double to = std::min(turnsT ? turnAt(n) : h, turnsP ? turnAt(n + 1) : h);
+      const double before = to - 0.5 * kAcrossTurn;
+      if (before <= 0.25 * kAcrossTurn) {
+        h = kAcrossTurn;
+      } else {
+        // Where the interpolation puts the turn close to the point found
+        // past it, a shorter step first, which finds the turn again closer.
+        acrossNext = before <= 0.9 * h;
+        h = std::min(before, 0.9 * h);
+      }
       continue;
     }
     glKept = gl;
     gvKept = gv;
+    DlLast = e.Dl;
+    DvLast = e.Dv;
     std::copy(J, J + (n + 1) * m, Ja);
     gapO = gapA;
-    gapA = (e.Dl - e.Dv) / e.Dl;
+    gapA = gap;
     lenOA = 0;
     for (int k = 0; k < m; ++k)
       lenOA += (b.w[k] - a.w[k]) * (b.w[k] - a.w[k]);
     lenOA = std::sqrt(lenOA);
     c.points.push_back(b);
-    if (its <= 3) h = std::min(1.5 * h, 0.2);
+    // The end's band reached: Newton's method finds no point of phases
+    // closer than the percent, which the curve has passed.
+    if (gap < kEndBand) {
+      atEnd = true;
+      break;
+    }
+    if (acrossNext) {
+      h = kAcrossTurn;
+      acrossNext = false;
+    } else if (h <= kAcrossTurn && resume > 0) {
+      // Across the turn: on with half the step that found it.
+      h = std::max(1.5 * h, resume);
+      resume = 0;
+    } else if (its <= 3) {
+      h = std::min(1.5 * h, 0.2);
+    }
+    // Close to the end the next step goes to where the last two points put
+    // the middle of the end's band, where that is shorter.
+    if (gapA < 0.25 && gapO > gapA && lenOA > 0) {
+      const double ga = gapA * gapA - kEndAim * kEndAim, go = gapO * gapO - kEndAim * kEndAim;
+      h = std::min(h, std::max(kEndReach * ga / (go - ga) * lenOA, 1e-9));
+    }
     // Past the highest T or p by more than what the equations resolve of
     // them close to the end (T to about 1e-9 of itself where it turns).
     if (e.T < Tmax * (1.0 - 1e-8)) pastT = true;
@@ -1103,7 +1238,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     pmax = std::max(pmax, e.p);
     if (pastT && pastP) break;
   }
-  c.complete = (pastT && pastP) || (ended && !(h > 1e-10));
+  c.complete = (pastT && pastP) || atEnd || (ended && !(h > 1e-10));
   return c;
 }
 

@@ -188,3 +188,45 @@ TEST(BuiltInCurves, ANearCompositionTracesNoCurveOfItsOwn) {
         EXPECT_FALSE(near.curveKept(2));
       }
 }
+
+// A mixture of a composition of its own traces its bubble and dew curves on
+// its first request that needs them, from 90 % of its reducing temperature
+// to where its phases close to the percent, in twenty points at most (ten
+// to fifteen; thirty where steps were halved into the turns of T and p and
+// the end): the turns and the end are reached by interpolating the points
+// found. The points of T stop at its end.
+TEST(BuiltInCurves, AUserMixtureTracesEachCurveInAFewPoints) {
+  const struct {
+    std::vector<const char*> files;
+    std::vector<double> x;
+  } mixtures[] = {{{"r32", "r134a"}, {0.3, 0.7}},
+                  {{"r32", "r125", "r134a"}, {0.3, 0.3, 0.4}},
+                  {{"r32", "r125"}, {0.5, 0.5}},
+                  {{"r125", "r143a", "r134a"}, {0.2, 0.3, 0.5}}};
+  constexpr std::size_t kMostPoints = 20;
+  for (const auto& mix : mixtures)
+    for (int kph = 1; kph <= 2; ++kph) {
+      std::vector<std::string> paths;
+      for (const char* f : mix.files)
+        paths.push_back(bin(std::string(f) + ".fld"));
+      Composition z{};
+      std::copy(mix.x.begin(), mix.x.end(), z.begin());
+      SCOPED_TRACE(std::string(mix.files[0]) + "/" + mix.files[1] +
+                   (kph == 1 ? " bubble" : " dew"));
+      const Mixture m = mixtureOf(paths);
+      const Mixture::TracedCurve c = m.traceAfresh(kph, z);
+      ASSERT_TRUE(c.complete);
+      const std::size_t w = 2 * (mix.x.size() + 2), points = c.values.size() / w;
+      EXPECT_LE(points, kMostPoints);
+      double Tend = 0;
+      for (std::size_t k = 0; k < c.values.size(); k += w)
+        Tend = std::max(Tend, std::exp(c.values[k + w / 2 - 2]));
+      EXPECT_NO_THROW(m.satT(Tend - 0.005, kph, z));
+      try {
+        m.satT(Tend + 0.01, kph, z);
+        ADD_FAILURE() << "answered beyond the end";
+      } catch (const lnw::Error& e) {
+        EXPECT_EQ(e.number(), kErrSatTempHigh);
+      }
+    }
+}

@@ -1180,6 +1180,50 @@ TEST(EveryPair, LiquidJustBelowTheBubblePressureByDensityWithHOrS) {
   EXPECT_EQ(wrong, 0);
 }
 
+// The blends' liquids at their 200 K lower limit: the saturated liquid
+// there, a liquid a billionth denser than the saturated liquid's density
+// made by the flash of T and D, and the liquids the flash of T and p gives a
+// billionth and a millionth below the bubble pressure, each answered by
+// every pair (the pressure to 1e-4) and by PHFL1 in the liquid (once 142:
+// the bubble point of their pressures lies a rounding or a millionth below
+// the lower limit, and the saturated liquid of p was asked with the limit's
+// check).
+TEST(EveryPair, BlendsLiquidsAtTheirLowerLimit) {
+  const char* const blends[] = {"r404a", "r407c", "r410a", "r507a"};
+  constexpr double kLower = 200.0;
+  int asked = 0, wrong = 0;
+  for (const char* name : blends) {
+    ASSERT_EQ(setup({name}), 0) << name;
+    const Z z{1.0};
+    const Sat b = saturation(true, kLower, 1, z);
+    ASSERT_EQ(b.ierr, 0) << name;
+    const struct Made {
+      const char* what;
+      Givens g;
+      double a, b;
+    } made[] = {
+        {"saturated liquid", Givens::TD, kLower, b.Dl},
+        {"liquid a billionth denser", Givens::TD, kLower, b.Dl * (1 + 1e-9)},
+        {"liquid a billionth below the bubble pressure", Givens::TP, kLower, b.p * (1 - 1e-9)},
+        {"liquid a millionth below the bubble pressure", Givens::TP, kLower, b.p * (1 - 1e-6)}};
+    for (const Made& m : made) {
+      const Answer s = flashOf(m.g, m.a, m.b, z);
+      ASSERT_EQ(s.ierr, 0) << name << " " << m.what;
+      const std::string label = std::string(name) + " " + m.what + " at " + std::to_string(kLower);
+      // (The liquid's pressure from its density and temperature moves by a
+      // millionth with T moved by a hundred-millionth of a kelvin.)
+      wrong += askEveryPair(s, z, label, {1e-4}, false, m.g);
+      asked += 6;
+      std::string what;
+      ++asked;
+      if (!phfl1Answers(s.p, s.h, 1, s.T, z, what) && ++wrong <= 10)
+        ADD_FAILURE() << label << ": PHFL1 " << what;
+    }
+  }
+  EXPECT_EQ(asked, 4 * 4 * 7);
+  EXPECT_EQ(wrong, 0);
+}
+
 // The last hair below the end of a pure fluid's curve, at or just above its
 // end pressure: the states of the flash of T and D there (the equation's
 // own, its saturated phases not apart) from the saturated densities of T, a
