@@ -189,11 +189,12 @@ private:
 // next: a quarter of the way first, a step half as long again where it
 // settled and `shrink` times as long where it did not, at most `limit`
 // steps, none shorter than `shortest`. solve(at, w) solves the member of the
-// parameter at from the unknowns w (updated), true where it settled. True
+// parameter at from the unknowns w (updated), true where it settled; after
+// each member settled, stop() true ends the way there (false returned). True
 // where `to` was reached, v then its unknowns.
-template <class Solve>
+template <class Solve, class Stop>
 bool followFamily(double from, double to, double* v, int m, int limit, double shrink,
-                  double shortest, Solve solve) {
+                  double shortest, Solve solve, Stop stop) {
   double at = from, step = 0.25 * (to - from);
   for (int it = 0; it < limit && at != to && std::fabs(step) > shortest; ++it) {
     const double next = std::fabs(to - at) <= std::fabs(step) ? to : at + step;
@@ -203,11 +204,18 @@ bool followFamily(double from, double to, double* v, int m, int limit, double sh
       std::copy(w, w + m, v);
       at = next;
       step *= 1.5;
+      if (at != to && stop()) return false;
     } else {
       step *= shrink;
     }
   }
   return at == to;
+}
+
+template <class Solve>
+bool followFamily(double from, double to, double* v, int m, int limit, double shrink,
+                  double shortest, Solve solve) {
+  return followFamily(from, to, v, m, limit, shrink, shortest, solve, [] { return false; });
 }
 
 // The phases of the split of z with the vapour fraction beta and the ratios
@@ -393,11 +401,30 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   double apart = 0; // the phases' difference of density at the start
   constexpr int kMissesKept = 64;
   double misses[kMissesKept], least = std::numeric_limits<double>::infinity();
+  // The equations at the point a step arrives at, where the step's trial
+  // (below) has already evaluated them there: the same values, kept.
+  bool ahead = false;
+  double Fahead[kMaxComponents + 1];
+  Equilibrium eAhead;
+  auto evalAt = [&]() {
+    if (!ahead) {
+      eval(u, F, e, true);
+      return;
+    }
+    ahead = false;
+    std::copy(Fahead, Fahead + m, F);
+    e.T = eAhead.T;
+    e.p = eAhead.p;
+    e.Dl = gl = eAhead.Dl;
+    e.Dv = gv = eAhead.Dv;
+    std::copy(eAhead.x.begin(), eAhead.x.begin() + n, e.x.begin());
+    std::copy(eAhead.y.begin(), eAhead.y.begin() + n, e.y.begin());
+  };
   try {
     for (int it = 0; it < iterations && !done; ++it) {
       double norm = 0;
       try {
-        eval(u, F, e, true);
+        evalAt();
         for (int i = 0; i < m; ++i)
           norm = std::max(norm, std::fabs(F[i]));
       } catch (const lnw::Error&) {
@@ -463,21 +490,24 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
           double v[kMaxComponents + 1], Fv[kMaxComponents + 1];
           for (int i = 0; i < m; ++i)
             v[i] = u[i] + scale * du[i];
-          Equilibrium tmp;
           bool apart = false;
           try {
-            eval(v, Fv, tmp, false);
-            apart = tmp.Dl - tmp.Dv > 1e-2 * tmp.Dl;
+            eval(v, Fv, eAhead, false);
+            apart = eAhead.Dl - eAhead.Dv > 1e-2 * eAhead.Dl;
           } catch (const lnw::Error&) {
           }
-          if (apart) break;
+          if (apart) {
+            ahead = true;
+            std::copy(Fv, Fv + m, Fahead);
+            break;
+          }
           scale *= 0.5;
         }
       }
       for (int i = 0; i < m; ++i)
         u[i] += scale * du[i];
       if (big < 1e-9) {
-        eval(u, F, e, true);
+        evalAt();
         done = true;
       }
     }
@@ -1474,6 +1504,12 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   };
   PhaseFlash last;
   const double given = givenT ? b.T : b.p;
+  // The Jacobian of the last split settled starts the next one's Newton
+  // steps where that lies within a fiftieth of the vapour fraction of it
+  // (farther off, a step by it can bring the phases together, and the split
+  // is refused).
+  JacobianSeed seed;
+  double seedBeta = 0;
   // Newton's method from the line (at most 20 steps: from a start that
   // close it settles in a few where it settles at all). Within thousandths
   // of a kelvin of the end of the curves, where the phases are a few percent
@@ -1485,9 +1521,10 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   auto solve = [&](double beta, double* v, Equilibrium& e) {
     double densities[2];
     predict(beta, v, densities);
-    if (!newtonSplit(givenT, given, beta, z, v, e, 20, nullptr, fresh, true, densities))
-      return false;
+    seed.valid = seed.valid && std::fabs(beta - seedBeta) <= 0.02;
+    if (!newtonSplit(givenT, given, beta, z, v, e, 20, &seed, fresh, true, densities)) return false;
     keep(beta, v, e);
+    seedBeta = beta;
     return true;
   };
   auto f = [&](double beta) {
@@ -1496,37 +1533,77 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
     if (!solve(beta, u, e)) {
       double densities[2];
       const int from = predict(beta, u, densities);
-      if (!followFamily(keptBeta[from], beta, u, m, 60, 0.5, 1e-9,
-                        [&](double at, double* w) { return solve(at, w, e); }))
+      // Followed from a split above the root, the first split whose miss is
+      // not above 0 brackets the root more closely than beta would: the
+      // search goes on from there.
+      const bool aboveRoot = keptMiss[from] > 0;
+      bool crossed = false;
+      double reached = beta;
+      auto step = [&](double at, double* w) {
+        if (!solve(at, w, e)) return false;
+        reached = at;
+        crossed = aboveRoot && at != beta && missOf(mix(e, at, z)) <= 0;
+        return true;
+      };
+      if (!followFamily(keptBeta[from], beta, u, m, 60, 0.5, 1e-9, step, [&] { return crossed; }) &&
+          !crossed)
         fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
+      beta = reached;
     }
     last = mix(e, beta, z);
     return missOf(last);
   };
   // The first point as false position takes it; the splits settled on the
   // way there (where they were followed) may bracket the root more closely
-  // than the bubble and dew points: the search goes on from the closest
-  // bracket of the kept splits.
-  double a = 0.0, c = 1.0, fa = fb, fc = fd;
+  // than the bubble and dew points. The search goes on from the closest
+  // bracket of the kept splits, by inverse quadratic interpolation through
+  // its ends and the kept split nearest it (the miss is smooth in the vapour
+  // fraction, though far from straight close to the end of the curves): from
+  // a few kept splits about the root it closes in on the root within three
+  // or four splits, where false position alone would step from one end. False
+  // position where the interpolation leaves the bracket, and the middle where
+  // three splits have not halved it.
   const double first = std::clamp(1.0 - fd / (fd - fb), 1e-3, 1.0 - 1e-3);
   if (f(first) == 0) return last;
-  for (int k = 2; k < kept; ++k)
-    if (keptMiss[k] < 0 && keptBeta[k] > a) {
-      a = keptBeta[k];
-      fa = keptMiss[k];
+  double widths[3] = {2.0, 2.0, 2.0};
+  for (int it = 0; it < 200; ++it) {
+    int a = 0, c = 1; // the bracket: kept splits of a miss below and not below 0
+    for (int k = 2; k < kept; ++k)
+      if (keptMiss[k] < 0 && keptBeta[k] > keptBeta[a]) a = k;
+    for (int k = 2; k < kept; ++k)
+      if (keptMiss[k] >= 0 && keptBeta[k] > keptBeta[a] && keptBeta[k] < keptBeta[c]) c = k;
+    const double lo = keptBeta[a], hi = keptBeta[c], flo = keptMiss[a], fhi = keptMiss[c];
+    if (fhi == 0 || hi - lo <= 1e-13 * hi) {
+      // The split of the root, or of the end of a bracket closed to a
+      // ten-trillionth of the vapour fraction (the last one where that was
+      // an end).
+      if (!(last.f.q == lo || last.f.q == hi)) f(hi);
+      return last;
     }
-  for (int k = 2; k < kept; ++k)
-    if (keptMiss[k] >= 0 && keptBeta[k] > a && keptBeta[k] < c) {
-      c = keptBeta[k];
-      fc = keptMiss[k];
+    int t = -1; // the kept split nearest the bracket outside it
+    auto away = [&](int k) {
+      return std::min(std::fabs(keptBeta[k] - lo), std::fabs(keptBeta[k] - hi));
+    };
+    for (int k = 0; k < kept; ++k)
+      if (k != a && k != c && keptMiss[k] != flo && keptMiss[k] != fhi &&
+          (keptBeta[k] < lo || keptBeta[k] > hi) && (t < 0 || away(k) < away(t)))
+        t = k;
+    double x = std::numeric_limits<double>::quiet_NaN();
+    if (t >= 0) {
+      const double bt = keptBeta[t], ft = keptMiss[t];
+      x = lo * fhi * ft / ((flo - fhi) * (flo - ft)) + hi * flo * ft / ((fhi - flo) * (fhi - ft)) +
+          bt * flo * fhi / ((ft - flo) * (ft - fhi));
     }
-  if (fc == 0) {
-    f(c);
-    return last;
+    if (!(x > lo && x < hi)) x = hi - fhi * (hi - lo) / (fhi - flo);
+    if (!(x > lo && x < hi)) {
+      const double edge = 1e-3 * (hi - lo);
+      x = !std::isfinite(x) ? 0.5 * (lo + hi) : x <= lo ? lo + edge : hi - edge;
+    }
+    if (!(x > lo && x < hi) || hi - lo > 0.5 * widths[it % 3]) x = 0.5 * (lo + hi);
+    widths[it % 3] = hi - lo;
+    f(x);
   }
-  const double beta = risingRootFP(f, a, c, fa, fc, 1e-13);
-  if (!(last.f.q == beta)) f(beta);
-  return last;
+  fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
 }
 
 Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z, double* lnK,
