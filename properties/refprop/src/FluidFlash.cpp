@@ -241,6 +241,12 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     }
   }
   double Dg = 0, Tg = 0;
+  // Close to the end of a blend's curves (above its fitted saturated
+  // densities) the solver's density of each point does not settle and
+  // walks its branch (some 200 evaluations of the equation a point): the
+  // search there runs on the quick densities, and its root is then read
+  // with the solver's.
+  bool quick = false;
   auto F = [&](double T, double& dF) {
     // A pressure at or above the critical one below the critical temperature
     // is a compressed liquid. The density of the last temperature starts the
@@ -248,8 +254,15 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     // (A blend's curves end below its equation's critical temperature: past
     // their end its root is the one the pressure takes.)
     const int k = kph != 0 ? kph : T < TcSat_ ? 1 : T < TcEos_ ? 0 : kph;
-    const double D = densityAlong(T, p, k, Dg > 0 && std::fabs(T - Tg) < 0.01 * T ? Dg : 0.0,
-                                  k != 2 || !pseudo_);
+    const double guess = Dg > 0 && std::fabs(T - Tg) < 0.01 * T ? Dg : 0.0;
+    double D = 0;
+    if (quick && T > TfitMax_ && T < TcEos_ && (k == 1 || k == 2)) {
+      D = blendDensity(T, p, k, guess > 0 ? guess : k == 1 ? DcSat_ : 0.5 * DcSat_, true);
+      // (The vapour's branch without a root of its own: the solver's says so.)
+      if (k == 2 && !rootPlausible(T, p, D, 2)) D = densityAlong(T, p, k, guess, false);
+    } else {
+      D = densityAlong(T, p, k, guess, k != 2 || !pseudo_);
+    }
     Dg = D;
     Tg = T;
     const State s = state(T, D);
@@ -315,6 +328,7 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     Dout = Dg;
     return Thi;
   }
+  quick = pseudo_ && TfitMax_ > 0 && p >= ancPressure(pv_, TfitMax_);
   // Start where the straight line through the ends crosses the target, from
   // the density of the nearer end.
   double a = Tlo, b = Thi;
@@ -324,9 +338,27 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     Dg = Dlo;
     Tg = Tlo;
   }
-  const bool rooted = risingRoot(F, a, b, T, 1e-13, 200);
-  // The density of the root itself.
+  bool rooted = risingRoot(F, a, b, T, 1e-13, 200);
   double dF;
+  if (quick) {
+    quick = false;
+    if (rooted) rooted = rootNear(F, Tlo, Thi, T, 1e-13);
+    if (!rooted) {
+      // The solver's values do not bracket the quick root closely: the
+      // search runs again on them.
+      Dg = 0;
+      a = Tlo;
+      b = Thi;
+      T = Tlo + (Thi - Tlo) * (-flo / (fhi - flo));
+      if (!(T > a && T < b)) T = 0.5 * (a + b);
+      if (T - Tlo < Thi - T) {
+        Dg = Dlo;
+        Tg = Tlo;
+      }
+      rooted = risingRoot(F, a, b, T, 1e-13, 200);
+    }
+  }
+  // The density of the root itself.
   if (rooted && T != Tg) F(T, dF);
   if (Tnewton > 0 && kph == 0) {
     // Where the search's root misses the target by more than the check's
