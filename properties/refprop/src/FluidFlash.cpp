@@ -328,36 +328,36 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     Dout = Dg;
     return Thi;
   }
-  quick = pseudo_ && TfitMax_ > 0 && p >= ancPressure(pv_, TfitMax_);
   // Start where the straight line through the ends crosses the target, from
   // the density of the nearer end.
-  double a = Tlo, b = Thi;
-  double T = Tlo + (Thi - Tlo) * (-flo / (fhi - flo));
-  if (!(T > a && T < b)) T = 0.5 * (a + b);
-  if (T - Tlo < Thi - T) {
-    Dg = Dlo;
-    Tg = Tlo;
-  }
-  bool rooted = risingRoot(F, a, b, T, 1e-13, 200);
-  double dF;
+  const double Dhi = Dg;
+  double a = Tlo, b = Thi, T = 0;
+  auto search = [&] {
+    a = Tlo;
+    b = Thi;
+    T = Tlo + (Thi - Tlo) * (-flo / (fhi - flo));
+    if (!(T > a && T < b)) T = 0.5 * (a + b);
+    const bool low = T - Tlo < Thi - T;
+    Dg = low ? Dlo : Dhi;
+    Tg = low ? Tlo : Thi;
+    return risingRoot(F, a, b, T, 1e-13, 200);
+  };
+  bool rooted = false;
+  quick = pseudo_ && TfitMax_ > 0 && p >= ancPressure(pv_, TfitMax_);
   if (quick) {
-    quick = false;
-    if (rooted) rooted = rootNear(F, Tlo, Thi, T, 1e-13);
-    if (!rooted) {
-      // The solver's values do not bracket the quick root closely: the
-      // search runs again on them.
-      Dg = 0;
-      a = Tlo;
-      b = Thi;
-      T = Tlo + (Thi - Tlo) * (-flo / (fhi - flo));
-      if (!(T > a && T < b)) T = 0.5 * (a + b);
-      if (T - Tlo < Thi - T) {
-        Dg = Dlo;
-        Tg = Tlo;
-      }
-      rooted = risingRoot(F, a, b, T, 1e-13, 200);
+    // (Where the solver's values do not bracket the quick root closely, or
+    // the quick search fails, the search runs again on them.)
+    try {
+      rooted = search();
+      quick = false;
+      if (rooted) rooted = rootNear(F, Tlo, Thi, T, 1e-13);
+    } catch (const lnw::Error&) {
+      rooted = false;
     }
+    quick = false;
   }
+  if (!rooted) rooted = search();
+  double dF;
   // The density of the root itself.
   if (rooted && T != Tg) F(T, dF);
   if (Tnewton > 0 && kph == 0) {
@@ -789,8 +789,13 @@ double Fluid::tempAtPD(double p, double D) const {
   // At and above the critical pressure: the temperature at which the density
   // of the state at p (the liquid root below the critical temperature, as the
   // other flashes take it) is D; that density falls as T rises.
+  // (Close to the end of a blend's curves on the quick densities, the root
+  // then read with the solver's, as along an isobar.)
+  bool quick = false;
   auto G = [&](double T, double& dG) {
-    const double d = densityAlong(T, p, T < TcSat_ ? 1 : 0, 0.0, true);
+    const double d = quick && T > TfitMax_ && T < TcSat_
+                         ? blendDensity(T, p, 1, DcSat_, true)
+                         : densityAlong(T, p, T < TcSat_ ? 1 : 0, 0.0, true);
     const State s = state(T, d);
     dG = -s.dpdT / s.dpdD;
     return d - D;
@@ -830,6 +835,18 @@ double Fluid::tempAtPD(double p, double D) const {
     return -g;
   };
   double T = 0.5 * (a + b);
+  quick = pseudo_ && TfitMax_ > 0 && p >= ancPressure(pv_, TfitMax_);
+  if (quick) {
+    // (Where that fails, the search on the solver's densities decides.)
+    try {
+      const bool rooted = risingRoot(negG, a, b, T, 1e-13);
+      quick = false;
+      if (rooted && rootNear(negG, a, b, T, 1e-13)) return T;
+    } catch (const lnw::Error&) {
+      quick = false;
+    }
+    T = 0.5 * (a + b);
+  }
   if (!risingRoot(negG, a, b, T, 1e-13)) fail(kErrFlashConverge, "FLASH", "flash did not converge");
   return T;
 }
