@@ -777,10 +777,15 @@ double Fluid::liquidEdge(double D, double Thi) const {
   // Lowest temperature at which the liquid of density D is outside the
   // two-phase region: where the saturated liquid has the density D.
   if (Thi <= Ttp_ || satT(Ttp_, 1).Dl <= D) return tLow();
+  // (Close to the end of a blend's curves on the quick saturated liquid: the
+  // edge only bounds the search along the isochore, which widens its bracket
+  // where the edge lies past the root.)
+  const bool quick = pseudo_ && TfitMax_ > 0;
   double a = Ttp_, b = Thi;
   for (int it = 0; it < 100 && b - a > 1e-13 * b; ++it) {
     const double m = 0.5 * (a + b);
-    (satT(m, 1).Dl > D ? a : b) = m;
+    const double Dl = quick && m > TfitMax_ ? liquidAtBubble(m, true) : satT(m, 1).Dl;
+    (Dl > D ? a : b) = m;
   }
   return b;
 }
