@@ -227,6 +227,10 @@ namespace {
 constexpr double kBracketWidth = 1e-12;
 } // namespace
 
+bool Fluid::quickAlongIsobar(double p) const {
+  return pseudo_ && TfitMax_ > 0 && p >= ancPressure(pv_, TfitMax_) && p <= pcSat_ * (1.0 + 1e-3);
+}
+
 bool Fluid::nearCriticalPressure(double p) const {
   return !pseudo_ && std::fabs(p - pcSat_) <= 1e-3 * pcSat_;
 }
@@ -343,7 +347,7 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     return risingRoot(F, a, b, T, 1e-13, 200);
   };
   bool rooted = false;
-  quick = pseudo_ && TfitMax_ > 0 && p >= ancPressure(pv_, TfitMax_);
+  quick = quickAlongIsobar(p);
   if (quick) {
     // (Where the solver's values do not bracket the quick root closely, or
     // the quick search fails, the search runs again on them.)
@@ -840,7 +844,7 @@ double Fluid::tempAtPD(double p, double D) const {
     return -g;
   };
   double T = 0.5 * (a + b);
-  quick = pseudo_ && TfitMax_ > 0 && p >= ancPressure(pv_, TfitMax_);
+  quick = quickAlongIsobar(p);
   if (quick) {
     // (Where that fails, the search on the solver's densities decides.)
     try {
