@@ -113,20 +113,29 @@ void DXFLSH_NearCritical(benchmark::State& st) {
 // R-744's critical point: the liquid a millionth below the bubble pressure
 // 10 mK below the end of its curve by p and s, and states a tenth of a
 // microkelvin below the end by p with h and with D (each the state of a
-// flash of T and p).
+// flash of T and p). Then the blend files' at their dew line within a
+// hundredth of a kelvin below the end of their curves (R-410A's saturated
+// vapour by p and h, its vapour a billionth denser by p and D, R-507A's
+// saturated vapour by p and s) and R-507A's saturated liquid 0.12 K below
+// the end by p and D.
 struct PressureRequest {
+  const char* fluid;
   char what; // 'h', 's' or 'D'
   double p, x;
 };
 const PressureRequest kPressureNearCritical[] = {
-    {'s', 7375.6030408776614, 32.897993794248038},
-    {'h', 7377.2983637780389, 9621.16056619343},
-    {'D', 7377.2983564010237, 10.632166185711435},
+    {"r744", 's', 7375.6030408776614, 32.897993794248038},
+    {"r744", 'h', 7377.2983637780389, 9621.16056619343},
+    {"r744", 'D', 7377.2983564010237, 10.632166185711435},
+    {"r410a", 'h', 4900.4592794766768, 16451.715114356055},
+    {"r410a", 'D', 4900.1842622035556, 6.2926470947317261},
+    {"r507a", 's', 3704.1692832729091, 63.731392031112485},
+    {"r507a", 'D', 3695.2769078159013, 5.2842827832467094},
 };
 
 void PXFLSH_NearCritical(benchmark::State& st) {
   const PressureRequest& r = kPressureNearCritical[st.range(0)];
-  setup("r744");
+  setup(r.fluid);
   double x[20] = {1.0}, xl[20], xv[20], T, D, Dl, Dv, q, e, h, s, cv, cp, w, p = r.p, v = r.x;
   std::int32_t ierr, l = 255;
   char herr[255];
@@ -146,7 +155,7 @@ BENCHMARK(SATP)->DenseRange(0, 3);
 BENCHMARK(TPFLSH)->DenseRange(0, 3);
 BENCHMARK(PHFLSH)->DenseRange(0, 3);
 BENCHMARK(DXFLSH_NearCritical)->DenseRange(0, 6);
-BENCHMARK(PXFLSH_NearCritical)->DenseRange(0, 2);
+BENCHMARK(PXFLSH_NearCritical)->DenseRange(0, 6);
 
 } // namespace
 

@@ -419,6 +419,11 @@ private:
   Flash tdFlashOf(double T, double D, bool rough) const;
   // A pure fluid's pressure within a thousandth of the end of its curve.
   bool nearCriticalPressure(double p) const;
+  // A blend's pressure whose isobar crosses the last kelvins below the end
+  // of its curves (above its fitted saturated densities), up to a thousandth
+  // above the end pressure: the searches along it run on the quick
+  // densities there, their root read with the solver's.
+  bool quickAlongIsobar(double p) const;
   double tLow() const;
   double tHigh() const;
   void checkT(double T) const;

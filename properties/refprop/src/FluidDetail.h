@@ -156,6 +156,34 @@ bool risingRoot(F&& f, double a, double b, double& x, double tol, int maxIt = 30
   return false;
 }
 
+// The root of f (rising) close to x, a root of values near f's: the bracket
+// from x to the side f's sign at x points to, twice Newton's step wide (a
+// trillionth of x at least), widened by doubling up to a ten-millionth of x
+// (within [lo, hi]), then risingRoot within it from Newton's step. False
+// where no such bracket holds a root.
+template <class F> bool rootNear(F&& f, double lo, double hi, double& x, double tol) {
+  double df;
+  const double v = f(x, df);
+  if (v == 0) return true;
+  const double newton = df > 0 ? x - v / df : x;
+  double a = x, b = x, w = std::max(1e-12 * std::fabs(x), 2.0 * std::fabs(newton - x));
+  bool found = false;
+  for (int k = 0; k < 18 && !found && w <= 1e-7 * std::fabs(x); ++k, w *= 2.0) {
+    const double t = v > 0 ? std::max(x - w, lo) : std::min(x + w, hi);
+    const double u = f(t, df);
+    (v > 0 ? a : b) = t;
+    found = v > 0 ? u <= 0 : u >= 0;
+    if (u == 0) {
+      x = t;
+      return true;
+    }
+    if (t == lo || t == hi) break;
+  }
+  if (!found) return false;
+  x = newton > a && newton < b ? newton : 0.5 * (a + b);
+  return risingRoot(f, a, b, x, tol, 100);
+}
+
 // True when rises(D), whether the pressure rises with the density at D, holds
 // between the densities a and b (both positive, in either order): at both
 // ends and at points at most 2 % apart between them (at most 2000; over a

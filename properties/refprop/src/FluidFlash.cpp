@@ -227,6 +227,10 @@ namespace {
 constexpr double kBracketWidth = 1e-12;
 } // namespace
 
+bool Fluid::quickAlongIsobar(double p) const {
+  return pseudo_ && TfitMax_ > 0 && p >= ancPressure(pv_, TfitMax_) && p <= pcSat_ * (1.0 + 1e-3);
+}
+
 bool Fluid::nearCriticalPressure(double p) const {
   return !pseudo_ && std::fabs(p - pcSat_) <= 1e-3 * pcSat_;
 }
@@ -241,6 +245,12 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     }
   }
   double Dg = 0, Tg = 0;
+  // Close to the end of a blend's curves (above its fitted saturated
+  // densities) the solver's density of each point does not settle and
+  // walks its branch (some 200 evaluations of the equation a point): the
+  // search there runs on the quick densities, and its root is then read
+  // with the solver's.
+  bool quick = false;
   auto F = [&](double T, double& dF) {
     // A pressure at or above the critical one below the critical temperature
     // is a compressed liquid. The density of the last temperature starts the
@@ -248,8 +258,15 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
     // (A blend's curves end below its equation's critical temperature: past
     // their end its root is the one the pressure takes.)
     const int k = kph != 0 ? kph : T < TcSat_ ? 1 : T < TcEos_ ? 0 : kph;
-    const double D = densityAlong(T, p, k, Dg > 0 && std::fabs(T - Tg) < 0.01 * T ? Dg : 0.0,
-                                  k != 2 || !pseudo_);
+    const double guess = Dg > 0 && std::fabs(T - Tg) < 0.01 * T ? Dg : 0.0;
+    double D = 0;
+    if (quick && T > TfitMax_ && T < TcEos_ && (k == 1 || k == 2)) {
+      D = blendDensity(T, p, k, guess > 0 ? guess : k == 1 ? DcSat_ : 0.5 * DcSat_, true);
+      // (The vapour's branch without a root of its own: the solver's says so.)
+      if (k == 2 && !rootPlausible(T, p, D, 2)) D = densityAlong(T, p, k, guess, false);
+    } else {
+      D = densityAlong(T, p, k, guess, k != 2 || !pseudo_);
+    }
     Dg = D;
     Tg = T;
     const State s = state(T, D);
@@ -317,16 +334,35 @@ double Fluid::tempFromPh(double p, double target, bool entropy, double Tlo, doub
   }
   // Start where the straight line through the ends crosses the target, from
   // the density of the nearer end.
-  double a = Tlo, b = Thi;
-  double T = Tlo + (Thi - Tlo) * (-flo / (fhi - flo));
-  if (!(T > a && T < b)) T = 0.5 * (a + b);
-  if (T - Tlo < Thi - T) {
-    Dg = Dlo;
-    Tg = Tlo;
+  const double Dhi = Dg;
+  double a = Tlo, b = Thi, T = 0;
+  auto search = [&] {
+    a = Tlo;
+    b = Thi;
+    T = Tlo + (Thi - Tlo) * (-flo / (fhi - flo));
+    if (!(T > a && T < b)) T = 0.5 * (a + b);
+    const bool low = T - Tlo < Thi - T;
+    Dg = low ? Dlo : Dhi;
+    Tg = low ? Tlo : Thi;
+    return risingRoot(F, a, b, T, 1e-13, 200);
+  };
+  bool rooted = false;
+  quick = quickAlongIsobar(p);
+  if (quick) {
+    // (Where the solver's values do not bracket the quick root closely, or
+    // the quick search fails, the search runs again on them.)
+    try {
+      rooted = search();
+      quick = false;
+      if (rooted) rooted = rootNear(F, Tlo, Thi, T, 1e-13);
+    } catch (const lnw::Error&) {
+      rooted = false;
+    }
+    quick = false;
   }
-  const bool rooted = risingRoot(F, a, b, T, 1e-13, 200);
-  // The density of the root itself.
+  if (!rooted) rooted = search();
   double dF;
+  // The density of the root itself.
   if (rooted && T != Tg) F(T, dF);
   if (Tnewton > 0 && kph == 0) {
     // Where the search's root misses the target by more than the check's
@@ -745,10 +781,15 @@ double Fluid::liquidEdge(double D, double Thi) const {
   // Lowest temperature at which the liquid of density D is outside the
   // two-phase region: where the saturated liquid has the density D.
   if (Thi <= Ttp_ || satT(Ttp_, 1).Dl <= D) return tLow();
+  // (Close to the end of a blend's curves on the quick saturated liquid: the
+  // edge only bounds the search along the isochore, which widens its bracket
+  // where the edge lies past the root.)
+  const bool quick = pseudo_ && TfitMax_ > 0;
   double a = Ttp_, b = Thi;
   for (int it = 0; it < 100 && b - a > 1e-13 * b; ++it) {
     const double m = 0.5 * (a + b);
-    (satT(m, 1).Dl > D ? a : b) = m;
+    const double Dl = quick && m > TfitMax_ ? liquidAtBubble(m, true) : satT(m, 1).Dl;
+    (Dl > D ? a : b) = m;
   }
   return b;
 }
@@ -757,8 +798,13 @@ double Fluid::tempAtPD(double p, double D) const {
   // At and above the critical pressure: the temperature at which the density
   // of the state at p (the liquid root below the critical temperature, as the
   // other flashes take it) is D; that density falls as T rises.
+  // (Close to the end of a blend's curves on the quick densities, the root
+  // then read with the solver's, as along an isobar.)
+  bool quick = false;
   auto G = [&](double T, double& dG) {
-    const double d = densityAlong(T, p, T < TcSat_ ? 1 : 0, 0.0, true);
+    const double d = quick && T > TfitMax_ && T < TcSat_
+                         ? blendDensity(T, p, 1, DcSat_, true)
+                         : densityAlong(T, p, T < TcSat_ ? 1 : 0, 0.0, true);
     const State s = state(T, d);
     dG = -s.dpdT / s.dpdD;
     return d - D;
@@ -798,6 +844,18 @@ double Fluid::tempAtPD(double p, double D) const {
     return -g;
   };
   double T = 0.5 * (a + b);
+  quick = quickAlongIsobar(p);
+  if (quick) {
+    // (Where that fails, the search on the solver's densities decides.)
+    try {
+      const bool rooted = risingRoot(negG, a, b, T, 1e-13);
+      quick = false;
+      if (rooted && rootNear(negG, a, b, T, 1e-13)) return T;
+    } catch (const lnw::Error&) {
+      quick = false;
+    }
+    T = 0.5 * (a + b);
+  }
   if (!risingRoot(negG, a, b, T, 1e-13)) fail(kErrFlashConverge, "FLASH", "flash did not converge");
   return T;
 }

@@ -458,6 +458,33 @@ TEST(EveryPair, DewPressureAtTheEndOfABlendsCurves) {
   }
   EXPECT_EQ(misses, 0);
 }
+
+// The split of q 0.5 at and within 0.05 mK below the end of R-404A's curves
+// (the end found as a sweep finds it), asked by every pair: its flash of p
+// and D searches the temperature along the isobar where the state's density
+// is D, on the quick densities there (once refused, 201, where a point of
+// the search on the solver's densities found no root).
+TEST(EveryPair, SplitAtTheEndOfABlendsCurvesByPressureAndDensity) {
+  ASSERT_EQ(setup({"r404a"}), 0);
+  const Z z{1.0};
+  // The end of the curves, to the last digit.
+  double end = 340.27, hi = 350.27;
+  for (int it = 0; it < 200; ++it) {
+    const double m = 0.5 * (end + hi);
+    (saturation(true, m, 1, z).ierr == 0 ? end : hi) = m;
+  }
+  int misses = 0;
+  for (double below : {0.0, 5e-5, 1e-6, 1e-9}) {
+    const double T = end - below;
+    const Sat b = saturation(true, T, 1, z), d = saturation(true, T, 2, z);
+    ASSERT_EQ(b.ierr + d.ierr, 0);
+    const Answer s = flashOf(Givens::TD, T, 1.0 / (0.5 / b.Dl + 0.5 / d.Dv), z);
+    ASSERT_EQ(s.ierr, 0) << T << " K";
+    misses += askEveryPair(s, z, "r404a split at " + std::to_string(below) + " K below the end");
+  }
+  EXPECT_EQ(misses, 0);
+}
+
 // Close to the lower temperature limit of the mixtures (172.52 K, R-125's
 // and R-143a's triple points), where the vapour is thousands of times
 // lighter than the liquid: the split's density near the bubble point moves
