@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -170,79 +169,6 @@ bool FILL_Y(NodeArray& a, int ni, int nj) {
 
 namespace {
 
-// The powers of ten that are exact doubles.
-constexpr double kExactPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-} // namespace
-
-std::from_chars_result readTableNumber(const char* first, const char* last, float& value) {
-  // A decimal m 10^k with m below 2^53 and |k| <= 22: m and 10^k are exact
-  // doubles, so m * 10^k or m / 10^k is the exact value correctly rounded to
-  // a double, d. Every float and every midpoint between two neighbouring
-  // floats is a double, so the rounding to a double never moves the value
-  // across a midpoint: unless d lies on one, d rounded to a float is the
-  // exact value correctly rounded to a float, as from_chars gives it. The
-  // magnitudes reached (1e-22 to 1e38) are normal floats. Anything else (more
-  // digits, a larger power, d on a midpoint, any other form) is left to
-  // from_chars.
-  const auto general = [&] { return std::from_chars(first, last, value); };
-  const char* p = first;
-  const bool negative = p != last && *p == '-';
-  if (negative) ++p;
-  std::uint64_t m = 0;
-  int digits = 0;   // digits of m
-  int exponent = 0; // of the last digit read
-  bool any = false, point = false;
-  for (; p != last; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      any = true;
-      if (m != 0 || *p != '0') {
-        if (++digits > 19) return general();
-        m = 10 * m + std::uint64_t(*p - '0');
-      }
-      if (point) --exponent;
-    } else if (*p == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!any) return general();
-  if (p != last && (*p == 'e' || *p == 'E')) {
-    const char* q = p + 1;
-    const bool down = q != last && *q == '-';
-    if (q != last && (*q == '-' || *q == '+')) ++q;
-    int e = 0, n = 0;
-    for (; q != last && *q >= '0' && *q <= '9'; ++q) {
-      if (++n > 4) return general();
-      e = 10 * e + (*q - '0');
-    }
-    if (n == 0) return general();
-    exponent += down ? -e : e;
-    p = q;
-  }
-  if (m == 0) {
-    value = negative ? -0.0f : 0.0f;
-    return {p, std::errc()};
-  }
-  if (m > (std::uint64_t(1) << 53) || exponent < -22 || exponent > 22) return general();
-  double d = static_cast<double>(m);
-  d = exponent < 0 ? d / kExactPowers[-exponent] : d * kExactPowers[exponent];
-  // The 29 bits of a double's fraction below a float's last bit: a midpoint
-  // has the highest of them set and no other.
-  constexpr std::uint64_t kBelowFloat = (std::uint64_t(1) << 29) - 1;
-  if ((std::bit_cast<std::uint64_t>(d) & kBelowFloat) == (std::uint64_t(1) << 28)) return general();
-  value = static_cast<float>(negative ? -d : d);
-  return {p, std::errc()};
-}
-
-namespace {
-
-// The most numbers a record of the files holds.
-constexpr std::size_t kMaxRecordNumbers = 16;
-
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 constexpr const char* kExtensions[5] = {".sth", ".str", ".con", ".hth", ".htr"};
 
@@ -377,54 +303,47 @@ float RFIELD(std::string_view text) {
   return v ? *v : -1.0E38f;
 }
 
-// Reads a free-format record of out.size() numbers from the read position on,
-// in one pass over the bytes; a record may continue over several lines, and
-// the rest of the line where it ends is passed over. false at the end of the
-// file or on a field that is not a number. firstLine: the start of the line
-// that holds the record's first number.
-bool readRecord(TextFile& f, std::span<float> out, std::size_t* firstLine = nullptr) {
-  const char* const base = f.bytes.data();
-  const char* const end = base + f.bytes.size();
-  const char* p = base + f.cur;
-  const char* line = p;
-  // A line ends at a line feed, or at a carriage return just before one or
-  // at the end of the bytes.
-  const auto lineEnd = [end](const char* q) {
-    return q == end || *q == '\n' || (*q == '\r' && (q + 1 == end || q[1] == '\n'));
-  };
-  std::size_t got = 0;
-  if (p == end) return false;
-  while (got < out.size()) {
-    while (p != end && separator(*p))
-      ++p;
-    if (lineEnd(p)) {
-      p = p == end ? end : static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
-      if (p == nullptr || p == end || ++p == end) return false;
-      line = p;
-      continue;
+// Reads a free-format record of n numbers from the read position on; a record
+// may continue over several lines. false at the end of the file or on a field
+// that is not a number.
+bool readRecord(TextFile& f, std::size_t n, std::vector<float>& out,
+                std::size_t* firstLine = nullptr) {
+  out.clear();
+  bool first = true;
+  while (out.size() < n) {
+    if (f.atEnd()) return false;
+    const std::size_t start = f.cur;
+    const std::string_view line = f.takeLine();
+    std::size_t p = 0;
+    while (out.size() < n) {
+      while (p < line.size() && separator(line[p]))
+        ++p;
+      if (p == line.size()) break;
+      // The field up to the next separator read as one number (from_chars
+      // stops at the separator, which no number contains).
+      const char* b = line.data() + p + (line[p] == '+' ? 1 : 0);
+      const char* end = line.data() + line.size();
+      float v = 0.0f;
+      const auto r = std::from_chars(b, end, v);
+      if (r.ec != std::errc() || (r.ptr != end && !separator(*r.ptr)) || !std::isfinite(v))
+        return false;
+      const std::size_t e = std::size_t(r.ptr - line.data());
+      if (first && firstLine != nullptr) *firstLine = start;
+      first = false;
+      out.push_back(v);
+      p = e;
     }
-    // No number runs over a separator or a line end, so the field read to
-    // the bytes' end is the field read to the line's.
-    float v = 0.0f;
-    const auto r = readTableNumber(p + (*p == '+' ? 1 : 0), end, v);
-    if (r.ec != std::errc() || (!lineEnd(r.ptr) && !separator(*r.ptr)) || !std::isfinite(v))
-      return false;
-    if (got == 0 && firstLine != nullptr) *firstLine = std::size_t(line - base);
-    out[got++] = v;
-    p = r.ptr;
   }
-  const void* const feed = std::memchr(p, '\n', std::size_t(end - p));
-  f.cur = feed == nullptr ? f.bytes.size() : std::size_t(static_cast<const char*>(feed) - base) + 1;
   return true;
 }
 
 // Skips records until one starts with the value target; that record is read
 // next.
 bool skipTo(TextFile& f, float target) {
-  float v[1];
+  std::vector<float> v;
   while (!f.atEnd()) {
     std::size_t at = 0;
-    if (!readRecord(f, v, &at)) return false;
+    if (!readRecord(f, 1, v, &at)) return false;
     if (v[0] == target) {
       f.cur = at;
       return true;
@@ -472,7 +391,7 @@ bool onNode(float read, float expected, float step) {
   return std::fabs(read - expected) <= 0.01f * step;
 }
 
-bool finiteTable(std::span<const float> v) {
+bool finiteTable(const std::vector<float>& v) {
   for (float x : v)
     if (!(std::fabs(x) < 1.0E30f)) return false;
   return true;
@@ -484,12 +403,10 @@ bool readSatRecords(TextFile& f, BlendTables& b, int nt, int nx, std::size_t cou
                     std::vector<NodeArray>& cols, const std::vector<int>& colOfValue,
                     bool storeNodes) {
   if (!skipTo(f, b.satt1)) return false;
-  std::array<float, kMaxRecordNumbers> buffer;
-  if (count > buffer.size()) return false;
-  const std::span<float> r(buffer.data(), count);
+  std::vector<float> r;
   for (int i = 1; i <= nt; ++i)
     for (int j = 1; j <= nx; ++j) {
-      if (!readRecord(f, r) || !finiteTable(r)) return false;
+      if (!readRecord(f, count, r) || !finiteTable(r)) return false;
       if (!onNode(r[0], b.satt1 + float(i - 1) * b.satdt, b.satdt) ||
           !onNode(r[1], b.satx1 + float(j - 1) * b.satdx, b.satdx))
         return false;
@@ -506,12 +423,10 @@ bool readSatRecords(TextFile& f, BlendTables& b, int nt, int nx, std::size_t cou
 bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, std::size_t count,
                    std::size_t firstValue, std::vector<NodeArray>& cols, bool storeNodes) {
   if (!skipTo(f, b.shts1)) return false;
-  std::array<float, kMaxRecordNumbers> buffer;
-  if (count > buffer.size()) return false;
-  const std::span<float> r(buffer.data(), count);
+  std::vector<float> r;
   for (int i = 1; i <= nts; ++i) {
     for (int j = i; j <= ntt; ++j) {
-      if (!readRecord(f, r) || !finiteTable(r)) return false;
+      if (!readRecord(f, count, r) || !finiteTable(r)) return false;
       if (!onNode(r[0], b.shts1 + float(i - 1) * b.shdts, b.shdts) ||
           !onNode(r[1], b.sht1 + float(j - 1) * b.shdt, b.shdt))
         return false;
@@ -524,10 +439,10 @@ bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, std::size_t co
     }
     if (i == nts) break;
     // The rest of this dew point's block, beyond the window.
-    float v[1];
+    std::vector<float> v;
     for (;;) {
       std::size_t at = f.cur;
-      if (!readRecord(f, v, &at)) return false;
+      if (!readRecord(f, 1, v, &at)) return false;
       if (v[0] != b.shtsnode[std::size_t(i)]) {
         f.cur = at;
         break;

@@ -15,7 +15,6 @@
 #pragma once
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -242,11 +241,6 @@ std::span<const BuiltInBlend> builtInBlends();
 bool blendFileDigest(const std::string& path, std::uint64_t& digest);
 // The same digest of bytes in memory.
 std::uint64_t blendBytesDigest(std::string_view bytes);
-
-// One number of a table file from first on, as std::from_chars reads a float
-// (general format): the same value, bit for bit, the same end and error. The
-// short decimals the files hold are read without it (see the source).
-std::from_chars_result readTableNumber(const char* first, const char* last, float& value);
 
 // Reads and parses the five files (paths in the order .sth, .str, .con,
 // .hth, .htr) for the window: no cache, no built-in copy.

@@ -5,10 +5,7 @@
 #include <sys/stat.h>
 
 #include <bit>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -257,96 +254,6 @@ TEST(BlendTables, NodesAreTheNumbersOfTheFiles) {
                            : long(any.n1()) * any.n2();
     EXPECT_EQ(compared, nodes * long(files[f].column.size())) << paths[f];
   }
-}
-
-// The table files' number reader is from_chars: the same bits, end and error
-// from every place in the shipped files where a field starts, and over a
-// seeded set of numbers in the files' forms and in others (more digits,
-// large powers, decimals nearest a midpoint between two floats, odd forms).
-TEST(BlendTables, NumbersAreReadAsFromChars) {
-  std::size_t compared = 0;
-  const auto same = [&compared](std::string_view text) {
-    float fast = -7.0f, general = -7.0f;
-    const char* b = text.data();
-    const auto r = readTableNumber(b, b + text.size(), fast);
-    const auto g = std::from_chars(b, b + text.size(), general);
-    ++compared;
-    return r.ptr == g.ptr && r.ec == g.ec &&
-           std::bit_cast<std::uint32_t>(fast) == std::bit_cast<std::uint32_t>(general);
-  };
-  for (const std::string& path : pathsOf(FLUVAP_SOURCE_TABLES, "R407C")) {
-    const std::string bytes = bytesOf(path);
-    const std::string_view all(bytes);
-    for (std::size_t k = 0; k < all.size(); ++k) {
-      if (k > 0 && all[k - 1] != ' ' && all[k - 1] != '\n') continue;
-      ASSERT_TRUE(same(all.substr(k))) << path << " at " << k << ": " << all.substr(k, 20);
-    }
-  }
-  ASSERT_GT(compared, 100000u);
-
-  std::mt19937_64 rng(20261215);
-  const auto pick = [&rng](int lo, int hi) {
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-  };
-  char text[96];
-  const auto print = [&text](const char* format, int digits, double v) {
-    std::snprintf(text, sizeof text, format, digits, v);
-    return std::string(text);
-  };
-  std::vector<std::string> cases = {"",
-                                    "-",
-                                    ".",
-                                    "-.",
-                                    "1e",
-                                    "1e+",
-                                    "1.e5",
-                                    ".5e-3",
-                                    "1..2",
-                                    "--1",
-                                    "inf",
-                                    "-nan",
-                                    "0x1p3",
-                                    "1e-99999",
-                                    "-0",
-                                    "0.000e40",
-                                    "1e39",
-                                    "1e-46",
-                                    "9007199254740993",
-                                    "3.4028235e38",
-                                    "1.17549435e-38"};
-  for (int n = 0; n < 60000; ++n) {
-    // A float of any size, written as the files write one or with fewer or
-    // more digits.
-    float f = 0.0f;
-    do {
-      f = std::bit_cast<float>(std::uint32_t(rng()));
-    } while (!std::isfinite(f));
-    cases.push_back(print("%.*g", pick(1, 12), f));
-    cases.push_back(print("%.*e", pick(0, 10), f));
-    // Numbers of the files' size.
-    const double v = std::ldexp(double(std::uint32_t(rng())) / 4294967296.0 - 0.5, pick(-20, 20));
-    cases.push_back(print("%.*g", pick(1, 10), v));
-    cases.push_back(print("%.*f", pick(0, 12), v));
-    // Decimals at or beside a midpoint between two neighbouring floats.
-    const float lo = std::ldexp(float(std::uint32_t(rng()) >> 8), pick(-60, 40));
-    const double mid = (double(lo) + double(std::nextafter(lo, 2.0f * lo + 1.0f))) / 2.0;
-    cases.push_back(print("%.*g", pick(15, 17), mid));
-    cases.push_back(print("%.*g", pick(15, 17), std::nextafter(mid, 0.0)));
-    cases.push_back(print("%.*g", pick(15, 17), std::nextafter(mid, 1e300)));
-    // Strings of digits, a point and a power of any length.
-    std::string s = pick(0, 3) == 0 ? "-" : "";
-    for (int k = pick(0, 22); k > 0; --k)
-      s += char('0' + pick(0, 9));
-    if (pick(0, 1) == 0) s += '.';
-    for (int k = pick(0, 22); k > 0; --k)
-      s += char('0' + pick(0, 9));
-    if (pick(0, 2) == 0)
-      s += std::string(pick(0, 1) ? "e" : "E") + (pick(0, 1) ? "-" : "+") +
-           std::to_string(pick(0, 50));
-    cases.push_back(s + (pick(0, 1) ? " 1" : ""));
-  }
-  for (const std::string& c : cases)
-    ASSERT_TRUE(same(c)) << "\"" << c << "\"";
 }
 
 // The digest read from a file in chunks is that of its bytes, and a change
