@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -48,6 +49,74 @@ void BM_Blend_FirstCallFromFiles(benchmark::State& state) {
     benchmark::DoNotOptimize(call("TS", "X", "P", 40.0f, 1.0f));
   }
   lnw::fluvap::useBuiltInBlends(true);
+}
+
+// The shipped R-407C's five files, their bytes, and where each field starts.
+struct ShippedNumbers {
+  std::string bytes;
+  std::vector<std::size_t> fields;
+};
+
+const ShippedNumbers& shippedNumbers() {
+  static const ShippedNumbers n = [] {
+    ShippedNumbers s;
+    for (const char* ext : {".sth", ".str", ".con", ".hth", ".htr"}) {
+      std::FILE* f = std::fopen((lnw::fluvap::blendTablesFolder() + "/R407C" + ext).c_str(), "rb");
+      if (f == nullptr) continue;
+      char chunk[1 << 16];
+      for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        s.bytes.append(chunk, got);
+      std::fclose(f);
+      s.bytes += '\n';
+    }
+    for (std::size_t k = 0; k < s.bytes.size(); ++k) {
+      const char c = s.bytes[k], before = k == 0 ? '\n' : s.bytes[k - 1];
+      if ((before == ' ' || before == '\n') && (c == '-' || (c >= '0' && c <= '9')))
+        s.fields.push_back(k);
+    }
+    return s;
+  }();
+  return n;
+}
+
+// The numbers of the shipped blend's files read by from_chars, one field at
+// a time, as the parse reads them: the time per number is a counter.
+void BM_Blend_NumbersOfTheFiles(benchmark::State& state) {
+  const ShippedNumbers& n = shippedNumbers();
+  const char* const end = n.bytes.data() + n.bytes.size();
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (const std::size_t k : n.fields) {
+      float v = 0.0f;
+      std::from_chars(n.bytes.data() + k, end, v);
+      sum += v;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["numbers"] = double(n.fields.size());
+  state.counters["ns_per_number"] =
+      benchmark::Counter(double(n.fields.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
+}
+
+// The same fields only found to their ends: what reading a number costs
+// beyond its conversion.
+void BM_Blend_FieldsOfTheFiles(benchmark::State& state) {
+  const ShippedNumbers& n = shippedNumbers();
+  const char* const end = n.bytes.data() + n.bytes.size();
+  for (auto _ : state) {
+    std::size_t sum = 0;
+    for (const std::size_t k : n.fields) {
+      const char* p = n.bytes.data() + k;
+      while (p != end && *p != ' ' && *p != '\n')
+        ++p;
+      sum += std::size_t(p - n.bytes.data());
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["ns_per_number"] =
+      benchmark::Counter(double(n.fields.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
 }
 
 double threadCpuMs() {
@@ -220,6 +289,8 @@ void BM_Blend_LiquidEnthalpyRefused(benchmark::State& state) {
 
 BENCHMARK(BM_Blend_FirstCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_FirstCallFromFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Blend_NumbersOfTheFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Blend_FieldsOfTheFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Blend_FirstRequestOfEveryPair)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_FirstCallOfAProcess)
     ->Unit(benchmark::kMicrosecond)
