@@ -611,7 +611,18 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
     // From the curve Newton's method settles in a few steps; where it does
     // not (within a hair of a turn of the curve, where the equations resolve
     // the value that turns no better than 1e-9 of it) nothing finds a point.
+    double from[kMaxComponents + 1];
+    std::copy(u, u + n + 1, from);
     if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return settle();
+    // A Jacobian carried from a point elsewhere on the curve (close to its
+    // end it changes within a millikelvin) can lead the steps onto the
+    // trivial solution: once more from the curve's start with the Jacobian
+    // made there.
+    if (seed.valid) {
+      seed.valid = false;
+      std::copy(from, from + n + 1, u);
+      if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return settle();
+    }
     if (within) fail(noneCode, routine, noneText);
     return false;
   };

@@ -100,6 +100,7 @@ PhaseFlash Substance::flash(FlashInputs in, double a, double b, const Compositio
   // Once more from fresh starts, where the substance has starts to take
   // afresh: the same solve again would give the same answer.
   if (hasFreshStarts()) {
+    ++freshRetries_;
     r = solveFlash(in, a, b, x, true);
     if (answers(in, a, b, r, x)) return r;
   }

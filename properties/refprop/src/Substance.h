@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace lnw::refprop {
@@ -71,6 +72,9 @@ public:
   // starts where the substance has them (hasFreshStarts), and refused (249)
   // when that does not meet them either.
   PhaseFlash flash(FlashInputs in, double a, double b, const Composition& x) const;
+  // How many flashes have been solved a second time from fresh starts,
+  // their first answer having missed its givens (for the tests).
+  std::uint64_t freshRetries() const { return freshRetries_; }
   // Single-phase flash from p and h in the phase kph (1 liquid, 2 vapour).
   virtual Flash phFlash1(double p, double h, int kph, const Composition& x) const = 0;
   // Density of the phase kph at (T, p), from a first guess when guess > 0.
@@ -103,6 +107,8 @@ private:
   // True when r answers the givens a and b (meetsGivens, a given pressure to
   // the state's resolution).
   bool answers(FlashInputs in, double a, double b, const PhaseFlash& r, const Composition& x) const;
+
+  mutable std::uint64_t freshRetries_ = 0;
 };
 
 // A pure or pseudo-pure fluid: the composition is ignored.

@@ -790,3 +790,31 @@ TEST(Mixture, DensityFlashesBelowTheLowerLimitAreRefused) {
     EXPECT_EQ(r.ierr, 1) << c.D << " " << c.value << ": " << r.T << " K";
   }
 }
+
+// R-507A's mixture a millikelvin or so below the end of its curves, inside
+// its narrow glide (states of TPFLSH at 0.2 and 0.8 of the way from the
+// bubble to the dew pressure): the density flash with h answers them at its
+// first attempt, its bubble and dew points of the temperatures it tries
+// found from the traced curve whatever Jacobian the points before them left.
+TEST(Mixture, DensityFlashesNearTheEndOfANarrowGlideAnswerAtOnce) {
+  using namespace lnw::refprop;
+  std::vector<std::shared_ptr<const Fluid>> c;
+  for (const char* f : {"r125", "r143a"})
+    c.push_back(std::make_shared<Fluid>(Fluid::load(bin(std::string(f) + ".fld"))));
+  const Composition z{0.41184, 0.58816};
+  const struct Case {
+    double D, h;
+  } cases[] = {{4.9921655911676712, 19043.131664504854}, // 1.0 mK below, 0.2
+               {4.9959733409014389, 19038.777272416057}, // 1.3 mK below, 0.2
+               {4.9983251357527196, 19036.084891960465}, // 1.5 mK below, 0.2
+               {4.90798350270979, 19138.039226560937}};  // 1.5 mK below, 0.8
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.D) + " mol/L " + std::to_string(k.h) + " J/mol");
+    const Mixture m(c, MixingFile::load(bin("hmx.bnc")), "ASH");
+    const PhaseFlash r = m.flash(FlashInputs::DH, k.D, k.h, z);
+    EXPECT_TRUE(meetsGivens(FlashInputs::DH, k.D, k.h, r.f));
+    EXPECT_GT(r.f.q, 0.0);
+    EXPECT_LT(r.f.q, 1.0);
+    EXPECT_EQ(m.freshRetries(), 0u);
+  }
+}
