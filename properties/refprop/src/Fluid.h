@@ -338,6 +338,10 @@ private:
   // D gives as that phase.
   bool phaseBeyondFit(int kph, double p, double Ts, double Ds, double x, bool entropy, double& T,
                       double& D) const;
+  // The phase kph of a blend at p whose h (entropy: s) is x, inside the glide
+  // of p close to the end of the curves, where the flash of T and D gives
+  // that phase and both givens read back; false where there is none.
+  bool blendPhaseInGlide(int kph, double p, double x, bool entropy, double& T, double& D) const;
   // Where tp's saturated liquid and vapour are not apart: the density D on
   // its isotherm between them whose h (entropy: s) is x; false where x lies
   // outside their values.

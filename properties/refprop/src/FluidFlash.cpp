@@ -657,6 +657,30 @@ bool Fluid::phaseBeyondFit(int kph, double p, double Ts, double Ds, double x, bo
   }
 }
 
+bool Fluid::blendPhaseInGlide(int kph, double p, double x, bool entropy, double& T,
+                              double& D) const {
+  // Close to the end of a blend's curves the flash of T and D gives one
+  // phase at some states whose temperature lies inside the glide of their
+  // pressure (its split there is not a percent apart, or the density is the
+  // liquid's of a millionth below the bubble pressure): the equation's root
+  // of the phase at p between the bubble and dew temperatures of p, where
+  // the flash of T and D gives it as that phase and p and x read back.
+  if (!quickAlongIsobar(p) || (kph != 1 && kph != 2)) return false;
+  try {
+    const TwoPhase tp = twoPhaseAtP(p);
+    const double lo = std::min(tp.Tl, tp.Tv), hi = std::max(tp.Tl, tp.Tv);
+    if (!(hi > lo)) return false;
+    T = tempFromPh(p, x, entropy, lo, hi, kph, D);
+    const Flash f = tdFlash(T, D);
+    if (!(kph == 1 ? f.q < 0 : f.q > 1)) return false;
+    const double v = entropy ? f.s : f.h;
+    return std::fabs(f.p - p) <= 1e-9 * p &&
+           std::fabs(v - x) <= 1e-9 * std::max(std::fabs(x), entropy ? R_ : R_ * T);
+  } catch (const lnw::Error&) {
+    return false;
+  }
+}
+
 Flash Fluid::phFlash(double p, double h) const { return pxFlash(p, h, false); }
 Flash Fluid::psFlash(double p, double s) const { return pxFlash(p, s, true); }
 
@@ -710,6 +734,7 @@ Flash Fluid::phFlash1(double p, double h, int kph) const {
     // bubble pressure of T is a liquid here too, as in the flash of (p, h).
     if (side > 0 && kph == 1 && bandLiquid(p, Ts, Ds, h, false, T, D, true)) return single(T, D, q);
     if (side > 0 && phaseBeyondFit(kph, p, Ts, Ds, h, false, T, D)) return single(T, D, q);
+    if (side > 0 && blendPhaseInGlide(kph, p, h, false, T, D)) return single(T, D, q);
     if (side > 0) failNoPhase(kph, p, h);
     if (side == 0) return single(Ts, Ds, q);
     try {

@@ -1251,6 +1251,34 @@ TEST(EveryPair, BlendsLiquidsAtTheirLowerLimit) {
   EXPECT_EQ(wrong, 0);
 }
 
+// States of the blends a hair below the end of their curves that the flash
+// of T and D gives as one phase although their temperature lies inside the
+// glide of their pressure (within a millikelvin of the curves' end, where
+// the split is not a percent apart or the density is the liquid's a
+// millionth below the bubble pressure), answered by PHFL1 in that phase
+// (once 201: the phase ends at its saturated state of p, and the flash of p
+// and h gives the split).
+TEST(EveryPair, BlendsOnePhaseInsideTheGlideAtTheEndOfTheirCurves) {
+  const struct Case {
+    const char* blend;
+    double T, D;
+    std::int32_t kph;
+  } cases[] = {{"r404a", 345.264437353, 4.95634541026, 1},
+               {"r407c", 358.539700842, 6.78413254174, 1},
+               {"r507a", 343.664, 4.56659594442, 2}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(setup({c.blend}), 0) << c.blend;
+    const Z z{1.0};
+    const Answer s = flashOf(Givens::TD, c.T, c.D, z);
+    ASSERT_EQ(s.ierr, 0) << c.blend;
+    ASSERT_TRUE(c.kph == 1 ? s.q < 0 : s.q > 1) << c.blend << " q " << s.q;
+    std::string what;
+    EXPECT_TRUE(phfl1Answers(s.p, s.h, c.kph, s.T, z, what))
+        << c.blend << " at " << c.T << " K, " << c.D << " mol/L: PHFL1 (kph " << c.kph << ") "
+        << what;
+  }
+}
+
 // The last hair below the end of a pure fluid's curve, at or just above its
 // end pressure: the states of the flash of T and D there (the equation's
 // own, its saturated phases not apart) from the saturated densities of T, a
