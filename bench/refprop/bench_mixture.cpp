@@ -134,6 +134,25 @@ void MixDXFLSH(benchmark::State& st) {
   densityFlashes(st, given, 12, x);
 }
 
+// The flashes of a density with h (range 0) or s (1) of R-404A's mixture's
+// liquids on the bubble line (the bubble point's own density, with the h and
+// s of the flash of T and D there) from 200 to 330 K.
+void MixDXFLSHBubbleLine(benchmark::State& st) {
+  setupMixture({"r125.fld", "r143a.fld", "r134a.fld"});
+  double z[20] = {0.35781678, 0.60391922, 0.038264};
+  DensityGiven given[14];
+  for (int k = 0; k < 14; ++k) {
+    double xl[20], xv[20], p, Dl, Dv, q, e, h, s, cv, cp, w, T = 200.0 + 10.0 * k + 1.67;
+    std::int32_t kph = 1, ierr, l = 255;
+    char herr[255];
+    SATTdll(&T, z, &kph, &p, &Dl, &Dv, xl, xv, &ierr, herr, &l);
+    double D = Dl;
+    TDFLSHdll(&T, &D, z, &p, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
+    given[k] = {D, h, s};
+  }
+  densityFlashes(st, given, 14, z);
+}
+
 // The bubble (kph 1) and dew points of R-410A as within a
 // tenth of a kelvin of the end of its curves (344.49 K), by temperature and
 // by the pressures they give, and the flash of T and p across the glide
@@ -298,6 +317,7 @@ BENCHMARK(MixTPFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixPHFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixTDFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSH)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MixDXFLSHBubbleLine)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSHLastMillikelvins)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MixFirstRequestOfAComposition)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixGlideLastMillikelvins)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

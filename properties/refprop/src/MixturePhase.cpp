@@ -2036,7 +2036,21 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     // boundary it lies; inside the two-phase region the split of the givens
     // is solved from the split between them whose volume is 1/D.
     Equilibrium bubble, dew;
-    const bool hasD = trySaturate(true, Ts, 1, z, bubble) && trySaturate(true, Ts, 2, z, dew);
+    const bool hasB = trySaturate(true, Ts, 1, z, bubble);
+    // A state on the bubble line (its density within a billionth below the
+    // saturated liquid's of Ts): the equation's own state of the givens is
+    // that liquid, and meets them to its root's tolerance. It is answered as
+    // the bubble point of Ts at once, where the split of Ts (of a vapour
+    // fraction all but 0, which scatters by a few billionths of R T, of R,
+    // with the fugacities' last digits) would miss the givens and the search
+    // of T would ask a dozen flashes of T and D to move T by trillionths.
+    if (Tequation > 0 && hasB && D < bubble.Dl && bubble.Dl - D <= 1e-9 * bubble.Dl) {
+      Equilibrium liquid = bubble;
+      liquid.Dl = D;
+      liquid.x = z;
+      return mix(liquid, 0.0, z);
+    }
+    const bool hasD = hasB && trySaturate(true, Ts, 2, z, dew);
     // From fresh starts only across a narrow glide inside the two-phase
     // region at Ts, where the search of T from Ts brackets the target within
     // a few flashes (the split of the givens and the flash of Ts of one

@@ -549,6 +549,36 @@ TEST(Mixture, EveryFlashAnswersTheStateOfItsGivens) {
   EXPECT_EQ(answered, 336);
 }
 
+// A liquid on the bubble line (the bubble point's own density, its h and s
+// from the flash of T and D) flashed by its density with h or s is the
+// equation's own state of those givens: its temperature to the root's
+// tolerance and no vapour, where a split of the givens answers a vapour
+// fraction of the fugacities' last digits and a temperature a few hundred
+// times further off.
+TEST(Mixture, DensityFlashOfABubbleLineLiquidIsTheLiquid) {
+  int asked = 0;
+  for (const Blend* blend : {&kR407C, &kR404A, &kR507A, &kR410A}) {
+    ASSERT_EQ(blend->setup(), 0);
+    const std::array<double, 20> z = blend->moles();
+    for (double T : {230.0, 260.0, 291.67, 310.0}) {
+      const Sat b = satT(T, 1, z);
+      ASSERT_EQ(b.ierr, 0) << blend->name << " " << T << " K";
+      const Answer ref = flashOf(Givens::TD, T, b.Dl, z);
+      ASSERT_EQ(ref.ierr, 0) << blend->name << " " << T << " K";
+      for (const Givens g : {Givens::DH, Givens::DS}) {
+        // Afresh, as the first request of the mixture.
+        ASSERT_EQ(blend->setup(), 0);
+        const Answer r = flashOf(g, b.Dl, g == Givens::DH ? ref.h : ref.s, z);
+        ++asked;
+        ASSERT_EQ(r.ierr, 0) << blend->name << " " << T << " K";
+        EXPECT_NEAR(r.T, T, 1e-12 * T) << blend->name << (g == Givens::DH ? " DH " : " DS ") << T;
+        EXPECT_LE(r.q, 0.0) << blend->name << (g == Givens::DH ? " DH " : " DS ") << T;
+      }
+    }
+  }
+  EXPECT_EQ(asked, 32);
+}
+
 // The single-phase flash of (p, h) where its phase has no state: an enthalpy
 // inside the two-phase region, a liquid's in the vapour or a vapour's in the
 // liquid, and a liquid below the triple-point pressure, are refused as no
