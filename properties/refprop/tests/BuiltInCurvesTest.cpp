@@ -189,6 +189,60 @@ TEST(BuiltInCurves, ANearCompositionTracesNoCurveOfItsOwn) {
       }
 }
 
+// At the edges of that rule a composition answers as its own traced curve
+// does: a hair inside and a hair outside the distance within which the
+// built-in curve stands for its own (1e-4, the mole fractions' differences
+// summed), values a hair either side of its own curve's end, which lies
+// within the margin the built-in one's end keeps.
+TEST(BuiltInCurves, AtTheEdgesOfTheNearRuleACompositionAnswersAsItsOwnCurve) {
+  for (const curvegen::Blend& b : curvegen::blends())
+    for (const double moved : {4.9e-5, 5.1e-5})
+      for (int kph = 1; kph <= 2; ++kph) {
+        SCOPED_TRACE(std::string(b.name) + (kph == 1 ? " bubble" : " dew") + " moved by " +
+                     std::to_string(moved));
+        Composition z = compositionOf(b);
+        z[0] += moved;
+        z[1] -= moved;
+        const Mixture near = mixtureOf(shipped(b)), traced = mixtureOf(shipped(b));
+        const Mixture::TracedCurve own = traced.traceAfresh(kph, z);
+        ASSERT_TRUE(own.complete);
+        const std::size_t m = b.x.size() + 2;
+        double Tend = 0, pend = 0;
+        for (std::size_t k = 0; k < own.values.size(); k += 2 * m) {
+          Tend = std::max(Tend, std::exp(own.values[k + m - 2]));
+          pend = std::max(pend, std::exp(own.values[k + m - 1]));
+        }
+        int answered = 0, refused = 0;
+        for (const double f : {-1e-5, -1e-7, 1e-7, 1e-5})
+          for (const bool givenT : {true, false}) {
+            const double value = givenT ? Tend * (1 + f) : pend * (1 + f);
+            SCOPED_TRACE(value);
+            auto ask = [&](const Mixture& mix, int& code) {
+              code = 0;
+              try {
+                return givenT ? mix.satT(value, kph, z) : mix.satP(value, kph, z);
+              } catch (const lnw::Error& e) {
+                code = e.number();
+              }
+              return SatPoint{};
+            };
+            int codeNear = 0, codeOwn = 0;
+            const SatPoint a = ask(near, codeNear), t = ask(traced, codeOwn);
+            EXPECT_EQ(codeNear, codeOwn);
+            if (codeNear != 0 || codeOwn != 0) {
+              ++refused;
+              continue;
+            }
+            ++answered;
+            EXPECT_NEAR(a.T, t.T, 1e-9 * t.T);
+            EXPECT_NEAR(a.p, t.p, 1e-8 * t.p);
+          }
+        // Both sides of the end were reached.
+        EXPECT_GE(answered, 2);
+        EXPECT_GE(refused, 2);
+      }
+}
+
 // A mixture of a composition of its own traces its bubble and dew curves on
 // its first request that needs them, from 90 % of its reducing temperature
 // to where its phases close to the percent, in twenty points at most (ten
