@@ -236,7 +236,8 @@ void Mixture::reducing(const Composition& x, Reducing& r, bool derivs) const {
     }
 }
 
-Derivs Mixture::residual(double tau, double delta, const Composition& x, double* arx) const {
+Derivs Mixture::residual(double tau, double delta, const Composition& x, double* arx,
+                         Derivs* arxAll, double* cross) const {
   Derivs r;
   auto addScaled = [](Derivs& to, const Derivs& d, double f) {
     to.a += f * d.a;
@@ -252,7 +253,9 @@ Derivs Mixture::residual(double tau, double delta, const Composition& x, double*
     const Derivs ri = c_[u]->residual(tau, delta);
     addScaled(r, ri, x[u]);
     if (arx != nullptr) arx[u] = ri.a;
+    if (arxAll != nullptr) arxAll[u] = ri;
   }
+  if (cross != nullptr) std::fill(cross, cross + n_ * n_, 0.0);
   if (departures_.empty()) return r;
   const double d = std::max(delta, kMinDelta);
   const double ld = std::log(d), lt = std::log(tau);
@@ -302,6 +305,11 @@ Derivs Mixture::residual(double tau, double delta, const Composition& x, double*
         arx[ui] += x[uj] * p.F * rd.a;
         arx[uj] += x[ui] * p.F * rd.a;
       }
+      if (arxAll != nullptr) {
+        addScaled(arxAll[ui], rd, x[uj] * p.F);
+        addScaled(arxAll[uj], rd, x[ui] * p.F);
+      }
+      if (cross != nullptr) cross[i * n_ + j] = cross[j * n_ + i] = p.F * rd.a;
     }
   return r;
 }
@@ -418,6 +426,123 @@ void Mixture::lnPhiFrom(const Reducing& red, const Derivs& r, const double* arx,
         r.d * (1.0 + (red.dvr[u] - sV) / red.vr) + r.t * (red.dTr[u] - sT) / red.Tr + arx[u] - sA;
     out[u] = r.a + ndn - lnZ;
   }
+}
+
+void Mixture::reducingSecond(const Composition& x, double* Tr2, double* vr2) const {
+  const int n = n_;
+  std::fill(Tr2, Tr2 + n * n, 0.0);
+  std::fill(vr2, vr2 + n * n, 0.0);
+  for (int i = 0; i < n; ++i) {
+    Tr2[i * n + i] = 2.0 * Tc_[static_cast<std::size_t>(i)];
+    vr2[i * n + i] = 2.0 * vc_[static_cast<std::size_t>(i)];
+  }
+  // Of c N / d with N = xi xj (xi + xj), d = b^2 xi + xj (d linear):
+  // c (N_kl / d - (N_k d_l + N_l d_k) / d^2 + 2 N d_k d_l / d^3).
+  auto term = [&](int i, int j, double b, double c, double* Y2) {
+    const double xi = x[static_cast<std::size_t>(i)], xj = x[static_cast<std::size_t>(j)];
+    const double b2 = b * b, d = b2 * xi + xj;
+    if (!(d > 0)) return;
+    const double N = xi * xj * (xi + xj), Ni = xj * (2.0 * xi + xj), Nj = xi * (xi + 2.0 * xj);
+    const double d2 = d * d, d3 = d2 * d;
+    Y2[i * n + i] += c * (2.0 * xj / d - 2.0 * Ni * b2 / d2 + 2.0 * N * b2 * b2 / d3);
+    Y2[j * n + j] += c * (2.0 * xi / d - 2.0 * Nj / d2 + 2.0 * N / d3);
+    const double ij = c * (2.0 * (xi + xj) / d - (Ni + Nj * b2) / d2 + 2.0 * N * b2 / d3);
+    Y2[i * n + j] += ij;
+    Y2[j * n + i] += ij;
+  };
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      const PairParams& p = pair_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+      term(i, j, p.betaT, p.cT, Tr2);
+      term(i, j, p.betaV, p.cV, vr2);
+    }
+}
+
+bool Mixture::lnPhiDerivatives(double T, double D, double p, const Composition& x,
+                               PhiDerivatives& out) const {
+  // ln phi_i = G_i(T, D, x) - ln(p / (D R T)), with G_i = ar + n d(ar)/dn_i
+  // at T and V (as lnPhiFrom), D the root of P(T, D, x) = p and R the
+  // mole-fraction average of the components' gas constants. Its derivatives
+  // at T and p follow from those at T and D through dD = -(P_T dT + P_x dx -
+  // dp) / P_D; the composition's from those in the mole fractions as
+  // independent variables, n d/dn_j = d/dx_j - sum_k x_k d/dx_k.
+  const int n = n_;
+  Reducing red;
+  reducing(x, red, true);
+  double Tr2[kMaxComponents * kMaxComponents], vr2[kMaxComponents * kMaxComponents];
+  reducingSecond(x, Tr2, vr2);
+  double arx[kMaxComponents];
+  Derivs g[kMaxComponents];
+  double cross[kMaxComponents * kMaxComponents];
+  const double Tr = red.Tr, vr = red.vr;
+  const Derivs r = residual(Tr / T, std::max(D * vr, kMinDelta), x, arx, g, cross);
+  const double R = gas(x);
+  // Sums over the composition: of the reducing functions' first and second
+  // derivatives, of the mole-fraction derivatives of ar and their tau and
+  // delta derivatives, and of its second mole-fraction derivatives.
+  double sT = 0, sV = 0, sA = 0, sAd = 0, sAt = 0;
+  double qT[kMaxComponents] = {}, qV[kMaxComponents] = {}, qX[kMaxComponents] = {};
+  for (int k = 0; k < n; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    sT += x[u] * red.dTr[u];
+    sV += x[u] * red.dvr[u];
+    sA += x[u] * g[k].a;
+    sAd += x[u] * g[k].d;
+    sAt += x[u] * g[k].t;
+    for (int j = 0; j < n; ++j) {
+      qT[j] += x[u] * Tr2[k * n + j];
+      qV[j] += x[u] * vr2[k * n + j];
+      qX[j] += x[u] * cross[k * n + j];
+    }
+  }
+  // P_D, and P_T, P_x over D P_D (the changes of ln D).
+  const double PD = R * T * (1.0 + 2.0 * r.d + r.dd);
+  if (!(PD > 0)) return false;
+  const double DPD = D * PD;
+  const double lnDT = -D * R * T * (1.0 + r.d - r.dt) / DPD; // T dlnD/dT at p
+  const double lnDp = p / DPD;                               // dlnD/dlnp at T
+  // tau and delta's changes with each mole fraction (relative), and the
+  // change of delta ar_delta with it.
+  double tj[kMaxComponents], vj[kMaxComponents], dAd[kMaxComponents], lnDx[kMaxComponents];
+  for (int j = 0; j < n; ++j) {
+    const auto u = static_cast<std::size_t>(j);
+    tj[j] = red.dTr[u] / Tr;
+    vj[j] = red.dvr[u] / vr;
+    dAd[j] = r.dt * tj[j] + (r.d + r.dd) * vj[j] + g[j].d;
+    const double Rj = c_[u]->gasConstant();
+    lnDx[j] = -D * T * (Rj * (1.0 + r.d) + R * dAd[j]) / DPD;
+  }
+  double dx[kMaxComponents];
+  for (int i = 0; i < n; ++i) {
+    const auto u = static_cast<std::size_t>(i);
+    const double Ti = (red.dTr[u] - sT) / Tr, Vi = (red.dvr[u] - sV) / vr;
+    // D dG_i/dD and T dG_i/dT at D and x; with ln D's own 1, H_i.
+    const double H = 1.0 + r.d + (r.d + r.dd) * (1.0 + Vi) + r.dt * Ti + g[i].d - sAd;
+    const double GT = -(r.t + r.dt * (1.0 + Vi) + (r.t + r.tt) * Ti + g[i].t - sAt);
+    out.lnT[i] = GT + H * lnDT + 1.0;
+    out.lnP[i] = H * lnDp - 1.0;
+    double mean = 0;
+    for (int j = 0; j < n; ++j) {
+      const auto w = static_cast<std::size_t>(j);
+      const double dA = r.t * tj[j] + r.d * vj[j] + g[j].a;
+      const double dAt = (r.t + r.tt) * tj[j] + r.dt * vj[j] + g[j].t;
+      const double dVi = (vr2[i * n + j] - red.dvr[w] - qV[j]) / vr - Vi * vj[j];
+      const double dTi = (Tr2[i * n + j] - red.dTr[w] - qT[j]) / Tr - Ti * tj[j];
+      const double dArx = g[i].t * tj[j] + g[i].d * vj[j] + cross[i * n + j];
+      const double dSA = g[j].a + sAt * tj[j] + sAd * vj[j] + qX[j];
+      const double dG = dA + dAd[j] * (1.0 + Vi) + r.d * dVi + dAt * Ti + r.t * dTi + dArx - dSA;
+      dx[j] = dG + H * lnDx[j] + c_[w]->gasConstant() / R;
+      mean += x[w] * dx[j];
+    }
+    for (int j = 0; j < n; ++j)
+      out.n[i * n + j] = dx[j] - mean;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(out.lnT[i]) || !std::isfinite(out.lnP[i])) return false;
+    for (int j = 0; j < n; ++j)
+      if (!std::isfinite(out.n[i * n + j])) return false;
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -68,6 +68,18 @@ public:
   void lnPhi(double T, double D, const Composition& x, double* out, double p = 0) const;
   // Reduced residual Helmholtz energy at (T, D) of the normalised composition x.
   double alphaR(double T, double D, const Composition& x) const;
+  // The derivatives of ln phi (as lnPhi gives it with p) of the phase of the
+  // normalised composition x at its density root D of (T, p): in ln T at p
+  // and composition, in ln p at T and composition (the partial molar volume
+  // over RT, times p), and n d ln phi_i / d n_j at T and p ([i * n + j]).
+  // False where they cannot be made (the pressure does not rise with the
+  // density there, or a value is not a number).
+  struct PhiDerivatives {
+    double lnT[kMaxComponents] = {}, lnP[kMaxComponents] = {};
+    double n[kMaxComponents * kMaxComponents] = {};
+  };
+  bool lnPhiDerivatives(double T, double D, double p, const Composition& x,
+                        PhiDerivatives& out) const;
 
   // The bubble (kph 1) or dew curves of the blends' compositions traced when
   // the library is built (curvegen/), by the same code from the shipped fluid
@@ -127,7 +139,15 @@ private:
 
   Composition normalised(const Composition& x, const char* routine) const;
   void reducing(const Composition& x, Reducing& r, bool derivs) const;
-  Derivs residual(double tau, double delta, const Composition& x, double* arx) const;
+  // arx: where given, the derivatives in each mole fraction (the others and
+  // tau and delta held); arxAll: with arx, those derivatives' own values and
+  // derivatives in tau and delta; cross: with arx, the second derivatives
+  // in two mole fractions (n x n, row after row).
+  Derivs residual(double tau, double delta, const Composition& x, double* arx,
+                  Derivs* arxAll = nullptr, double* cross = nullptr) const;
+  // The second derivatives of the reducing temperature and volume in the
+  // mole fractions (n x n, row after row).
+  void reducingSecond(const Composition& x, double* Tr2, double* vr2) const;
   // ln phi of the phase x at (T, D) from its reducing functions (with their
   // derivatives), its residual Helmholtz energy r and the components' own
   // arx there; p as in lnPhi.
@@ -197,6 +217,17 @@ private:
   void splitEquations(double T, double p, const double* lnK, double beta, const Composition& z,
                       double* F, Equilibrium& out, double& gl, double& gv, bool keep,
                       BulkPhase* bulk = nullptr) const;
+  // The Jacobian of splitEquations at the split e that they gave for the
+  // ratios exp(lnK) and the vapour fraction beta (its phases' compositions
+  // and density roots at e.T and e.p): n + 1 rows of n + 2 columns, ln K, ln
+  // T and ln p, from the derivatives of ln phi of each phase
+  // (lnPhiDerivatives). False where those cannot be made.
+  bool splitJacobian(const double* lnK, double beta, const Composition& z, const Equilibrium& e,
+                     double* J) const;
+  // The same with the columns of ln K and of the unknown of a point of a
+  // given T (givenT: ln p) or p (ln T), n + 1 by n + 1, as newtonSplit takes.
+  bool splitJacobian(bool givenT, const double* lnK, double beta, const Composition& z,
+                     const Equilibrium& e, double* J) const;
   // Newton's method's first guess (ln K, then ln p or ln T) from Raoult's law
   // with the components' vapour pressures.
   void raoultStart(bool givenT, double value, int kph, const Composition& z, double* u) const;

@@ -370,6 +370,57 @@ void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
   F[n] = s - 1.0;
 }
 
+bool Mixture::splitJacobian(const double* lnK, double beta, const Composition& z,
+                            const Equilibrium& e, double* J) const {
+  // The unnormalised phases X_k = z_k / (1 + beta (K_k - 1)) and Y_k = K_k
+  // X_k move with ln K_k alone: dX_k = -X_k beta K_k / (1 + beta (K_k - 1)),
+  // dY_k = Y_k (1 - beta) / (1 + beta (K_k - 1)); ln phi of a phase, of
+  // degree 0 in its amounts, moves by n d ln phi_i / d n_k times dX_k / sum X
+  // (or dY_k / sum Y). The balance is sum Y - sum X (at a bubble point sum Y
+  // - 1, sum X being 1).
+  const int n = n_, m = n + 2;
+  PhiDerivatives l, v;
+  if (!lnPhiDerivatives(e.T, e.Dl, e.p, e.x, l) || !lnPhiDerivatives(e.T, e.Dv, e.p, e.y, v))
+    return false;
+  double dX[kMaxComponents], dY[kMaxComponents], sx = 0, sy = 0;
+  for (int k = 0; k < n; ++k) {
+    const double K = std::exp(lnK[k]), den = 1.0 + beta * (K - 1.0);
+    const double X = z[static_cast<std::size_t>(k)] / den, Y = K * X;
+    sx += X;
+    sy += Y;
+    dX[k] = -X * beta * K / den;
+    dY[k] = Y * (1.0 - beta) / den;
+  }
+  if (!(sx > 0) || !(sy > 0)) return false;
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < n; ++k)
+      J[i * m + k] =
+          (i == k ? 1.0 : 0.0) + v.n[i * n + k] * dY[k] / sy - l.n[i * n + k] * dX[k] / sx;
+    J[i * m + n] = v.lnT[i] - l.lnT[i];
+    J[i * m + n + 1] = v.lnP[i] - l.lnP[i];
+  }
+  // At a dew point the balance is that of the incipient liquid, sum X - 1.
+  for (int k = 0; k < n; ++k)
+    J[n * m + k] = beta == 1 ? dX[k] : dY[k] - dX[k];
+  J[n * m + n] = J[n * m + n + 1] = 0.0;
+  for (int k = 0; k < (n + 1) * m; ++k)
+    if (!std::isfinite(J[k])) return false;
+  return true;
+}
+
+bool Mixture::splitJacobian(bool givenT, const double* lnK, double beta, const Composition& z,
+                            const Equilibrium& e, double* J) const {
+  const int n = n_, m = n + 1;
+  double full[(kMaxComponents + 1) * (kMaxComponents + 2)];
+  if (!splitJacobian(lnK, beta, z, e, full)) return false;
+  const int other = givenT ? n + 1 : n;
+  for (int i = 0; i <= n; ++i) {
+    std::copy(full + i * (n + 2), full + i * (n + 2) + n, J + i * m);
+    J[i * m + n] = full[i * (n + 2) + other];
+  }
+  return true;
+}
+
 bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                           Equilibrium& e, int iterations, JacobianSeed* seed, bool polish,
                           bool apartOnly, const double* densities, int stall) const {
@@ -462,11 +513,14 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
         return false;
       }
       if (next != CarriedJacobian::Next::Carry) {
-        differenceJacobian(u, F, m, jac.J(), [&](const double* v, double* Fk) {
-          Equilibrium tmp;
-          eval(v, Fk, tmp, false);
-          return true;
-        });
+        // From the derivatives of ln phi at the point's phases; of
+        // differences where those cannot be made.
+        if (!splitJacobian(givenT, u, beta, z, e, jac.J()))
+          differenceJacobian(u, F, m, jac.J(), [&](const double* v, double* Fk) {
+            Equilibrium tmp;
+            eval(v, Fk, tmp, false);
+            return true;
+          });
         jac.made();
         hasJ = true;
       }
@@ -987,7 +1041,10 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   // tens of percent (Newton's method then converges by halves), while they
   // resolve 1e-11 and better, a hundredth of a difference of 1e-8.
   double J[(kMaxComponents + 2) * (kMaxComponents + 2)];
-  auto jacobian = [&](const double* w, const double* F0) {
+  // From the derivatives of ln phi at the phases e of the point w; of
+  // differences where those cannot be made.
+  auto jacobian = [&](const double* w, const double* F0, const Equilibrium& at) {
+    if (splitJacobian(w, beta, z, at, J)) return true;
     for (int k = 0; k < m; ++k) {
       double v[kMaxComponents + 2], Fk[kMaxComponents + 1];
       std::copy(w, w + m, v);
@@ -1046,7 +1103,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   first.w[n] = std::log(T0);
   first.w[n + 1] = u[n];
   double F[kMaxComponents + 2];
-  if (!equations(first.w, F, e, true) || !jacobian(first.w, F) || !tangent(n, nullptr, first.t))
+  if (!equations(first.w, F, e, true) || !jacobian(first.w, F, e) || !tangent(n, nullptr, first.t))
     return c;
   c.points.push_back(first);
   double Ja[(kMaxComponents + 2) * (kMaxComponents + 2)];
@@ -1118,7 +1175,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       // solution, or none (a shorter step finds the point).
       if (its > 0 && norm > 0.5 * last && madeAnew) break;
       madeAnew = its > 0 && norm > 0.1 * last;
-      if (madeAnew && !jacobian(b.w, F)) break;
+      if (madeAnew && !jacobian(b.w, F, e)) break;
       madeNear = madeAnew && norm < 1e-3;
       last = norm;
       double A[(kMaxComponents + 2) * (kMaxComponents + 2)];
@@ -1166,7 +1223,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     // 1e-3 or so away: the tangent then starts the next point and
     // interpolates the curve where Newton's method settles from anywhere
     // close).
-    if (!((gapA > 0.3 && gap > 0.3 && madeNear) || jacobian(b.w, F)) || !tangent(s, a.t, b.t))
+    if (!((gapA > 0.3 && gap > 0.3 && madeNear) || jacobian(b.w, F, e)) || !tangent(s, a.t, b.t))
       break;
     // A step over a turn of T or p (the curve's highest, where the points of
     // the value that turns come from the curve) is taken again so that the
