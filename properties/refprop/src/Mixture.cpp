@@ -512,6 +512,13 @@ bool Mixture::lnPhiDerivatives(double T, double D, double p, const Composition& 
     const double Rj = c_[u]->gasConstant();
     lnDx[j] = -D * T * (Rj * (1.0 + r.d) + R * dAd[j]) / DPD;
   }
+  out.densityT = lnDT;
+  out.densityP = lnDp;
+  double meanD = 0;
+  for (int j = 0; j < n; ++j)
+    meanD += x[static_cast<std::size_t>(j)] * lnDx[j];
+  for (int j = 0; j < n; ++j)
+    out.densityN[j] = lnDx[j] - meanD;
   double dx[kMaxComponents];
   for (int i = 0; i < n; ++i) {
     const auto u = static_cast<std::size_t>(i);
@@ -537,8 +544,10 @@ bool Mixture::lnPhiDerivatives(double T, double D, double p, const Composition& 
     for (int j = 0; j < n; ++j)
       out.n[i * n + j] = dx[j] - mean;
   }
+  if (!std::isfinite(out.densityT) || !std::isfinite(out.densityP)) return false;
   for (int i = 0; i < n; ++i) {
-    if (!std::isfinite(out.lnT[i]) || !std::isfinite(out.lnP[i])) return false;
+    if (!std::isfinite(out.lnT[i]) || !std::isfinite(out.lnP[i]) || !std::isfinite(out.densityN[i]))
+      return false;
     for (int j = 0; j < n; ++j)
       if (!std::isfinite(out.n[i * n + j])) return false;
   }

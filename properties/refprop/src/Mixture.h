@@ -72,11 +72,14 @@ public:
   // normalised composition x at its density root D of (T, p): in ln T at p
   // and composition, in ln p at T and composition (the partial molar volume
   // over RT, times p), and n d ln phi_i / d n_j at T and p ([i * n + j]).
-  // False where they cannot be made (the pressure does not rise with the
-  // density there, or a value is not a number).
+  // The same of ln D: densityT, densityP and densityN[j]. False where they
+  // cannot be made (the pressure does not rise with the density there, or a
+  // value is not a number).
   struct PhiDerivatives {
     double lnT[kMaxComponents] = {}, lnP[kMaxComponents] = {};
     double n[kMaxComponents * kMaxComponents] = {};
+    double densityT = 0, densityP = 0;
+    double densityN[kMaxComponents] = {};
   };
   bool lnPhiDerivatives(double T, double D, double p, const Composition& x,
                         PhiDerivatives& out) const;
@@ -221,13 +224,21 @@ private:
   // ratios exp(lnK) and the vapour fraction beta (its phases' compositions
   // and density roots at e.T and e.p): n + 1 rows of n + 2 columns, ln K, ln
   // T and ln p, from the derivatives of ln phi of each phase
-  // (lnPhiDerivatives). False where those cannot be made.
+  // (lnPhiDerivatives). False where those cannot be made. densities: where
+  // given, gets the derivatives of ln Dl and ln Dv (two rows of n + 2) in
+  // the same unknowns, which start the density roots of a step's point.
   bool splitJacobian(const double* lnK, double beta, const Composition& z, const Equilibrium& e,
-                     double* J) const;
+                     double* J, double* densities = nullptr) const;
   // The same with the columns of ln K and of the unknown of a point of a
-  // given T (givenT: ln p) or p (ln T), n + 1 by n + 1, as newtonSplit takes.
+  // given T (givenT: ln p) or p (ln T), n + 1 by n + 1, as newtonSplit takes
+  // (densities: two rows of n + 1).
   bool splitJacobian(bool givenT, const double* lnK, double beta, const Composition& z,
-                     const Equilibrium& e, double* J) const;
+                     const Equilibrium& e, double* J, double* densities = nullptr) const;
+  // The density guesses gl and gv of the point u + du from the point's own
+  // densities Dl and Dv and their derivatives S (two rows of m) in its m
+  // unknowns: a linear prediction, where it moves them by a fifth and less.
+  static void predictDensities(const double* S, const double* du, int m, double Dl, double Dv,
+                               double& gl, double& gv);
   // Newton's method's first guess (ln K, then ln p or ln T) from Raoult's law
   // with the components' vapour pressures.
   void raoultStart(bool givenT, double value, int kph, const Composition& z, double* u) const;

@@ -371,7 +371,7 @@ void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
 }
 
 bool Mixture::splitJacobian(const double* lnK, double beta, const Composition& z,
-                            const Equilibrium& e, double* J) const {
+                            const Equilibrium& e, double* J, double* densities) const {
   // The unnormalised phases X_k = z_k / (1 + beta (K_k - 1)) and Y_k = K_k
   // X_k move with ln K_k alone: dX_k = -X_k beta K_k / (1 + beta (K_k - 1)),
   // dY_k = Y_k (1 - beta) / (1 + beta (K_k - 1)); ln phi of a phase, of
@@ -405,19 +405,45 @@ bool Mixture::splitJacobian(const double* lnK, double beta, const Composition& z
   J[n * m + n] = J[n * m + n + 1] = 0.0;
   for (int k = 0; k < (n + 1) * m; ++k)
     if (!std::isfinite(J[k])) return false;
+  if (densities != nullptr) {
+    for (int k = 0; k < n; ++k) {
+      densities[k] = l.densityN[k] * dX[k] / sx;
+      densities[m + k] = v.densityN[k] * dY[k] / sy;
+    }
+    densities[n] = l.densityT;
+    densities[n + 1] = l.densityP;
+    densities[m + n] = v.densityT;
+    densities[m + n + 1] = v.densityP;
+  }
   return true;
 }
 
+void Mixture::predictDensities(const double* S, const double* du, int m, double Dl, double Dv,
+                               double& gl, double& gv) {
+  double dl = 0, dv = 0;
+  for (int k = 0; k < m; ++k) {
+    dl += S[k] * du[k];
+    dv += S[m + k] * du[k];
+  }
+  if (std::fabs(dl) <= 0.2 && Dl > 0) gl = Dl * std::exp(dl);
+  if (std::fabs(dv) <= 0.2 && Dv > 0) gv = Dv * std::exp(dv);
+}
+
 bool Mixture::splitJacobian(bool givenT, const double* lnK, double beta, const Composition& z,
-                            const Equilibrium& e, double* J) const {
+                            const Equilibrium& e, double* J, double* densities) const {
   const int n = n_, m = n + 1;
-  double full[(kMaxComponents + 1) * (kMaxComponents + 2)];
-  if (!splitJacobian(lnK, beta, z, e, full)) return false;
+  double full[(kMaxComponents + 1) * (kMaxComponents + 2)], S[2 * (kMaxComponents + 2)];
+  if (!splitJacobian(lnK, beta, z, e, full, S)) return false;
   const int other = givenT ? n + 1 : n;
   for (int i = 0; i <= n; ++i) {
     std::copy(full + i * (n + 2), full + i * (n + 2) + n, J + i * m);
     J[i * m + n] = full[i * (n + 2) + other];
   }
+  if (densities != nullptr)
+    for (int r = 0; r < 2; ++r) {
+      std::copy(S + r * (n + 2), S + r * (n + 2) + n, densities + r * m);
+      densities[r * m + n] = S[r * (n + 2) + other];
+    }
   return true;
 }
 
@@ -443,6 +469,10 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   };
   double F[kMaxComponents + 1];
   CarriedJacobian jac(m);
+  // The derivatives of the phases' ln D in the unknowns, where the last
+  // Jacobian made was analytic.
+  bool hasS = false;
+  double S[2 * (kMaxComponents + 1)];
   bool hasJ = seed != nullptr && seed->valid && seed->m == m;
   if (hasJ) jac.seed(seed->J);
   double glLast = 0, gvLast = 0;
@@ -515,7 +545,8 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
       if (next != CarriedJacobian::Next::Carry) {
         // From the derivatives of ln phi at the point's phases; of
         // differences where those cannot be made.
-        if (!splitJacobian(givenT, u, beta, z, e, jac.J()))
+        hasS = splitJacobian(givenT, u, beta, z, e, jac.J(), S);
+        if (!hasS)
           differenceJacobian(u, F, m, jac.J(), [&](const double* v, double* Fk) {
             Equilibrium tmp;
             eval(v, Fk, tmp, false);
@@ -539,11 +570,21 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
       // the trivial solution (one gas-like phase at a fraction of the
       // pressure), from which the iteration does not return: the step is
       // halved (at most eight times) until it keeps the phases apart.
+      // The density roots of the point a step goes to start from the linear
+      // prediction of the derivatives of the last analytic Jacobian.
+      auto predict = [&](const double* v) {
+        if (!hasS) return;
+        double step[kMaxComponents + 1];
+        for (int i = 0; i < m; ++i)
+          step[i] = v[i] - u[i];
+        predictDensities(S, step, m, e.Dl, e.Dv, gl, gv);
+      };
       if (e.Dl - e.Dv > 1e-2 * e.Dl && e.Dl - e.Dv < 0.5 * e.Dl) {
         for (int half = 0; half < 8; ++half) {
           double v[kMaxComponents + 1], Fv[kMaxComponents + 1];
           for (int i = 0; i < m; ++i)
             v[i] = u[i] + scale * du[i];
+          predict(v);
           bool apart = false;
           try {
             eval(v, Fv, eAhead, false);
@@ -557,6 +598,12 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
           }
           scale *= 0.5;
         }
+      }
+      if (!ahead) {
+        double v[kMaxComponents + 1];
+        for (int i = 0; i < m; ++i)
+          v[i] = u[i] + scale * du[i];
+        predict(v);
       }
       for (int i = 0; i < m; ++i)
         u[i] += scale * du[i];
@@ -1043,8 +1090,13 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   double J[(kMaxComponents + 2) * (kMaxComponents + 2)];
   // From the derivatives of ln phi at the phases e of the point w; of
   // differences where those cannot be made.
+  // S: the derivatives of the phases' ln D (where hasS: the Jacobian was
+  // analytic), which start the density roots of the next point.
+  double S[2 * (kMaxComponents + 2)];
+  bool hasS = false;
   auto jacobian = [&](const double* w, const double* F0, const Equilibrium& at) {
-    if (splitJacobian(w, beta, z, at, J)) return true;
+    hasS = splitJacobian(w, beta, z, at, J, S);
+    if (hasS) return true;
     for (int k = 0; k < m; ++k) {
       double v[kMaxComponents + 2], Fk[kMaxComponents + 1];
       std::copy(w, w + m, v);
@@ -1106,8 +1158,10 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   if (!equations(first.w, F, e, true) || !jacobian(first.w, F, e) || !tangent(n, nullptr, first.t))
     return c;
   c.points.push_back(first);
-  double Ja[(kMaxComponents + 2) * (kMaxComponents + 2)];
+  double Ja[(kMaxComponents + 2) * (kMaxComponents + 2)], Sa[2 * (kMaxComponents + 2)];
+  bool hasSa = hasS;
   std::copy(J, J + (n + 1) * m, Ja);
+  std::copy(S, S + 2 * m, Sa);
   // Steps along the curve (in the unknowns' own measure), the unknown that
   // moves fastest given, each point from the tangent's prediction by
   // Newton's method with the Jacobian of the last point; a step that finds
@@ -1151,6 +1205,12 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     int its = 0;
     gl = glKept;
     gv = gvKept;
+    if (hasSa) {
+      double step[kMaxComponents + 2];
+      for (int k = 0; k < m; ++k)
+        step[k] = b.w[k] - a.w[k];
+      predictDensities(Sa, step, m, glKept, gvKept, gl, gv);
+    }
     double last = 0;
     std::copy(Ja, Ja + (n + 1) * m, J);
     double du[kMaxComponents + 2];
@@ -1170,11 +1230,13 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
         found = true;
         break;
       }
-      // The Jacobian of the last point while it converges fast; else anew.
+      // The Jacobian made anew at each step where it is analytic (a fifth of
+      // an evaluation of the equations); one of differences (n + 2
+      // evaluations) is carried from the last point while it converges fast.
       // A miss that a Jacobian made anew does not halve: off towards another
       // solution, or none (a shorter step finds the point).
       if (its > 0 && norm > 0.5 * last && madeAnew) break;
-      madeAnew = its > 0 && norm > 0.1 * last;
+      madeAnew = hasS || (its > 0 && norm > 0.1 * last);
       if (madeAnew && !jacobian(b.w, F, e)) break;
       madeNear = madeAnew && norm < 1e-3;
       last = norm;
@@ -1187,6 +1249,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       for (int i = 0; i < m; ++i)
         big = std::max(big, std::fabs(du[i]));
       if (big > h) break; // off towards another solution
+      if (hasS && madeAnew) predictDensities(S, du, m, e.Dl, e.Dv, gl, gv);
       for (int i = 0; i < m; ++i)
         b.w[i] += du[i];
       // Close to the critical point the equations resolve no better than
@@ -1269,6 +1332,8 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     DlLast = e.Dl;
     DvLast = e.Dv;
     std::copy(J, J + (n + 1) * m, Ja);
+    std::copy(S, S + 2 * m, Sa);
+    hasSa = hasS;
     gapO = gapA;
     gapA = gap;
     lenOA = 0;
