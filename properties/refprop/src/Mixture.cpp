@@ -471,11 +471,23 @@ bool Mixture::lnPhiDerivatives(double T, double D, double p, const Composition& 
   reducing(x, red, true);
   double Tr2[kMaxComponents * kMaxComponents], vr2[kMaxComponents * kMaxComponents];
   reducingSecond(x, Tr2, vr2);
-  double arx[kMaxComponents];
-  Derivs g[kMaxComponents];
-  double cross[kMaxComponents * kMaxComponents];
   const double Tr = red.Tr, vr = red.vr;
-  const Derivs r = residual(Tr / T, std::max(D * vr, kMinDelta), x, arx, g, cross);
+  const double tau = Tr / T, delta = std::max(D * vr, kMinDelta);
+  // The residual part with its mole-fraction derivatives, where the density
+  // root just found of this phase left them, else evaluated here.
+  PhaseResidual own;
+  const PhaseResidual* at = nullptr;
+  for (const PhaseResidual& k : rootResiduals_)
+    if (k.tau == tau && k.delta == delta && std::equal(x.begin(), x.begin() + n, k.x.begin()))
+      at = &k;
+  if (at == nullptr) {
+    double arx[kMaxComponents];
+    own.r = residual(tau, delta, x, arx, own.g, own.cross);
+    at = &own;
+  }
+  const Derivs& r = at->r;
+  const Derivs* g = at->g;
+  const double* cross = at->cross;
   const double R = gas(x);
   // Sums over the composition: of the reducing functions' first and second
   // derivatives, of the mole-fraction derivatives of ar and their tau and
@@ -612,13 +624,31 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
   reducing(x, red, phi != nullptr);
   double arx[kMaxComponents] = {};
   Derivs r;
+  const double RT = gas(x) * T, tau = red.Tr / T;
+  // With phi, each evaluation also gets the mole-fraction derivatives' tau
+  // and delta derivatives and the second ones (g, cross), kept for the root
+  // found (rootResiduals_): the derivatives of ln phi there take them.
+  PhaseResidual& kept = rootResiduals_[rootResidualNext_];
+  double lastDelta = 0;
+  auto evaluate = [&](double D) {
+    lastDelta = std::max(D * red.vr, kMinDelta);
+    if (phi == nullptr) return residual(tau, lastDelta, x, nullptr);
+    kept.tau = -1; // not a root's until found
+    return residual(tau, lastDelta, x, arx, kept.g, kept.cross);
+  };
   // The root D, with ln phi from the values there (where it was evaluated).
   auto found = [&](double D) {
-    if (phi != nullptr) lnPhiFrom(red, r, arx, T, D, x, phi, p);
+    if (phi != nullptr) {
+      lnPhiFrom(red, r, arx, T, D, x, phi, p);
+      kept.tau = tau;
+      kept.delta = lastDelta;
+      kept.r = r;
+      std::copy(x.begin(), x.begin() + n_, kept.x.begin());
+      rootResidualNext_ = (rootResidualNext_ + 1) % kRootResidualsKept;
+    }
     if (phi != nullptr && at != nullptr) *at = r;
     return D;
   };
-  const double RT = gas(x) * T, tau = red.Tr / T;
   // Newton's method on p(D) inside a bracket of the root. The vapour root is
   // approached from the ideal gas below it in steps of at most a factor 2,
   // the liquid root from near the liquid in steps of at most 10 %, so that
@@ -639,7 +669,7 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
     double D = start;
     double lo = 0, hi = 0; // p - target below 0 at lo, above 0 at hi (0: not known)
     for (int it = 0; it < 200; ++it) {
-      r = residual(tau, std::max(D * red.vr, kMinDelta), x, phi != nullptr ? arx : nullptr);
+      r = evaluate(D);
       const double val = D * RT * (1.0 + r.d) - p;
       const double dp = RT * (1.0 + 2.0 * r.d + r.dd);
       if (!(dp > 0) || !std::isfinite(val)) break;
@@ -653,7 +683,7 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
       if (std::fabs(Dn - D) <= 1e-13 * D) {
         if (!verify || onBranch(T, Dn, x, kph)) {
           // ln phi from the values at Dn itself (as lnPhi).
-          if (phi != nullptr) r = residual(tau, std::max(Dn * red.vr, kMinDelta), x, arx);
+          if (phi != nullptr) r = evaluate(Dn);
           return found(Dn);
         }
         break;

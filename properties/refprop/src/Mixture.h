@@ -467,6 +467,19 @@ private:
     Curve c;
   };
   BuiltInTops& builtInTops(int kph, const Composition& z) const;
+  // The residual part at the last density roots found with ln phi (at tau,
+  // delta of the composition x), with the mole-fraction derivatives that
+  // lnPhiDerivatives takes: a split's two phases.
+  struct PhaseResidual {
+    double tau = -1, delta = -1;
+    Composition x{};
+    Derivs r;
+    Derivs g[kMaxComponents];
+    double cross[kMaxComponents * kMaxComponents];
+  };
+  static constexpr std::size_t kRootResidualsKept = 2;
+  mutable PhaseResidual rootResiduals_[kRootResidualsKept];
+  mutable std::size_t rootResidualNext_ = 0;
   mutable BuiltInTops builtInTops_[2];
   mutable bool nearbyStarts_ = false;
   // Reference-state offsets of the last bulk composition.
