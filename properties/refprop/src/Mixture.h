@@ -236,7 +236,8 @@ private:
                      const Equilibrium& e, double* J, double* densities = nullptr) const;
   // The density guesses gl and gv of the point u + du from the point's own
   // densities Dl and Dv and their derivatives S (two rows of m) in its m
-  // unknowns: a linear prediction, where it moves them by a fifth and less.
+  // unknowns: a linear prediction, where it moves them by a factor of two
+  // and less (the limit of the vapour root's own steps); else unchanged.
   static void predictDensities(const double* S, const double* du, int m, double Dl, double Dv,
                                double& gl, double& gv);
   // Newton's method's first guess (ln K, then ln p or ln T) from Raoult's law

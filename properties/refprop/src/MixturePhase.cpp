@@ -425,8 +425,8 @@ void Mixture::predictDensities(const double* S, const double* du, int m, double 
     dl += S[k] * du[k];
     dv += S[m + k] * du[k];
   }
-  if (std::fabs(dl) <= 0.2 && Dl > 0) gl = Dl * std::exp(dl);
-  if (std::fabs(dv) <= 0.2 && Dv > 0) gv = Dv * std::exp(dv);
+  if (std::fabs(dl) <= 0.7 && Dl > 0) gl = Dl * std::exp(dl);
+  if (std::fabs(dv) <= 0.7 && Dv > 0) gv = Dv * std::exp(dv);
 }
 
 bool Mixture::splitJacobian(bool givenT, const double* lnK, double beta, const Composition& z,
