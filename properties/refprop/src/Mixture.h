@@ -185,9 +185,8 @@ private:
                           Equilibrium& e) const;
   // The Jacobian of the last split of a kind that Newton's method settled
   // (newtonSplit): the first step of the next split of that kind, close by,
-  // takes it instead of one of differences (m evaluations of the equations,
-  // each two density roots), as a Jacobian carried over (made anew where
-  // that step does not cut the miss tenfold).
+  // takes it instead of one made at its point, as a Jacobian carried over
+  // (made anew where that step does not cut the miss tenfold).
   struct JacobianSeed {
     bool valid = false;
     int m = 0;

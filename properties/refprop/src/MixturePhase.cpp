@@ -63,10 +63,10 @@ bool differenceJacobian(const double* u, const double* F, int m, double* J, Eval
   return true;
 }
 
-// The Jacobian of Newton's method on m equations, of differences at its
-// point or carried over from the last point by Broyden's update: a
-// Jacobian of differences costs m evaluations of the equations (each two
-// density roots of a split), the update none. It is carried while a step
+// The Jacobian of Newton's method on m equations, made at its point
+// (analytic, or of differences: m evaluations of the equations, each two
+// density roots of a split) or carried over from the last point by
+// Broyden's update, which costs none. It is carried while a step
 // cuts the miss tenfold; else made anew, and where a carried one did not
 // reduce the miss, at the last point again (back), as Newton's method
 // would have gone on from there.
@@ -455,7 +455,8 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   // split of z with the vapour fraction beta (x_i = z_i / (1 + beta (K_i -
   // 1)), y_i = K_i x_i), whose fractions sum alike: at a bubble point (beta
   // 0) the incipient vapour's summing to 1, at a dew point (beta 1) the
-  // incipient liquid's. Newton's method with a difference Jacobian.
+  // incipient liquid's. Newton's method with the analytic Jacobian
+  // (splitJacobian), of differences where it cannot be made.
   const int n = n_;
   const int m = n + 1;
   double gl = densities != nullptr ? densities[0] : 0.0, // density guesses
@@ -1082,14 +1083,14 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     return (!moved(e.Dl, DlLast) || onBranch(e.T, e.Dl, e.x, 1)) &&
            (!moved(e.Dv, DvLast) || onBranch(e.T, e.Dv, e.y, 2));
   };
-  // The Jacobian (n + 1 rows, m columns) at w by forward differences of
-  // 1e-8: close to the end of the curve the equations bend within 1e-7 of
-  // the unknowns so much that a Jacobian of differences of 1e-7 is off by
-  // tens of percent (Newton's method then converges by halves), while they
-  // resolve 1e-11 and better, a hundredth of a difference of 1e-8.
+  // The Jacobian (n + 1 rows, m columns) at w from the derivatives of ln phi
+  // at the phases e of the point w; where those cannot be made, by forward
+  // differences of 1e-8: close to the end of the curve the equations bend
+  // within 1e-7 of the unknowns so much that a Jacobian of differences of
+  // 1e-7 is off by tens of percent (Newton's method then converges by
+  // halves), while they resolve 1e-11 and better, a hundredth of a
+  // difference of 1e-8.
   double J[(kMaxComponents + 2) * (kMaxComponents + 2)];
-  // From the derivatives of ln phi at the phases e of the point w; of
-  // differences where those cannot be made.
   // S: the derivatives of the phases' ln D (where hasS: the Jacobian was
   // analytic), which start the density roots of the next point.
   double S[2 * (kMaxComponents + 2)];
