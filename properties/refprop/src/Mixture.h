@@ -66,6 +66,13 @@ public:
   // normalised composition x (for the tests); with p > 0, D is a density
   // root of p and the compressibility factor is taken from it.
   void lnPhi(double T, double D, const Composition& x, double* out, double p = 0) const;
+  // The equations of the split of the normalised composition z with the
+  // vapour fraction beta at (T, p) and the ratios exp(lnK) (F: n + 1 values,
+  // as Newton's method solves them) and their analytic Jacobian in ln K, ln
+  // T and ln p (J: n + 1 rows of n + 2), for the tests. Raises where a phase
+  // has no density; false where the Jacobian cannot be made.
+  bool splitAt(double T, double p, const double* lnK, double beta, const Composition& z, double* F,
+               double* J) const;
   // Reduced residual Helmholtz energy at (T, D) of the normalised composition x.
   double alphaR(double T, double D, const Composition& x) const;
   // The derivatives of ln phi (as lnPhi gives it with p) of the phase of the

@@ -418,6 +418,14 @@ bool Mixture::splitJacobian(const double* lnK, double beta, const Composition& z
   return true;
 }
 
+bool Mixture::splitAt(double T, double p, const double* lnK, double beta, const Composition& z,
+                      double* F, double* J) const {
+  Equilibrium e;
+  double gl = 0, gv = 0;
+  splitEquations(T, p, lnK, beta, z, F, e, gl, gv, false);
+  return splitJacobian(lnK, beta, z, e, J);
+}
+
 void Mixture::predictDensities(const double* S, const double* du, int m, double Dl, double Dv,
                                double& gl, double& gv) {
   double dl = 0, dv = 0;

@@ -502,6 +502,60 @@ TEST(Mixture, LnPhiDerivativesAreThoseOfLnPhi) {
   }
 }
 
+// The Jacobian of the split equations (equal fugacities and the balance, in
+// ln K, ln T and ln p) is that of the equations themselves by central
+// differences: at a bubble point (vapour fraction 0), a dew point (1) and a
+// split of the ratios of a bubble point with a vapour fraction between.
+TEST(Mixture, SplitJacobianIsThatOfTheSplitEquations) {
+  using namespace lnw::refprop;
+  const struct {
+    std::vector<const char*> files;
+    std::vector<double> x;
+    double T, beta;
+  } cases[] = {{{"r32", "r134a"}, {0.3, 0.7}, 280.0, 0.0},
+               {{"r32", "r125", "r134a"}, {0.5, 0.2, 0.3}, 300.0, 1.0},
+               {{"r32", "r125", "r134a"}, {0.5, 0.2, 0.3}, 330.0, 0.4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x.size()) + " components, beta " + std::to_string(c.beta));
+    std::vector<std::shared_ptr<const Fluid>> fluids;
+    for (const char* f : c.files)
+      fluids.push_back(std::make_shared<Fluid>(Fluid::load(bin(std::string(f) + ".fld"))));
+    const Mixture m(fluids, MixingFile::load(bin("hmx.bnc")), "DEF");
+    const int n = static_cast<int>(c.x.size()), cols = n + 2;
+    Composition z{};
+    std::copy(c.x.begin(), c.x.end(), z.begin());
+    const SatPoint sat = m.satT(c.T, c.beta == 1.0 ? 2 : 1, z);
+    // The unknowns: ln K of the point's phases, ln T and ln p.
+    double w[kMaxComponents + 2];
+    for (int i = 0; i < n; ++i)
+      w[i] = std::log(sat.xv[static_cast<std::size_t>(i)] / sat.xl[static_cast<std::size_t>(i)]);
+    w[n] = std::log(sat.T);
+    w[n + 1] = std::log(sat.p);
+    double F[kMaxComponents + 1], J[(kMaxComponents + 1) * (kMaxComponents + 2)];
+    ASSERT_TRUE(m.splitAt(sat.T, sat.p, w, c.beta, z, F, J));
+    auto equations = [&](const double* v, double* out) {
+      double unused[(kMaxComponents + 1) * (kMaxComponents + 2)];
+      m.splitAt(std::exp(v[n]), std::exp(v[n + 1]), v, c.beta, z, out, unused);
+    };
+    for (int k = 0; k < cols; ++k) {
+      const double h = 1e-5;
+      double f[4][kMaxComponents + 1];
+      const double steps[4] = {h, -h, 2 * h, -2 * h};
+      for (int s = 0; s < 4; ++s) {
+        double v[kMaxComponents + 2];
+        std::copy(w, w + cols, v);
+        v[k] += steps[s];
+        equations(v, f[s]);
+      }
+      for (int i = 0; i <= n; ++i) {
+        const double diff = (8 * (f[0][i] - f[1][i]) - (f[2][i] - f[3][i])) / (12 * h);
+        EXPECT_NEAR(J[i * cols + k], diff, 1e-6 * std::max(std::fabs(diff), 1.0))
+            << "equation " << i << ", unknown " << k;
+      }
+    }
+  }
+}
+
 // Flashes from every pair of inputs give back the state they came from, in
 // the liquid, inside the two-phase region and in the vapour.
 TEST(Mixture, FlashesGiveBackTheirState) {
