@@ -475,19 +475,19 @@ bool Mixture::lnPhiDerivatives(double T, double D, double p, const Composition& 
   const double tau = Tr / T, delta = std::max(D * vr, kMinDelta);
   // The residual part with its mole-fraction derivatives, where the density
   // root just found of this phase left them, else evaluated here.
-  PhaseResidual own;
   const PhaseResidual* at = nullptr;
   for (const PhaseResidual& k : rootResiduals_)
     if (k.tau == tau && k.delta == delta && std::equal(x.begin(), x.begin() + n, k.x.begin()))
       at = &k;
+  Derivs rOwn, gOwn[kMaxComponents];
+  double crossOwn[kMaxComponents * kMaxComponents];
   if (at == nullptr) {
     double arx[kMaxComponents];
-    own.r = residual(tau, delta, x, arx, own.g, own.cross);
-    at = &own;
+    rOwn = residual(tau, delta, x, arx, gOwn, crossOwn);
   }
-  const Derivs& r = at->r;
-  const Derivs* g = at->g;
-  const double* cross = at->cross;
+  const Derivs& r = at != nullptr ? at->r : rOwn;
+  const Derivs* g = at != nullptr ? at->g : gOwn;
+  const double* cross = at != nullptr ? at->cross : crossOwn;
   const double R = gas(x);
   // Sums over the composition: of the reducing functions' first and second
   // derivatives, of the mole-fraction derivatives of ar and their tau and

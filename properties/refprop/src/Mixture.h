@@ -482,7 +482,7 @@ private:
     Composition x{};
     Derivs r;
     Derivs g[kMaxComponents];
-    double cross[kMaxComponents * kMaxComponents];
+    double cross[kMaxComponents * kMaxComponents] = {};
   };
   static constexpr std::size_t kRootResidualsKept = 2;
   mutable PhaseResidual rootResiduals_[kRootResidualsKept];
