@@ -1239,7 +1239,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
         found = true;
         break;
       }
-      // The Jacobian made anew at each step where it is analytic (a fifth of
+      // The Jacobian made anew at each step where it is analytic (an eighth of
       // an evaluation of the equations); one of differences (n + 2
       // evaluations) is carried from the last point while it converges fast.
       // A miss that a Jacobian made anew does not halve: off towards another
