@@ -5,7 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -128,6 +133,9 @@ const Patch& PatchTable::at(int i, int j) const {
   if (slot_.empty()) slot_.assign(std::size_t(n1_ - 1) * std::size_t(n2_ - 1), 0);
   std::uint16_t& slot = slot_[std::size_t(i - 1) + std::size_t(n1_ - 1) * std::size_t(j - 1)];
   if (slot == 0) {
+    // The rows the corners' derivatives (DERIV2D) reach: a corner's
+    // neighbours, the first or last three at the ends.
+    if (text_) readRows(std::clamp(i - 1, 1, n1_ - 2), std::clamp(i + 2, 3, n1_));
     if (made_ % kBlock == 0) blocks_.push_back(std::make_unique_for_overwrite<Patch[]>(kBlock));
     float y[4], y1[4], y2[4], y12[4];
     CORNERS(i, j, nodes(), d1_, d2_, n1_, n2_, y, y1, y2, y12);
@@ -138,7 +146,21 @@ const Patch& PatchTable::at(int i, int j) const {
   return blocks_[k / kBlock][k % kBlock];
 }
 
-bool FILL_Y(NodeArray& a, int ni, int nj) {
+void FILL_Y_ROW(float* a, int ld, int i, int ni, int nj) {
+  const auto at = [a, ld, i](int j) -> float& {
+    return a[std::size_t(i - 1) + std::size_t(ld) * std::size_t(j - 1)];
+  };
+  if (i == ni && nj == ni + 1) at(nj + 1) = 2.0f * at(nj) - at(ni);
+  if (i >= 2) at(i - 1) = 3.0f * (at(i) - at(i + 1)) + at(i + 2);
+  if (i >= 3) at(i - 2) = 3.0f * (at(i - 1) - at(i)) + at(i + 1);
+  if (i >= 4) at(i - 3) = 3.0f * (at(i - 2) - at(i - 1)) + at(i);
+}
+
+namespace {
+
+// Whether a superheat grid of ni dew points and nj actual temperatures has
+// enough nodes for FILL_Y (the report written where it has not).
+bool fillableGrid(int ni, int nj) {
   if (ni <= 3 || ni >= nj) {
     writeRecord(6, "");
     writeRecord(6, " ERROR !!! in the superheat tables");
@@ -153,13 +175,15 @@ bool FILL_Y(NodeArray& a, int ni, int nj) {
     writeRecord(6, "");
     return false;
   }
-  if (nj == ni + 1) a.at(ni, nj + 1) = 2.0f * a.at(ni, nj) - a.at(ni, ni);
-  for (int i = 2; i <= ni; ++i)
-    a.at(i, i - 1) = 3.0f * (a.at(i, i) - a.at(i, i + 1)) + a.at(i, i + 2);
-  for (int i = 3; i <= ni; ++i)
-    a.at(i, i - 2) = 3.0f * (a.at(i, i - 1) - a.at(i, i)) + a.at(i, i + 1);
-  for (int i = 4; i <= ni; ++i)
-    a.at(i, i - 3) = 3.0f * (a.at(i, i - 2) - a.at(i, i - 1)) + a.at(i, i);
+  return true;
+}
+
+} // namespace
+
+bool FILL_Y(NodeArray& a, int ni, int nj) {
+  if (!fillableGrid(ni, nj)) return false;
+  for (int i = 1; i <= ni; ++i)
+    FILL_Y_ROW(a.a.data(), a.ld, i, ni, nj);
   return true;
 }
 
@@ -170,6 +194,8 @@ bool FILL_Y(NodeArray& a, int ni, int nj) {
 namespace {
 
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+// Zero bytes after a table file's text (TableText).
+constexpr std::size_t kTextPad = 16;
 constexpr const char* kExtensions[5] = {".sth", ".str", ".con", ".hth", ".htr"};
 
 // A table file's bytes with a read position: the start of a line (a line is
@@ -203,8 +229,10 @@ int openTableFile(const std::string& path) {
   return fd;
 }
 
-// Reads a whole file (at most limit bytes; false beyond) into bytes.
-bool readBytes(const std::string& path, std::uintmax_t limit, std::string& bytes) {
+// Reads a whole file (at most limit bytes; false beyond) into bytes, with
+// room for spare bytes more.
+bool readBytes(const std::string& path, std::uintmax_t limit, std::string& bytes,
+               std::size_t spare) {
   const int fd = openTableFile(path);
   if (fd < 0) return false;
   struct stat st {};
@@ -212,6 +240,7 @@ bool readBytes(const std::string& path, std::uintmax_t limit, std::string& bytes
   bytes.clear();
   if (ok) {
     // The size is a hint only: the file is read to its end.
+    bytes.reserve(std::size_t(st.st_size) + 1 + spare);
     bytes.resize(std::size_t(st.st_size) + 1);
     std::size_t used = 0;
     for (;;) {
@@ -236,41 +265,50 @@ bool readBytes(const std::string& path, std::uintmax_t limit, std::string& bytes
   return ok;
 }
 
+} // namespace
+
+// A table file's bytes (then kTextPad zero bytes, so that a field's first 16
+// bytes can be looked at together), the count of numbers in each of its
+// records, where each number of the records read starts (record by record),
+// and where in that list each row's records begin (1-based).
+struct TableText {
+  std::string bytes;
+  std::size_t size = 0;
+  std::size_t count = 0;
+  std::vector<std::uint32_t> fieldAt;
+  std::vector<std::size_t> rowAt;
+};
+
+namespace {
+
 // The five files of a blend, each read when the parse reaches it (in their
-// order) into one buffer, kept for the run up to 1 MiB: a fresh process
-// takes the pages of the largest file rather than those of all five files'
-// text and its lines.
+// order) into text of its own, which the columns read from it keep until
+// their last row is converted.
 class TableFiles {
 public:
-  // largest: the size of the largest file, taken for the buffer at once (a
-  // buffer grown file by file would take fresh pages at each step).
-  TableFiles(const std::array<std::string, 5>& paths, std::uintmax_t largest) : paths_(paths) {
-    buffer().reserve(std::size_t(std::min(largest, kMaxFileBytes)) + 1);
-  }
-  // A buffer of unusually large files is not kept.
-  ~TableFiles() {
-    if (buffer().capacity() > (std::size_t(1) << 20)) std::string().swap(buffer());
-  }
+  explicit TableFiles(const std::array<std::string, 5>& paths) : paths_(paths) {}
   TableFiles(const TableFiles&) = delete;
   TableFiles& operator=(const TableFiles&) = delete;
   // File k read, or null (unreadable() then names it).
   TextFile* read(std::size_t k) {
-    std::string& buffer = TableFiles::buffer();
-    if (!readBytes(paths_[k], kMaxFileBytes, buffer)) {
+    text_ = std::make_shared<TableText>();
+    std::string& bytes = text_->bytes;
+    if (!readBytes(paths_[k], kMaxFileBytes, bytes, kTextPad)) {
       unreadable_ = k;
       return nullptr;
     }
-    file_ = {buffer, 0};
+    text_->size = bytes.size();
+    bytes.resize(bytes.size() + kTextPad, '\0');
+    file_ = {std::string_view(bytes.data(), text_->size), 0};
     return &file_;
   }
+  // The text of the file read last.
+  const std::shared_ptr<TableText>& text() const { return text_; }
   std::optional<std::size_t> unreadable() const { return unreadable_; }
 
 private:
-  static std::string& buffer() {
-    static std::string bytes;
-    return bytes;
-  }
   const std::array<std::string, 5>& paths_;
+  std::shared_ptr<TableText> text_;
   TextFile file_;
   std::optional<std::size_t> unreadable_;
 };
@@ -367,6 +405,231 @@ bool nextLine(TextFile& f, std::string_view& line) {
   return true;
 }
 
+// A field of a record: where it starts in the text and its length and, for a
+// plain field (-?D+(.D+)? of at most 15 characters, no leading zero before
+// other digits, ended by a blank, a tab, a comma or a line feed), the length
+// of its integer part with its sign, whether it is negative and whether it
+// is zero. A plain field is a number from_chars reads whole, of magnitude
+// below 1e15 and zero or at least 1e-14: within every limit the records are
+// checked for, without converting it.
+struct Field {
+  std::uint32_t at = 0;
+  std::uint8_t len = 0, head = 0;
+  bool plain = false, negative = false, zero = false;
+};
+
+// Most numbers in a record (.str: T, X and ten values).
+constexpr std::size_t kMaxRecordFields = 12;
+
+// Bit k set where byte k of the 16 at p (all readable) is c.
+#if defined(__SSE2__)
+unsigned bytesEqual(__m128i v, char c) {
+  return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+}
+#endif
+
+// The plain field at p (16 bytes readable there) described in f; false
+// where the field is not plain.
+bool plainField(const char* p, Field& f) {
+  unsigned digit = 0, dot = 0, minus = 0, zero = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+  digit = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+  dot = bytesEqual(v, '.');
+  minus = bytesEqual(v, '-');
+  zero = bytesEqual(v, '0');
+#else
+  for (unsigned k = 0; k < 16; ++k) {
+    const char c = p[k];
+    digit |= unsigned(c >= '0' && c <= '9') << k;
+    dot |= unsigned(c == '.') << k;
+    minus |= unsigned(c == '-') << k;
+    zero |= unsigned(c == '0') << k;
+  }
+#endif
+  const unsigned other = ~(digit | dot | minus) & 0xffffu;
+  if (other == 0) return false;
+  const unsigned end = unsigned(std::countr_zero(other));
+  const char ender = p[end];
+  if (ender != ' ' && ender != '\n' && ender != '\t' && ender != ',') return false;
+  const unsigned field = (1u << end) - 1u;
+  const unsigned m = minus & field, t = dot & field;
+  // A minus sign first only, a digit after it, at most one point, with
+  // digits either side (the only other characters are digits).
+  if (m > 1u || ((digit >> m) & 1u) == 0) return false;
+  unsigned head = end;
+  if (t != 0) {
+    if ((t & (t - 1u)) != 0) return false;
+    head = unsigned(std::countr_zero(t));
+    if (head + 1 >= end) return false;
+  }
+  // No zero leading other digits before the point.
+  if (((zero >> m) & 1u) != 0 && head > m + 1) return false;
+  f.len = std::uint8_t(end);
+  f.head = std::uint8_t(head);
+  f.plain = true;
+  f.negative = m != 0;
+  f.zero = (digit & ~zero & field) == 0;
+  return true;
+}
+
+// Whether position q of text (size n) ends its line: a line feed, the text's
+// end, or a carriage return just before either.
+bool lineEndsAt(const char* text, std::size_t q, std::size_t n) {
+  return q == n || text[q] == '\n' || (text[q] == '\r' && (q + 1 == n || text[q + 1] == '\n'));
+}
+
+// The number of a field from place at of a text of size n that scanRecord
+// accepted (from_chars stops where the field ends).
+float numberAt(const char* text, std::size_t n, std::size_t at) {
+  const char* b = text + at + (text[at] == '+' ? 1 : 0);
+  float v = 0.0f;
+  std::from_chars(b, text + n, v);
+  return v;
+}
+
+// readRecord's record of n numbers, each checked to be finite and below
+// 1e30 in magnitude, with the fields found rather than converted (plain
+// fields are not converted at all): false where readRecord fails or a
+// number is beyond that.
+bool scanRecord(TextFile& f, std::size_t n, Field* out) {
+  const char* const text = f.bytes.data();
+  const std::size_t size = f.bytes.size();
+  std::size_t got = 0;
+  while (got < n) {
+    if (f.atEnd()) return false;
+    std::size_t p = f.cur;
+    for (;;) {
+      while (p < size && separator(text[p]))
+        ++p;
+      if (lineEndsAt(text, p, size)) {
+        // The next line (after the line feed, if any).
+        const void* nl = p < size ? std::memchr(text + p, '\n', size - p) : nullptr;
+        f.cur = nl == nullptr ? size : std::size_t(static_cast<const char*>(nl) - text) + 1;
+        break;
+      }
+      Field& field = out[got];
+      field.at = std::uint32_t(p);
+      if (plainField(text + p, field)) {
+        p += field.len;
+      } else {
+        // Read as readRecord reads it, up to the line's end.
+        field.plain = false;
+        const void* nl = std::memchr(text + p, '\n', size - p);
+        std::size_t end = nl == nullptr ? size : std::size_t(static_cast<const char*>(nl) - text);
+        if (end > f.cur && text[end - 1] == '\r') --end;
+        const char* b = text + p + (text[p] == '+' ? 1 : 0);
+        float v = 0.0f;
+        const auto r = std::from_chars(b, text + end, v);
+        if (r.ec != std::errc() || (r.ptr != text + end && !separator(*r.ptr)) ||
+            !(std::fabs(v) < 1.0E30f))
+          return false;
+        p = std::size_t(r.ptr - text);
+      }
+      if (++got == n) {
+        // The rest of the line is not read.
+        const void* nl =
+            p < size && text[p] == '\n' ? text + p : std::memchr(text + p, '\n', size - p);
+        f.cur = nl == nullptr ? size : std::size_t(static_cast<const char*>(nl) - text) + 1;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+// Whether the plain fields at a and b (16 bytes readable at each) have the
+// same text.
+bool sameText(const char* a, std::size_t na, const char* b, std::size_t nb) {
+  if (na != nb) return false;
+#if defined(__SSE2__)
+  const unsigned eq = unsigned(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))));
+  const unsigned want = (1u << na) - 1u;
+  return (eq & want) == want;
+#else
+  return std::memcmp(a, b, na) == 0;
+#endif
+}
+
+// -1, 0 or 1 as plain field a's decimal is below, equal to or above b's,
+// or, of two equal decimals written differently, either way: the larger
+// decimal has the float from_chars gives no lower, and equal decimals have
+// the same float. Of two positive fields the one with the longer integer
+// part is larger, and of equal integer parts (no leading zeros, the points
+// in the same place) the text's order is the decimals'; of two negative
+// ones the opposite.
+int compareDecimals(const char* text, const Field& a, const Field& b) {
+  const int sa = a.zero ? 0 : a.negative ? -1 : 1;
+  const int sb = b.zero ? 0 : b.negative ? -1 : 1;
+  if (sa != sb) return sa < sb ? -1 : 1;
+  if (sa == 0) return 0;
+  int m = 0;
+  if (a.head != b.head) {
+    m = a.head < b.head ? -1 : 1;
+  } else {
+    const char* pa = text + a.at;
+    const char* pb = text + b.at;
+    const unsigned shorter = std::min(a.len, b.len);
+#if defined(__SSE2__)
+    const unsigned differ = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa)),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb))))) &
+                            ((1u << shorter) - 1u);
+    const unsigned k = differ == 0 ? shorter : unsigned(std::countr_zero(differ));
+#else
+    unsigned k = 0;
+    while (k < shorter && pa[k] == pb[k])
+      ++k;
+#endif
+    if (k < shorter)
+      m = static_cast<unsigned char>(pa[k]) < static_cast<unsigned char>(pb[k]) ? -1 : 1;
+    else
+      m = a.len == b.len ? 0 : a.len < b.len ? -1 : 1;
+  }
+  return sa * m;
+}
+
+// Lowest and highest of the values added.
+struct Extent {
+  float lo = std::numeric_limits<float>::max();
+  float hi = std::numeric_limits<float>::lowest();
+  void add(float v) {
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+};
+
+// The lowest and highest number of one column: of its plain fields from
+// their decimals, of the others (rare: a number with an exponent) from their
+// floats. Odd when a number is a negative zero (where the lowest or highest
+// is zero, which zero an extent keeps depends on the order it took them in)
+// or, for a column taken inverted, not above zero: then the column's nodes
+// are converted and taken one by one as the records hold them.
+struct DecimalExtent {
+  Field lo, hi;
+  Extent others;
+  bool any = false, odd = false;
+  void add(const char* text, std::size_t size, const Field& f, bool inverted) {
+    if (!f.plain) {
+      const float v = numberAt(text, size, f.at);
+      odd = odd || (std::signbit(v) && (v == 0.0f || inverted));
+      others.add(v);
+    } else if (f.negative && (f.zero || inverted)) {
+      odd = true;
+    } else if (!any) {
+      lo = hi = f;
+      any = true;
+    } else if (compareDecimals(text, f, lo) < 0) {
+      lo = f;
+    } else if (compareDecimals(text, f, hi) > 0) {
+      hi = f;
+    }
+  }
+};
+
 struct Axis {
   float first = 0, last = 0, step = 0;
 };
@@ -391,55 +654,101 @@ bool onNode(float read, float expected, float step) {
   return std::fabs(read - expected) <= 0.01f * step;
 }
 
-bool finiteTable(const std::vector<float>& v) {
-  for (float x : v)
-    if (!(std::fabs(x) < 1.0E30f)) return false;
-  return true;
-}
-
-// Saturated-grid file: records of T, X and `values` numbers (with `skip`
-// ignored numbers after the first `split` values).
-bool readSatRecords(TextFile& f, BlendTables& b, int nt, int nx, std::size_t count,
-                    std::vector<NodeArray>& cols, const std::vector<int>& colOfValue,
-                    bool storeNodes) {
-  if (!skipTo(f, b.satt1)) return false;
-  std::vector<float> r;
-  for (int i = 1; i <= nt; ++i)
-    for (int j = 1; j <= nx; ++j) {
-      if (!readRecord(f, count, r) || !finiteTable(r)) return false;
-      if (!onNode(r[0], b.satt1 + float(i - 1) * b.satdt, b.satdt) ||
-          !onNode(r[1], b.satx1 + float(j - 1) * b.satdx, b.satdx))
-        return false;
-      if (storeNodes) {
-        b.sattnode[std::size_t(i)] = r[0];
-        b.satxnode[std::size_t(j)] = r[1];
-      }
-      for (std::size_t k = 0; k < colOfValue.size(); ++k)
-        if (colOfValue[k] >= 0) cols[std::size_t(colOfValue[k])].at(i, j) = r[2 + k];
+// The axis values of a file's records, each checked to be the node it
+// stands for: a number is converted once for each text met at its place (a
+// record's T or X repeats its row's or its column's, and the same text is
+// the same number on the same node).
+class AxisReader {
+public:
+  AxisReader(const TextFile& f, int n) : f_(f), seen_(std::size_t(n) + 1) {}
+  // The field's number at place k, or false where it is not on the node
+  // `expected` of the axis of that step.
+  bool take(const Field& f, int k, float expected, float step, float& value) {
+    Seen& s = seen_[std::size_t(k)];
+    const char* const text = f_.bytes.data();
+    if (!s.known || !f.plain || !s.field.plain ||
+        !sameText(text + f.at, f.len, text + s.field.at, s.field.len)) {
+      const float v = numberAt(text, f_.bytes.size(), f.at);
+      if (!onNode(v, expected, step)) return false;
+      s = {true, f, v};
     }
+    value = s.value;
+    return true;
+  }
+
+private:
+  struct Seen {
+    bool known = false;
+    Field field;
+    float value = 0.0f;
+  };
+  const TextFile& f_;
+  std::vector<Seen> seen_;
+};
+
+// Saturated-grid file: nt x nx records of T, X and text.count - 2 numbers,
+// from the window's first temperature on, each checked as it is found
+// (scanRecord, its T and X on their nodes) and handed to take(i, j, fields);
+// where each row begins is kept in text for its numbers' conversion.
+template <class Take>
+bool readSatRecords(TextFile& f, BlendTables& b, int nt, int nx, TableText& text, bool storeNodes,
+                    Take take) {
+  if (!skipTo(f, b.satt1)) return false;
+  AxisReader ts(f, nt), xs(f, nx);
+  Field r[kMaxRecordFields];
+  text.rowAt.assign(std::size_t(nt) + 1, 0);
+  text.fieldAt.reserve(text.count * std::size_t(nt) * std::size_t(nx));
+  for (int i = 1; i <= nt; ++i) {
+    text.rowAt[std::size_t(i)] = text.fieldAt.size();
+    for (int j = 1; j <= nx; ++j) {
+      float t = 0.0f, x = 0.0f;
+      if (!scanRecord(f, text.count, r) ||
+          !ts.take(r[0], i, b.satt1 + float(i - 1) * b.satdt, b.satdt, t) ||
+          !xs.take(r[1], j, b.satx1 + float(j - 1) * b.satdx, b.satdx, x))
+        return false;
+      for (std::size_t k = 0; k < text.count; ++k)
+        text.fieldAt.push_back(r[k].at);
+      if (storeNodes) {
+        b.sattnode[std::size_t(i)] = t;
+        b.satxnode[std::size_t(j)] = x;
+      }
+      take(i, j, r);
+    }
+  }
   return true;
 }
 
-bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, std::size_t count,
-                   std::size_t firstValue, std::vector<NodeArray>& cols, bool storeNodes) {
+// Superheat-grid file: for each of nts dew points the records of its actual
+// temperatures from the dew point to the window's last (the rest of its
+// block passed over), TS, T and text.count - 2 numbers each, checked and
+// handed on as readSatRecords does.
+template <class Take>
+bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, TableText& text, bool storeNodes,
+                   Take take) {
   if (!skipTo(f, b.shts1)) return false;
-  std::vector<float> r;
+  AxisReader dews(f, nts), temps(f, ntt);
+  Field r[kMaxRecordFields];
+  std::vector<float> v;
+  text.rowAt.assign(std::size_t(nts) + 1, 0);
+  text.fieldAt.reserve(text.count * std::size_t(nts) * std::size_t(ntt - nts / 2 + 1));
   for (int i = 1; i <= nts; ++i) {
+    text.rowAt[std::size_t(i)] = text.fieldAt.size();
     for (int j = i; j <= ntt; ++j) {
-      if (!readRecord(f, count, r) || !finiteTable(r)) return false;
-      if (!onNode(r[0], b.shts1 + float(i - 1) * b.shdts, b.shdts) ||
-          !onNode(r[1], b.sht1 + float(j - 1) * b.shdt, b.shdt))
+      float ts = 0.0f, t = 0.0f;
+      if (!scanRecord(f, text.count, r) ||
+          !dews.take(r[0], i, b.shts1 + float(i - 1) * b.shdts, b.shdts, ts) ||
+          !temps.take(r[1], j, b.sht1 + float(j - 1) * b.shdt, b.shdt, t))
         return false;
+      for (std::size_t k = 0; k < text.count; ++k)
+        text.fieldAt.push_back(r[k].at);
       if (storeNodes) {
-        b.shtsnode[std::size_t(i)] = r[0];
-        b.shtnode[std::size_t(j)] = r[1];
+        b.shtsnode[std::size_t(i)] = ts;
+        b.shtnode[std::size_t(j)] = t;
       }
-      for (std::size_t k = 0; k < cols.size(); ++k)
-        cols[k].at(i, j) = r[firstValue + k];
+      take(i, j, r);
     }
     if (i == nts) break;
     // The rest of this dew point's block, beyond the window.
-    std::vector<float> v;
     for (;;) {
       std::size_t at = f.cur;
       if (!readRecord(f, 1, v, &at)) return false;
@@ -465,53 +774,19 @@ float fixedField(std::string_view line, std::size_t at, int implied) {
   return v / std::pow(10.0f, float(implied));
 }
 
-// Lowest and highest of the values added.
-struct Extent {
-  float lo = std::numeric_limits<float>::max();
-  float hi = std::numeric_limits<float>::lowest();
-  void add(float v) {
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-  }
-};
-
 // Collects the span of a blend's states from the node values while the files
 // are read (TablesSpan).
 class SpanBuilder {
 public:
-  // The .sth columns: pressures, the liquid's and the vapour's enthalpy,
-  // volume and entropy, the dome's subcooling and superheat, and the bubble
-  // line's liquid and incipient-vapour enthalpy.
-  void saturated(const std::vector<NodeArray>& c, int nt, int nx) {
-    for (int i = 1; i <= nt; ++i) {
-      for (int j = 1; j <= nx; ++j) {
-        e_[3].add(c[0].at(i, j));
-        e_[4].add(c[3].at(i, j));
-        e_[4].add(c[4].at(i, j));
-        e_[6].add(1.0f / c[1].at(i, j));
-        e_[6].add(c[2].at(i, j));
-        e_[9].add(c[5].at(i, j));
-        e_[9].add(c[6].at(i, j));
-        e_[8].add(c[7].at(i, j));
-        e_[7].add(c[8].at(i, j));
-      }
-      hl0_.push_back(c[3].at(i, 1));
-      hv0_.push_back(c[4].at(i, 1));
-    }
+  // A member's extent (its index in TablesSpan) takes v.
+  void add(std::size_t member, float v) { e_[member].add(v); }
+  // The bubble line's liquid and incipient-vapour enthalpy at a saturation
+  // temperature, and its vapour specific heat (.str).
+  void bubble(float hl, float hv) {
+    hl0_.push_back(hl);
+    hv0_.push_back(hv);
   }
-  // The .str vapour specific heat on the bubble line.
-  void bubbleVapourCp(const NodeArray& cpv, int nt) {
-    for (int i = 1; i <= nt; ++i)
-      cpv0_.push_back(cpv.at(i, 1));
-  }
-  // The .hth columns on and above the diagonal (the vapour's own nodes).
-  void superheat(const std::vector<NodeArray>& c, int nts, int ntt) {
-    static constexpr int kIndexOf[5] = {5, 6, 4, 9, 8}; // X, V, H, S, SUB
-    for (int i = 1; i <= nts; ++i)
-      for (int j = i; j <= ntt; ++j)
-        for (int k = 0; k < 5; ++k)
-          e_[std::size_t(kIndexOf[k])].add(c[std::size_t(k)].at(i, j));
-  }
+  void bubbleVapourCp(float cpv) { cpv0_.push_back(cpv); }
   TablesSpan span(const BlendTables& b) {
     // A liquid's extended quality and superheat are lowest for the coldest
     // liquid, at whatever saturation temperature.
@@ -542,6 +817,73 @@ public:
 private:
   std::array<Extent, 10> e_{};
   std::vector<float> hl0_, hv0_, cpv0_;
+};
+
+// What the span takes from a file's columns: the number's place in a
+// record, the member it bounds (TablesSpan), and whether it is taken
+// inverted (a density for a volume).
+struct SpanColumn {
+  std::size_t field, member;
+  bool inverted;
+};
+// The .sth columns: pressures, the liquid's and the vapour's enthalpy,
+// volume and entropy, the dome's subcooling and superheat.
+constexpr SpanColumn kSthSpan[] = {{2, 3, false}, {5, 4, false}, {6, 4, false},
+                                   {3, 6, true},  {4, 6, false}, {7, 9, false},
+                                   {8, 9, false}, {9, 8, false}, {10, 7, false}};
+// The .hth columns on and above the diagonal (the vapour's own nodes): X, V,
+// H, S, SUB.
+constexpr SpanColumn kHthSpan[] = {
+    {3, 5, false}, {4, 6, false}, {5, 4, false}, {6, 9, false}, {7, 8, false}};
+
+// The extents of a file's span columns, found from their fields' decimals as
+// the records are read.
+class SpanColumns {
+public:
+  explicit SpanColumns(std::span<const SpanColumn> columns) : columns_(columns) {}
+  void take(const TextFile& f, const Field* r) {
+    for (std::size_t k = 0; k < columns_.size(); ++k)
+      extent_[k].add(f.bytes.data(), f.bytes.size(), r[columns_[k].field], columns_[k].inverted);
+  }
+  // The extents added to span: the extreme fields' numbers where every
+  // column's fields are plain decimals (the same lowest and highest the
+  // nodes give), else the nodes one by one in the order of the records
+  // (rows 1 to n1, columns from 1, or from the row on the superheat grid,
+  // to n2): node(field, i, j).
+  template <class Node>
+  void addTo(SpanBuilder& span, const TextFile& f, int n1, int n2, bool upper, Node node) const {
+    bool odd = false;
+    for (std::size_t k = 0; k < columns_.size(); ++k)
+      odd = odd || extent_[k].odd;
+    if (odd) {
+      for (int i = 1; i <= n1; ++i)
+        for (int j = upper ? i : 1; j <= n2; ++j)
+          for (const SpanColumn& c : columns_) {
+            const float v = node(c.field, i, j);
+            span.add(c.member, c.inverted ? 1.0f / v : v);
+          }
+      return;
+    }
+    // No zero of either sign in a column's extreme numbers' company: the
+    // extents are those of the numbers in any order.
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+      const DecimalExtent& e = extent_[k];
+      const std::size_t m = columns_[k].member;
+      const auto add = [&](float v) { span.add(m, columns_[k].inverted ? 1.0f / v : v); };
+      if (e.any) {
+        add(numberAt(f.bytes.data(), f.bytes.size(), e.lo.at));
+        add(numberAt(f.bytes.data(), f.bytes.size(), e.hi.at));
+      }
+      if (e.others.lo <= e.others.hi) {
+        add(e.others.lo);
+        add(e.others.hi);
+      }
+    }
+  }
+
+private:
+  std::span<const SpanColumn> columns_;
+  std::array<DecimalExtent, 9> extent_{};
 };
 
 // The five files read into tables; false on any fault of their contents.
@@ -586,28 +928,43 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
   b.sattnode.assign(std::size_t(nt) + 1, 0.0f);
   b.satxnode.assign(std::size_t(nx) + 1, 0.0f);
 
-  const auto satPatches = [&](std::span<NodeArray> cols, PatchTable* out) {
-    for (std::size_t k = 0; k < cols.size(); ++k)
-      out[k] = PatchTable(std::move(cols[k].a), cols[k].ld, nt, nx, b.satdt, b.satdx, false);
+  // The columns of the file read last, numbers `fields` of its records.
+  const auto satPatches = [&](std::span<const std::size_t> fields, PatchTable* out) {
+    for (std::size_t k = 0; k < fields.size(); ++k)
+      out[k] = PatchTable(files.text(), fields[k], nt, nt, nx, b.satdt, b.satdx, false);
   };
+  static constexpr std::size_t kValues[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
   SpanBuilder span;
   {
-    std::vector<NodeArray> cols(9, NodeArray(nt, nx));
-    if (!readSatRecords(sth, b, nt, nx, 11, cols, {0, 1, 2, 3, 4, 5, 6, 7, 8}, true)) return false;
-    span.saturated(cols, nt, nx);
-    satPatches(cols, &b.sat[kSatP]);
+    const auto number = [&sth](const Field& f) {
+      return numberAt(sth.bytes.data(), sth.bytes.size(), f.at);
+    };
+    files.text()->count = 11;
+    SpanColumns extents(kSthSpan);
+    if (!readSatRecords(sth, b, nt, nx, *files.text(), true, [&](int, int j, const Field* r) {
+          extents.take(sth, r);
+          if (j == 1) span.bubble(number(r[5]), number(r[6]));
+        }))
+      return false;
+    satPatches(std::span(kValues).first(9), &b.sat[kSatP]);
+    extents.addTo(span, sth, nt, nx, false, [&b](std::size_t field, int i, int j) {
+      return b.sat[std::size_t(kSatP) + field - 2].nodes().at(i, j);
+    });
   }
   {
     TextFile* const strFile = files.read(1);
     if (strFile == nullptr) return false;
     TextFile& str = *strFile;
     if (!skipLines(str, 33)) return false;
-    std::vector<NodeArray> cols(10, NodeArray(nt, nx));
-    if (!readSatRecords(str, b, nt, nx, 12, cols, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true))
+    files.text()->count = 12;
+    if (!readSatRecords(str, b, nt, nx, *files.text(), true, [&](int, int j, const Field* r) {
+          if (j == 1)
+            span.bubbleVapourCp(
+                numberAt(str.bytes.data(), str.bytes.size(), r[2 + kTrCpV - kTrCpL].at));
+        }))
       return false;
-    span.bubbleVapourCp(cols[kTrCpV - kTrCpL], nt);
-    satPatches(cols, &b.sat[kTrCpL]);
+    satPatches(kValues, &b.sat[kTrCpL]);
   }
   {
     TextFile* const conFile = files.read(2);
@@ -619,18 +976,13 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
     if (last == std::string::npos || c[last] < '1' || c[last] > '0' + kMaxComponents) return false;
     b.ncomp = c[last] - '0';
     if (!skipLines(con, 1)) return false;
-    const int nc = b.ncomp - 1;
-    std::vector<int> colOf;
-    for (int k = 0; k < nc; ++k)
-      colOf.push_back(k);
-    colOf.push_back(-1);
-    for (int k = 0; k < nc; ++k)
-      colOf.push_back(nc + k);
-    std::vector<NodeArray> cols(std::size_t(2 * nc), NodeArray(nt, nx));
-    if (!readSatRecords(con, b, nt, nx, std::size_t(2 + 2 * nc + 1), cols, colOf, false))
+    // T, X, the liquid's nc values, one not read, the vapour's nc.
+    const std::size_t nc = std::size_t(b.ncomp - 1);
+    files.text()->count = 2 + 2 * nc + 1;
+    if (!readSatRecords(con, b, nt, nx, *files.text(), false, [](int, int, const Field*) {}))
       return false;
-    satPatches(std::span(cols).first(std::size_t(nc)), &b.compL[0]);
-    satPatches(std::span(cols).subspan(std::size_t(nc)), &b.compV[0]);
+    satPatches(std::span(kValues).first(nc), &b.compL[0]);
+    satPatches(std::span(kValues).subspan(nc + 1, nc), &b.compV[0]);
   }
 
   // .hth header
@@ -691,31 +1043,63 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
   b.shtsnode.assign(std::size_t(nts) + 1, 0.0f);
   b.shtnode.assign(std::size_t(ntt) + 2, 0.0f);
 
-  const auto shPatches = [&](std::vector<NodeArray>& cols, PatchTable* out) {
-    for (std::size_t k = 0; k < cols.size(); ++k) {
-      if (!FILL_Y(cols[k], nts, ntt)) return false;
-      out[k] = PatchTable(std::move(cols[k].a), cols[k].ld, nts, ntt, b.shdts, b.shdt, true);
-    }
-    return true;
+  // The columns of the file read last, its records' numbers from firstValue
+  // on; each row completed below its diagonal (FILL_Y) when it is converted.
+  const auto shPatches = [&](std::size_t firstValue, PatchTable* out) {
+    for (std::size_t k = 0; k < 6; ++k)
+      out[k] = PatchTable(files.text(), firstValue + k, nts, nts, ntt, b.shdts, b.shdt, true);
   };
   {
-    std::vector<NodeArray> cols(6, NodeArray(nts, ntt + 1));
-    if (!readShRecords(hth, b, nts, ntt, 9, 3, cols, true)) return false;
-    span.superheat(cols, nts, ntt);
-    if (!shPatches(cols, &b.sh[kShX])) return false;
+    files.text()->count = 9;
+    SpanColumns extents(kHthSpan);
+    if (!readShRecords(hth, b, nts, ntt, *files.text(), true,
+                       [&](int, int, const Field* r) { extents.take(hth, r); }))
+      return false;
+    if (!fillableGrid(nts, ntt)) return false;
+    shPatches(3, &b.sh[kShX]);
+    extents.addTo(span, hth, nts, ntt, true, [&b](std::size_t field, int i, int j) {
+      return b.sh[std::size_t(kShX) + field - 3].nodes().at(i, j);
+    });
   }
   {
     TextFile* const htrFile = files.read(4);
     if (htrFile == nullptr) return false;
     TextFile& htr = *htrFile;
     if (!skipLines(htr, 32)) return false;
-    std::vector<NodeArray> cols(6, NodeArray(nts, ntt + 1));
-    if (!readShRecords(htr, b, nts, ntt, 8, 2, cols, false)) return false;
-    if (!shPatches(cols, &b.sh[kShCp])) return false;
+    files.text()->count = 8;
+    if (!readShRecords(htr, b, nts, ntt, *files.text(), false, [](int, int, const Field*) {}))
+      return false;
+    shPatches(2, &b.sh[kShCp]);
   }
   b.span = span.span(b);
   return true;
 }
+
+} // namespace
+
+PatchTable::PatchTable(std::shared_ptr<const TableText> text, std::size_t field, int ld, int n1,
+                       int n2, float d1, float d2, bool upperOnly)
+    : text_(std::move(text)), field_(field), rowRead_(std::size_t(n1) + 1, false), rowsLeft_(n1),
+      count_(std::size_t(ld) * std::size_t(n2 + (upperOnly ? 1 : 0))), ld_(ld), n1_(n1), n2_(n2),
+      d1_(d1), d2_(d2), upper_(upperOnly) {}
+
+void PatchTable::readRows(int lo, int hi) const {
+  for (int i = std::max(lo, 1); i <= std::min(hi, n1_) && text_; ++i) {
+    if (rowRead_[std::size_t(i)]) continue;
+    if (own_.empty()) own_.assign(count_, 0.0f);
+    // The row's records, where the load found (and checked) them.
+    const TableText& text = *text_;
+    std::size_t k = text.rowAt[std::size_t(i)] + field_;
+    for (int j = upper_ ? i : 1; j <= n2_; ++j, k += text.count)
+      own_[std::size_t(i - 1) + std::size_t(ld_) * std::size_t(j - 1)] =
+          numberAt(text.bytes.data(), text.size, text.fieldAt[k]);
+    if (upper_) FILL_Y_ROW(own_.data(), ld_, i, n1_, n2_);
+    rowRead_[std::size_t(i)] = true;
+    if (--rowsLeft_ == 0) text_.reset();
+  }
+}
+
+namespace {
 
 // The folder of this library, absolute ("" where it cannot be told), worked
 // out with string operations alone (the first blend request of a process
@@ -937,14 +1321,12 @@ BlendLoad parseBlendFiles(const std::array<std::string, 5>& paths, float twmin, 
   BlendLoad result;
   // Every file within the size limit and open to reading before any is
   // parsed (the parse reads each when it reaches it).
-  std::uintmax_t largest = 0;
   for (std::size_t k = 0; k < 5; ++k) {
     struct stat st {};
     if (::stat(paths[k].c_str(), &st) == 0 && std::uintmax_t(st.st_size) > kMaxFileBytes) {
       result.failedPath = paths[k];
       return result;
     }
-    largest = std::max(largest, std::uintmax_t(st.st_size));
     const int fd = openTableFile(paths[k]);
     if (fd < 0) {
       result.openFailure = true;
@@ -955,7 +1337,7 @@ BlendLoad parseBlendFiles(const std::array<std::string, 5>& paths, float twmin, 
   }
   ++ctx().blendFileLoads;
   auto tables = std::make_shared<BlendTables>();
-  TableFiles files(paths, largest);
+  TableFiles files(paths);
   if (!parseTables(files, twmin, twmax, *tables)) {
     result.openFailure = files.unreadable().has_value();
     result.failedPath = paths[files.unreadable().value_or(0)];
