@@ -195,7 +195,7 @@ namespace {
 
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 // Zero bytes after a table file's text (TableText).
-constexpr std::size_t kTextPad = 16;
+constexpr std::size_t kTextPad = 64;
 constexpr const char* kExtensions[5] = {".sth", ".str", ".con", ".hth", ".htr"};
 
 // A table file's bytes with a read position: the start of a line (a line is
@@ -229,29 +229,31 @@ int openTableFile(const std::string& path) {
   return fd;
 }
 
-// Reads a whole file (at most limit bytes; false beyond) into bytes, with
-// room for spare bytes more.
-bool readBytes(const std::string& path, std::uintmax_t limit, std::string& bytes,
-               std::size_t spare) {
+// Reads a whole file (at most limit bytes; false beyond) into bytes, then
+// kTextPad zero bytes; size: the file's.
+bool readBytes(const std::string& path, std::uintmax_t limit, std::unique_ptr<char[]>& bytes,
+               std::size_t& size) {
   const int fd = openTableFile(path);
   if (fd < 0) return false;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && std::uintmax_t(st.st_size) <= limit;
-  bytes.clear();
   if (ok) {
-    // The size is a hint only: the file is read to its end.
-    bytes.reserve(std::size_t(st.st_size) + 1 + spare);
-    bytes.resize(std::size_t(st.st_size) + 1);
-    std::size_t used = 0;
+    // The size is a hint only: the file is read to its end (the buffer not
+    // filled before it is read into).
+    std::size_t room = std::size_t(st.st_size) + 1, used = 0;
+    bytes = std::make_unique_for_overwrite<char[]>(room + kTextPad);
     for (;;) {
-      if (used == bytes.size()) {
-        if (bytes.size() > limit) {
+      if (used == room) {
+        if (room > limit) {
           ok = false;
           break;
         }
-        bytes.resize(bytes.size() * 2);
+        auto larger = std::make_unique_for_overwrite<char[]>(2 * room + kTextPad);
+        std::memcpy(larger.get(), bytes.get(), used);
+        bytes = std::move(larger);
+        room *= 2;
       }
-      const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+      const ssize_t n = ::read(fd, bytes.get() + used, room - used);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         ok = n == 0;
@@ -259,7 +261,8 @@ bool readBytes(const std::string& path, std::uintmax_t limit, std::string& bytes
       }
       used += std::size_t(n);
     }
-    bytes.resize(used);
+    std::memset(bytes.get() + used, 0, kTextPad);
+    size = used;
   }
   ::close(fd);
   return ok;
@@ -267,12 +270,12 @@ bool readBytes(const std::string& path, std::uintmax_t limit, std::string& bytes
 
 } // namespace
 
-// A table file's bytes (then kTextPad zero bytes, so that a field's first 16
-// bytes can be looked at together), the count of numbers in each of its
+// A table file's bytes (then kTextPad zero bytes, so that the 64 bytes at
+// a field or a line can be looked at together), the count of numbers in each of its
 // records, where each number of the records read starts (record by record),
 // and where in that list each row's records begin (1-based).
 struct TableText {
-  std::string bytes;
+  std::unique_ptr<char[]> bytes;
   std::size_t size = 0;
   std::size_t count = 0;
   std::vector<std::uint32_t> fieldAt;
@@ -292,14 +295,11 @@ public:
   // File k read, or null (unreadable() then names it).
   TextFile* read(std::size_t k) {
     text_ = std::make_shared<TableText>();
-    std::string& bytes = text_->bytes;
-    if (!readBytes(paths_[k], kMaxFileBytes, bytes, kTextPad)) {
+    if (!readBytes(paths_[k], kMaxFileBytes, text_->bytes, text_->size)) {
       unreadable_ = k;
       return nullptr;
     }
-    text_->size = bytes.size();
-    bytes.resize(bytes.size() + kTextPad, '\0');
-    file_ = {std::string_view(bytes.data(), text_->size), 0};
+    file_ = {std::string_view(text_->bytes.get(), text_->size), 0};
     return &file_;
   }
   // The text of the file read last.
@@ -539,6 +539,107 @@ bool scanRecord(TextFile& f, std::size_t n, Field* out) {
   return true;
 }
 
+// Which of the 64 bytes at p (all readable) are digits, points, minus
+// signs, zeros, separators and line feeds, bit k for byte k.
+struct ByteMasks {
+  std::uint64_t digit = 0, dot = 0, minus = 0, zero = 0, sep = 0, nl = 0;
+};
+
+ByteMasks byteMasks(const char* p) {
+  ByteMasks b;
+#if defined(__SSE2__)
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const auto bits = [k](unsigned m) { return std::uint64_t(m) << (16 * k); };
+    b.digit |=
+        bits(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d))));
+    b.dot |= bits(bytesEqual(v, '.'));
+    b.minus |= bits(bytesEqual(v, '-'));
+    b.zero |= bits(bytesEqual(v, '0'));
+    b.sep |= bits(bytesEqual(v, ' ') | bytesEqual(v, '\t') | bytesEqual(v, ','));
+    b.nl |= bits(bytesEqual(v, '\n'));
+  }
+#else
+  for (unsigned k = 0; k < 64; ++k) {
+    const char c = p[k];
+    b.digit |= std::uint64_t(c >= '0' && c <= '9') << k;
+    b.dot |= std::uint64_t(c == '.') << k;
+    b.minus |= std::uint64_t(c == '-') << k;
+    b.zero |= std::uint64_t(c == '0') << k;
+    b.sep |= std::uint64_t(c == ' ' || c == '\t' || c == ',') << k;
+    b.nl |= std::uint64_t(c == '\n') << k;
+  }
+#endif
+  return b;
+}
+
+// scanRecord for the usual record, whose fields are plain, found 64 bytes
+// at a time: the same fields; false where it cannot tell (a field that is
+// not plain, the text's end near), and f is left as it was.
+bool scanPlainRecord(TextFile& f, std::size_t n, Field* out) {
+  const char* const text = f.bytes.data();
+  const std::size_t size = f.bytes.size();
+  std::size_t q = f.cur, got = 0;
+  for (;;) {
+    // The window [q, q + 64), q the start of a line, a field or a separator.
+    if (q + 64 > size) return false;
+    const ByteMasks b = byteMasks(text + q);
+    const unsigned nl = unsigned(std::countr_zero(b.nl));
+    const std::uint64_t line = nl == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << nl) - 1;
+    const std::uint64_t fieldBytes = ~(b.sep | b.nl) & line;
+    const std::uint64_t other = fieldBytes & ~(b.digit | b.dot | b.minus);
+    std::uint64_t starts = fieldBytes & ~(fieldBytes << 1);
+    // The byte after each field (a separator or a line feed).
+    std::uint64_t ends = ~fieldBytes & (fieldBytes << 1);
+    while (starts != 0) {
+      const unsigned s = unsigned(std::countr_zero(starts));
+      if (ends == 0) break; // the field runs beyond the window
+      const unsigned e = unsigned(std::countr_zero(ends));
+      starts &= starts - 1;
+      ends &= ends - 1;
+      const std::uint64_t field = ((std::uint64_t(1) << e) - 1) & ~((std::uint64_t(1) << s) - 1);
+      if (e - s > 15 || (other & field) != 0) return false;
+      const std::uint64_t m = b.minus & field, t = b.dot & field;
+      const unsigned s1 = s + (m != 0 ? 1 : 0);
+      if ((m & ~(std::uint64_t(1) << s)) != 0 || ((b.digit >> s1) & 1) == 0) return false;
+      unsigned head = e;
+      if (t != 0) {
+        if ((t & (t - 1)) != 0) return false;
+        head = unsigned(std::countr_zero(t));
+        if (head + 1 >= e) return false;
+      }
+      if (((b.zero >> s1) & 1) != 0 && head > s1 + 1) return false;
+      Field& o = out[got];
+      o.at = std::uint32_t(q + s);
+      o.len = std::uint8_t(e - s);
+      o.head = std::uint8_t(head - s);
+      o.plain = true;
+      o.negative = m != 0;
+      o.zero = (b.digit & ~b.zero & field) == 0;
+      if (++got == n) {
+        // The rest of the line is not read.
+        if (nl < 64) {
+          f.cur = q + nl + 1;
+        } else {
+          const void* p = std::memchr(text + q + e, '\n', size - q - e);
+          f.cur = p == nullptr ? size : std::size_t(static_cast<const char*>(p) - text) + 1;
+        }
+        return true;
+      }
+    }
+    if (starts != 0) {
+      // A field runs beyond the window: the next starts with it.
+      const unsigned s = unsigned(std::countr_zero(starts));
+      if (s == 0) return false;
+      q += s;
+    } else {
+      // The next line, or the rest of this one.
+      q += nl < 64 ? nl + 1 : 64;
+    }
+  }
+}
+
 // Whether the plain fields at a and b (16 bytes readable at each) have the
 // same text.
 bool sameText(const char* a, std::size_t na, const char* b, std::size_t nb) {
@@ -554,42 +655,41 @@ bool sameText(const char* a, std::size_t na, const char* b, std::size_t nb) {
 #endif
 }
 
-// -1, 0 or 1 as plain field a's decimal is below, equal to or above b's,
-// or, of two equal decimals written differently, either way: the larger
-// decimal has the float from_chars gives no lower, and equal decimals have
-// the same float. Of two positive fields the one with the longer integer
-// part is larger, and of equal integer parts (no leading zeros, the points
-// in the same place) the text's order is the decimals'; of two negative
-// ones the opposite.
-int compareDecimals(const char* text, const Field& a, const Field& b) {
-  const int sa = a.zero ? 0 : a.negative ? -1 : 1;
-  const int sb = b.zero ? 0 : b.negative ? -1 : 1;
-  if (sa != sb) return sa < sb ? -1 : 1;
-  if (sa == 0) return 0;
-  int m = 0;
-  if (a.head != b.head) {
-    m = a.head < b.head ? -1 : 1;
-  } else {
-    const char* pa = text + a.at;
-    const char* pb = text + b.at;
-    const unsigned shorter = std::min(a.len, b.len);
+// The order of plain fields' decimals as far as their signs and the lengths
+// of their integer parts (with the sign) tell it: 0 for zero, above for
+// positive fields, the longer integer part higher, below for negative ones,
+// the longer lower.
+int roughOrder(const Field& f) {
+  return f.zero ? 0 : f.negative ? -int(f.head) - 1 : int(f.head) + 1;
+}
+
+// -1, 0 or 1 as plain field a's decimal is below, equal to or above b's, of
+// two nonzero fields of the same roughOrder, or, of two equal decimals
+// written differently, either way (equal decimals have the same float, and
+// the larger decimal a float no lower): with no leading zeros, the points in
+// the same place, the texts' order is the decimals' (the order of the
+// magnitudes for negative fields).
+int finerOrder(const char* text, const Field& a, const Field& b) {
+  const char* pa = text + a.at;
+  const char* pb = text + b.at;
+  const unsigned shorter = std::min(a.len, b.len);
 #if defined(__SSE2__)
-    const unsigned differ = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa)),
-                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb))))) &
-                            ((1u << shorter) - 1u);
-    const unsigned k = differ == 0 ? shorter : unsigned(std::countr_zero(differ));
+  const unsigned differ = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb))))) &
+                          ((1u << shorter) - 1u);
+  const unsigned k = differ == 0 ? shorter : unsigned(std::countr_zero(differ));
 #else
-    unsigned k = 0;
-    while (k < shorter && pa[k] == pb[k])
-      ++k;
+  unsigned k = 0;
+  while (k < shorter && pa[k] == pb[k])
+    ++k;
 #endif
-    if (k < shorter)
-      m = static_cast<unsigned char>(pa[k]) < static_cast<unsigned char>(pb[k]) ? -1 : 1;
-    else
-      m = a.len == b.len ? 0 : a.len < b.len ? -1 : 1;
-  }
-  return sa * m;
+  int m = 0;
+  if (k < shorter)
+    m = static_cast<unsigned char>(pa[k]) < static_cast<unsigned char>(pb[k]) ? -1 : 1;
+  else
+    m = a.len == b.len ? 0 : a.len < b.len ? -1 : 1;
+  return a.negative ? -m : m;
 }
 
 // Lowest and highest of the values added.
@@ -610,6 +710,7 @@ struct Extent {
 // are converted and taken one by one as the records hold them.
 struct DecimalExtent {
   Field lo, hi;
+  int loOrder = 0, hiOrder = 0; // their roughOrder
   Extent others;
   bool any = false, odd = false;
   void add(const char* text, std::size_t size, const Field& f, bool inverted) {
@@ -619,13 +720,21 @@ struct DecimalExtent {
       others.add(v);
     } else if (f.negative && (f.zero || inverted)) {
       odd = true;
-    } else if (!any) {
-      lo = hi = f;
-      any = true;
-    } else if (compareDecimals(text, f, lo) < 0) {
-      lo = f;
-    } else if (compareDecimals(text, f, hi) > 0) {
-      hi = f;
+    } else {
+      const int order = roughOrder(f);
+      if (!any) {
+        lo = hi = f;
+        loOrder = hiOrder = order;
+        any = true;
+      } else if (order < loOrder ||
+                 (order == loOrder && order != 0 && finerOrder(text, f, lo) < 0)) {
+        lo = f;
+        loOrder = order;
+      } else if (order > hiOrder ||
+                 (order == hiOrder && order != 0 && finerOrder(text, f, hi) > 0)) {
+        hi = f;
+        hiOrder = order;
+      }
     }
   }
 };
@@ -702,7 +811,7 @@ bool readSatRecords(TextFile& f, BlendTables& b, int nt, int nx, TableText& text
     text.rowAt[std::size_t(i)] = text.fieldAt.size();
     for (int j = 1; j <= nx; ++j) {
       float t = 0.0f, x = 0.0f;
-      if (!scanRecord(f, text.count, r) ||
+      if (!(scanPlainRecord(f, text.count, r) || scanRecord(f, text.count, r)) ||
           !ts.take(r[0], i, b.satt1 + float(i - 1) * b.satdt, b.satdt, t) ||
           !xs.take(r[1], j, b.satx1 + float(j - 1) * b.satdx, b.satdx, x))
         return false;
@@ -735,7 +844,7 @@ bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, TableText& tex
     text.rowAt[std::size_t(i)] = text.fieldAt.size();
     for (int j = i; j <= ntt; ++j) {
       float ts = 0.0f, t = 0.0f;
-      if (!scanRecord(f, text.count, r) ||
+      if (!(scanPlainRecord(f, text.count, r) || scanRecord(f, text.count, r)) ||
           !dews.take(r[0], i, b.shts1 + float(i - 1) * b.shdts, b.shdts, ts) ||
           !temps.take(r[1], j, b.sht1 + float(j - 1) * b.shdt, b.shdt, t))
         return false;
@@ -1092,7 +1201,7 @@ void PatchTable::readRows(int lo, int hi) const {
     std::size_t k = text.rowAt[std::size_t(i)] + field_;
     for (int j = upper_ ? i : 1; j <= n2_; ++j, k += text.count)
       own_[std::size_t(i - 1) + std::size_t(ld_) * std::size_t(j - 1)] =
-          numberAt(text.bytes.data(), text.size, text.fieldAt[k]);
+          numberAt(text.bytes.get(), text.size, text.fieldAt[k]);
     if (upper_) FILL_Y_ROW(own_.data(), ld_, i, n1_, n2_);
     rowRead_[std::size_t(i)] = true;
     if (--rowsLeft_ == 0) text_.reset();
