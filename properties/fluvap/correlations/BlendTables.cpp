@@ -138,7 +138,8 @@ const Patch& PatchTable::at(int i, int j) const {
     if (text_) readRows(std::clamp(i - 1, 1, n1_ - 2), std::clamp(i + 2, 3, n1_));
     if (made_ % kBlock == 0) blocks_.push_back(std::make_unique_for_overwrite<Patch[]>(kBlock));
     float y[4], y1[4], y2[4], y12[4];
-    CORNERS(i, j, nodes(), d1_, d2_, n1_, n2_, y, y1, y2, y12);
+    CORNERS(i, j, NodeView{own_.empty() ? ext_ : own_.data(), ld_}, d1_, d2_, n1_, n2_, y, y1, y2,
+            y12);
     PATCH16(y, y1, y2, y12, d1_, d2_, blocks_.back()[made_ % kBlock]);
     slot = static_cast<std::uint16_t>(++made_);
   }

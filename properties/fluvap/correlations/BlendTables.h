@@ -91,6 +91,9 @@ public:
     return {own_.empty() ? ext_ : own_.data(), ld_};
   }
   std::size_t nodeCount() const { return own_.empty() ? count_ : own_.size(); }
+  // How many rows' nodes are in memory (all of them but for a column read
+  // from a file whose rows no patch has needed yet).
+  int rowsRead() const { return text_ ? n1_ - rowsLeft_ : n1_; }
   int n1() const { return n1_; }
   int n2() const { return n2_; }
   float d1() const { return d1_; }
