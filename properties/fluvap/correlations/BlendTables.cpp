@@ -230,10 +230,42 @@ int openTableFile(const std::string& path) {
   return fd;
 }
 
+// Buffers of table files' texts and of their fields' places that no
+// tables use any more, kept for the next load (the library is
+// single-threaded): loads one after another reuse the same memory rather
+// than taking fresh pages from the system each time. At most kSpareBuffers
+// of each, of at most 1 MiB (kept for the whole run, never destroyed).
+struct SpareBuffers {
+  std::vector<std::pair<std::unique_ptr<char[]>, std::size_t>> bytes; // and room
+  std::vector<std::vector<std::uint32_t>> fields;
+};
+constexpr std::size_t kSpareBuffers = 5;
+constexpr std::size_t kSpareRoom = std::size_t(1) << 20;
+
+SpareBuffers& spareBuffers() {
+  static SpareBuffers* const spare = new SpareBuffers;
+  return *spare;
+}
+
+// A buffer of at least room bytes (then kTextPad), a spare one where one
+// is large enough.
+std::unique_ptr<char[]> takeBuffer(std::size_t& room) {
+  auto& spare = spareBuffers().bytes;
+  std::size_t best = spare.size();
+  for (std::size_t k = 0; k < spare.size(); ++k)
+    if (spare[k].second >= room && (best == spare.size() || spare[k].second < spare[best].second))
+      best = k;
+  if (best == spare.size()) return std::make_unique_for_overwrite<char[]>(room + kTextPad);
+  std::unique_ptr<char[]> bytes = std::move(spare[best].first);
+  room = spare[best].second;
+  spare.erase(spare.begin() + std::ptrdiff_t(best));
+  return bytes;
+}
+
 // Reads a whole file (at most limit bytes; false beyond) into bytes, then
-// kTextPad zero bytes; size: the file's.
+// kTextPad zero bytes; size: the file's, room: the buffer's.
 bool readBytes(const std::string& path, std::uintmax_t limit, std::unique_ptr<char[]>& bytes,
-               std::size_t& size) {
+               std::size_t& size, std::size_t& room) {
   const int fd = openTableFile(path);
   if (fd < 0) return false;
   struct stat st {};
@@ -241,8 +273,9 @@ bool readBytes(const std::string& path, std::uintmax_t limit, std::unique_ptr<ch
   if (ok) {
     // The size is a hint only: the file is read to its end (the buffer not
     // filled before it is read into).
-    std::size_t room = std::size_t(st.st_size) + 1, used = 0;
-    bytes = std::make_unique_for_overwrite<char[]>(room + kTextPad);
+    room = std::size_t(st.st_size) + 1;
+    bytes = takeBuffer(room);
+    std::size_t used = 0;
     for (;;) {
       if (used == room) {
         if (room > limit) {
@@ -277,10 +310,30 @@ bool readBytes(const std::string& path, std::uintmax_t limit, std::unique_ptr<ch
 // and where in that list each row's records begin (1-based).
 struct TableText {
   std::unique_ptr<char[]> bytes;
-  std::size_t size = 0;
+  std::size_t size = 0, room = 0;
   std::size_t count = 0;
   std::vector<std::uint32_t> fieldAt;
   std::vector<std::size_t> rowAt;
+  TableText() {
+    auto& spare = spareBuffers().fields;
+    if (!spare.empty()) {
+      fieldAt = std::move(spare.back());
+      spare.pop_back();
+    }
+  }
+  // The buffers go to the spare ones.
+  ~TableText() {
+    auto& spare = spareBuffers();
+    if (bytes != nullptr && room <= kSpareRoom && spare.bytes.size() < kSpareBuffers)
+      spare.bytes.emplace_back(std::move(bytes), room);
+    if (fieldAt.capacity() != 0 && fieldAt.capacity() * sizeof(std::uint32_t) <= kSpareRoom &&
+        spare.fields.size() < kSpareBuffers) {
+      fieldAt.clear();
+      spare.fields.push_back(std::move(fieldAt));
+    }
+  }
+  TableText(const TableText&) = delete;
+  TableText& operator=(const TableText&) = delete;
 };
 
 namespace {
@@ -296,7 +349,7 @@ public:
   // File k read, or null (unreadable() then names it).
   TextFile* read(std::size_t k) {
     text_ = std::make_shared<TableText>();
-    if (!readBytes(paths_[k], kMaxFileBytes, text_->bytes, text_->size)) {
+    if (!readBytes(paths_[k], kMaxFileBytes, text_->bytes, text_->size, text_->room)) {
       unreadable_ = k;
       return nullptr;
     }
@@ -406,17 +459,16 @@ bool nextLine(TextFile& f, std::string_view& line) {
   return true;
 }
 
-// A field of a record: where it starts in the text and its length and, for a
-// plain field (-?D+(.D+)? of at most 15 characters, no leading zero before
-// other digits, ended by a blank, a tab, a comma or a line feed), the length
-// of its integer part with its sign, whether it is negative and whether it
-// is zero. A plain field is a number from_chars reads whole, of magnitude
-// below 1e15 and zero or at least 1e-14: within every limit the records are
-// checked for, without converting it.
+// A field of a record: where it starts in the text and, for a plain field
+// (-?D+(.D+)? of at most 15 characters, ended by a blank, a tab, a comma or
+// a line feed), its length, the length of its integer part with its sign,
+// and whether it is negative. A plain field is a number from_chars reads
+// whole, of magnitude below 1e15 and zero or at least 1e-14: within every
+// limit the records are checked for, without converting it.
 struct Field {
   std::uint32_t at = 0;
   std::uint8_t len = 0, head = 0;
-  bool plain = false, negative = false, zero = false;
+  bool plain = false, negative = false;
 };
 
 // Most numbers in a record (.str: T, X and ten values).
@@ -432,21 +484,19 @@ unsigned bytesEqual(__m128i v, char c) {
 // The plain field at p (16 bytes readable there) described in f; false
 // where the field is not plain.
 bool plainField(const char* p, Field& f) {
-  unsigned digit = 0, dot = 0, minus = 0, zero = 0;
+  unsigned digit = 0, dot = 0, minus = 0;
 #if defined(__SSE2__)
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
   digit = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
   dot = bytesEqual(v, '.');
   minus = bytesEqual(v, '-');
-  zero = bytesEqual(v, '0');
 #else
   for (unsigned k = 0; k < 16; ++k) {
     const char c = p[k];
     digit |= unsigned(c >= '0' && c <= '9') << k;
     dot |= unsigned(c == '.') << k;
     minus |= unsigned(c == '-') << k;
-    zero |= unsigned(c == '0') << k;
   }
 #endif
   const unsigned other = ~(digit | dot | minus) & 0xffffu;
@@ -465,13 +515,10 @@ bool plainField(const char* p, Field& f) {
     head = unsigned(std::countr_zero(t));
     if (head + 1 >= end) return false;
   }
-  // No zero leading other digits before the point.
-  if (((zero >> m) & 1u) != 0 && head > m + 1) return false;
   f.len = std::uint8_t(end);
   f.head = std::uint8_t(head);
   f.plain = true;
   f.negative = m != 0;
-  f.zero = (digit & ~zero & field) == 0;
   return true;
 }
 
@@ -541,9 +588,9 @@ bool scanRecord(TextFile& f, std::size_t n, Field* out) {
 }
 
 // Which of the 64 bytes at p (all readable) are digits, points, minus
-// signs, zeros, separators and line feeds, bit k for byte k.
+// signs, separators and line feeds, bit k for byte k.
 struct ByteMasks {
-  std::uint64_t digit = 0, dot = 0, minus = 0, zero = 0, sep = 0, nl = 0;
+  std::uint64_t digit = 0, dot = 0, minus = 0, sep = 0, nl = 0;
 };
 
 ByteMasks byteMasks(const char* p) {
@@ -557,8 +604,9 @@ ByteMasks byteMasks(const char* p) {
         bits(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d))));
     b.dot |= bits(bytesEqual(v, '.'));
     b.minus |= bits(bytesEqual(v, '-'));
-    b.zero |= bits(bytesEqual(v, '0'));
-    b.sep |= bits(bytesEqual(v, ' ') | bytesEqual(v, '\t') | bytesEqual(v, ','));
+    b.sep |= bits(unsigned(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+        _mm_cmpeq_epi8(v, _mm_set1_epi8(','))))));
     b.nl |= bits(bytesEqual(v, '\n'));
   }
 #else
@@ -567,7 +615,6 @@ ByteMasks byteMasks(const char* p) {
     b.digit |= std::uint64_t(c >= '0' && c <= '9') << k;
     b.dot |= std::uint64_t(c == '.') << k;
     b.minus |= std::uint64_t(c == '-') << k;
-    b.zero |= std::uint64_t(c == '0') << k;
     b.sep |= std::uint64_t(c == ' ' || c == '\t' || c == ',') << k;
     b.nl |= std::uint64_t(c == '\n') << k;
   }
@@ -589,35 +636,37 @@ bool scanPlainRecord(TextFile& f, std::size_t n, Field* out) {
     const unsigned nl = unsigned(std::countr_zero(b.nl));
     const std::uint64_t line = nl == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << nl) - 1;
     const std::uint64_t fieldBytes = ~(b.sep | b.nl) & line;
-    const std::uint64_t other = fieldBytes & ~(b.digit | b.dot | b.minus);
     std::uint64_t starts = fieldBytes & ~(fieldBytes << 1);
     // The byte after each field (a separator or a line feed).
     std::uint64_t ends = ~fieldBytes & (fieldBytes << 1);
+    // The bytes at which a field stops being plain: not a digit, point or
+    // minus sign; a minus sign not first or not before a digit; a point
+    // without a digit on either side, or after another point of its field
+    // (the points smeared over the rest of their field, 16 bytes at most).
+    const std::uint64_t inField = fieldBytes & (fieldBytes << 1);
+    std::uint64_t smear = b.dot, run = inField;
+    for (int k = 1; k <= 8; k *= 2) {
+      smear |= (smear << k) & run;
+      run &= run << k;
+    }
+    const std::uint64_t bad =
+        (fieldBytes & ~(b.digit | b.dot | b.minus)) | (b.minus & ~(starts & (b.digit >> 1))) |
+        (b.dot & ~((b.digit << 1) & (b.digit >> 1))) | (b.dot & (smear << 1) & inField);
     while (starts != 0) {
-      const unsigned s = unsigned(std::countr_zero(starts));
       if (ends == 0) break; // the field runs beyond the window
+      const unsigned s = unsigned(std::countr_zero(starts));
       const unsigned e = unsigned(std::countr_zero(ends));
       starts &= starts - 1;
       ends &= ends - 1;
       const std::uint64_t field = ((std::uint64_t(1) << e) - 1) & ~((std::uint64_t(1) << s) - 1);
-      if (e - s > 15 || (other & field) != 0) return false;
-      const std::uint64_t m = b.minus & field, t = b.dot & field;
-      const unsigned s1 = s + (m != 0 ? 1 : 0);
-      if ((m & ~(std::uint64_t(1) << s)) != 0 || ((b.digit >> s1) & 1) == 0) return false;
-      unsigned head = e;
-      if (t != 0) {
-        if ((t & (t - 1)) != 0) return false;
-        head = unsigned(std::countr_zero(t));
-        if (head + 1 >= e) return false;
-      }
-      if (((b.zero >> s1) & 1) != 0 && head > s1 + 1) return false;
+      if (e - s > 15 || (bad & field) != 0) return false;
+      const std::uint64_t t = b.dot & field;
       Field& o = out[got];
       o.at = std::uint32_t(q + s);
       o.len = std::uint8_t(e - s);
-      o.head = std::uint8_t(head - s);
+      o.head = std::uint8_t((t != 0 ? unsigned(std::countr_zero(t)) : e) - s);
       o.plain = true;
-      o.negative = m != 0;
-      o.zero = (b.digit & ~b.zero & field) == 0;
+      o.negative = ((b.minus >> s) & 1) != 0;
       if (++got == n) {
         // The rest of the line is not read.
         if (nl < 64) {
@@ -656,12 +705,26 @@ bool sameText(const char* a, std::size_t na, const char* b, std::size_t nb) {
 #endif
 }
 
-// The order of plain fields' decimals as far as their signs and the lengths
-// of their integer parts (with the sign) tell it: 0 for zero, above for
-// positive fields, the longer integer part higher, below for negative ones,
-// the longer lower.
-int roughOrder(const Field& f) {
-  return f.zero ? 0 : f.negative ? -int(f.head) - 1 : int(f.head) + 1;
+// Whether a plain field has no leading zero before other digits of its
+// integer part, and whether it is zero.
+bool noLeadingZero(const char* text, const Field& f) {
+  const char* const p = text + f.at + (f.negative ? 1 : 0);
+  return p[0] != '0' || f.head == (f.negative ? 2 : 1);
+}
+bool isZero(const char* text, const Field& f) {
+  const char* const p = text + f.at;
+  if (p[f.head - 1] != '0' || f.head > (f.negative ? 2 : 1)) return false;
+  for (unsigned k = f.head + 1u; k < f.len; ++k)
+    if (p[k] != '0') return false;
+  return true;
+}
+
+// The order of plain fields' decimals with no leading zeros as far as their
+// signs and the lengths of their integer parts (with the sign) tell it: 0
+// for zero, above for positive fields, the longer integer part higher, below
+// for negative ones, the longer lower.
+int roughOrder(const char* text, const Field& f) {
+  return isZero(text, f) ? 0 : f.negative ? -int(f.head) - 1 : int(f.head) + 1;
 }
 
 // -1, 0 or 1 as plain field a's decimal is below, equal to or above b's, of
@@ -703,9 +766,9 @@ struct Extent {
   }
 };
 
-// The lowest and highest number of one column: of its plain fields from
-// their decimals, of the others (rare: a number with an exponent) from their
-// floats. Odd when a number is a negative zero (where the lowest or highest
+// The lowest and highest number of one column: of its plain fields with no
+// leading zeros from their decimals, of the others (rare: a number with an
+// exponent) from their floats. Odd when a number is a negative zero (where the lowest or highest
 // is zero, which zero an extent keeps depends on the order it took them in)
 // or, for a column taken inverted, not above zero: then the column's nodes
 // are converted and taken one by one as the records hold them.
@@ -715,27 +778,25 @@ struct DecimalExtent {
   Extent others;
   bool any = false, odd = false;
   void add(const char* text, std::size_t size, const Field& f, bool inverted) {
-    if (!f.plain) {
+    if (!f.plain || !noLeadingZero(text, f)) {
       const float v = numberAt(text, size, f.at);
       odd = odd || (std::signbit(v) && (v == 0.0f || inverted));
       others.add(v);
-    } else if (f.negative && (f.zero || inverted)) {
+      return;
+    }
+    const int order = roughOrder(text, f);
+    if (f.negative && (order == 0 || inverted)) {
       odd = true;
-    } else {
-      const int order = roughOrder(f);
-      if (!any) {
-        lo = hi = f;
-        loOrder = hiOrder = order;
-        any = true;
-      } else if (order < loOrder ||
-                 (order == loOrder && order != 0 && finerOrder(text, f, lo) < 0)) {
-        lo = f;
-        loOrder = order;
-      } else if (order > hiOrder ||
-                 (order == hiOrder && order != 0 && finerOrder(text, f, hi) > 0)) {
-        hi = f;
-        hiOrder = order;
-      }
+    } else if (!any) {
+      lo = hi = f;
+      loOrder = hiOrder = order;
+      any = true;
+    } else if (order < loOrder || (order == loOrder && order != 0 && finerOrder(text, f, lo) < 0)) {
+      lo = f;
+      loOrder = order;
+    } else if (order > hiOrder || (order == hiOrder && order != 0 && finerOrder(text, f, hi) > 0)) {
+      hi = f;
+      hiOrder = order;
     }
   }
 };
