@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,72 +231,84 @@ int openTableFile(const std::string& path) {
   return fd;
 }
 
-// Buffers of table files' texts and of their fields' places that no
-// tables use any more, kept for the next load (the library is
-// single-threaded): loads one after another reuse the same memory rather
-// than taking fresh pages from the system each time. At most kSpareBuffers
-// of each, of at most 1 MiB (kept for the whole run, never destroyed).
-struct SpareBuffers {
-  std::vector<std::pair<std::unique_ptr<char[]>, std::size_t>> bytes; // and room
-  std::vector<std::vector<std::uint32_t>> fields;
+// Memory for the texts of a blend's five files, taken from the system in
+// one call that makes its pages present (a fresh process takes them at
+// once rather than page by page), and given back where the next load cannot
+// reuse it: the block of the last blend whose texts no tables keep any more
+// is kept for the next load (the library is single-threaded), up to 4 MiB.
+class TextBlock {
+public:
+  // A block of at least n bytes, or null.
+  static std::shared_ptr<TextBlock> take(std::size_t n) {
+    std::unique_ptr<TextBlock>& spare = spareBlock();
+    TextBlock* block = nullptr;
+    if (spare != nullptr && spare->bytes_ >= n) {
+      block = spare.release();
+    } else {
+      void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (p == MAP_FAILED) return nullptr;
+#ifdef MADV_POPULATE_WRITE
+      (void)::madvise(p, n, MADV_POPULATE_WRITE);
+#endif
+      block = new TextBlock(static_cast<char*>(p), n);
+    }
+    return std::shared_ptr<TextBlock>(block, [](TextBlock* b) { b->giveBack(); });
+  }
+  char* data() const { return p_; }
+  ~TextBlock() { ::munmap(p_, bytes_); }
+  TextBlock(const TextBlock&) = delete;
+  TextBlock& operator=(const TextBlock&) = delete;
+
+private:
+  TextBlock(char* p, std::size_t bytes) : p_(p), bytes_(bytes) {}
+  static std::unique_ptr<TextBlock>& spareBlock() {
+    static auto* const spare = new std::unique_ptr<TextBlock>;
+    return *spare;
+  }
+  void giveBack() {
+    std::unique_ptr<TextBlock>& spare = spareBlock();
+    if (bytes_ <= (std::size_t(4) << 20) && (spare == nullptr || spare->bytes_ < bytes_))
+      spare.reset(this);
+    else
+      delete this;
+  }
+  char* p_;
+  std::size_t bytes_;
 };
-constexpr std::size_t kSpareBuffers = 5;
-constexpr std::size_t kSpareRoom = std::size_t(1) << 20;
 
-SpareBuffers& spareBuffers() {
-  static SpareBuffers* const spare = new SpareBuffers;
-  return *spare;
-}
-
-// A buffer of at least room bytes (then kTextPad), a spare one where one
-// is large enough.
-std::unique_ptr<char[]> takeBuffer(std::size_t& room) {
-  auto& spare = spareBuffers().bytes;
-  std::size_t best = spare.size();
-  for (std::size_t k = 0; k < spare.size(); ++k)
-    if (spare[k].second >= room && (best == spare.size() || spare[k].second < spare[best].second))
-      best = k;
-  if (best == spare.size()) return std::make_unique_for_overwrite<char[]>(room + kTextPad);
-  std::unique_ptr<char[]> bytes = std::move(spare[best].first);
-  room = spare[best].second;
-  spare.erase(spare.begin() + std::ptrdiff_t(best));
-  return bytes;
-}
-
-// Reads a whole file (at most limit bytes; false beyond) into bytes, then
-// kTextPad zero bytes; size: the file's, room: the buffer's.
-bool readBytes(const std::string& path, std::uintmax_t limit, std::unique_ptr<char[]>& bytes,
-               std::size_t& size, std::size_t& room) {
+// Reads a whole file (at most limit bytes; false beyond) into the room
+// bytes at place (then kTextPad zero bytes), or, where it does not fit there
+// (the file grew since its size was taken), into own; size: the file's.
+bool readBytes(const std::string& path, std::uintmax_t limit, char* place, std::size_t room,
+               std::unique_ptr<char[]>& own, const char*& bytes, std::size_t& size) {
   const int fd = openTableFile(path);
   if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && std::uintmax_t(st.st_size) <= limit;
-  if (ok) {
-    // The size is a hint only: the file is read to its end (the buffer not
-    // filled before it is read into).
-    room = std::size_t(st.st_size) + 1;
-    bytes = takeBuffer(room);
-    std::size_t used = 0;
-    for (;;) {
-      if (used == room) {
-        if (room > limit) {
-          ok = false;
-          break;
-        }
-        auto larger = std::make_unique_for_overwrite<char[]>(2 * room + kTextPad);
-        std::memcpy(larger.get(), bytes.get(), used);
-        bytes = std::move(larger);
-        room *= 2;
-      }
-      const ssize_t n = ::read(fd, bytes.get() + used, room - used);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ok = n == 0;
+  bool ok = true;
+  char* buffer = place;
+  std::size_t used = 0;
+  for (;;) {
+    if (used == room) {
+      if (room > limit) {
+        ok = false;
         break;
       }
-      used += std::size_t(n);
+      auto larger = std::make_unique_for_overwrite<char[]>(2 * room + 1 + kTextPad);
+      std::memcpy(larger.get(), buffer, used);
+      own = std::move(larger);
+      buffer = own.get();
+      room = 2 * room + 1;
     }
-    std::memset(bytes.get() + used, 0, kTextPad);
+    const ssize_t n = ::read(fd, buffer + used, room - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    used += std::size_t(n);
+  }
+  if (ok) {
+    std::memset(buffer + used, 0, kTextPad);
+    bytes = buffer;
     size = used;
   }
   ::close(fd);
@@ -305,55 +318,50 @@ bool readBytes(const std::string& path, std::uintmax_t limit, std::unique_ptr<ch
 } // namespace
 
 // A table file's bytes (then kTextPad zero bytes, so that the 64 bytes at
-// a field or a line can be looked at together), the count of numbers in each of its
-// records, where each number of the records read starts (record by record),
-// and where in that list each row's records begin (1-based).
+// a field or a line can be looked at together), the count of numbers in each
+// of its records, and where each row's first record begins (1-based).
 struct TableText {
-  std::unique_ptr<char[]> bytes;
-  std::size_t size = 0, room = 0;
+  std::shared_ptr<TextBlock> block; // where the bytes are, or
+  std::unique_ptr<char[]> own;      // a file that grew since its size was taken
+  const char* bytes = nullptr;
+  std::size_t size = 0;
   std::size_t count = 0;
-  std::vector<std::uint32_t> fieldAt;
   std::vector<std::size_t> rowAt;
-  TableText() {
-    auto& spare = spareBuffers().fields;
-    if (!spare.empty()) {
-      fieldAt = std::move(spare.back());
-      spare.pop_back();
-    }
-  }
-  // The buffers go to the spare ones.
-  ~TableText() {
-    auto& spare = spareBuffers();
-    if (bytes != nullptr && room <= kSpareRoom && spare.bytes.size() < kSpareBuffers)
-      spare.bytes.emplace_back(std::move(bytes), room);
-    if (fieldAt.capacity() != 0 && fieldAt.capacity() * sizeof(std::uint32_t) <= kSpareRoom &&
-        spare.fields.size() < kSpareBuffers) {
-      fieldAt.clear();
-      spare.fields.push_back(std::move(fieldAt));
-    }
-  }
-  TableText(const TableText&) = delete;
-  TableText& operator=(const TableText&) = delete;
 };
 
 namespace {
 
 // The five files of a blend, each read when the parse reaches it (in their
-// order) into text of its own, which the columns read from it keep until
-// their last row is converted.
+// order) into its place in one block for the five (sized by the files' sizes
+// as they were before the parse), which the columns read from them keep
+// until their last row is converted.
 class TableFiles {
 public:
-  explicit TableFiles(const std::array<std::string, 5>& paths) : paths_(paths) {}
+  TableFiles(const std::array<std::string, 5>& paths, const std::array<std::size_t, 5>& sizes)
+      : paths_(paths) {
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < 5; ++k) {
+      at_[k] = total;
+      room_[k] = std::min(sizes[k], std::size_t(kMaxFileBytes)) + 1;
+      total += room_[k] + kTextPad;
+    }
+    block_ = TextBlock::take(total);
+  }
   TableFiles(const TableFiles&) = delete;
   TableFiles& operator=(const TableFiles&) = delete;
   // File k read, or null (unreadable() then names it).
   TextFile* read(std::size_t k) {
     text_ = std::make_shared<TableText>();
-    if (!readBytes(paths_[k], kMaxFileBytes, text_->bytes, text_->size, text_->room)) {
+    TableText& t = *text_;
+    t.block = block_;
+    char* const place = block_ != nullptr ? block_->data() + at_[k] : nullptr;
+    if (!readBytes(paths_[k], kMaxFileBytes, place, place != nullptr ? room_[k] : 0, t.own, t.bytes,
+                   t.size)) {
       unreadable_ = k;
       return nullptr;
     }
-    file_ = {std::string_view(text_->bytes.get(), text_->size), 0};
+    if (t.own != nullptr) t.block.reset();
+    file_ = {std::string_view(t.bytes, t.size), 0};
     return &file_;
   }
   // The text of the file read last.
@@ -362,6 +370,8 @@ public:
 
 private:
   const std::array<std::string, 5>& paths_;
+  std::array<std::size_t, 5> at_{}, room_{};
+  std::shared_ptr<TextBlock> block_;
   std::shared_ptr<TableText> text_;
   TextFile file_;
   std::optional<std::size_t> unreadable_;
@@ -690,6 +700,12 @@ bool scanPlainRecord(TextFile& f, std::size_t n, Field* out) {
   }
 }
 
+// A record's n fields (scanRecord), found 64 bytes at a time where they
+// are plain.
+bool readFields(TextFile& f, std::size_t n, Field* out) {
+  return scanPlainRecord(f, n, out) || scanRecord(f, n, out);
+}
+
 // Whether the plain fields at a and b (16 bytes readable at each) have the
 // same text.
 bool sameText(const char* a, std::size_t na, const char* b, std::size_t nb) {
@@ -868,17 +884,14 @@ bool readSatRecords(TextFile& f, BlendTables& b, int nt, int nx, TableText& text
   AxisReader ts(f, nt), xs(f, nx);
   Field r[kMaxRecordFields];
   text.rowAt.assign(std::size_t(nt) + 1, 0);
-  text.fieldAt.reserve(text.count * std::size_t(nt) * std::size_t(nx));
   for (int i = 1; i <= nt; ++i) {
-    text.rowAt[std::size_t(i)] = text.fieldAt.size();
+    text.rowAt[std::size_t(i)] = f.cur;
     for (int j = 1; j <= nx; ++j) {
       float t = 0.0f, x = 0.0f;
-      if (!(scanPlainRecord(f, text.count, r) || scanRecord(f, text.count, r)) ||
+      if (!readFields(f, text.count, r) ||
           !ts.take(r[0], i, b.satt1 + float(i - 1) * b.satdt, b.satdt, t) ||
           !xs.take(r[1], j, b.satx1 + float(j - 1) * b.satdx, b.satdx, x))
         return false;
-      for (std::size_t k = 0; k < text.count; ++k)
-        text.fieldAt.push_back(r[k].at);
       if (storeNodes) {
         b.sattnode[std::size_t(i)] = t;
         b.satxnode[std::size_t(j)] = x;
@@ -901,17 +914,14 @@ bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, TableText& tex
   Field r[kMaxRecordFields];
   std::vector<float> v;
   text.rowAt.assign(std::size_t(nts) + 1, 0);
-  text.fieldAt.reserve(text.count * std::size_t(nts) * std::size_t(ntt - nts / 2 + 1));
   for (int i = 1; i <= nts; ++i) {
-    text.rowAt[std::size_t(i)] = text.fieldAt.size();
+    text.rowAt[std::size_t(i)] = f.cur;
     for (int j = i; j <= ntt; ++j) {
       float ts = 0.0f, t = 0.0f;
-      if (!(scanPlainRecord(f, text.count, r) || scanRecord(f, text.count, r)) ||
+      if (!readFields(f, text.count, r) ||
           !dews.take(r[0], i, b.shts1 + float(i - 1) * b.shdts, b.shdts, ts) ||
           !temps.take(r[1], j, b.sht1 + float(j - 1) * b.shdt, b.shdt, t))
         return false;
-      for (std::size_t k = 0; k < text.count; ++k)
-        text.fieldAt.push_back(r[k].at);
       if (storeNodes) {
         b.shtsnode[std::size_t(i)] = ts;
         b.shtnode[std::size_t(j)] = t;
@@ -1258,12 +1268,13 @@ void PatchTable::readRows(int lo, int hi) const {
   for (int i = std::max(lo, 1); i <= std::min(hi, n1_) && text_; ++i) {
     if (rowRead_[std::size_t(i)]) continue;
     if (own_.empty()) own_.assign(count_, 0.0f);
-    // The row's records, where the load found (and checked) them.
+    // The row's records, found as the load found (and checked) them.
     const TableText& text = *text_;
-    std::size_t k = text.rowAt[std::size_t(i)] + field_;
-    for (int j = upper_ ? i : 1; j <= n2_; ++j, k += text.count)
+    TextFile f{std::string_view(text.bytes, text.size), text.rowAt[std::size_t(i)]};
+    Field r[kMaxRecordFields];
+    for (int j = upper_ ? i : 1; j <= n2_ && readFields(f, text.count, r); ++j)
       own_[std::size_t(i - 1) + std::size_t(ld_) * std::size_t(j - 1)] =
-          numberAt(text.bytes.get(), text.size, text.fieldAt[k]);
+          numberAt(text.bytes, text.size, r[field_].at);
     if (upper_) FILL_Y_ROW(own_.data(), ld_, i, n1_, n2_);
     rowRead_[std::size_t(i)] = true;
     if (--rowsLeft_ == 0) text_.reset();
@@ -1492,6 +1503,7 @@ BlendLoad parseBlendFiles(const std::array<std::string, 5>& paths, float twmin, 
   BlendLoad result;
   // Every file within the size limit and open to reading before any is
   // parsed (the parse reads each when it reaches it).
+  std::array<std::size_t, 5> sizes{};
   for (std::size_t k = 0; k < 5; ++k) {
     struct stat st {};
     if (::stat(paths[k].c_str(), &st) == 0 && std::uintmax_t(st.st_size) > kMaxFileBytes) {
@@ -1504,11 +1516,12 @@ BlendLoad parseBlendFiles(const std::array<std::string, 5>& paths, float twmin, 
       result.failedPath = paths[k];
       return result;
     }
+    sizes[k] = std::size_t(st.st_size);
     ::close(fd);
   }
   ++ctx().blendFileLoads;
   auto tables = std::make_shared<BlendTables>();
-  TableFiles files(paths);
+  TableFiles files(paths, sizes);
   if (!parseTables(files, twmin, twmax, *tables)) {
     result.openFailure = files.unreadable().has_value();
     result.failedPath = paths[files.unreadable().value_or(0)];
