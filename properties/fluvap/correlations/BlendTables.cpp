@@ -327,6 +327,9 @@ struct TableText {
   std::size_t size = 0;
   std::size_t count = 0;
   std::vector<std::size_t> rowAt;
+  // Where each number of a row's records starts, found when a column first
+  // converts the row (and kept for the file's other columns).
+  mutable std::vector<std::vector<std::uint32_t>> rowFields;
 };
 
 namespace {
@@ -884,6 +887,7 @@ bool readSatRecords(TextFile& f, BlendTables& b, int nt, int nx, TableText& text
   AxisReader ts(f, nt), xs(f, nx);
   Field r[kMaxRecordFields];
   text.rowAt.assign(std::size_t(nt) + 1, 0);
+  text.rowFields.resize(std::size_t(nt) + 1);
   for (int i = 1; i <= nt; ++i) {
     text.rowAt[std::size_t(i)] = f.cur;
     for (int j = 1; j <= nx; ++j) {
@@ -914,6 +918,7 @@ bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, TableText& tex
   Field r[kMaxRecordFields];
   std::vector<float> v;
   text.rowAt.assign(std::size_t(nts) + 1, 0);
+  text.rowFields.resize(std::size_t(nts) + 1);
   for (int i = 1; i <= nts; ++i) {
     text.rowAt[std::size_t(i)] = f.cur;
     for (int j = i; j <= ntt; ++j) {
@@ -1270,11 +1275,22 @@ void PatchTable::readRows(int lo, int hi) const {
     if (own_.empty()) own_.assign(count_, 0.0f);
     // The row's records, found as the load found (and checked) them.
     const TableText& text = *text_;
-    TextFile f{std::string_view(text.bytes, text.size), text.rowAt[std::size_t(i)]};
-    Field r[kMaxRecordFields];
-    for (int j = upper_ ? i : 1; j <= n2_ && readFields(f, text.count, r); ++j)
-      own_[std::size_t(i - 1) + std::size_t(ld_) * std::size_t(j - 1)] =
-          numberAt(text.bytes, text.size, r[field_].at);
+    const int first = upper_ ? i : 1;
+    std::vector<std::uint32_t>& at = text.rowFields[std::size_t(i)];
+    if (at.empty()) {
+      TextFile f{std::string_view(text.bytes, text.size), text.rowAt[std::size_t(i)]};
+      Field r[kMaxRecordFields];
+      at.reserve(text.count * std::size_t(n2_ - first + 1));
+      for (int j = first; j <= n2_ && readFields(f, text.count, r); ++j)
+        for (std::size_t k = 0; k < text.count; ++k)
+          at.push_back(r[k].at);
+    }
+    for (int j = first; j <= n2_; ++j) {
+      const std::size_t k = std::size_t(j - first) * text.count + field_;
+      if (k < at.size())
+        own_[std::size_t(i - 1) + std::size_t(ld_) * std::size_t(j - 1)] =
+            numberAt(text.bytes, text.size, at[k]);
+    }
     if (upper_) FILL_Y_ROW(own_.data(), ld_, i, n1_, n2_);
     rowRead_[std::size_t(i)] = true;
     if (--rowsLeft_ == 0) text_.reset();
