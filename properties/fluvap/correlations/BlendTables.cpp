@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -635,17 +638,51 @@ ByteMasks byteMasks(const char* p) {
   return b;
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// byteMasks 32 bytes at a time, on a processor that has AVX2.
+[[gnu::target("avx2")]] ByteMasks byteMasksWide(const char* p) {
+  ByteMasks b;
+  for (int k = 0; k < 2; ++k) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+    const __m256i d = _mm256_sub_epi8(v, _mm256_set1_epi8('0'));
+    const __m256i digit = _mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(9)), d);
+    const __m256i dot = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('.'));
+    const __m256i minus = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('-'));
+    const __m256i sep =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')),
+                                        _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t'))),
+                        _mm256_cmpeq_epi8(v, _mm256_set1_epi8(',')));
+    const __m256i nl = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
+    const int shift = 32 * k;
+    b.digit |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(digit))) << shift;
+    b.dot |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(dot))) << shift;
+    b.minus |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(minus))) << shift;
+    b.sep |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(sep))) << shift;
+    b.nl |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(nl))) << shift;
+  }
+  return b;
+}
+bool wideMasks() {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide;
+}
+#else
+ByteMasks byteMasksWide(const char* p) { return byteMasks(p); }
+bool wideMasks() { return false; }
+#endif
+
 // scanRecord for the usual record, whose fields are plain, found 64 bytes
 // at a time: the same fields; false where it cannot tell (a field that is
 // not plain, the text's end near), and f is left as it was.
 bool scanPlainRecord(TextFile& f, std::size_t n, Field* out) {
+  const bool wide = wideMasks();
   const char* const text = f.bytes.data();
   const std::size_t size = f.bytes.size();
   std::size_t q = f.cur, got = 0;
   for (;;) {
     // The window [q, q + 64), q the start of a line, a field or a separator.
     if (q + 64 > size) return false;
-    const ByteMasks b = byteMasks(text + q);
+    const ByteMasks b = wide ? byteMasksWide(text + q) : byteMasks(text + q);
     const unsigned nl = unsigned(std::countr_zero(b.nl));
     const std::uint64_t line = nl == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << nl) - 1;
     const std::uint64_t fieldBytes = ~(b.sep | b.nl) & line;
