@@ -662,27 +662,22 @@ ByteMasks byteMasks(const char* p) {
   }
   return b;
 }
-bool wideMasks() {
-  static const bool wide = __builtin_cpu_supports("avx2");
-  return wide;
-}
-#else
-ByteMasks byteMasksWide(const char* p) { return byteMasks(p); }
-bool wideMasks() { return false; }
+#define LNW_WIDE_MASKS 1
 #endif
 
 // scanRecord for the usual record, whose fields are plain, found 64 bytes
-// at a time: the same fields; false where it cannot tell (a field that is
-// not plain, the text's end near), and f is left as it was.
-bool scanPlainRecord(TextFile& f, std::size_t n, Field* out) {
-  const bool wide = wideMasks();
+// at a time (the bytes' masks by masks(p)): the same fields; false where it
+// cannot tell (a field that is not plain, the text's end near), and f is
+// left as it was.
+template <ByteMasks (*masks)(const char*)>
+inline bool scanPlainRecordWith(TextFile& f, std::size_t n, Field* out) {
   const char* const text = f.bytes.data();
   const std::size_t size = f.bytes.size();
   std::size_t q = f.cur, got = 0;
   for (;;) {
     // The window [q, q + 64), q the start of a line, a field or a separator.
     if (q + 64 > size) return false;
-    const ByteMasks b = wide ? byteMasksWide(text + q) : byteMasks(text + q);
+    const ByteMasks b = masks(text + q);
     const unsigned nl = unsigned(std::countr_zero(b.nl));
     const std::uint64_t line = nl == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << nl) - 1;
     const std::uint64_t fieldBytes = ~(b.sep | b.nl) & line;
@@ -740,10 +735,33 @@ bool scanPlainRecord(TextFile& f, std::size_t n, Field* out) {
   }
 }
 
+[[gnu::flatten]] bool scanPlainRecord(TextFile& f, std::size_t n, Field* out) {
+  return scanPlainRecordWith<byteMasks>(f, n, out);
+}
+
+#ifdef LNW_WIDE_MASKS
+// The same compiled for a processor that has AVX2 (the masks 32 bytes at a
+// time, all of it in one body).
+[[gnu::target("avx2"), gnu::flatten]] bool scanPlainRecordWide(TextFile& f, std::size_t n,
+                                                               Field* out) {
+  return scanPlainRecordWith<byteMasksWide>(f, n, out);
+}
+bool wideMasks() {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide;
+}
+#else
+bool scanPlainRecordWide(TextFile& f, std::size_t n, Field* out) {
+  return scanPlainRecord(f, n, out);
+}
+bool wideMasks() { return false; }
+#endif
+
 // A record's n fields (scanRecord), found 64 bytes at a time where they
 // are plain.
 bool readFields(TextFile& f, std::size_t n, Field* out) {
-  return scanPlainRecord(f, n, out) || scanRecord(f, n, out);
+  return (wideMasks() ? scanPlainRecordWide(f, n, out) : scanPlainRecord(f, n, out)) ||
+         scanRecord(f, n, out);
 }
 
 // Whether the plain fields at a and b (16 bytes readable at each) have the
