@@ -757,10 +757,14 @@ bool scanPlainRecordWide(TextFile& f, std::size_t n, Field* out) {
 bool wideMasks() { return false; }
 #endif
 
+// Whether the scan for AVX2 may be taken (useWideBlendScan).
+bool wideScanAllowed = true;
+
 // A record's n fields (scanRecord), found 64 bytes at a time where they
 // are plain.
 bool readFields(TextFile& f, std::size_t n, Field* out) {
-  return (wideMasks() ? scanPlainRecordWide(f, n, out) : scanPlainRecord(f, n, out)) ||
+  return (wideScanAllowed && wideMasks() ? scanPlainRecordWide(f, n, out)
+                                         : scanPlainRecord(f, n, out)) ||
          scanRecord(f, n, out);
 }
 
@@ -1649,6 +1653,8 @@ long blendFileLoads() { return ctx().blendFileLoads; }
 long blendBuiltInLoads() { return ctx().blendBuiltInLoads; }
 
 void useBuiltInBlends(bool use) { ctx().blendBuiltIns = use; }
+
+void useWideBlendScan(bool use) { wideScanAllowed = use; }
 
 void clearBlendCache() { ctx().blendCache.clear(); }
 

@@ -341,6 +341,10 @@ long blendBuiltInLoads();
 // Whether loads may take a built-in copy (true unless set otherwise since
 // the context was last reset; for comparisons with the files parsed).
 void useBuiltInBlends(bool use);
+// Whether the table files' records may be scanned by the code for AVX2
+// where the processor has it (true unless set otherwise; the scan for any
+// x86-64 processor finds the same, for the comparison).
+void useWideBlendScan(bool use);
 // Empties the cache (the tables in use stay loaded).
 void clearBlendCache();
 

@@ -430,15 +430,21 @@ TEST(BlendTables, EveryNumberIsCheckedAtTheLoadWhateverItsForm) {
     }
     return parseBlendFiles(paths, kEntryWindowMin, kEntryWindowMax).tables;
   };
-  for (const auto& [what, edit] : sameNumbers) {
-    const auto t = loadEdited(edit);
-    if (t == nullptr)
-      ADD_FAILURE() << what << " refused";
-    else
-      EXPECT_EQ(firstDifference(*t, *reference), "") << what;
+  // With the scan for AVX2 (where the processor has it) and without.
+  for (const bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "wide scan" : "narrow scan");
+    useWideBlendScan(wide);
+    for (const auto& [what, edit] : sameNumbers) {
+      const auto t = loadEdited(edit);
+      if (t == nullptr)
+        ADD_FAILURE() << what << " refused";
+      else
+        EXPECT_EQ(firstDifference(*t, *reference), "") << what;
+    }
+    for (const auto& [what, edit] : refused)
+      EXPECT_EQ(loadEdited(edit), nullptr) << what;
   }
-  for (const auto& [what, edit] : refused)
-    EXPECT_EQ(loadEdited(edit), nullptr) << what;
+  useWideBlendScan(true);
   // A negative zero is read as one (and the span is the same: the dome's
   // subcooling, highest at zero, is widened by a twentieth of its width).
   const auto t = loadEdited({0, kSth, field(9, "-0")});
