@@ -128,9 +128,11 @@ double threadCpuMs() {
 // The first request of a run for each pair of givens, in turn, asked of a
 // two-phase state (TS 40 F, X 0.3) and of a vapour (TS 40 F, SPH 30 F): each
 // request with the tables loaded afresh, so that it makes the patches of
-// every cell it reaches. The slowest pair (its median thread CPU time) is a
-// counter.
-void BM_Blend_FirstRequestOfEveryPair(benchmark::State& state) {
+// every cell it reaches (fromFiles: the tables read from the files, not the
+// built-in copy, so that it also converts the rows of the numbers those
+// patches need; the load itself not timed). The slowest pair (its median
+// thread CPU time) is a counter.
+void firstRequestOfEveryPair(benchmark::State& state, bool fromFiles) {
   static constexpr const char* kGiven[9] = {"T", "TS", "P", "H", "X", "V", "SPH", "SUB", "S"};
   struct Ask {
     const char *g1, *g2;
@@ -150,6 +152,11 @@ void BM_Blend_FirstRequestOfEveryPair(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     lnw::fluvap::clearBlendCache();
+    if (fromFiles) {
+      lnw::fluvap::useBuiltInBlends(false);
+      lnw::fluvap::loadBlendTables("R407C", lnw::fluvap::kEntryWindowMin,
+                                   lnw::fluvap::kEntryWindowMax);
+    }
     state.ResumeTiming();
     const double t0 = threadCpuMs();
     benchmark::DoNotOptimize(call(asks[next].g1, asks[next].g2, "P", asks[next].v1, asks[next].v2));
@@ -167,6 +174,13 @@ void BM_Blend_FirstRequestOfEveryPair(benchmark::State& state) {
   }
   state.SetLabel(std::string("slowest: ") + asks[worst].g1 + " " + asks[worst].g2);
   state.counters["slowest_us"] = 1e3 * median[worst];
+  lnw::fluvap::useBuiltInBlends(true);
+}
+void BM_Blend_FirstRequestOfEveryPair(benchmark::State& state) {
+  firstRequestOfEveryPair(state, false);
+}
+void BM_Blend_FirstRequestOfEveryPairFromFiles(benchmark::State& state) {
+  firstRequestOfEveryPair(state, true);
 }
 
 // The thread CPU time in seconds of the first request of a fresh process
@@ -292,6 +306,7 @@ BENCHMARK(BM_Blend_FirstCallFromFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Blend_NumbersOfTheFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Blend_FieldsOfTheFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Blend_FirstRequestOfEveryPair)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Blend_FirstRequestOfEveryPairFromFiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blend_FirstCallOfAProcess)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()

@@ -2,10 +2,19 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -128,9 +137,13 @@ const Patch& PatchTable::at(int i, int j) const {
   if (slot_.empty()) slot_.assign(std::size_t(n1_ - 1) * std::size_t(n2_ - 1), 0);
   std::uint16_t& slot = slot_[std::size_t(i - 1) + std::size_t(n1_ - 1) * std::size_t(j - 1)];
   if (slot == 0) {
+    // The rows the corners' derivatives (DERIV2D) reach: a corner's
+    // neighbours, the first or last three at the ends.
+    if (text_) readRows(std::clamp(i - 1, 1, n1_ - 2), std::clamp(i + 2, 3, n1_));
     if (made_ % kBlock == 0) blocks_.push_back(std::make_unique_for_overwrite<Patch[]>(kBlock));
     float y[4], y1[4], y2[4], y12[4];
-    CORNERS(i, j, nodes(), d1_, d2_, n1_, n2_, y, y1, y2, y12);
+    CORNERS(i, j, NodeView{own_.empty() ? ext_ : own_.data(), ld_}, d1_, d2_, n1_, n2_, y, y1, y2,
+            y12);
     PATCH16(y, y1, y2, y12, d1_, d2_, blocks_.back()[made_ % kBlock]);
     slot = static_cast<std::uint16_t>(++made_);
   }
@@ -138,7 +151,21 @@ const Patch& PatchTable::at(int i, int j) const {
   return blocks_[k / kBlock][k % kBlock];
 }
 
-bool FILL_Y(NodeArray& a, int ni, int nj) {
+void FILL_Y_ROW(float* a, int ld, int i, int ni, int nj) {
+  const auto at = [a, ld, i](int j) -> float& {
+    return a[std::size_t(i - 1) + std::size_t(ld) * std::size_t(j - 1)];
+  };
+  if (i == ni && nj == ni + 1) at(nj + 1) = 2.0f * at(nj) - at(ni);
+  if (i >= 2) at(i - 1) = 3.0f * (at(i) - at(i + 1)) + at(i + 2);
+  if (i >= 3) at(i - 2) = 3.0f * (at(i - 1) - at(i)) + at(i + 1);
+  if (i >= 4) at(i - 3) = 3.0f * (at(i - 2) - at(i - 1)) + at(i);
+}
+
+namespace {
+
+// Whether a superheat grid of ni dew points and nj actual temperatures has
+// enough nodes for FILL_Y (the report written where it has not).
+bool fillableGrid(int ni, int nj) {
   if (ni <= 3 || ni >= nj) {
     writeRecord(6, "");
     writeRecord(6, " ERROR !!! in the superheat tables");
@@ -153,13 +180,15 @@ bool FILL_Y(NodeArray& a, int ni, int nj) {
     writeRecord(6, "");
     return false;
   }
-  if (nj == ni + 1) a.at(ni, nj + 1) = 2.0f * a.at(ni, nj) - a.at(ni, ni);
-  for (int i = 2; i <= ni; ++i)
-    a.at(i, i - 1) = 3.0f * (a.at(i, i) - a.at(i, i + 1)) + a.at(i, i + 2);
-  for (int i = 3; i <= ni; ++i)
-    a.at(i, i - 2) = 3.0f * (a.at(i, i - 1) - a.at(i, i)) + a.at(i, i + 1);
-  for (int i = 4; i <= ni; ++i)
-    a.at(i, i - 3) = 3.0f * (a.at(i, i - 2) - a.at(i, i - 1)) + a.at(i, i);
+  return true;
+}
+
+} // namespace
+
+bool FILL_Y(NodeArray& a, int ni, int nj) {
+  if (!fillableGrid(ni, nj)) return false;
+  for (int i = 1; i <= ni; ++i)
+    FILL_Y_ROW(a.a.data(), a.ld, i, ni, nj);
   return true;
 }
 
@@ -170,6 +199,8 @@ bool FILL_Y(NodeArray& a, int ni, int nj) {
 namespace {
 
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+// Zero bytes after a table file's text (TableText).
+constexpr std::size_t kTextPad = 64;
 constexpr const char* kExtensions[5] = {".sth", ".str", ".con", ".hth", ".htr"};
 
 // A table file's bytes with a read position: the start of a line (a line is
@@ -203,74 +234,151 @@ int openTableFile(const std::string& path) {
   return fd;
 }
 
-// Reads a whole file (at most limit bytes; false beyond) into bytes.
-bool readBytes(const std::string& path, std::uintmax_t limit, std::string& bytes) {
+// Memory for the texts of a blend's five files, taken from the system in
+// one call that makes its pages present (a fresh process takes them at
+// once rather than page by page), and given back where the next load cannot
+// reuse it: the block of the last blend whose texts no tables keep any more
+// is kept for the next load (the library is single-threaded), up to 4 MiB.
+class TextBlock {
+public:
+  // A block of at least n bytes, or null.
+  static std::shared_ptr<TextBlock> take(std::size_t n) {
+    std::unique_ptr<TextBlock>& spare = spareBlock();
+    TextBlock* block = nullptr;
+    if (spare != nullptr && spare->bytes_ >= n) {
+      block = spare.release();
+    } else {
+      void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (p == MAP_FAILED) return nullptr;
+#ifdef MADV_POPULATE_WRITE
+      (void)::madvise(p, n, MADV_POPULATE_WRITE);
+#endif
+      block = new TextBlock(static_cast<char*>(p), n);
+    }
+    return std::shared_ptr<TextBlock>(block, [](TextBlock* b) { b->giveBack(); });
+  }
+  char* data() const { return p_; }
+  ~TextBlock() { ::munmap(p_, bytes_); }
+  TextBlock(const TextBlock&) = delete;
+  TextBlock& operator=(const TextBlock&) = delete;
+
+private:
+  TextBlock(char* p, std::size_t bytes) : p_(p), bytes_(bytes) {}
+  static std::unique_ptr<TextBlock>& spareBlock() {
+    static auto* const spare = new std::unique_ptr<TextBlock>;
+    return *spare;
+  }
+  void giveBack() {
+    std::unique_ptr<TextBlock>& spare = spareBlock();
+    if (bytes_ <= (std::size_t(4) << 20) && (spare == nullptr || spare->bytes_ < bytes_))
+      spare.reset(this);
+    else
+      delete this;
+  }
+  char* p_;
+  std::size_t bytes_;
+};
+
+// Reads a whole file (at most limit bytes; false beyond) into the room
+// bytes at place (then kTextPad zero bytes), or, where it does not fit there
+// (the file grew since its size was taken), into own; size: the file's.
+bool readBytes(const std::string& path, std::uintmax_t limit, char* place, std::size_t room,
+               std::unique_ptr<char[]>& own, const char*& bytes, std::size_t& size) {
   const int fd = openTableFile(path);
   if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && std::uintmax_t(st.st_size) <= limit;
-  bytes.clear();
-  if (ok) {
-    // The size is a hint only: the file is read to its end.
-    bytes.resize(std::size_t(st.st_size) + 1);
-    std::size_t used = 0;
-    for (;;) {
-      if (used == bytes.size()) {
-        if (bytes.size() > limit) {
-          ok = false;
-          break;
-        }
-        bytes.resize(bytes.size() * 2);
-      }
-      const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ok = n == 0;
+  bool ok = true;
+  char* buffer = place;
+  std::size_t used = 0;
+  for (;;) {
+    if (used == room) {
+      if (room > limit) {
+        ok = false;
         break;
       }
-      used += std::size_t(n);
+      auto larger = std::make_unique_for_overwrite<char[]>(2 * room + 1 + kTextPad);
+      std::memcpy(larger.get(), buffer, used);
+      own = std::move(larger);
+      buffer = own.get();
+      room = 2 * room + 1;
     }
-    bytes.resize(used);
+    const ssize_t n = ::read(fd, buffer + used, room - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    used += std::size_t(n);
+  }
+  if (ok) {
+    std::memset(buffer + used, 0, kTextPad);
+    bytes = buffer;
+    size = used;
   }
   ::close(fd);
   return ok;
 }
 
+} // namespace
+
+// A table file's bytes (then kTextPad zero bytes, so that the 64 bytes at
+// a field or a line can be looked at together), the count of numbers in each
+// of its records, and where each row's first record begins (1-based).
+struct TableText {
+  std::shared_ptr<TextBlock> block; // where the bytes are, or
+  std::unique_ptr<char[]> own;      // a file that grew since its size was taken
+  const char* bytes = nullptr;
+  std::size_t size = 0;
+  std::size_t count = 0;
+  std::vector<std::size_t> rowAt;
+  // Where each number of a row's records starts, found when a column first
+  // converts the row (and kept for the file's other columns).
+  mutable std::vector<std::vector<std::uint32_t>> rowFields;
+};
+
+namespace {
+
 // The five files of a blend, each read when the parse reaches it (in their
-// order) into one buffer, kept for the run up to 1 MiB: a fresh process
-// takes the pages of the largest file rather than those of all five files'
-// text and its lines.
+// order) into its place in one block for the five (sized by the files' sizes
+// as they were before the parse), which the columns read from them keep
+// until their last row is converted.
 class TableFiles {
 public:
-  // largest: the size of the largest file, taken for the buffer at once (a
-  // buffer grown file by file would take fresh pages at each step).
-  TableFiles(const std::array<std::string, 5>& paths, std::uintmax_t largest) : paths_(paths) {
-    buffer().reserve(std::size_t(std::min(largest, kMaxFileBytes)) + 1);
-  }
-  // A buffer of unusually large files is not kept.
-  ~TableFiles() {
-    if (buffer().capacity() > (std::size_t(1) << 20)) std::string().swap(buffer());
+  TableFiles(const std::array<std::string, 5>& paths, const std::array<std::size_t, 5>& sizes)
+      : paths_(paths) {
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < 5; ++k) {
+      at_[k] = total;
+      room_[k] = std::min(sizes[k], std::size_t(kMaxFileBytes)) + 1;
+      total += room_[k] + kTextPad;
+    }
+    block_ = TextBlock::take(total);
   }
   TableFiles(const TableFiles&) = delete;
   TableFiles& operator=(const TableFiles&) = delete;
   // File k read, or null (unreadable() then names it).
   TextFile* read(std::size_t k) {
-    std::string& buffer = TableFiles::buffer();
-    if (!readBytes(paths_[k], kMaxFileBytes, buffer)) {
+    text_ = std::make_shared<TableText>();
+    TableText& t = *text_;
+    t.block = block_;
+    char* const place = block_ != nullptr ? block_->data() + at_[k] : nullptr;
+    if (!readBytes(paths_[k], kMaxFileBytes, place, place != nullptr ? room_[k] : 0, t.own, t.bytes,
+                   t.size)) {
       unreadable_ = k;
       return nullptr;
     }
-    file_ = {buffer, 0};
+    if (t.own != nullptr) t.block.reset();
+    file_ = {std::string_view(t.bytes, t.size), 0};
     return &file_;
   }
+  // The text of the file read last.
+  const std::shared_ptr<TableText>& text() const { return text_; }
   std::optional<std::size_t> unreadable() const { return unreadable_; }
 
 private:
-  static std::string& buffer() {
-    static std::string bytes;
-    return bytes;
-  }
   const std::array<std::string, 5>& paths_;
+  std::array<std::size_t, 5> at_{}, room_{};
+  std::shared_ptr<TextBlock> block_;
+  std::shared_ptr<TableText> text_;
   TextFile file_;
   std::optional<std::size_t> unreadable_;
 };
@@ -367,6 +475,410 @@ bool nextLine(TextFile& f, std::string_view& line) {
   return true;
 }
 
+// A field of a record: where it starts in the text and, for a plain field
+// (-?D+(.D+)? of at most 15 characters, ended by a blank, a tab, a comma or
+// a line feed), its length, the length of its integer part with its sign,
+// and whether it is negative. A plain field is a number from_chars reads
+// whole, of magnitude below 1e15 and zero or at least 1e-14: within every
+// limit the records are checked for, without converting it.
+struct Field {
+  std::uint32_t at = 0;
+  std::uint8_t len = 0, head = 0;
+  bool plain = false, negative = false;
+};
+
+// Most numbers in a record (.str: T, X and ten values).
+constexpr std::size_t kMaxRecordFields = 12;
+
+// Bit k set where byte k of the 16 at p (all readable) is c.
+#if defined(__SSE2__)
+unsigned bytesEqual(__m128i v, char c) {
+  return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+}
+#endif
+
+// The plain field at p (16 bytes readable there) described in f; false
+// where the field is not plain.
+bool plainField(const char* p, Field& f) {
+  unsigned digit = 0, dot = 0, minus = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+  digit = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+  dot = bytesEqual(v, '.');
+  minus = bytesEqual(v, '-');
+#else
+  for (unsigned k = 0; k < 16; ++k) {
+    const char c = p[k];
+    digit |= unsigned(c >= '0' && c <= '9') << k;
+    dot |= unsigned(c == '.') << k;
+    minus |= unsigned(c == '-') << k;
+  }
+#endif
+  const unsigned other = ~(digit | dot | minus) & 0xffffu;
+  if (other == 0) return false;
+  const unsigned end = unsigned(std::countr_zero(other));
+  const char ender = p[end];
+  if (ender != ' ' && ender != '\n' && ender != '\t' && ender != ',') return false;
+  const unsigned field = (1u << end) - 1u;
+  const unsigned m = minus & field, t = dot & field;
+  // A minus sign first only, a digit after it, at most one point, with
+  // digits either side (the only other characters are digits).
+  if (m > 1u || ((digit >> m) & 1u) == 0) return false;
+  unsigned head = end;
+  if (t != 0) {
+    if ((t & (t - 1u)) != 0) return false;
+    head = unsigned(std::countr_zero(t));
+    if (head + 1 >= end) return false;
+  }
+  f.len = std::uint8_t(end);
+  f.head = std::uint8_t(head);
+  f.plain = true;
+  f.negative = m != 0;
+  return true;
+}
+
+// Whether position q of text (size n) ends its line: a line feed, the text's
+// end, or a carriage return just before either.
+bool lineEndsAt(const char* text, std::size_t q, std::size_t n) {
+  return q == n || text[q] == '\n' || (text[q] == '\r' && (q + 1 == n || text[q + 1] == '\n'));
+}
+
+// The number of a field from place at of a text of size n that scanRecord
+// accepted (from_chars stops where the field ends).
+float numberAt(const char* text, std::size_t n, std::size_t at) {
+  const char* b = text + at + (text[at] == '+' ? 1 : 0);
+  float v = 0.0f;
+  std::from_chars(b, text + n, v);
+  return v;
+}
+
+// readRecord's record of n numbers, each checked to be finite and below
+// 1e30 in magnitude, with the fields found rather than converted (plain
+// fields are not converted at all): false where readRecord fails or a
+// number is beyond that.
+bool scanRecord(TextFile& f, std::size_t n, Field* out) {
+  const char* const text = f.bytes.data();
+  const std::size_t size = f.bytes.size();
+  std::size_t got = 0;
+  while (got < n) {
+    if (f.atEnd()) return false;
+    std::size_t p = f.cur;
+    for (;;) {
+      while (p < size && separator(text[p]))
+        ++p;
+      if (lineEndsAt(text, p, size)) {
+        // The next line (after the line feed, if any).
+        const void* nl = p < size ? std::memchr(text + p, '\n', size - p) : nullptr;
+        f.cur = nl == nullptr ? size : std::size_t(static_cast<const char*>(nl) - text) + 1;
+        break;
+      }
+      Field& field = out[got];
+      field.at = std::uint32_t(p);
+      if (plainField(text + p, field)) {
+        p += field.len;
+      } else {
+        // Read as readRecord reads it, up to the line's end.
+        field.plain = false;
+        const void* nl = std::memchr(text + p, '\n', size - p);
+        std::size_t end = nl == nullptr ? size : std::size_t(static_cast<const char*>(nl) - text);
+        if (end > f.cur && text[end - 1] == '\r') --end;
+        const char* b = text + p + (text[p] == '+' ? 1 : 0);
+        float v = 0.0f;
+        const auto r = std::from_chars(b, text + end, v);
+        if (r.ec != std::errc() || (r.ptr != text + end && !separator(*r.ptr)) ||
+            !(std::fabs(v) < 1.0E30f))
+          return false;
+        p = std::size_t(r.ptr - text);
+      }
+      if (++got == n) {
+        // The rest of the line is not read.
+        const void* nl =
+            p < size && text[p] == '\n' ? text + p : std::memchr(text + p, '\n', size - p);
+        f.cur = nl == nullptr ? size : std::size_t(static_cast<const char*>(nl) - text) + 1;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+// Which of the 64 bytes at p (all readable) are digits, points, minus
+// signs, separators and line feeds, bit k for byte k.
+struct ByteMasks {
+  std::uint64_t digit = 0, dot = 0, minus = 0, sep = 0, nl = 0;
+};
+
+ByteMasks byteMasks(const char* p) {
+  ByteMasks b;
+#if defined(__SSE2__)
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const auto bits = [k](unsigned m) { return std::uint64_t(m) << (16 * k); };
+    b.digit |=
+        bits(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d))));
+    b.dot |= bits(bytesEqual(v, '.'));
+    b.minus |= bits(bytesEqual(v, '-'));
+    b.sep |= bits(unsigned(_mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+        _mm_cmpeq_epi8(v, _mm_set1_epi8(','))))));
+    b.nl |= bits(bytesEqual(v, '\n'));
+  }
+#else
+  for (unsigned k = 0; k < 64; ++k) {
+    const char c = p[k];
+    b.digit |= std::uint64_t(c >= '0' && c <= '9') << k;
+    b.dot |= std::uint64_t(c == '.') << k;
+    b.minus |= std::uint64_t(c == '-') << k;
+    b.sep |= std::uint64_t(c == ' ' || c == '\t' || c == ',') << k;
+    b.nl |= std::uint64_t(c == '\n') << k;
+  }
+#endif
+  return b;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// byteMasks 32 bytes at a time, on a processor that has AVX2.
+[[gnu::target("avx2")]] ByteMasks byteMasksWide(const char* p) {
+  ByteMasks b;
+  for (int k = 0; k < 2; ++k) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+    const __m256i d = _mm256_sub_epi8(v, _mm256_set1_epi8('0'));
+    const __m256i digit = _mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(9)), d);
+    const __m256i dot = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('.'));
+    const __m256i minus = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('-'));
+    const __m256i sep =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')),
+                                        _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t'))),
+                        _mm256_cmpeq_epi8(v, _mm256_set1_epi8(',')));
+    const __m256i nl = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
+    const int shift = 32 * k;
+    b.digit |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(digit))) << shift;
+    b.dot |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(dot))) << shift;
+    b.minus |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(minus))) << shift;
+    b.sep |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(sep))) << shift;
+    b.nl |= std::uint64_t(std::uint32_t(_mm256_movemask_epi8(nl))) << shift;
+  }
+  return b;
+}
+#define LNW_WIDE_MASKS 1
+#endif
+
+// scanRecord for the usual record, whose fields are plain, found 64 bytes
+// at a time (the bytes' masks by masks(p)): the same fields; false where it
+// cannot tell (a field that is not plain, the text's end near), and f is
+// left as it was.
+template <ByteMasks (*masks)(const char*)>
+inline bool scanPlainRecordWith(TextFile& f, std::size_t n, Field* out) {
+  const char* const text = f.bytes.data();
+  const std::size_t size = f.bytes.size();
+  std::size_t q = f.cur, got = 0;
+  for (;;) {
+    // The window [q, q + 64), q the start of a line, a field or a separator.
+    if (q + 64 > size) return false;
+    const ByteMasks b = masks(text + q);
+    const unsigned nl = unsigned(std::countr_zero(b.nl));
+    const std::uint64_t line = nl == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << nl) - 1;
+    const std::uint64_t fieldBytes = ~(b.sep | b.nl) & line;
+    std::uint64_t starts = fieldBytes & ~(fieldBytes << 1);
+    // The byte after each field (a separator or a line feed).
+    std::uint64_t ends = ~fieldBytes & (fieldBytes << 1);
+    // The bytes at which a field stops being plain: not a digit, point or
+    // minus sign; a minus sign not first or not before a digit; a point
+    // without a digit on either side, or after another point of its field
+    // (the points smeared over the rest of their field, 16 bytes at most).
+    const std::uint64_t inField = fieldBytes & (fieldBytes << 1);
+    std::uint64_t smear = b.dot, run = inField;
+    for (int k = 1; k <= 8; k *= 2) {
+      smear |= (smear << k) & run;
+      run &= run << k;
+    }
+    const std::uint64_t bad =
+        (fieldBytes & ~(b.digit | b.dot | b.minus)) | (b.minus & ~(starts & (b.digit >> 1))) |
+        (b.dot & ~((b.digit << 1) & (b.digit >> 1))) | (b.dot & (smear << 1) & inField);
+    while (starts != 0) {
+      if (ends == 0) break; // the field runs beyond the window
+      const unsigned s = unsigned(std::countr_zero(starts));
+      const unsigned e = unsigned(std::countr_zero(ends));
+      starts &= starts - 1;
+      ends &= ends - 1;
+      const std::uint64_t field = ((std::uint64_t(1) << e) - 1) & ~((std::uint64_t(1) << s) - 1);
+      if (e - s > 15 || (bad & field) != 0) return false;
+      const std::uint64_t t = b.dot & field;
+      Field& o = out[got];
+      o.at = std::uint32_t(q + s);
+      o.len = std::uint8_t(e - s);
+      o.head = std::uint8_t((t != 0 ? unsigned(std::countr_zero(t)) : e) - s);
+      o.plain = true;
+      o.negative = ((b.minus >> s) & 1) != 0;
+      if (++got == n) {
+        // The rest of the line is not read.
+        if (nl < 64) {
+          f.cur = q + nl + 1;
+        } else {
+          const void* p = std::memchr(text + q + e, '\n', size - q - e);
+          f.cur = p == nullptr ? size : std::size_t(static_cast<const char*>(p) - text) + 1;
+        }
+        return true;
+      }
+    }
+    if (starts != 0) {
+      // A field runs beyond the window: the next starts with it.
+      const unsigned s = unsigned(std::countr_zero(starts));
+      if (s == 0) return false;
+      q += s;
+    } else {
+      // The next line, or the rest of this one.
+      q += nl < 64 ? nl + 1 : 64;
+    }
+  }
+}
+
+[[gnu::flatten]] bool scanPlainRecord(TextFile& f, std::size_t n, Field* out) {
+  return scanPlainRecordWith<byteMasks>(f, n, out);
+}
+
+#ifdef LNW_WIDE_MASKS
+// The same compiled for a processor that has AVX2 (the masks 32 bytes at a
+// time, all of it in one body).
+[[gnu::target("avx2"), gnu::flatten]] bool scanPlainRecordWide(TextFile& f, std::size_t n,
+                                                               Field* out) {
+  return scanPlainRecordWith<byteMasksWide>(f, n, out);
+}
+bool wideMasks() {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide;
+}
+#else
+bool scanPlainRecordWide(TextFile& f, std::size_t n, Field* out) {
+  return scanPlainRecord(f, n, out);
+}
+bool wideMasks() { return false; }
+#endif
+
+// Whether the scan for AVX2 may be taken (useWideBlendScan).
+bool wideScanAllowed = true;
+
+// A record's n fields (scanRecord), found 64 bytes at a time where they
+// are plain.
+bool readFields(TextFile& f, std::size_t n, Field* out) {
+  return (wideScanAllowed && wideMasks() ? scanPlainRecordWide(f, n, out)
+                                         : scanPlainRecord(f, n, out)) ||
+         scanRecord(f, n, out);
+}
+
+// Whether the plain fields at a and b (16 bytes readable at each) have the
+// same text.
+bool sameText(const char* a, std::size_t na, const char* b, std::size_t nb) {
+  if (na != nb) return false;
+#if defined(__SSE2__)
+  const unsigned eq = unsigned(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))));
+  const unsigned want = (1u << na) - 1u;
+  return (eq & want) == want;
+#else
+  return std::memcmp(a, b, na) == 0;
+#endif
+}
+
+// Whether a plain field has no leading zero before other digits of its
+// integer part, and whether it is zero.
+bool noLeadingZero(const char* text, const Field& f) {
+  const char* const p = text + f.at + (f.negative ? 1 : 0);
+  return p[0] != '0' || f.head == (f.negative ? 2 : 1);
+}
+bool isZero(const char* text, const Field& f) {
+  const char* const p = text + f.at;
+  if (p[f.head - 1] != '0' || f.head > (f.negative ? 2 : 1)) return false;
+  for (unsigned k = f.head + 1u; k < f.len; ++k)
+    if (p[k] != '0') return false;
+  return true;
+}
+
+// The order of plain fields' decimals with no leading zeros as far as their
+// signs and the lengths of their integer parts (with the sign) tell it: 0
+// for zero, above for positive fields, the longer integer part higher, below
+// for negative ones, the longer lower.
+int roughOrder(const char* text, const Field& f) {
+  return isZero(text, f) ? 0 : f.negative ? -int(f.head) - 1 : int(f.head) + 1;
+}
+
+// -1, 0 or 1 as plain field a's decimal is below, equal to or above b's, of
+// two nonzero fields of the same roughOrder, or, of two equal decimals
+// written differently, either way (equal decimals have the same float, and
+// the larger decimal a float no lower): with no leading zeros, the points in
+// the same place, the texts' order is the decimals' (the order of the
+// magnitudes for negative fields).
+int finerOrder(const char* text, const Field& a, const Field& b) {
+  const char* pa = text + a.at;
+  const char* pb = text + b.at;
+  const unsigned shorter = std::min(a.len, b.len);
+#if defined(__SSE2__)
+  const unsigned differ = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb))))) &
+                          ((1u << shorter) - 1u);
+  const unsigned k = differ == 0 ? shorter : unsigned(std::countr_zero(differ));
+#else
+  unsigned k = 0;
+  while (k < shorter && pa[k] == pb[k])
+    ++k;
+#endif
+  int m = 0;
+  if (k < shorter)
+    m = static_cast<unsigned char>(pa[k]) < static_cast<unsigned char>(pb[k]) ? -1 : 1;
+  else
+    m = a.len == b.len ? 0 : a.len < b.len ? -1 : 1;
+  return a.negative ? -m : m;
+}
+
+// Lowest and highest of the values added.
+struct Extent {
+  float lo = std::numeric_limits<float>::max();
+  float hi = std::numeric_limits<float>::lowest();
+  void add(float v) {
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+};
+
+// The lowest and highest number of one column: of its plain fields with no
+// leading zeros from their decimals, of the others (rare: a number with an
+// exponent) from their floats. Odd when a number is a negative zero (where the lowest or highest
+// is zero, which zero an extent keeps depends on the order it took them in)
+// or, for a column taken inverted, not above zero: then the column's nodes
+// are converted and taken one by one as the records hold them.
+struct DecimalExtent {
+  Field lo, hi;
+  int loOrder = 0, hiOrder = 0; // their roughOrder
+  Extent others;
+  bool any = false, odd = false;
+  void add(const char* text, std::size_t size, const Field& f, bool inverted) {
+    if (!f.plain || !noLeadingZero(text, f)) {
+      const float v = numberAt(text, size, f.at);
+      odd = odd || (std::signbit(v) && (v == 0.0f || inverted));
+      others.add(v);
+      return;
+    }
+    const int order = roughOrder(text, f);
+    if (f.negative && (order == 0 || inverted)) {
+      odd = true;
+    } else if (!any) {
+      lo = hi = f;
+      loOrder = hiOrder = order;
+      any = true;
+    } else if (order < loOrder || (order == loOrder && order != 0 && finerOrder(text, f, lo) < 0)) {
+      lo = f;
+      loOrder = order;
+    } else if (order > hiOrder || (order == hiOrder && order != 0 && finerOrder(text, f, hi) > 0)) {
+      hi = f;
+      hiOrder = order;
+    }
+  }
+};
+
 struct Axis {
   float first = 0, last = 0, step = 0;
 };
@@ -391,55 +903,97 @@ bool onNode(float read, float expected, float step) {
   return std::fabs(read - expected) <= 0.01f * step;
 }
 
-bool finiteTable(const std::vector<float>& v) {
-  for (float x : v)
-    if (!(std::fabs(x) < 1.0E30f)) return false;
-  return true;
-}
-
-// Saturated-grid file: records of T, X and `values` numbers (with `skip`
-// ignored numbers after the first `split` values).
-bool readSatRecords(TextFile& f, BlendTables& b, int nt, int nx, std::size_t count,
-                    std::vector<NodeArray>& cols, const std::vector<int>& colOfValue,
-                    bool storeNodes) {
-  if (!skipTo(f, b.satt1)) return false;
-  std::vector<float> r;
-  for (int i = 1; i <= nt; ++i)
-    for (int j = 1; j <= nx; ++j) {
-      if (!readRecord(f, count, r) || !finiteTable(r)) return false;
-      if (!onNode(r[0], b.satt1 + float(i - 1) * b.satdt, b.satdt) ||
-          !onNode(r[1], b.satx1 + float(j - 1) * b.satdx, b.satdx))
-        return false;
-      if (storeNodes) {
-        b.sattnode[std::size_t(i)] = r[0];
-        b.satxnode[std::size_t(j)] = r[1];
-      }
-      for (std::size_t k = 0; k < colOfValue.size(); ++k)
-        if (colOfValue[k] >= 0) cols[std::size_t(colOfValue[k])].at(i, j) = r[2 + k];
+// The axis values of a file's records, each checked to be the node it
+// stands for: a number is converted once for each text met at its place (a
+// record's T or X repeats its row's or its column's, and the same text is
+// the same number on the same node).
+class AxisReader {
+public:
+  AxisReader(const TextFile& f, int n) : f_(f), seen_(std::size_t(n) + 1) {}
+  // The field's number at place k, or false where it is not on the node
+  // `expected` of the axis of that step.
+  bool take(const Field& f, int k, float expected, float step, float& value) {
+    Seen& s = seen_[std::size_t(k)];
+    const char* const text = f_.bytes.data();
+    if (!s.known || !f.plain || !s.field.plain ||
+        !sameText(text + f.at, f.len, text + s.field.at, s.field.len)) {
+      const float v = numberAt(text, f_.bytes.size(), f.at);
+      if (!onNode(v, expected, step)) return false;
+      s = {true, f, v};
     }
+    value = s.value;
+    return true;
+  }
+
+private:
+  struct Seen {
+    bool known = false;
+    Field field;
+    float value = 0.0f;
+  };
+  const TextFile& f_;
+  std::vector<Seen> seen_;
+};
+
+// Saturated-grid file: nt x nx records of T, X and text.count - 2 numbers,
+// from the window's first temperature on, each checked as it is found
+// (scanRecord, its T and X on their nodes) and handed to take(i, j, fields);
+// where each row begins is kept in text for its numbers' conversion.
+template <class Take>
+bool readSatRecords(TextFile& f, BlendTables& b, int nt, int nx, TableText& text, bool storeNodes,
+                    Take take) {
+  if (!skipTo(f, b.satt1)) return false;
+  AxisReader ts(f, nt), xs(f, nx);
+  Field r[kMaxRecordFields];
+  text.rowAt.assign(std::size_t(nt) + 1, 0);
+  text.rowFields.resize(std::size_t(nt) + 1);
+  for (int i = 1; i <= nt; ++i) {
+    text.rowAt[std::size_t(i)] = f.cur;
+    for (int j = 1; j <= nx; ++j) {
+      float t = 0.0f, x = 0.0f;
+      if (!readFields(f, text.count, r) ||
+          !ts.take(r[0], i, b.satt1 + float(i - 1) * b.satdt, b.satdt, t) ||
+          !xs.take(r[1], j, b.satx1 + float(j - 1) * b.satdx, b.satdx, x))
+        return false;
+      if (storeNodes) {
+        b.sattnode[std::size_t(i)] = t;
+        b.satxnode[std::size_t(j)] = x;
+      }
+      take(i, j, r);
+    }
+  }
   return true;
 }
 
-bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, std::size_t count,
-                   std::size_t firstValue, std::vector<NodeArray>& cols, bool storeNodes) {
+// Superheat-grid file: for each of nts dew points the records of its actual
+// temperatures from the dew point to the window's last (the rest of its
+// block passed over), TS, T and text.count - 2 numbers each, checked and
+// handed on as readSatRecords does.
+template <class Take>
+bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, TableText& text, bool storeNodes,
+                   Take take) {
   if (!skipTo(f, b.shts1)) return false;
-  std::vector<float> r;
+  AxisReader dews(f, nts), temps(f, ntt);
+  Field r[kMaxRecordFields];
+  std::vector<float> v;
+  text.rowAt.assign(std::size_t(nts) + 1, 0);
+  text.rowFields.resize(std::size_t(nts) + 1);
   for (int i = 1; i <= nts; ++i) {
+    text.rowAt[std::size_t(i)] = f.cur;
     for (int j = i; j <= ntt; ++j) {
-      if (!readRecord(f, count, r) || !finiteTable(r)) return false;
-      if (!onNode(r[0], b.shts1 + float(i - 1) * b.shdts, b.shdts) ||
-          !onNode(r[1], b.sht1 + float(j - 1) * b.shdt, b.shdt))
+      float ts = 0.0f, t = 0.0f;
+      if (!readFields(f, text.count, r) ||
+          !dews.take(r[0], i, b.shts1 + float(i - 1) * b.shdts, b.shdts, ts) ||
+          !temps.take(r[1], j, b.sht1 + float(j - 1) * b.shdt, b.shdt, t))
         return false;
       if (storeNodes) {
-        b.shtsnode[std::size_t(i)] = r[0];
-        b.shtnode[std::size_t(j)] = r[1];
+        b.shtsnode[std::size_t(i)] = ts;
+        b.shtnode[std::size_t(j)] = t;
       }
-      for (std::size_t k = 0; k < cols.size(); ++k)
-        cols[k].at(i, j) = r[firstValue + k];
+      take(i, j, r);
     }
     if (i == nts) break;
     // The rest of this dew point's block, beyond the window.
-    std::vector<float> v;
     for (;;) {
       std::size_t at = f.cur;
       if (!readRecord(f, 1, v, &at)) return false;
@@ -465,53 +1019,19 @@ float fixedField(std::string_view line, std::size_t at, int implied) {
   return v / std::pow(10.0f, float(implied));
 }
 
-// Lowest and highest of the values added.
-struct Extent {
-  float lo = std::numeric_limits<float>::max();
-  float hi = std::numeric_limits<float>::lowest();
-  void add(float v) {
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-  }
-};
-
 // Collects the span of a blend's states from the node values while the files
 // are read (TablesSpan).
 class SpanBuilder {
 public:
-  // The .sth columns: pressures, the liquid's and the vapour's enthalpy,
-  // volume and entropy, the dome's subcooling and superheat, and the bubble
-  // line's liquid and incipient-vapour enthalpy.
-  void saturated(const std::vector<NodeArray>& c, int nt, int nx) {
-    for (int i = 1; i <= nt; ++i) {
-      for (int j = 1; j <= nx; ++j) {
-        e_[3].add(c[0].at(i, j));
-        e_[4].add(c[3].at(i, j));
-        e_[4].add(c[4].at(i, j));
-        e_[6].add(1.0f / c[1].at(i, j));
-        e_[6].add(c[2].at(i, j));
-        e_[9].add(c[5].at(i, j));
-        e_[9].add(c[6].at(i, j));
-        e_[8].add(c[7].at(i, j));
-        e_[7].add(c[8].at(i, j));
-      }
-      hl0_.push_back(c[3].at(i, 1));
-      hv0_.push_back(c[4].at(i, 1));
-    }
+  // A member's extent (its index in TablesSpan) takes v.
+  void add(std::size_t member, float v) { e_[member].add(v); }
+  // The bubble line's liquid and incipient-vapour enthalpy at a saturation
+  // temperature, and its vapour specific heat (.str).
+  void bubble(float hl, float hv) {
+    hl0_.push_back(hl);
+    hv0_.push_back(hv);
   }
-  // The .str vapour specific heat on the bubble line.
-  void bubbleVapourCp(const NodeArray& cpv, int nt) {
-    for (int i = 1; i <= nt; ++i)
-      cpv0_.push_back(cpv.at(i, 1));
-  }
-  // The .hth columns on and above the diagonal (the vapour's own nodes).
-  void superheat(const std::vector<NodeArray>& c, int nts, int ntt) {
-    static constexpr int kIndexOf[5] = {5, 6, 4, 9, 8}; // X, V, H, S, SUB
-    for (int i = 1; i <= nts; ++i)
-      for (int j = i; j <= ntt; ++j)
-        for (int k = 0; k < 5; ++k)
-          e_[std::size_t(kIndexOf[k])].add(c[std::size_t(k)].at(i, j));
-  }
+  void bubbleVapourCp(float cpv) { cpv0_.push_back(cpv); }
   TablesSpan span(const BlendTables& b) {
     // A liquid's extended quality and superheat are lowest for the coldest
     // liquid, at whatever saturation temperature.
@@ -542,6 +1062,73 @@ public:
 private:
   std::array<Extent, 10> e_{};
   std::vector<float> hl0_, hv0_, cpv0_;
+};
+
+// What the span takes from a file's columns: the number's place in a
+// record, the member it bounds (TablesSpan), and whether it is taken
+// inverted (a density for a volume).
+struct SpanColumn {
+  std::size_t field, member;
+  bool inverted;
+};
+// The .sth columns: pressures, the liquid's and the vapour's enthalpy,
+// volume and entropy, the dome's subcooling and superheat.
+constexpr SpanColumn kSthSpan[] = {{2, 3, false}, {5, 4, false}, {6, 4, false},
+                                   {3, 6, true},  {4, 6, false}, {7, 9, false},
+                                   {8, 9, false}, {9, 8, false}, {10, 7, false}};
+// The .hth columns on and above the diagonal (the vapour's own nodes): X, V,
+// H, S, SUB.
+constexpr SpanColumn kHthSpan[] = {
+    {3, 5, false}, {4, 6, false}, {5, 4, false}, {6, 9, false}, {7, 8, false}};
+
+// The extents of a file's span columns, found from their fields' decimals as
+// the records are read.
+class SpanColumns {
+public:
+  explicit SpanColumns(std::span<const SpanColumn> columns) : columns_(columns) {}
+  void take(const TextFile& f, const Field* r) {
+    for (std::size_t k = 0; k < columns_.size(); ++k)
+      extent_[k].add(f.bytes.data(), f.bytes.size(), r[columns_[k].field], columns_[k].inverted);
+  }
+  // The extents added to span: the extreme fields' numbers where every
+  // column's fields are plain decimals (the same lowest and highest the
+  // nodes give), else the nodes one by one in the order of the records
+  // (rows 1 to n1, columns from 1, or from the row on the superheat grid,
+  // to n2): node(field, i, j).
+  template <class Node>
+  void addTo(SpanBuilder& span, const TextFile& f, int n1, int n2, bool upper, Node node) const {
+    bool odd = false;
+    for (std::size_t k = 0; k < columns_.size(); ++k)
+      odd = odd || extent_[k].odd;
+    if (odd) {
+      for (int i = 1; i <= n1; ++i)
+        for (int j = upper ? i : 1; j <= n2; ++j)
+          for (const SpanColumn& c : columns_) {
+            const float v = node(c.field, i, j);
+            span.add(c.member, c.inverted ? 1.0f / v : v);
+          }
+      return;
+    }
+    // No zero of either sign in a column's extreme numbers' company: the
+    // extents are those of the numbers in any order.
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+      const DecimalExtent& e = extent_[k];
+      const std::size_t m = columns_[k].member;
+      const auto add = [&](float v) { span.add(m, columns_[k].inverted ? 1.0f / v : v); };
+      if (e.any) {
+        add(numberAt(f.bytes.data(), f.bytes.size(), e.lo.at));
+        add(numberAt(f.bytes.data(), f.bytes.size(), e.hi.at));
+      }
+      if (e.others.lo <= e.others.hi) {
+        add(e.others.lo);
+        add(e.others.hi);
+      }
+    }
+  }
+
+private:
+  std::span<const SpanColumn> columns_;
+  std::array<DecimalExtent, 9> extent_{};
 };
 
 // The five files read into tables; false on any fault of their contents.
@@ -586,28 +1173,43 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
   b.sattnode.assign(std::size_t(nt) + 1, 0.0f);
   b.satxnode.assign(std::size_t(nx) + 1, 0.0f);
 
-  const auto satPatches = [&](std::span<NodeArray> cols, PatchTable* out) {
-    for (std::size_t k = 0; k < cols.size(); ++k)
-      out[k] = PatchTable(std::move(cols[k].a), cols[k].ld, nt, nx, b.satdt, b.satdx, false);
+  // The columns of the file read last, numbers `fields` of its records.
+  const auto satPatches = [&](std::span<const std::size_t> fields, PatchTable* out) {
+    for (std::size_t k = 0; k < fields.size(); ++k)
+      out[k] = PatchTable(files.text(), fields[k], nt, nt, nx, b.satdt, b.satdx, false);
   };
+  static constexpr std::size_t kValues[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
   SpanBuilder span;
   {
-    std::vector<NodeArray> cols(9, NodeArray(nt, nx));
-    if (!readSatRecords(sth, b, nt, nx, 11, cols, {0, 1, 2, 3, 4, 5, 6, 7, 8}, true)) return false;
-    span.saturated(cols, nt, nx);
-    satPatches(cols, &b.sat[kSatP]);
+    const auto number = [&sth](const Field& f) {
+      return numberAt(sth.bytes.data(), sth.bytes.size(), f.at);
+    };
+    files.text()->count = 11;
+    SpanColumns extents(kSthSpan);
+    if (!readSatRecords(sth, b, nt, nx, *files.text(), true, [&](int, int j, const Field* r) {
+          extents.take(sth, r);
+          if (j == 1) span.bubble(number(r[5]), number(r[6]));
+        }))
+      return false;
+    satPatches(std::span(kValues).first(9), &b.sat[kSatP]);
+    extents.addTo(span, sth, nt, nx, false, [&b](std::size_t field, int i, int j) {
+      return b.sat[std::size_t(kSatP) + field - 2].nodes().at(i, j);
+    });
   }
   {
     TextFile* const strFile = files.read(1);
     if (strFile == nullptr) return false;
     TextFile& str = *strFile;
     if (!skipLines(str, 33)) return false;
-    std::vector<NodeArray> cols(10, NodeArray(nt, nx));
-    if (!readSatRecords(str, b, nt, nx, 12, cols, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true))
+    files.text()->count = 12;
+    if (!readSatRecords(str, b, nt, nx, *files.text(), true, [&](int, int j, const Field* r) {
+          if (j == 1)
+            span.bubbleVapourCp(
+                numberAt(str.bytes.data(), str.bytes.size(), r[2 + kTrCpV - kTrCpL].at));
+        }))
       return false;
-    span.bubbleVapourCp(cols[kTrCpV - kTrCpL], nt);
-    satPatches(cols, &b.sat[kTrCpL]);
+    satPatches(kValues, &b.sat[kTrCpL]);
   }
   {
     TextFile* const conFile = files.read(2);
@@ -619,18 +1221,13 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
     if (last == std::string::npos || c[last] < '1' || c[last] > '0' + kMaxComponents) return false;
     b.ncomp = c[last] - '0';
     if (!skipLines(con, 1)) return false;
-    const int nc = b.ncomp - 1;
-    std::vector<int> colOf;
-    for (int k = 0; k < nc; ++k)
-      colOf.push_back(k);
-    colOf.push_back(-1);
-    for (int k = 0; k < nc; ++k)
-      colOf.push_back(nc + k);
-    std::vector<NodeArray> cols(std::size_t(2 * nc), NodeArray(nt, nx));
-    if (!readSatRecords(con, b, nt, nx, std::size_t(2 + 2 * nc + 1), cols, colOf, false))
+    // T, X, the liquid's nc values, one not read, the vapour's nc.
+    const std::size_t nc = std::size_t(b.ncomp - 1);
+    files.text()->count = 2 + 2 * nc + 1;
+    if (!readSatRecords(con, b, nt, nx, *files.text(), false, [](int, int, const Field*) {}))
       return false;
-    satPatches(std::span(cols).first(std::size_t(nc)), &b.compL[0]);
-    satPatches(std::span(cols).subspan(std::size_t(nc)), &b.compV[0]);
+    satPatches(std::span(kValues).first(nc), &b.compL[0]);
+    satPatches(std::span(kValues).subspan(nc + 1, nc), &b.compV[0]);
   }
 
   // .hth header
@@ -691,31 +1288,75 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
   b.shtsnode.assign(std::size_t(nts) + 1, 0.0f);
   b.shtnode.assign(std::size_t(ntt) + 2, 0.0f);
 
-  const auto shPatches = [&](std::vector<NodeArray>& cols, PatchTable* out) {
-    for (std::size_t k = 0; k < cols.size(); ++k) {
-      if (!FILL_Y(cols[k], nts, ntt)) return false;
-      out[k] = PatchTable(std::move(cols[k].a), cols[k].ld, nts, ntt, b.shdts, b.shdt, true);
-    }
-    return true;
+  // The columns of the file read last, its records' numbers from firstValue
+  // on; each row completed below its diagonal (FILL_Y) when it is converted.
+  const auto shPatches = [&](std::size_t firstValue, PatchTable* out) {
+    for (std::size_t k = 0; k < 6; ++k)
+      out[k] = PatchTable(files.text(), firstValue + k, nts, nts, ntt, b.shdts, b.shdt, true);
   };
   {
-    std::vector<NodeArray> cols(6, NodeArray(nts, ntt + 1));
-    if (!readShRecords(hth, b, nts, ntt, 9, 3, cols, true)) return false;
-    span.superheat(cols, nts, ntt);
-    if (!shPatches(cols, &b.sh[kShX])) return false;
+    files.text()->count = 9;
+    SpanColumns extents(kHthSpan);
+    if (!readShRecords(hth, b, nts, ntt, *files.text(), true,
+                       [&](int, int, const Field* r) { extents.take(hth, r); }))
+      return false;
+    if (!fillableGrid(nts, ntt)) return false;
+    shPatches(3, &b.sh[kShX]);
+    extents.addTo(span, hth, nts, ntt, true, [&b](std::size_t field, int i, int j) {
+      return b.sh[std::size_t(kShX) + field - 3].nodes().at(i, j);
+    });
   }
   {
     TextFile* const htrFile = files.read(4);
     if (htrFile == nullptr) return false;
     TextFile& htr = *htrFile;
     if (!skipLines(htr, 32)) return false;
-    std::vector<NodeArray> cols(6, NodeArray(nts, ntt + 1));
-    if (!readShRecords(htr, b, nts, ntt, 8, 2, cols, false)) return false;
-    if (!shPatches(cols, &b.sh[kShCp])) return false;
+    files.text()->count = 8;
+    if (!readShRecords(htr, b, nts, ntt, *files.text(), false, [](int, int, const Field*) {}))
+      return false;
+    shPatches(2, &b.sh[kShCp]);
   }
   b.span = span.span(b);
   return true;
 }
+
+} // namespace
+
+PatchTable::PatchTable(std::shared_ptr<const TableText> text, std::size_t field, int ld, int n1,
+                       int n2, float d1, float d2, bool upperOnly)
+    : text_(std::move(text)), field_(field), rowRead_(std::size_t(n1) + 1, false), rowsLeft_(n1),
+      count_(std::size_t(ld) * std::size_t(n2 + (upperOnly ? 1 : 0))), ld_(ld), n1_(n1), n2_(n2),
+      d1_(d1), d2_(d2), upper_(upperOnly) {}
+
+void PatchTable::readRows(int lo, int hi) const {
+  for (int i = std::max(lo, 1); i <= std::min(hi, n1_) && text_; ++i) {
+    if (rowRead_[std::size_t(i)]) continue;
+    if (own_.empty()) own_.assign(count_, 0.0f);
+    // The row's records, found as the load found (and checked) them.
+    const TableText& text = *text_;
+    const int first = upper_ ? i : 1;
+    std::vector<std::uint32_t>& at = text.rowFields[std::size_t(i)];
+    if (at.empty()) {
+      TextFile f{std::string_view(text.bytes, text.size), text.rowAt[std::size_t(i)]};
+      Field r[kMaxRecordFields];
+      at.reserve(text.count * std::size_t(n2_ - first + 1));
+      for (int j = first; j <= n2_ && readFields(f, text.count, r); ++j)
+        for (std::size_t k = 0; k < text.count; ++k)
+          at.push_back(r[k].at);
+    }
+    for (int j = first; j <= n2_; ++j) {
+      const std::size_t k = std::size_t(j - first) * text.count + field_;
+      if (k < at.size())
+        own_[std::size_t(i - 1) + std::size_t(ld_) * std::size_t(j - 1)] =
+            numberAt(text.bytes, text.size, at[k]);
+    }
+    if (upper_) FILL_Y_ROW(own_.data(), ld_, i, n1_, n2_);
+    rowRead_[std::size_t(i)] = true;
+    if (--rowsLeft_ == 0) text_.reset();
+  }
+}
+
+namespace {
 
 // The folder of this library, absolute ("" where it cannot be told), worked
 // out with string operations alone (the first blend request of a process
@@ -937,25 +1578,25 @@ BlendLoad parseBlendFiles(const std::array<std::string, 5>& paths, float twmin, 
   BlendLoad result;
   // Every file within the size limit and open to reading before any is
   // parsed (the parse reads each when it reaches it).
-  std::uintmax_t largest = 0;
+  std::array<std::size_t, 5> sizes{};
   for (std::size_t k = 0; k < 5; ++k) {
     struct stat st {};
     if (::stat(paths[k].c_str(), &st) == 0 && std::uintmax_t(st.st_size) > kMaxFileBytes) {
       result.failedPath = paths[k];
       return result;
     }
-    largest = std::max(largest, std::uintmax_t(st.st_size));
     const int fd = openTableFile(paths[k]);
     if (fd < 0) {
       result.openFailure = true;
       result.failedPath = paths[k];
       return result;
     }
+    sizes[k] = std::size_t(st.st_size);
     ::close(fd);
   }
   ++ctx().blendFileLoads;
   auto tables = std::make_shared<BlendTables>();
-  TableFiles files(paths, largest);
+  TableFiles files(paths, sizes);
   if (!parseTables(files, twmin, twmax, *tables)) {
     result.openFailure = files.unreadable().has_value();
     result.failedPath = paths[files.unreadable().value_or(0)];
@@ -1012,6 +1653,8 @@ long blendFileLoads() { return ctx().blendFileLoads; }
 long blendBuiltInLoads() { return ctx().blendBuiltInLoads; }
 
 void useBuiltInBlends(bool use) { ctx().blendBuiltIns = use; }
+
+void useWideBlendScan(bool use) { wideScanAllowed = use; }
 
 void clearBlendCache() { ctx().blendCache.clear(); }
 

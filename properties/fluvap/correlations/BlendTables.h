@@ -58,17 +58,26 @@ struct NodeArray {
   operator NodeView() const { return view(); }
 };
 
+// The text of a table file whose numbers a column reads row by row when a
+// patch first needs them (BlendTables.cpp).
+struct TableText;
+
 // Patches of every cell of one column, cell (i, j) 1-based, over n1 x n2
 // nodes spaced d1 and d2 (upperOnly: the superheat grid's cells on and above
 // its diagonal, the others zero). A cell's patch is made on its first use,
 // from its corners' derivatives (DERIV2D) and PATCH16: the values a build of
 // every cell at once gives, at the cost of the cells a request reaches (the
 // library is single-threaded). The nodes are the table's own, or those of a
-// built-in table (which stay where they are).
+// built-in table (which stay where they are), or those of a file checked
+// whole when it was loaded, each row's numbers converted when a patch first
+// needs them (and kept: a row is converted once; nodes() converts every row).
 class PatchTable {
 public:
   PatchTable() = default;
   PatchTable(std::vector<float> nodes, int ld, int n1, int n2, float d1, float d2, bool upperOnly);
+  // The nodes of number `field` of each record of text (ld x n2 of them).
+  PatchTable(std::shared_ptr<const TableText> text, std::size_t field, int ld, int n1, int n2,
+             float d1, float d2, bool upperOnly);
   PatchTable(const float* nodes, std::size_t count, int ld, int n1, int n2, float d1, float d2,
              bool upperOnly);
   const Patch& at(int i, int j) const;
@@ -77,8 +86,14 @@ public:
   void useNodes(const float* nodes, std::size_t count, int ld, int n1, int n2, float d1, float d2,
                 bool upperOnly);
 
-  NodeView nodes() const { return {own_.empty() ? ext_ : own_.data(), ld_}; }
+  NodeView nodes() const {
+    if (text_) readRows(1, n1_);
+    return {own_.empty() ? ext_ : own_.data(), ld_};
+  }
   std::size_t nodeCount() const { return own_.empty() ? count_ : own_.size(); }
+  // How many rows' nodes are in memory (all of them but for a column read
+  // from a file whose rows no patch has needed yet).
+  int rowsRead() const { return text_ ? n1_ - rowsLeft_ : n1_; }
   int n1() const { return n1_; }
   int n2() const { return n2_; }
   float d1() const { return d1_; }
@@ -86,7 +101,17 @@ public:
   bool upperOnly() const { return upper_; }
 
 private:
-  std::vector<float> own_;
+  // Rows lo to hi of the nodes read from the text (the superheat grid's
+  // completed below its diagonal, FILL_Y).
+  void readRows(int lo, int hi) const;
+
+  mutable std::vector<float> own_;
+  // The text whose rows are still to be read (released once all are), the
+  // place of this column's number in a record, and the rows read.
+  mutable std::shared_ptr<const TableText> text_;
+  std::size_t field_ = 0;
+  mutable std::vector<bool> rowRead_;
+  mutable int rowsLeft_ = 0;
   const float* ext_ = nullptr;
   std::size_t count_ = 0;
   int ld_ = 0, n1_ = 0, n2_ = 0;
@@ -205,6 +230,9 @@ float BICUBIC_CELL(const Patch& c, float t, float u);
 // Completes a superheat array below its diagonal; false when the grid has
 // too few nodes (the report is written).
 bool FILL_Y(NodeArray& a, int ni, int nj);
+// FILL_Y's completion of row i alone (rows depend on nothing but their own
+// nodes), for a grid FILL_Y accepts.
+void FILL_Y_ROW(float* a, int ld, int i, int ni, int nj);
 
 // Result of a blend load.
 struct BlendLoad {
@@ -313,6 +341,10 @@ long blendBuiltInLoads();
 // Whether loads may take a built-in copy (true unless set otherwise since
 // the context was last reset; for comparisons with the files parsed).
 void useBuiltInBlends(bool use);
+// Whether the table files' records may be scanned by the code for AVX2
+// where the processor has it (true unless set otherwise; the scan for any
+// x86-64 processor finds the same, for the comparison).
+void useWideBlendScan(bool use);
 // Empties the cache (the tables in use stay loaded).
 void clearBlendCache();
 

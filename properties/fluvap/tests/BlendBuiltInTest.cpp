@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -254,6 +256,203 @@ TEST(BlendTables, NodesAreTheNumbersOfTheFiles) {
                            : long(any.n1()) * any.n2();
     EXPECT_EQ(compared, nodes * long(files[f].column.size())) << paths[f];
   }
+}
+
+// A blend read from its files converts a column's numbers a row at a time,
+// when a patch first needs them: none at the load; for a cell's patch the
+// rows its corners' derivatives reach (its own, the one below and the two
+// above; the first or last three at the grid's ends), each row once, and no
+// other column's; every row for nodes(). The patches so made are those of
+// the built-in copy.
+TEST(BlendTables, AColumnConvertsTheRowsItsPatchesReach) {
+  resetContext();
+  const auto t = parsed(pathsOf(FLUVAP_SOURCE_TABLES, "R407C"), kEntryWindowMin, kEntryWindowMax);
+  ASSERT_NE(t, nullptr);
+  const auto builtIn = builtInBlends()[0].tables();
+  std::vector<const PatchTable*> all;
+  for (const PatchTable& c : t->sat)
+    all.push_back(&c);
+  for (const PatchTable& c : t->sh)
+    all.push_back(&c);
+  for (int k = 0; k + 1 < t->ncomp; ++k) {
+    all.push_back(&t->compL[std::size_t(k)]);
+    all.push_back(&t->compV[std::size_t(k)]);
+  }
+  const auto rowsRead = [&all] {
+    std::vector<int> n;
+    for (const PatchTable* c : all)
+      n.push_back(c->rowsRead());
+    return n;
+  };
+  const std::vector<int> none(all.size(), 0);
+  EXPECT_EQ(rowsRead(), none);
+
+  const int nt = t->sat[kSatHV].n1(), nts = t->sh[kShH].n1();
+  struct Case {
+    const PatchTable* column;
+    const PatchTable* same; // the built-in copy's
+    int i, j, rows;         // the cell, and the column's rows read after it
+  };
+  const std::vector<Case> cases{
+      {&t->sat[kSatHV], &builtIn->sat[kSatHV], 1, 1, 3},
+      {&t->sat[kSatHV], &builtIn->sat[kSatHV], 10, 5, 7},
+      {&t->sat[kSatHV], &builtIn->sat[kSatHV], 11, 20, 8},
+      {&t->sat[kSatHV], &builtIn->sat[kSatHV], nt - 1, 1, 11},
+      {&t->sat[kSatHV], &builtIn->sat[kSatHV], 2, 1, 12},
+      {&t->sh[kShH], &builtIn->sh[kShH], 5, 7, 4},
+      {&t->sh[kShH], &builtIn->sh[kShH], nts - 1, nts, 7},
+  };
+  std::vector<int> expected = none;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "cell " << c.i << ", " << c.j);
+    const Patch& p = c.column->at(c.i, c.j);
+    expected[std::size_t(std::find(all.begin(), all.end(), c.column) - all.begin())] = c.rows;
+    EXPECT_EQ(rowsRead(), expected);
+    const Patch& q = c.same->at(c.i, c.j);
+    for (std::size_t k = 0; k < p.size(); ++k)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(p[k]), std::bit_cast<std::uint32_t>(q[k])) << k;
+  }
+  EXPECT_EQ(t->sat[kSatP].nodes().at(1, 1), builtIn->sat[kSatP].nodes().at(1, 1));
+  EXPECT_EQ(t->sat[kSatP].rowsRead(), nt);
+}
+
+// The shipped R-407C's files with one line of one file made another, or
+// null where nothing changes.
+struct EditedLine {
+  std::size_t file;                                                 // 0 .sth to 4 .htr
+  int line;                                                         // 1-based
+  std::function<std::string(const std::vector<std::string>&)> text; // from the line's fields
+};
+
+std::string joined(const std::vector<std::string>& w, const std::string& sep = " ") {
+  std::string s;
+  for (const std::string& x : w)
+    s += sep + x;
+  return s;
+}
+
+// The line's fields with field k made text.
+std::function<std::string(const std::vector<std::string>&)> field(std::size_t k, std::string text) {
+  return [k, text](std::vector<std::string> w) {
+    w.at(k) = text;
+    return joined(w);
+  };
+}
+
+// Every number of every record is checked when the files are loaded,
+// whatever its form and whether or not any column reads it, and a number
+// the load accepts is the one from_chars reads, whatever its form: forms of
+// the same numbers give tables equal bit for bit (their span and every
+// node and patch); a field that is not a number, or a number not finite or
+// not below 1e30 in magnitude, refuses the load.
+TEST(BlendTables, EveryNumberIsCheckedAtTheLoadWhateverItsForm) {
+  resetContext();
+  test::TablesFolder folder;
+  const auto shipped = pathsOf(FLUVAP_SOURCE_TABLES, "R407C");
+  const auto reference = parsed(shipped, kEntryWindowMin, kEntryWindowMax);
+  ASSERT_NE(reference, nullptr);
+  // Lines of the first records (.sth: T -95, X 0, then X 0.05; the highest
+  // pressure at T 180, X 0; .hth and .htr: TS -95, T -95) and their fields.
+  constexpr int kSth = 36, kSthHighest = 36 + 55 * 21, kStr = 34, kCon = 32, kHth = 36, kHtr = 33;
+  const auto same = [](const std::vector<std::string>& w) { return joined(w); };
+  const std::vector<std::pair<const char*, EditedLine>> sameNumbers{
+      {"the line as it is", {0, kSth, same}},
+      {"a plus sign", {0, kSth, field(2, "+3.29053426")}},
+      {"a trailing zero", {0, kSth, field(2, "3.290534260")}},
+      {"a leading zero", {0, kSth, field(2, "03.29053426")}},
+      {"an exponent", {0, kSth, field(2, "0.329053426e1")}},
+      {"a negative exponent", {0, kSth, field(2, "329.053426E-2")}},
+      {"the lowest liquid enthalpy with an exponent", {0, kSth, field(5, "-1.70741806e+1")}},
+      {"the highest pressure with an exponent",
+       {0, kSthHighest,
+        [](auto w) {
+          w.at(2) = w.at(2) + "e0";
+          return joined(w);
+        }}},
+      {"a zero written out", {0, kSth, field(9, "0.000")}},
+      {"the temperature written out", {0, kSth, field(0, "-95.000")}},
+      {"the quality with an exponent", {0, kSth + 1, field(1, "5.00000007e-2")}},
+      {"tabs", {0, kSth, [](auto w) { return joined(w, "\t"); }}},
+      {"commas", {0, kSth, [](auto w) { return joined(w, ","); }}},
+      {"a carriage return", {0, kSth, [](auto w) { return joined(w) + "\r"; }}},
+      {"blanks at the end", {1, kStr, [](auto w) { return joined(w) + "   "; }}},
+      {"words after the record", {0, kSth, [](auto w) { return joined(w) + " no number"; }}},
+      {"a record over two lines",
+       {0, kSth,
+        [](auto w) {
+          return joined({w.begin(), w.begin() + 4}) + "\n\n" + joined({w.begin() + 4, w.end()});
+        }}},
+      {"a superheat number with an exponent", {3, kHth, field(5, "9.62704315e1")}},
+      {"a transport number with a plus sign", {4, kHtr, field(2, "+.16219832")}},
+  };
+  const std::vector<std::pair<const char*, EditedLine>> refused{
+      {"two points", {0, kSth, field(2, "3.29.053426")}},
+      {"two minus signs", {0, kSth, field(2, "--3.29053426")}},
+      {"two plus signs", {0, kSth, field(2, "++3.29053426")}},
+      {"a letter after", {0, kSth, field(2, "3.29053426x")}},
+      {"an exponent without digits", {0, kSth, field(2, "3.29053426e")}},
+      {"a sign alone", {0, kSth, field(2, "-")}},
+      {"a point alone", {0, kSth, field(2, ".")}},
+      {"a carriage return inside", {0, kSth, field(2, "3.29\r053426")}},
+      {"1e30", {0, kSth, field(2, "1e30")}},
+      {"-1e30", {0, kSth, field(9, "-1e30")}},
+      {"a number that rounds to 1e30", {0, kSth, field(2, "9.9999999e29")}},
+      {"beyond a float", {0, kSth, field(2, "1e39")}},
+      {"not a number", {0, kSth, field(2, "nan")}},
+      {"infinite", {0, kSth, field(2, "inf")}},
+      {"hexadecimal", {0, kSth, field(2, "0x1p3")}},
+      {"a transport column no request reaches", {1, kStr, field(11, "1e30")}},
+      {"the composition number no column reads", {2, kCon, field(4, "zero")}},
+      {"the superheat column no function reads", {3, kHth, field(8, "1.2.3")}},
+      {"a superheat transport number", {4, kHtr, field(7, "4.93.17038")}},
+      {"a record cut short",
+       {0, kSth,
+        [](auto w) {
+          return joined({w.begin(), w.end() - 1});
+        }}},
+  };
+  const auto loadEdited = [&](const EditedLine& e) {
+    const auto paths = pathsOf(folder.path(), "EDITED");
+    for (std::size_t k = 0; k < 5; ++k) {
+      std::string bytes = bytesOf(shipped[k]);
+      if (k == e.file) {
+        std::size_t at = 0;
+        for (int n = 1; n < e.line; ++n)
+          at = bytes.find('\n', at) + 1;
+        const std::size_t end = bytes.find('\n', at);
+        std::istringstream in(bytes.substr(at, end - at));
+        std::vector<std::string> w;
+        for (std::string x; in >> x;)
+          w.push_back(x);
+        bytes.replace(at, end - at, e.text(w));
+      }
+      std::ofstream(paths[k], std::ios::binary | std::ios::trunc) << bytes;
+    }
+    return parseBlendFiles(paths, kEntryWindowMin, kEntryWindowMax).tables;
+  };
+  // With the scan for AVX2 (where the processor has it) and without.
+  for (const bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "wide scan" : "narrow scan");
+    useWideBlendScan(wide);
+    for (const auto& [what, edit] : sameNumbers) {
+      const auto t = loadEdited(edit);
+      if (t == nullptr)
+        ADD_FAILURE() << what << " refused";
+      else
+        EXPECT_EQ(firstDifference(*t, *reference), "") << what;
+    }
+    for (const auto& [what, edit] : refused)
+      EXPECT_EQ(loadEdited(edit), nullptr) << what;
+  }
+  useWideBlendScan(true);
+  // A negative zero is read as one (and the span is the same: the dome's
+  // subcooling, highest at zero, is widened by a twentieth of its width).
+  const auto t = loadEdited({0, kSth, field(9, "-0")});
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(t->sat[kSatSub2].nodes().at(1, 1)),
+            std::bit_cast<std::uint32_t>(-0.0f));
+  EXPECT_EQ(t->span.lo, reference->span.lo);
+  EXPECT_EQ(t->span.hi, reference->span.hi);
 }
 
 // The digest read from a file in chunks is that of its bytes, and a change
