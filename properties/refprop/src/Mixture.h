@@ -306,9 +306,11 @@ private:
   // fraction), from the bubble point b0 and the dew point d0 of a
   // temperature near it. False where it does not settle on a split that the
   // flash of its T and D gives (then the flash's own search answers).
+  // nearT: the temperature of the point where its miss was least, where
+  // that was below a millionth (else 0).
   bool splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
                          const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out,
-                         const PhaseFlash* from = nullptr) const;
+                         const PhaseFlash* from = nullptr, double* nearT = nullptr) const;
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
   PhaseFlash inRange(const PhaseFlash& r, const Composition& z) const;
   PhaseFlash mix(const Equilibrium& e, double beta, const Composition& z) const;
@@ -427,6 +429,15 @@ private:
   BuiltInTops& builtInTops(int kph, const Composition& z) const;
   mutable BuiltInTops builtInTops_[2];
   mutable bool nearbyStarts_ = false;
+  // Within a density flash, the roots of the searches across a narrow glide
+  // of the flashes of T and D asked so far there (the last two: their
+  // temperatures and vapour fractions): the next one's first split, of a
+  // nearby temperature, is taken on their line.
+  struct GlideRoots {
+    int kept = 0;
+    double T[2] = {0, 0}, beta[2] = {0, 0};
+  };
+  mutable GlideRoots glideRoots_;
   // Reference-state offsets of the last bulk composition.
   mutable bool shiftValid_ = false;
   mutable Composition shiftX_{};

@@ -1574,9 +1574,36 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   // or four splits, where false position alone would step from one end. False
   // position where the interpolation leaves the bracket, and the middle where
   // three splits have not halved it.
-  const double first = std::clamp(1.0 - fd / (fd - fb), 1e-3, 1.0 - 1e-3);
-  if (f(first) == 0) return last;
+  // Within a density flash the search of T asks the flashes of T and D of
+  // temperatures a few millionths of a kelvin apart, whose roots lie a few
+  // hundredths of the vapour fraction apart or less: the first split of
+  // each is taken where the roots of the last two put it (within 0.03 K of
+  // the last), and the search closes in from there within a few splits,
+  // where from the bubble and dew points alone it takes twice as many.
+  GlideRoots& roots = glideRoots_;
+  const bool rooted = givenT && nearbyStarts_;
+  auto found = [&]() {
+    if (rooted && last.f.q > 0 && last.f.q < 1) {
+      roots.T[0] = roots.T[1];
+      roots.beta[0] = roots.beta[1];
+      roots.T[1] = given;
+      roots.beta[1] = last.f.q;
+      roots.kept = std::min(roots.kept + 1, 2);
+    }
+    return last;
+  };
+  double first = 1.0 - fd / (fd - fb);
+  if (rooted && roots.kept > 0 && std::fabs(given - roots.T[1]) <= 0.03) {
+    first = roots.beta[1];
+    if (roots.kept == 2 && roots.T[1] != roots.T[0])
+      first += (given - roots.T[1]) * (roots.beta[1] - roots.beta[0]) / (roots.T[1] - roots.T[0]);
+  }
+  first = std::clamp(first, 1e-3, 1.0 - 1e-3);
+  if (f(first) == 0) return found();
   double widths[3] = {2.0, 2.0, 2.0};
+  double nearest[3] = {std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::infinity()};
   for (int it = 0; it < 200; ++it) {
     int a = 0, c = 1; // the bracket: kept splits of a miss below and not below 0
     for (int k = 2; k < kept; ++k)
@@ -1589,7 +1616,7 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
       // ten-trillionth of the vapour fraction (the last one where that was
       // an end).
       if (!(last.f.q == lo || last.f.q == hi)) f(hi);
-      return last;
+      return found();
     }
     int t = -1; // the kept split nearest the bracket outside it
     auto away = [&](int k) {
@@ -1610,8 +1637,14 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
       const double edge = 1e-3 * (hi - lo);
       x = !std::isfinite(x) ? 0.5 * (lo + hi) : x <= lo ? lo + edge : hi - edge;
     }
-    if (!(x > lo && x < hi) || hi - lo > 0.5 * widths[it % 3]) x = 0.5 * (lo + hi);
+    // The middle where three splits have neither halved the bracket nor cut
+    // the miss of its nearer end a hundredfold (the interpolation closing in
+    // from one side cuts that miss many times over each split).
+    const double near = std::min(std::fabs(flo), std::fabs(fhi));
+    if (!(x > lo && x < hi) || (hi - lo > 0.5 * widths[it % 3] && near > 1e-2 * nearest[it % 3]))
+      x = 0.5 * (lo + hi);
     widths[it % 3] = hi - lo;
+    nearest[it % 3] = near;
     f(x);
   }
   fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
@@ -1991,6 +2024,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
       for (auto& kind : m.satStart_)
         for (SatStart& start : kind)
           start.valid = false;
+      m.glideRoots_.kept = 0;
       m.nearbyStarts_ = true;
     }
     ~NearbyStarts() { m.nearbyStarts_ = false; }
@@ -2063,9 +2097,33 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
       const bool onBubbleLine = hasD && bubble.Dl - D <= 1e-9 * bubble.Dl;
       const bool triedSplit = !fresh && hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine;
       bool hasLast = false; // last: the flash of Ts and D
+      const double resolution = 1e-9 * std::max(std::fabs(target), gas(z) * (entropy ? 1.0 : Ts));
+      const bool flat = narrowGlide(bubble, dew);
+      // The root of the flash's value between a and b (fa <= 0 <= fb). Across
+      // a narrow glide the value of the split of T and D is flat in T near
+      // the root and scattered by up to a hundred-millionth of it there (the
+      // vapour fraction hangs on the last digits of the fugacities): a flash
+      // within a hundred-millionth of the target (of R T, of R; a hundredth of
+      // what the check of an answer allows) is the answer, where the search
+      // would step on through the scatter; so is the flash of T within a
+      // ten-billionth (of T, where the splits of the givens span a
+      // ten-millionth).
+      auto rootBetween = [&](double a, double b, double fa, double fb) {
+        bool met = false;
+        const double T = risingRootFP(
+            [&](double t) {
+              const double ft = f(t);
+              met = flat && std::fabs(ft) <= 10.0 * resolution;
+              return met ? 0.0 : ft;
+            },
+            a, b, fa, fb, flat ? 1e-10 : 1e-13);
+        return met ? last : tdFlash(T, D, z, fresh);
+      };
       if (triedSplit) {
         PhaseFlash split;
-        if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
+        double nearT = 0;
+        if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, nullptr, &nearT))
+          return split;
         // No state of the density D (at most the bubble-point liquid's at the
         // lower limit) has an entropy below that liquid's: at the lower limit
         // the entropy rises with the volume (by dp/dT at constant volume,
@@ -2078,6 +2136,35 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
           const double sMin = rawState(lo, coldest.Dl, z).s;
           if (raw < sMin - 1e-6 * std::max(std::fabs(sMin), gas(z)))
             fail(kErrTempLow, routine, "state lies below the lower temperature limit");
+        }
+        // Across a narrow glide close to the end of the curves the whole
+        // split is ill-conditioned (T and the vapour fraction move together
+        // where D and h or s hardly change) and stalls at the scatter of its
+        // equations, a few millionths of a kelvin from the givens' T, nearT:
+        // the secant method on the flash of T and D from nearT and a
+        // millionth of a kelvin beside it meets the target within a few
+        // flashes (the flash's value is straight in T that close), where the
+        // search from Ts asks twice as many.
+        if (flat && nearT > lo && nearT < hi) {
+          double x0 = nearT, f0 = f(x0);
+          double x1 = std::clamp(x0 + (f0 > 0 ? -1e-6 : 1e-6), lo, hi), f1 = f0;
+          bool settled = std::fabs(f0) <= 10.0 * resolution;
+          for (int k = 0; k < 6 && !settled && x1 != x0; ++k) {
+            f1 = f(x1);
+            settled = std::fabs(f1) <= 10.0 * resolution;
+            if (settled || (f0 > 0) != (f1 > 0)) break;
+            const double slope = (f1 - f0) / (x1 - x0);
+            if (!(slope > 0)) break;
+            x0 = x1;
+            f0 = f1;
+            x1 = std::clamp(x1 - f1 / slope, lo, hi);
+          }
+          if (settled) return last;
+          if ((f0 > 0) != (f1 > 0) && f0 != f1) {
+            const PhaseFlash r = f0 < 0 ? rootBetween(x0, x1, f0, f1) : rootBetween(x1, x0, f1, f0);
+            if (!fresh || meetsGivens(entropy ? FlashInputs::DS : FlashInputs::DH, D, target, r.f))
+              return r;
+          }
         }
         // Where the split between the bubble and dew points does not come
         // near the ratios K of the givens' split (close to the end of the
@@ -2100,7 +2187,6 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
       // and the search below would only move T by a few trillionths, at the
       // cost of a dozen flashes of T and D.
       const bool onDewLine = hasD && D >= dew.Dv && D - dew.Dv <= 1e-9 * dew.Dv;
-      const double resolution = 1e-9 * std::max(std::fabs(target), gas(z) * (entropy ? 1.0 : Ts));
       if ((onBubbleLine || onDewLine) && !single && std::fabs(fs) <= resolution) return last;
       // The flash's value rises with T: above the target at the lower limit
       // there is no state, nor below it at the upper (as the search from the
@@ -2149,24 +2235,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
           if (!fresh && triedSplit && nearestMiss < std::fabs(fs) &&
               splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &nearest))
             return split;
-          // Across a narrow glide the value of the split of T and D is flat in
-          // T near the root and scattered by up to a hundred-millionth of it
-          // there (the vapour fraction hangs on the last digits of the
-          // fugacities): a flash within a hundred-millionth of the target (of R
-          // T, of R; a hundredth of what the check of an answer allows) is the
-          // answer, where the search would step on through the scatter; so is
-          // the flash of T within a ten-billionth (of T, where the splits of
-          // the givens span a ten-millionth).
-          const bool flat = narrowGlide(bubble, dew);
-          bool met = false;
-          const double T = risingRootFP(
-              [&](double t) {
-                const double ft = f(t);
-                met = flat && std::fabs(ft) <= 10.0 * resolution;
-                return met ? 0.0 : ft;
-              },
-              a, b, fa, fb, flat ? 1e-10 : 1e-13);
-          const PhaseFlash r = met ? last : tdFlash(T, D, z, fresh);
+          const PhaseFlash r = rootBetween(a, b, fa, fb);
           // From fresh starts, an answer that misses the givens (a split on a
           // jump of the search of its vapour fraction) leaves them to the
           // search from the limits.
@@ -2186,7 +2255,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
 
 bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
                                 const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out,
-                                const PhaseFlash* from) const {
+                                const PhaseFlash* from, double* nearT) const {
   // Newton's method on the whole split at once. Unknowns: ln K of each
   // component, ln p, ln T and the vapour fraction beta; equations: equal
   // fugacities, the balance of the split (its vapour's and liquid's
@@ -2259,10 +2328,18 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
   Equilibrium eLast = e;
   int stalls = 0, stuck = 0;
   CarriedJacobian jac(m, 0.8);
+  // The temperature of the point of least miss, where that is below a
+  // millionth.
+  double least = 1e-6;
+  if (nearT != nullptr) *nearT = 0;
   for (int it = 0; it < 40; ++it) {
     double miss = 0;
     for (int i = 0; i < m; ++i)
       miss = std::max(miss, std::fabs(F[i]));
+    if (nearT != nullptr && miss < least) {
+      least = miss;
+      *nearT = std::exp(u[n + 1]);
+    }
     // Rounding in the fugacities leaves about 1e-11, and close to the
     // critical point, where the densities move a hundred times as fast, D
     // and h about 1e-8: settled once the miss is below 1e-11 or no longer
