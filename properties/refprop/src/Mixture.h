@@ -306,11 +306,9 @@ private:
   // fraction), from the bubble point b0 and the dew point d0 of a
   // temperature near it. False where it does not settle on a split that the
   // flash of its T and D gives (then the flash's own search answers).
-  // nearT: the temperature of the point where its miss was least, where
-  // that was below a millionth (else 0).
   bool splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
                          const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out,
-                         const PhaseFlash* from = nullptr, double* nearT = nullptr) const;
+                         const PhaseFlash* from = nullptr) const;
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
   PhaseFlash inRange(const PhaseFlash& r, const Composition& z) const;
   PhaseFlash mix(const Equilibrium& e, double beta, const Composition& z) const;

@@ -1573,7 +1573,7 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   // a few kept splits about the root it closes in on the root within three
   // or four splits, where false position alone would step from one end. False
   // position where the interpolation leaves the bracket, and the middle where
-  // three splits have not halved it.
+  // two splits have neither halved it nor cut the miss a hundredfold.
   // Within a density flash the search of T asks the flashes of T and D of
   // temperatures a few millionths of a kelvin apart, whose roots lie a few
   // hundredths of the vapour fraction apart or less: the first split of
@@ -1637,14 +1637,15 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
       const double edge = 1e-3 * (hi - lo);
       x = !std::isfinite(x) ? 0.5 * (lo + hi) : x <= lo ? lo + edge : hi - edge;
     }
-    // The middle where three splits have neither halved the bracket nor cut
+    // The middle where two splits have neither halved the bracket nor cut
     // the miss of its nearer end a hundredfold (the interpolation closing in
-    // from one side cuts that miss many times over each split).
+    // from one side cuts that miss many times over each split, while the
+    // bracket's far end stays).
     const double near = std::min(std::fabs(flo), std::fabs(fhi));
-    if (!(x > lo && x < hi) || (hi - lo > 0.5 * widths[it % 3] && near > 1e-2 * nearest[it % 3]))
+    if (!(x > lo && x < hi) || (hi - lo > 0.5 * widths[it % 2] && near > 1e-2 * nearest[it % 2]))
       x = 0.5 * (lo + hi);
-    widths[it % 3] = hi - lo;
-    nearest[it % 3] = near;
+    widths[it % 2] = hi - lo;
+    nearest[it % 2] = near;
     f(x);
   }
   fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
@@ -2121,9 +2122,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
       };
       if (triedSplit) {
         PhaseFlash split;
-        double nearT = 0;
-        if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, nullptr, &nearT))
-          return split;
+        if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
         // No state of the density D (at most the bubble-point liquid's at the
         // lower limit) has an entropy below that liquid's: at the lower limit
         // the entropy rises with the volume (by dp/dT at constant volume,
@@ -2136,35 +2135,6 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
           const double sMin = rawState(lo, coldest.Dl, z).s;
           if (raw < sMin - 1e-6 * std::max(std::fabs(sMin), gas(z)))
             fail(kErrTempLow, routine, "state lies below the lower temperature limit");
-        }
-        // Across a narrow glide close to the end of the curves the whole
-        // split is ill-conditioned (T and the vapour fraction move together
-        // where D and h or s hardly change) and stalls at the scatter of its
-        // equations, a few millionths of a kelvin from the givens' T, nearT:
-        // the secant method on the flash of T and D from nearT and a
-        // millionth of a kelvin beside it meets the target within a few
-        // flashes (the flash's value is straight in T that close), where the
-        // search from Ts asks twice as many.
-        if (flat && nearT > lo && nearT < hi) {
-          double x0 = nearT, f0 = f(x0);
-          double x1 = std::clamp(x0 + (f0 > 0 ? -1e-6 : 1e-6), lo, hi), f1 = f0;
-          bool settled = std::fabs(f0) <= 10.0 * resolution;
-          for (int k = 0; k < 6 && !settled && x1 != x0; ++k) {
-            f1 = f(x1);
-            settled = std::fabs(f1) <= 10.0 * resolution;
-            if (settled || (f0 > 0) != (f1 > 0)) break;
-            const double slope = (f1 - f0) / (x1 - x0);
-            if (!(slope > 0)) break;
-            x0 = x1;
-            f0 = f1;
-            x1 = std::clamp(x1 - f1 / slope, lo, hi);
-          }
-          if (settled) return last;
-          if ((f0 > 0) != (f1 > 0) && f0 != f1) {
-            const PhaseFlash r = f0 < 0 ? rootBetween(x0, x1, f0, f1) : rootBetween(x1, x0, f1, f0);
-            if (!fresh || meetsGivens(entropy ? FlashInputs::DS : FlashInputs::DH, D, target, r.f))
-              return r;
-          }
         }
         // Where the split between the bubble and dew points does not come
         // near the ratios K of the givens' split (close to the end of the
@@ -2255,7 +2225,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
 
 bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
                                 const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out,
-                                const PhaseFlash* from, double* nearT) const {
+                                const PhaseFlash* from) const {
   // Newton's method on the whole split at once. Unknowns: ln K of each
   // component, ln p, ln T and the vapour fraction beta; equations: equal
   // fugacities, the balance of the split (its vapour's and liquid's
@@ -2328,18 +2298,10 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
   Equilibrium eLast = e;
   int stalls = 0, stuck = 0;
   CarriedJacobian jac(m, 0.8);
-  // The temperature of the point of least miss, where that is below a
-  // millionth.
-  double least = 1e-6;
-  if (nearT != nullptr) *nearT = 0;
   for (int it = 0; it < 40; ++it) {
     double miss = 0;
     for (int i = 0; i < m; ++i)
       miss = std::max(miss, std::fabs(F[i]));
-    if (nearT != nullptr && miss < least) {
-      least = miss;
-      *nearT = std::exp(u[n + 1]);
-    }
     // Rounding in the fugacities leaves about 1e-11, and close to the
     // critical point, where the densities move a hundred times as fast, D
     // and h about 1e-8: settled once the miss is below 1e-11 or no longer
