@@ -289,8 +289,8 @@ void MixDXFLSHLastMillikelvinsR404A(benchmark::State& st) {
 // that nothing of the last one's is kept. Ranges 0 to 3: the blends'
 // mixtures (R-410A, R-404A, R-407C, R-507A) with a mole fraction moved by
 // 1e-7 and a billionth more each time, as a rounding of their six digits
-// moves it; 4: a mixture of R-32 and R-134a near 0.3/0.7, whose curves are
-// traced.
+// moves it; 4: a mixture of R-32 and R-134a near 0.3/0.7 and 5: of R-32,
+// R-125 and R-134a near 0.5/0.2/0.3, whose curves are traced.
 void MixFirstRequestOfAComposition(benchmark::State& st) {
   const struct {
     std::initializer_list<const char*> files;
@@ -299,7 +299,8 @@ void MixFirstRequestOfAComposition(benchmark::State& st) {
                   {{"r125.fld", "r143a.fld", "r134a.fld"}, {0.35781678, 0.60391922, 0.038264}},
                   {{"r32.fld", "r125.fld", "r134a.fld"}, {0.381109, 0.179559, 0.439332}},
                   {{"r125.fld", "r143a.fld"}, {0.41184, 0.58816, 0}},
-                  {{"r32.fld", "r134a.fld"}, {0.3, 0.7, 0}}};
+                  {{"r32.fld", "r134a.fld"}, {0.3, 0.7, 0}},
+                  {{"r32.fld", "r125.fld", "r134a.fld"}, {0.5, 0.2, 0.3}}};
   const auto& m = mixtures[st.range(0)];
   setupMixture(m.files);
   double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w;
@@ -308,7 +309,7 @@ void MixFirstRequestOfAComposition(benchmark::State& st) {
   int k = 0;
   for (auto _ : st) {
     double z[20] = {m.x[0], m.x[1], m.x[2]};
-    const double moved = (st.range(0) == 4 ? 1e-6 : 1e-7) + 1e-9 * (k++ % 50);
+    const double moved = (st.range(0) >= 4 ? 1e-6 : 1e-7) + 1e-9 * (k++ % 50);
     z[0] += moved;
     z[1] -= moved;
     double T = 370.0, p = 5000.0;
@@ -339,7 +340,7 @@ BENCHMARK(MixDXFLSH)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSHBubbleLine)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSHLastMillikelvins)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MixDXFLSHLastMillikelvinsR404A)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(MixFirstRequestOfAComposition)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MixFirstRequestOfAComposition)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixGlideLastMillikelvins)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace

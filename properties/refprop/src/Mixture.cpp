@@ -236,7 +236,8 @@ void Mixture::reducing(const Composition& x, Reducing& r, bool derivs) const {
     }
 }
 
-Derivs Mixture::residual(double tau, double delta, const Composition& x, double* arx) const {
+Derivs Mixture::residual(double tau, double delta, const Composition& x, double* arx,
+                         Derivs* arxAll, double* cross) const {
   Derivs r;
   auto addScaled = [](Derivs& to, const Derivs& d, double f) {
     to.a += f * d.a;
@@ -252,7 +253,9 @@ Derivs Mixture::residual(double tau, double delta, const Composition& x, double*
     const Derivs ri = c_[u]->residual(tau, delta);
     addScaled(r, ri, x[u]);
     if (arx != nullptr) arx[u] = ri.a;
+    if (arxAll != nullptr) arxAll[u] = ri;
   }
+  if (cross != nullptr) std::fill(cross, cross + n_ * n_, 0.0);
   if (departures_.empty()) return r;
   const double d = std::max(delta, kMinDelta);
   const double ld = std::log(d), lt = std::log(tau);
@@ -302,6 +305,11 @@ Derivs Mixture::residual(double tau, double delta, const Composition& x, double*
         arx[ui] += x[uj] * p.F * rd.a;
         arx[uj] += x[ui] * p.F * rd.a;
       }
+      if (arxAll != nullptr) {
+        addScaled(arxAll[ui], rd, x[uj] * p.F);
+        addScaled(arxAll[uj], rd, x[ui] * p.F);
+      }
+      if (cross != nullptr) cross[i * n_ + j] = cross[j * n_ + i] = p.F * rd.a;
     }
   return r;
 }
@@ -420,6 +428,144 @@ void Mixture::lnPhiFrom(const Reducing& red, const Derivs& r, const double* arx,
   }
 }
 
+void Mixture::reducingSecond(const Composition& x, double* Tr2, double* vr2) const {
+  const int n = n_;
+  std::fill(Tr2, Tr2 + n * n, 0.0);
+  std::fill(vr2, vr2 + n * n, 0.0);
+  for (int i = 0; i < n; ++i) {
+    Tr2[i * n + i] = 2.0 * Tc_[static_cast<std::size_t>(i)];
+    vr2[i * n + i] = 2.0 * vc_[static_cast<std::size_t>(i)];
+  }
+  // Of c N / d with N = xi xj (xi + xj), d = b^2 xi + xj (d linear):
+  // c (N_kl / d - (N_k d_l + N_l d_k) / d^2 + 2 N d_k d_l / d^3).
+  auto term = [&](int i, int j, double b, double c, double* Y2) {
+    const double xi = x[static_cast<std::size_t>(i)], xj = x[static_cast<std::size_t>(j)];
+    const double b2 = b * b, d = b2 * xi + xj;
+    if (!(d > 0)) return;
+    const double N = xi * xj * (xi + xj), Ni = xj * (2.0 * xi + xj), Nj = xi * (xi + 2.0 * xj);
+    const double d2 = d * d, d3 = d2 * d;
+    Y2[i * n + i] += c * (2.0 * xj / d - 2.0 * Ni * b2 / d2 + 2.0 * N * b2 * b2 / d3);
+    Y2[j * n + j] += c * (2.0 * xi / d - 2.0 * Nj / d2 + 2.0 * N / d3);
+    const double ij = c * (2.0 * (xi + xj) / d - (Ni + Nj * b2) / d2 + 2.0 * N * b2 / d3);
+    Y2[i * n + j] += ij;
+    Y2[j * n + i] += ij;
+  };
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      const PairParams& p = pair_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+      term(i, j, p.betaT, p.cT, Tr2);
+      term(i, j, p.betaV, p.cV, vr2);
+    }
+}
+
+bool Mixture::lnPhiDerivatives(double T, double D, double p, const Composition& x,
+                               PhiDerivatives& out) const {
+  // ln phi_i = G_i(T, D, x) - ln(p / (D R T)), with G_i = ar + n d(ar)/dn_i
+  // at T and V (as lnPhiFrom), D the root of P(T, D, x) = p and R the
+  // mole-fraction average of the components' gas constants. Its derivatives
+  // at T and p follow from those at T and D through dD = -(P_T dT + P_x dx -
+  // dp) / P_D; the composition's from those in the mole fractions as
+  // independent variables, n d/dn_j = d/dx_j - sum_k x_k d/dx_k.
+  const int n = n_;
+  Reducing red;
+  reducing(x, red, true);
+  double Tr2[kMaxComponents * kMaxComponents], vr2[kMaxComponents * kMaxComponents];
+  reducingSecond(x, Tr2, vr2);
+  const double Tr = red.Tr, vr = red.vr;
+  const double tau = Tr / T, delta = std::max(D * vr, kMinDelta);
+  // The residual part with its mole-fraction derivatives, where the density
+  // root just found of this phase left them, else evaluated here.
+  const PhaseResidual* at = nullptr;
+  for (const PhaseResidual& k : rootResiduals_)
+    if (k.tau == tau && k.delta == delta && std::equal(x.begin(), x.begin() + n, k.x.begin()))
+      at = &k;
+  Derivs rOwn, gOwn[kMaxComponents];
+  double crossOwn[kMaxComponents * kMaxComponents];
+  if (at == nullptr) {
+    double arx[kMaxComponents];
+    rOwn = residual(tau, delta, x, arx, gOwn, crossOwn);
+  }
+  const Derivs& r = at != nullptr ? at->r : rOwn;
+  const Derivs* g = at != nullptr ? at->g : gOwn;
+  const double* cross = at != nullptr ? at->cross : crossOwn;
+  const double R = gas(x);
+  // Sums over the composition: of the reducing functions' first and second
+  // derivatives, of the mole-fraction derivatives of ar and their tau and
+  // delta derivatives, and of its second mole-fraction derivatives.
+  double sT = 0, sV = 0, sA = 0, sAd = 0, sAt = 0;
+  double qT[kMaxComponents] = {}, qV[kMaxComponents] = {}, qX[kMaxComponents] = {};
+  for (int k = 0; k < n; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    sT += x[u] * red.dTr[u];
+    sV += x[u] * red.dvr[u];
+    sA += x[u] * g[k].a;
+    sAd += x[u] * g[k].d;
+    sAt += x[u] * g[k].t;
+    for (int j = 0; j < n; ++j) {
+      qT[j] += x[u] * Tr2[k * n + j];
+      qV[j] += x[u] * vr2[k * n + j];
+      qX[j] += x[u] * cross[k * n + j];
+    }
+  }
+  // P_D, and P_T, P_x over D P_D (the changes of ln D).
+  const double PD = R * T * (1.0 + 2.0 * r.d + r.dd);
+  if (!(PD > 0)) return false;
+  const double DPD = D * PD;
+  const double lnDT = -D * R * T * (1.0 + r.d - r.dt) / DPD; // T dlnD/dT at p
+  const double lnDp = p / DPD;                               // dlnD/dlnp at T
+  // tau and delta's changes with each mole fraction (relative), and the
+  // change of delta ar_delta with it.
+  double tj[kMaxComponents], vj[kMaxComponents], dAd[kMaxComponents], lnDx[kMaxComponents];
+  for (int j = 0; j < n; ++j) {
+    const auto u = static_cast<std::size_t>(j);
+    tj[j] = red.dTr[u] / Tr;
+    vj[j] = red.dvr[u] / vr;
+    dAd[j] = r.dt * tj[j] + (r.d + r.dd) * vj[j] + g[j].d;
+    const double Rj = c_[u]->gasConstant();
+    lnDx[j] = -D * T * (Rj * (1.0 + r.d) + R * dAd[j]) / DPD;
+  }
+  out.densityT = lnDT;
+  out.densityP = lnDp;
+  double meanD = 0;
+  for (int j = 0; j < n; ++j)
+    meanD += x[static_cast<std::size_t>(j)] * lnDx[j];
+  for (int j = 0; j < n; ++j)
+    out.densityN[j] = lnDx[j] - meanD;
+  double dx[kMaxComponents];
+  for (int i = 0; i < n; ++i) {
+    const auto u = static_cast<std::size_t>(i);
+    const double Ti = (red.dTr[u] - sT) / Tr, Vi = (red.dvr[u] - sV) / vr;
+    // D dG_i/dD and T dG_i/dT at D and x; with ln D's own 1, H_i.
+    const double H = 1.0 + r.d + (r.d + r.dd) * (1.0 + Vi) + r.dt * Ti + g[i].d - sAd;
+    const double GT = -(r.t + r.dt * (1.0 + Vi) + (r.t + r.tt) * Ti + g[i].t - sAt);
+    out.lnT[i] = GT + H * lnDT + 1.0;
+    out.lnP[i] = H * lnDp - 1.0;
+    double mean = 0;
+    for (int j = 0; j < n; ++j) {
+      const auto w = static_cast<std::size_t>(j);
+      const double dA = r.t * tj[j] + r.d * vj[j] + g[j].a;
+      const double dAt = (r.t + r.tt) * tj[j] + r.dt * vj[j] + g[j].t;
+      const double dVi = (vr2[i * n + j] - red.dvr[w] - qV[j]) / vr - Vi * vj[j];
+      const double dTi = (Tr2[i * n + j] - red.dTr[w] - qT[j]) / Tr - Ti * tj[j];
+      const double dArx = g[i].t * tj[j] + g[i].d * vj[j] + cross[i * n + j];
+      const double dSA = g[j].a + sAt * tj[j] + sAd * vj[j] + qX[j];
+      const double dG = dA + dAd[j] * (1.0 + Vi) + r.d * dVi + dAt * Ti + r.t * dTi + dArx - dSA;
+      dx[j] = dG + H * lnDx[j] + c_[w]->gasConstant() / R;
+      mean += x[w] * dx[j];
+    }
+    for (int j = 0; j < n; ++j)
+      out.n[i * n + j] = dx[j] - mean;
+  }
+  if (!std::isfinite(out.densityT) || !std::isfinite(out.densityP)) return false;
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(out.lnT[i]) || !std::isfinite(out.lnP[i]) || !std::isfinite(out.densityN[i]))
+      return false;
+    for (int j = 0; j < n; ++j)
+      if (!std::isfinite(out.n[i * n + j])) return false;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Density roots
 
@@ -478,13 +624,31 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
   reducing(x, red, phi != nullptr);
   double arx[kMaxComponents] = {};
   Derivs r;
+  const double RT = gas(x) * T, tau = red.Tr / T;
+  // With phi, each evaluation also gets the mole-fraction derivatives' tau
+  // and delta derivatives and the second ones (g, cross), kept for the root
+  // found (rootResiduals_): the derivatives of ln phi there take them.
+  PhaseResidual& kept = rootResiduals_[rootResidualNext_];
+  double lastDelta = 0;
+  auto evaluate = [&](double D) {
+    lastDelta = std::max(D * red.vr, kMinDelta);
+    if (phi == nullptr) return residual(tau, lastDelta, x, nullptr);
+    kept.tau = -1; // not a root's until found
+    return residual(tau, lastDelta, x, arx, kept.g, kept.cross);
+  };
   // The root D, with ln phi from the values there (where it was evaluated).
   auto found = [&](double D) {
-    if (phi != nullptr) lnPhiFrom(red, r, arx, T, D, x, phi, p);
+    if (phi != nullptr) {
+      lnPhiFrom(red, r, arx, T, D, x, phi, p);
+      kept.tau = tau;
+      kept.delta = lastDelta;
+      kept.r = r;
+      std::copy(x.begin(), x.begin() + n_, kept.x.begin());
+      rootResidualNext_ = (rootResidualNext_ + 1) % kRootResidualsKept;
+    }
     if (phi != nullptr && at != nullptr) *at = r;
     return D;
   };
-  const double RT = gas(x) * T, tau = red.Tr / T;
   // Newton's method on p(D) inside a bracket of the root. The vapour root is
   // approached from the ideal gas below it in steps of at most a factor 2,
   // the liquid root from near the liquid in steps of at most 10 %, so that
@@ -505,7 +669,7 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
     double D = start;
     double lo = 0, hi = 0; // p - target below 0 at lo, above 0 at hi (0: not known)
     for (int it = 0; it < 200; ++it) {
-      r = residual(tau, std::max(D * red.vr, kMinDelta), x, phi != nullptr ? arx : nullptr);
+      r = evaluate(D);
       const double val = D * RT * (1.0 + r.d) - p;
       const double dp = RT * (1.0 + 2.0 * r.d + r.dd);
       if (!(dp > 0) || !std::isfinite(val)) break;
@@ -519,7 +683,7 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
       if (std::fabs(Dn - D) <= 1e-13 * D) {
         if (!verify || onBranch(T, Dn, x, kph)) {
           // ln phi from the values at Dn itself (as lnPhi).
-          if (phi != nullptr) r = residual(tau, std::max(Dn * red.vr, kMinDelta), x, arx);
+          if (phi != nullptr) r = evaluate(Dn);
           return found(Dn);
         }
         break;

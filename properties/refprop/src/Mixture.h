@@ -66,8 +66,30 @@ public:
   // normalised composition x (for the tests); with p > 0, D is a density
   // root of p and the compressibility factor is taken from it.
   void lnPhi(double T, double D, const Composition& x, double* out, double p = 0) const;
+  // The equations of the split of the normalised composition z with the
+  // vapour fraction beta at (T, p) and the ratios exp(lnK) (F: n + 1 values,
+  // as Newton's method solves them) and their analytic Jacobian in ln K, ln
+  // T and ln p (J: n + 1 rows of n + 2), for the tests. Raises where a phase
+  // has no density; false where the Jacobian cannot be made.
+  bool splitAt(double T, double p, const double* lnK, double beta, const Composition& z, double* F,
+               double* J) const;
   // Reduced residual Helmholtz energy at (T, D) of the normalised composition x.
   double alphaR(double T, double D, const Composition& x) const;
+  // The derivatives of ln phi (as lnPhi gives it with p) of the phase of the
+  // normalised composition x at its density root D of (T, p): in ln T at p
+  // and composition, in ln p at T and composition (the partial molar volume
+  // over RT, times p), and n d ln phi_i / d n_j at T and p ([i * n + j]).
+  // The same of ln D: densityT, densityP and densityN[j]. False where they
+  // cannot be made (the pressure does not rise with the density there, or a
+  // value is not a number).
+  struct PhiDerivatives {
+    double lnT[kMaxComponents] = {}, lnP[kMaxComponents] = {};
+    double n[kMaxComponents * kMaxComponents] = {};
+    double densityT = 0, densityP = 0;
+    double densityN[kMaxComponents] = {};
+  };
+  bool lnPhiDerivatives(double T, double D, double p, const Composition& x,
+                        PhiDerivatives& out) const;
 
   // The bubble (kph 1) or dew curves of the blends' compositions traced when
   // the library is built (curvegen/), by the same code from the shipped fluid
@@ -127,7 +149,15 @@ private:
 
   Composition normalised(const Composition& x, const char* routine) const;
   void reducing(const Composition& x, Reducing& r, bool derivs) const;
-  Derivs residual(double tau, double delta, const Composition& x, double* arx) const;
+  // arx: where given, the derivatives in each mole fraction (the others and
+  // tau and delta held); arxAll: with arx, those derivatives' own values and
+  // derivatives in tau and delta; cross: with arx, the second derivatives
+  // in two mole fractions (n x n, row after row).
+  Derivs residual(double tau, double delta, const Composition& x, double* arx,
+                  Derivs* arxAll = nullptr, double* cross = nullptr) const;
+  // The second derivatives of the reducing temperature and volume in the
+  // mole fractions (n x n, row after row).
+  void reducingSecond(const Composition& x, double* Tr2, double* vr2) const;
   // ln phi of the phase x at (T, D) from its reducing functions (with their
   // derivatives), its residual Helmholtz energy r and the components' own
   // arx there; p as in lnPhi.
@@ -162,9 +192,8 @@ private:
                           Equilibrium& e) const;
   // The Jacobian of the last split of a kind that Newton's method settled
   // (newtonSplit): the first step of the next split of that kind, close by,
-  // takes it instead of one of differences (m evaluations of the equations,
-  // each two density roots), as a Jacobian carried over (made anew where
-  // that step does not cut the miss tenfold).
+  // takes it instead of one made at its point, as a Jacobian carried over
+  // (made anew where that step does not cut the miss tenfold).
   struct JacobianSeed {
     bool valid = false;
     int m = 0;
@@ -197,6 +226,26 @@ private:
   void splitEquations(double T, double p, const double* lnK, double beta, const Composition& z,
                       double* F, Equilibrium& out, double& gl, double& gv, bool keep,
                       BulkPhase* bulk = nullptr) const;
+  // The Jacobian of splitEquations at the split e that they gave for the
+  // ratios exp(lnK) and the vapour fraction beta (its phases' compositions
+  // and density roots at e.T and e.p): n + 1 rows of n + 2 columns, ln K, ln
+  // T and ln p, from the derivatives of ln phi of each phase
+  // (lnPhiDerivatives). False where those cannot be made. densities: where
+  // given, gets the derivatives of ln Dl and ln Dv (two rows of n + 2) in
+  // the same unknowns, which start the density roots of a step's point.
+  bool splitJacobian(const double* lnK, double beta, const Composition& z, const Equilibrium& e,
+                     double* J, double* densities = nullptr) const;
+  // The same with the columns of ln K and of the unknown of a point of a
+  // given T (givenT: ln p) or p (ln T), n + 1 by n + 1, as newtonSplit takes
+  // (densities: two rows of n + 1).
+  bool splitJacobian(bool givenT, const double* lnK, double beta, const Composition& z,
+                     const Equilibrium& e, double* J, double* densities = nullptr) const;
+  // The density guesses gl and gv of the point u + du from the point's own
+  // densities Dl and Dv and their derivatives S (two rows of m) in its m
+  // unknowns: a linear prediction, where it moves them by a factor of two
+  // and less (the limit of the vapour root's own steps); else unchanged.
+  static void predictDensities(const double* S, const double* du, int m, double Dl, double Dv,
+                               double& gl, double& gv);
   // Newton's method's first guess (ln K, then ln p or ln T) from Raoult's law
   // with the components' vapour pressures.
   void raoultStart(bool givenT, double value, int kph, const Composition& z, double* u) const;
@@ -425,6 +474,19 @@ private:
     Curve c;
   };
   BuiltInTops& builtInTops(int kph, const Composition& z) const;
+  // The residual part at the last density roots found with ln phi (at tau,
+  // delta of the composition x), with the mole-fraction derivatives that
+  // lnPhiDerivatives takes: a split's two phases.
+  struct PhaseResidual {
+    double tau = -1, delta = -1;
+    Composition x{};
+    Derivs r;
+    Derivs g[kMaxComponents];
+    double cross[kMaxComponents * kMaxComponents] = {};
+  };
+  static constexpr std::size_t kRootResidualsKept = 2;
+  mutable PhaseResidual rootResiduals_[kRootResidualsKept];
+  mutable std::size_t rootResidualNext_ = 0;
   mutable BuiltInTops builtInTops_[2];
   mutable bool nearbyStarts_ = false;
   // Within a density flash, the roots of the searches across a narrow glide

@@ -63,10 +63,10 @@ bool differenceJacobian(const double* u, const double* F, int m, double* J, Eval
   return true;
 }
 
-// The Jacobian of Newton's method on m equations, of differences at its
-// point or carried over from the last point by Broyden's update: a
-// Jacobian of differences costs m evaluations of the equations (each two
-// density roots of a split), the update none. It is carried while a step
+// The Jacobian of Newton's method on m equations, made at its point
+// (analytic, or of differences: m evaluations of the equations, each two
+// density roots of a split) or carried over from the last point by
+// Broyden's update, which costs none. It is carried while a step
 // cuts the miss tenfold; else made anew, and where a carried one did not
 // reduce the miss, at the last point again (back), as Newton's method
 // would have gone on from there.
@@ -370,6 +370,91 @@ void Mixture::splitEquations(double T, double p, const double* lnK, double beta,
   F[n] = s - 1.0;
 }
 
+bool Mixture::splitJacobian(const double* lnK, double beta, const Composition& z,
+                            const Equilibrium& e, double* J, double* densities) const {
+  // The unnormalised phases X_k = z_k / (1 + beta (K_k - 1)) and Y_k = K_k
+  // X_k move with ln K_k alone: dX_k = -X_k beta K_k / (1 + beta (K_k - 1)),
+  // dY_k = Y_k (1 - beta) / (1 + beta (K_k - 1)); ln phi of a phase, of
+  // degree 0 in its amounts, moves by n d ln phi_i / d n_k times dX_k / sum X
+  // (or dY_k / sum Y). The balance is sum Y - sum X (at a bubble point sum Y
+  // - 1, sum X being 1).
+  const int n = n_, m = n + 2;
+  PhiDerivatives l, v;
+  if (!lnPhiDerivatives(e.T, e.Dl, e.p, e.x, l) || !lnPhiDerivatives(e.T, e.Dv, e.p, e.y, v))
+    return false;
+  double dX[kMaxComponents], dY[kMaxComponents], sx = 0, sy = 0;
+  for (int k = 0; k < n; ++k) {
+    const double K = std::exp(lnK[k]), den = 1.0 + beta * (K - 1.0);
+    const double X = z[static_cast<std::size_t>(k)] / den, Y = K * X;
+    sx += X;
+    sy += Y;
+    dX[k] = -X * beta * K / den;
+    dY[k] = Y * (1.0 - beta) / den;
+  }
+  if (!(sx > 0) || !(sy > 0)) return false;
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < n; ++k)
+      J[i * m + k] =
+          (i == k ? 1.0 : 0.0) + v.n[i * n + k] * dY[k] / sy - l.n[i * n + k] * dX[k] / sx;
+    J[i * m + n] = v.lnT[i] - l.lnT[i];
+    J[i * m + n + 1] = v.lnP[i] - l.lnP[i];
+  }
+  // At a dew point the balance is that of the incipient liquid, sum X - 1.
+  for (int k = 0; k < n; ++k)
+    J[n * m + k] = beta == 1 ? dX[k] : dY[k] - dX[k];
+  J[n * m + n] = J[n * m + n + 1] = 0.0;
+  for (int k = 0; k < (n + 1) * m; ++k)
+    if (!std::isfinite(J[k])) return false;
+  if (densities != nullptr) {
+    for (int k = 0; k < n; ++k) {
+      densities[k] = l.densityN[k] * dX[k] / sx;
+      densities[m + k] = v.densityN[k] * dY[k] / sy;
+    }
+    densities[n] = l.densityT;
+    densities[n + 1] = l.densityP;
+    densities[m + n] = v.densityT;
+    densities[m + n + 1] = v.densityP;
+  }
+  return true;
+}
+
+bool Mixture::splitAt(double T, double p, const double* lnK, double beta, const Composition& z,
+                      double* F, double* J) const {
+  Equilibrium e;
+  double gl = 0, gv = 0;
+  splitEquations(T, p, lnK, beta, z, F, e, gl, gv, false);
+  return splitJacobian(lnK, beta, z, e, J);
+}
+
+void Mixture::predictDensities(const double* S, const double* du, int m, double Dl, double Dv,
+                               double& gl, double& gv) {
+  double dl = 0, dv = 0;
+  for (int k = 0; k < m; ++k) {
+    dl += S[k] * du[k];
+    dv += S[m + k] * du[k];
+  }
+  if (std::fabs(dl) <= 0.7 && Dl > 0) gl = Dl * std::exp(dl);
+  if (std::fabs(dv) <= 0.7 && Dv > 0) gv = Dv * std::exp(dv);
+}
+
+bool Mixture::splitJacobian(bool givenT, const double* lnK, double beta, const Composition& z,
+                            const Equilibrium& e, double* J, double* densities) const {
+  const int n = n_, m = n + 1;
+  double full[(kMaxComponents + 1) * (kMaxComponents + 2)], S[2 * (kMaxComponents + 2)];
+  if (!splitJacobian(lnK, beta, z, e, full, S)) return false;
+  const int other = givenT ? n + 1 : n;
+  for (int i = 0; i <= n; ++i) {
+    std::copy(full + i * (n + 2), full + i * (n + 2) + n, J + i * m);
+    J[i * m + n] = full[i * (n + 2) + other];
+  }
+  if (densities != nullptr)
+    for (int r = 0; r < 2; ++r) {
+      std::copy(S + r * (n + 2), S + r * (n + 2) + n, densities + r * m);
+      densities[r * m + n] = S[r * (n + 2) + other];
+    }
+  return true;
+}
+
 bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                           Equilibrium& e, int iterations, JacobianSeed* seed, bool polish,
                           bool apartOnly, const double* densities, int stall) const {
@@ -378,7 +463,8 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   // split of z with the vapour fraction beta (x_i = z_i / (1 + beta (K_i -
   // 1)), y_i = K_i x_i), whose fractions sum alike: at a bubble point (beta
   // 0) the incipient vapour's summing to 1, at a dew point (beta 1) the
-  // incipient liquid's. Newton's method with a difference Jacobian.
+  // incipient liquid's. Newton's method with the analytic Jacobian
+  // (splitJacobian), of differences where it cannot be made.
   const int n = n_;
   const int m = n + 1;
   double gl = densities != nullptr ? densities[0] : 0.0, // density guesses
@@ -392,6 +478,10 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   };
   double F[kMaxComponents + 1];
   CarriedJacobian jac(m);
+  // The derivatives of the phases' ln D in the unknowns, where the last
+  // Jacobian made was analytic.
+  bool hasS = false;
+  double S[2 * (kMaxComponents + 1)];
   bool hasJ = seed != nullptr && seed->valid && seed->m == m;
   if (hasJ) jac.seed(seed->J);
   double glLast = 0, gvLast = 0;
@@ -462,11 +552,15 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
         return false;
       }
       if (next != CarriedJacobian::Next::Carry) {
-        differenceJacobian(u, F, m, jac.J(), [&](const double* v, double* Fk) {
-          Equilibrium tmp;
-          eval(v, Fk, tmp, false);
-          return true;
-        });
+        // From the derivatives of ln phi at the point's phases; of
+        // differences where those cannot be made.
+        hasS = splitJacobian(givenT, u, beta, z, e, jac.J(), S);
+        if (!hasS)
+          differenceJacobian(u, F, m, jac.J(), [&](const double* v, double* Fk) {
+            Equilibrium tmp;
+            eval(v, Fk, tmp, false);
+            return true;
+          });
         jac.made();
         hasJ = true;
       }
@@ -485,11 +579,21 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
       // the trivial solution (one gas-like phase at a fraction of the
       // pressure), from which the iteration does not return: the step is
       // halved (at most eight times) until it keeps the phases apart.
+      // The density roots of the point a step goes to start from the linear
+      // prediction of the derivatives of the last analytic Jacobian.
+      auto predict = [&](const double* v) {
+        if (!hasS) return;
+        double step[kMaxComponents + 1];
+        for (int i = 0; i < m; ++i)
+          step[i] = v[i] - u[i];
+        predictDensities(S, step, m, e.Dl, e.Dv, gl, gv);
+      };
       if (e.Dl - e.Dv > 1e-2 * e.Dl && e.Dl - e.Dv < 0.5 * e.Dl) {
         for (int half = 0; half < 8; ++half) {
           double v[kMaxComponents + 1], Fv[kMaxComponents + 1];
           for (int i = 0; i < m; ++i)
             v[i] = u[i] + scale * du[i];
+          predict(v);
           bool apart = false;
           try {
             eval(v, Fv, eAhead, false);
@@ -503,6 +607,12 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
           }
           scale *= 0.5;
         }
+      }
+      if (!ahead) {
+        double v[kMaxComponents + 1];
+        for (int i = 0; i < m; ++i)
+          v[i] = u[i] + scale * du[i];
+        predict(v);
       }
       for (int i = 0; i < m; ++i)
         u[i] += scale * du[i];
@@ -981,13 +1091,21 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     return (!moved(e.Dl, DlLast) || onBranch(e.T, e.Dl, e.x, 1)) &&
            (!moved(e.Dv, DvLast) || onBranch(e.T, e.Dv, e.y, 2));
   };
-  // The Jacobian (n + 1 rows, m columns) at w by forward differences of
-  // 1e-8: close to the end of the curve the equations bend within 1e-7 of
-  // the unknowns so much that a Jacobian of differences of 1e-7 is off by
-  // tens of percent (Newton's method then converges by halves), while they
-  // resolve 1e-11 and better, a hundredth of a difference of 1e-8.
+  // The Jacobian (n + 1 rows, m columns) at w from the derivatives of ln phi
+  // at the phases e of the point w; where those cannot be made, by forward
+  // differences of 1e-8: close to the end of the curve the equations bend
+  // within 1e-7 of the unknowns so much that a Jacobian of differences of
+  // 1e-7 is off by tens of percent (Newton's method then converges by
+  // halves), while they resolve 1e-11 and better, a hundredth of a
+  // difference of 1e-8.
   double J[(kMaxComponents + 2) * (kMaxComponents + 2)];
-  auto jacobian = [&](const double* w, const double* F0) {
+  // S: the derivatives of the phases' ln D (where hasS: the Jacobian was
+  // analytic), which start the density roots of the next point.
+  double S[2 * (kMaxComponents + 2)];
+  bool hasS = false;
+  auto jacobian = [&](const double* w, const double* F0, const Equilibrium& at) {
+    hasS = splitJacobian(w, beta, z, at, J, S);
+    if (hasS) return true;
     for (int k = 0; k < m; ++k) {
       double v[kMaxComponents + 2], Fk[kMaxComponents + 1];
       std::copy(w, w + m, v);
@@ -1046,11 +1164,13 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   first.w[n] = std::log(T0);
   first.w[n + 1] = u[n];
   double F[kMaxComponents + 2];
-  if (!equations(first.w, F, e, true) || !jacobian(first.w, F) || !tangent(n, nullptr, first.t))
+  if (!equations(first.w, F, e, true) || !jacobian(first.w, F, e) || !tangent(n, nullptr, first.t))
     return c;
   c.points.push_back(first);
-  double Ja[(kMaxComponents + 2) * (kMaxComponents + 2)];
+  double Ja[(kMaxComponents + 2) * (kMaxComponents + 2)], Sa[2 * (kMaxComponents + 2)];
+  bool hasSa = hasS;
   std::copy(J, J + (n + 1) * m, Ja);
+  std::copy(S, S + 2 * m, Sa);
   // Steps along the curve (in the unknowns' own measure), the unknown that
   // moves fastest given, each point from the tangent's prediction by
   // Newton's method with the Jacobian of the last point; a step that finds
@@ -1094,6 +1214,12 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     int its = 0;
     gl = glKept;
     gv = gvKept;
+    if (hasSa) {
+      double step[kMaxComponents + 2];
+      for (int k = 0; k < m; ++k)
+        step[k] = b.w[k] - a.w[k];
+      predictDensities(Sa, step, m, glKept, gvKept, gl, gv);
+    }
     double last = 0;
     std::copy(Ja, Ja + (n + 1) * m, J);
     double du[kMaxComponents + 2];
@@ -1113,12 +1239,14 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
         found = true;
         break;
       }
-      // The Jacobian of the last point while it converges fast; else anew.
+      // The Jacobian made anew at each step where it is analytic (an eighth of
+      // an evaluation of the equations); one of differences (n + 2
+      // evaluations) is carried from the last point while it converges fast.
       // A miss that a Jacobian made anew does not halve: off towards another
       // solution, or none (a shorter step finds the point).
       if (its > 0 && norm > 0.5 * last && madeAnew) break;
-      madeAnew = its > 0 && norm > 0.1 * last;
-      if (madeAnew && !jacobian(b.w, F)) break;
+      madeAnew = hasS || (its > 0 && norm > 0.1 * last);
+      if (madeAnew && !jacobian(b.w, F, e)) break;
       madeNear = madeAnew && norm < 1e-3;
       last = norm;
       double A[(kMaxComponents + 2) * (kMaxComponents + 2)];
@@ -1130,6 +1258,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       for (int i = 0; i < m; ++i)
         big = std::max(big, std::fabs(du[i]));
       if (big > h) break; // off towards another solution
+      if (hasS && madeAnew) predictDensities(S, du, m, e.Dl, e.Dv, gl, gv);
       for (int i = 0; i < m; ++i)
         b.w[i] += du[i];
       // Close to the critical point the equations resolve no better than
@@ -1166,7 +1295,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     // 1e-3 or so away: the tangent then starts the next point and
     // interpolates the curve where Newton's method settles from anywhere
     // close).
-    if (!((gapA > 0.3 && gap > 0.3 && madeNear) || jacobian(b.w, F)) || !tangent(s, a.t, b.t))
+    if (!((gapA > 0.3 && gap > 0.3 && madeNear) || jacobian(b.w, F, e)) || !tangent(s, a.t, b.t))
       break;
     // A step over a turn of T or p (the curve's highest, where the points of
     // the value that turns come from the curve) is taken again so that the
@@ -1212,6 +1341,8 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     DlLast = e.Dl;
     DvLast = e.Dv;
     std::copy(J, J + (n + 1) * m, Ja);
+    std::copy(S, S + 2 * m, Sa);
+    hasSa = hasS;
     gapO = gapA;
     gapA = gap;
     lenOA = 0;

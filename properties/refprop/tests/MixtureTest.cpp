@@ -414,6 +414,148 @@ TEST(Mixture, FugacitiesAreTheDerivativesOfTheHelmholtzEnergy) {
     }
 }
 
+// The derivatives of ln phi at a phase's density root of (T, p), in ln T, ln p
+// and the amounts n_j (n d ln phi_i / d n_j), are those of ln phi itself by
+// central differences (each side a density root of its own): both phases of
+// bubble and dew points of a binary and a ternary, far from and within a
+// twentieth of a kelvin of the end of their curves, where the phases'
+// densities are a fraction apart and the derivatives large.
+TEST(Mixture, LnPhiDerivativesAreThoseOfLnPhi) {
+  using namespace lnw::refprop;
+  const struct {
+    std::vector<const char*> files;
+    std::vector<double> x;
+    int kph;
+    double T; // below 0: that far below the end of the curve
+  } cases[] = {{{"r32", "r134a"}, {0.3, 0.7}, 1, 280.0},
+               {{"r32", "r134a"}, {0.3, 0.7}, 2, -0.05},
+               {{"r32", "r125", "r134a"}, {0.5, 0.2, 0.3}, 2, 300.0},
+               {{"r32", "r125", "r134a"}, {0.5, 0.2, 0.3}, 1, -0.05}};
+  for (const auto& c : cases) {
+    std::vector<std::shared_ptr<const Fluid>> fluids;
+    for (const char* f : c.files)
+      fluids.push_back(std::make_shared<Fluid>(Fluid::load(bin(std::string(f) + ".fld"))));
+    const Mixture m(fluids, MixingFile::load(bin("hmx.bnc")), "DEF");
+    const int n = static_cast<int>(c.x.size());
+    Composition z{};
+    std::copy(c.x.begin(), c.x.end(), z.begin());
+    double T = c.T;
+    if (T < 0) {
+      const Mixture::TracedCurve curve = m.traceAfresh(c.kph, z);
+      ASSERT_TRUE(curve.complete);
+      const std::size_t w = 2 * static_cast<std::size_t>(n + 2);
+      double Tend = 0;
+      for (std::size_t k = 0; k < curve.values.size(); k += w)
+        Tend = std::max(Tend, std::exp(curve.values[k + static_cast<std::size_t>(n)]));
+      T = Tend + c.T;
+    }
+    const SatPoint sat = m.satT(T, c.kph, z);
+    for (int kph = 1; kph <= 2; ++kph) {
+      SCOPED_TRACE(std::string(c.files[1]) + " " + std::to_string(n) + " components, " +
+                   std::to_string(T) + " K, " + (c.kph == 1 ? "bubble " : "dew ") +
+                   (kph == 1 ? "liquid" : "vapour"));
+      const Composition x = kph == 1 ? sat.xl : sat.xv;
+      const double p = sat.p, D = kph == 1 ? sat.Dl : sat.Dv;
+      Mixture::PhiDerivatives d;
+      ASSERT_TRUE(m.lnPhiDerivatives(T, D, p, x, d));
+      // ln phi at (T, p) of the amounts a, at the density root near D.
+      auto lnPhiOf = [&](double t, double pp, Composition a, double* out) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i)
+          sum += a[static_cast<std::size_t>(i)];
+        for (int i = 0; i < n; ++i)
+          a[static_cast<std::size_t>(i)] /= sum;
+        m.lnPhi(t, m.density(t, pp, kph, D, a), a, out, pp);
+      };
+      // Central differences with Richardson's extrapolation, of steps h and
+      // 2h in ln T, ln p or the amount n_j (of one mole in all).
+      auto central = [&](int what, double* out) {
+        double f[4][kMaxComponents];
+        const double h =
+            what < 2 ? 1e-5 : 1e-5 * std::max(x[static_cast<std::size_t>(what - 2)], 1e-3);
+        const double steps[4] = {h, -h, 2 * h, -2 * h};
+        for (int k = 0; k < 4; ++k) {
+          Composition a = x;
+          double t = T, pp = p;
+          if (what == 0) t = T * std::exp(steps[k]);
+          if (what == 1) pp = p * std::exp(steps[k]);
+          if (what >= 2) a[static_cast<std::size_t>(what - 2)] += steps[k];
+          lnPhiOf(t, pp, a, f[k]);
+        }
+        for (int i = 0; i < n; ++i)
+          out[i] = (8 * (f[0][i] - f[1][i]) - (f[2][i] - f[3][i])) / (12 * h);
+      };
+      auto expectClose = [&](const char* what, int j, const double* analytic, int stride) {
+        double diff[kMaxComponents], scale = 0;
+        central(j, diff);
+        for (int i = 0; i < n; ++i)
+          scale = std::max(scale, std::fabs(diff[i]));
+        for (int i = 0; i < n; ++i)
+          EXPECT_NEAR(analytic[i * stride], diff[i], 1e-6 * std::max(scale, 1.0))
+              << what << " of ln phi " << i << (j >= 2 ? " in n " + std::to_string(j - 2) : "");
+      };
+      expectClose("ln T", 0, d.lnT, 1);
+      expectClose("ln p", 1, d.lnP, 1);
+      for (int j = 0; j < n; ++j)
+        expectClose("n", j + 2, d.n + j, n);
+    }
+  }
+}
+
+// The Jacobian of the split equations (equal fugacities and the balance, in
+// ln K, ln T and ln p) is that of the equations themselves by central
+// differences: at a bubble point (vapour fraction 0), a dew point (1) and a
+// split of the ratios of a bubble point with a vapour fraction between.
+TEST(Mixture, SplitJacobianIsThatOfTheSplitEquations) {
+  using namespace lnw::refprop;
+  const struct {
+    std::vector<const char*> files;
+    std::vector<double> x;
+    double T, beta;
+  } cases[] = {{{"r32", "r134a"}, {0.3, 0.7}, 280.0, 0.0},
+               {{"r32", "r125", "r134a"}, {0.5, 0.2, 0.3}, 300.0, 1.0},
+               {{"r32", "r125", "r134a"}, {0.5, 0.2, 0.3}, 330.0, 0.4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x.size()) + " components, beta " + std::to_string(c.beta));
+    std::vector<std::shared_ptr<const Fluid>> fluids;
+    for (const char* f : c.files)
+      fluids.push_back(std::make_shared<Fluid>(Fluid::load(bin(std::string(f) + ".fld"))));
+    const Mixture m(fluids, MixingFile::load(bin("hmx.bnc")), "DEF");
+    const int n = static_cast<int>(c.x.size()), cols = n + 2;
+    Composition z{};
+    std::copy(c.x.begin(), c.x.end(), z.begin());
+    const SatPoint sat = m.satT(c.T, c.beta == 1.0 ? 2 : 1, z);
+    // The unknowns: ln K of the point's phases, ln T and ln p.
+    double w[kMaxComponents + 2];
+    for (int i = 0; i < n; ++i)
+      w[i] = std::log(sat.xv[static_cast<std::size_t>(i)] / sat.xl[static_cast<std::size_t>(i)]);
+    w[n] = std::log(sat.T);
+    w[n + 1] = std::log(sat.p);
+    double F[kMaxComponents + 1], J[(kMaxComponents + 1) * (kMaxComponents + 2)];
+    ASSERT_TRUE(m.splitAt(sat.T, sat.p, w, c.beta, z, F, J));
+    auto equations = [&](const double* v, double* out) {
+      double unused[(kMaxComponents + 1) * (kMaxComponents + 2)];
+      m.splitAt(std::exp(v[n]), std::exp(v[n + 1]), v, c.beta, z, out, unused);
+    };
+    for (int k = 0; k < cols; ++k) {
+      const double h = 1e-5;
+      double f[4][kMaxComponents + 1];
+      const double steps[4] = {h, -h, 2 * h, -2 * h};
+      for (int s = 0; s < 4; ++s) {
+        double v[kMaxComponents + 2];
+        std::copy(w, w + cols, v);
+        v[k] += steps[s];
+        equations(v, f[s]);
+      }
+      for (int i = 0; i <= n; ++i) {
+        const double diff = (8 * (f[0][i] - f[1][i]) - (f[2][i] - f[3][i])) / (12 * h);
+        EXPECT_NEAR(J[i * cols + k], diff, 1e-6 * std::max(std::fabs(diff), 1.0))
+            << "equation " << i << ", unknown " << k;
+      }
+    }
+  }
+}
+
 // Flashes from every pair of inputs give back the state they came from, in
 // the liquid, inside the two-phase region and in the vapour.
 TEST(Mixture, FlashesGiveBackTheirState) {
