@@ -2253,7 +2253,15 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
       };
       if (triedSplit) {
         PhaseFlash split;
-        if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
+        // Where the liquid at Ts is less than twice as dense as the vapour
+        // across a glide wider than the narrow one's (R-407C's within
+        // millikelvins of the end of its curves), the split between the
+        // bubble and dew points lies too far from the givens' for Newton's
+        // method to settle from it (5 of some 150 density flashes across the
+        // glide there did), while from the split of the flash of Ts and D
+        // (below) it settles: that start alone is tried there.
+        const bool fromLine = !closePhases(bubble, dew) || narrowGlide(bubble, dew);
+        if (fromLine && splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
         // No state of the density D (at most the bubble-point liquid's at the
         // lower limit) has an entropy below that liquid's: at the lower limit
         // the entropy rises with the volume (by dp/dT at constant volume,
