@@ -269,8 +269,8 @@ void MixDXFLSHLastMillikelvins(benchmark::State& st) {
 // The same of R-404A's mixture (R-125/R-143a/R-134a) 1, 0.3 and 0.1 mK below
 // the end of its curves (345.2689697 K), a tenth of the way from the bubble
 // to the dew pressure, where the liquid is a few percent denser than the
-// vapour: the search of T asks several flashes of T and D, each a search of
-// the vapour fraction.
+// vapour: where the whole split of the givens does not settle, the search of
+// T asks several flashes of T and D, each a search of the vapour fraction.
 void MixDXFLSHLastMillikelvinsR404A(benchmark::State& st) {
   setupMixture({"r125.fld", "r143a.fld", "r134a.fld"});
   double z[20] = {0.35781678, 0.60391922, 0.038264};
