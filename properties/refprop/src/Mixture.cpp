@@ -593,6 +593,22 @@ double Mixture::liquidGuess(double T, const Composition& x) const {
 }
 
 bool Mixture::onBranch(double T, double D, const Composition& x, int kph) const {
+  for (const BranchVerdict& v : branchVerdicts_) {
+    bool same = v.valid && v.kph == kph && v.T == T && std::fabs(D - v.D) <= 1e-6 * v.D;
+    for (int i = 0; same && i < n_; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      same = std::fabs(x[u] - v.x[u]) <= 1e-9;
+    }
+    if (same) return v.on;
+  }
+  const bool on = judgeBranch(T, D, x, kph);
+  BranchVerdict& kept = branchVerdicts_[branchVerdictNext_];
+  branchVerdictNext_ = (branchVerdictNext_ + 1) % kBranchVerdictsKept;
+  kept = {true, on, kph, T, D, x};
+  return on;
+}
+
+bool Mixture::judgeBranch(double T, double D, const Composition& x, int kph) const {
   // The pressure rises with the density all the way from a vapour root down
   // to the dilute gas (where the residual part fades), and from a liquid root
   // up to the saturated liquid of the ideal solution (a compressed liquid is
