@@ -611,14 +611,15 @@ bool Mixture::onBranch(double T, double D, const Composition& x, int kph) const 
     near = near || (v.on && std::fabs(T - v.T) <= 1e-7 * v.T && std::fabs(D - v.D) <= 1e-4 * v.D &&
                     apart <= 1e-6);
   }
-  bool on = false;
+  // (Only the phases scanned are kept, so that every verdict taken lies that
+  // close to a scan of its own.)
   if (near) {
     Reducing red;
     reducing(x, red, false);
     const Derivs r = residual(red.Tr / T, std::max(D * red.vr, kMinDelta), x, nullptr);
-    on = 1.0 + 2.0 * r.d + r.dd > 0;
+    if (1.0 + 2.0 * r.d + r.dd > 0) return true;
   }
-  if (!on) on = judgeBranch(T, D, x, kph);
+  const bool on = judgeBranch(T, D, x, kph);
   BranchVerdict& kept = branchVerdicts_[branchVerdictNext_];
   branchVerdictNext_ = (branchVerdictNext_ + 1) % kBranchVerdictsKept;
   kept = {true, on, kph, T, D, x};
