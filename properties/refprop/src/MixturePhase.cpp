@@ -2229,28 +2229,6 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
       const bool onBubbleLine = hasD && bubble.Dl - D <= 1e-9 * bubble.Dl;
       const bool triedSplit = !fresh && hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine;
       bool hasLast = false; // last: the flash of Ts and D
-      const double resolution = 1e-9 * std::max(std::fabs(target), gas(z) * (entropy ? 1.0 : Ts));
-      const bool flat = narrowGlide(bubble, dew);
-      // The root of the flash's value between a and b (fa <= 0 <= fb). Across
-      // a narrow glide the value of the split of T and D is flat in T near
-      // the root and scattered by up to a hundred-millionth of it there (the
-      // vapour fraction hangs on the last digits of the fugacities): a flash
-      // within a hundred-millionth of the target (of R T, of R; a hundredth of
-      // what the check of an answer allows) is the answer, where the search
-      // would step on through the scatter; so is the flash of T within a
-      // ten-billionth (of T, where the splits of the givens span a
-      // ten-millionth).
-      auto rootBetween = [&](double a, double b, double fa, double fb) {
-        bool met = false;
-        const double T = risingRootFP(
-            [&](double t) {
-              const double ft = f(t);
-              met = flat && std::fabs(ft) <= 10.0 * resolution;
-              return met ? 0.0 : ft;
-            },
-            a, b, fa, fb, flat ? 1e-10 : 1e-13);
-        return met ? last : tdFlash(T, D, z, fresh);
-      };
       if (triedSplit) {
         PhaseFlash split;
         // Where the liquid at Ts is less than twice as dense as the vapour
@@ -2296,6 +2274,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
       // and the search below would only move T by a few trillionths, at the
       // cost of a dozen flashes of T and D.
       const bool onDewLine = hasD && D >= dew.Dv && D - dew.Dv <= 1e-9 * dew.Dv;
+      const double resolution = 1e-9 * std::max(std::fabs(target), gas(z) * (entropy ? 1.0 : Ts));
       if ((onBubbleLine || onDewLine) && !single && std::fabs(fs) <= resolution) return last;
       // The flash's value rises with T: above the target at the lower limit
       // there is no state, nor below it at the upper (as the search from the
@@ -2344,7 +2323,24 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
           if (!fresh && triedSplit && nearestMiss < std::fabs(fs) &&
               splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &nearest))
             return split;
-          const PhaseFlash r = rootBetween(a, b, fa, fb);
+          // Across a narrow glide the value of the split of T and D is flat in
+          // T near the root and scattered by up to a hundred-millionth of it
+          // there (the vapour fraction hangs on the last digits of the
+          // fugacities): a flash within a hundred-millionth of the target (of R
+          // T, of R; a hundredth of what the check of an answer allows) is the
+          // answer, where the search would step on through the scatter; so is
+          // the flash of T within a ten-billionth (of T, where the splits of
+          // the givens span a ten-millionth).
+          const bool flat = narrowGlide(bubble, dew);
+          bool met = false;
+          const double T = risingRootFP(
+              [&](double t) {
+                const double ft = f(t);
+                met = flat && std::fabs(ft) <= 10.0 * resolution;
+                return met ? 0.0 : ft;
+              },
+              a, b, fa, fb, flat ? 1e-10 : 1e-13);
+          const PhaseFlash r = met ? last : tdFlash(T, D, z, fresh);
           // From fresh starts, an answer that misses the givens (a split on a
           // jump of the search of its vapour fraction) leaves them to the
           // search from the limits.
