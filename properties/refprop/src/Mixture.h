@@ -511,7 +511,7 @@ private:
     double T = 0, D = 0;
     Composition x{};
   };
-  static constexpr std::size_t kBranchVerdictsKept = 4;
+  static constexpr std::size_t kBranchVerdictsKept = 64;
   mutable BranchVerdict branchVerdicts_[kBranchVerdictsKept];
   mutable std::size_t branchVerdictNext_ = 0;
   // Reference-state offsets of the last bulk composition.
