@@ -199,14 +199,16 @@ void MixSATPNearEnd(benchmark::State& st) {
 struct SplitGiven {
   double T, p, D, h, s;
 };
-void halfWaySplits(double* z, const double* T, int n, SplitGiven* given) {
+// The splits of the temperatures T at `share` of the way from the bubble
+// to the dew pressure (half-way by default).
+void halfWaySplits(double* z, const double* T, int n, SplitGiven* given, double share = 0.5) {
   for (int k = 0; k < n; ++k) {
     double xl[20], xv[20], D, Dl, Dv, q, e, h, s, cv, cp, w, pb, pd, t = T[k];
     std::int32_t one = 1, two = 2, ierr, l = 255;
     char herr[255];
     SATTdll(&t, z, &one, &pb, &Dl, &Dv, xl, xv, &ierr, herr, &l);
     SATTdll(&t, z, &two, &pd, &Dl, &Dv, xl, xv, &ierr, herr, &l);
-    double p = 0.5 * (pb + pd);
+    double p = pb + share * (pd - pb);
     TPFLSHdll(&t, &p, z, &D, &Dl, &Dv, xl, xv, &q, &e, &h, &s, &cv, &cp, &w, &ierr, herr, &l);
     given[k] = {t, p, D, h, s};
   }
@@ -258,6 +260,23 @@ void MixDXFLSHLastMillikelvins(benchmark::State& st) {
   double z[20] = {0.381109, 0.179559, 0.439332};
   SplitGiven split[3];
   lastMillikelvinsR407C(split, z);
+  DensityGiven given[3];
+  for (int k = 0; k < 3; ++k)
+    given[k] = {split[k].D, split[k].h, split[k].s};
+  densityFlashes(st, given, 3, z);
+}
+
+// The same of R-404A's mixture (R-125/R-143a/R-134a) 1, 0.3 and 0.1 mK below
+// the end of its curves (345.2689697 K), a tenth of the way from the bubble
+// to the dew pressure, where the liquid is a few percent denser than the
+// vapour: where the whole split of the givens does not settle, the search of
+// T asks several flashes of T and D, each a search of the vapour fraction.
+void MixDXFLSHLastMillikelvinsR404A(benchmark::State& st) {
+  setupMixture({"r125.fld", "r143a.fld", "r134a.fld"});
+  double z[20] = {0.35781678, 0.60391922, 0.038264};
+  const double T[] = {345.2689697 - 1e-3, 345.2689697 - 3e-4, 345.2689697 - 1e-4};
+  SplitGiven split[3];
+  halfWaySplits(z, T, 3, split, 0.1);
   DensityGiven given[3];
   for (int k = 0; k < 3; ++k)
     given[k] = {split[k].D, split[k].h, split[k].s};
@@ -320,6 +339,7 @@ BENCHMARK(MixTDFLSH)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSH)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSHBubbleLine)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixDXFLSHLastMillikelvins)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MixDXFLSHLastMillikelvinsR404A)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MixFirstRequestOfAComposition)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MixGlideLastMillikelvins)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 

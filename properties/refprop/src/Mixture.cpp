@@ -593,6 +593,40 @@ double Mixture::liquidGuess(double T, const Composition& x) const {
 }
 
 bool Mixture::onBranch(double T, double D, const Composition& x, int kph) const {
+  // A phase within a ten-thousandth of the density, a ten-millionth of the
+  // temperature and a millionth of the composition of one judged on its
+  // branch lies on it where the pressure rises with the density at its own
+  // density: the scan's first steps (2 %) resolve no loop of the equation
+  // narrower than that (the splits of a search closing in on its root, the
+  // points of a search of T millionths of a kelvin apart).
+  bool near = false;
+  for (const BranchVerdict& v : branchVerdicts_) {
+    if (!v.valid || v.kph != kph) continue;
+    double apart = 0;
+    for (int i = 0; i < n_; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      apart = std::max(apart, std::fabs(x[u] - v.x[u]));
+    }
+    if (v.T == T && std::fabs(D - v.D) <= 1e-6 * v.D && apart <= 1e-9) return v.on;
+    near = near || (v.on && std::fabs(T - v.T) <= 1e-7 * v.T && std::fabs(D - v.D) <= 1e-4 * v.D &&
+                    apart <= 1e-6);
+  }
+  // (Only the phases scanned are kept, so that every verdict taken lies that
+  // close to a scan of its own.)
+  if (near) {
+    Reducing red;
+    reducing(x, red, false);
+    const Derivs r = residual(red.Tr / T, std::max(D * red.vr, kMinDelta), x, nullptr);
+    if (1.0 + 2.0 * r.d + r.dd > 0) return true;
+  }
+  const bool on = judgeBranch(T, D, x, kph);
+  BranchVerdict& kept = branchVerdicts_[branchVerdictNext_];
+  branchVerdictNext_ = (branchVerdictNext_ + 1) % kBranchVerdictsKept;
+  kept = {true, on, kph, T, D, x};
+  return on;
+}
+
+bool Mixture::judgeBranch(double T, double D, const Composition& x, int kph) const {
   // The pressure rises with the density all the way from a vapour root down
   // to the dilute gas (where the residual part fades), and from a liquid root
   // up to the saturated liquid of the ideal solution (a compressed liquid is

@@ -179,6 +179,8 @@ private:
   // of the phase kph: D is a root of that phase, not of the other phase or
   // of the equation's loops inside the unstable region.
   bool onBranch(double T, double D, const Composition& x, int kph) const;
+  // onBranch's own walk along the branch, without the kept verdicts.
+  bool judgeBranch(double T, double D, const Composition& x, int kph) const;
   double stableRoot(double T, double p, const Composition& x, double guess) const;
   static SatPoint point(const Equilibrium& e);
   Equilibrium saturate(bool givenT, double value, int kph, const Composition& z) const;
@@ -489,6 +491,29 @@ private:
   mutable std::size_t rootResidualNext_ = 0;
   mutable BuiltInTops builtInTops_[2];
   mutable bool nearbyStarts_ = false;
+  // Within a density flash, the roots of the searches across a narrow glide
+  // of the flashes of T and D asked so far there (the last two: their
+  // temperatures and vapour fractions): the next one's first split, of a
+  // nearby temperature, is taken on their line.
+  struct GlideRoots {
+    int kept = 0;
+    double T[2] = {0, 0}, beta[2] = {0, 0};
+  };
+  mutable GlideRoots glideRoots_;
+  // The last verdicts of onBranch: a phase of the same kind, temperature
+  // and (to a billionth) composition, whose density lies within a millionth
+  // of one judged, takes its verdict (Newton's method on a split judges
+  // each point it settles on, and the step that settles a point again moves
+  // its densities by about that much).
+  struct BranchVerdict {
+    bool valid = false, on = false;
+    int kph = 0;
+    double T = 0, D = 0;
+    Composition x{};
+  };
+  static constexpr std::size_t kBranchVerdictsKept = 64;
+  mutable BranchVerdict branchVerdicts_[kBranchVerdictsKept];
+  mutable std::size_t branchVerdictNext_ = 0;
   // Reference-state offsets of the last bulk composition.
   mutable bool shiftValid_ = false;
   mutable Composition shiftX_{};

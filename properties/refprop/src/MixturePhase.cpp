@@ -1704,10 +1704,37 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   // a few kept splits about the root it closes in on the root within three
   // or four splits, where false position alone would step from one end. False
   // position where the interpolation leaves the bracket, and the middle where
-  // three splits have not halved it.
-  const double first = std::clamp(1.0 - fd / (fd - fb), 1e-3, 1.0 - 1e-3);
-  if (f(first) == 0) return last;
+  // two splits have neither halved it nor cut the miss a hundredfold.
+  // Within a density flash the search of T asks the flashes of T and D of
+  // temperatures a few millionths of a kelvin apart, whose roots lie a few
+  // hundredths of the vapour fraction apart or less: the first split of
+  // each is taken where the roots of the last two put it (within 0.03 K of
+  // the last), and the search closes in from there within a few splits,
+  // where from the bubble and dew points alone it takes twice as many.
+  GlideRoots& roots = glideRoots_;
+  const bool rooted = givenT && nearbyStarts_;
+  auto found = [&]() {
+    if (rooted && last.f.q > 0 && last.f.q < 1) {
+      roots.T[0] = roots.T[1];
+      roots.beta[0] = roots.beta[1];
+      roots.T[1] = given;
+      roots.beta[1] = last.f.q;
+      roots.kept = std::min(roots.kept + 1, 2);
+    }
+    return last;
+  };
+  double first = 1.0 - fd / (fd - fb);
+  if (rooted && roots.kept > 0 && std::fabs(given - roots.T[1]) <= 0.03) {
+    first = roots.beta[1];
+    if (roots.kept == 2 && roots.T[1] != roots.T[0])
+      first += (given - roots.T[1]) * (roots.beta[1] - roots.beta[0]) / (roots.T[1] - roots.T[0]);
+  }
+  first = std::clamp(first, 1e-3, 1.0 - 1e-3);
+  if (f(first) == 0) return found();
   double widths[3] = {2.0, 2.0, 2.0};
+  double nearest[3] = {std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::infinity()};
   for (int it = 0; it < 200; ++it) {
     int a = 0, c = 1; // the bracket: kept splits of a miss below and not below 0
     for (int k = 2; k < kept; ++k)
@@ -1720,7 +1747,7 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
       // ten-trillionth of the vapour fraction (the last one where that was
       // an end).
       if (!(last.f.q == lo || last.f.q == hi)) f(hi);
-      return last;
+      return found();
     }
     int t = -1; // the kept split nearest the bracket outside it
     auto away = [&](int k) {
@@ -1741,8 +1768,15 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
       const double edge = 1e-3 * (hi - lo);
       x = !std::isfinite(x) ? 0.5 * (lo + hi) : x <= lo ? lo + edge : hi - edge;
     }
-    if (!(x > lo && x < hi) || hi - lo > 0.5 * widths[it % 3]) x = 0.5 * (lo + hi);
-    widths[it % 3] = hi - lo;
+    // The middle where two splits have neither halved the bracket nor cut
+    // the miss of its nearer end a hundredfold (the interpolation closing in
+    // from one side cuts that miss many times over each split, while the
+    // bracket's far end stays).
+    const double near = std::min(std::fabs(flo), std::fabs(fhi));
+    if (!(x > lo && x < hi) || (hi - lo > 0.5 * widths[it % 2] && near > 1e-2 * nearest[it % 2]))
+      x = 0.5 * (lo + hi);
+    widths[it % 2] = hi - lo;
+    nearest[it % 2] = near;
     f(x);
   }
   fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
@@ -2122,6 +2156,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
       for (auto& kind : m.satStart_)
         for (SatStart& start : kind)
           start.valid = false;
+      m.glideRoots_.kept = 0;
       m.nearbyStarts_ = true;
     }
     ~NearbyStarts() { m.nearbyStarts_ = false; }
@@ -2196,7 +2231,15 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
       bool hasLast = false; // last: the flash of Ts and D
       if (triedSplit) {
         PhaseFlash split;
-        if (splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
+        // Where the liquid at Ts is less than twice as dense as the vapour
+        // across a glide wider than the narrow one's (R-407C's within
+        // millikelvins of the end of its curves), the split between the
+        // bubble and dew points lies too far from the givens' for Newton's
+        // method to settle from it (5 of some 150 density flashes across the
+        // glide there did), while from the split of the flash of Ts and D
+        // (below) it settles: that start alone is tried there.
+        const bool fromLine = !closePhases(bubble, dew) || narrowGlide(bubble, dew);
+        if (fromLine && splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
         // No state of the density D (at most the bubble-point liquid's at the
         // lower limit) has an entropy below that liquid's: at the lower limit
         // the entropy rises with the volume (by dp/dT at constant volume,
