@@ -665,12 +665,16 @@ ByteMasks byteMasks(const char* p) {
 #define LNW_WIDE_MASKS 1
 #endif
 
+// Every field of a record, for wanted (bit k for field k).
+constexpr std::uint32_t kAllFields = ~std::uint32_t(0);
+
 // scanRecord for the usual record, whose fields are plain, found 64 bytes
-// at a time (the bytes' masks by masks(p)): the same fields; false where it
+// at a time (the bytes' masks by masks(p)): the same fields, of which only
+// the wanted are written to out (every field checked); false where it
 // cannot tell (a field that is not plain, the text's end near), and f is
 // left as it was.
 template <ByteMasks (*masks)(const char*)>
-inline bool scanPlainRecordWith(TextFile& f, std::size_t n, Field* out) {
+inline bool scanPlainRecordWith(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted) {
   const char* const text = f.bytes.data();
   const std::size_t size = f.bytes.size();
   std::size_t q = f.cur, got = 0;
@@ -680,38 +684,66 @@ inline bool scanPlainRecordWith(TextFile& f, std::size_t n, Field* out) {
     const ByteMasks b = masks(text + q);
     const unsigned nl = unsigned(std::countr_zero(b.nl));
     const std::uint64_t line = nl == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << nl) - 1;
-    const std::uint64_t fieldBytes = ~(b.sep | b.nl) & line;
+    std::uint64_t fieldBytes = ~(b.sep | b.nl) & line;
     std::uint64_t starts = fieldBytes & ~(fieldBytes << 1);
+    // A field that runs beyond the window is left to the next window, which
+    // starts with it.
+    unsigned next = nl < 64 ? nl + 1 : 64;
+    if ((fieldBytes >> 63) != 0) {
+      next = 63u - unsigned(std::countl_zero(starts));
+      if (next == 0) return false;
+      const std::uint64_t before = (std::uint64_t(1) << next) - 1;
+      fieldBytes &= before;
+      starts &= before;
+    }
     // The byte after each field (a separator or a line feed).
     std::uint64_t ends = ~fieldBytes & (fieldBytes << 1);
-    // The bytes at which a field stops being plain: not a digit, point or
-    // minus sign; a minus sign not first or not before a digit; a point
-    // without a digit on either side, or after another point of its field
-    // (the points smeared over the rest of their field, 16 bytes at most).
+    // Every field of the window checked at once: the bytes at which a field
+    // stops being plain (not a digit, point or minus sign; a minus sign not
+    // first or not before a digit; a point without a digit on either side,
+    // or after another point of its field: the points smeared over the rest
+    // of their field, 16 bytes at most), and the fields of 16 bytes or more.
+    // A field the record does not read that is not plain sends the record
+    // to scanRecord, which finds the same.
     const std::uint64_t inField = fieldBytes & (fieldBytes << 1);
-    std::uint64_t smear = b.dot, run = inField;
+    std::uint64_t smear = b.dot, run = inField, longRun = fieldBytes;
     for (int k = 1; k <= 8; k *= 2) {
       smear |= (smear << k) & run;
       run &= run << k;
+      longRun &= longRun >> k;
     }
-    const std::uint64_t bad =
-        (fieldBytes & ~(b.digit | b.dot | b.minus)) | (b.minus & ~(starts & (b.digit >> 1))) |
-        (b.dot & ~((b.digit << 1) & (b.digit >> 1))) | (b.dot & (smear << 1) & inField);
+    const std::uint64_t bad = (fieldBytes & ~(b.digit | b.dot | b.minus)) |
+                              (b.minus & fieldBytes & ~(starts & (b.digit >> 1))) |
+                              (b.dot & fieldBytes & ~((b.digit << 1) & (b.digit >> 1))) |
+                              (b.dot & (smear << 1) & inField);
+    if ((bad | longRun) != 0) return false;
     while (starts != 0) {
-      if (ends == 0) break; // the field runs beyond the window
+      if (got >= 32 || (wanted >> got) == 0) {
+        // No field wanted from here on: the record's are counted.
+        const std::size_t rest = std::size_t(std::popcount(starts));
+        if (got + rest < n) {
+          got += rest;
+          break;
+        }
+        // The rest of the line is not read.
+        const void* p = nl < 64 ? text + q + nl : std::memchr(text + q + 64, '\n', size - q - 64);
+        f.cur = p == nullptr ? size : std::size_t(static_cast<const char*>(p) - text) + 1;
+        return true;
+      }
       const unsigned s = unsigned(std::countr_zero(starts));
       const unsigned e = unsigned(std::countr_zero(ends));
       starts &= starts - 1;
       ends &= ends - 1;
-      const std::uint64_t field = ((std::uint64_t(1) << e) - 1) & ~((std::uint64_t(1) << s) - 1);
-      if (e - s > 15 || (bad & field) != 0) return false;
-      const std::uint64_t t = b.dot & field;
-      Field& o = out[got];
-      o.at = std::uint32_t(q + s);
-      o.len = std::uint8_t(e - s);
-      o.head = std::uint8_t((t != 0 ? unsigned(std::countr_zero(t)) : e) - s);
-      o.plain = true;
-      o.negative = ((b.minus >> s) & 1) != 0;
+      if (((wanted >> got) & 1) != 0) {
+        const std::uint64_t dots = b.dot >> s;
+        const unsigned point = dots != 0 ? unsigned(std::countr_zero(dots)) : 64u;
+        Field& o = out[got];
+        o.at = std::uint32_t(q + s);
+        o.len = std::uint8_t(e - s);
+        o.head = std::uint8_t(std::min(point, e - s));
+        o.plain = true;
+        o.negative = ((b.minus >> s) & 1) != 0;
+      }
       if (++got == n) {
         // The rest of the line is not read.
         if (nl < 64) {
@@ -723,36 +755,30 @@ inline bool scanPlainRecordWith(TextFile& f, std::size_t n, Field* out) {
         return true;
       }
     }
-    if (starts != 0) {
-      // A field runs beyond the window: the next starts with it.
-      const unsigned s = unsigned(std::countr_zero(starts));
-      if (s == 0) return false;
-      q += s;
-    } else {
-      // The next line, or the rest of this one.
-      q += nl < 64 ? nl + 1 : 64;
-    }
+    // The next line, the rest of this one, or the field that runs beyond.
+    q += next;
   }
 }
 
-[[gnu::flatten]] bool scanPlainRecord(TextFile& f, std::size_t n, Field* out) {
-  return scanPlainRecordWith<byteMasks>(f, n, out);
+[[gnu::flatten]] bool scanPlainRecord(TextFile& f, std::size_t n, Field* out,
+                                      std::uint32_t wanted) {
+  return scanPlainRecordWith<byteMasks>(f, n, out, wanted);
 }
 
 #ifdef LNW_WIDE_MASKS
 // The same compiled for a processor that has AVX2 (the masks 32 bytes at a
 // time, all of it in one body).
 [[gnu::target("avx2"), gnu::flatten]] bool scanPlainRecordWide(TextFile& f, std::size_t n,
-                                                               Field* out) {
-  return scanPlainRecordWith<byteMasksWide>(f, n, out);
+                                                               Field* out, std::uint32_t wanted) {
+  return scanPlainRecordWith<byteMasksWide>(f, n, out, wanted);
 }
 bool wideMasks() {
   static const bool wide = __builtin_cpu_supports("avx2");
   return wide;
 }
 #else
-bool scanPlainRecordWide(TextFile& f, std::size_t n, Field* out) {
-  return scanPlainRecord(f, n, out);
+bool scanPlainRecordWide(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted) {
+  return scanPlainRecord(f, n, out, wanted);
 }
 bool wideMasks() { return false; }
 #endif
@@ -761,10 +787,10 @@ bool wideMasks() { return false; }
 bool wideScanAllowed = true;
 
 // A record's n fields (scanRecord), found 64 bytes at a time where they
-// are plain.
-bool readFields(TextFile& f, std::size_t n, Field* out) {
-  return (wideScanAllowed && wideMasks() ? scanPlainRecordWide(f, n, out)
-                                         : scanPlainRecord(f, n, out)) ||
+// are plain: at least the wanted (bit k for field k) are written to out.
+bool readFields(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted = kAllFields) {
+  return (wideScanAllowed && wideMasks() ? scanPlainRecordWide(f, n, out, wanted)
+                                         : scanPlainRecord(f, n, out, wanted)) ||
          scanRecord(f, n, out);
 }
 
@@ -797,41 +823,40 @@ bool isZero(const char* text, const Field& f) {
   return true;
 }
 
-// The order of plain fields' decimals with no leading zeros as far as their
-// signs and the lengths of their integer parts (with the sign) tell it: 0
-// for zero, above for positive fields, the longer integer part higher, below
-// for negative ones, the longer lower.
-int roughOrder(const char* text, const Field& f) {
-  return isZero(text, f) ? 0 : f.negative ? -int(f.head) - 1 : int(f.head) + 1;
-}
+// A plain field's decimal with no leading zeros as a key whose order is the
+// decimals' (of two equal decimals written differently, either way: equal
+// decimals have the same float, and the larger decimal a float no lower):
+// positive fields above negative ones, then the longer integer part (with
+// the sign) the larger magnitude, then, with the points in the same place,
+// the texts' order, a text before the one it begins (the text's bytes,
+// padded with zeros, after a byte of the integer part's length; the
+// complement for a negative field).
+struct DecimalKey {
+  std::uint64_t hi = 0, lo = 0;
+  bool operator<(const DecimalKey& o) const { return hi != o.hi ? hi < o.hi : lo < o.lo; }
+};
 
-// -1, 0 or 1 as plain field a's decimal is below, equal to or above b's, of
-// two nonzero fields of the same roughOrder, or, of two equal decimals
-// written differently, either way (equal decimals have the same float, and
-// the larger decimal a float no lower): with no leading zeros, the points in
-// the same place, the texts' order is the decimals' (the order of the
-// magnitudes for negative fields).
-int finerOrder(const char* text, const Field& a, const Field& b) {
-  const char* pa = text + a.at;
-  const char* pb = text + b.at;
-  const unsigned shorter = std::min(a.len, b.len);
-#if defined(__SSE2__)
-  const unsigned differ = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa)),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb))))) &
-                          ((1u << shorter) - 1u);
-  const unsigned k = differ == 0 ? shorter : unsigned(std::countr_zero(differ));
-#else
-  unsigned k = 0;
-  while (k < shorter && pa[k] == pb[k])
-    ++k;
-#endif
-  int m = 0;
-  if (k < shorter)
-    m = static_cast<unsigned char>(pa[k]) < static_cast<unsigned char>(pb[k]) ? -1 : 1;
-  else
-    m = a.len == b.len ? 0 : a.len < b.len ? -1 : 1;
-  return a.negative ? -m : m;
+DecimalKey decimalKey(const char* text, const Field& f) {
+  const unsigned sign = f.negative ? 1u : 0u;
+  const char* const p = text + f.at + sign;
+  const unsigned n = f.len - sign; // 1 to 15 bytes
+  std::uint64_t w0 = 0, w1 = 0;
+  std::memcpy(&w0, p, 8);
+  std::memcpy(&w1, p + 8, 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    w0 = __builtin_bswap64(w0);
+    w1 = __builtin_bswap64(w1);
+  }
+  // The bytes after the field's (and the last of the sixteen) cleared.
+  if (n <= 8) {
+    w0 &= ~std::uint64_t(0) << (64 - 8 * n);
+    w1 = 0;
+  } else {
+    w1 &= ~std::uint64_t(0) << (64 - 8 * (n - 8));
+  }
+  DecimalKey k{(std::uint64_t(0x80u + f.head - sign) << 56) | (w0 >> 8), (w0 << 56) | (w1 >> 8)};
+  if (sign != 0) k = {~k.hi, ~k.lo};
+  return k;
 }
 
 // Lowest and highest of the values added.
@@ -851,8 +876,8 @@ struct Extent {
 // or, for a column taken inverted, not above zero: then the column's nodes
 // are converted and taken one by one as the records hold them.
 struct DecimalExtent {
-  Field lo, hi;
-  int loOrder = 0, hiOrder = 0; // their roughOrder
+  DecimalKey loKey, hiKey;
+  std::uint32_t loAt = 0, hiAt = 0; // where the lowest and highest fields are
   Extent others;
   bool any = false, odd = false;
   void add(const char* text, std::size_t size, const Field& f, bool inverted) {
@@ -862,19 +887,21 @@ struct DecimalExtent {
       others.add(v);
       return;
     }
-    const int order = roughOrder(text, f);
-    if (f.negative && (order == 0 || inverted)) {
+    if (f.negative && (inverted || isZero(text, f))) {
       odd = true;
-    } else if (!any) {
-      lo = hi = f;
-      loOrder = hiOrder = order;
+      return;
+    }
+    const DecimalKey key = decimalKey(text, f);
+    if (!any) {
+      loKey = hiKey = key;
+      loAt = hiAt = f.at;
       any = true;
-    } else if (order < loOrder || (order == loOrder && order != 0 && finerOrder(text, f, lo) < 0)) {
-      lo = f;
-      loOrder = order;
-    } else if (order > hiOrder || (order == hiOrder && order != 0 && finerOrder(text, f, hi) > 0)) {
-      hi = f;
-      hiOrder = order;
+    } else if (key < loKey) {
+      loKey = key;
+      loAt = f.at;
+    } else if (hiKey < key) {
+      hiKey = key;
+      hiAt = f.at;
     }
   }
 };
@@ -937,11 +964,12 @@ private:
 
 // Saturated-grid file: nt x nx records of T, X and text.count - 2 numbers,
 // from the window's first temperature on, each checked as it is found
-// (scanRecord, its T and X on their nodes) and handed to take(i, j, fields);
+// (scanRecord, its T and X on their nodes) and handed to take(i, j, fields),
+// of which those take reads are wanted (bit k for field k, the axes' added);
 // where each row begins is kept in text for its numbers' conversion.
 template <class Take>
 bool readSatRecords(TextFile& f, BlendTables& b, int nt, int nx, TableText& text, bool storeNodes,
-                    Take take) {
+                    std::uint32_t wanted, Take take) {
   if (!skipTo(f, b.satt1)) return false;
   AxisReader ts(f, nt), xs(f, nx);
   Field r[kMaxRecordFields];
@@ -951,7 +979,7 @@ bool readSatRecords(TextFile& f, BlendTables& b, int nt, int nx, TableText& text
     text.rowAt[std::size_t(i)] = f.cur;
     for (int j = 1; j <= nx; ++j) {
       float t = 0.0f, x = 0.0f;
-      if (!readFields(f, text.count, r) ||
+      if (!readFields(f, text.count, r, wanted | 3u) ||
           !ts.take(r[0], i, b.satt1 + float(i - 1) * b.satdt, b.satdt, t) ||
           !xs.take(r[1], j, b.satx1 + float(j - 1) * b.satdx, b.satdx, x))
         return false;
@@ -971,7 +999,7 @@ bool readSatRecords(TextFile& f, BlendTables& b, int nt, int nx, TableText& text
 // handed on as readSatRecords does.
 template <class Take>
 bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, TableText& text, bool storeNodes,
-                   Take take) {
+                   std::uint32_t wanted, Take take) {
   if (!skipTo(f, b.shts1)) return false;
   AxisReader dews(f, nts), temps(f, ntt);
   Field r[kMaxRecordFields];
@@ -982,7 +1010,7 @@ bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, TableText& tex
     text.rowAt[std::size_t(i)] = f.cur;
     for (int j = i; j <= ntt; ++j) {
       float ts = 0.0f, t = 0.0f;
-      if (!readFields(f, text.count, r) ||
+      if (!readFields(f, text.count, r, wanted | 3u) ||
           !dews.take(r[0], i, b.shts1 + float(i - 1) * b.shdts, b.shdts, ts) ||
           !temps.take(r[1], j, b.sht1 + float(j - 1) * b.shdt, b.shdt, t))
         return false;
@@ -1086,6 +1114,13 @@ constexpr SpanColumn kHthSpan[] = {
 class SpanColumns {
 public:
   explicit SpanColumns(std::span<const SpanColumn> columns) : columns_(columns) {}
+  // The fields take reads (bit k for field k).
+  std::uint32_t fields() const {
+    std::uint32_t m = 0;
+    for (const SpanColumn& c : columns_)
+      m |= std::uint32_t(1) << c.field;
+    return m;
+  }
   void take(const TextFile& f, const Field* r) {
     for (std::size_t k = 0; k < columns_.size(); ++k)
       extent_[k].add(f.bytes.data(), f.bytes.size(), r[columns_[k].field], columns_[k].inverted);
@@ -1116,8 +1151,8 @@ public:
       const std::size_t m = columns_[k].member;
       const auto add = [&](float v) { span.add(m, columns_[k].inverted ? 1.0f / v : v); };
       if (e.any) {
-        add(numberAt(f.bytes.data(), f.bytes.size(), e.lo.at));
-        add(numberAt(f.bytes.data(), f.bytes.size(), e.hi.at));
+        add(numberAt(f.bytes.data(), f.bytes.size(), e.loAt));
+        add(numberAt(f.bytes.data(), f.bytes.size(), e.hiAt));
       }
       if (e.others.lo <= e.others.hi) {
         add(e.others.lo);
@@ -1187,10 +1222,11 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
     };
     files.text()->count = 11;
     SpanColumns extents(kSthSpan);
-    if (!readSatRecords(sth, b, nt, nx, *files.text(), true, [&](int, int j, const Field* r) {
-          extents.take(sth, r);
-          if (j == 1) span.bubble(number(r[5]), number(r[6]));
-        }))
+    if (!readSatRecords(sth, b, nt, nx, *files.text(), true, extents.fields() | 1u << 5 | 1u << 6,
+                        [&](int, int j, const Field* r) {
+                          extents.take(sth, r);
+                          if (j == 1) span.bubble(number(r[5]), number(r[6]));
+                        }))
       return false;
     satPatches(std::span(kValues).first(9), &b.sat[kSatP]);
     extents.addTo(span, sth, nt, nx, false, [&b](std::size_t field, int i, int j) {
@@ -1203,11 +1239,12 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
     TextFile& str = *strFile;
     if (!skipLines(str, 33)) return false;
     files.text()->count = 12;
-    if (!readSatRecords(str, b, nt, nx, *files.text(), true, [&](int, int j, const Field* r) {
-          if (j == 1)
-            span.bubbleVapourCp(
-                numberAt(str.bytes.data(), str.bytes.size(), r[2 + kTrCpV - kTrCpL].at));
-        }))
+    constexpr std::size_t cpv = 2 + kTrCpV - kTrCpL;
+    if (!readSatRecords(
+            str, b, nt, nx, *files.text(), true, 1u << cpv, [&](int, int j, const Field* r) {
+              if (j == 1)
+                span.bubbleVapourCp(numberAt(str.bytes.data(), str.bytes.size(), r[cpv].at));
+            }))
       return false;
     satPatches(kValues, &b.sat[kTrCpL]);
   }
@@ -1224,7 +1261,7 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
     // T, X, the liquid's nc values, one not read, the vapour's nc.
     const std::size_t nc = std::size_t(b.ncomp - 1);
     files.text()->count = 2 + 2 * nc + 1;
-    if (!readSatRecords(con, b, nt, nx, *files.text(), false, [](int, int, const Field*) {}))
+    if (!readSatRecords(con, b, nt, nx, *files.text(), false, 0, [](int, int, const Field*) {}))
       return false;
     satPatches(std::span(kValues).first(nc), &b.compL[0]);
     satPatches(std::span(kValues).subspan(nc + 1, nc), &b.compV[0]);
@@ -1297,7 +1334,7 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
   {
     files.text()->count = 9;
     SpanColumns extents(kHthSpan);
-    if (!readShRecords(hth, b, nts, ntt, *files.text(), true,
+    if (!readShRecords(hth, b, nts, ntt, *files.text(), true, extents.fields(),
                        [&](int, int, const Field* r) { extents.take(hth, r); }))
       return false;
     if (!fillableGrid(nts, ntt)) return false;
@@ -1312,7 +1349,7 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
     TextFile& htr = *htrFile;
     if (!skipLines(htr, 32)) return false;
     files.text()->count = 8;
-    if (!readShRecords(htr, b, nts, ntt, *files.text(), false, [](int, int, const Field*) {}))
+    if (!readShRecords(htr, b, nts, ntt, *files.text(), false, 0, [](int, int, const Field*) {}))
       return false;
     shPatches(2, &b.sh[kShCp]);
   }
