@@ -206,9 +206,12 @@ constexpr const char* kExtensions[5] = {".sth", ".str", ".con", ".hth", ".htr"};
 // A table file's bytes with a read position: the start of a line (a line is
 // read without its line end, a carriage return before the line feed
 // dropped), the bytes' end after the last.
+struct BlockScan;
 struct TextFile {
   std::string_view bytes;
   std::size_t cur = 0;
+  // The block of 64 bytes that the scan of its records reached (readFields).
+  std::shared_ptr<BlockScan> scan;
   bool atEnd() const { return cur >= bytes.size(); }
   // The line at the read position, the position moved past it.
   std::string_view takeLine() {
@@ -367,7 +370,7 @@ public:
       return nullptr;
     }
     if (t.own != nullptr) t.block.reset();
-    file_ = {std::string_view(t.bytes, t.size), 0};
+    file_ = {std::string_view(t.bytes, t.size), 0, nullptr};
     return &file_;
   }
   // The text of the file read last.
@@ -557,7 +560,7 @@ float numberAt(const char* text, std::size_t n, std::size_t at) {
 // 1e30 in magnitude, with the fields found rather than converted (plain
 // fields are not converted at all): false where readRecord fails or a
 // number is beyond that.
-bool scanRecord(TextFile& f, std::size_t n, Field* out) {
+[[gnu::noinline]] bool scanRecord(TextFile& f, std::size_t n, Field* out) {
   const char* const text = f.bytes.data();
   const std::size_t size = f.bytes.size();
   std::size_t got = 0;
@@ -640,7 +643,7 @@ ByteMasks byteMasks(const char* p) {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // byteMasks 32 bytes at a time, on a processor that has AVX2.
-[[gnu::target("avx2")]] ByteMasks byteMasksWide(const char* p) {
+[[gnu::target("avx2,bmi,popcnt")]] ByteMasks byteMasksWide(const char* p) {
   ByteMasks b;
   for (int k = 0; k < 2; ++k) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
@@ -668,95 +671,159 @@ ByteMasks byteMasks(const char* p) {
 // Every field of a record, for wanted (bit k for field k).
 constexpr std::uint32_t kAllFields = ~std::uint32_t(0);
 
-// scanRecord for the usual record, whose fields are plain, found 64 bytes
-// at a time (the bytes' masks by masks(p)): the same fields, of which only
-// the wanted are written to out (every field checked); false where it
-// cannot tell (a field that is not plain, the text's end near), and f is
-// left as it was.
+// One block of 64 bytes of a text classed whatever the records it holds
+// (bit k for byte k): where its fields start, its line feeds, and its bytes
+// at which a field stops being plain (not a digit, point or minus sign; a
+// minus sign not first or not before a digit; a point without a digit on
+// either side, or after another point of its field; a field's sixteenth
+// byte or later). The blocks follow each other from a line's start, each
+// taking from the one before whether its last byte is in a field, a digit,
+// in a field after a point, and the length of the field that runs to it.
+struct BlockScan {
+  std::size_t at = 0;
+  bool any = false;
+  std::uint64_t starts = 0, nl = 0, bad = 0, stop = 0, dot = 0, minus = 0;
+  bool field = false, digit = false, pointed = false;
+  unsigned run = 0;
+};
+
+// The block at `at` of text (then at least 65 bytes readable), after the
+// scan's block (fresh: the first, at a line's start).
+template <ByteMasks (*masks)(const char*)>
+inline void classBlock(const char* text, std::size_t at, BlockScan& s, bool fresh) {
+  if (fresh) {
+    s.field = s.digit = s.pointed = false;
+    s.run = 0;
+  }
+  const ByteMasks b = masks(text + at);
+  const std::uint64_t field = ~(b.sep | b.nl);
+  const std::uint64_t before = (field << 1) | std::uint64_t(s.field);
+  const std::uint64_t starts = field & ~before;
+  const std::uint64_t inField = field & before;
+  const std::uint64_t nextDigit = unsigned(text[at + 64] - '0') <= 9u ? 1u : 0u;
+  const std::uint64_t digitAfter = (b.digit >> 1) | (nextDigit << 63);
+  const std::uint64_t digitBefore = (b.digit << 1) | std::uint64_t(s.digit);
+  // The points smeared over the rest of their field (16 bytes at most),
+  // and the starts of 16 field bytes in a row.
+  std::uint64_t smear = b.dot | (std::uint64_t(s.pointed) & inField), run = inField,
+                longRun = field;
+  for (int k = 1; k <= 8; k *= 2) {
+    smear |= (smear << k) & run;
+    run &= run << k;
+    longRun &= longRun >> k;
+  }
+  std::uint64_t bad = (field & ~(b.digit | b.dot | b.minus)) | (b.minus & ~(starts & digitAfter)) |
+                      (b.dot & ~(digitBefore & digitAfter)) |
+                      (b.dot & ((smear << 1) | std::uint64_t(s.pointed)) & inField) | longRun;
+  const unsigned lead = unsigned(std::countr_one(field));
+  if (s.field && lead > 0 && s.run + lead >= 16) bad |= 1;
+  const bool last = (field >> 63) != 0;
+  s.run = !last                        ? 0
+          : field == ~std::uint64_t(0) ? (s.field ? s.run : 0) + 64
+                                       : unsigned(std::countl_one(field));
+  s.field = last;
+  s.digit = (b.digit >> 63) != 0;
+  s.pointed = last && (smear >> 63) != 0;
+  s.at = at;
+  s.any = true;
+  s.starts = starts;
+  s.nl = b.nl;
+  s.bad = bad;
+  s.stop = ~field;
+  s.dot = b.dot;
+  s.minus = b.minus;
+}
+
+// A plain field at p described (16 bytes readable there).
+inline void describePlain(const char* p, std::uint32_t at, Field& f) {
+  unsigned stop = 0, dot = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  stop = unsigned(_mm_movemask_epi8(_mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')),
+                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))))));
+  dot = bytesEqual(v, '.');
+#else
+  for (unsigned k = 0; k < 16; ++k) {
+    stop |= unsigned(separator(p[k]) || p[k] == '\n') << k;
+    dot |= unsigned(p[k] == '.') << k;
+  }
+#endif
+  const unsigned len = unsigned(std::countr_zero(stop | 0x10000u));
+  f.at = at;
+  f.len = std::uint8_t(len);
+  f.head = std::uint8_t(std::min(len, unsigned(std::countr_zero(dot | 0x10000u))));
+  f.plain = true;
+  f.negative = p[0] == '-';
+}
+
+// scanRecord for the usual record, a line whose fields are plain, from the
+// blocks of the text (the bytes' masks by masks(p)): the same fields, of
+// which only the wanted are written to out (every field of the line
+// checked); false where it cannot tell (a field that is not plain, a record
+// over more than one line, the text's end near), and f.cur is left as it
+// was.
 template <ByteMasks (*masks)(const char*)>
 inline bool scanPlainRecordWith(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted) {
   const char* const text = f.bytes.data();
   const std::size_t size = f.bytes.size();
-  std::size_t q = f.cur, got = 0;
+  std::size_t p = f.cur;
+  if (p >= size) return false;
+  if (f.scan == nullptr) f.scan = std::make_shared<BlockScan>();
+  BlockScan& s = *f.scan;
+  if (!s.any || p < s.at || p >= s.at + 64) {
+    if (p > 0 && text[p - 1] != '\n') return false;
+    classBlock<masks>(text, p, s, true);
+  }
+  std::size_t got = 0;
   for (;;) {
-    // The window [q, q + 64), q the start of a line, a field or a separator.
-    if (q + 64 > size) return false;
-    const ByteMasks b = masks(text + q);
-    const unsigned nl = unsigned(std::countr_zero(b.nl));
-    const std::uint64_t line = nl == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << nl) - 1;
-    std::uint64_t fieldBytes = ~(b.sep | b.nl) & line;
-    std::uint64_t starts = fieldBytes & ~(fieldBytes << 1);
-    // A field that runs beyond the window is left to the next window, which
-    // starts with it.
-    unsigned next = nl < 64 ? nl + 1 : 64;
-    if ((fieldBytes >> 63) != 0) {
-      next = 63u - unsigned(std::countl_zero(starts));
-      if (next == 0) return false;
-      const std::uint64_t before = (std::uint64_t(1) << next) - 1;
-      fieldBytes &= before;
-      starts &= before;
-    }
-    // The byte after each field (a separator or a line feed).
-    std::uint64_t ends = ~fieldBytes & (fieldBytes << 1);
-    // Every field of the window checked at once: the bytes at which a field
-    // stops being plain (not a digit, point or minus sign; a minus sign not
-    // first or not before a digit; a point without a digit on either side,
-    // or after another point of its field: the points smeared over the rest
-    // of their field, 16 bytes at most), and the fields of 16 bytes or more.
-    // A field the record does not read that is not plain sends the record
-    // to scanRecord, which finds the same.
-    const std::uint64_t inField = fieldBytes & (fieldBytes << 1);
-    std::uint64_t smear = b.dot, run = inField, longRun = fieldBytes;
-    for (int k = 1; k <= 8; k *= 2) {
-      smear |= (smear << k) & run;
-      run &= run << k;
-      longRun &= longRun >> k;
-    }
-    const std::uint64_t bad = (fieldBytes & ~(b.digit | b.dot | b.minus)) |
-                              (b.minus & fieldBytes & ~(starts & (b.digit >> 1))) |
-                              (b.dot & fieldBytes & ~((b.digit << 1) & (b.digit >> 1))) |
-                              (b.dot & (smear << 1) & inField);
-    if ((bad | longRun) != 0) return false;
-    while (starts != 0) {
-      if (got >= 32 || (wanted >> got) == 0) {
-        // No field wanted from here on: the record's are counted.
-        const std::size_t rest = std::size_t(std::popcount(starts));
-        if (got + rest < n) {
-          got += rest;
-          break;
+    const std::uint64_t from = ~std::uint64_t(0) << (p - s.at);
+    const std::uint64_t nls = s.nl & from;
+    const unsigned e = unsigned(std::countr_zero(nls));
+    const std::uint64_t line = from & (e == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << e) - 1);
+    if ((s.bad & line) != 0) return false;
+    std::uint64_t starts = s.starts & line;
+    const std::size_t count = std::size_t(std::popcount(starts));
+    if (got < n && got < 32) {
+      // The wanted among the record's fields that start here, described
+      // from the block's masks where the field ends in the block.
+      const std::size_t mine = std::min(count, n - got);
+      std::uint32_t want = (wanted >> got) & (mine < 32 ? (std::uint32_t(1) << mine) - 1 : ~0u);
+      unsigned passed = 0;
+      while (want != 0) {
+        const unsigned j = unsigned(std::countr_zero(want));
+        want &= want - 1;
+        for (; passed < j; ++passed)
+          starts &= starts - 1;
+        const unsigned k = unsigned(std::countr_zero(starts));
+        starts &= starts - 1;
+        ++passed;
+        Field& o = out[got + j];
+        const std::uint64_t after = s.stop >> k;
+        if (k == 0 || (after >> 1) == 0) {
+          describePlain(text + s.at + k, std::uint32_t(s.at + k), o);
+          continue;
         }
-        // The rest of the line is not read.
-        const void* p = nl < 64 ? text + q + nl : std::memchr(text + q + 64, '\n', size - q - 64);
-        f.cur = p == nullptr ? size : std::size_t(static_cast<const char*>(p) - text) + 1;
-        return true;
-      }
-      const unsigned s = unsigned(std::countr_zero(starts));
-      const unsigned e = unsigned(std::countr_zero(ends));
-      starts &= starts - 1;
-      ends &= ends - 1;
-      if (((wanted >> got) & 1) != 0) {
-        const std::uint64_t dots = b.dot >> s;
-        const unsigned point = dots != 0 ? unsigned(std::countr_zero(dots)) : 64u;
-        Field& o = out[got];
-        o.at = std::uint32_t(q + s);
-        o.len = std::uint8_t(e - s);
-        o.head = std::uint8_t(std::min(point, e - s));
+        const unsigned len = unsigned(std::countr_zero(after >> 1)) + 1;
+        const std::uint64_t dots = s.dot >> k;
+        o.at = std::uint32_t(s.at + k);
+        o.len = std::uint8_t(len);
+        o.head = std::uint8_t(dots != 0 ? std::min(len, unsigned(std::countr_zero(dots))) : len);
         o.plain = true;
-        o.negative = ((b.minus >> s) & 1) != 0;
-      }
-      if (++got == n) {
-        // The rest of the line is not read.
-        if (nl < 64) {
-          f.cur = q + nl + 1;
-        } else {
-          const void* p = std::memchr(text + q + e, '\n', size - q - e);
-          f.cur = p == nullptr ? size : std::size_t(static_cast<const char*>(p) - text) + 1;
-        }
-        return true;
+        o.negative = ((s.minus >> k) & 1) != 0;
       }
     }
-    // The next line, the rest of this one, or the field that runs beyond.
-    q += next;
+    got += count;
+    if (nls != 0) {
+      // The rest of the line is not read.
+      if (got < n) return false;
+      f.cur = s.at + e + 1;
+      return true;
+    }
+    if (s.at + 64 >= size) return false;
+    classBlock<masks>(text, s.at + 64, s, false);
+    p = s.at;
   }
 }
 
@@ -768,12 +835,13 @@ inline bool scanPlainRecordWith(TextFile& f, std::size_t n, Field* out, std::uin
 #ifdef LNW_WIDE_MASKS
 // The same compiled for a processor that has AVX2 (the masks 32 bytes at a
 // time, all of it in one body).
-[[gnu::target("avx2"), gnu::flatten]] bool scanPlainRecordWide(TextFile& f, std::size_t n,
-                                                               Field* out, std::uint32_t wanted) {
+[[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] bool
+scanPlainRecordWide(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted) {
   return scanPlainRecordWith<byteMasksWide>(f, n, out, wanted);
 }
 bool wideMasks() {
-  static const bool wide = __builtin_cpu_supports("avx2");
+  static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                           __builtin_cpu_supports("popcnt");
   return wide;
 }
 #else
@@ -848,12 +916,15 @@ DecimalKey decimalKey(const char* text, const Field& f) {
     w1 = __builtin_bswap64(w1);
   }
   // The bytes after the field's (and the last of the sixteen) cleared.
-  if (n <= 8) {
-    w0 &= ~std::uint64_t(0) << (64 - 8 * n);
-    w1 = 0;
-  } else {
-    w1 &= ~std::uint64_t(0) << (64 - 8 * (n - 8));
-  }
+  static constexpr auto kKeep = [] {
+    std::array<std::array<std::uint64_t, 2>, 16> keep{};
+    for (unsigned m = 1; m < 16; ++m)
+      keep[m] = {m >= 8 ? ~std::uint64_t(0) : ~std::uint64_t(0) << (64 - 8 * m),
+                 m <= 8 ? 0 : ~std::uint64_t(0) << (64 - 8 * (m - 8))};
+    return keep;
+  }();
+  w0 &= kKeep[n][0];
+  w1 &= kKeep[n][1];
   DecimalKey k{(std::uint64_t(0x80u + f.head - sign) << 56) | (w0 >> 8), (w0 << 56) | (w1 >> 8)};
   if (sign != 0) k = {~k.hi, ~k.lo};
   return k;
@@ -1374,7 +1445,7 @@ void PatchTable::readRows(int lo, int hi) const {
     const int first = upper_ ? i : 1;
     std::vector<std::uint32_t>& at = text.rowFields[std::size_t(i)];
     if (at.empty()) {
-      TextFile f{std::string_view(text.bytes, text.size), text.rowAt[std::size_t(i)]};
+      TextFile f{std::string_view(text.bytes, text.size), text.rowAt[std::size_t(i)], nullptr};
       Field r[kMaxRecordFields];
       at.reserve(text.count * std::size_t(n2_ - first + 1));
       for (int j = first; j <= n2_ && readFields(f, text.count, r); ++j)
