@@ -801,15 +801,14 @@ inline bool scanPlainRecordWith(TextFile& f, std::size_t n, Field* out, std::uin
         ++passed;
         Field& o = out[got + j];
         const std::uint64_t after = s.stop >> k;
-        if (k == 0 || (after >> 1) == 0) {
+        if (after == 0) {
           describePlain(text + s.at + k, std::uint32_t(s.at + k), o);
           continue;
         }
-        const unsigned len = unsigned(std::countr_zero(after >> 1)) + 1;
-        const std::uint64_t dots = s.dot >> k;
+        const unsigned len = unsigned(std::countr_zero(after));
         o.at = std::uint32_t(s.at + k);
         o.len = std::uint8_t(len);
-        o.head = std::uint8_t(dots != 0 ? std::min(len, unsigned(std::countr_zero(dots))) : len);
+        o.head = std::uint8_t(std::min(len, unsigned(std::countr_zero(s.dot >> k))));
         o.plain = true;
         o.negative = ((s.minus >> k) & 1) != 0;
       }
