@@ -758,20 +758,18 @@ inline void describePlain(const char* p, std::uint32_t at, Field& f) {
   f.negative = p[0] == '-';
 }
 
-// scanRecord for the usual record, a line whose fields are plain, from the
-// blocks of the text (the bytes' masks by masks(p)): the same fields, of
-// which only the wanted are written to out (every field of the line
-// checked); false where it cannot tell (a field that is not plain, a record
-// over more than one line, the text's end near), and f.cur is left as it
-// was.
+// scanRecord for the usual record, a line whose fields are plain, at cur
+// of a text of size bytes, from the blocks of the text that s reached (the
+// bytes' masks by masks(p)): the same fields, of which only the wanted are
+// written to out (every field of the line checked), cur moved past it;
+// false where it cannot tell (a field that is not plain, a record over more
+// than one line, the text's end near), and cur is left as it was.
 template <ByteMasks (*masks)(const char*)>
-inline bool scanPlainRecordWith(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted) {
-  const char* const text = f.bytes.data();
-  const std::size_t size = f.bytes.size();
-  std::size_t p = f.cur;
+[[gnu::always_inline]] inline bool plainRecord(const char* text, std::size_t size, std::size_t& cur,
+                                               BlockScan& s, std::size_t n, Field* out,
+                                               std::uint32_t wanted) {
+  std::size_t p = cur;
   if (p >= size) return false;
-  if (f.scan == nullptr) f.scan = std::make_shared<BlockScan>();
-  BlockScan& s = *f.scan;
   if (!s.any || p < s.at || p >= s.at + 64) {
     if (p > 0 && text[p - 1] != '\n') return false;
     classBlock<masks>(text, p, s, true);
@@ -817,7 +815,7 @@ inline bool scanPlainRecordWith(TextFile& f, std::size_t n, Field* out, std::uin
     if (nls != 0) {
       // The rest of the line is not read.
       if (got < n) return false;
-      f.cur = s.at + e + 1;
+      cur = s.at + e + 1;
       return true;
     }
     if (s.at + 64 >= size) return false;
@@ -826,17 +824,34 @@ inline bool scanPlainRecordWith(TextFile& f, std::size_t n, Field* out, std::uin
   }
 }
 
-[[gnu::flatten]] bool scanPlainRecord(TextFile& f, std::size_t n, Field* out,
-                                      std::uint32_t wanted) {
-  return scanPlainRecordWith<byteMasks>(f, n, out, wanted);
+// Up to `records` records in a row from f.cur (plainRecord), the fields of
+// record k from out + k n: how many were taken (f.cur past them).
+template <ByteMasks (*masks)(const char*)>
+inline std::size_t scanPlainRecordsWith(TextFile& f, std::size_t n, Field* out,
+                                        std::uint32_t wanted, std::size_t records) {
+  if (f.scan == nullptr) f.scan = std::make_shared<BlockScan>();
+  BlockScan s = *f.scan;
+  std::size_t cur = f.cur, done = 0;
+  while (done < records &&
+         plainRecord<masks>(f.bytes.data(), f.bytes.size(), cur, s, n, out + done * n, wanted))
+    ++done;
+  f.cur = cur;
+  *f.scan = s;
+  return done;
+}
+
+[[gnu::flatten]] std::size_t scanPlainRecords(TextFile& f, std::size_t n, Field* out,
+                                              std::uint32_t wanted, std::size_t records) {
+  return scanPlainRecordsWith<byteMasks>(f, n, out, wanted, records);
 }
 
 #ifdef LNW_WIDE_MASKS
 // The same compiled for a processor that has AVX2 (the masks 32 bytes at a
 // time, all of it in one body).
-[[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] bool
-scanPlainRecordWide(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted) {
-  return scanPlainRecordWith<byteMasksWide>(f, n, out, wanted);
+[[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] std::size_t
+scanPlainRecordsWide(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted,
+                     std::size_t records) {
+  return scanPlainRecordsWith<byteMasksWide>(f, n, out, wanted, records);
 }
 bool wideMasks() {
   static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
@@ -844,8 +859,9 @@ bool wideMasks() {
   return wide;
 }
 #else
-bool scanPlainRecordWide(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted) {
-  return scanPlainRecord(f, n, out, wanted);
+std::size_t scanPlainRecordsWide(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted,
+                                 std::size_t records) {
+  return scanPlainRecords(f, n, out, wanted, records);
 }
 bool wideMasks() { return false; }
 #endif
@@ -855,10 +871,25 @@ bool wideScanAllowed = true;
 
 // A record's n fields (scanRecord), found 64 bytes at a time where they
 // are plain: at least the wanted (bit k for field k) are written to out.
+std::size_t readPlainRecords(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted,
+                             std::size_t records) {
+  return wideScanAllowed && wideMasks() ? scanPlainRecordsWide(f, n, out, wanted, records)
+                                        : scanPlainRecords(f, n, out, wanted, records);
+}
 bool readFields(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted = kAllFields) {
-  return (wideScanAllowed && wideMasks() ? scanPlainRecordWide(f, n, out, wanted)
-                                         : scanPlainRecord(f, n, out, wanted)) ||
-         scanRecord(f, n, out);
+  return readPlainRecords(f, n, out, wanted, 1) == 1 || scanRecord(f, n, out);
+}
+// Up to `records` records in a row (readFields), the fields of record k from
+// out + k n: how many were read before one that could not be.
+std::size_t readRecords(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted,
+                        std::size_t records) {
+  std::size_t done = 0;
+  while (done < records) {
+    done += readPlainRecords(f, n, out + done * n, wanted, records - done);
+    if (done == records || !scanRecord(f, n, out + done * n)) break;
+    ++done;
+  }
+  return done;
 }
 
 // Whether the plain fields at a and b (16 bytes readable at each) have the
@@ -1042,14 +1073,17 @@ bool readSatRecords(TextFile& f, BlendTables& b, int nt, int nx, TableText& text
                     std::uint32_t wanted, Take take) {
   if (!skipTo(f, b.satt1)) return false;
   AxisReader ts(f, nt), xs(f, nx);
-  Field r[kMaxRecordFields];
+  // The fields of a row's records, record j's from rows + (j - 1) count.
+  Field rows[kMaxRecordFields * kMaxSatX];
   text.rowAt.assign(std::size_t(nt) + 1, 0);
   text.rowFields.resize(std::size_t(nt) + 1);
   for (int i = 1; i <= nt; ++i) {
     text.rowAt[std::size_t(i)] = f.cur;
+    const std::size_t read = readRecords(f, text.count, rows, wanted | 3u, std::size_t(nx));
     for (int j = 1; j <= nx; ++j) {
+      const Field* const r = rows + std::size_t(j - 1) * text.count;
       float t = 0.0f, x = 0.0f;
-      if (!readFields(f, text.count, r, wanted | 3u) ||
+      if (std::size_t(j) > read ||
           !ts.take(r[0], i, b.satt1 + float(i - 1) * b.satdt, b.satdt, t) ||
           !xs.take(r[1], j, b.satx1 + float(j - 1) * b.satdx, b.satdx, x))
         return false;
@@ -1072,15 +1106,19 @@ bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, TableText& tex
                    std::uint32_t wanted, Take take) {
   if (!skipTo(f, b.shts1)) return false;
   AxisReader dews(f, nts), temps(f, ntt);
-  Field r[kMaxRecordFields];
+  // The fields of a row's records, record j's from rows + (j - i) count.
+  Field rows[kMaxRecordFields * kMaxShT];
   std::vector<float> v;
   text.rowAt.assign(std::size_t(nts) + 1, 0);
   text.rowFields.resize(std::size_t(nts) + 1);
   for (int i = 1; i <= nts; ++i) {
     text.rowAt[std::size_t(i)] = f.cur;
+    const std::size_t read =
+        readRecords(f, text.count, rows, wanted | 3u, std::size_t(ntt - i + 1));
     for (int j = i; j <= ntt; ++j) {
+      const Field* const r = rows + std::size_t(j - i) * text.count;
       float ts = 0.0f, t = 0.0f;
-      if (!readFields(f, text.count, r, wanted | 3u) ||
+      if (std::size_t(j - i + 1) > read ||
           !dews.take(r[0], i, b.shts1 + float(i - 1) * b.shdts, b.shdts, ts) ||
           !temps.take(r[1], j, b.sht1 + float(j - 1) * b.shdt, b.shdt, t))
         return false;
