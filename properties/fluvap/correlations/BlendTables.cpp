@@ -22,6 +22,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "Catalogue.h"
 #include "Context.h"
@@ -934,7 +935,7 @@ struct DecimalKey {
   bool operator<(const DecimalKey& o) const { return hi != o.hi ? hi < o.hi : lo < o.lo; }
 };
 
-DecimalKey decimalKey(const char* text, const Field& f) {
+[[gnu::always_inline]] inline DecimalKey decimalKey(const char* text, const Field& f) {
   const unsigned sign = f.negative ? 1u : 0u;
   const char* const p = text + f.at + sign;
   const unsigned n = f.len - sign; // 1 to 15 bytes
@@ -977,15 +978,16 @@ struct Extent {
 // or, for a column taken inverted, not above zero: then the column's nodes
 // are converted and taken one by one as the records hold them.
 struct DecimalExtent {
-  DecimalKey loKey, hiKey;
+  // No key is as low as the first loKey or as high as the first hiKey.
+  DecimalKey loKey{~std::uint64_t(0), ~std::uint64_t(0)}, hiKey{0, 0};
   std::uint32_t loAt = 0, hiAt = 0; // where the lowest and highest fields are
   Extent others;
-  bool any = false, odd = false;
-  void add(const char* text, std::size_t size, const Field& f, bool inverted) {
-    if (!f.plain || !noLeadingZero(text, f)) {
-      const float v = numberAt(text, size, f.at);
-      odd = odd || (std::signbit(v) && (v == 0.0f || inverted));
-      others.add(v);
+  bool odd = false;
+  bool any() const { return hiKey.hi != 0; }
+  [[gnu::always_inline]] void add(const char* text, std::size_t size, const Field& f,
+                                  bool inverted) {
+    if (!f.plain || !noLeadingZero(text, f)) [[unlikely]] {
+      addOther(numberAt(text, size, f.at), inverted);
       return;
     }
     if (f.negative && (inverted || isZero(text, f))) {
@@ -993,17 +995,18 @@ struct DecimalExtent {
       return;
     }
     const DecimalKey key = decimalKey(text, f);
-    if (!any) {
-      loKey = hiKey = key;
-      loAt = hiAt = f.at;
-      any = true;
-    } else if (key < loKey) {
+    if (key < loKey) {
       loKey = key;
       loAt = f.at;
-    } else if (hiKey < key) {
+    }
+    if (hiKey < key) {
       hiKey = key;
       hiAt = f.at;
     }
+  }
+  [[gnu::noinline]] void addOther(float v, bool inverted) {
+    odd = odd || (std::signbit(v) && (v == 0.0f || inverted));
+    others.add(v);
   }
 };
 
@@ -1219,19 +1222,17 @@ constexpr SpanColumn kHthSpan[] = {
 
 // The extents of a file's span columns, found from their fields' decimals as
 // the records are read.
-class SpanColumns {
+template <const auto& kColumns> class SpanColumns {
 public:
-  explicit SpanColumns(std::span<const SpanColumn> columns) : columns_(columns) {}
   // The fields take reads (bit k for field k).
-  std::uint32_t fields() const {
+  static constexpr std::uint32_t fields() {
     std::uint32_t m = 0;
-    for (const SpanColumn& c : columns_)
+    for (const SpanColumn& c : kColumns)
       m |= std::uint32_t(1) << c.field;
     return m;
   }
   void take(const TextFile& f, const Field* r) {
-    for (std::size_t k = 0; k < columns_.size(); ++k)
-      extent_[k].add(f.bytes.data(), f.bytes.size(), r[columns_[k].field], columns_[k].inverted);
+    takeEach(f.bytes.data(), f.bytes.size(), r, std::make_index_sequence<std::size(kColumns)>());
   }
   // The extents added to span: the extreme fields' numbers where every
   // column's fields are plain decimals (the same lowest and highest the
@@ -1258,7 +1259,7 @@ public:
       const DecimalExtent& e = extent_[k];
       const std::size_t m = columns_[k].member;
       const auto add = [&](float v) { span.add(m, columns_[k].inverted ? 1.0f / v : v); };
-      if (e.any) {
+      if (e.any()) {
         add(numberAt(f.bytes.data(), f.bytes.size(), e.loAt));
         add(numberAt(f.bytes.data(), f.bytes.size(), e.hiAt));
       }
@@ -1270,8 +1271,12 @@ public:
   }
 
 private:
-  std::span<const SpanColumn> columns_;
-  std::array<DecimalExtent, 9> extent_{};
+  template <std::size_t... K>
+  void takeEach(const char* text, std::size_t size, const Field* r, std::index_sequence<K...>) {
+    (extent_[K].add(text, size, r[kColumns[K].field], kColumns[K].inverted), ...);
+  }
+  static constexpr std::span<const SpanColumn> columns_{kColumns};
+  std::array<DecimalExtent, std::size(kColumns)> extent_{};
 };
 
 // The five files read into tables; false on any fault of their contents.
@@ -1329,7 +1334,7 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
       return numberAt(sth.bytes.data(), sth.bytes.size(), f.at);
     };
     files.text()->count = 11;
-    SpanColumns extents(kSthSpan);
+    SpanColumns<kSthSpan> extents;
     if (!readSatRecords(sth, b, nt, nx, *files.text(), true, extents.fields() | 1u << 5 | 1u << 6,
                         [&](int, int j, const Field* r) {
                           extents.take(sth, r);
@@ -1441,7 +1446,7 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
   };
   {
     files.text()->count = 9;
-    SpanColumns extents(kHthSpan);
+    SpanColumns<kHthSpan> extents;
     if (!readShRecords(hth, b, nts, ntt, *files.text(), true, extents.fields(),
                        [&](int, int, const Field* r) { extents.take(hth, r); }))
       return false;
