@@ -1041,6 +1041,11 @@ bool onNode(float read, float expected, float step) {
 class AxisReader {
 public:
   AxisReader(const TextFile& f, int n) : f_(f), seen_(std::size_t(n) + 1) {}
+  // The plain field whose number place k took last, or null.
+  const Field* plainSeen(int k) const {
+    const Seen& s = seen_[std::size_t(k)];
+    return s.known && s.field.plain ? &s.field : nullptr;
+  }
   // The field's number at place k, or false where it is not on the node
   // `expected` of the axis of that step.
   bool take(const Field& f, int k, float expected, float step, float& value) {
@@ -1132,8 +1137,22 @@ bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, TableText& tex
       take(i, j, r);
     }
     if (i == nts) break;
-    // The rest of this dew point's block, beyond the window.
+    // The rest of this dew point's block, beyond the window: a line whose
+    // first field is the dew point's text is passed over at once.
+    const Field* const dew = dews.plainSeen(i);
+    const char* const text = f.bytes.data();
+    const std::size_t size = f.bytes.size();
     for (;;) {
+      std::size_t q = f.cur;
+      while (q < size && separator(text[q]))
+        ++q;
+      if (dew != nullptr && q + dew->len < size &&
+          std::memcmp(text + q, text + dew->at, dew->len) == 0 &&
+          (separator(text[q + dew->len]) || text[q + dew->len] == '\n')) {
+        const void* nl = std::memchr(text + q + dew->len, '\n', size - q - dew->len);
+        f.cur = nl == nullptr ? size : std::size_t(static_cast<const char*>(nl) - text) + 1;
+        continue;
+      }
       std::size_t at = f.cur;
       if (!readRecord(f, 1, v, &at)) return false;
       if (v[0] != b.shtsnode[std::size_t(i)]) {
