@@ -791,11 +791,12 @@ template <ByteMasks (*masks)(const char*)>
       std::uint32_t want = (wanted >> got) & (mine < 32 ? (std::uint32_t(1) << mine) - 1 : ~0u);
       unsigned passed = 0;
       while (want != 0) {
-        const unsigned j = unsigned(std::countr_zero(want));
+        // (want, starts and after are not zero: no check for zero.)
+        const unsigned j = unsigned(__builtin_ctz(want));
         want &= want - 1;
         for (; passed < j; ++passed)
           starts &= starts - 1;
-        const unsigned k = unsigned(std::countr_zero(starts));
+        const unsigned k = unsigned(__builtin_ctzll(starts));
         starts &= starts - 1;
         ++passed;
         Field& o = out[got + j];
@@ -804,10 +805,11 @@ template <ByteMasks (*masks)(const char*)>
           describePlain(text + s.at + k, std::uint32_t(s.at + k), o);
           continue;
         }
-        const unsigned len = unsigned(std::countr_zero(after));
+        const unsigned len = unsigned(__builtin_ctzll(after));
         o.at = std::uint32_t(s.at + k);
         o.len = std::uint8_t(len);
-        o.head = std::uint8_t(std::min(len, unsigned(std::countr_zero(s.dot >> k))));
+        o.head = std::uint8_t(
+            std::min(len, unsigned(__builtin_ctzll((s.dot >> k) | (std::uint64_t(1) << 63)))));
         o.plain = true;
         o.negative = ((s.minus >> k) & 1) != 0;
       }
