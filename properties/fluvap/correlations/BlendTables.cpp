@@ -204,15 +204,31 @@ constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 constexpr std::size_t kTextPad = 64;
 constexpr const char* kExtensions[5] = {".sth", ".str", ".con", ".hth", ".htr"};
 
+// One block of 64 bytes of a text classed whatever the records it holds
+// (bit k for byte k): where its fields start, the bytes that end a field
+// (separators and line feeds), its line feeds, points and minus signs, and
+// its bytes at which a field stops being plain (not a digit, point or minus sign; a
+// minus sign not first or not before a digit; a point without a digit on
+// either side, or after another point of its field; a field's sixteenth
+// byte or later). The blocks follow each other from a line's start, each
+// taking from the one before whether its last byte is in a field, a digit,
+// in a field after a point, and the length of the field that runs to it.
+struct BlockScan {
+  std::size_t at = 0;
+  bool any = false;
+  std::uint64_t starts = 0, nl = 0, bad = 0, stop = 0, dot = 0, minus = 0;
+  bool field = false, digit = false, pointed = false;
+  unsigned run = 0;
+};
+
 // A table file's bytes with a read position: the start of a line (a line is
 // read without its line end, a carriage return before the line feed
 // dropped), the bytes' end after the last.
-struct BlockScan;
 struct TextFile {
   std::string_view bytes;
   std::size_t cur = 0;
-  // The block of 64 bytes that the scan of its records reached (readFields).
-  std::shared_ptr<BlockScan> scan;
+  // The block of 64 bytes that the scan of its records reached (readRecords).
+  BlockScan scan;
   bool atEnd() const { return cur >= bytes.size(); }
   // The line at the read position, the position moved past it.
   std::string_view takeLine() {
@@ -371,7 +387,7 @@ public:
       return nullptr;
     }
     if (t.own != nullptr) t.block.reset();
-    file_ = {std::string_view(t.bytes, t.size), 0, nullptr};
+    file_ = {std::string_view(t.bytes, t.size), 0, {}};
     return &file_;
   }
   // The text of the file read last.
@@ -672,22 +688,6 @@ ByteMasks byteMasks(const char* p) {
 // Every field of a record, for wanted (bit k for field k).
 constexpr std::uint32_t kAllFields = ~std::uint32_t(0);
 
-// One block of 64 bytes of a text classed whatever the records it holds
-// (bit k for byte k): where its fields start, its line feeds, and its bytes
-// at which a field stops being plain (not a digit, point or minus sign; a
-// minus sign not first or not before a digit; a point without a digit on
-// either side, or after another point of its field; a field's sixteenth
-// byte or later). The blocks follow each other from a line's start, each
-// taking from the one before whether its last byte is in a field, a digit,
-// in a field after a point, and the length of the field that runs to it.
-struct BlockScan {
-  std::size_t at = 0;
-  bool any = false;
-  std::uint64_t starts = 0, nl = 0, bad = 0, stop = 0, dot = 0, minus = 0;
-  bool field = false, digit = false, pointed = false;
-  unsigned run = 0;
-};
-
 // The block at `at` of text (then at least 65 bytes readable), after the
 // scan's block (fresh: the first, at a line's start).
 template <ByteMasks (*masks)(const char*)>
@@ -832,14 +832,13 @@ template <ByteMasks (*masks)(const char*)>
 template <ByteMasks (*masks)(const char*)>
 inline std::size_t scanPlainRecordsWith(TextFile& f, std::size_t n, Field* out,
                                         std::uint32_t wanted, std::size_t records) {
-  if (f.scan == nullptr) f.scan = std::make_shared<BlockScan>();
-  BlockScan s = *f.scan;
+  BlockScan s = f.scan;
   std::size_t cur = f.cur, done = 0;
   while (done < records &&
          plainRecord<masks>(f.bytes.data(), f.bytes.size(), cur, s, n, out + done * n, wanted))
     ++done;
   f.cur = cur;
-  *f.scan = s;
+  f.scan = s;
   return done;
 }
 
@@ -872,18 +871,17 @@ bool wideMasks() { return false; }
 // Whether the scan for AVX2 may be taken (useWideBlendScan).
 bool wideScanAllowed = true;
 
-// A record's n fields (scanRecord), found 64 bytes at a time where they
-// are plain: at least the wanted (bit k for field k) are written to out.
+// Up to `records` records of plain fields in a row (scanPlainRecords, the
+// one for AVX2 where it may be taken): how many were taken.
 std::size_t readPlainRecords(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted,
                              std::size_t records) {
   return wideScanAllowed && wideMasks() ? scanPlainRecordsWide(f, n, out, wanted, records)
                                         : scanPlainRecords(f, n, out, wanted, records);
 }
-bool readFields(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted = kAllFields) {
-  return readPlainRecords(f, n, out, wanted, 1) == 1 || scanRecord(f, n, out);
-}
-// Up to `records` records in a row (readFields), the fields of record k from
-// out + k n: how many were read before one that could not be.
+// Up to `records` records of n fields in a row (scanRecord's, found 64 bytes
+// at a time where they are plain), the fields of record k from out + k n,
+// of which at least the wanted (bit k for field k): how many were read
+// before one that could not be.
 std::size_t readRecords(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted,
                         std::size_t records) {
   std::size_t done = 0;
@@ -1508,12 +1506,13 @@ void PatchTable::readRows(int lo, int hi) const {
     const int first = upper_ ? i : 1;
     std::vector<std::uint32_t>& at = text.rowFields[std::size_t(i)];
     if (at.empty()) {
-      TextFile f{std::string_view(text.bytes, text.size), text.rowAt[std::size_t(i)], nullptr};
-      Field r[kMaxRecordFields];
-      at.reserve(text.count * std::size_t(n2_ - first + 1));
-      for (int j = first; j <= n2_ && readFields(f, text.count, r); ++j)
-        for (std::size_t k = 0; k < text.count; ++k)
-          at.push_back(r[k].at);
+      TextFile f{std::string_view(text.bytes, text.size), text.rowAt[std::size_t(i)], {}};
+      Field r[kMaxRecordFields * std::max(kMaxSatX, kMaxShT)];
+      const std::size_t records = std::size_t(n2_ - first + 1);
+      const std::size_t read = readRecords(f, text.count, r, kAllFields, records);
+      at.resize(text.count * read);
+      for (std::size_t k = 0; k < at.size(); ++k)
+        at[k] = r[k].at;
     }
     for (int j = first; j <= n2_; ++j) {
       const std::size_t k = std::size_t(j - first) * text.count + field_;
