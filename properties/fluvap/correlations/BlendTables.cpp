@@ -22,6 +22,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "Catalogue.h"
 #include "Context.h"
@@ -203,12 +204,31 @@ constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 constexpr std::size_t kTextPad = 64;
 constexpr const char* kExtensions[5] = {".sth", ".str", ".con", ".hth", ".htr"};
 
+// One block of 64 bytes of a text classed whatever the records it holds
+// (bit k for byte k): where its fields start, the bytes that end a field
+// (separators and line feeds), its line feeds, points and minus signs, and
+// its bytes at which a field stops being plain (not a digit, point or minus sign; a
+// minus sign not first or not before a digit; a point without a digit on
+// either side, or after another point of its field; a field's sixteenth
+// byte or later). The blocks follow each other from a line's start, each
+// taking from the one before whether its last byte is in a field, a digit,
+// in a field after a point, and the length of the field that runs to it.
+struct BlockScan {
+  std::size_t at = 0;
+  bool any = false;
+  std::uint64_t starts = 0, nl = 0, bad = 0, stop = 0, dot = 0, minus = 0;
+  bool field = false, digit = false, pointed = false;
+  unsigned run = 0;
+};
+
 // A table file's bytes with a read position: the start of a line (a line is
 // read without its line end, a carriage return before the line feed
 // dropped), the bytes' end after the last.
 struct TextFile {
   std::string_view bytes;
   std::size_t cur = 0;
+  // The block of 64 bytes that the scan of its records reached (readRecords).
+  BlockScan scan;
   bool atEnd() const { return cur >= bytes.size(); }
   // The line at the read position, the position moved past it.
   std::string_view takeLine() {
@@ -367,7 +387,7 @@ public:
       return nullptr;
     }
     if (t.own != nullptr) t.block.reset();
-    file_ = {std::string_view(t.bytes, t.size), 0};
+    file_ = {std::string_view(t.bytes, t.size), 0, {}};
     return &file_;
   }
   // The text of the file read last.
@@ -557,7 +577,7 @@ float numberAt(const char* text, std::size_t n, std::size_t at) {
 // 1e30 in magnitude, with the fields found rather than converted (plain
 // fields are not converted at all): false where readRecord fails or a
 // number is beyond that.
-bool scanRecord(TextFile& f, std::size_t n, Field* out) {
+[[gnu::noinline]] bool scanRecord(TextFile& f, std::size_t n, Field* out) {
   const char* const text = f.bytes.data();
   const std::size_t size = f.bytes.size();
   std::size_t got = 0;
@@ -640,7 +660,7 @@ ByteMasks byteMasks(const char* p) {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // byteMasks 32 bytes at a time, on a processor that has AVX2.
-[[gnu::target("avx2")]] ByteMasks byteMasksWide(const char* p) {
+[[gnu::target("avx2,bmi,popcnt")]] ByteMasks byteMasksWide(const char* p) {
   ByteMasks b;
   for (int k = 0; k < 2; ++k) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
@@ -665,94 +685,185 @@ ByteMasks byteMasks(const char* p) {
 #define LNW_WIDE_MASKS 1
 #endif
 
-// scanRecord for the usual record, whose fields are plain, found 64 bytes
-// at a time (the bytes' masks by masks(p)): the same fields; false where it
-// cannot tell (a field that is not plain, the text's end near), and f is
-// left as it was.
+// Every field of a record, for wanted (bit k for field k).
+constexpr std::uint32_t kAllFields = ~std::uint32_t(0);
+
+// The block at `at` of text (then at least 65 bytes readable), after the
+// scan's block (fresh: the first, at a line's start).
 template <ByteMasks (*masks)(const char*)>
-inline bool scanPlainRecordWith(TextFile& f, std::size_t n, Field* out) {
-  const char* const text = f.bytes.data();
-  const std::size_t size = f.bytes.size();
-  std::size_t q = f.cur, got = 0;
+inline void classBlock(const char* text, std::size_t at, BlockScan& s, bool fresh) {
+  if (fresh) {
+    s.field = s.digit = s.pointed = false;
+    s.run = 0;
+  }
+  const ByteMasks b = masks(text + at);
+  const std::uint64_t field = ~(b.sep | b.nl);
+  const std::uint64_t before = (field << 1) | std::uint64_t(s.field);
+  const std::uint64_t starts = field & ~before;
+  const std::uint64_t inField = field & before;
+  const std::uint64_t nextDigit = unsigned(text[at + 64] - '0') <= 9u ? 1u : 0u;
+  const std::uint64_t digitAfter = (b.digit >> 1) | (nextDigit << 63);
+  const std::uint64_t digitBefore = (b.digit << 1) | std::uint64_t(s.digit);
+  // The points smeared over the rest of their field (16 bytes at most),
+  // and the starts of 16 field bytes in a row.
+  std::uint64_t smear = b.dot | (std::uint64_t(s.pointed) & inField), run = inField,
+                longRun = field;
+  for (int k = 1; k <= 8; k *= 2) {
+    smear |= (smear << k) & run;
+    run &= run << k;
+    longRun &= longRun >> k;
+  }
+  std::uint64_t bad = (field & ~(b.digit | b.dot | b.minus)) | (b.minus & ~(starts & digitAfter)) |
+                      (b.dot & ~(digitBefore & digitAfter)) |
+                      (b.dot & ((smear << 1) | std::uint64_t(s.pointed)) & inField) | longRun;
+  const unsigned lead = unsigned(std::countr_one(field));
+  if (s.field && lead > 0 && s.run + lead >= 16) bad |= 1;
+  const bool last = (field >> 63) != 0;
+  s.run = !last                        ? 0
+          : field == ~std::uint64_t(0) ? (s.field ? s.run : 0) + 64
+                                       : unsigned(std::countl_one(field));
+  s.field = last;
+  s.digit = (b.digit >> 63) != 0;
+  s.pointed = last && (smear >> 63) != 0;
+  s.at = at;
+  s.any = true;
+  s.starts = starts;
+  s.nl = b.nl;
+  s.bad = bad;
+  s.stop = ~field;
+  s.dot = b.dot;
+  s.minus = b.minus;
+}
+
+// A plain field at p described (16 bytes readable there).
+inline void describePlain(const char* p, std::uint32_t at, Field& f) {
+  unsigned stop = 0, dot = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  stop = unsigned(_mm_movemask_epi8(_mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')),
+                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))))));
+  dot = bytesEqual(v, '.');
+#else
+  for (unsigned k = 0; k < 16; ++k) {
+    stop |= unsigned(separator(p[k]) || p[k] == '\n') << k;
+    dot |= unsigned(p[k] == '.') << k;
+  }
+#endif
+  const unsigned len = unsigned(std::countr_zero(stop | 0x10000u));
+  f.at = at;
+  f.len = std::uint8_t(len);
+  f.head = std::uint8_t(std::min(len, unsigned(std::countr_zero(dot | 0x10000u))));
+  f.plain = true;
+  f.negative = p[0] == '-';
+}
+
+// scanRecord for the usual record, a line whose fields are plain, at cur
+// of a text of size bytes, from the blocks of the text that s reached (the
+// bytes' masks by masks(p)): the same fields, of which only the wanted are
+// written to out (every field of the line checked), cur moved past it;
+// false where it cannot tell (a field that is not plain, a record over more
+// than one line, the text's end near), and cur is left as it was.
+template <ByteMasks (*masks)(const char*)>
+[[gnu::always_inline]] inline bool plainRecord(const char* text, std::size_t size, std::size_t& cur,
+                                               BlockScan& s, std::size_t n, Field* out,
+                                               std::uint32_t wanted) {
+  std::size_t p = cur;
+  if (p >= size) return false;
+  if (!s.any || p < s.at || p >= s.at + 64) {
+    if (p > 0 && text[p - 1] != '\n') return false;
+    classBlock<masks>(text, p, s, true);
+  }
+  std::size_t got = 0;
   for (;;) {
-    // The window [q, q + 64), q the start of a line, a field or a separator.
-    if (q + 64 > size) return false;
-    const ByteMasks b = masks(text + q);
-    const unsigned nl = unsigned(std::countr_zero(b.nl));
-    const std::uint64_t line = nl == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << nl) - 1;
-    const std::uint64_t fieldBytes = ~(b.sep | b.nl) & line;
-    std::uint64_t starts = fieldBytes & ~(fieldBytes << 1);
-    // The byte after each field (a separator or a line feed).
-    std::uint64_t ends = ~fieldBytes & (fieldBytes << 1);
-    // The bytes at which a field stops being plain: not a digit, point or
-    // minus sign; a minus sign not first or not before a digit; a point
-    // without a digit on either side, or after another point of its field
-    // (the points smeared over the rest of their field, 16 bytes at most).
-    const std::uint64_t inField = fieldBytes & (fieldBytes << 1);
-    std::uint64_t smear = b.dot, run = inField;
-    for (int k = 1; k <= 8; k *= 2) {
-      smear |= (smear << k) & run;
-      run &= run << k;
-    }
-    const std::uint64_t bad =
-        (fieldBytes & ~(b.digit | b.dot | b.minus)) | (b.minus & ~(starts & (b.digit >> 1))) |
-        (b.dot & ~((b.digit << 1) & (b.digit >> 1))) | (b.dot & (smear << 1) & inField);
-    while (starts != 0) {
-      if (ends == 0) break; // the field runs beyond the window
-      const unsigned s = unsigned(std::countr_zero(starts));
-      const unsigned e = unsigned(std::countr_zero(ends));
-      starts &= starts - 1;
-      ends &= ends - 1;
-      const std::uint64_t field = ((std::uint64_t(1) << e) - 1) & ~((std::uint64_t(1) << s) - 1);
-      if (e - s > 15 || (bad & field) != 0) return false;
-      const std::uint64_t t = b.dot & field;
-      Field& o = out[got];
-      o.at = std::uint32_t(q + s);
-      o.len = std::uint8_t(e - s);
-      o.head = std::uint8_t((t != 0 ? unsigned(std::countr_zero(t)) : e) - s);
-      o.plain = true;
-      o.negative = ((b.minus >> s) & 1) != 0;
-      if (++got == n) {
-        // The rest of the line is not read.
-        if (nl < 64) {
-          f.cur = q + nl + 1;
-        } else {
-          const void* p = std::memchr(text + q + e, '\n', size - q - e);
-          f.cur = p == nullptr ? size : std::size_t(static_cast<const char*>(p) - text) + 1;
+    const std::uint64_t from = ~std::uint64_t(0) << (p - s.at);
+    const std::uint64_t nls = s.nl & from;
+    const unsigned e = unsigned(std::countr_zero(nls));
+    const std::uint64_t line = from & (e == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << e) - 1);
+    if ((s.bad & line) != 0) return false;
+    std::uint64_t starts = s.starts & line;
+    const std::size_t count = std::size_t(std::popcount(starts));
+    if (got < n && got < 32) {
+      // The wanted among the record's fields that start here, described
+      // from the block's masks where the field ends in the block.
+      const std::size_t mine = std::min(count, n - got);
+      std::uint32_t want = (wanted >> got) & (mine < 32 ? (std::uint32_t(1) << mine) - 1 : ~0u);
+      unsigned passed = 0;
+      while (want != 0) {
+        // (want, starts and after are not zero: no check for zero.)
+        const unsigned j = unsigned(__builtin_ctz(want));
+        want &= want - 1;
+        for (; passed < j; ++passed)
+          starts &= starts - 1;
+        const unsigned k = unsigned(__builtin_ctzll(starts));
+        starts &= starts - 1;
+        ++passed;
+        Field& o = out[got + j];
+        const std::uint64_t after = s.stop >> k;
+        if (after == 0) {
+          describePlain(text + s.at + k, std::uint32_t(s.at + k), o);
+          continue;
         }
-        return true;
+        const unsigned len = unsigned(__builtin_ctzll(after));
+        o.at = std::uint32_t(s.at + k);
+        o.len = std::uint8_t(len);
+        o.head = std::uint8_t(
+            std::min(len, unsigned(__builtin_ctzll((s.dot >> k) | (std::uint64_t(1) << 63)))));
+        o.plain = true;
+        o.negative = ((s.minus >> k) & 1) != 0;
       }
     }
-    if (starts != 0) {
-      // A field runs beyond the window: the next starts with it.
-      const unsigned s = unsigned(std::countr_zero(starts));
-      if (s == 0) return false;
-      q += s;
-    } else {
-      // The next line, or the rest of this one.
-      q += nl < 64 ? nl + 1 : 64;
+    got += count;
+    if (nls != 0) {
+      // The rest of the line is not read.
+      if (got < n) return false;
+      cur = s.at + e + 1;
+      return true;
     }
+    if (s.at + 64 >= size) return false;
+    classBlock<masks>(text, s.at + 64, s, false);
+    p = s.at;
   }
 }
 
-[[gnu::flatten]] bool scanPlainRecord(TextFile& f, std::size_t n, Field* out) {
-  return scanPlainRecordWith<byteMasks>(f, n, out);
+// Up to `records` records in a row from f.cur (plainRecord), the fields of
+// record k from out + k n: how many were taken (f.cur past them).
+template <ByteMasks (*masks)(const char*)>
+inline std::size_t scanPlainRecordsWith(TextFile& f, std::size_t n, Field* out,
+                                        std::uint32_t wanted, std::size_t records) {
+  BlockScan s = f.scan;
+  std::size_t cur = f.cur, done = 0;
+  while (done < records &&
+         plainRecord<masks>(f.bytes.data(), f.bytes.size(), cur, s, n, out + done * n, wanted))
+    ++done;
+  f.cur = cur;
+  f.scan = s;
+  return done;
+}
+
+[[gnu::flatten]] std::size_t scanPlainRecords(TextFile& f, std::size_t n, Field* out,
+                                              std::uint32_t wanted, std::size_t records) {
+  return scanPlainRecordsWith<byteMasks>(f, n, out, wanted, records);
 }
 
 #ifdef LNW_WIDE_MASKS
 // The same compiled for a processor that has AVX2 (the masks 32 bytes at a
 // time, all of it in one body).
-[[gnu::target("avx2"), gnu::flatten]] bool scanPlainRecordWide(TextFile& f, std::size_t n,
-                                                               Field* out) {
-  return scanPlainRecordWith<byteMasksWide>(f, n, out);
+[[gnu::target("avx2,bmi,popcnt"), gnu::flatten]] std::size_t
+scanPlainRecordsWide(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted,
+                     std::size_t records) {
+  return scanPlainRecordsWith<byteMasksWide>(f, n, out, wanted, records);
 }
 bool wideMasks() {
-  static const bool wide = __builtin_cpu_supports("avx2");
+  static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                           __builtin_cpu_supports("popcnt");
   return wide;
 }
 #else
-bool scanPlainRecordWide(TextFile& f, std::size_t n, Field* out) {
-  return scanPlainRecord(f, n, out);
+std::size_t scanPlainRecordsWide(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted,
+                                 std::size_t records) {
+  return scanPlainRecords(f, n, out, wanted, records);
 }
 bool wideMasks() { return false; }
 #endif
@@ -760,12 +871,26 @@ bool wideMasks() { return false; }
 // Whether the scan for AVX2 may be taken (useWideBlendScan).
 bool wideScanAllowed = true;
 
-// A record's n fields (scanRecord), found 64 bytes at a time where they
-// are plain.
-bool readFields(TextFile& f, std::size_t n, Field* out) {
-  return (wideScanAllowed && wideMasks() ? scanPlainRecordWide(f, n, out)
-                                         : scanPlainRecord(f, n, out)) ||
-         scanRecord(f, n, out);
+// Up to `records` records of plain fields in a row (scanPlainRecords, the
+// one for AVX2 where it may be taken): how many were taken.
+std::size_t readPlainRecords(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted,
+                             std::size_t records) {
+  return wideScanAllowed && wideMasks() ? scanPlainRecordsWide(f, n, out, wanted, records)
+                                        : scanPlainRecords(f, n, out, wanted, records);
+}
+// Up to `records` records of n fields in a row (scanRecord's, found 64 bytes
+// at a time where they are plain), the fields of record k from out + k n,
+// of which at least the wanted (bit k for field k): how many were read
+// before one that could not be.
+std::size_t readRecords(TextFile& f, std::size_t n, Field* out, std::uint32_t wanted,
+                        std::size_t records) {
+  std::size_t done = 0;
+  while (done < records) {
+    done += readPlainRecords(f, n, out + done * n, wanted, records - done);
+    if (done == records || !scanRecord(f, n, out + done * n)) break;
+    ++done;
+  }
+  return done;
 }
 
 // Whether the plain fields at a and b (16 bytes readable at each) have the
@@ -797,41 +922,43 @@ bool isZero(const char* text, const Field& f) {
   return true;
 }
 
-// The order of plain fields' decimals with no leading zeros as far as their
-// signs and the lengths of their integer parts (with the sign) tell it: 0
-// for zero, above for positive fields, the longer integer part higher, below
-// for negative ones, the longer lower.
-int roughOrder(const char* text, const Field& f) {
-  return isZero(text, f) ? 0 : f.negative ? -int(f.head) - 1 : int(f.head) + 1;
-}
+// A plain field's decimal with no leading zeros as a key whose order is the
+// decimals' (of two equal decimals written differently, either way: equal
+// decimals have the same float, and the larger decimal a float no lower):
+// positive fields above negative ones, then the longer integer part (with
+// the sign) the larger magnitude, then, with the points in the same place,
+// the texts' order, a text before the one it begins (the text's bytes,
+// padded with zeros, after a byte of the integer part's length; the
+// complement for a negative field).
+struct DecimalKey {
+  std::uint64_t hi = 0, lo = 0;
+  bool operator<(const DecimalKey& o) const { return hi != o.hi ? hi < o.hi : lo < o.lo; }
+};
 
-// -1, 0 or 1 as plain field a's decimal is below, equal to or above b's, of
-// two nonzero fields of the same roughOrder, or, of two equal decimals
-// written differently, either way (equal decimals have the same float, and
-// the larger decimal a float no lower): with no leading zeros, the points in
-// the same place, the texts' order is the decimals' (the order of the
-// magnitudes for negative fields).
-int finerOrder(const char* text, const Field& a, const Field& b) {
-  const char* pa = text + a.at;
-  const char* pb = text + b.at;
-  const unsigned shorter = std::min(a.len, b.len);
-#if defined(__SSE2__)
-  const unsigned differ = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa)),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb))))) &
-                          ((1u << shorter) - 1u);
-  const unsigned k = differ == 0 ? shorter : unsigned(std::countr_zero(differ));
-#else
-  unsigned k = 0;
-  while (k < shorter && pa[k] == pb[k])
-    ++k;
-#endif
-  int m = 0;
-  if (k < shorter)
-    m = static_cast<unsigned char>(pa[k]) < static_cast<unsigned char>(pb[k]) ? -1 : 1;
-  else
-    m = a.len == b.len ? 0 : a.len < b.len ? -1 : 1;
-  return a.negative ? -m : m;
+[[gnu::always_inline]] inline DecimalKey decimalKey(const char* text, const Field& f) {
+  const unsigned sign = f.negative ? 1u : 0u;
+  const char* const p = text + f.at + sign;
+  const unsigned n = f.len - sign; // 1 to 15 bytes
+  std::uint64_t w0 = 0, w1 = 0;
+  std::memcpy(&w0, p, 8);
+  std::memcpy(&w1, p + 8, 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    w0 = __builtin_bswap64(w0);
+    w1 = __builtin_bswap64(w1);
+  }
+  // The bytes after the field's (and the last of the sixteen) cleared.
+  static constexpr auto kKeep = [] {
+    std::array<std::array<std::uint64_t, 2>, 16> keep{};
+    for (unsigned m = 1; m < 16; ++m)
+      keep[m] = {m >= 8 ? ~std::uint64_t(0) : ~std::uint64_t(0) << (64 - 8 * m),
+                 m <= 8 ? 0 : ~std::uint64_t(0) << (64 - 8 * (m - 8))};
+    return keep;
+  }();
+  w0 &= kKeep[n][0];
+  w1 &= kKeep[n][1];
+  DecimalKey k{(std::uint64_t(0x80u + f.head - sign) << 56) | (w0 >> 8), (w0 << 56) | (w1 >> 8)};
+  if (sign != 0) k = {~k.hi, ~k.lo};
+  return k;
 }
 
 // Lowest and highest of the values added.
@@ -851,31 +978,35 @@ struct Extent {
 // or, for a column taken inverted, not above zero: then the column's nodes
 // are converted and taken one by one as the records hold them.
 struct DecimalExtent {
-  Field lo, hi;
-  int loOrder = 0, hiOrder = 0; // their roughOrder
+  // No key is as low as the first loKey or as high as the first hiKey.
+  DecimalKey loKey{~std::uint64_t(0), ~std::uint64_t(0)}, hiKey{0, 0};
+  std::uint32_t loAt = 0, hiAt = 0; // where the lowest and highest fields are
   Extent others;
-  bool any = false, odd = false;
-  void add(const char* text, std::size_t size, const Field& f, bool inverted) {
-    if (!f.plain || !noLeadingZero(text, f)) {
-      const float v = numberAt(text, size, f.at);
-      odd = odd || (std::signbit(v) && (v == 0.0f || inverted));
-      others.add(v);
+  bool odd = false;
+  bool any() const { return hiKey.hi != 0; }
+  [[gnu::always_inline]] void add(const char* text, std::size_t size, const Field& f,
+                                  bool inverted) {
+    if (!f.plain || !noLeadingZero(text, f)) [[unlikely]] {
+      addOther(numberAt(text, size, f.at), inverted);
       return;
     }
-    const int order = roughOrder(text, f);
-    if (f.negative && (order == 0 || inverted)) {
+    if (f.negative && (inverted || isZero(text, f))) {
       odd = true;
-    } else if (!any) {
-      lo = hi = f;
-      loOrder = hiOrder = order;
-      any = true;
-    } else if (order < loOrder || (order == loOrder && order != 0 && finerOrder(text, f, lo) < 0)) {
-      lo = f;
-      loOrder = order;
-    } else if (order > hiOrder || (order == hiOrder && order != 0 && finerOrder(text, f, hi) > 0)) {
-      hi = f;
-      hiOrder = order;
+      return;
     }
+    const DecimalKey key = decimalKey(text, f);
+    if (key < loKey) {
+      loKey = key;
+      loAt = f.at;
+    }
+    if (hiKey < key) {
+      hiKey = key;
+      hiAt = f.at;
+    }
+  }
+  [[gnu::noinline]] void addOther(float v, bool inverted) {
+    odd = odd || (std::signbit(v) && (v == 0.0f || inverted));
+    others.add(v);
   }
 };
 
@@ -910,6 +1041,11 @@ bool onNode(float read, float expected, float step) {
 class AxisReader {
 public:
   AxisReader(const TextFile& f, int n) : f_(f), seen_(std::size_t(n) + 1) {}
+  // The plain field whose number place k took last, or null.
+  const Field* plainSeen(int k) const {
+    const Seen& s = seen_[std::size_t(k)];
+    return s.known && s.field.plain ? &s.field : nullptr;
+  }
   // The field's number at place k, or false where it is not on the node
   // `expected` of the axis of that step.
   bool take(const Field& f, int k, float expected, float step, float& value) {
@@ -937,21 +1073,25 @@ private:
 
 // Saturated-grid file: nt x nx records of T, X and text.count - 2 numbers,
 // from the window's first temperature on, each checked as it is found
-// (scanRecord, its T and X on their nodes) and handed to take(i, j, fields);
+// (scanRecord, its T and X on their nodes) and handed to take(i, j, fields),
+// of which those take reads are wanted (bit k for field k, the axes' added);
 // where each row begins is kept in text for its numbers' conversion.
 template <class Take>
 bool readSatRecords(TextFile& f, BlendTables& b, int nt, int nx, TableText& text, bool storeNodes,
-                    Take take) {
+                    std::uint32_t wanted, Take take) {
   if (!skipTo(f, b.satt1)) return false;
   AxisReader ts(f, nt), xs(f, nx);
-  Field r[kMaxRecordFields];
+  // The fields of a row's records, record j's from rows + (j - 1) count.
+  Field rows[kMaxRecordFields * kMaxSatX];
   text.rowAt.assign(std::size_t(nt) + 1, 0);
   text.rowFields.resize(std::size_t(nt) + 1);
   for (int i = 1; i <= nt; ++i) {
     text.rowAt[std::size_t(i)] = f.cur;
+    const std::size_t read = readRecords(f, text.count, rows, wanted | 3u, std::size_t(nx));
     for (int j = 1; j <= nx; ++j) {
+      const Field* const r = rows + std::size_t(j - 1) * text.count;
       float t = 0.0f, x = 0.0f;
-      if (!readFields(f, text.count, r) ||
+      if (std::size_t(j) > read ||
           !ts.take(r[0], i, b.satt1 + float(i - 1) * b.satdt, b.satdt, t) ||
           !xs.take(r[1], j, b.satx1 + float(j - 1) * b.satdx, b.satdx, x))
         return false;
@@ -971,18 +1111,22 @@ bool readSatRecords(TextFile& f, BlendTables& b, int nt, int nx, TableText& text
 // handed on as readSatRecords does.
 template <class Take>
 bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, TableText& text, bool storeNodes,
-                   Take take) {
+                   std::uint32_t wanted, Take take) {
   if (!skipTo(f, b.shts1)) return false;
   AxisReader dews(f, nts), temps(f, ntt);
-  Field r[kMaxRecordFields];
+  // The fields of a row's records, record j's from rows + (j - i) count.
+  Field rows[kMaxRecordFields * kMaxShT];
   std::vector<float> v;
   text.rowAt.assign(std::size_t(nts) + 1, 0);
   text.rowFields.resize(std::size_t(nts) + 1);
   for (int i = 1; i <= nts; ++i) {
     text.rowAt[std::size_t(i)] = f.cur;
+    const std::size_t read =
+        readRecords(f, text.count, rows, wanted | 3u, std::size_t(ntt - i + 1));
     for (int j = i; j <= ntt; ++j) {
+      const Field* const r = rows + std::size_t(j - i) * text.count;
       float ts = 0.0f, t = 0.0f;
-      if (!readFields(f, text.count, r) ||
+      if (std::size_t(j - i + 1) > read ||
           !dews.take(r[0], i, b.shts1 + float(i - 1) * b.shdts, b.shdts, ts) ||
           !temps.take(r[1], j, b.sht1 + float(j - 1) * b.shdt, b.shdt, t))
         return false;
@@ -993,8 +1137,22 @@ bool readShRecords(TextFile& f, BlendTables& b, int nts, int ntt, TableText& tex
       take(i, j, r);
     }
     if (i == nts) break;
-    // The rest of this dew point's block, beyond the window.
+    // The rest of this dew point's block, beyond the window: a line whose
+    // first field is the dew point's text is passed over at once.
+    const Field* const dew = dews.plainSeen(i);
+    const char* const text = f.bytes.data();
+    const std::size_t size = f.bytes.size();
     for (;;) {
+      std::size_t q = f.cur;
+      while (q < size && separator(text[q]))
+        ++q;
+      if (dew != nullptr && q + dew->len < size &&
+          std::memcmp(text + q, text + dew->at, dew->len) == 0 &&
+          (separator(text[q + dew->len]) || text[q + dew->len] == '\n')) {
+        const void* nl = std::memchr(text + q + dew->len, '\n', size - q - dew->len);
+        f.cur = nl == nullptr ? size : std::size_t(static_cast<const char*>(nl) - text) + 1;
+        continue;
+      }
       std::size_t at = f.cur;
       if (!readRecord(f, 1, v, &at)) return false;
       if (v[0] != b.shtsnode[std::size_t(i)]) {
@@ -1083,12 +1241,17 @@ constexpr SpanColumn kHthSpan[] = {
 
 // The extents of a file's span columns, found from their fields' decimals as
 // the records are read.
-class SpanColumns {
+template <const auto& kColumns> class SpanColumns {
 public:
-  explicit SpanColumns(std::span<const SpanColumn> columns) : columns_(columns) {}
+  // The fields take reads (bit k for field k).
+  static constexpr std::uint32_t fields() {
+    std::uint32_t m = 0;
+    for (const SpanColumn& c : kColumns)
+      m |= std::uint32_t(1) << c.field;
+    return m;
+  }
   void take(const TextFile& f, const Field* r) {
-    for (std::size_t k = 0; k < columns_.size(); ++k)
-      extent_[k].add(f.bytes.data(), f.bytes.size(), r[columns_[k].field], columns_[k].inverted);
+    takeEach(f.bytes.data(), f.bytes.size(), r, std::make_index_sequence<std::size(kColumns)>());
   }
   // The extents added to span: the extreme fields' numbers where every
   // column's fields are plain decimals (the same lowest and highest the
@@ -1115,9 +1278,9 @@ public:
       const DecimalExtent& e = extent_[k];
       const std::size_t m = columns_[k].member;
       const auto add = [&](float v) { span.add(m, columns_[k].inverted ? 1.0f / v : v); };
-      if (e.any) {
-        add(numberAt(f.bytes.data(), f.bytes.size(), e.lo.at));
-        add(numberAt(f.bytes.data(), f.bytes.size(), e.hi.at));
+      if (e.any()) {
+        add(numberAt(f.bytes.data(), f.bytes.size(), e.loAt));
+        add(numberAt(f.bytes.data(), f.bytes.size(), e.hiAt));
       }
       if (e.others.lo <= e.others.hi) {
         add(e.others.lo);
@@ -1127,8 +1290,12 @@ public:
   }
 
 private:
-  std::span<const SpanColumn> columns_;
-  std::array<DecimalExtent, 9> extent_{};
+  template <std::size_t... K>
+  void takeEach(const char* text, std::size_t size, const Field* r, std::index_sequence<K...>) {
+    (extent_[K].add(text, size, r[kColumns[K].field], kColumns[K].inverted), ...);
+  }
+  static constexpr std::span<const SpanColumn> columns_{kColumns};
+  std::array<DecimalExtent, std::size(kColumns)> extent_{};
 };
 
 // The five files read into tables; false on any fault of their contents.
@@ -1186,11 +1353,12 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
       return numberAt(sth.bytes.data(), sth.bytes.size(), f.at);
     };
     files.text()->count = 11;
-    SpanColumns extents(kSthSpan);
-    if (!readSatRecords(sth, b, nt, nx, *files.text(), true, [&](int, int j, const Field* r) {
-          extents.take(sth, r);
-          if (j == 1) span.bubble(number(r[5]), number(r[6]));
-        }))
+    SpanColumns<kSthSpan> extents;
+    if (!readSatRecords(sth, b, nt, nx, *files.text(), true, extents.fields() | 1u << 5 | 1u << 6,
+                        [&](int, int j, const Field* r) {
+                          extents.take(sth, r);
+                          if (j == 1) span.bubble(number(r[5]), number(r[6]));
+                        }))
       return false;
     satPatches(std::span(kValues).first(9), &b.sat[kSatP]);
     extents.addTo(span, sth, nt, nx, false, [&b](std::size_t field, int i, int j) {
@@ -1203,11 +1371,12 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
     TextFile& str = *strFile;
     if (!skipLines(str, 33)) return false;
     files.text()->count = 12;
-    if (!readSatRecords(str, b, nt, nx, *files.text(), true, [&](int, int j, const Field* r) {
-          if (j == 1)
-            span.bubbleVapourCp(
-                numberAt(str.bytes.data(), str.bytes.size(), r[2 + kTrCpV - kTrCpL].at));
-        }))
+    constexpr std::size_t cpv = 2 + kTrCpV - kTrCpL;
+    if (!readSatRecords(
+            str, b, nt, nx, *files.text(), true, 1u << cpv, [&](int, int j, const Field* r) {
+              if (j == 1)
+                span.bubbleVapourCp(numberAt(str.bytes.data(), str.bytes.size(), r[cpv].at));
+            }))
       return false;
     satPatches(kValues, &b.sat[kTrCpL]);
   }
@@ -1224,7 +1393,7 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
     // T, X, the liquid's nc values, one not read, the vapour's nc.
     const std::size_t nc = std::size_t(b.ncomp - 1);
     files.text()->count = 2 + 2 * nc + 1;
-    if (!readSatRecords(con, b, nt, nx, *files.text(), false, [](int, int, const Field*) {}))
+    if (!readSatRecords(con, b, nt, nx, *files.text(), false, 0, [](int, int, const Field*) {}))
       return false;
     satPatches(std::span(kValues).first(nc), &b.compL[0]);
     satPatches(std::span(kValues).subspan(nc + 1, nc), &b.compV[0]);
@@ -1296,8 +1465,8 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
   };
   {
     files.text()->count = 9;
-    SpanColumns extents(kHthSpan);
-    if (!readShRecords(hth, b, nts, ntt, *files.text(), true,
+    SpanColumns<kHthSpan> extents;
+    if (!readShRecords(hth, b, nts, ntt, *files.text(), true, extents.fields(),
                        [&](int, int, const Field* r) { extents.take(hth, r); }))
       return false;
     if (!fillableGrid(nts, ntt)) return false;
@@ -1312,7 +1481,7 @@ bool parseTables(TableFiles& files, float twmin, float twmax, BlendTables& b) {
     TextFile& htr = *htrFile;
     if (!skipLines(htr, 32)) return false;
     files.text()->count = 8;
-    if (!readShRecords(htr, b, nts, ntt, *files.text(), false, [](int, int, const Field*) {}))
+    if (!readShRecords(htr, b, nts, ntt, *files.text(), false, 0, [](int, int, const Field*) {}))
       return false;
     shPatches(2, &b.sh[kShCp]);
   }
@@ -1337,12 +1506,13 @@ void PatchTable::readRows(int lo, int hi) const {
     const int first = upper_ ? i : 1;
     std::vector<std::uint32_t>& at = text.rowFields[std::size_t(i)];
     if (at.empty()) {
-      TextFile f{std::string_view(text.bytes, text.size), text.rowAt[std::size_t(i)]};
-      Field r[kMaxRecordFields];
-      at.reserve(text.count * std::size_t(n2_ - first + 1));
-      for (int j = first; j <= n2_ && readFields(f, text.count, r); ++j)
-        for (std::size_t k = 0; k < text.count; ++k)
-          at.push_back(r[k].at);
+      TextFile f{std::string_view(text.bytes, text.size), text.rowAt[std::size_t(i)], {}};
+      Field r[kMaxRecordFields * std::max(kMaxSatX, kMaxShT)];
+      const std::size_t records = std::size_t(n2_ - first + 1);
+      const std::size_t read = readRecords(f, text.count, r, kAllFields, records);
+      at.resize(text.count * read);
+      for (std::size_t k = 0; k < at.size(); ++k)
+        at[k] = r[k].at;
     }
     for (int j = first; j <= n2_; ++j) {
       const std::size_t k = std::size_t(j - first) * text.count + field_;
