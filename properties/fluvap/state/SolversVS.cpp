@@ -348,7 +348,7 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
       s.SPH = 0.0;
       capped = false;
     };
-    const auto none = [&] { return !done || (vapour && capped); };
+    const auto none = [&] { return !done || !messageBlank(c.message) || (vapour && capped); };
     onceMoreBelow600(done, s.TS, BoundTest::Subcooling, sc, within, restart, none, pass, first,
                      c.caller, c.iprt, c.error, c.message);
   }
@@ -925,9 +925,8 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       s.T = tl;
       capped = false;
     };
-    onceMoreBelow600(
-        done, s.TS, BoundTest::Entropy, given, within, restart,
-        [&] { return !done || (vapour && capped); }, pass, first, caller, iprt, error, message);
+    onceMoreBelow600(done, s.TS, BoundTest::Entropy, given, within, restart, none, pass, first,
+                     caller, iprt, error, message);
   }
   // The given S against the saturated vapour's, looked at in kSteps over the
   // saturation temperatures from the loops' coldest to TL.
