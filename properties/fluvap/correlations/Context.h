@@ -218,8 +218,8 @@ struct Context {
     std::uint64_t given = 0;
     double holds = 0, fails = 0;
     // The loops' coldest saturation temperature (bit pattern) of the last
-    // loop once more below the turn whose vapour lay beyond 600 F as well,
-    // with no state (0 where none has ended so).
+    // loop once more below the turn, where it ended pinned at the turn with
+    // no state (0 where none has ended so).
     std::uint64_t fruitlessFrom = 0;
   };
   VapourBoundTurn vapourBoundTurn;

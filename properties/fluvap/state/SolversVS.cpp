@@ -179,11 +179,15 @@ enum class BoundTest { Subcooling = 1, Entropy = 2 };
 //
 // A later start whose loop ends on a vapour held at 600 F after a loop once
 // more below the turn of the same test, from the same coldest saturation
-// temperature, gave no state (none() after it) skips its own: its bisection
-// ends within a few units in the last place of the same turn and its loop
-// from there ends where the first did, with no state (R-134a's S with SUB
+// temperature, gave no state (none() after it) pinned at the turn itself
+// (its bound: every pass below drove TS back up to it) skips its own: its
+// bisection ends within a few units in the last place of the same turn and
+// its loop from there is pinned there as well (R-134a's S with SUB
 // -1064.51: each of the four later starts' 28 points and loop, a third of
-// the request). done stays: the solver then gives no state.
+// the request). done stays: the solver then gives no state. A first loop
+// that ended below the turn is no such sign (R-22's S 0.43058 with SUB
+// -708.89: one ended 1e-4 F below it, and a later start's loop from a turn
+// 1.7e-5 F warmer reached the state at TS -187.45 F).
 constexpr double kTurnBand = 0.01;
 template <class P, class W, class R, class N>
 void onceMoreBelow600(bool& done, double& ts, BoundTest kind, double given, W within, R restart,
@@ -225,7 +229,7 @@ void onceMoreBelow600(bool& done, double& ts, BoundTest kind, double given, W wi
   ts = lo;
   restart();
   done = iteratePasses(ts, pass, below, caller, iprt, error, message);
-  seen.fruitlessFrom = none() ? coldestBits : 0;
+  seen.fruitlessFrom = none() && sameBits(ts, lo) ? coldestBits : 0;
 }
 
 // Where f takes its least between a and b, by golden section (f at most
