@@ -217,6 +217,10 @@ struct Context {
     int nref = 0, kind = 0;
     std::uint64_t given = 0;
     double holds = 0, fails = 0;
+    // The loops' coldest saturation temperature (bit pattern) of the last
+    // loop once more below the turn, where it ended pinned at the turn with
+    // no state (0 where none has ended so).
+    std::uint64_t fruitlessFrom = 0;
   };
   VapourBoundTurn vapourBoundTurn;
   // The temperature functions of the modified Benedict-Webb-Rubin form last

@@ -176,11 +176,23 @@ enum class BoundTest { Subcooling = 1, Entropy = 2 };
 // steps of the liquid's enthalpy (up to 5e-5 F apart, R-134a's near 51 F
 // with SUB -866.57), so that a later bisection's points there are worked
 // out as before.
+//
+// A later start whose loop ends on a vapour held at 600 F after a loop once
+// more below the turn of the same test, from the same coldest saturation
+// temperature, gave no state (none() after it) pinned at the turn itself
+// (its bound: every pass below drove TS back up to it) skips its own: its
+// bisection ends within a few units in the last place of the same turn and
+// its loop from there is pinned there as well (R-134a's S with SUB
+// -1064.51: each of the four later starts' 28 points and loop, a third of
+// the request). done stays: the solver then gives no state. A first loop
+// that ended below the turn is no such sign (R-22's S 0.43058 with SUB
+// -708.89: one ended 1e-4 F below it, and a later start's loop from a turn
+// 1.7e-5 F warmer reached the state at TS -187.45 F).
 constexpr double kTurnBand = 0.01;
-template <class P, class W, class R>
+template <class P, class W, class R, class N>
 void onceMoreBelow600(bool& done, double& ts, BoundTest kind, double given, W within, R restart,
-                      P pass, const Loop& first, const std::string& caller, int iprt, double& error,
-                      std::string& message) {
+                      N none, P pass, const Loop& first, const std::string& caller, int iprt,
+                      double& error, std::string& message) {
   Context& c = ctx();
   Context::VapourBoundTurn& seen = c.vapourBoundTurn;
   const auto givenBits = std::bit_cast<std::uint64_t>(given);
@@ -193,6 +205,8 @@ void onceMoreBelow600(bool& done, double& ts, BoundTest kind, double given, W wi
             -std::numeric_limits<double>::infinity(),
             std::numeric_limits<double>::infinity()};
   const bool retrace = c.retryingFromSaturatedStart;
+  const auto coldestBits = std::bit_cast<std::uint64_t>(coldestLoopTS());
+  if (retrace && seen.fruitlessFrom == coldestBits) return;
   const auto holds = [&](double u) {
     if (retrace && u < seen.holds - kTurnBand) return true;
     if (retrace && u > seen.fails + kTurnBand) return false;
@@ -215,6 +229,7 @@ void onceMoreBelow600(bool& done, double& ts, BoundTest kind, double given, W wi
   ts = lo;
   restart();
   done = iteratePasses(ts, pass, below, caller, iprt, error, message);
+  seen.fruitlessFrom = none() && sameBits(ts, lo) ? coldestBits : 0;
 }
 
 // Where f takes its least between a and b, by golden section (f at most
@@ -337,8 +352,9 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
       s.SPH = 0.0;
       capped = false;
     };
-    onceMoreBelow600(done, s.TS, BoundTest::Subcooling, sc, within, restart, pass, first, c.caller,
-                     c.iprt, c.error, c.message);
+    const auto none = [&] { return !done || !messageBlank(c.message) || (vapour && capped); };
+    onceMoreBelow600(done, s.TS, BoundTest::Subcooling, sc, within, restart, none, pass, first,
+                     c.caller, c.iprt, c.error, c.message);
   }
   bool nearest = false;
   if (lastResort) {
@@ -913,8 +929,8 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       s.T = tl;
       capped = false;
     };
-    onceMoreBelow600(done, s.TS, BoundTest::Entropy, given, within, restart, pass, first, caller,
-                     iprt, error, message);
+    onceMoreBelow600(done, s.TS, BoundTest::Entropy, given, within, restart, none, pass, first,
+                     caller, iprt, error, message);
   }
   // The given S against the saturated vapour's, looked at in kSteps over the
   // saturation temperatures from the loops' coldest to TL.
