@@ -2410,7 +2410,7 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
   double lastMiss = 1e300, glLast = gl, gvLast = gv;
   Equilibrium eLast = e;
   int stalls = 0, stuck = 0;
-  CarriedJacobian jac(m, 0.8);
+  CarriedJacobian jac(m, 0.1);
   for (int it = 0; it < 40; ++it) {
     double miss = 0;
     for (int i = 0; i < m; ++i)
