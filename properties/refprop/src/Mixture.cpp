@@ -459,7 +459,7 @@ void Mixture::reducingSecond(const Composition& x, double* Tr2, double* vr2) con
 }
 
 bool Mixture::lnPhiDerivatives(double T, double D, double p, const Composition& x,
-                               PhiDerivatives& out) const {
+                               PhiDerivatives& out, CaloricDerivatives* caloric) const {
   // ln phi_i = G_i(T, D, x) - ln(p / (D R T)), with G_i = ar + n d(ar)/dn_i
   // at T and V (as lnPhiFrom), D the root of P(T, D, x) = p and R the
   // mole-fraction average of the components' gas constants. Its derivatives
@@ -531,6 +531,8 @@ bool Mixture::lnPhiDerivatives(double T, double D, double p, const Composition& 
     meanD += x[static_cast<std::size_t>(j)] * lnDx[j];
   for (int j = 0; j < n; ++j)
     out.densityN[j] = lnDx[j] - meanD;
+  if (caloric != nullptr && !caloricDerivatives(T, D, x, r, g, tj, vj, dAd, out, *caloric))
+    return false;
   double dx[kMaxComponents];
   for (int i = 0; i < n; ++i) {
     const auto u = static_cast<std::size_t>(i);
@@ -564,6 +566,61 @@ bool Mixture::lnPhiDerivatives(double T, double D, double p, const Composition& 
       if (!std::isfinite(out.n[i * n + j])) return false;
   }
   return true;
+}
+
+bool Mixture::caloricDerivatives(double T, double D, const Composition& x, const Derivs& r,
+                                 const Derivs* g, const double* tj, const double* vj,
+                                 const double* dAd, const PhiDerivatives& d,
+                                 CaloricDerivatives& out) const {
+  // h = R T (1 + A0t + r.t + r.d) and s = R (A0t + r.t - A0 - r.a) at (T, D)
+  // as rawState gives them, R and the ideal parts A0 = sum x_k (a0_k + ln(D /
+  // Dr_k) + ln x_k) and A0t = sum x_k a0t_k mole-fraction averages (a0t =
+  // tau a0_tau of each component's own tau). Their derivatives at T and p
+  // follow from those at T and D with ln D's (d), as lnPhiDerivatives'; the
+  // composition's from those in the mole fractions as independent variables.
+  // A component absent from the phase takes no ln x (its amount does not
+  // move in a split).
+  const int n = n_;
+  const double R = gas(x), RT = R * T, Dpos = std::max(D, kMinDelta);
+  double A0 = 0, A0t = 0, A0tt = 0, a0[kMaxComponents], a0t[kMaxComponents];
+  for (int k = 0; k < n; ++k) {
+    const auto u = static_cast<std::size_t>(k);
+    const Fluid& f = *c_[u];
+    double a, at, att;
+    f.ideal(f.reducingT() / T, a, at, att);
+    a0[k] = a + std::log(Dpos / f.reducingD()) + (x[u] > 0 ? std::log(x[u]) : 0.0);
+    a0t[k] = at;
+    A0 += x[u] * a0[k];
+    A0t += x[u] * at;
+    A0tt += x[u] * att;
+  }
+  const double H = 1.0 + A0t + r.t + r.d, S = A0t + r.t - A0 - r.a;
+  out.h = RT * H;
+  out.s = R * S;
+  // Of ln D at T and composition, and of ln T at D and composition.
+  const double hD = RT * (r.dt + r.d + r.dd), sD = R * (r.dt - 1.0 - r.d);
+  out.hT = RT * (1.0 + r.d - A0tt - r.tt - r.dt) + hD * d.densityT;
+  out.sT = -R * (A0tt + r.tt) + sD * d.densityT;
+  out.hP = hD * d.densityP;
+  out.sP = sD * d.densityP;
+  double hx[kMaxComponents], sx[kMaxComponents], hm = 0, sm = 0;
+  for (int j = 0; j < n; ++j) {
+    const auto u = static_cast<std::size_t>(j);
+    const double Rj = c_[u]->gasConstant();
+    const double dA = r.t * tj[j] + r.d * vj[j] + g[j].a;
+    const double dAt = (r.t + r.tt) * tj[j] + r.dt * vj[j] + g[j].t;
+    hx[j] = Rj * T * H + RT * (a0t[j] + dAt + dAd[j]);
+    sx[j] = Rj * S + R * (a0t[j] + dAt - a0[j] - 1.0 - dA);
+    hm += x[u] * hx[j];
+    sm += x[u] * sx[j];
+  }
+  for (int j = 0; j < n; ++j) {
+    out.hN[j] = hx[j] - hm + hD * d.densityN[j];
+    out.sN[j] = sx[j] - sm + sD * d.densityN[j];
+    if (!std::isfinite(out.hN[j]) || !std::isfinite(out.sN[j])) return false;
+  }
+  return std::isfinite(out.h) && std::isfinite(out.s) && std::isfinite(out.hT) &&
+         std::isfinite(out.sT) && std::isfinite(out.hP) && std::isfinite(out.sP);
 }
 
 // ---------------------------------------------------------------------------

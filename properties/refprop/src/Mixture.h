@@ -88,8 +88,24 @@ public:
     double densityT = 0, densityP = 0;
     double densityN[kMaxComponents] = {};
   };
-  bool lnPhiDerivatives(double T, double D, double p, const Composition& x,
-                        PhiDerivatives& out) const;
+  // With caloric given, also the phase's molar h and s (as the state of its
+  // T and D gives them, without the reference state's offset) and their
+  // derivatives: in ln T at p and composition, in ln p at T and composition
+  // and n d/dn_j at T and p, ideal and residual parts.
+  struct CaloricDerivatives {
+    double h = 0, s = 0, hT = 0, hP = 0, sT = 0, sP = 0;
+    double hN[kMaxComponents] = {}, sN[kMaxComponents] = {};
+  };
+  bool lnPhiDerivatives(double T, double D, double p, const Composition& x, PhiDerivatives& out,
+                        CaloricDerivatives* caloric = nullptr) const;
+  // The equations of the two-phase state of the density D and the value raw
+  // of h (or s, entropy) without the reference state's offset at the
+  // unknowns u (ln K of each component, ln p, ln T, the vapour fraction), as
+  // the density flash's Newton's method solves them (F: n + 3 values, the
+  // last in units of scale), and their analytic Jacobian (J: n + 3 by n +
+  // 3), for the tests. False where either cannot be made.
+  bool densitySplitAt(const double* u, double D, double raw, bool entropy, double scale,
+                      const Composition& z, double* F, double* J) const;
 
   // The bubble (kph 1) or dew curves of the blends' compositions traced when
   // the library is built (curvegen/), by the same code from the shipped fluid
@@ -237,6 +253,9 @@ private:
   // the same unknowns, which start the density roots of a step's point.
   bool splitJacobian(const double* lnK, double beta, const Composition& z, const Equilibrium& e,
                      double* J, double* densities = nullptr) const;
+  // The same from the two phases' derivatives l and v.
+  bool splitJacobianOf(const PhiDerivatives& l, const PhiDerivatives& v, const double* lnK,
+                       double beta, const Composition& z, double* J, double* densities) const;
   // The same with the columns of ln K and of the unknown of a point of a
   // given T (givenT: ln p) or p (ln T), n + 1 by n + 1, as newtonSplit takes
   // (densities: two rows of n + 1).
@@ -360,6 +379,16 @@ private:
   bool splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
                          const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out,
                          const PhaseFlash* from = nullptr) const;
+  // The equations of splitOfDensityAnd at its unknowns v (densitySplitAt):
+  // false outside the two-phase region and the flash's range or where a
+  // phase has no density root (near the guesses gl and gv); s: the split.
+  bool densitySplitEquations(const double* v, double D, double raw, bool entropy, double scale,
+                             const Composition& z, double* F, Equilibrium& s, double gl,
+                             double gv) const;
+  // Their analytic Jacobian at the split e of the unknowns u (n + 3 by n +
+  // 3): false where the phases' derivatives cannot be made.
+  bool densitySplitJacobian(const double* u, bool entropy, double scale, const Composition& z,
+                            const Equilibrium& e, double* J) const;
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
   PhaseFlash inRange(const PhaseFlash& r, const Composition& z) const;
   PhaseFlash mix(const Equilibrium& e, double beta, const Composition& z) const;
@@ -488,6 +517,13 @@ private:
   };
   static constexpr std::size_t kRootResidualsKept = 2;
   mutable PhaseResidual rootResiduals_[kRootResidualsKept];
+  // The caloric part of lnPhiDerivatives, from its residual part r with its
+  // mole-fraction derivatives g, the relative changes of tau and delta with
+  // each mole fraction (tj, vj), those of delta ar_delta (dAd) and the
+  // derivatives of ln D (d).
+  bool caloricDerivatives(double T, double D, const Composition& x, const Derivs& r,
+                          const Derivs* g, const double* tj, const double* vj, const double* dAd,
+                          const PhiDerivatives& d, CaloricDerivatives& out) const;
   mutable std::size_t rootResidualNext_ = 0;
   mutable BuiltInTops builtInTops_[2];
   mutable bool nearbyStarts_ = false;

@@ -378,10 +378,15 @@ bool Mixture::splitJacobian(const double* lnK, double beta, const Composition& z
   // degree 0 in its amounts, moves by n d ln phi_i / d n_k times dX_k / sum X
   // (or dY_k / sum Y). The balance is sum Y - sum X (at a bubble point sum Y
   // - 1, sum X being 1).
-  const int n = n_, m = n + 2;
   PhiDerivatives l, v;
-  if (!lnPhiDerivatives(e.T, e.Dl, e.p, e.x, l) || !lnPhiDerivatives(e.T, e.Dv, e.p, e.y, v))
-    return false;
+  return lnPhiDerivatives(e.T, e.Dl, e.p, e.x, l) && lnPhiDerivatives(e.T, e.Dv, e.p, e.y, v) &&
+         splitJacobianOf(l, v, lnK, beta, z, J, densities);
+}
+
+bool Mixture::splitJacobianOf(const PhiDerivatives& l, const PhiDerivatives& v, const double* lnK,
+                              double beta, const Composition& z, double* J,
+                              double* densities) const {
+  const int n = n_, m = n + 2;
   double dX[kMaxComponents], dY[kMaxComponents], sx = 0, sy = 0;
   for (int k = 0; k < n; ++k) {
     const double K = std::exp(lnK[k]), den = 1.0 + beta * (K - 1.0);
@@ -2386,39 +2391,12 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     u[n + 2] = from->f.q;
   }
   const double scale = gas(z) * (entropy ? 1.0 : b0.T);
-  const double Tlo = tLow(z) * (1.0 + 2 * kEdge), Thi = tHigh(z) * (1.0 - 2 * kEdge);
   double gl = from != nullptr ? from->f.Dl : b0.Dl,
          gv = from != nullptr ? from->f.Dv : d0.Dv; // density guesses
   Equilibrium e;
   auto eval = [&](const double* v, double* F, bool keep) {
-    const double p = std::exp(v[n]), T = std::exp(v[n + 1]), beta = v[n + 2];
-    // Within the flash's range of temperatures (as its own search) and of
-    // pressures.
-    if (!(beta > 0 && beta < 1) || !(T >= Tlo && T <= Thi) || !(p > 0 && p <= pHigh(z)))
-      return false;
     Equilibrium s;
-    s.T = T;
-    s.p = p;
-    double K[kMaxComponents];
-    for (int i = 0; i < n; ++i)
-      K[i] = std::exp(v[i]);
-    const double balance = splitPhases(z, K, beta, n, s.x, s.y);
-    double fl[kMaxComponents], fv[kMaxComponents];
-    Derivs rl, rv; // the residual parts at the two roots
-    try {
-      s.Dl = root(T, p, s.x, 1, gl, false, fl, &rl);
-      s.Dv = root(T, p, s.y, 2, gv, false, fv, &rv);
-    } catch (const lnw::Error&) {
-      return false;
-    }
-    for (int i = 0; i < n; ++i)
-      F[i] = v[i] + fv[i] - fl[i];
-    F[n] = balance;
-    const State l = rawState(T, s.Dl, s.x, &rl), g = rawState(T, s.Dv, s.y, &rv);
-    F[n + 1] = std::log(1.0 / ((1.0 - beta) / s.Dl + beta / s.Dv) / D);
-    F[n + 2] = ((1.0 - beta) * (entropy ? l.s : l.h) + beta * (entropy ? g.s : g.h) - raw) / scale;
-    for (int i = 0; i < m; ++i)
-      if (!std::isfinite(F[i])) return false;
+    if (!densitySplitEquations(v, D, raw, entropy, scale, z, F, s, gl, gv)) return false;
     if (keep) {
       gl = s.Dl;
       gv = s.Dv;
@@ -2432,7 +2410,7 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
   double lastMiss = 1e300, glLast = gl, gvLast = gv;
   Equilibrium eLast = e;
   int stalls = 0, stuck = 0;
-  CarriedJacobian jac(m, 0.8);
+  CarriedJacobian jac(m, 0.1);
   for (int it = 0; it < 40; ++it) {
     double miss = 0;
     for (int i = 0; i < m; ++i)
@@ -2471,7 +2449,8 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
          ++attempt) {
       std::copy(jac.lastF(), jac.lastF() + m, F);
       if (attempt == 1) {
-        if (!differenceJacobian(u, F, m, jac.J(),
+        if (!densitySplitJacobian(u, entropy, scale, z, e, jac.J()) &&
+            !differenceJacobian(u, F, m, jac.J(),
                                 [&](const double* v, double* Fk) { return eval(v, Fk, false); }))
           return false;
         jac.made();
@@ -2513,6 +2492,118 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     return false;
   out = mix(e, beta, z);
   return true;
+}
+
+bool Mixture::densitySplitEquations(const double* v, double D, double raw, bool entropy,
+                                    double scale, const Composition& z, double* F, Equilibrium& s,
+                                    double gl, double gv) const {
+  const int n = n_;
+  const double p = std::exp(v[n]), T = std::exp(v[n + 1]), beta = v[n + 2];
+  // Within the flash's range of temperatures (as its own search) and of
+  // pressures.
+  const double Tlo = tLow(z) * (1.0 + 2 * kEdge), Thi = tHigh(z) * (1.0 - 2 * kEdge);
+  if (!(beta > 0 && beta < 1) || !(T >= Tlo && T <= Thi) || !(p > 0 && p <= pHigh(z))) return false;
+  s.T = T;
+  s.p = p;
+  double K[kMaxComponents];
+  for (int i = 0; i < n; ++i)
+    K[i] = std::exp(v[i]);
+  const double balance = splitPhases(z, K, beta, n, s.x, s.y);
+  double fl[kMaxComponents], fv[kMaxComponents];
+  Derivs rl, rv; // the residual parts at the two roots
+  try {
+    s.Dl = root(T, p, s.x, 1, gl, false, fl, &rl);
+    s.Dv = root(T, p, s.y, 2, gv, false, fv, &rv);
+  } catch (const lnw::Error&) {
+    return false;
+  }
+  for (int i = 0; i < n; ++i)
+    F[i] = v[i] + fv[i] - fl[i];
+  F[n] = balance;
+  const State l = rawState(T, s.Dl, s.x, &rl), g = rawState(T, s.Dv, s.y, &rv);
+  F[n + 1] = std::log(1.0 / ((1.0 - beta) / s.Dl + beta / s.Dv) / D);
+  F[n + 2] = ((1.0 - beta) * (entropy ? l.s : l.h) + beta * (entropy ? g.s : g.h) - raw) / scale;
+  for (int i = 0; i < n + 3; ++i)
+    if (!std::isfinite(F[i])) return false;
+  return true;
+}
+
+bool Mixture::densitySplitJacobian(const double* u, bool entropy, double scale,
+                                   const Composition& z, const Equilibrium& e, double* J) const {
+  // The rows of equal fugacities and the balance are the split's
+  // (splitJacobianOf, with ln T and ln p swapped) and their change with the
+  // vapour fraction beta through the unnormalised phases X_k = z_k / (1 +
+  // beta (K_k - 1)) and Y_k = K_k X_k; the density's, of -ln((1 - beta) /
+  // Dl + beta / Dv), and h's (or s's) from each phase's derivatives.
+  const int n = n_, m = n + 3, w = n + 2;
+  const double beta = u[n + 2];
+  PhiDerivatives l, v;
+  CaloricDerivatives cl, cv;
+  double S[(kMaxComponents + 1) * (kMaxComponents + 2)], densities[2 * (kMaxComponents + 2)];
+  if (!lnPhiDerivatives(e.T, e.Dl, e.p, e.x, l, &cl) ||
+      !lnPhiDerivatives(e.T, e.Dv, e.p, e.y, v, &cv) ||
+      !splitJacobianOf(l, v, u, beta, z, S, densities))
+    return false;
+  double bX[kMaxComponents], bY[kMaxComponents], sx = 0, sy = 0;
+  for (int k = 0; k < n; ++k) {
+    const double K = std::exp(u[k]), den = 1.0 + beta * (K - 1.0);
+    const double X = z[static_cast<std::size_t>(k)] / den;
+    sx += X;
+    sy += K * X;
+    bX[k] = -X * (K - 1.0) / den;
+    bY[k] = K * bX[k];
+  }
+  // The columns: ln K, then ln p (the split's n + 1) and ln T (its n).
+  auto column = [&](int k) { return k < n ? k : k == n ? n + 1 : n; };
+  for (int i = 0; i <= n; ++i) {
+    for (int k = 0; k < n + 2; ++k)
+      J[i * m + k] = S[i * w + column(k)];
+    double b = 0;
+    if (i < n)
+      for (int k = 0; k < n; ++k)
+        b += v.n[i * n + k] * bY[k] / sy - l.n[i * n + k] * bX[k] / sx;
+    else
+      for (int k = 0; k < n; ++k)
+        b += bY[k] - bX[k];
+    J[i * m + n + 2] = b;
+  }
+  const double Vl = (1.0 - beta) / e.Dl, Vv = beta / e.Dv, V = Vl + Vv;
+  const double *hl = entropy ? cl.sN : cl.hN, *hv = entropy ? cv.sN : cv.hN;
+  double* rowD = J + (n + 1) * m;
+  double* rowH = J + (n + 2) * m;
+  double dl = 0, dv = 0, hb = 0;
+  for (int k = 0; k < n; ++k) {
+    rowD[k] = (Vl * densities[k] + Vv * densities[w + k]) / V;
+    const double K = std::exp(u[k]), den = 1.0 + beta * (K - 1.0);
+    const double X = z[static_cast<std::size_t>(k)] / den;
+    rowH[k] = ((1.0 - beta) * hl[k] * (-X * beta * K / den) / sx +
+               beta * hv[k] * (K * X * (1.0 - beta) / den) / sy) /
+              scale;
+    dl += l.densityN[k] * bX[k] / sx;
+    dv += v.densityN[k] * bY[k] / sy;
+    hb += (1.0 - beta) * hl[k] * bX[k] / sx + beta * hv[k] * bY[k] / sy;
+  }
+  rowD[n] = (Vl * l.densityP + Vv * v.densityP) / V;
+  rowD[n + 1] = (Vl * l.densityT + Vv * v.densityT) / V;
+  rowD[n + 2] = (Vl * dl + Vv * dv - (1.0 / e.Dv - 1.0 / e.Dl)) / V;
+  const double xl = entropy ? cl.s : cl.h, xv = entropy ? cv.s : cv.h;
+  rowH[n] = ((1.0 - beta) * (entropy ? cl.sP : cl.hP) + beta * (entropy ? cv.sP : cv.hP)) / scale;
+  rowH[n + 1] =
+      ((1.0 - beta) * (entropy ? cl.sT : cl.hT) + beta * (entropy ? cv.sT : cv.hT)) / scale;
+  rowH[n + 2] = (xv - xl + hb) / scale;
+  for (int k = 0; k < m * m; ++k)
+    if (!std::isfinite(J[k])) return false;
+  return true;
+}
+
+bool Mixture::densitySplitAt(const double* u, double D, double raw, bool entropy, double scale,
+                             const Composition& z, double* F, double* J) const {
+  const Composition x = normalised(z, "FLASH");
+  const double T = std::exp(u[n_ + 1]);
+  Equilibrium e;
+  return densitySplitEquations(u, D, raw, entropy, scale, x, F, e, liquidGuess(T, x),
+                               std::exp(u[n_]) / (gas(x) * T)) &&
+         densitySplitJacobian(u, entropy, scale, x, e, J);
 }
 
 // The state a density flash arrives at lies in the range of the equation: a

@@ -556,6 +556,79 @@ TEST(Mixture, SplitJacobianIsThatOfTheSplitEquations) {
   }
 }
 
+// The analytic Jacobian of the density flash's equations of the whole split
+// (equal fugacities, the balance, ln of its density and its h or s, in ln K,
+// ln p, ln T and the vapour fraction) is that of the equations themselves by
+// central differences: binary and ternary, h and s, splits of the ratios of
+// a bubble or dew point with a vapour fraction between and a few
+// thousandths from either end of the glide, far from and within a twentieth
+// of a kelvin of the end of the curves (where the phases' densities are a
+// fraction apart).
+TEST(Mixture, DensitySplitJacobianIsThatOfItsEquations) {
+  using namespace lnw::refprop;
+  const struct {
+    std::vector<const char*> files;
+    std::vector<double> x;
+    int kph;
+    double T; // below 0: that far below the end of the curve
+    double beta;
+    bool entropy;
+  } cases[] = {{{"r32", "r134a"}, {0.3, 0.7}, 1, 280.0, 0.4, false},
+               {{"r32", "r134a"}, {0.3, 0.7}, 1, 280.0, 0.003, true},
+               {{"r32", "r134a"}, {0.3, 0.7}, 1, -0.05, 0.6, false},
+               {{"r32", "r125", "r134a"}, {0.5, 0.2, 0.3}, 2, 330.0, 0.997, false},
+               {{"r32", "r125", "r134a"}, {0.5, 0.2, 0.3}, 2, 300.0, 0.5, true},
+               {{"r32", "r125", "r134a"}, {0.5, 0.2, 0.3}, 2, -0.05, 0.3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x.size()) + " components, " + std::to_string(c.T) + " K, beta " +
+                 std::to_string(c.beta) + (c.entropy ? ", s" : ", h"));
+    std::vector<std::shared_ptr<const Fluid>> fluids;
+    for (const char* f : c.files)
+      fluids.push_back(std::make_shared<Fluid>(Fluid::load(bin(std::string(f) + ".fld"))));
+    const Mixture m(fluids, MixingFile::load(bin("hmx.bnc")), "DEF");
+    const int n = static_cast<int>(c.x.size()), cols = n + 3;
+    Composition z{};
+    std::copy(c.x.begin(), c.x.end(), z.begin());
+    double T = c.T;
+    if (T < 0) {
+      const Mixture::TracedCurve curve = m.traceAfresh(c.kph, z);
+      ASSERT_TRUE(curve.complete);
+      const std::size_t stride = 2 * static_cast<std::size_t>(n + 2);
+      double Tend = 0;
+      for (std::size_t k = 0; k < curve.values.size(); k += stride)
+        Tend = std::max(Tend, std::exp(curve.values[k + static_cast<std::size_t>(n)]));
+      T = Tend + c.T;
+    }
+    const SatPoint sat = m.satT(T, c.kph, z);
+    double w[kMaxComponents + 3];
+    for (int i = 0; i < n; ++i)
+      w[i] = std::log(sat.xv[static_cast<std::size_t>(i)] / sat.xl[static_cast<std::size_t>(i)]);
+    w[n] = std::log(sat.p);
+    w[n + 1] = std::log(sat.T);
+    w[n + 2] = c.beta;
+    const double D = 1.0 / ((1.0 - c.beta) / sat.Dl + c.beta / sat.Dv);
+    const double scale = 8.314 * (c.entropy ? 1.0 : T);
+    double F[kMaxComponents + 3], J[(kMaxComponents + 3) * (kMaxComponents + 3)];
+    ASSERT_TRUE(m.densitySplitAt(w, D, 0.0, c.entropy, scale, z, F, J));
+    for (int k = 0; k < cols; ++k) {
+      const double h = 1e-5;
+      double f[4][kMaxComponents + 3], unused[(kMaxComponents + 3) * (kMaxComponents + 3)];
+      const double steps[4] = {h, -h, 2 * h, -2 * h};
+      for (int s = 0; s < 4; ++s) {
+        double v[kMaxComponents + 3];
+        std::copy(w, w + cols, v);
+        v[k] += steps[s];
+        ASSERT_TRUE(m.densitySplitAt(v, D, 0.0, c.entropy, scale, z, f[s], unused));
+      }
+      for (int i = 0; i < cols; ++i) {
+        const double diff = (8 * (f[0][i] - f[1][i]) - (f[2][i] - f[3][i])) / (12 * h);
+        EXPECT_NEAR(J[i * cols + k], diff, 1e-6 * std::max(std::fabs(diff), 1.0))
+            << "equation " << i << ", unknown " << k;
+      }
+    }
+  }
+}
+
 // Flashes from every pair of inputs give back the state they came from, in
 // the liquid, inside the two-phase region and in the vapour.
 TEST(Mixture, FlashesGiveBackTheirState) {
