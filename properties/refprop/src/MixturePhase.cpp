@@ -770,6 +770,16 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   if (!known.traced && startNearBuiltIn(givenT, value, kph, z, u) &&
       newtonSat(givenT, value, kph, z, u, e, 20, &seed) && settle())
     return keep(e);
+  // A temperature at or above the reducing temperature lies beyond the reach
+  // of Raoult's law (close to the end of the curve, or past it, where its
+  // twenty steps settle nowhere): the curve is traced first and answers,
+  // point or refusal; Raoult's law only where it gives no start.
+  auto aboveReducing = [&]() {
+    Reducing red;
+    reducing(z, red, false);
+    return value >= red.Tr;
+  };
+  if (!known.traced && givenT && aboveReducing() && onCurve()) return keep(e);
   // From Raoult's law Newton's method settles in three to six steps where it
   // settles at all; twenty bound what it costs where it does not (close to
   // the end of the curve, where the curve starts it instead).
