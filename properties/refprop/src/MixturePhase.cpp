@@ -770,6 +770,16 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   if (!known.traced && startNearBuiltIn(givenT, value, kph, z, u) &&
       newtonSat(givenT, value, kph, z, u, e, 20, &seed) && settle())
     return keep(e);
+  // A temperature at or above the reducing temperature lies beyond the reach
+  // of Raoult's law (close to the end of the curve, or past it, where its
+  // twenty steps settle nowhere): the curve is traced first and answers,
+  // point or refusal; Raoult's law only where it gives no start.
+  auto aboveReducing = [&]() {
+    Reducing red;
+    reducing(z, red, false);
+    return value >= red.Tr;
+  };
+  if (!known.traced && givenT && aboveReducing() && onCurve()) return keep(e);
   // From Raoult's law Newton's method settles in three to six steps where it
   // settles at all; twenty bound what it costs where it does not (close to
   // the end of the curve, where the curve starts it instead).
@@ -1088,13 +1098,22 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   // tenth from the last point's (whose phases were on them), and close to
   // the end (a tenth apart and less), where the equations have roots of
   // phases off the curve close by, by more than a fiftieth.
-  double DlLast = 0, DvLast = 0;
+  // A point found and then taken again with a shorter step (across a turn,
+  // or short of the end's band) had its phases judged on their branches: the
+  // point taken again, between the last one and it, is measured against
+  // whichever of the two lies closer.
+  double DlLast = 0, DvLast = 0, DlJudged = 0, DvJudged = 0;
   auto apart = [&](const Equilibrium& e) {
     if (!(e.Dl - e.Dv > kApart * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z))) return false;
     const double far = e.Dl - e.Dv < 0.1 * e.Dl ? 0.02 : 0.1;
-    auto moved = [&](double D, double last) { return !(std::fabs(D - last) <= far * last); };
-    return (!moved(e.Dl, DlLast) || onBranch(e.T, e.Dl, e.x, 1)) &&
-           (!moved(e.Dv, DvLast) || onBranch(e.T, e.Dv, e.y, 2));
+    auto near = [&](double D, double last) { return std::fabs(D - last) <= far * last; };
+    auto on = [&](double D, double last, double& judged, const Composition& x, int kph) {
+      if (near(D, last) || near(D, judged)) return true;
+      if (!onBranch(e.T, D, x, kph)) return false;
+      judged = D;
+      return true;
+    };
+    return on(e.Dl, DlLast, DlJudged, e.x, 1) && on(e.Dv, DvLast, DvJudged, e.y, 2);
   };
   // The Jacobian (n + 1 rows, m columns) at w from the derivatives of ln phi
   // at the phases e of the point w; where those cannot be made, by forward
