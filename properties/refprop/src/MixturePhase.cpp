@@ -2064,8 +2064,6 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
   if (D >= b.Dl) return single(T, D, kQualityLiquid, z);
   if (D <= d.Dv) return single(T, D, kQualityVapour, z);
   if (narrowGlide(b, d) || closePhases(b, d)) {
-    PhaseFlash split;
-    if (splitOfTemperatureAnd(T, D, true, z, b, d, split)) return split;
     auto across = [&]() {
       return acrossNarrowGlide(
           true, b, d, z, [](const PhaseFlash& r) { return -r.f.D; }, -D, fresh);
@@ -2511,27 +2509,10 @@ bool Mixture::splitOfTemperatureAnd(double T, double given, bool density, const 
     column[k] = k;
   if (density) column[n] = n;
   column[m - 1] = n + 2;
-  double u[kMaxComponents + 3];
-  const double lnP = density ? 0.0 : std::log(given);
-  if (density) {
-    const double w =
-        std::clamp((1.0 / given - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl), 1e-6, 1.0 - 1e-6);
-    ratiosBetween(b, d, w, u);
-    u[n] = std::log(b.p) + w * std::log(d.p / b.p);
-    u[n + 2] = w;
-  } else {
-    ratiosBetween(b, d, std::log(b.p / given) / std::log(b.p / d.p), u);
-    double K[kMaxComponents];
-    for (int i = 0; i < n; ++i)
-      K[i] = std::exp(u[i]);
-    u[n] = lnP;
-    u[n + 2] = std::clamp(vapourFraction(z, K, n), 1e-6, 1.0 - 1e-6);
-  }
-  u[n + 1] = std::log(T);
   const double D = density ? given : 1.0;
+  double u[kMaxComponents + 3], F[kMaxComponents + 3];
   double gl = b.Dl, gv = d.Dv;
   Equilibrium e;
-  double F[kMaxComponents + 3];
   auto eval = [&](const double* v) {
     Equilibrium s;
     if (!densitySplitEquations(v, D, 0.0, false, 1.0, z, F, s, gl, gv)) return false;
@@ -2540,60 +2521,97 @@ bool Mixture::splitOfTemperatureAnd(double T, double given, bool density, const 
     e = s;
     return true;
   };
-  if (!eval(u)) return false;
-  double lastMiss = 1e300;
-  int stalls = 0;
-  bool settled = false;
-  for (int it = 0; it < 30; ++it) {
-    double miss = 0;
-    for (int i = 0; i < m; ++i)
-      miss = std::max(miss, std::fabs(F[i]));
-    // Settled below 1e-11, or where the miss no longer halves below 1e-9
-    // (the rounding of the fugacities); given up where it grows far off.
-    stalls = miss <= 1e-9 && miss > 0.5 * lastMiss ? stalls + 1 : 0;
-    if (miss <= 1e-11 || stalls >= 2) {
-      settled = true;
-      break;
+  // The first start: the ratios (and ln p) of the line between the bubble
+  // and dew points at the given's place between them, the vapour fraction
+  // of those ratios (given p) or of the volume (given D). Given p, where
+  // those ratios put no split inside the glide (the pressure far from
+  // straight in the vapour fraction, as close to the end of the curves), the
+  // middle of the glide next.
+  auto start = [&](int attempt) {
+    u[n + 1] = std::log(T);
+    gl = b.Dl;
+    gv = d.Dv;
+    if (density) {
+      if (attempt > 0) return false;
+      const double w =
+          std::clamp((1.0 / given - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl), 1e-6, 1.0 - 1e-6);
+      ratiosBetween(b, d, w, u);
+      u[n] = std::log(b.p) + w * std::log(d.p / b.p);
+      u[n + 2] = w;
+      return true;
     }
-    if (it >= 3 && miss > 1e-7 && miss >= 0.9 * lastMiss) return false;
-    lastMiss = miss;
-    double J[(kMaxComponents + 3) * (kMaxComponents + 3)],
-        A[(kMaxComponents + 2) * (kMaxComponents + 2)];
-    if (!densitySplitJacobian(u, false, 1.0, z, e, J)) return false;
-    double du[kMaxComponents + 2];
-    for (int i = 0; i < m; ++i) {
+    ratiosBetween(b, d, std::log(b.p / given) / std::log(b.p / d.p), u);
+    double K[kMaxComponents];
+    for (int i = 0; i < n; ++i)
+      K[i] = std::exp(u[i]);
+    const double beta = vapourFraction(z, K, n);
+    const bool inside = beta > 0.01 && beta < 0.99;
+    if (attempt > 0 && inside) return false;
+    u[n] = std::log(given);
+    u[n + 2] = std::clamp(beta, 1e-6, 1.0 - 1e-6);
+    if (attempt > 0) {
+      ratiosBetween(b, d, 0.5, u);
+      u[n + 2] = 0.5;
+    }
+    return true;
+  };
+  auto settle = [&]() {
+    if (!eval(u)) return false;
+    double lastMiss = 1e300;
+    int stalls = 0;
+    for (int it = 0; it < 30; ++it) {
+      double miss = 0;
+      for (int i = 0; i < m; ++i)
+        miss = std::max(miss, std::fabs(F[i]));
+      // Settled below 1e-11, or where the miss no longer halves below 1e-9
+      // (the rounding of the fugacities); given up where it stands still far
+      // off.
+      stalls = miss <= 1e-9 && miss > 0.5 * lastMiss ? stalls + 1 : 0;
+      if (miss <= 1e-11 || stalls >= 2) return true;
+      if (it >= 3 && miss > 1e-7 && miss >= 0.9 * lastMiss) return false;
+      lastMiss = miss;
+      double J[(kMaxComponents + 3) * (kMaxComponents + 3)];
+      double A[(kMaxComponents + 2) * (kMaxComponents + 2)], du[kMaxComponents + 2];
+      if (!densitySplitJacobian(u, false, 1.0, z, e, J)) return false;
+      for (int i = 0; i < m; ++i) {
+        for (int k = 0; k < m; ++k)
+          A[i * m + k] = J[i * full + column[k]];
+        du[i] = -F[i];
+      }
+      if (!solveLinear(A, du, m)) return false;
+      // At most half of each logarithm and a fifth of the vapour fraction a
+      // step, halved while the step leaves the two-phase region.
+      double big = 0;
       for (int k = 0; k < m; ++k)
-        A[i * m + k] = J[i * full + column[k]];
-      du[i] = -F[i];
+        big = std::max(big, std::fabs(du[k]) / (k == m - 1 ? 0.2 : 0.5));
+      double damp = big > 1.0 ? 1.0 / big : 1.0;
+      bool moved = false;
+      for (int half = 0; half < 20 && !moved; ++half, damp *= 0.5) {
+        double v[kMaxComponents + 3];
+        std::copy(u, u + full, v);
+        for (int k = 0; k < m; ++k)
+          v[column[k]] += damp * du[k];
+        if (!eval(v)) continue;
+        std::copy(v, v + full, u);
+        moved = true;
+      }
+      if (!moved) return false;
     }
-    if (!solveLinear(A, du, m)) return false;
-    // At most half of each logarithm and a fifth of the vapour fraction a
-    // step, halved while the step leaves the two-phase region.
-    double big = 0;
-    for (int k = 0; k < m; ++k)
-      big = std::max(big, std::fabs(du[k]) / (k == m - 1 ? 0.2 : 0.5));
-    double damp = big > 1.0 ? 1.0 / big : 1.0;
-    bool moved = false;
-    for (int half = 0; half < 20 && !moved; ++half, damp *= 0.5) {
-      double v[kMaxComponents + 3];
-      std::copy(u, u + full, v);
-      for (int k = 0; k < m; ++k)
-        v[column[k]] += damp * du[k];
-      if (!eval(v)) continue;
-      std::copy(v, v + full, u);
-      moved = true;
-    }
-    if (!moved) return false;
-  }
-  if (!settled) return false;
-  e.T = T;
-  if (!density) e.p = given;
-  const double beta = u[n + 2];
-  if (!(e.Dl - e.Dv > 1e-2 * e.Dl) || !onBranch(T, e.Dl, e.x, 1) || !onBranch(T, e.Dv, e.y, 2) ||
-      !(e.p > d.p && e.p < b.p))
     return false;
-  out = mix(e, beta, z);
-  return true;
+  };
+  for (int attempt = 0; attempt < 2 && start(attempt); ++attempt) {
+    if (!settle()) continue;
+    e.T = T;
+    if (!density) e.p = given;
+    // The split: two phases a percent apart and more, each on its branch,
+    // between the dew and bubble pressures.
+    if (!(e.Dl - e.Dv > 1e-2 * e.Dl) || !onBranch(T, e.Dl, e.x, 1) || !onBranch(T, e.Dv, e.y, 2) ||
+        !(e.p > d.p && e.p < b.p))
+      continue;
+    out = mix(e, u[n + 2], z);
+    return true;
+  }
+  return false;
 }
 
 bool Mixture::densitySplitEquations(const double* v, double D, double raw, bool entropy,
