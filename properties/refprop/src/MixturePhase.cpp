@@ -2524,9 +2524,14 @@ bool Mixture::splitOfTemperatureAnd(double T, double given, bool density, const 
   // The first start: the ratios (and ln p) of the line between the bubble
   // and dew points at the given's place between them, the vapour fraction
   // of those ratios (given p) or of the volume (given D). Given p, where
-  // those ratios put no split inside the glide (the pressure far from
-  // straight in the vapour fraction, as close to the end of the curves), the
-  // middle of the glide next.
+  // those ratios put no split inside the glide, or Newton's method does not
+  // settle from them, the vapour fraction w^(1/4) of the place w of ln p
+  // between the bubble and dew pressures and the ratios of the line there:
+  // close to the end of the curves the pressure falls steeply by the dew
+  // point and hardly at all by the bubble point (R-407C's split a
+  // millikelvin below the end: beta 0.53 at w = 0.05, 0.75 at 0.3, 0.88 at
+  // 0.6), and Newton's method from the middle of the glide heads for the
+  // trivial split there.
   auto start = [&](int attempt) {
     u[n + 1] = std::log(T);
     gl = b.Dl;
@@ -2546,12 +2551,13 @@ bool Mixture::splitOfTemperatureAnd(double T, double given, bool density, const 
       K[i] = std::exp(u[i]);
     const double beta = vapourFraction(z, K, n);
     const bool inside = beta > 0.01 && beta < 0.99;
-    if (attempt > 0 && inside) return false;
+    if (attempt > 0 && !inside) return false;
     u[n] = std::log(given);
-    u[n + 2] = std::clamp(beta, 1e-6, 1.0 - 1e-6);
-    if (attempt > 0) {
-      ratiosBetween(b, d, 0.5, u);
-      u[n + 2] = 0.5;
+    u[n + 2] = beta;
+    if (attempt > 0 || !inside) {
+      const double w = std::clamp(std::log(b.p / given) / std::log(b.p / d.p), 1e-6, 1.0);
+      u[n + 2] = std::clamp(std::pow(w, 0.25), 0.01, 0.99);
+      ratiosBetween(b, d, u[n + 2], u);
     }
     return true;
   };
