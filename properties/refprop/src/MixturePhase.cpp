@@ -2064,6 +2064,8 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
   if (D >= b.Dl) return single(T, D, kQualityLiquid, z);
   if (D <= d.Dv) return single(T, D, kQualityVapour, z);
   if (narrowGlide(b, d) || closePhases(b, d)) {
+    PhaseFlash split;
+    if (splitOfTemperatureAnd(T, D, true, z, b, d, split)) return split;
     auto across = [&]() {
       return acrossNarrowGlide(
           true, b, d, z, [](const PhaseFlash& r) { return -r.f.D; }, -D, fresh);
@@ -2522,27 +2524,25 @@ bool Mixture::splitOfTemperatureAnd(double T, double given, bool density, const 
     return true;
   };
   // The first start: the ratios (and ln p) of the line between the bubble
-  // and dew points at the given's place between them, the vapour fraction
-  // of those ratios (given p) or of the volume (given D). Given p, where
-  // those ratios put no split inside the glide, or Newton's method does not
-  // settle from them, the vapour fraction w^(1/4) of the place w of ln p
-  // between the bubble and dew pressures and the ratios of the line there:
-  // close to the end of the curves the pressure falls steeply by the dew
-  // point and hardly at all by the bubble point (R-407C's split a
-  // millikelvin below the end: beta 0.53 at w = 0.05, 0.75 at 0.3, 0.88 at
-  // 0.6), and Newton's method from the middle of the glide heads for the
-  // trivial split there.
+  // and dew points at the given's place w between them (of ln p, or of the
+  // volume 1/D), the vapour fraction of those ratios (given p) or w (given
+  // D). Where those ratios put no split inside the glide, or Newton's method
+  // does not settle from them, the vapour fraction w^(1/4) and the ratios of
+  // the line there (and ln p at w): close to the end of the curves the pressure falls steeply by
+  // the dew point and hardly at all by the bubble point (R-407C's split a millikelvin below the
+  // end: beta 0.53 at w = 0.05, 0.75 at 0.3, 0.88 at 0.6), and Newton's method from the middle of
+  // the glide heads for the trivial split there.
   auto start = [&](int attempt) {
     u[n + 1] = std::log(T);
     gl = b.Dl;
     gv = d.Dv;
     if (density) {
-      if (attempt > 0) return false;
       const double w =
           std::clamp((1.0 / given - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl), 1e-6, 1.0 - 1e-6);
-      ratiosBetween(b, d, w, u);
+      const double beta = attempt > 0 ? std::clamp(std::pow(w, 0.25), 0.01, 0.99) : w;
+      ratiosBetween(b, d, beta, u);
       u[n] = std::log(b.p) + w * std::log(d.p / b.p);
-      u[n + 2] = w;
+      u[n + 2] = beta;
       return true;
     }
     ratiosBetween(b, d, std::log(b.p / given) / std::log(b.p / d.p), u);
