@@ -379,6 +379,21 @@ private:
   bool splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
                          const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out,
                          const PhaseFlash* from = nullptr) const;
+  // What wholeSplit is given besides T or p (as pxFlash's what; the
+  // pressure besides T).
+  static constexpr int kSplitEnthalpy = 0, kSplitEntropy = 1, kSplitDensity = 2, kSplitPressure = 3;
+  // The two-phase state across the glide between the bubble point b and the
+  // dew point d of T (givenT) or p given, and target: the pressure
+  // (kSplitPressure), the density, or h or s without the reference state's
+  // offset; w its place between b and d (of ln p, of the volume, or of h or
+  // s). By Newton's method on the whole split (its ratios, vapour fraction
+  // and the other of T and p where a third given is asked for), from the
+  // line between them. False where it does not settle on two phases on
+  // their branches between the dew and bubble points (then the search of
+  // the vapour fraction answers).
+  bool wholeSplit(bool givenT, double given, int what, double target, double w,
+                  const Composition& z, const Equilibrium& b, const Equilibrium& d,
+                  PhaseFlash& out) const;
   // The equations of splitOfDensityAnd at its unknowns v (densitySplitAt):
   // false outside the two-phase region and the flash's range or where a
   // phase has no density root (near the guesses gl and gv); s: the split.

@@ -1924,6 +1924,10 @@ PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
   // a given vapour fraction may not settle: there the split of T and p
   // itself does.
   if (narrow) {
+    PhaseFlash split;
+    if (wholeSplit(true, T, kSplitPressure, p, std::log(b.p / p) / std::log(b.p / d.p), z, b, d,
+                   split))
+      return split;
     try {
       return acrossNarrowGlide(
           true, b, d, z, [](const PhaseFlash& r) { return -r.f.p; }, -p);
@@ -2006,6 +2010,10 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
     return onePhase(std::min(hi, d.T), hi, 2, kQualityVapour, &dew);
   }
   if (narrowGlide(b, d) || closePhases(b, d)) {
+    PhaseFlash split;
+    const double w = what == 2 ? (1.0 / target - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl)
+                               : (goal - vb) / (vd - vb);
+    if (wholeSplit(false, p, what, raw, w, z, b, d, split)) return split;
     // Each of h, s and -D rises with the vapour fraction.
     auto across = [&]() {
       return acrossNarrowGlide(
@@ -2081,6 +2089,10 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
   if (D >= b.Dl) return single(T, D, kQualityLiquid, z);
   if (D <= d.Dv) return single(T, D, kQualityVapour, z);
   if (narrowGlide(b, d) || closePhases(b, d)) {
+    PhaseFlash split;
+    if (wholeSplit(true, T, kSplitDensity, D, (1.0 / D - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl), z,
+                   b, d, split))
+      return split;
     auto across = [&]() {
       return acrossNarrowGlide(
           true, b, d, z, [](const PhaseFlash& r) { return -r.f.D; }, -D, fresh);
@@ -2511,6 +2523,133 @@ bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Compos
     return false;
   out = mix(e, beta, z);
   return true;
+}
+
+bool Mixture::wholeSplit(bool givenT, double given, int what, double target, double w,
+                         const Composition& z, const Equilibrium& b, const Equilibrium& d,
+                         PhaseFlash& out) const {
+  // The unknowns and equations of splitOfDensityAnd with T or p fixed (and,
+  // given T with p, p too): ln K, beta and the other of ln p and ln T where
+  // a third given is asked for; equal fugacities, the balance and the
+  // third's (ln D, or h or s in units of R T or R). Their rows and columns of
+  // its Jacobian.
+  const int n = n_, full = n + 3;
+  const bool third = what != kSplitPressure;
+  const int m = third ? n + 2 : n + 1;
+  int column[kMaxComponents + 2], row[kMaxComponents + 2];
+  for (int k = 0; k <= n; ++k)
+    column[k] = row[k] = k;
+  if (third) {
+    column[n] = givenT ? n : n + 1;
+    row[n + 1] = what == kSplitDensity ? n + 1 : n + 2;
+  }
+  column[m - 1] = n + 2;
+  const double D = what == kSplitDensity ? target : 1.0;
+  const double raw = what == kSplitEnthalpy || what == kSplitEntropy ? target : 0.0;
+  const bool entropy = what == kSplitEntropy;
+  const double scale = gas(z) * (entropy ? 1.0 : b.T);
+  double u[kMaxComponents + 3], F[kMaxComponents + 3];
+  double gl = b.Dl, gv = d.Dv;
+  Equilibrium e;
+  auto eval = [&](const double* v) {
+    Equilibrium s;
+    if (!densitySplitEquations(v, D, raw, entropy, scale, z, F, s, gl, gv)) return false;
+    gl = s.Dl;
+    gv = s.Dv;
+    e = s;
+    return true;
+  };
+  // The first start: the ratios (and ln p or ln T) of the line between the
+  // bubble and dew points at the place w of the givens between them, with
+  // the vapour fraction of those ratios (given T and p) or w. Where those
+  // ratios put no split inside the glide, or Newton's method does not
+  // settle from them, the vapour fraction w^(1/4) and the line's ratios
+  // there: close to the end of the curves the pressure falls steeply by the
+  // dew point and hardly at all by the bubble point (R-407C's split a
+  // millikelvin below the end: beta 0.53 at w = 0.05 of ln p, 0.75 at 0.3,
+  // 0.88 at 0.6), and Newton's method from the middle of the glide heads for
+  // the trivial split there.
+  w = std::clamp(w, 1e-6, 1.0 - 1e-6);
+  auto start = [&](int attempt) {
+    gl = b.Dl;
+    gv = d.Dv;
+    u[n] = givenT && !third ? std::log(target) : std::log(b.p) + w * std::log(d.p / b.p);
+    u[n + 1] = givenT ? std::log(given) : std::log(b.T) + w * std::log(d.T / b.T);
+    if (!givenT) u[n] = std::log(given);
+    ratiosBetween(b, d, w, u);
+    double beta = w;
+    if (!third) {
+      double K[kMaxComponents];
+      for (int i = 0; i < n; ++i)
+        K[i] = std::exp(u[i]);
+      beta = vapourFraction(z, K, n);
+    }
+    const bool inside = beta > 0.01 && beta < 0.99;
+    if (attempt > 0 && !inside) return false;
+    u[n + 2] = beta;
+    if (attempt > 0 || !inside) {
+      u[n + 2] = std::clamp(std::pow(w, 0.25), 0.01, 0.99);
+      ratiosBetween(b, d, u[n + 2], u);
+    }
+    return true;
+  };
+  auto settle = [&]() {
+    if (!eval(u)) return false;
+    double lastMiss = 1e300;
+    int stalls = 0;
+    for (int it = 0; it < 30; ++it) {
+      double miss = 0;
+      for (int i = 0; i < m; ++i)
+        miss = std::max(miss, std::fabs(F[row[i]]));
+      // Settled below 1e-11, or where the miss no longer halves below 1e-9
+      // (the rounding of the fugacities); given up where it stands still far
+      // off.
+      stalls = miss <= 1e-9 && miss > 0.5 * lastMiss ? stalls + 1 : 0;
+      if (miss <= 1e-11 || stalls >= 2) return true;
+      if (it >= 3 && miss > 1e-7 && miss >= 0.9 * lastMiss) return false;
+      lastMiss = miss;
+      double J[(kMaxComponents + 3) * (kMaxComponents + 3)];
+      double A[(kMaxComponents + 2) * (kMaxComponents + 2)], du[kMaxComponents + 2];
+      if (!densitySplitJacobian(u, entropy, scale, z, e, J)) return false;
+      for (int i = 0; i < m; ++i) {
+        for (int k = 0; k < m; ++k)
+          A[i * m + k] = J[row[i] * full + column[k]];
+        du[i] = -F[row[i]];
+      }
+      if (!solveLinear(A, du, m)) return false;
+      // At most half of each logarithm and a fifth of the vapour fraction a
+      // step, halved while the step leaves the two-phase region.
+      double big = 0;
+      for (int k = 0; k < m; ++k)
+        big = std::max(big, std::fabs(du[k]) / (k == m - 1 ? 0.2 : 0.5));
+      double damp = big > 1.0 ? 1.0 / big : 1.0;
+      bool moved = false;
+      for (int half = 0; half < 20 && !moved; ++half, damp *= 0.5) {
+        double v[kMaxComponents + 3];
+        std::copy(u, u + full, v);
+        for (int k = 0; k < m; ++k)
+          v[column[k]] += damp * du[k];
+        if (!eval(v)) continue;
+        std::copy(v, v + full, u);
+        moved = true;
+      }
+      if (!moved) return false;
+    }
+    return false;
+  };
+  for (int attempt = 0; attempt < 2 && start(attempt); ++attempt) {
+    if (!settle()) continue;
+    (givenT ? e.T : e.p) = given;
+    if (givenT && !third) e.p = target;
+    // The split: two phases a percent apart and more, each on its branch,
+    // between the dew and bubble points.
+    if (!(e.Dl - e.Dv > 1e-2 * e.Dl) || !onBranch(e.T, e.Dl, e.x, 1) ||
+        !onBranch(e.T, e.Dv, e.y, 2) || !(givenT ? e.p > d.p && e.p < b.p : e.T > b.T && e.T < d.T))
+      continue;
+    out = mix(e, u[n + 2], z);
+    return true;
+  }
+  return false;
 }
 
 bool Mixture::densitySplitEquations(const double* v, double D, double raw, bool entropy,
