@@ -414,6 +414,31 @@ TEST(Mixture, FugacitiesAreTheDerivativesOfTheHelmholtzEnergy) {
     }
 }
 
+// The mixture of the fluid files named, with the shipped mixing file.
+lnw::refprop::Mixture mixtureOf(const std::vector<const char*>& files) {
+  using namespace lnw::refprop;
+  std::vector<std::shared_ptr<const Fluid>> fluids;
+  for (const char* f : files)
+    fluids.push_back(std::make_shared<Fluid>(Fluid::load(bin(std::string(f) + ".fld"))));
+  return Mixture(fluids, MixingFile::load(bin("hmx.bnc")), "DEF");
+}
+
+// T, a negative distance below the end of the kph curve of the n mole
+// fractions z (its highest temperature, traced afresh), made the
+// temperature that far below it; false where the curve is not traced to its
+// end.
+bool belowTheEnd(const lnw::refprop::Mixture& m, int kph, const lnw::refprop::Composition& z, int n,
+                 double& T) {
+  const lnw::refprop::Mixture::TracedCurve curve = m.traceAfresh(kph, z);
+  if (!curve.complete) return false;
+  const std::size_t stride = 2 * static_cast<std::size_t>(n + 2);
+  double end = 0;
+  for (std::size_t k = 0; k < curve.values.size(); k += stride)
+    end = std::max(end, std::exp(curve.values[k + static_cast<std::size_t>(n)]));
+  T += end;
+  return true;
+}
+
 // The derivatives of ln phi at a phase's density root of (T, p), in ln T, ln p
 // and the amounts n_j (n d ln phi_i / d n_j), are those of ln phi itself by
 // central differences (each side a density root of its own): both phases of
@@ -432,22 +457,13 @@ TEST(Mixture, LnPhiDerivativesAreThoseOfLnPhi) {
                {{"r32", "r125", "r134a"}, {0.5, 0.2, 0.3}, 2, 300.0},
                {{"r32", "r125", "r134a"}, {0.5, 0.2, 0.3}, 1, -0.05}};
   for (const auto& c : cases) {
-    std::vector<std::shared_ptr<const Fluid>> fluids;
-    for (const char* f : c.files)
-      fluids.push_back(std::make_shared<Fluid>(Fluid::load(bin(std::string(f) + ".fld"))));
-    const Mixture m(fluids, MixingFile::load(bin("hmx.bnc")), "DEF");
+    const Mixture m = mixtureOf(c.files);
     const int n = static_cast<int>(c.x.size());
     Composition z{};
     std::copy(c.x.begin(), c.x.end(), z.begin());
     double T = c.T;
     if (T < 0) {
-      const Mixture::TracedCurve curve = m.traceAfresh(c.kph, z);
-      ASSERT_TRUE(curve.complete);
-      const std::size_t w = 2 * static_cast<std::size_t>(n + 2);
-      double Tend = 0;
-      for (std::size_t k = 0; k < curve.values.size(); k += w)
-        Tend = std::max(Tend, std::exp(curve.values[k + static_cast<std::size_t>(n)]));
-      T = Tend + c.T;
+      ASSERT_TRUE(belowTheEnd(m, c.kph, z, n, T));
     }
     const SatPoint sat = m.satT(T, c.kph, z);
     for (int kph = 1; kph <= 2; ++kph) {
@@ -517,10 +533,7 @@ TEST(Mixture, SplitJacobianIsThatOfTheSplitEquations) {
                {{"r32", "r125", "r134a"}, {0.5, 0.2, 0.3}, 330.0, 0.4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x.size()) + " components, beta " + std::to_string(c.beta));
-    std::vector<std::shared_ptr<const Fluid>> fluids;
-    for (const char* f : c.files)
-      fluids.push_back(std::make_shared<Fluid>(Fluid::load(bin(std::string(f) + ".fld"))));
-    const Mixture m(fluids, MixingFile::load(bin("hmx.bnc")), "DEF");
+    const Mixture m = mixtureOf(c.files);
     const int n = static_cast<int>(c.x.size()), cols = n + 2;
     Composition z{};
     std::copy(c.x.begin(), c.x.end(), z.begin());
@@ -582,22 +595,13 @@ TEST(Mixture, DensitySplitJacobianIsThatOfItsEquations) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x.size()) + " components, " + std::to_string(c.T) + " K, beta " +
                  std::to_string(c.beta) + (c.entropy ? ", s" : ", h"));
-    std::vector<std::shared_ptr<const Fluid>> fluids;
-    for (const char* f : c.files)
-      fluids.push_back(std::make_shared<Fluid>(Fluid::load(bin(std::string(f) + ".fld"))));
-    const Mixture m(fluids, MixingFile::load(bin("hmx.bnc")), "DEF");
+    const Mixture m = mixtureOf(c.files);
     const int n = static_cast<int>(c.x.size()), cols = n + 3;
     Composition z{};
     std::copy(c.x.begin(), c.x.end(), z.begin());
     double T = c.T;
     if (T < 0) {
-      const Mixture::TracedCurve curve = m.traceAfresh(c.kph, z);
-      ASSERT_TRUE(curve.complete);
-      const std::size_t stride = 2 * static_cast<std::size_t>(n + 2);
-      double Tend = 0;
-      for (std::size_t k = 0; k < curve.values.size(); k += stride)
-        Tend = std::max(Tend, std::exp(curve.values[k + static_cast<std::size_t>(n)]));
-      T = Tend + c.T;
+      ASSERT_TRUE(belowTheEnd(m, c.kph, z, n, T));
     }
     const SatPoint sat = m.satT(T, c.kph, z);
     double w[kMaxComponents + 3];
