@@ -134,6 +134,7 @@ public:
     Composition z{};
     bool complete = false;
     std::vector<double> values;
+    double Tend = 0, pend = 0; // the highest temperature and pressure its points reach
   };
   TracedCurve traceAfresh(int kph, const Composition& x) const;
   // The built-in curve of kph of the mole fractions x, as traceAfresh gives

@@ -1048,6 +1048,8 @@ Mixture::TracedCurve Mixture::traceAfresh(int kph, const Composition& x) const {
   for (const CurvePoint& p : c.points) {
     r.values.insert(r.values.end(), p.w, p.w + m);
     r.values.insert(r.values.end(), p.t, p.t + m);
+    r.Tend = std::max(r.Tend, std::exp(p.w[n_]));
+    r.pend = std::max(r.pend, std::exp(p.w[n_ + 1]));
   }
   return r;
 }

@@ -150,12 +150,7 @@ TEST(BuiltInCurves, ANearCompositionTracesNoCurveOfItsOwn) {
         const Mixture near = mixtureOf(shipped(b)), traced = mixtureOf(shipped(b));
         const Mixture::TracedCurve own = traced.traceAfresh(kph, z);
         ASSERT_TRUE(own.complete);
-        const std::size_t m = b.x.size() + 2;
-        double Tend = 0, pend = 0;
-        for (std::size_t k = 0; k < own.values.size(); k += 2 * m) {
-          Tend = std::max(Tend, std::exp(own.values[k + m - 2]));
-          pend = std::max(pend, std::exp(own.values[k + m - 1]));
-        }
+        const double Tend = own.Tend, pend = own.pend;
         const struct {
           bool givenT;
           double value;
@@ -206,12 +201,7 @@ TEST(BuiltInCurves, AtTheEdgesOfTheNearRuleACompositionAnswersAsItsOwnCurve) {
         const Mixture near = mixtureOf(shipped(b)), traced = mixtureOf(shipped(b));
         const Mixture::TracedCurve own = traced.traceAfresh(kph, z);
         ASSERT_TRUE(own.complete);
-        const std::size_t m = b.x.size() + 2;
-        double Tend = 0, pend = 0;
-        for (std::size_t k = 0; k < own.values.size(); k += 2 * m) {
-          Tend = std::max(Tend, std::exp(own.values[k + m - 2]));
-          pend = std::max(pend, std::exp(own.values[k + m - 1]));
-        }
+        const double Tend = own.Tend, pend = own.pend;
         int answered = 0, refused = 0;
         for (const double f : {-1e-5, -1e-7, 1e-7, 1e-5})
           for (const bool givenT : {true, false}) {
@@ -272,9 +262,7 @@ TEST(BuiltInCurves, AUserMixtureTracesEachCurveInAFewPoints) {
       ASSERT_TRUE(c.complete);
       const std::size_t w = 2 * (mix.x.size() + 2), points = c.values.size() / w;
       EXPECT_LE(points, kMostPoints);
-      double Tend = 0;
-      for (std::size_t k = 0; k < c.values.size(); k += w)
-        Tend = std::max(Tend, std::exp(c.values[k + w / 2 - 2]));
+      const double Tend = c.Tend;
       EXPECT_NO_THROW(m.satT(Tend - 0.005, kph, z));
       try {
         m.satT(Tend + 0.01, kph, z);

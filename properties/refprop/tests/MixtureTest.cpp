@@ -423,19 +423,15 @@ lnw::refprop::Mixture mixtureOf(const std::vector<const char*>& files) {
   return Mixture(fluids, MixingFile::load(bin("hmx.bnc")), "DEF");
 }
 
-// T, a negative distance below the end of the kph curve of the n mole
+// T, a negative distance below the end of the kph curve of the mole
 // fractions z (its highest temperature, traced afresh), made the
 // temperature that far below it; false where the curve is not traced to its
 // end.
-bool belowTheEnd(const lnw::refprop::Mixture& m, int kph, const lnw::refprop::Composition& z, int n,
+bool belowTheEnd(const lnw::refprop::Mixture& m, int kph, const lnw::refprop::Composition& z,
                  double& T) {
   const lnw::refprop::Mixture::TracedCurve curve = m.traceAfresh(kph, z);
   if (!curve.complete) return false;
-  const std::size_t stride = 2 * static_cast<std::size_t>(n + 2);
-  double end = 0;
-  for (std::size_t k = 0; k < curve.values.size(); k += stride)
-    end = std::max(end, std::exp(curve.values[k + static_cast<std::size_t>(n)]));
-  T += end;
+  T += curve.Tend;
   return true;
 }
 
@@ -463,7 +459,7 @@ TEST(Mixture, LnPhiDerivativesAreThoseOfLnPhi) {
     std::copy(c.x.begin(), c.x.end(), z.begin());
     double T = c.T;
     if (T < 0) {
-      ASSERT_TRUE(belowTheEnd(m, c.kph, z, n, T));
+      ASSERT_TRUE(belowTheEnd(m, c.kph, z, T));
     }
     const SatPoint sat = m.satT(T, c.kph, z);
     for (int kph = 1; kph <= 2; ++kph) {
@@ -601,7 +597,7 @@ TEST(Mixture, DensitySplitJacobianIsThatOfItsEquations) {
     std::copy(c.x.begin(), c.x.end(), z.begin());
     double T = c.T;
     if (T < 0) {
-      ASSERT_TRUE(belowTheEnd(m, c.kph, z, n, T));
+      ASSERT_TRUE(belowTheEnd(m, c.kph, z, T));
     }
     const SatPoint sat = m.satT(T, c.kph, z);
     double w[kMaxComponents + 3];
