@@ -6,7 +6,6 @@
 #include "../tests/MainWindowTestSupport.h"
 
 #include "mainwindow/WindowPlacement.h"
-#include "mainwindow/modStartup.h"
 #include "shell/HelpWindow.h"
 #include "shell/ShellUtils.h"
 
@@ -52,22 +51,7 @@ std::string describe(const QRect& r) {
       .toStdString();
 }
 
-class StartUnderAWindowManager : public MainWindowTest {
-protected:
-  StartupOptions Options() const {
-    StartupOptions o;
-    o.programFolder = QCoreApplication::applicationDirPath();
-    o.instanceName = QStringLiteral("lnw50-wm-%1").arg(QCoreApplication::applicationPid());
-    o.suite = SuiteOpts();
-    return o;
-  }
-  void TearDown() override {
-    ShutdownProgram(state);
-    MainWindowTest::TearDown();
-  }
-  ProgramState state;
-  lnw::shell::testing::ScopedDesktop stateDesktop{state.session, desktop};
-};
+class StartUnderAWindowManager : public ProgramStartTest {};
 
 // At the first start and at starts with a placement stored (the one an
 // earlier start kept with its title bar above the screen among them), the
