@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace lnw::mainwindow::testing {
 namespace {
@@ -556,6 +557,21 @@ TEST_F(MainWindowTest, TheCorrectionRangeMessageNamesTheEdgeOfTheCoveredTemperat
     const QString failure = w.lbl(QStringLiteral("lblResCalcError"))->text();
     EXPECT_TRUE(failure.contains(note)) << failure.toStdString();
   }
+  // Other units chosen in the preferences: the results tab says at once what
+  // failed in them, as every field shows them.
+  for (const auto& [units, shown, gone] :
+       {std::tuple{UNIT_SYSTEM_ENGLISH, "120.0 \u00b0F", "48.9 \u00b0C"},
+        std::tuple{UNIT_SYSTEM_SI, "48.9 \u00b0C", "120.0 \u00b0F"}}) {
+    w.setPreferencesDialog([this, units = units](frmMain&) {
+      return std::optional(project::Preferences{
+          session.Document.Prefs, static_cast<std::int16_t>(units), session.obPDS->CompanyName()});
+    });
+    w.mnuViewPref_Click();
+    const QString failure = w.lbl(QStringLiteral("lblResCalcError"))->text();
+    EXPECT_TRUE(failure.contains(QString::fromUtf8(shown))) << failure.toStdString();
+    EXPECT_FALSE(failure.contains(QString::fromUtf8(gone))) << failure.toStdString();
+  }
+  w.setPreferencesDialog({});
   session.obUnitConversion->setUnitSystem(UNIT_SYSTEM_ENGLISH);
   RefreshUnitControls(&w);
 }
