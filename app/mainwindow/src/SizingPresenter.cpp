@@ -376,7 +376,7 @@ bool SizingPresenter::CalcResults(bool initializing) {
   const QScopedValueRollback calculating(m_calculating, true);
   bool result = false;
   bool sized = false;
-  m_entryFault.clear();
+  m_entryFault.reset();
   const bool ran = trap("CalcResults", [&] {
     CalculationStarted();
     if (!NeedsCalculation(initializing)) {
@@ -408,15 +408,15 @@ bool SizingPresenter::CalcResults(bool initializing) {
   // sizing until an input changes).
   if (result)
     m_view.ShowResultsStale(m_doc.ResultsStale ? res(kResultsStaleText) : QString());
-  else if (m_entryFault.isEmpty()) // the check has cleared the tab already
+  else if (!m_entryFault) // the check has cleared the tab already
     m_view.ShowNoResults();
-  m_view.ShowCalculationFailure(result                   ? QString()
-                                : m_entryFault.isEmpty() ? m_failure
-                                                         : m_entryFault);
+  m_failureShown = !result;
+  m_view.ShowCalculationFailure(result ? QString() : failureShown());
   return result;
 }
 
 bool SizingPresenter::ShowSavedResults() {
+  m_failureShown = false;
   m_view.ShowCalculationFailure(QString());
   m_view.ShowResultsStale(QString());
   if (m_doc.Record.Flags.nResultsDirty != 0.0f) {
@@ -601,15 +601,24 @@ QString SizingPresenter::failureText(const lnw::Error& e) const {
   return m_calcStepText.isEmpty() ? message : m_calcStepText + QStringLiteral(": ") + message;
 }
 
-QString SizingPresenter::coverageNote(const lnw::Error& e, Line line) const {
-  if (e.number() != engine::ERR_CORR_FACTOR_RANGE) return {};
+std::optional<SizingPresenter::Coverage> SizingPresenter::coverageOf(const lnw::Error& e,
+                                                                     Line line) const {
+  if (e.number() != engine::ERR_CORR_FACTOR_RANGE) return std::nullopt;
   const engine::CInputs& in = m_engine.Inputs(line);
-  if (in.SizingMethod() != engine::SIZING_FIT) return {};
+  if (in.SizingMethod() != engine::SIZING_FIT) return std::nullopt;
   const float sst = in.SaturatedSuctionTemp();
   const float sct = in.SaturatedCondensingTemp();
   const engine::FittedCoverage c =
       engine::CPipeSizing::FittedLoadCoverage(in.RefrigerantType(), in.LineType(), sst, sct);
-  if (!c.Uncovered) return {};
+  if (!c.Uncovered) return std::nullopt;
+  return Coverage{sst, sct, c};
+}
+
+QString SizingPresenter::coverageNote(const std::optional<Coverage>& coverage) const {
+  if (!coverage) return {};
+  const float sst = coverage->suction;
+  const float sct = coverage->condensing;
+  const engine::FittedCoverage& c = coverage->covered;
   const auto suction = [this](double t) { return m_view.ValueText(Entry::SatSucTemp, t); };
   const auto condensing = [this](double t) { return m_view.ValueText(Entry::SatCondTemp, t); };
   QStringList note;
@@ -620,6 +629,21 @@ QString SizingPresenter::coverageNote(const lnw::Error& e, Line line) const {
     note << lnw::CResource::ReplaceTopicText(res(kCoveredSuctionText), condensing(sct),
                                              suction(*c.LowestSuctionTemp));
   return note.join(QStringLiteral("  "));
+}
+
+QString SizingPresenter::CalculationFailure() const {
+  const QString note = coverageNote(m_failure.coverage);
+  return note.isEmpty() ? m_failure.message : m_failure.message + QStringLiteral("  ") + note;
+}
+
+QString SizingPresenter::failureShown() const {
+  return m_entryFault ? EntryMessage(m_view.DescribeEntry(*m_entryFault)) : CalculationFailure();
+}
+
+void SizingPresenter::UnitsChanged() {
+  // The tips give the limits in the units shown.
+  ShowEntryStates();
+  if (m_failureShown) m_view.ShowCalculationFailure(failureShown());
 }
 
 // ---------------------------------------------------------------------------
@@ -699,9 +723,10 @@ bool SizingPresenter::CheckEntries(EntryCheck check) {
     if (check == EntryCheck::Quiet) return false;
     if (check == EntryCheck::Calculating) {
       // No results stand behind the box: the tab shows none, and why.
-      m_entryFault = EntryMessage(state);
+      m_entryFault = ref;
       m_view.ShowNoResults();
-      m_view.ShowCalculationFailure(m_entryFault);
+      m_failureShown = true;
+      m_view.ShowCalculationFailure(EntryMessage(state));
     }
     // The focus first: the box speaks of the entry that has it. A
     // calculation's box says what stopped it, then which entry and its limits,
@@ -818,14 +843,15 @@ bool SizingPresenter::SizeLines() {
     return false;
   }
   m_failedInputs.reset();
-  m_failure.clear();
+  m_failure = {};
   // A double riser arrangement the engine does not know (another program
   // stored it, and the project keeps it until the user chooses another):
   // nothing is sized, and the user is told where to choose one.
   const std::int16_t risers = m_doc.Prefs.nDoubleRiserConfig;
   if (risers < engine::RISER_METHOD_A || risers > engine::RISER_METHOD_B_TWO_ELLS) {
-    m_failure = lnw::CResource::ReplaceTopicText(res(857), QString::number(risers));
-    m_view.ShowMessage(m_failure, lnw::ui::kExclamation, QString::fromLatin1(kProgramTitle), 0);
+    m_failure = {lnw::CResource::ReplaceTopicText(res(857), QString::number(risers)), std::nullopt};
+    m_view.ShowMessage(m_failure.message, lnw::ui::kExclamation, QString::fromLatin1(kProgramTitle),
+                       0);
     m_doc.CalcError = true;
     m_failedInputs = inputs;
     return false;

@@ -8,6 +8,7 @@
 #include "mainwindow/modEngine.h"
 #include "resources/CResource.h"
 #include "resources/MessageBox.h"
+#include "shell/DialogPlacement.h"
 #include "shell/ErrorHandler.h"
 #include "shell/FormTranslation.h"
 #include "shell/ProgramInfo.h"
@@ -445,8 +446,8 @@ void frmMain::CommitFocusedEntry() {
 }
 
 void frmMain::setPlacementTwips(int left, int top, int width, int height) {
-  move(PixelsFromTwips(left), PixelsFromTwips(top));
   resize(PixelsFromTwips(width), PixelsFromTwips(height));
+  MoveFrame(this, QPoint(PixelsFromTwips(left), PixelsFromTwips(top)));
 }
 int frmMain::LeftTwips() const { return TwipsFromPixels(pos().x()); }
 int frmMain::TopTwips() const { return TwipsFromPixels(pos().y()); }
@@ -645,8 +646,7 @@ void frmMain::UseUnitSystem(std::int16_t unitSystem) {
   if (m_session.obUnitConversion) m_session.obUnitConversion->setUnitSystem(unitSystem);
   RefreshUnitControls(this);
   SetLimits(this);
-  // The tips give the limits in the units shown.
-  m_presenter.ShowEntryStates();
+  m_presenter.UnitsChanged();
 }
 
 void frmMain::mnuRepLineSizing_Click() {

@@ -97,8 +97,9 @@ void placeMainWindow(const Session& session, frmMain& window) {
                        twipsSetting(session, QStringLiteral("MainHeight"), "9000"))),
         areas, FrameEstimate());
   }
-  window.move(placement.topLeft());
+  // The point is the frame's corner.
   window.resize(placement.size());
+  MoveFrame(&window, placement.topLeft());
   QString maximized;
   session.obPDS->GetSetting(QStringLiteral("MainMaximized"), maximized, QStringLiteral("0"),
                             QString());
@@ -300,6 +301,10 @@ bool InitializeProgram(const StartupOptions& options, ProgramState& state) {
         session.obProgramController->CollectProgramInfo(session.obPDS.get(),
                                                         QString::fromLatin1(kProductTitle));
 
+        // Placed before the splash it owns is shown, which gives it its
+        // native window: until then the point given is the frame's corner
+        // whatever Qt does with the window afterwards.
+        placeMainWindow(session, *state.mainWindow);
         state.splash = std::make_unique<frmSplash>(SplashSetupOf(session), state.mainWindow.get());
         state.splash->SetStartupMode(true);
         state.splash->setProgramVersion(QString::fromLatin1(kProgramVersion));
@@ -311,8 +316,6 @@ bool InitializeProgram(const StartupOptions& options, ProgramState& state) {
           ok->setEnabled(true);
           ok->setFocus();
         }
-
-        placeMainWindow(session, *state.mainWindow);
 
         QString metric;
         session.obPDS->GetSetting(QStringLiteral("Metric"), metric, QStringLiteral("0"),

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace lnw::mainwindow::testing {
 namespace {
@@ -458,7 +459,11 @@ TEST_F(MainWindowTest, AnEntryLeftThatMakesAnotherWrongBringsOneMessage) {
 // temperatures typed as the window shows them in English or SI units (the
 // minimum-load temperatures with them): one at the edge of the covered
 // temperatures is sized, one beyond it is refused with a message that names
-// the edge at the temperatures typed, in the units shown.
+// the edge at the temperatures typed, in the units shown. At each edge
+// beside an uncovered cell, the value typed on it (in degrees Celsius as the
+// window shows it, up to 0.09 F off) is sized, and the next value that can
+// be typed beyond it, 0.1 F or more, is refused, in either unit and on
+// either axis alike.
 TEST_F(MainWindowTest, TheCorrectionRangeMessageNamesTheEdgeOfTheCoveredTemperatures) {
   struct Case {
     std::int32_t units;
@@ -478,6 +483,26 @@ TEST_F(MainWindowTest, TheCorrectionRangeMessageNamesTheEdgeOfTheCoveredTemperat
       {UNIT_SYSTEM_SI, "-34.4", "37.8", nullptr, nullptr},
       {UNIT_SYSTEM_SI, "-40.0", "26.7", nullptr, nullptr},
       {UNIT_SYSTEM_SI, "-23.3", "60.0", nullptr, nullptr},
+      // Each edge: on it, then a tenth of a degree beyond it on each axis.
+      {UNIT_SYSTEM_ENGLISH, "-40.0", "80.0", nullptr, nullptr},
+      {UNIT_SYSTEM_ENGLISH, "-40.0", "80.1", "80.0 \u00b0F", "-30.0 \u00b0F"},
+      {UNIT_SYSTEM_ENGLISH, "-30.0", "100.0", nullptr, nullptr},
+      {UNIT_SYSTEM_ENGLISH, "-30.0", "100.1", "100.0 \u00b0F", "-20.0 \u00b0F"},
+      {UNIT_SYSTEM_ENGLISH, "-30.1", "100.0", "80.0 \u00b0F", "-30.0 \u00b0F"},
+      {UNIT_SYSTEM_ENGLISH, "-20.0", "120.1", "120.0 \u00b0F", "-10.0 \u00b0F"},
+      {UNIT_SYSTEM_ENGLISH, "-20.1", "120.0", "100.0 \u00b0F", "-20.0 \u00b0F"},
+      {UNIT_SYSTEM_ENGLISH, "-10.0", "140.0", nullptr, nullptr},
+      {UNIT_SYSTEM_ENGLISH, "-10.0", "140.1", "140.0 \u00b0F", "0.0 \u00b0F"},
+      {UNIT_SYSTEM_ENGLISH, "-10.1", "140.0", "120.0 \u00b0F", "-10.0 \u00b0F"},
+      // In degrees Celsius the next value beyond an edge lies 0.1 to 0.2 F
+      // from it (-34.5 C is -30.1 F).
+      {UNIT_SYSTEM_SI, "-40.0", "26.8", "26.7 \u00b0C", "-34.4 \u00b0C"},
+      {UNIT_SYSTEM_SI, "-34.4", "37.9", "37.8 \u00b0C", "-28.9 \u00b0C"},
+      {UNIT_SYSTEM_SI, "-34.5", "37.8", "26.7 \u00b0C", "-34.4 \u00b0C"},
+      {UNIT_SYSTEM_SI, "-28.9", "49.0", "48.9 \u00b0C", "-23.3 \u00b0C"},
+      {UNIT_SYSTEM_SI, "-29.0", "48.9", "37.8 \u00b0C", "-28.9 \u00b0C"},
+      {UNIT_SYSTEM_SI, "-23.3", "60.1", "60.0 \u00b0C", "-17.8 \u00b0C"},
+      {UNIT_SYSTEM_SI, "-23.4", "60.0", "48.9 \u00b0C", "-23.3 \u00b0C"},
   };
   frmMain& w = Open();
   ASSERT_TRUE(w.SaveSystem());
@@ -532,6 +557,21 @@ TEST_F(MainWindowTest, TheCorrectionRangeMessageNamesTheEdgeOfTheCoveredTemperat
     const QString failure = w.lbl(QStringLiteral("lblResCalcError"))->text();
     EXPECT_TRUE(failure.contains(note)) << failure.toStdString();
   }
+  // Other units chosen in the preferences: the results tab says at once what
+  // failed in them, as every field shows them.
+  for (const auto& [units, shown, gone] :
+       {std::tuple{UNIT_SYSTEM_ENGLISH, "120.0 \u00b0F", "48.9 \u00b0C"},
+        std::tuple{UNIT_SYSTEM_SI, "48.9 \u00b0C", "120.0 \u00b0F"}}) {
+    w.setPreferencesDialog([this, units = units](frmMain&) {
+      return std::optional(project::Preferences{
+          session.Document.Prefs, static_cast<std::int16_t>(units), session.obPDS->CompanyName()});
+    });
+    w.mnuViewPref_Click();
+    const QString failure = w.lbl(QStringLiteral("lblResCalcError"))->text();
+    EXPECT_TRUE(failure.contains(QString::fromUtf8(shown))) << failure.toStdString();
+    EXPECT_FALSE(failure.contains(QString::fromUtf8(gone))) << failure.toStdString();
+  }
+  w.setPreferencesDialog({});
   session.obUnitConversion->setUnitSystem(UNIT_SYSTEM_ENGLISH);
   RefreshUnitControls(&w);
 }

@@ -5,6 +5,7 @@
 
 #include "mainwindow/frmMain.h"
 #include "mainwindow/modEngine.h"
+#include "mainwindow/modStartup.h"
 #include "mainwindow/testing/ProgramObjects.h"
 #include "resources/CResource.h"
 #include "shell/ProgramInfo.h"
@@ -130,6 +131,26 @@ protected:
   QTemporaryDir dir;
   std::shared_ptr<lnw::suite::ScriptedSuiteDialogs> dialogs;
   std::unique_ptr<frmMain> window;
+};
+
+// The program started as Main starts it, on the test's suite, its boxes on
+// the test's desktop.
+class ProgramStartTest : public MainWindowTest {
+protected:
+  StartupOptions Options() const {
+    StartupOptions o;
+    o.programFolder = QCoreApplication::applicationDirPath();
+    o.instanceName = QStringLiteral("lnw50-start-%1").arg(QCoreApplication::applicationPid());
+    o.suite = SuiteOpts();
+    return o;
+  }
+  void TearDown() override {
+    ShutdownProgram(state);
+    MainWindowTest::TearDown();
+  }
+  ProgramState state;
+  // The started program's boxes go to the test's desktop too.
+  lnw::shell::testing::ScopedDesktop stateDesktop{state.session, desktop};
 };
 
 } // namespace lnw::mainwindow::testing

@@ -67,6 +67,48 @@ TEST(WindowPlacement, AStoredPlacementIsKeptOnTheScreen) {
         << c.stored.height();
 }
 
+// With the frame openbox puts round a window (its _NET_FRAME_EXTENTS: 1
+// left, 1 right, a 20 px title bar, 5 below), on a small and a common
+// screen: the whole frame on the screen at the first start and for every
+// stored corner, the one an earlier start kept above the screen among them.
+TEST(WindowPlacement, TheWholeFrameOfOpenboxIsOnTheScreen) {
+  const QMargins openbox(1, 20, 1, 5);
+  const auto frameOf = [&openbox](const QRect& placed) {
+    return QRect(placed.topLeft(), placed.size() + QSize(openbox.left() + openbox.right(),
+                                                         openbox.top() + openbox.bottom()));
+  };
+  int checked = 0;
+  for (const QRect screen : {QRect(0, 0, 800, 600), QRect(0, 0, 1280, 1024)}) {
+    for (const QSize wanted : {QSize(1100, 780), QSize(640, 480), QSize()}) {
+      const QRect frame = frameOf(FirstStartPlacement(wanted, screen, FrameEstimate()));
+      EXPECT_TRUE(screen.contains(frame))
+          << screen.width() << ": " << frame.x() << "," << frame.y();
+      ++checked;
+    }
+    struct Stored {
+      const char* what;
+      QRect placement; // pixels: the frame's corner, the window's size
+    };
+    const Stored stored[] = {
+        {"the title bar above the screen", {-1, -20, 780, 560}},
+        {"far off to the top left", {-6000, -6000, 600, 400}},
+        {"far off to the bottom right", {90000, 90000, 600, 400}},
+        {"larger than the screen", {0, 0, 2000, 1500}},
+        {"the screen's corner", {0, 0, 600, 400}},
+    };
+    for (const Stored& c : stored) {
+      SCOPED_TRACE(c.what);
+      const QRect placed = PlacementOnScreen(c.placement, {screen}, FrameEstimate());
+      const QRect frame = frameOf(placed);
+      EXPECT_TRUE(screen.contains(frame))
+          << screen.width() << ": " << frame.x() << "," << frame.y();
+      EXPECT_GE(placed.top(), screen.top());
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 16);
+}
+
 TEST(WindowPlacement, WhatIsKeptOfTheWindowAtTheEnd) {
   // Normal: the frame's corner and the window's own size.
   const QRect frame(100, 50, 604, 426);

@@ -64,7 +64,7 @@ public:
     marks.push_back({r, limit, over, tip});
   }
   QString ValueText(Entry e, double value) const override {
-    return QStringLiteral("%1 u%2").arg(value).arg(static_cast<int>(e));
+    return QStringLiteral("%1 u%2 %3").arg(value).arg(static_cast<int>(e)).arg(temperatureUnit);
   }
   bool ShowWipedResults() override {
     ++wiped;
@@ -79,7 +79,7 @@ public:
       s.maximum = QString::number(e.fitting        ? 99.0
                                   : maxima.empty() ? 1000.0
                                                    : maxima.back().second);
-    s.unit = e.fitting ? QString() : QStringLiteral("ft");
+    s.unit = e.fitting ? QString() : lengthUnit;
     return s;
   }
   EntryState CheckEntry(const EntryRef& e) override {
@@ -123,6 +123,9 @@ public:
   QString staleReason;
   std::optional<Entry> invalid;
   bool noMaximum = false;
+  // The units the view shows its values and limits in.
+  QString temperatureUnit = QStringLiteral("F");
+  QString lengthUnit = QStringLiteral("ft");
   std::array<bool, 3> lineUsed{true, true, true};
   std::int16_t refrigerant = engine::REFRIG_R22;
   std::vector<EntryRef> checked;
@@ -948,6 +951,55 @@ TEST_F(FakePresenterTest, TheEngineFailingWhileRatingAPickedSize) {
   EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, 1375, false, true, true), PickOutcome::Failed);
   EXPECT_EQ(view.wiped, 1);
   EXPECT_EQ(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, 1125);
+}
+
+// What the results tab says failed is given in the units shown, and follows
+// a change of units at once: the temperatures the fitted curves cover, the
+// limits of the entry that stopped the calculation.
+TEST_F(FakePresenterTest, TheFailureShownFollowsAChangeOfUnits) {
+  SystemData& d = session.Document.Record;
+  d.System.nPipeSizingMethod = engine::SIZING_FIT;
+  d.System.fSystemSST = -25.0f; // covered up to 100 F condensing
+  d.System.fSystemSCT = 105.0f; // covered from -20 F suction
+  engine.failWith = engine::ERR_CORR_FACTOR_RANGE;
+  struct Case {
+    const char* what;
+    std::optional<Entry> invalid;
+    QString before, after; // a part of the text in the units before and after
+  };
+  const Case cases[] = {
+      {"the fitted curves' edge", std::nullopt,
+       QStringLiteral("100 u%1 F").arg(int(Entry::SatCondTemp)),
+       QStringLiteral("100 u%1 C").arg(int(Entry::SatCondTemp))},
+      {"an entry's limits", Entry::SucEquivLen, QStringLiteral("1000 ft"),
+       QStringLiteral("1000 m")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view.temperatureUnit = QStringLiteral("F");
+    view.lengthUnit = QStringLiteral("ft");
+    view.invalid = c.invalid;
+    presenter.ForgetShownError();
+    session.Document.ResultsStale = true;
+    ASSERT_FALSE(presenter.CalcResults(false));
+    EXPECT_TRUE(view.failureShown.contains(c.before)) << view.failureShown.toStdString();
+    view.temperatureUnit = QStringLiteral("C");
+    view.lengthUnit = QStringLiteral("m");
+    presenter.UnitsChanged();
+    EXPECT_TRUE(view.failureShown.contains(c.after)) << view.failureShown.toStdString();
+    EXPECT_FALSE(view.failureShown.contains(c.before)) << view.failureShown.toStdString();
+    EXPECT_EQ(presenter.CalculationFailure().isEmpty(), c.invalid.has_value());
+  }
+  // Results shown: no failure is shown again after a change of units.
+  view.invalid.reset();
+  engine.failWith = 0;
+  d.System.fSystemSST = 20.0f;
+  presenter.ForgetShownError();
+  session.Document.ResultsStale = true;
+  ASSERT_TRUE(presenter.CalcResults(false));
+  EXPECT_TRUE(view.failureShown.isEmpty());
+  presenter.UnitsChanged();
+  EXPECT_TRUE(view.failureShown.isEmpty());
 }
 
 } // namespace

@@ -188,24 +188,6 @@ TEST(SingleInstance, SecondStartAsksTheFirstToRaiseItsWindow) {
   EXPECT_TRUE(raised);
 }
 
-class ProgramStartTest : public MainWindowTest {
-protected:
-  StartupOptions Options() const {
-    StartupOptions o;
-    o.programFolder = QCoreApplication::applicationDirPath();
-    o.instanceName = QStringLiteral("lnw50-start-%1").arg(QCoreApplication::applicationPid());
-    o.suite = SuiteOpts();
-    return o;
-  }
-  void TearDown() override {
-    ShutdownProgram(state);
-    MainWindowTest::TearDown();
-  }
-  ProgramState state;
-  // The started program's boxes go to the test's desktop too.
-  lnw::shell::testing::ScopedDesktop stateDesktop{state.session, desktop};
-};
-
 TEST_F(ProgramStartTest, StartsAtTheSplashWithDefaultPlacementAndEnglishUnits) {
   session.obPDS.reset();
   // As in a real start, the window loads before the engine objects exist.

@@ -66,7 +66,16 @@ constexpr float kOnePoint = 0.0001f;
 // most (about one unit of the tables' last digit); and it holds on the entry
 // a temperature typed as the window shows the entry in degrees Celsius, with
 // one decimal (0.05 C, 0.09 F off at most).
-constexpr float kNegligibleWeight = 0.01f;
+constexpr double kNegligibleWeight = 0.01;
+// The weight is measured to within this share of a step: single precision
+// holds a typed temperature a few millionths of a degree off its decimal
+// value (80.1 F as 80.0999985 F, -30.1 F as -30.1000004 F), which would put
+// a temperature exactly a hundredth of a step beyond a covered entry on
+// either side of the limit by chance. Within the margin it counts as a
+// hundredth: refused, whichever way it was rounded. (A ten-thousandth of a
+// degree on the 10 F axes, far below the tenth of a degree a temperature is
+// typed to.)
+constexpr double kWeightRounding = 1e-5;
 } // namespace
 
 bool CPipeSizing::Interpolate(float x1, float x2, float x, float y1, float y2, float& y) {
@@ -88,9 +97,11 @@ CPipeSizing::Reading CPipeSizing::interpolateReading(float x1, float x2, float x
   // A weight on an uncovered cell below kNegligibleWeight counts as none:
   // the reading is the covered end's own.
   if (std::fabs(x1 - x2) >= kOnePoint && r1.covered != r2.covered) {
-    const float towardsSecond = (x - x1) / (x2 - x1);
-    if (!r2.covered && towardsSecond < kNegligibleWeight) return r1;
-    if (!r1.covered && 1.0f - towardsSecond < kNegligibleWeight) return r2;
+    const double towardsSecond =
+        (static_cast<double>(x) - x1) / (static_cast<double>(x2) - static_cast<double>(x1));
+    const double negligible = kNegligibleWeight - kWeightRounding;
+    if (!r2.covered && towardsSecond < negligible) return r1;
+    if (!r1.covered && 1.0 - towardsSecond < negligible) return r2;
   }
   Reading r;
   Interpolate(x1, x2, x, r1.value, r2.value, r.value);

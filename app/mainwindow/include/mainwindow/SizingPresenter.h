@@ -11,6 +11,7 @@
 #include "common/Error.h"
 #include "engine/CInputs.h"
 #include "engine/COutputs.h"
+#include "engine/CPipeSizing.h"
 #include "engine/EngineTypes.h"
 #include "engine/ListControl.h"
 #include "engine/RefrigerantCatalogue.h"
@@ -377,11 +378,14 @@ public:
   // A system or project was loaded: an error shown before is news again.
   void ForgetShownError() {
     m_failedInputs.reset();
-    m_failure.clear();
+    m_failure = {};
   }
   // Why the lines could not be sized, while the inputs that failed are the
-  // record's (empty otherwise).
-  const QString& CalculationFailure() const { return m_failure; }
+  // record's (empty otherwise), in the units shown.
+  QString CalculationFailure() const;
+  // The window shows other units: the entries' tips and what the results
+  // tab says failed are given in them at once.
+  void UnitsChanged();
 
   // ---- The entries ----
 
@@ -533,11 +537,9 @@ private:
                     OnError&& onError) {
     return TrapWith(body, [&] {
       const lnw::Error e = shell::CurrentError();
-      const QString note = line ? coverageNote(e, *line) : QString();
+      m_failure = Failure{failureText(e), line ? coverageOf(e, *line) : std::nullopt};
       m_view.ShowEngineError(e, QString::fromLatin1(kModule), QString::fromLatin1(procedure),
-                             m_calcStepText, note);
-      m_failure = failureText(e);
-      if (!note.isEmpty()) m_failure += QStringLiteral("  ") + note;
+                             m_calcStepText, coverageNote(m_failure.coverage));
       onError(e.number());
     });
   }
@@ -556,10 +558,20 @@ private:
   QString failureText(const lnw::Error& e) const;
   // Where a correction is refused for the line's saturated suction and
   // condensing temperatures, a pair that the fitted curves do not cover:
-  // the highest condensing temperature they cover at its suction
+  // the pair (F) and what the curves cover around it. None for any other
+  // error.
+  struct Coverage {
+    float suction, condensing;
+    engine::FittedCoverage covered;
+  };
+  std::optional<Coverage> coverageOf(const lnw::Error& e, Line line) const;
+  // The highest condensing temperature covered at the pair's suction
   // temperature and the lowest suction temperature at its condensing
-  // temperature, in the units shown. Empty for any other error.
-  QString coverageNote(const lnw::Error& e, Line line) const;
+  // temperature, in the units shown; empty for none.
+  QString coverageNote(const std::optional<Coverage>& c) const;
+  // What the results tab says failed, in the units shown: the entry that
+  // stopped the calculation, else the calculation's failure.
+  QString failureShown() const;
 
   static constexpr const char* kModule = "frmMain";
   project::ProjectDocument& m_doc;
@@ -567,9 +579,17 @@ private:
   SizingView& m_view;
   SizingEngine& m_engine;
   std::optional<Inputs> m_failedInputs;
-  QString m_failure;
-  // The entry that stopped the calculation under way, in words.
-  QString m_entryFault;
+  // Why the lines could not be sized: the message, and the temperatures
+  // the fitted curves do not cover, which are given in the units shown.
+  struct Failure {
+    QString message;
+    std::optional<Coverage> coverage;
+  };
+  Failure m_failure;
+  // The entry that stopped the calculation under way.
+  std::optional<EntryRef> m_entryFault;
+  // The results tab shows what failed.
+  bool m_failureShown = false;
   // A calculation is under way (none starts inside it).
   bool m_calculating = false;
   QString m_calcStepText;

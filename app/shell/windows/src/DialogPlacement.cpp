@@ -150,6 +150,16 @@ void PlaceDialog(QWidget* dialog, QWidget* anchor) {
   centre(dialog, anchor);
 }
 
+void MoveFrame(QWidget* window, const QPoint& corner) {
+  // The widget's own geometry first: a window shown with a geometry other
+  // than its native window's is put where the widget's says, as its own
+  // area's.
+  window->move(corner);
+  QWindow* handle = window->windowHandle();
+  if (handle != nullptr && window->testAttribute(Qt::WA_WState_Created))
+    handle->setFramePosition(corner);
+}
+
 void SetDialogHints(QWidget* dialog) {
   dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint);

@@ -519,7 +519,7 @@ void HelpWindow::FollowModal(QWidget* modal) {
   if (modal == this || modal == m_modal) return;
   const QRect placed = geometry();
   const bool shown = isVisible();
-  if (m_modal != nullptr) m_modal->removeEventFilter(this);
+  if (m_modal != nullptr) qApp->removeEventFilter(this);
   m_modal = modal;
   // The desktop keeps it with the window that opened it, in front of it and
   // of whatever that window stays in front of, as it keeps a dialog with its
@@ -529,13 +529,56 @@ void HelpWindow::FollowModal(QWidget* modal) {
                                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                                   Qt::WindowCloseButtonHint;
   setParent(modal, (modal != nullptr ? Qt::Dialog : Qt::Window) | buttons);
-  if (modal != nullptr) modal->installEventFilter(this);
+  // What happens in the owner is watched at the application: its clicks
+  // reach the widgets inside it, and its menus are windows of their own.
+  if (modal != nullptr) qApp->installEventFilter(this);
   winId();
   if (modal != nullptr) modal->winId();
   if (QWindow* handle = windowHandle(); handle != nullptr)
     handle->setTransientParent(modal != nullptr ? modal->windowHandle() : nullptr);
   setGeometry(placed);
   if (shown) show();
+}
+
+bool HelpWindow::bringsOwnerForward(QObject* watched, const QEvent* event) const {
+  if (!watched->isWidgetType()) return false;
+  const auto* widget = static_cast<const QWidget*>(watched);
+  switch (event->type()) {
+  case QEvent::WindowActivate:
+    return widget == m_modal;
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::NonClientAreaMouseButtonPress:
+    return widget->window() == m_modal;
+  case QEvent::Hide: {
+    // A menu of the owner closes (the menu bar's, a field's own): the
+    // desktop gives the owner back its keyboard and brings it forward.
+    if (widget->windowType() != Qt::Popup) return false;
+    const QWidget* w = widget;
+    for (int depth = 0; w != nullptr && w->windowType() == Qt::Popup && depth < 16; ++depth)
+      w = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr;
+    return w != nullptr && w == m_modal;
+  }
+  default:
+    return false;
+  }
+}
+
+void HelpWindow::comeForward() {
+  if (m_forwardPending) return;
+  m_forwardPending = true;
+  // After the desktop has handled the event: a window manager may raise the
+  // owner for a click only when the click is handed on, and Qt asks for it
+  // when a menu closes.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_forwardPending = false;
+        if (!isVisible() || m_modal == nullptr) return;
+        ++m_forwardRequests;
+        raise();
+      },
+      Qt::QueuedConnection);
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -545,11 +588,12 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_modal && event->type() == QEvent::Hide) {
     QWidget* next = QApplication::activeModalWidget();
     FollowModal(next != m_modal ? next : nullptr);
+    return false;
   }
-  // That window activated (its owner's activation passed on to it, say):
-  // the help stays in front of it, where a window manager may not keep a
-  // window owned by a modal one.
-  if (watched == m_modal && event->type() == QEvent::WindowActivate && isVisible()) raise();
+  // The owner brought forward (clicked anywhere, its menu closed, activated):
+  // a window manager may stack a modal window over the windows it owns that
+  // are not modal (openbox does), so the help comes back in front of it.
+  if (m_modal != nullptr && isVisible() && bringsOwnerForward(watched, event)) comeForward();
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -580,8 +624,8 @@ void ShowProgramHelpWindow(std::int32_t context) {
       // Centred there, its title bar counted in, and kept on the screen.
       const QRect screen =
           window.screen() != nullptr ? window.screen()->availableGeometry() : QRect();
-      window.move(
-          CentredOn(window.size() + QSize(0, WindowFrameAllowance()), area.center(), screen));
+      MoveFrame(&window,
+                CentredOn(window.size() + QSize(0, WindowFrameAllowance()), area.center(), screen));
     }
   }
   window.showNormal();

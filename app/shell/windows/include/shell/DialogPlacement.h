@@ -39,6 +39,16 @@ void PlaceDialog(QWidget* dialog, QWidget* anchor);
 // first.
 QPoint CentredOn(const QSize& size, const QPoint& middle, const QRect& screen);
 
+// Puts a top-level window's frame (its title bar and edges, once the window
+// manager has framed it) with its top-left corner at `corner`. Qt takes a
+// point given to move() as the frame's only while the window has no native
+// window yet; once it has one (a dialog it owns has been shown, say), as the
+// window's own area, whose title bar then lies above the point. For a window
+// that has one, Qt's own window is asked to place its frame: that holds
+// unless the window is moved or resized again before it is shown (Qt then
+// places its own area), so a window is best placed before it gets one.
+void MoveFrame(QWidget* window, const QPoint& corner);
+
 // Gives a dialog the window hints of a dialog: a title and a close button,
 // no minimize or maximize button (window managers show all three unless the
 // window names the ones it has).

@@ -106,6 +106,11 @@ public:
   // Keeps the window usable while a modal window is open: it becomes that
   // window's own (until it closes), since a modal window blocks every other.
   void FollowModal(QWidget* modal);
+  // The modal window it belongs to (none while it is a window of its own).
+  QWidget* Owner() const { return m_modal; }
+  // How often it has asked to come in front of its owner again since it was
+  // made (what it asks of the window system, for the tests).
+  int ForwardRequests() const { return m_forwardRequests; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -116,6 +121,10 @@ private:
   void showMissing(const QString& what);
   void pageChanged(const QUrl& source);
   void selectInContents(const QString& file);
+  // True when the event makes a window manager bring the owner forward.
+  bool bringsOwnerForward(QObject* watched, const QEvent* event) const;
+  // Comes in front of the owner again once the event loop is back.
+  void comeForward();
 
   HelpCatalog m_catalog;
   QString m_current;
@@ -129,6 +138,8 @@ private:
   QListWidget* m_searchResults = nullptr;
   QTextBrowser* m_browser = nullptr;
   QPointer<QWidget> m_modal;
+  bool m_forwardPending = false;
+  int m_forwardRequests = 0;
 };
 
 // The program's one help window, made at the first call (in the help folder
