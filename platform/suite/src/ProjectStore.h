@@ -126,6 +126,13 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
 QString unfinishedSave(const QString& projectsRoot, const QString& name, const ProjectFiles& files,
                        const FileSteps& steps, QStringList* notes = nullptr);
 
+// The user's messages on the saves set aside whose project is gone (its
+// folder or its database removed): which project each was for, when it was
+// made and where its files lie; each is told of once, then kept as
+// ".kept-<32 hex digits>". Called under the projects lock.
+QStringList savesOfGoneProjects(const QString& projectsRoot, const ProjectFiles& files,
+                                const FileSteps& steps);
+
 // True when the staging folder holds a recorded switch of the program's
 // (files) that is not done yet: it is the switch's, and only completing it
 // removes it.
@@ -213,9 +220,10 @@ private:
 // found to be removed) only under the projects lock, so that no name that another program found
 // free and is about to fill is taken meanwhile; the removing follows once the lock is let go,
 // however many files it takes. A start waits for no other program: while the lock is held, the
-// projects moved aside stay for a later start.
+// projects moved aside stay for a later start. With told, the start tells of the saves set
+// aside whose project is gone (savesOfGoneProjects), while it holds the lock.
 void recoverLeftovers(const QString& projectsRoot, const ProjectFiles& files,
-                      const FileSteps& steps);
+                      const FileSteps& steps, QStringList* told = nullptr);
 
 // True for a folder name that only an interrupted operation leaves.
 bool isLeftoverName(const QString& name);

@@ -19,10 +19,12 @@ namespace {
 using namespace lnw::suite::test;
 using namespace lnw::suite::test::calls;
 
-// Every file of a folder (not below it) with its content.
+// Every file of a folder (not below it) with its content; of a save's
+// folder, what the save wrote (not the verdict kept with a save set aside).
 std::map<QString, QByteArray> contentsOf(const QString& folder) {
   std::map<QString, QByteArray> found;
   for (const QString& name : everything(folder)) {
+    if (name == ".lnw50-verdict") continue;
     QFile f(QDir(folder).filePath(name));
     found[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
   }
@@ -118,6 +120,7 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
   auto finished = [&](const std::string& what, const QString& staged) {
     auto brought = contentsOf(staged);
     brought.erase(".lnw50-save");
+    brought.erase(".lnw50-save.copy");
     ASSERT_FALSE(brought.empty()) << what;
     dialogs->errors.clear();
     auto p = make();
@@ -407,8 +410,14 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
       const qsizetype told = toldOf(dialogs->errors, staged);
       EXPECT_TRUE(c.damaged ? told >= 1 : told == 1)
           << what << ": " << dialogs->errors.join('\n').toStdString();
-      EXPECT_TRUE(dialogs->errors.join('\n').contains(c.says))
+      // Told as the files are when told: a project saved over whole since
+      // is no longer half replaced.
+      const QString says = c.damaged && r.replaces ? "The project is whole" : c.says;
+      EXPECT_TRUE(dialogs->errors.join('\n').contains(says))
           << what << ": " << dialogs->errors.join('\n').toStdString();
+      if (c.damaged && r.replaces) {
+        EXPECT_FALSE(dialogs->errors.last().contains("half replaced")) << what;
+      }
     }
   }
 }
