@@ -183,6 +183,69 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
     };
   };
 
+  // What a program tells of the save of `staged` once it has opened Alpha
+  // (capacity `opened`): 0 when it tells of it as a save of a project whole
+  // since, holding none of its files, and where the folder lies (never half
+  // replaced); else why not.
+  auto toldOlderSave = [&](double opened, const QString& staged) {
+    dialogs->errors.clear();
+    auto p = make();
+    if (openedCapacity(*p, "Alpha") != opened) return 4;
+    if (toldOf(dialogs->errors, staged) != 1) return 5;
+    const QString told = dialogs->errors.join('\n');
+    return told.contains("The project is whole") && told.contains("older save") &&
+                   told.contains(staged) && !told.contains("half replaced")
+               ? 3
+               : 6;
+  };
+  // The folder left alone as `leave` makes it; the project saved whole (72)
+  // while it is: every message after the save tells of the folder as one of
+  // an older save.
+  auto savedWhileLeftAlone = [&](const std::function<void(const QString& staged)>& leave) {
+    return [&, leave](const std::string& what, const QString& staged) {
+      leave(staged);
+      auto p = make();
+      EXPECT_EQ(openedCapacity(*p, "Alpha"), 99.0) << what;
+      setCapacity(*p, 72);
+      dialogs->errors.clear();
+      QString t1, t2;
+      EXPECT_EQ(p->SaveProject(t1, t2), kDone) << what;
+      EXPECT_FALSE(dialogs->errors.join('\n').contains("half replaced"))
+          << what << ": " << dialogs->errors.join('\n').toStdString();
+      p.reset();
+      EXPECT_EQ(toldOlderSave(72, staged), 3)
+          << what << ": " << dialogs->errors.join('\n').toStdString();
+    };
+  };
+  auto earlierVersionsRecord = [](const QString& staged) {
+    writeText(QDir(staged).filePath(".lnw50-save"),
+              "LNW50 save\ntarget Alpha\nfolder 1 2 b3.4\ndatabase LNW50.MDB\nmode -\n"
+              "staged LNW50.MDB\nstaged Project.ini\nend\n");
+    QFile::remove(QDir(staged).filePath(".lnw50-save.copy"));
+  };
+  // The project gone (as `remove` leaves it) before the next start: that
+  // start tells of the save, once: for which project, when, and where its
+  // files are kept.
+  auto projectGone = [&](const std::function<void()>& remove) {
+    return [&, remove](const std::string& what, const QString& staged) {
+      const auto save = contentsOf(staged);
+      remove();
+      dialogs->errors.clear();
+      make();
+      const QString kept =
+          QDir(projects()).filePath(".kept-" + QFileInfo(staged).fileName().section('-', 1));
+      ASSERT_EQ(dialogs->errors.size(), 1) << what;
+      const QString& told = dialogs->errors[0];
+      EXPECT_TRUE(told.contains("\"Alpha\"") && told.contains("made on ") &&
+                  told.contains("gone") && told.contains(kept))
+          << what << ": " << told.toStdString();
+      EXPECT_EQ(contentsOf(kept), save) << what;
+      dialogs->errors.clear();
+      make();
+      EXPECT_TRUE(dialogs->errors.isEmpty()) << what;
+    };
+  };
+
   const std::vector<Case> cases = {
       {"another user saves over it", true, whole,
        [&](const std::string& what, const QString& staged) {
@@ -246,6 +309,70 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
        damaged([](const QString& record) {
          changeRecord(QFileInfo(record).absolutePath(), "folder", "folder 1 2 b3.4");
        })},
+      {"half replaced, its folder made group-writable, saved whole while so", false, half,
+       savedWhileLeftAlone([](const QString& staged) {
+         ASSERT_EQ(QProcess::execute("chmod", {"-R", "g+w", "--", QFileInfo(staged).path()}), 0);
+       })},
+      {"half replaced, its record damaged, saved whole since", false, half,
+       savedWhileLeftAlone([](const QString& staged) {
+         cutInHalf(QDir(staged).filePath(".lnw50-save"));
+       })},
+      {"half replaced, its record and the record's copy emptied, saved whole since", false, half,
+       savedWhileLeftAlone([](const QString& staged) {
+         writeText(QDir(staged).filePath(".lnw50-save"), "");
+         writeText(QDir(staged).filePath(".lnw50-save.copy"), "");
+       })},
+      {"half replaced, a record of an earlier version, saved whole since", false, half,
+       savedWhileLeftAlone(earlierVersionsRecord)},
+      {"half replaced, another user's, saved whole by root", true, half,
+       savedWhileLeftAlone([](const QString& staged) {
+         ASSERT_EQ(QProcess::execute("chown", {"-R", QString("%1:%1").arg(kNobody), "--", staged}),
+                   0);
+       })},
+      {"its project's database deleted", false, whole,
+       projectGone([&] { ASSERT_TRUE(QFile::remove(QDir(alpha).filePath("LNW50.MDB"))); })},
+      {"half replaced, its project's folder removed", false, half,
+       projectGone([&] { ASSERT_TRUE(QDir(alpha).removeRecursively()); })},
+      {"set aside, told of, and named back with the project's files as recorded", false, whole,
+       [&](const std::string& what, const QString& staged) {
+         const auto asRecorded = projectFilesOf(alpha);
+         const auto save = contentsOf(staged);
+         writeText(QDir(alpha).filePath("Project.ini"), asRecorded.at("Project.ini") + "; a note\n");
+         make()->OpenProject("Alpha", "", false);
+         const QString kept =
+             QDir(projects()).filePath(".kept-" + QFileInfo(staged).fileName().section('-', 1));
+         ASSERT_TRUE(QFileInfo::exists(kept)) << what;
+         ASSERT_EQ(toldOf(dialogs->errors, staged), 1) << what;
+         for (const auto& [name, content] : asRecorded)
+           writeText(QDir(alpha).filePath(name), content);
+         ASSERT_TRUE(QDir().rename(kept, staged)) << what;
+         dialogs->errors.clear();
+         auto p = make();
+         EXPECT_EQ(openedCapacity(*p, "Alpha"), 1.0) << what;
+         p.reset();
+         EXPECT_EQ(projectFilesOf(alpha), asRecorded) << what;
+         const QStringList saves = savesIn(projects());
+         ASSERT_EQ(saves.size(), 1) << what;
+         EXPECT_EQ(contentsOf(saves[0]), save) << what;
+       }},
+      {"another user's that cannot be read, and the project cannot be opened", true, whole,
+       [&](const std::string& what, const QString& staged) {
+         ASSERT_TRUE(giveToProgram(tmp.path())) << what;
+         ASSERT_EQ(QProcess::execute("chown", {"-R", "0:0", "--", staged}), 0) << what;
+         ASSERT_EQ(chmod(QFile::encodeName(staged).constData(), 0700), 0) << what;
+         ASSERT_EQ(chmod(QFile::encodeName(QDir(alpha).filePath("LNW50.MDB")).constData(), 0), 0)
+             << what;
+         EXPECT_EQ(runUnprivileged([&] {
+                     auto p = make();
+                     if (p->OpenProject("Alpha", "", false) != kFailed) return 4;
+                     if (toldOf(dialogs->errors, staged) != 1) return 5;
+                     for (const QString& told : dialogs->errors)
+                       if (told.contains("opened as stored")) return 6;
+                     return 3;
+                   }),
+                   3)
+             << what;
+       }},
       {"another user's folder found by a save", true, whole,
        [&](const std::string& what, const QString& staged) {
          // Root's save is left while the other user has the project open.
