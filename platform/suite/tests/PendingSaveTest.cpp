@@ -5,6 +5,9 @@
 #include "FileCalls.h"
 #include "StoreTestSupport.h"
 
+#include <QRegularExpression>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -546,6 +549,124 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
         EXPECT_FALSE(dialogs->errors.last().contains("half replaced")) << what;
       }
     }
+  }
+}
+
+// Writes into a file with `write`, then sets its times back as they were:
+// only its time of change tells that it changed.
+void changeKeepingTimes(const QString& path, const std::function<void(const QString& path)>& write) {
+  struct stat st {};
+  ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
+  write(path);
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// Turns one byte of a file, in place: the same size, other content.
+void turnAByte(const QString& path) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray data = f.readAll();
+  ASSERT_FALSE(data.isEmpty());
+  data[data.size() / 2] = static_cast<char>(data[data.size() / 2] ^ 0x20);
+  ASSERT_TRUE(f.seek(0));
+  f.write(data);
+}
+
+// A save set aside keeps its verdict with it: the fingerprints it was drawn
+// from, each with the identity of the file it was drawn from. It is told of
+// from that verdict while those files are unchanged, and whatever changes one
+// of them (its content with its times set back, a new file put in its place
+// as it was, its mode, its time) has that fingerprint drawn anew: the user is
+// told exactly what a verdict drawn anew tells, in each case a save half
+// replaced (its database in the project) and then set aside, its project's
+// description changed by another program.
+TEST_F(Store, AVerdictKeptWithASaveSetAsideTellsWhatOneDrawnAnewTells) {
+  struct Change {
+    const char* what;
+    std::function<void(const QString& staged, const QString& project)> change;
+    const char* says;
+  };
+  const std::vector<Change> changes = {
+      {"nothing", nullptr, "half replaced"},
+      {"its description changed, its times set back",
+       [](const QString& staged, const QString&) {
+         changeKeepingTimes(QDir(staged).filePath("Project.ini"), turnAByte);
+       },
+       "is not the file its record names"},
+      {"its description put anew as it was",
+       [](const QString& staged, const QString&) {
+         const QString ini = QDir(staged).filePath("Project.ini");
+         ASSERT_TRUE(QFile::copy(ini, ini + ".new"));
+         changeKeepingTimes(ini + ".new", [](const QString&) {});
+         struct stat st {};
+         ASSERT_EQ(stat(QFile::encodeName(ini).constData(), &st), 0);
+         const timespec times[2] = {st.st_atim, st.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(ini + ".new").constData(), times, 0), 0);
+         ASSERT_EQ(rename(QFile::encodeName(ini + ".new").constData(),
+                          QFile::encodeName(ini).constData()),
+                   0);
+       },
+       "half replaced"},
+      {"its description made read-only",
+       [](const QString& staged, const QString&) {
+         ASSERT_EQ(chmod(QFile::encodeName(QDir(staged).filePath("Project.ini")).constData(), 0400),
+                   0);
+       },
+       "half replaced"},
+      {"the project's database changed, its times set back",
+       [](const QString&, const QString& project) {
+         changeKeepingTimes(QDir(project).filePath("LNW50.MDB"), turnAByte);
+       },
+       "replaced since"},
+      {"the project's database touched",
+       [](const QString&, const QString& project) {
+         ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(QDir(project).filePath("LNW50.MDB")).constData(),
+                             nullptr, 0),
+                   0);
+       },
+       "half replaced"},
+  };
+  // A save of each project left half replaced, then its project's
+  // description changed by another program: the next program to take the
+  // projects lock sets it aside.
+  QStringList names;
+  for (std::size_t i = 0; i < changes.size(); ++i)
+    names << QString("Kept %1").arg(i) << QString("Drawn %1").arg(i);
+  std::map<QString, QString> staged;
+  for (const QString& name : names) {
+    saveProject(name, 1);
+    staged[name] = leaveRecordedSave(projects(), name, start(), "Project.ini");
+    ASSERT_FALSE(staged[name].isEmpty()) << name.toStdString();
+    QFile ini(QDir(projects()).filePath(name + "/Project.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("; changed by another program\n");
+  }
+  make();
+  auto aside = [&](const QString& name) {
+    return QDir(projects()).filePath(".set-aside-" + QFileInfo(staged[name]).fileName().section('-', 1));
+  };
+  for (const QString& name : names)
+    ASSERT_TRUE(QFileInfo::exists(QDir(aside(name)).filePath(".lnw50-verdict"))) << name.toStdString();
+  // What the user is told, the project's name, the folder's digits and the
+  // time left out.
+  auto told = [&](const QString& name) {
+    dialogs->errors.clear();
+    make()->OpenProject(name, "", false);
+    QString text = dialogs->errors.join('\n');
+    text.replace(name, "P").replace(QFileInfo(staged[name]).fileName().section('-', 1), "H");
+    return text.replace(QRegularExpression(" made on [0-9-]+ [0-9:]+"), "");
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const Change& c = changes[i];
+    const QString kept = names[static_cast<qsizetype>(2 * i)];
+    const QString drawn = names[static_cast<qsizetype>(2 * i + 1)];
+    for (const QString& name : {kept, drawn})
+      if (c.change) c.change(aside(name), QDir(projects()).filePath(name));
+    ASSERT_TRUE(QFile::remove(QDir(aside(drawn)).filePath(".lnw50-verdict"))) << c.what;
+    const QString fromKept = told(kept);
+    EXPECT_TRUE(fromKept.contains(c.says)) << c.what << ": " << fromKept.toStdString();
+    EXPECT_EQ(fromKept, told(drawn)) << c.what;
   }
 }
 
