@@ -43,8 +43,8 @@ public:
 
   // A program on these folders; hook: its file-step hook.
   std::unique_ptr<ProjectServices> start(std::function<void()> hook = nullptr) {
-    SuiteOptions o{m_tmp.filePath("QVF11.ini"), projects(), m_tmp.filePath("work"), program(),
-                   m_dialogs, {}};
+    SuiteOptions o{
+        m_tmp.filePath("QVF11.ini"), projects(), m_tmp.filePath("work"), program(), m_dialogs, {}};
     o.fileStepHook = std::move(hook);
     auto p = std::make_unique<ProjectServices>(o);
     p->InitEnvironment(program(), "LNW50", "");
@@ -61,6 +61,11 @@ public:
     if (p->NewProject() != kDone || p->SaveProjectAs(t1, t2) != kDone) return false;
     p.reset();
     return megabytes == 0 || grow(QDir(project(name)).filePath("LNW50.MDB"), megabytes);
+  }
+
+  // Alpha, of the size the benchmark runs with.
+  bool saveLargeProject(const benchmark::State& state) {
+    return saveProject("Alpha", static_cast<int>(state.range(0)));
   }
 
   // A save of the project left by a program that ended once the save was
@@ -105,15 +110,14 @@ public:
 
   // Removes the saves left, told and not.
   void removeLeftSaves() {
-    for (const QString& name : QDir(projects()).entryList(QDir::Dirs | QDir::Hidden |
-                                                          QDir::NoDotAndDotDot))
+    for (const QString& name :
+         QDir(projects()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
       if (name.startsWith('.')) QDir(QDir(projects()).filePath(name)).removeRecursively();
   }
 
   static void setCapacity(ProjectServices& p, double capacity) {
-    lnw::suite::test::scalar(
-        QDir(p.CurrentProject()->ProjectFolder()).filePath("LNW50.MDB"),
-        QString("UPDATE Systems SET fSystemCapacity = %1").arg(capacity));
+    lnw::suite::test::scalar(QDir(p.CurrentProject()->ProjectFolder()).filePath("LNW50.MDB"),
+                             QString("UPDATE Systems SET fSystemCapacity = %1").arg(capacity));
   }
 
   ScriptedSuiteDialogs& dialogs() { return *m_dialogs; }
@@ -140,27 +144,35 @@ private:
   std::shared_ptr<ScriptedSuiteDialogs> m_dialogs = std::make_shared<ScriptedSuiteDialogs>();
 };
 
+// The sizes of the large project, and a few runs of each (a run takes up to
+// seconds).
+void sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(4);
+}
+
+// A save of the open project, its capacity changed first (not timed).
+bool saveTimed(benchmark::State& state, ProjectServices& p, double& capacity) {
+  state.PauseTiming();
+  Folders::setCapacity(p, ++capacity);
+  state.ResumeTiming();
+  QString t1, t2;
+  return p.SaveProject(t1, t2) == kDone;
+}
+
 void BM_SaveLargeProject(benchmark::State& state) {
   Folders f;
-  if (!f.saveProject("Alpha", static_cast<int>(state.range(0))))
-    return state.SkipWithError("no project");
+  if (!f.saveLargeProject(state)) return state.SkipWithError("no project");
   auto p = f.start();
   if (p->OpenProject("Alpha", "", false) != kDone) return state.SkipWithError("not opened");
   double capacity = 1;
-  QString t1, t2;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Folders::setCapacity(*p, ++capacity);
-    state.ResumeTiming();
-    if (p->SaveProject(t1, t2) != kDone) return state.SkipWithError("not saved");
-  }
+  for (auto _ : state)
+    if (!saveTimed(state, *p, capacity)) return state.SkipWithError("not saved");
 }
-BENCHMARK(BM_SaveLargeProject)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_SaveLargeProject)->Apply(sizes);
 
 void BM_StartCompletingALargeSave(benchmark::State& state) {
   Folders f;
-  if (!f.saveProject("Alpha", static_cast<int>(state.range(0))))
-    return state.SkipWithError("no project");
+  if (!f.saveLargeProject(state)) return state.SkipWithError("no project");
   for (auto _ : state) {
     state.PauseTiming();
     if (!f.leaveRecordedSave("Alpha")) return state.SkipWithError("no save left");
@@ -171,54 +183,33 @@ void BM_StartCompletingALargeSave(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_StartCompletingALargeSave)
-    ->Arg(50)
-    ->Arg(200)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(4);
+BENCHMARK(BM_StartCompletingALargeSave)->Apply(sizes);
 
 // The small project Beta opened, or saved, beside a large save set aside.
 void besideASetAsideSave(benchmark::State& state, bool save) {
   Folders f;
-  if (!f.saveProject("Alpha", static_cast<int>(state.range(0))) || !f.saveProject("Beta", 0) ||
-      !f.leaveSetAsideSave("Alpha"))
+  if (!f.saveLargeProject(state) || !f.saveProject("Beta", 0) || !f.leaveSetAsideSave("Alpha"))
     return state.SkipWithError("no save set aside");
   auto p = f.start();
   if (p->OpenProject("Beta", "", false) != kDone) return state.SkipWithError("not opened");
   double capacity = 1;
-  QString t1, t2;
   for (auto _ : state) {
-    if (!save) {
-      if (p->OpenProject("Beta", "", false) != kDone) return state.SkipWithError("not opened");
-      continue;
-    }
-    state.PauseTiming();
-    Folders::setCapacity(*p, ++capacity);
-    state.ResumeTiming();
-    if (p->SaveProject(t1, t2) != kDone) return state.SkipWithError("not saved");
+    if (save ? !saveTimed(state, *p, capacity) : p->OpenProject("Beta", "", false) != kDone)
+      return state.SkipWithError("not done");
   }
   if (!f.dialogs().errors.isEmpty()) state.SkipWithError("told of Alpha's save");
 }
 
 void BM_OpenBesideALargeSetAsideSave(benchmark::State& state) { besideASetAsideSave(state, false); }
-BENCHMARK(BM_OpenBesideALargeSetAsideSave)
-    ->Arg(50)
-    ->Arg(200)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(4);
+BENCHMARK(BM_OpenBesideALargeSetAsideSave)->Apply(sizes);
 
 void BM_SaveBesideALargeSetAsideSave(benchmark::State& state) { besideASetAsideSave(state, true); }
-BENCHMARK(BM_SaveBesideALargeSetAsideSave)
-    ->Arg(50)
-    ->Arg(200)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(4);
+BENCHMARK(BM_SaveBesideALargeSetAsideSave)->Apply(sizes);
 
 // The open of the large project that tells of its save set aside.
 void BM_OpenTellingALargeSetAsideSave(benchmark::State& state) {
   Folders f;
-  if (!f.saveProject("Alpha", static_cast<int>(state.range(0))))
-    return state.SkipWithError("no project");
+  if (!f.saveLargeProject(state)) return state.SkipWithError("no project");
   for (auto _ : state) {
     state.PauseTiming();
     f.removeLeftSaves();
@@ -232,11 +223,7 @@ void BM_OpenTellingALargeSetAsideSave(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpenTellingALargeSetAsideSave)
-    ->Arg(50)
-    ->Arg(200)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(4);
+BENCHMARK(BM_OpenTellingALargeSetAsideSave)->Apply(sizes);
 
 } // namespace
 

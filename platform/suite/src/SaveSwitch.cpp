@@ -6,15 +6,17 @@
 // SHA-256) of the file as the save found it in the project folder (or that
 // there was none) and of the file it brings. A recorded save is completed
 // only while every file of the project is still the one it was made against
-// or already the one it brings: what the folder is called, where it lies or
-// what its identity is decides nothing. A save whose project has changed
-// since (saved again, edited by another program, gone) is never completed: its
-// staging folder is kept, whole, and told of once to the user who opens the
-// project, then kept under a name of its own. A staging folder whose record
-// cannot be verified, or that is not what this user's program writes, is
-// never acted on and never removed: the project opens as stored, and the
-// user is told of it (what of it is in the project already, and where the
-// rest lies).
+// or already the one it brings: where its folder lies or what the identity
+// of the project folder is decides nothing (a folder named or marked as a
+// save set aside is never completed). A save whose project has changed
+// since (saved again, edited by another program, gone) is never completed:
+// its staging folder is kept, whole, with the verdict drawn (which marks it),
+// and told of once, to the user who opens the project or at a start once the
+// project is gone, then kept under a name of its own. A staging folder whose
+// record cannot be verified, or that is not what this user's program writes,
+// is never acted on and never removed, and the user is told of it (what of it
+// is in the project, what lies in the folder and what was replaced since),
+// judged from the files as they are when told.
 #include "ProjectStore.h"
 #include "StoreInternal.h"
 
@@ -123,7 +125,8 @@ public:
     for (const QByteArray& line : lines.mid(1)) {
       const QList<QByteArray> f = line.split(' ');
       if (f.size() < 5 || f[0] != "kept") return;
-      m_kept.insert(f[1] + ' ' + line.mid(f[0].size() + f[1].size() + f[2].size() + f[3].size() + 4),
+      m_kept.insert(f[1] + ' ' +
+                        line.mid(f[0].size() + f[1].size() + f[2].size() + f[3].size() + 4),
                     {f[2], f[3]});
     }
   }
@@ -379,7 +382,7 @@ std::optional<QByteArray> recordText(int folder, const char* name, struct stat& 
 
 std::optional<SaveRecord> parseRecord(const QByteArray& text) {
   return static_cast<std::size_t>(text.size()) < kMaxSaveRecordSize ? SaveRecord::parse(text)
-                                                                     : std::nullopt;
+                                                                    : std::nullopt;
 }
 
 Staging examineRecord(int folder, const ProjectFiles& files) {
@@ -640,13 +643,15 @@ QString filesText(const Judged& j, const QString& where, bool gone) {
   if (j.put.isEmpty() && j.replaced.isEmpty())
     return "Nothing of it was put in the project: its files lie in " + where + ".";
   if (!j.put.isEmpty() && !j.waiting.isEmpty())
-    return "The project is half replaced: its " + put + " is the new one, from that save, and its " +
-           waiting + " the earlier one; the new " + waiting + " lies in " + where + ".";
+    return "The project is half replaced: its " + put +
+           " is the new one, from that save, and its " + waiting + " the earlier one; the new " +
+           waiting + " lies in " + where + ".";
   QString text;
   if (!j.put.isEmpty())
-    text = "Its " + put + " was put in the project" +
-           (replaced.isEmpty() ? QStringLiteral(".")
-                               : "; its " + replaced + ", put there then, has been replaced since.");
+    text =
+        "Its " + put + " was put in the project" +
+        (replaced.isEmpty() ? QStringLiteral(".")
+                            : "; its " + replaced + ", put there then, has been replaced since.");
   else if (gone)
     text = "Its " + replaced + " had been put in the project, and went with it.";
   else
@@ -658,7 +663,8 @@ QString filesText(const Judged& j, const QString& where, bool gone) {
 }
 
 // What a message says of a folder left as it is.
-const char kLeftAsItIs[] = " It was left as it is, and keeps no project from being opened or saved. ";
+const char kLeftAsItIs[] =
+    " It was left as it is, and keeps no project from being opened or saved. ";
 
 // The user's message on a staging folder left alone, whose project is open
 // as target (-1: none, or gone).
@@ -730,8 +736,9 @@ QByteArray setAside(int root, int staged, const QByteArray& name, const Fingerpr
   const QByteArray text = prints.verdict();
   const int fd = ::openat(staged, kVerdictBeingWritten,
                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  bool written = fd >= 0 && writeAll(fd, text.constData(), static_cast<std::size_t>(text.size())) ==
-                                0 && ::fsync(fd) == 0;
+  bool written = fd >= 0 &&
+                 writeAll(fd, text.constData(), static_cast<std::size_t>(text.size())) == 0 &&
+                 ::fsync(fd) == 0;
   if (fd >= 0 && ::close(fd) != 0) written = false;
   step(steps);
   if (written && ::renameat(staged, kVerdictBeingWritten, staged, kVerdictFile) == 0)
@@ -740,7 +747,8 @@ QByteArray setAside(int root, int staged, const QByteArray& name, const Fingerpr
     ::unlinkat(staged, kVerdictBeingWritten, 0);
   step(steps);
   const QByteArray aside = kSetAside + name.mid(name.lastIndexOf('-') + 1);
-  if (name == aside || ::renameat(root, name.constData(), root, aside.constData()) != 0) return name;
+  if (name == aside || ::renameat(root, name.constData(), root, aside.constData()) != 0)
+    return name;
   ::fsync(root);
   step(steps);
   return aside;
@@ -826,7 +834,8 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
       prints.keep(keptVerdict(staged));
       if (found.kind == Staging::Kind::Recorded) verifyStaged(staged, found, prints);
       if (found.kind == Staging::Kind::Recorded)
-        done.notes << tellKept(projectsRoot, root, staged, name, found, files, target, gone, prints);
+        done.notes << tellKept(projectsRoot, root, staged, name, found, files, target, gone,
+                               prints);
       else if (telling)
         done.notes << leftAloneNote(found, root, staged, name, stagedPath, files, target, prints);
       continue;
@@ -998,8 +1007,8 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
   }
   // Its copy, for what the user is told should the record be damaged since;
   // a save goes on without it.
-  if (const int copy = ::openat(s, kSaveRecordCopy, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                                0600);
+  if (const int copy =
+          ::openat(s, kSaveRecordCopy, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
       copy >= 0) {
     const QByteArray text = r.text();
     writeAll(copy, text.constData(), static_cast<std::size_t>(text.size()));

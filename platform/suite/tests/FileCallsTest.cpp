@@ -649,12 +649,14 @@ TEST_F(Store, AFolderIsKnownByWhateverLastingPartsItsIdentityHas) {
 
 // A save's record rewritten as a program could have written it, its check
 // made anew: `change` changes its lines (bar the check and the end).
-void craftRecord(const QString& staged, const std::function<void(QList<QByteArray>& lines)>& change) {
+void craftRecord(const QString& staged,
+                 const std::function<void(QList<QByteArray>& lines)>& change) {
   QFile f(QDir(staged).filePath(".lnw50-save"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   QList<QByteArray> lines = f.readAll().split('\n');
   f.close();
-  while (!lines.isEmpty() && !lines.last().startsWith("check ")) lines.removeLast();
+  while (!lines.isEmpty() && !lines.last().startsWith("check "))
+    lines.removeLast();
   ASSERT_FALSE(lines.isEmpty());
   lines.removeLast();
   change(lines);
@@ -739,7 +741,8 @@ TEST_F(Store, ACompletionInstallsOnlyWhatItsRecordAndItsFilesProve) {
        [&](const QString& staged) {
          ASSERT_TRUE(QDir().mkpath(outside));
          ASSERT_TRUE(copyTree(alpha, QDir(outside).filePath("Alpha")));
-         craftRecord(staged, [](QList<QByteArray>& lines) { lines[1] = "target ../outside/Alpha"; });
+         craftRecord(staged,
+                     [](QList<QByteArray>& lines) { lines[1] = "target ../outside/Alpha"; });
        },
        "damaged"},
       {"a record naming a database by a path", "LNW50.MDB", false, false,
@@ -825,9 +828,9 @@ TEST_F(Store, ACompletionInstallsOnlyWhatItsRecordAndItsFilesProve) {
       EXPECT_EQ(projectFiles(alpha), before) << c.what;
     }
     if (QFileInfo::exists(outside)) {
-      EXPECT_EQ(scalar(QDir(outside).filePath("Alpha/LNW50.MDB"),
-                       "SELECT fSystemCapacity FROM Systems"),
-                1.0)
+      EXPECT_EQ(
+          scalar(QDir(outside).filePath("Alpha/LNW50.MDB"), "SELECT fSystemCapacity FROM Systems"),
+          1.0)
           << c.what;
     }
     QProcess::execute("chmod", {"-R", "u+rwx", "--", tmp.path()}); // removable again

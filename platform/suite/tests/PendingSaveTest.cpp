@@ -317,9 +317,8 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
          ASSERT_EQ(QProcess::execute("chmod", {"-R", "g+w", "--", QFileInfo(staged).path()}), 0);
        })},
       {"half replaced, its record damaged, saved whole since", false, half,
-       savedWhileLeftAlone([](const QString& staged) {
-         cutInHalf(QDir(staged).filePath(".lnw50-save"));
-       })},
+       savedWhileLeftAlone(
+           [](const QString& staged) { cutInHalf(QDir(staged).filePath(".lnw50-save")); })},
       {"half replaced, its record and the record's copy emptied, saved whole since", false, half,
        savedWhileLeftAlone([](const QString& staged) {
          writeText(QDir(staged).filePath(".lnw50-save"), "");
@@ -340,7 +339,8 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
        [&](const std::string& what, const QString& staged) {
          const auto asRecorded = projectFilesOf(alpha);
          const auto save = contentsOf(staged);
-         writeText(QDir(alpha).filePath("Project.ini"), asRecorded.at("Project.ini") + "; a note\n");
+         writeText(QDir(alpha).filePath("Project.ini"),
+                   asRecorded.at("Project.ini") + "; a note\n");
          make()->OpenProject("Alpha", "", false);
          const QString kept =
              QDir(projects()).filePath(".kept-" + QFileInfo(staged).fileName().section('-', 1));
@@ -554,7 +554,8 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
 
 // Writes into a file with `write`, then sets its times back as they were:
 // only its time of change tells that it changed.
-void changeKeepingTimes(const QString& path, const std::function<void(const QString& path)>& write) {
+void changeKeepingTimes(const QString& path,
+                        const std::function<void(const QString& path)>& write) {
   struct stat st {};
   ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
   write(path);
@@ -621,7 +622,8 @@ TEST_F(Store, AVerdictKeptWithASaveSetAsideTellsWhatOneDrawnAnewTells) {
        "replaced since"},
       {"the project's database touched",
        [](const QString&, const QString& project) {
-         ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(QDir(project).filePath("LNW50.MDB")).constData(),
+         ASSERT_EQ(utimensat(AT_FDCWD,
+                             QFile::encodeName(QDir(project).filePath("LNW50.MDB")).constData(),
                              nullptr, 0),
                    0);
        },
@@ -644,10 +646,12 @@ TEST_F(Store, AVerdictKeptWithASaveSetAsideTellsWhatOneDrawnAnewTells) {
   }
   make();
   auto aside = [&](const QString& name) {
-    return QDir(projects()).filePath(".set-aside-" + QFileInfo(staged[name]).fileName().section('-', 1));
+    return QDir(projects())
+        .filePath(".set-aside-" + QFileInfo(staged[name]).fileName().section('-', 1));
   };
   for (const QString& name : names)
-    ASSERT_TRUE(QFileInfo::exists(QDir(aside(name)).filePath(".lnw50-verdict"))) << name.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(QDir(aside(name)).filePath(".lnw50-verdict")))
+        << name.toStdString();
   // What the user is told, the project's name, the folder's digits and the
   // time left out.
   auto told = [&](const QString& name) {
