@@ -654,7 +654,7 @@ lnw_layer(lnw_units)
 lnw_layer(lnw_unitentry QT Core Gui Widgets)
 # The project store: Qt Core and Sql, no widgets. Its Qt dialogs are a
 # library of their own (lnw_suite_dialogs) that the program links.
-lnw_layer(lnw_suite QT Core Sql PACKAGES PkgConfig::LIBZIP)
+lnw_layer(lnw_suite QT Core Sql PACKAGES PkgConfig::LIBZIP PkgConfig::LIBCRYPTO)
 lnw_layer(lnw_suite_dialogs QT Core Gui Widgets Sql)
 lnw_layer(lnw_reportdoc QT Core Gui PrintSupport)
 # The open project and its commands: Qt Core; of the engine only its

@@ -86,7 +86,11 @@ std::int32_t ProjectServices::InitEnvironment(const QString& programFolder,
   m_projectsRoot = QDir(m_projectsRoot).canonicalPath();
   m_workRoot = QDir(m_workRoot).canonicalPath();
   if (m_projectsRoot.isEmpty() || m_workRoot.isEmpty()) return kFailed;
-  store::recoverLeftovers(m_projectsRoot, detail::projectFiles(m_shortName), m_opts.fileStepHook);
+  // The saves set aside whose project is gone are told of once the start is
+  // done.
+  TellNotesAtEnd tell{*this};
+  store::recoverLeftovers(m_projectsRoot, detail::projectFiles(m_shortName), m_opts.fileStepHook,
+                          &m_notes);
   // Only the program's own working copies go; never a project it lists, even
   // where the work folder is the projects folder (both roots resolved).
   const QStringList listed = m_workRoot == m_projectsRoot ? ProjectNames() : QStringList();
@@ -220,29 +224,42 @@ bool ProjectServices::checkProject(const QString& databasePath, QString* why) co
 void ProjectServices::fileStep() const { store::step(m_opts.fileStepHook); }
 
 bool ProjectServices::leftUnfinished(const QString& name, QString* error) const {
-  QStringList notes;
   const QString why = store::unfinishedSave(m_projectsRoot, name, detail::projectFiles(m_shortName),
-                                            m_opts.fileStepHook, &notes);
-  for (const QString& note : notes)
-    if (!m_notes.contains(note) && !m_told.contains(note)) m_notes << note;
+                                            m_opts.fileStepHook);
+  if (!m_tellOf.contains(name)) m_tellOf << name;
   if (!why.isEmpty() && error) *error = why;
   return !why.isEmpty();
 }
 
 void ProjectServices::tellNotes() {
-  if (m_notes.isEmpty()) return;
+  if (!m_tellOf.isEmpty()) {
+    store::ProjectsLock lock(detail::projectFiles(m_shortName), m_opts.fileStepHook);
+    QString error;
+    if (lock.acquire(m_projectsRoot, &error)) {
+      for (const QString& name : std::as_const(m_tellOf)) {
+        QStringList notes;
+        store::unfinishedSave(m_projectsRoot, name, detail::projectFiles(m_shortName),
+                              m_opts.fileStepHook, &notes);
+        m_notes << notes;
+      }
+    }
+    m_tellOf.clear();
+  }
+  QStringList notes;
+  for (const QString& note : std::as_const(m_notes))
+    if (!notes.contains(note) && !m_told.contains(note)) notes << note;
+  m_notes.clear();
+  if (notes.isEmpty()) return;
   // However many there are (others may plant any number), one message.
   constexpr qsizetype kMaxListed = 8;
-  QString text = m_notes.size() == 1
-                     ? m_notes[0]
-                     : "Saves left unfinished were found and left as they are:\n\n" +
-                           m_notes.mid(0, kMaxListed).join("\n\n");
-  if (m_notes.size() > kMaxListed)
+  QString text = notes.size() == 1 ? notes[0]
+                                   : "Saves left unfinished were found and left as they are:\n\n" +
+                                         notes.mid(0, kMaxListed).join("\n\n");
+  if (notes.size() > kMaxListed)
     text += QStringLiteral("\n\n%1 more folders like these lie in %2, left as they are.")
-                .arg(m_notes.size() - kMaxListed)
+                .arg(notes.size() - kMaxListed)
                 .arg(m_projectsRoot);
-  m_told << m_notes;
-  m_notes.clear();
+  m_told << notes;
   m_dialogs->showError(m_shortName, text);
 }
 

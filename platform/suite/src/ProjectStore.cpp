@@ -442,7 +442,7 @@ void ProjectsLock::release() {
 bool isLeftoverName(const QString& name) { return leftoverPattern().match(name).hasMatch(); }
 
 void recoverLeftovers(const QString& projectsRoot, const ProjectFiles& files,
-                      const FileSteps& steps) {
+                      const FileSteps& steps, QStringList* told) {
   ProjectsLock lock(files, steps);
   const bool locked = lock.tryAcquire(projectsRoot);
   int root = openFolder(AT_FDCWD, path8(projectsRoot));
@@ -489,6 +489,7 @@ void recoverLeftovers(const QString& projectsRoot, const ProjectFiles& files,
     }
     toRemove.emplace_back(path, held);
   }
+  if (locked && told) *told << savesOfGoneProjects(projectsRoot, files, steps);
   lock.release();
   for (const auto& [path, held] : toRemove) {
     removeTree(path, steps);

@@ -118,13 +118,24 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
 // other files or a wider mode, files that are links, pipes or folders, or
 // not the files recorded): it is never acted on, nor removed. With notes,
 // the user is told of each of them that names the project (or does not say
-// which it names): a message on each goes to notes. A save found with its
-// project changed is set aside for good, by whoever finds it, under the name
-// ".set-aside-<32 hex digits>", which no completion takes up again, even
-// should the files come back; told of once, it is kept as
+// which it names), judged from the files as they are: a message on each goes
+// to notes. A save found with its project changed is set aside for good, by
+// whoever finds it: the verdict drawn (the fingerprints, each with the
+// identity of its file) is kept in its folder, which marks it, and the folder
+// is named ".set-aside-<32 hex digits>". No completion takes it up again,
+// whatever its folder is called and should the files come back; no command
+// reads its files but the one that tells of it, once, and that one only
+// those changed since its verdict. Told of, it is kept as
 // ".kept-<32 hex digits>". Called under the projects lock.
 QString unfinishedSave(const QString& projectsRoot, const QString& name, const ProjectFiles& files,
                        const FileSteps& steps, QStringList* notes = nullptr);
+
+// The user's messages on the saves set aside whose project is gone (its
+// folder or its database removed): which project each was for, when it was
+// made and where its files lie; each is told of once, then kept as
+// ".kept-<32 hex digits>". Called under the projects lock.
+QStringList savesOfGoneProjects(const QString& projectsRoot, const ProjectFiles& files,
+                                const FileSteps& steps);
 
 // True when the staging folder holds a recorded switch of the program's
 // (files) that is not done yet: it is the switch's, and only completing it
@@ -213,9 +224,10 @@ private:
 // found to be removed) only under the projects lock, so that no name that another program found
 // free and is about to fill is taken meanwhile; the removing follows once the lock is let go,
 // however many files it takes. A start waits for no other program: while the lock is held, the
-// projects moved aside stay for a later start.
+// projects moved aside stay for a later start. With told, the start tells of the saves set
+// aside whose project is gone (savesOfGoneProjects), while it holds the lock.
 void recoverLeftovers(const QString& projectsRoot, const ProjectFiles& files,
-                      const FileSteps& steps);
+                      const FileSteps& steps, QStringList* told = nullptr);
 
 // True for a folder name that only an interrupted operation leaves.
 bool isLeftoverName(const QString& name);

@@ -6,15 +6,17 @@
 // SHA-256) of the file as the save found it in the project folder (or that
 // there was none) and of the file it brings. A recorded save is completed
 // only while every file of the project is still the one it was made against
-// or already the one it brings: what the folder is called, where it lies or
-// what its identity is decides nothing. A save whose project has changed
-// since (saved again, edited by another program, gone) is never completed: its
-// staging folder is kept, whole, and told of once to the user who opens the
-// project, then kept under a name of its own. A staging folder whose record
-// cannot be verified, or that is not what this user's program writes, is
-// never acted on and never removed: the project opens as stored, and the
-// user is told of it (what of it is in the project already, and where the
-// rest lies).
+// or already the one it brings: where its folder lies or what the identity
+// of the project folder is decides nothing (a folder named or marked as a
+// save set aside is never completed). A save whose project has changed
+// since (saved again, edited by another program, gone) is never completed:
+// its staging folder is kept, whole, with the verdict drawn (which marks it),
+// and told of once, to the user who opens the project or at a start once the
+// project is gone, then kept under a name of its own. A staging folder whose
+// record cannot be verified, or that is not what this user's program writes,
+// is never acted on and never removed, and the user is told of it (what of it
+// is in the project, what lies in the folder and what was replaced since),
+// judged from the files as they are when told.
 #include "ProjectStore.h"
 #include "StoreInternal.h"
 
@@ -22,6 +24,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <openssl/evp.h>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -50,6 +55,10 @@ const char kFinishedLater[] =
 // found whole or not at all: a record found damaged was damaged since.
 const char kSaveRecordFile[] = ".lnw50-save";
 const char kSaveRecordBeingWritten[] = ".lnw50-save.new";
+// A copy of the record, written once the record is, from which the user is
+// told what of a save whose record was damaged since lies where: never
+// acted on.
+const char kSaveRecordCopy[] = ".lnw50-save.copy";
 const char kSaveSignature[] = "LNW50 save 2";
 // The first line of the records of earlier versions, which hold no
 // fingerprints and cannot be verified.
@@ -62,46 +71,168 @@ constexpr std::size_t kMaxSaveRecordSize = 8192;
 const QByteArray kAbsent = "absent";
 const QByteArray kOther = "other";
 
-// The fingerprint of what `name` holds in the folder open as dir; errno of a
-// failure to read it (then the result is empty).
-QByteArray fingerprintAt(int dir, const QByteArray& name, int* error) {
-  *error = 0;
-  const int fd = openRegularFile(dir, QFile::decodeName(name));
-  if (fd == kNotAFile) return kOther;
-  if (fd < 0) {
-    if (errno == ENOENT) return kAbsent;
-    *error = errno;
-    return {};
-  }
-  int in = fd;
-  CloseFd closeIn{in};
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  qint64 size = 0;
-  *error = readChunks(fd, [&](const char* data, std::size_t n) {
-    hash.addData(QByteArrayView(data, static_cast<qsizetype>(n)));
-    size += static_cast<qint64>(n);
-    return 0;
-  });
-  if (*error != 0) return {};
-  return QByteArray::number(size) + ':' + hash.result().toHex();
+// The verdict of a save set aside, kept in its folder: the fingerprints it
+// was drawn from, each with the identity of the file it was drawn from. Its
+// presence marks the save as set aside, whatever its folder is called: such
+// a save is never completed. Written under another name, then renamed.
+const char kVerdictFile[] = ".lnw50-verdict";
+const char kVerdictBeingWritten[] = ".lnw50-verdict.new";
+const char kVerdictSignature[] = "LNW50 set aside 1";
+constexpr std::size_t kMaxVerdictSize = 8192;
+
+QByteArray sha256Hex(const QByteArray& text) {
+  return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
 }
 
+// The identity of an open file as the file system tells it: its device and
+// inode, size, and the times of its last change of content and of anything
+// (the latter moves on whatever is done to the file, its times set back
+// included).
+QByteArray fileKey(const struct stat& st) {
+  auto time = [](const timespec& t) {
+    return QByteArray::number(static_cast<qint64>(t.tv_sec)) + '.' +
+           QByteArray::number(static_cast<qint64>(t.tv_nsec));
+  };
+  return QByteArray::number(static_cast<quint64>(st.st_dev)) + ':' +
+         QByteArray::number(static_cast<quint64>(st.st_ino)) + ':' +
+         QByteArray::number(static_cast<qint64>(st.st_size)) + ':' + time(st.st_mtim) + ':' +
+         time(st.st_ctim);
+}
+
+bool before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The fingerprints of the files a completion or a message looks at, each
+// file read once. Those of a verdict kept with a save are taken as they are
+// while the file they were drawn from is the same, unchanged (its identity
+// as fileKey tells it); any other is drawn anew. A fingerprint drawn is
+// kept only where no later change of its file can leave that identity as it
+// was: the file was not changed while it was read, and its last change is
+// earlier than the probe, a moment that the file system itself stamped
+// (on the same device) before it was read; every change after that moment
+// stamps a later time of change.
+class Fingerprints {
+public:
+  // The verdict's text (a damaged one keeps nothing).
+  void keep(const QByteArray& verdict) {
+    const qsizetype check = verdict.lastIndexOf("\ncheck ");
+    if (check < 0 ||
+        verdict.mid(check) != "\ncheck " + sha256Hex(verdict.left(check + 1)) + "\nend\n")
+      return;
+    const QList<QByteArray> lines = verdict.left(check).split('\n');
+    if (lines.value(0) != kVerdictSignature) return;
+    for (const QByteArray& line : lines.mid(1)) {
+      const QList<QByteArray> f = line.split(' ');
+      if (f.size() < 5 || f[0] != "kept") return;
+      m_kept.insert(f[1] + ' ' +
+                        line.mid(f[0].size() + f[1].size() + f[2].size() + f[3].size() + 4),
+                    {f[2], f[3]});
+    }
+  }
+  // The file system's time now, stamped on the folder open as fd.
+  void probe(int fd) {
+    struct stat st {};
+    if (::futimens(fd, nullptr) == 0 && ::fstat(fd, &st) == 0) {
+      m_probe = st.st_ctim;
+      m_device = st.st_dev;
+      m_probed = true;
+    }
+  }
+  // The fingerprint of what `name` holds in the folder open as dir (place:
+  // "folder", the save's own, or "project"); errno of a failure to read it
+  // (then the result is empty).
+  QByteArray at(int dir, const char* place, const QByteArray& name, int* error) {
+    *error = 0;
+    const int fd = openRegularFile(dir, QFile::decodeName(name));
+    if (fd == kNotAFile) return kOther;
+    if (fd < 0) {
+      if (errno == ENOENT) return kAbsent;
+      *error = errno;
+      return {};
+    }
+    int in = fd;
+    CloseFd closeIn{in};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      *error = errno;
+      return {};
+    }
+    const QByteArray where = place + QByteArray(" ") + name;
+    const QByteArray key = fileKey(st);
+    if (const auto k = m_kept.constFind(where); k != m_kept.cend() && k->first == key) {
+      m_drawn.insert(where, *k);
+      return k->second;
+    }
+    EVP_MD_CTX* hash = EVP_MD_CTX_new();
+    if (!hash || EVP_DigestInit_ex(hash, EVP_sha256(), nullptr) != 1) {
+      EVP_MD_CTX_free(hash);
+      *error = ENOMEM;
+      return {};
+    }
+    qint64 size = 0;
+    *error = readChunks(fd, [&](const char* data, std::size_t n) {
+      size += static_cast<qint64>(n);
+      return EVP_DigestUpdate(hash, data, n) == 1 ? 0 : ENOMEM;
+    });
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (*error == 0 && EVP_DigestFinal_ex(hash, digest, &length) != 1) *error = ENOMEM;
+    EVP_MD_CTX_free(hash);
+    if (*error != 0) return {};
+    const QByteArray fingerprint =
+        QByteArray::number(size) + ':' +
+        QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length)).toHex();
+    struct stat after {};
+    if (m_probed && ::fstat(fd, &after) == 0 && fileKey(after) == key && st.st_dev == m_device &&
+        before(st.st_ctim, m_probe))
+      m_drawn.insert(where, {key, fingerprint});
+    return fingerprint;
+  }
+  // A verdict of the fingerprints drawn or taken that may be kept.
+  QByteArray verdict() const {
+    QByteArray t = QByteArray(kVerdictSignature) + '\n';
+    for (auto d = m_drawn.cbegin(); d != m_drawn.cend(); ++d) {
+      const qsizetype space = d.key().indexOf(' ');
+      t += "kept " + d.key().left(space) + ' ' + d->first + ' ' + d->second + ' ' +
+           d.key().mid(space + 1) + '\n';
+    }
+    return t + "check " + sha256Hex(t) + "\nend\n";
+  }
+
+private:
+  QHash<QByteArray, std::pair<QByteArray, QByteArray>> m_kept;  // where: identity, fingerprint
+  QHash<QByteArray, std::pair<QByteArray, QByteArray>> m_drawn; // the same, to be kept
+  timespec m_probe{};
+  dev_t m_device = 0;
+  bool m_probed = false;
+};
+
+// The fingerprint of what `name` holds in the folder open as dir, drawn
+// anew; errno of a failure to read it (then the result is empty).
+QByteArray fingerprintAt(int dir, const QByteArray& name, int* error) {
+  Fingerprints anew;
+  return anew.at(dir, "folder", name, error);
+}
+
+// A fingerprint as a record holds it: "absent", "other", or a size in
+// decimal digits and exactly 64 hexadecimal digits (lower case).
 bool isFingerprint(const QByteArray& f) {
+  if (f == kAbsent || f == kOther) return true;
   const qsizetype colon = f.indexOf(':');
-  bool sized = false;
-  return f == kAbsent || f == kOther ||
-         (colon > 0 && f.mid(0, colon).toLongLong(&sized) >= 0 && sized &&
-          f.size() - colon - 1 == 64);
+  if (colon <= 0 || colon > 18 || f.size() - colon - 1 != 64) return false;
+  for (qsizetype i = 0; i < f.size(); ++i) {
+    const char c = f[i];
+    const bool digit = c >= '0' && c <= '9';
+    if (i < colon ? !digit : i > colon && !digit && (c < 'a' || c > 'f')) return false;
+  }
+  return true;
 }
 
 // A name that a record may hold: one entry of a folder, not hidden.
 bool plainName(const QByteArray& name) {
   return !name.isEmpty() && !name.startsWith('.') && !name.contains('/') && !name.contains('\0') &&
          !name.contains('\n');
-}
-
-QByteArray sha256Hex(const QByteArray& text) {
-  return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
 }
 
 // One file of the project in a save's switch: its fingerprint as the save
@@ -220,21 +351,41 @@ struct Staging {
     LeftAlone,  // not what this user's program writes
   };
   Kind kind = Kind::Unrecorded;
-  std::optional<SaveRecord> record; // verified, when it is
+  std::optional<SaveRecord> record; // whole, its check matching, when it is
+  std::optional<SaveRecord> told;   // the record, or its copy: what messages judge by
   QByteArray claimed;               // the project it names; empty: not known
   QString why;                      // Unverified, LeftAlone: what is wrong
   QDateTime made;                   // when it was recorded, as far as known
+  bool setAside = false;            // a verdict kept with it: never completed
 };
 
-// Examines the staging folder open as `folder`, for the project files
-// `files` of the running program. A switch is recorded there only when all
-// of it is what a save of this user's program writes: the folder the user's,
-// which no one else may write into; its record whole and verified, a regular
-// file of the user's, naming the program's own files; and each of those it
-// brings still there a regular file of the user's (never a link, a pipe or a
-// folder) with the fingerprint recorded. The one judge of every staging
-// folder: a start, an open, a save, whoever takes the projects lock.
-Staging examineStaging(int folder, const ProjectFiles& files) {
+// Examines the staging folder open as `folder` as far as its record tells,
+// for the project files `files` of the running program, reading none of the
+// files it brings: Recorded here means that the folder is the user's, which
+// no one else may write into, and its record whole, a regular file of the
+// user's, naming the program's own files; verifyStaged tells the rest.
+// The text of a record file in the folder open as folder, at most the most a
+// record holds (and one byte more); nullopt when it cannot be read, errno
+// telling why, with st its file's state.
+std::optional<QByteArray> recordText(int folder, const char* name, struct stat& st) {
+  int fd = openRegularFile(folder, QString::fromLatin1(name));
+  const int e = fd == kNotAFile ? EINVAL : errno;
+  CloseFd closeRecord{fd};
+  errno = e;
+  if (fd < 0) return std::nullopt;
+  QByteArray text(kMaxSaveRecordSize, '\0');
+  const ssize_t n = ::pread(fd, text.data(), static_cast<std::size_t>(text.size()), 0);
+  if (n < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+  text.truncate(n);
+  return text;
+}
+
+std::optional<SaveRecord> parseRecord(const QByteArray& text) {
+  return static_cast<std::size_t>(text.size()) < kMaxSaveRecordSize ? SaveRecord::parse(text)
+                                                                    : std::nullopt;
+}
+
+Staging examineRecord(int folder, const ProjectFiles& files) {
   Staging found;
   auto judged = [&](Staging::Kind kind, const QString& why) {
     found.kind = kind;
@@ -244,23 +395,23 @@ Staging examineStaging(int folder, const ProjectFiles& files) {
   const uid_t user = ::geteuid();
   struct stat st {};
   if (::fstat(folder, &st) != 0) return judged(Staging::Kind::Unverified, "it cannot be examined");
-  int fd = openRegularFile(folder, QString::fromLatin1(kSaveRecordFile));
-  CloseFd closeRecord{fd};
-  if (fd == -1 && errno == ENOENT) return found; // no switch was recorded
-  if (fd < 0) return judged(Staging::Kind::Unverified, "its record cannot be read");
   struct stat rst {};
-  QByteArray text(kMaxSaveRecordSize, '\0');
-  const ssize_t n = ::pread(fd, text.data(), static_cast<std::size_t>(text.size()), 0);
-  if (n < 0 || ::fstat(fd, &rst) != 0)
-    return judged(Staging::Kind::Unverified, "its record cannot be read");
-  text.truncate(n);
+  const std::optional<QByteArray> text = recordText(folder, kSaveRecordFile, rst);
+  if (!text && errno == ENOENT) return found; // no switch was recorded
+  struct stat vst {};
+  found.setAside = ::fstatat(folder, kVerdictFile, &vst, AT_SYMLINK_NOFOLLOW) == 0;
+  struct stat cst {};
+  if (const std::optional<QByteArray> copy = recordText(folder, kSaveRecordCopy, cst))
+    found.told = parseRecord(*copy);
+  if (found.told) found.claimed = found.told->target;
+  if (!text) return judged(Staging::Kind::Unverified, "its record cannot be read");
   found.made = QDateTime::fromSecsSinceEpoch(rst.st_mtim.tv_sec);
-  found.claimed = claimedTarget(text);
-  found.record =
-      static_cast<std::size_t>(n) < kMaxSaveRecordSize ? SaveRecord::parse(text) : std::nullopt;
+  if (found.claimed.isEmpty()) found.claimed = claimedTarget(*text);
+  found.record = parseRecord(*text);
+  if (found.record) found.told = found.record;
   if (!found.record)
     return judged(Staging::Kind::Unverified,
-                  text.startsWith(QByteArray(kEarlierSignature) + '\n')
+                  text->startsWith(QByteArray(kEarlierSignature) + '\n')
                       ? "its record was written by an earlier version of the program and cannot "
                         "be verified"
                       : "its record is damaged");
@@ -276,36 +427,58 @@ Staging examineStaging(int folder, const ProjectFiles& files) {
     return judged(Staging::Kind::LeftAlone, "its record names the database " +
                                                 QFile::decodeName(r.database) +
                                                 ", which is not the program's " + files.database);
-  for (const FileState& f : r.fileStates) {
+  found.kind = Staging::Kind::Recorded;
+  return found;
+}
+
+// The rest of the examination of a staging folder found Recorded by
+// examineRecord: each file it brings that is still there is a regular file
+// of the user's (never a link, a pipe or a folder) with the fingerprint
+// recorded. The one judge of every staging folder: a start, an open, a save,
+// whoever takes the projects lock.
+void verifyStaged(int folder, Staging& found, Fingerprints& prints) {
+  for (const FileState& f : found.record->fileStates) {
     if (f.staged.isEmpty()) continue;
     int in = openRegularFile(folder, QFile::decodeName(f.name));
     if (in == -1 && errno == ENOENT) continue; // moved already
     CloseFd closeIn{in};
     struct stat ist {};
-    if (in < 0 || ::fstat(in, &ist) != 0 || ist.st_uid != user)
-      return judged(Staging::Kind::LeftAlone,
-                    "its " + QFile::decodeName(f.name) + " is not a file of the user's");
+    if (in < 0 || ::fstat(in, &ist) != 0 || ist.st_uid != ::geteuid()) {
+      found.kind = Staging::Kind::LeftAlone;
+      found.why = "its " + QFile::decodeName(f.name) + " is not a file of the user's";
+      return;
+    }
     int e = 0;
-    if (fingerprintAt(folder, f.name, &e) != f.staged)
-      return judged(Staging::Kind::Unverified,
-                    "its " + QFile::decodeName(f.name) + " is not the file its record names");
+    if (prints.at(folder, "folder", f.name, &e) != f.staged) {
+      found.kind = Staging::Kind::Unverified;
+      found.why = "its " + QFile::decodeName(f.name) + " is not the file its record names";
+      return;
+    }
   }
-  found.kind = Staging::Kind::Recorded;
+}
+
+// Examines a staging folder wholly (examineRecord, verifyStaged).
+Staging examineStaging(int folder, const ProjectFiles& files) {
+  Staging found = examineRecord(folder, files);
+  Fingerprints anew;
+  if (found.kind == Staging::Kind::Recorded) verifyStaged(folder, found, anew);
   return found;
 }
 
 // Whether the project folder open as `target` holds, for every file of the
 // save's record, the file the save found or the one it brings (or, for a
 // file it does not bring, none): 0 when it does, ESTALE when a file has
-// changed since, or the errno of a failure to read one.
-int stillAsRecorded(int target, const SaveRecord& r) {
+// changed since, or the errno of a failure to read one. Every file is read,
+// so that a verdict drawn from them holds them all.
+int stillAsRecorded(int target, const SaveRecord& r, Fingerprints& prints) {
+  int changed = 0;
   for (const FileState& f : r.fileStates) {
     int e = 0;
-    const QByteArray now = fingerprintAt(target, f.name, &e);
+    const QByteArray now = prints.at(target, "project", f.name, &e);
     if (e != 0) return e;
-    if (now != f.found && now != (f.staged.isEmpty() ? kAbsent : f.staged)) return ESTALE;
+    if (now != f.found && now != (f.staged.isEmpty() ? kAbsent : f.staged)) changed = ESTALE;
   }
-  return 0;
+  return changed;
 }
 
 // Carries out the recorded switch from the staging folder open as `staged`
@@ -356,6 +529,7 @@ void endSave(int root, int staged, const QByteArray& name, const FileSteps& step
   if (::unlinkat(staged, kSaveRecordFile, 0) != 0) return;
   ::fsync(staged);
   step(steps);
+  ::unlinkat(staged, kSaveRecordCopy, 0);
   ::unlinkat(root, name.constData(), AT_REMOVEDIR);
   step(steps);
 }
@@ -398,48 +572,105 @@ QString whenText(const QDateTime& made) {
                         : QString();
 }
 
-// What of a save the project holds and what lies in its staging folder open
-// as `staged` (at `where`): the files it brings that have left that folder
-// were put in the project; with the record and the project folder open as
-// target, one put there and changed since is told as such.
-QString filesText(int staged, const ProjectFiles& files, const QString& where,
-                  const SaveRecord* r = nullptr, int target = -1) {
+// What of a save's files the project holds, judged from the files as they
+// are: of the database and the description, those that have left the staging
+// folder and are the project's files now (put), those still in the staging
+// folder (waiting), and those that left it and are not the project's files
+// now (replaced since, or gone with the project).
+struct Judged {
   QStringList put;
   QStringList waiting;
-  QStringList changed;
-  for (const QString& name : {files.database, files.description}) {
+  QStringList replaced;
+};
+
+// The time by which the save of the staging folder open as `staged` had
+// written the files it brings: that of the newest of them still in the
+// folder (the description is written last), else that of its record.
+std::optional<timespec> writtenBy(int staged, const ProjectFiles& files) {
+  std::optional<timespec> newest;
+  for (const QString& name : files.all()) {
     struct stat st {};
-    int e = 0;
-    if (::fstatat(staged, path8(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-      waiting << name;
+    if (::fstatat(staged, path8(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode) && (!newest || before(*newest, st.st_mtim)))
+      newest = st.st_mtim;
+  }
+  struct stat rst {};
+  if (!newest && ::fstatat(staged, kSaveRecordFile, &rst, AT_SYMLINK_NOFOLLOW) == 0)
+    newest = rst.st_mtim;
+  return newest;
+}
+
+// Judges a save of the staging folder open as `staged` against the project
+// folder open as target (-1: gone). A file that left the folder is the
+// project's file now when it has the fingerprint the record gives it; without
+// a record, when its times say so: it was written by the time the save's
+// other files were, and put in the project (which stamps its time of change)
+// after that.
+Judged judgeFiles(int staged, int target, const ProjectFiles& files, const SaveRecord* r,
+                  Fingerprints& prints) {
+  Judged j;
+  for (const QString& name : {files.database, files.description}) {
+    const QByteArray n = path8(name);
+    struct stat st {};
+    if (::fstatat(staged, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      j.waiting << name;
       continue;
     }
-    bool replaced = false;
-    if (r && target >= 0)
-      for (const FileState& f : r->fileStates)
-        if (f.name == path8(name)) replaced = fingerprintAt(target, f.name, &e) != f.staged;
-    (replaced ? changed : put) << name;
+    bool theSaves = false;
+    if (target >= 0 && r) {
+      for (const FileState& f : r->fileStates) {
+        int e = 0;
+        if (f.name == n && !f.staged.isEmpty())
+          theSaves = prints.at(target, "project", n, &e) == f.staged;
+      }
+    } else if (target >= 0) {
+      const std::optional<timespec> by = writtenBy(staged, files);
+      struct stat pst {};
+      theSaves = by && ::fstatat(target, n.constData(), &pst, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 S_ISREG(pst.st_mode) && !before(*by, pst.st_mtim) && !before(pst.st_ctim, *by);
+    }
+    (theSaves ? j.put : j.replaced) << name;
   }
-  QString text;
-  if (put.isEmpty() && changed.isEmpty())
+  return j;
+}
+
+// What the user is told of a judged save whose files lie in `where`; gone:
+// its project is gone.
+QString filesText(const Judged& j, const QString& where, bool gone) {
+  const QString put = j.put.join(" and ");
+  const QString waiting = j.waiting.join(" and ");
+  const QString replaced = j.replaced.join(" and ");
+  if (j.put.isEmpty() && j.replaced.isEmpty())
     return "Nothing of it was put in the project: its files lie in " + where + ".";
-  if (!put.isEmpty() && !waiting.isEmpty())
-    text = "The project is half replaced: its " + put.join(", ") +
-           " is the new one, from that save, and its " + waiting.join(", ") +
-           " is the earlier one; the new " + waiting.join(", ") + " lies in " + where + ".";
-  else if (!put.isEmpty())
-    text = "Its " + put.join(", ") + " was put in the project.";
-  else if (!waiting.isEmpty())
-    text = "Its " + waiting.join(", ") + " lies in " + where + ".";
-  if (!changed.isEmpty())
-    text += (text.isEmpty() ? "" : " ") + QString("Its ") + changed.join(", ") +
-            ", put in the project, has been replaced since.";
+  if (!j.put.isEmpty() && !j.waiting.isEmpty())
+    return "The project is half replaced: its " + put +
+           " is the new one, from that save, and its " + waiting + " the earlier one; the new " +
+           waiting + " lies in " + where + ".";
+  QString text;
+  if (!j.put.isEmpty())
+    text =
+        "Its " + put + " was put in the project" +
+        (replaced.isEmpty() ? QStringLiteral(".")
+                            : "; its " + replaced + ", put there then, has been replaced since.");
+  else if (gone)
+    text = "Its " + replaced + " had been put in the project, and went with it.";
+  else
+    text = "The project is whole and holds none of that save's files: its " + replaced +
+           ", put in the project then, has been replaced since (the project was saved again, or "
+           "changed by another program), so that the folder holds an older save.";
+  if (!j.waiting.isEmpty()) text += " Its " + waiting + " lies in " + where + ".";
   return text;
 }
 
-// The user's message on a staging folder left alone.
+// What a message says of a folder left as it is.
+const char kLeftAsItIs[] =
+    " It was left as it is, and keeps no project from being opened or saved. ";
+
+// The user's message on a staging folder left alone, whose project is open
+// as target (-1: none, or gone).
 QString leftAloneNote(const Staging& found, int root, int staged, const QByteArray& name,
-                      const QString& path, const ProjectFiles& files) {
+                      const QString& path, const ProjectFiles& files, int target,
+                      Fingerprints& prints) {
   const QString project = found.claimed.isEmpty()
                               ? QStringLiteral("a project (its record does not say which)")
                               : "the project \"" + QFile::decodeName(found.claimed) + "\"";
@@ -449,8 +680,9 @@ QString leftAloneNote(const Staging& found, int root, int staged, const QByteArr
                 " left unfinished, which was not acted on: " + found.why + "."
           : "The folder " + path + " looks like a save of " + project + whenText(found.made) +
                 " left unfinished, but this program did not write it as it is (" + found.why + ").";
-  return head + " It was left as it is, and the project is opened as stored. " +
-         filesText(staged, files, path) + ' ' + removalText(root, name);
+  const Judged j = judgeFiles(staged, target, files, found.told ? &*found.told : nullptr, prints);
+  return head + kLeftAsItIs + filesText(j, path, target < 0 && !found.claimed.isEmpty()) + ' ' +
+         removalText(root, name);
 }
 
 // The user's message on another user's staging folder that cannot be read.
@@ -460,9 +692,8 @@ QString unreadableNote(int root, const QByteArray& name, const QString& path) {
       ::fstatat(root, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? userName(st.st_uid) : "?";
   return "The folder " + path + " of the user " + owner +
          " cannot be read here: it may hold a save of this project left unfinished, or one "
-         "that user's program is making. It was left as it is, and the project is opened as "
-         "stored. " +
-         removalText(root, name);
+         "that user's program is making." +
+         kLeftAsItIs + removalText(root, name);
 }
 
 // The staging folders of saves, and those of saves set aside because their
@@ -475,24 +706,78 @@ const QRegularExpression& pendingPattern() {
   return re;
 }
 
-// Tells of the save of the folder open as `staged` (`name` in the projects
-// folder projectsRoot, open as root), whose project (open as target) has changed since:
-// it is put under the name of a save kept, ".kept-" and its 32 hex digits,
-// whose user was told of it. The message.
-QString tellSetAside(const QString& projectsRoot, int root, int staged, const QByteArray& name,
-                     const Staging& found, const ProjectFiles& files, int target) {
+// True when the project folder open as target (-1: errno `error`) is gone:
+// the folder, or its database.
+bool projectGone(int target, int error, const ProjectFiles& files) {
+  struct stat st {};
+  if (target < 0) return error == ENOENT || error == ENOTDIR || error == ELOOP;
+  return ::fstatat(target, path8(files.database).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+         !S_ISREG(st.st_mode);
+}
+
+// The verdict kept with the save of the staging folder open as staged, as
+// its file holds it (empty when there is none).
+QByteArray keptVerdict(int staged) {
+  int fd = openRegularFile(staged, QString::fromLatin1(kVerdictFile));
+  CloseFd closeVerdict{fd};
+  if (fd < 0) return {};
+  QByteArray text(kMaxVerdictSize, '\0');
+  const ssize_t n = ::pread(fd, text.data(), static_cast<std::size_t>(text.size()), 0);
+  text.truncate(n > 0 ? n : 0);
+  return text;
+}
+
+// Sets the save of the staging folder open as staged (`name` in the projects
+// folder open as root) aside for good: its verdict is kept in its folder,
+// which marks it, and the folder takes the name of a save set aside. The
+// folder's name then.
+QByteArray setAside(int root, int staged, const QByteArray& name, const Fingerprints& prints,
+                    const FileSteps& steps) {
+  const QByteArray text = prints.verdict();
+  const int fd = ::openat(staged, kVerdictBeingWritten,
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  bool written = fd >= 0 &&
+                 writeAll(fd, text.constData(), static_cast<std::size_t>(text.size())) == 0 &&
+                 ::fsync(fd) == 0;
+  if (fd >= 0 && ::close(fd) != 0) written = false;
+  step(steps);
+  if (written && ::renameat(staged, kVerdictBeingWritten, staged, kVerdictFile) == 0)
+    ::fsync(staged);
+  else
+    ::unlinkat(staged, kVerdictBeingWritten, 0);
+  step(steps);
+  const QByteArray aside = kSetAside + name.mid(name.lastIndexOf('-') + 1);
+  if (name == aside || ::renameat(root, name.constData(), root, aside.constData()) != 0)
+    return name;
+  ::fsync(root);
+  step(steps);
+  return aside;
+}
+
+// Tells of the save set aside of the folder open as `staged` (`name` in the
+// projects folder projectsRoot, open as root), whose project (open as
+// target, or gone) has changed since: it is put under the name of a save
+// kept, ".kept-" and its 32 hex digits, whose user was told of it. The
+// message.
+QString tellKept(const QString& projectsRoot, int root, int staged, const QByteArray& name,
+                 const Staging& found, const ProjectFiles& files, int target, bool gone,
+                 Fingerprints& prints) {
   const QByteArray keptName = ".kept-" + name.mid(name.lastIndexOf('-') + 1);
   const bool moved = ::renameat(root, name.constData(), root, keptName.constData()) == 0;
   if (moved) ::fsync(root);
   const QByteArray placed = moved ? keptName : name;
   const SaveRecord& r = *found.record;
   const QString where = QDir(projectsRoot).filePath(QFile::decodeName(placed));
-  return "A save of the project \"" + QFile::decodeName(r.target) + "\"" + whenText(found.made) +
-         " was not finished: the project's files have changed since it was made (saved again, "
-         "or changed by another program), and finishing it would have replaced them. The "
-         "project is opened as stored; what that save brought is kept, as it was, in the folder " +
-         where + ". " + filesText(staged, files, where, &r, target) + ' ' +
-         removalText(root, placed);
+  const QString head =
+      "A save of the project \"" + QFile::decodeName(r.target) + "\"" + whenText(found.made) +
+      (gone ? QStringLiteral(" was not finished: the project is gone (its folder or its database "
+                             "was removed since the save was made).")
+            : QStringLiteral(" was not finished: the project's files have changed since it was "
+                             "made (saved again, or changed by another program), and finishing "
+                             "it would have replaced them. They were left as they are."));
+  const Judged j = judgeFiles(staged, gone ? -1 : target, files, &r, prints);
+  return head + " What of that save was not put in the project is kept, as it was, in the folder " +
+         where + ". " + filesText(j, where, gone) + ' ' + removalText(root, placed);
 }
 
 } // namespace
@@ -500,14 +785,13 @@ QString tellSetAside(const QString& projectsRoot, int root, int staged, const QB
 namespace detail {
 
 Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFiles& files,
-                                  const FileSteps& steps, const QByteArray& only, bool tell) {
+                                  const FileSteps& steps, const QByteArray& only, Tell tell) {
   Completion done;
   int root = openFolder(AT_FDCWD, path8(projectsRoot));
   CloseFd closeRoot{root};
   if (root < 0) return done;
-  const bool telling = tell && !only.isEmpty();
+  const bool telling = tell == Tell::Project && !only.isEmpty();
   for (const QByteArray& name : namesIn(root, pendingPattern())) {
-    const bool setAside = name.startsWith(kSetAside);
     const QString stagedPath = QDir(projectsRoot).filePath(QFile::decodeName(name));
     int staged = openFolder(root, name);
     CloseFd closeStaged{staged};
@@ -517,15 +801,22 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
       continue;
     }
     // A record is written whole under the projects lock before its switch,
-    // and never changed: it is read as it is.
-    Staging found = examineStaging(staged, files);
+    // and never changed: it is read as it is, and tells whose save it is
+    // before any file it brings is read.
+    Staging found = examineRecord(staged, files);
     if (found.kind == Staging::Kind::Unrecorded) continue; // never switched, a start removes it
     // Only the saves of `only`, and those that do not say whose they are.
     if (!only.isEmpty() && !found.claimed.isEmpty() && found.claimed != only) continue;
-    int target = -1;
+    // A save set aside is never completed: it is only told of, once, to the
+    // user who opens its project, or at a start once its project is gone.
+    const bool setAsideAlready = found.setAside || name.startsWith(kSetAside);
+    if (setAsideAlready ? !telling && tell != Tell::GoneProjects : tell == Tell::GoneProjects)
+      continue;
+    const QByteArray targetName = found.record ? found.record->target : found.claimed;
+    int target = targetName.isEmpty() ? -1 : openFolder(root, targetName);
+    const int targetError = target < 0 ? errno : 0;
     CloseFd closeTarget{target};
     if (found.kind == Staging::Kind::Recorded) {
-      target = openFolder(root, found.record->target);
       // The mode given back is at most what the folder has: never a bit it
       // lacks, and only to a folder of the user's.
       struct stat st {};
@@ -536,16 +827,22 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
         found.why = "its record gives the project folder a mode it does not have";
       }
     }
-    if (found.kind != Staging::Kind::Recorded) {
-      if (telling) done.notes << leftAloneNote(found, root, staged, name, stagedPath, files);
+    Fingerprints prints;
+    if (setAsideAlready) {
+      const bool gone = projectGone(target, targetError, files);
+      if (tell == Tell::GoneProjects && (!gone || found.kind != Staging::Kind::Recorded)) continue;
+      prints.keep(keptVerdict(staged));
+      if (found.kind == Staging::Kind::Recorded) verifyStaged(staged, found, prints);
+      if (found.kind == Staging::Kind::Recorded)
+        done.notes << tellKept(projectsRoot, root, staged, name, found, files, target, gone,
+                               prints);
+      else if (telling)
+        done.notes << leftAloneNote(found, root, staged, name, stagedPath, files, target, prints);
       continue;
     }
-    const SaveRecord& r = *found.record;
-    // The save is never completed once its project was found changed; the
-    // user who opens the project is told of it, once.
-    if (setAside) {
-      if (telling && target >= 0)
-        done.notes << tellSetAside(projectsRoot, root, staged, name, found, files, target);
+    if (found.kind != Staging::Kind::Recorded) {
+      if (telling)
+        done.notes << leftAloneNote(found, root, staged, name, stagedPath, files, target, prints);
       continue;
     }
     if (::flock(staged, LOCK_EX | LOCK_NB) != 0) {
@@ -555,18 +852,23 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
       }
       continue;
     }
-    int e = target < 0 ? errno : stillAsRecorded(target, r);
+    prints.probe(staged);
+    verifyStaged(staged, found, prints);
+    if (found.kind != Staging::Kind::Recorded) {
+      if (telling)
+        done.notes << leftAloneNote(found, root, staged, name, stagedPath, files, target, prints);
+      continue;
+    }
+    const SaveRecord& r = *found.record;
+    const int e = target < 0 ? targetError : stillAsRecorded(target, r, prints);
     // The project has gone meanwhile, or its files have changed since the
     // save was recorded (another save, another program): the save is never
-    // completed, from now on; its files are kept.
-    if (e == ESTALE || (target < 0 && (e == ENOENT || e == ENOTDIR || e == ELOOP))) {
-      if (telling && target >= 0) {
-        done.notes << tellSetAside(projectsRoot, root, staged, name, found, files, target);
-      } else if (renameat(root, name.constData(), root,
-                          (kSetAside + name.mid(name.lastIndexOf('-') + 1)).constData()) == 0) {
-        ::fsync(root);
-        step(steps);
-      }
+    // completed, from now on; its files are kept, with the verdict drawn.
+    if (e == ESTALE || (target < 0 && projectGone(target, e, files))) {
+      const QByteArray aside = setAside(root, staged, name, prints, steps);
+      if (telling && target >= 0)
+        done.notes << tellKept(projectsRoot, root, staged, aside, found, files, target, false,
+                               prints);
       continue;
     }
     const int failed = e != 0 ? e : carryOutSave(staged, target, r, steps);
@@ -581,15 +883,15 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
 }
 
 bool keptForItsSave(int folder, const ProjectFiles& files) {
-  return examineStaging(folder, files).kind != Staging::Kind::Unrecorded;
+  return examineRecord(folder, files).kind != Staging::Kind::Unrecorded;
 }
 
 } // namespace detail
 
 QString unfinishedSave(const QString& projectsRoot, const QString& name, const ProjectFiles& files,
                        const FileSteps& steps, QStringList* notes) {
-  const Completion done =
-      finishInterruptedSaves(projectsRoot, files, steps, path8(name), notes != nullptr);
+  const Completion done = finishInterruptedSaves(projectsRoot, files, steps, path8(name),
+                                                 notes ? Tell::Project : Tell::Nothing);
   if (notes) *notes = done.notes;
   if (done.error == 0) return {};
   const QString head = "An earlier save of the project \"" + name +
@@ -603,12 +905,18 @@ QString unfinishedSave(const QString& projectsRoot, const QString& name, const P
          "saved, renamed or replaced.";
 }
 
+QStringList savesOfGoneProjects(const QString& projectsRoot, const ProjectFiles& files,
+                                const FileSteps& steps) {
+  return finishInterruptedSaves(projectsRoot, files, steps, {}, Tell::GoneProjects).notes;
+}
+
 bool holdsRecordedSave(const QString& staged, const ProjectFiles& files) {
   const int fd = openFolder(AT_FDCWD, path8(staged));
   if (fd < 0) return false;
-  const bool recorded = examineStaging(fd, files).kind == Staging::Kind::Recorded;
+  const Staging found = examineStaging(fd, files);
   ::close(fd);
-  return recorded;
+  return found.kind == Staging::Kind::Recorded && !found.setAside &&
+         !QFileInfo(staged).fileName().startsWith(QString::fromLatin1(kSetAside));
 }
 
 bool replaceProjectFiles(const QString& staged, const QString& target, const ProjectFiles& files,
@@ -696,6 +1004,15 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
     if (!holdsRecordedSave(staged, files)) return fail(error, why);
     return fail(error, why + ". The save was recorded before that and cannot be taken back. " +
                            kFinishedLater);
+  }
+  // Its copy, for what the user is told should the record be damaged since;
+  // a save goes on without it.
+  if (const int copy =
+          ::openat(s, kSaveRecordCopy, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      copy >= 0) {
+    const QByteArray text = r.text();
+    writeAll(copy, text.constData(), static_cast<std::size_t>(text.size()));
+    ::close(copy);
   }
   const int e = carryOutSave(s, t, r, steps);
   if (e != 0)

@@ -69,14 +69,20 @@ struct Completion {
   QStringList notes; // what the user is told of the staging folders left alone
 };
 
+// What a completion tells of: nothing; the staging folders of the project
+// `only` that it leaves as they are (and a save of it set aside, which is
+// then told of once and put under the name of one kept); the saves set aside
+// whose project is gone (told of once and kept likewise).
+enum class Tell { Nothing, Project, GoneProjects };
+
 // Completes the recorded switches of saves whose programs ended or failed in
-// them: all, or (with `only`) those for the project of that name, whose
-// staging folders left alone are then told of in notes (tell: and a save set
-// aside, told of once, is put under the name of one kept). Called under the
-// projects lock; nothing is done when the projects folder cannot be read.
+// them: all, or (with `only`) those for the project of that name, and tells
+// (notes) what `tell` says. A save set aside is never completed, and is
+// looked at only to be told of. Called under the projects lock; nothing is
+// done when the projects folder cannot be read.
 Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFiles& files,
                                   const FileSteps& steps, const QByteArray& only = {},
-                                  bool tell = false);
+                                  Tell tell = Tell::Nothing);
 
 // True when the staging folder open as `folder` is a save's that a start
 // must keep: a switch recorded there (done or not, verified or not), or

@@ -16,8 +16,13 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
+
 #include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -640,6 +645,196 @@ TEST_F(Store, AFolderIsKnownByWhateverLastingPartsItsIdentityHas) {
   }
   g_noBirthTime = false;
   g_noHandle = false;
+}
+
+// A save's record rewritten as a program could have written it, its check
+// made anew: `change` changes its lines (bar the check and the end).
+void craftRecord(const QString& staged,
+                 const std::function<void(QList<QByteArray>& lines)>& change) {
+  QFile f(QDir(staged).filePath(".lnw50-save"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QList<QByteArray> lines = f.readAll().split('\n');
+  f.close();
+  while (!lines.isEmpty() && !lines.last().startsWith("check "))
+    lines.removeLast();
+  ASSERT_FALSE(lines.isEmpty());
+  lines.removeLast();
+  change(lines);
+  QByteArray text = lines.join('\n') + '\n';
+  text += "check " + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex() + "\nend\n";
+  writeText(f.fileName(), text);
+}
+
+// The line of a record's file `name`, and its fields: name, as found, as brought.
+QByteArray& fileLine(QList<QByteArray>& lines, const QByteArray& name) {
+  for (QByteArray& l : lines)
+    if (l.startsWith("file " + name + ' ')) return l;
+  static QByteArray none;
+  return none;
+}
+QByteArray field(const QByteArray& line, int i) { return line.split(' ').value(i); }
+
+// The project's own files in a folder, with their content.
+std::map<QString, QByteArray> projectFiles(const QString& folder) {
+  std::map<QString, QByteArray> found;
+  for (const QString& name : kProjectFileNames) {
+    QFile f(QDir(folder).filePath(name));
+    found[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+  }
+  return found;
+}
+
+// The rules by which a completion installs only what a save of the user's
+// program recorded, each at its edge: a save left unfinished (nothing of it
+// in the project, or its database), its record rewritten with a check that
+// matches, or one of its files changed after it was recorded. A staged file
+// changed since its record is never installed; a record names its project
+// and database by plain names, lists each file of the project once, brings
+// a whole project (a file not brought is removed first), gives fingerprints
+// of a decimal size and exactly 64 hexadecimal digits, and gives a mode back
+// only to a folder of the user's. Whatever breaks a rule is left as it is:
+// the project, and any folder the record names, keep their files, and the
+// project opens as stored. The program runs as a user other than root where
+// the tests run as root.
+TEST_F(Store, ACompletionInstallsOnlyWhatItsRecordAndItsFilesProve) {
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  const QString outside = tmp.filePath("outside");
+  const QByteArray wrongHex = "20480:" + QByteArray(64, 'g');
+  struct Case {
+    const char* what;
+    const char* refused; // the file whose switch failed: nothing moved, or the database
+    bool installed;
+    bool othersOnly; // needs a user other than the program's
+    std::function<void(const QString& staged)> craft;
+    const char* told; // what the message on the folder says
+  };
+  auto bringing = [&](const QByteArray& name) {
+    return [&, name](const QString& staged) {
+      craftRecord(staged, [&](QList<QByteArray>& lines) {
+        QByteArray& l = fileLine(lines, name);
+        l = "file " + name + ' ' + field(l, 2) + " -";
+      });
+      ASSERT_TRUE(QFile::remove(QDir(staged).filePath(QString::fromLatin1(name))));
+    };
+  };
+  const std::vector<Case> cases = {
+      {"as the program wrote it", "LNW50.MDB", true, false, nullptr, nullptr},
+      {"half replaced, as the program wrote it", "Project.ini", true, false, nullptr, nullptr},
+      {"its database replaced after the record", "LNW50.MDB", false, false,
+       [&](const QString& staged) {
+         QFile f(QDir(staged).filePath("LNW50.MDB"));
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         QByteArray data = f.readAll();
+         data[data.size() - 1] = static_cast<char>(data[data.size() - 1] ^ 1);
+         ASSERT_TRUE(f.seek(0));
+         f.write(data);
+       },
+       "is not the file its record names"},
+      {"half replaced, its description grown after the record", "Project.ini", false, false,
+       [&](const QString& staged) {
+         QFile f(QDir(staged).filePath("Project.ini"));
+         ASSERT_TRUE(f.open(QIODevice::Append));
+         f.write("; changed\n");
+       },
+       "is not the file its record names"},
+      {"a record naming a folder outside the projects folder", "LNW50.MDB", false, false,
+       [&](const QString& staged) {
+         ASSERT_TRUE(QDir().mkpath(outside));
+         ASSERT_TRUE(copyTree(alpha, QDir(outside).filePath("Alpha")));
+         craftRecord(staged,
+                     [](QList<QByteArray>& lines) { lines[1] = "target ../outside/Alpha"; });
+       },
+       "damaged"},
+      {"a record naming a database by a path", "LNW50.MDB", false, false,
+       [&](const QString& staged) {
+         craftRecord(staged, [](QList<QByteArray>& lines) {
+           for (QByteArray& l : lines) {
+             if (l.startsWith("database ")) l = "database ../LNW50.MDB";
+             if (l.startsWith("file LNW50.MDB")) l.insert(5, "../");
+           }
+         });
+       },
+       "damaged"},
+      {"a record listing the database twice", "LNW50.MDB", false, false,
+       [&](const QString& staged) {
+         craftRecord(staged, [](QList<QByteArray>& lines) {
+           fileLine(lines, "LNW50.MDB-journal") = fileLine(lines, "LNW50.MDB");
+         });
+       },
+       "damaged"},
+      {"a record that does not bring the database", "LNW50.MDB", false, false,
+       bringing("LNW50.MDB"), "damaged"},
+      {"a record that does not bring the description", "LNW50.MDB", false, false,
+       bringing("Project.ini"), "damaged"},
+      {"half replaced, a fingerprint of 64 digits that are not hexadecimal", "Project.ini", false,
+       false,
+       [&](const QString& staged) {
+         craftRecord(staged, [&](QList<QByteArray>& lines) {
+           QByteArray& l = fileLine(lines, "LNW50.MDB");
+           l = "file LNW50.MDB " + wrongHex + ' ' + field(l, 3);
+         });
+       },
+       "damaged"},
+      {"half replaced, a fingerprint of 65 hexadecimal digits", "Project.ini", false, false,
+       [&](const QString& staged) {
+         craftRecord(staged, [&](QList<QByteArray>& lines) {
+           QByteArray& l = fileLine(lines, "LNW50.MDB");
+           l = "file LNW50.MDB " + field(l, 2) + "0 " + field(l, 3);
+         });
+       },
+       "damaged"},
+      {"a mode given back to another user's project folder", "LNW50.MDB", false, true,
+       [&](const QString& staged) {
+         craftRecord(staged, [](QList<QByteArray>& lines) { lines[5] = "mode 755"; });
+       },
+       "a mode it does not have"},
+  };
+  for (const Case& c : cases) {
+    if (c.othersOnly && !testsRunAsRoot()) {
+      std::cout << c.what << ": cannot be had here (no other user)\n";
+      continue;
+    }
+    QDir(projects()).removeRecursively();
+    QDir(work()).removeRecursively();
+    QDir(outside).removeRecursively();
+    saveProject("Alpha", 1);
+    const QString staged = leaveRecordedSave(projects(), "Alpha", start(), c.refused);
+    ASSERT_FALSE(staged.isEmpty()) << c.what;
+    if (c.craft) c.craft(staged);
+    const auto before = projectFiles(alpha);
+    const auto brought = projectFiles(staged);
+    ASSERT_TRUE(giveToProgram(tmp.path())) << c.what;
+    if (c.othersOnly) {
+      ASSERT_EQ(chown(QFile::encodeName(alpha).constData(), 0, 0), 0) << c.what;
+      ASSERT_EQ(chmod(QFile::encodeName(alpha).constData(), 0777), 0) << c.what;
+    }
+    dialogs->errors.clear();
+    const int code = runUnprivileged([&] {
+      auto p = make();
+      if (p->OpenProject("Alpha", "", false) != kDone) return 4;
+      if (c.told && (dialogs->errors.size() != 1 || !dialogs->errors[0].contains(c.told) ||
+                     !dialogs->errors[0].contains(staged)))
+        return 5;
+      return 3;
+    });
+    EXPECT_EQ(code, 3) << c.what;
+    EXPECT_EQ(QFileInfo::exists(staged), !c.installed) << c.what;
+    if (c.installed) {
+      for (const auto& [name, content] : brought)
+        if (content != "(none)") {
+          EXPECT_TRUE(projectFiles(alpha)[name] == content) << c.what;
+        }
+    } else {
+      EXPECT_EQ(projectFiles(alpha), before) << c.what;
+    }
+    if (QFileInfo::exists(outside)) {
+      EXPECT_EQ(
+          scalar(QDir(outside).filePath("Alpha/LNW50.MDB"), "SELECT fSystemCapacity FROM Systems"),
+          1.0)
+          << c.what;
+    }
+    QProcess::execute("chmod", {"-R", "u+rwx", "--", tmp.path()}); // removable again
+  }
 }
 
 } // namespace

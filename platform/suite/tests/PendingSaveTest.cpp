@@ -5,6 +5,9 @@
 #include "FileCalls.h"
 #include "StoreTestSupport.h"
 
+#include <QRegularExpression>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,10 +22,12 @@ namespace {
 using namespace lnw::suite::test;
 using namespace lnw::suite::test::calls;
 
-// Every file of a folder (not below it) with its content.
+// Every file of a folder (not below it) with its content; of a save's
+// folder, what the save wrote (not the verdict kept with a save set aside).
 std::map<QString, QByteArray> contentsOf(const QString& folder) {
   std::map<QString, QByteArray> found;
   for (const QString& name : everything(folder)) {
+    if (name == ".lnw50-verdict") continue;
     QFile f(QDir(folder).filePath(name));
     found[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
   }
@@ -118,6 +123,7 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
   auto finished = [&](const std::string& what, const QString& staged) {
     auto brought = contentsOf(staged);
     brought.erase(".lnw50-save");
+    brought.erase(".lnw50-save.copy");
     ASSERT_FALSE(brought.empty()) << what;
     dialogs->errors.clear();
     auto p = make();
@@ -177,6 +183,69 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
                   dialogs->errors[0].contains("half replaced: its LNW50.MDB is the new one") &&
                   dialogs->errors[0].contains("Project.ini lies in " + staged))
           << what << ": " << dialogs->errors[0].toStdString();
+    };
+  };
+
+  // What a program tells of the save of `staged` once it has opened Alpha
+  // (capacity `opened`): 0 when it tells of it as a save of a project whole
+  // since, holding none of its files, and where the folder lies (never half
+  // replaced); else why not.
+  auto toldOlderSave = [&](double opened, const QString& staged) {
+    dialogs->errors.clear();
+    auto p = make();
+    if (openedCapacity(*p, "Alpha") != opened) return 4;
+    if (toldOf(dialogs->errors, staged) != 1) return 5;
+    const QString told = dialogs->errors.join('\n');
+    return told.contains("The project is whole") && told.contains("older save") &&
+                   told.contains(staged) && !told.contains("half replaced")
+               ? 3
+               : 6;
+  };
+  // The folder left alone as `leave` makes it; the project saved whole (72)
+  // while it is: every message after the save tells of the folder as one of
+  // an older save.
+  auto savedWhileLeftAlone = [&](const std::function<void(const QString& staged)>& leave) {
+    return [&, leave](const std::string& what, const QString& staged) {
+      leave(staged);
+      auto p = make();
+      EXPECT_EQ(openedCapacity(*p, "Alpha"), 99.0) << what;
+      setCapacity(*p, 72);
+      dialogs->errors.clear();
+      QString t1, t2;
+      EXPECT_EQ(p->SaveProject(t1, t2), kDone) << what;
+      EXPECT_FALSE(dialogs->errors.join('\n').contains("half replaced"))
+          << what << ": " << dialogs->errors.join('\n').toStdString();
+      p.reset();
+      EXPECT_EQ(toldOlderSave(72, staged), 3)
+          << what << ": " << dialogs->errors.join('\n').toStdString();
+    };
+  };
+  auto earlierVersionsRecord = [](const QString& staged) {
+    writeText(QDir(staged).filePath(".lnw50-save"),
+              "LNW50 save\ntarget Alpha\nfolder 1 2 b3.4\ndatabase LNW50.MDB\nmode -\n"
+              "staged LNW50.MDB\nstaged Project.ini\nend\n");
+    QFile::remove(QDir(staged).filePath(".lnw50-save.copy"));
+  };
+  // The project gone (as `remove` leaves it) before the next start: that
+  // start tells of the save, once: for which project, when, and where its
+  // files are kept.
+  auto projectGone = [&](const std::function<void()>& remove) {
+    return [&, remove](const std::string& what, const QString& staged) {
+      const auto save = contentsOf(staged);
+      remove();
+      dialogs->errors.clear();
+      make();
+      const QString kept =
+          QDir(projects()).filePath(".kept-" + QFileInfo(staged).fileName().section('-', 1));
+      ASSERT_EQ(dialogs->errors.size(), 1) << what;
+      const QString& told = dialogs->errors[0];
+      EXPECT_TRUE(told.contains("\"Alpha\"") && told.contains("made on ") &&
+                  told.contains("gone") && told.contains(kept))
+          << what << ": " << told.toStdString();
+      EXPECT_EQ(contentsOf(kept), save) << what;
+      dialogs->errors.clear();
+      make();
+      EXPECT_TRUE(dialogs->errors.isEmpty()) << what;
     };
   };
 
@@ -243,6 +312,70 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
        damaged([](const QString& record) {
          changeRecord(QFileInfo(record).absolutePath(), "folder", "folder 1 2 b3.4");
        })},
+      {"half replaced, its folder made group-writable, saved whole while so", false, half,
+       savedWhileLeftAlone([](const QString& staged) {
+         ASSERT_EQ(QProcess::execute("chmod", {"-R", "g+w", "--", QFileInfo(staged).path()}), 0);
+       })},
+      {"half replaced, its record damaged, saved whole since", false, half,
+       savedWhileLeftAlone(
+           [](const QString& staged) { cutInHalf(QDir(staged).filePath(".lnw50-save")); })},
+      {"half replaced, its record and the record's copy emptied, saved whole since", false, half,
+       savedWhileLeftAlone([](const QString& staged) {
+         writeText(QDir(staged).filePath(".lnw50-save"), "");
+         writeText(QDir(staged).filePath(".lnw50-save.copy"), "");
+       })},
+      {"half replaced, a record of an earlier version, saved whole since", false, half,
+       savedWhileLeftAlone(earlierVersionsRecord)},
+      {"half replaced, another user's, saved whole by root", true, half,
+       savedWhileLeftAlone([](const QString& staged) {
+         ASSERT_EQ(QProcess::execute("chown", {"-R", QString("%1:%1").arg(kNobody), "--", staged}),
+                   0);
+       })},
+      {"its project's database deleted", false, whole,
+       projectGone([&] { ASSERT_TRUE(QFile::remove(QDir(alpha).filePath("LNW50.MDB"))); })},
+      {"half replaced, its project's folder removed", false, half,
+       projectGone([&] { ASSERT_TRUE(QDir(alpha).removeRecursively()); })},
+      {"set aside, told of, and named back with the project's files as recorded", false, whole,
+       [&](const std::string& what, const QString& staged) {
+         const auto asRecorded = projectFilesOf(alpha);
+         const auto save = contentsOf(staged);
+         writeText(QDir(alpha).filePath("Project.ini"),
+                   asRecorded.at("Project.ini") + "; a note\n");
+         make()->OpenProject("Alpha", "", false);
+         const QString kept =
+             QDir(projects()).filePath(".kept-" + QFileInfo(staged).fileName().section('-', 1));
+         ASSERT_TRUE(QFileInfo::exists(kept)) << what;
+         ASSERT_EQ(toldOf(dialogs->errors, staged), 1) << what;
+         for (const auto& [name, content] : asRecorded)
+           writeText(QDir(alpha).filePath(name), content);
+         ASSERT_TRUE(QDir().rename(kept, staged)) << what;
+         dialogs->errors.clear();
+         auto p = make();
+         EXPECT_EQ(openedCapacity(*p, "Alpha"), 1.0) << what;
+         p.reset();
+         EXPECT_EQ(projectFilesOf(alpha), asRecorded) << what;
+         const QStringList saves = savesIn(projects());
+         ASSERT_EQ(saves.size(), 1) << what;
+         EXPECT_EQ(contentsOf(saves[0]), save) << what;
+       }},
+      {"another user's that cannot be read, and the project cannot be opened", true, whole,
+       [&](const std::string& what, const QString& staged) {
+         ASSERT_TRUE(giveToProgram(tmp.path())) << what;
+         ASSERT_EQ(QProcess::execute("chown", {"-R", "0:0", "--", staged}), 0) << what;
+         ASSERT_EQ(chmod(QFile::encodeName(staged).constData(), 0700), 0) << what;
+         ASSERT_EQ(chmod(QFile::encodeName(QDir(alpha).filePath("LNW50.MDB")).constData(), 0), 0)
+             << what;
+         EXPECT_EQ(runUnprivileged([&] {
+                     auto p = make();
+                     if (p->OpenProject("Alpha", "", false) != kFailed) return 4;
+                     if (toldOf(dialogs->errors, staged) != 1) return 5;
+                     for (const QString& told : dialogs->errors)
+                       if (told.contains("opened as stored")) return 6;
+                     return 3;
+                   }),
+                   3)
+             << what;
+       }},
       {"another user's folder found by a save", true, whole,
        [&](const std::string& what, const QString& staged) {
          // Root's save is left while the other user has the project open.
@@ -407,9 +540,137 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
       const qsizetype told = toldOf(dialogs->errors, staged);
       EXPECT_TRUE(c.damaged ? told >= 1 : told == 1)
           << what << ": " << dialogs->errors.join('\n').toStdString();
-      EXPECT_TRUE(dialogs->errors.join('\n').contains(c.says))
+      // Told as the files are when told: a project saved over whole since
+      // is no longer half replaced.
+      const QString says = c.damaged && r.replaces ? "The project is whole" : c.says;
+      EXPECT_TRUE(dialogs->errors.join('\n').contains(says))
           << what << ": " << dialogs->errors.join('\n').toStdString();
+      if (c.damaged && r.replaces) {
+        EXPECT_FALSE(dialogs->errors.last().contains("half replaced")) << what;
+      }
     }
+  }
+}
+
+// Writes into a file with `write`, then sets its times back as they were:
+// only its time of change tells that it changed.
+void changeKeepingTimes(const QString& path,
+                        const std::function<void(const QString& path)>& write) {
+  struct stat st {};
+  ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
+  write(path);
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// Turns one byte of a file, in place: the same size, other content.
+void turnAByte(const QString& path) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray data = f.readAll();
+  ASSERT_FALSE(data.isEmpty());
+  data[data.size() / 2] = static_cast<char>(data[data.size() / 2] ^ 0x20);
+  ASSERT_TRUE(f.seek(0));
+  f.write(data);
+}
+
+// A save set aside keeps its verdict with it: the fingerprints it was drawn
+// from, each with the identity of the file it was drawn from. It is told of
+// from that verdict while those files are unchanged, and whatever changes one
+// of them (its content with its times set back, a new file put in its place
+// as it was, its mode, its time) has that fingerprint drawn anew: the user is
+// told exactly what a verdict drawn anew tells, in each case a save half
+// replaced (its database in the project) and then set aside, its project's
+// description changed by another program.
+TEST_F(Store, AVerdictKeptWithASaveSetAsideTellsWhatOneDrawnAnewTells) {
+  struct Change {
+    const char* what;
+    std::function<void(const QString& staged, const QString& project)> change;
+    const char* says;
+  };
+  const std::vector<Change> changes = {
+      {"nothing", nullptr, "half replaced"},
+      {"its description changed, its times set back",
+       [](const QString& staged, const QString&) {
+         changeKeepingTimes(QDir(staged).filePath("Project.ini"), turnAByte);
+       },
+       "is not the file its record names"},
+      {"its description put anew as it was",
+       [](const QString& staged, const QString&) {
+         const QString ini = QDir(staged).filePath("Project.ini");
+         ASSERT_TRUE(QFile::copy(ini, ini + ".new"));
+         changeKeepingTimes(ini + ".new", [](const QString&) {});
+         struct stat st {};
+         ASSERT_EQ(stat(QFile::encodeName(ini).constData(), &st), 0);
+         const timespec times[2] = {st.st_atim, st.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(ini + ".new").constData(), times, 0), 0);
+         ASSERT_EQ(rename(QFile::encodeName(ini + ".new").constData(),
+                          QFile::encodeName(ini).constData()),
+                   0);
+       },
+       "half replaced"},
+      {"its description made read-only",
+       [](const QString& staged, const QString&) {
+         ASSERT_EQ(chmod(QFile::encodeName(QDir(staged).filePath("Project.ini")).constData(), 0400),
+                   0);
+       },
+       "half replaced"},
+      {"the project's database changed, its times set back",
+       [](const QString&, const QString& project) {
+         changeKeepingTimes(QDir(project).filePath("LNW50.MDB"), turnAByte);
+       },
+       "replaced since"},
+      {"the project's database touched",
+       [](const QString&, const QString& project) {
+         ASSERT_EQ(utimensat(AT_FDCWD,
+                             QFile::encodeName(QDir(project).filePath("LNW50.MDB")).constData(),
+                             nullptr, 0),
+                   0);
+       },
+       "half replaced"},
+  };
+  // A save of each project left half replaced, then its project's
+  // description changed by another program: the next program to take the
+  // projects lock sets it aside.
+  QStringList names;
+  for (std::size_t i = 0; i < changes.size(); ++i)
+    names << QString("Kept %1").arg(i) << QString("Drawn %1").arg(i);
+  std::map<QString, QString> staged;
+  for (const QString& name : names) {
+    saveProject(name, 1);
+    staged[name] = leaveRecordedSave(projects(), name, start(), "Project.ini");
+    ASSERT_FALSE(staged[name].isEmpty()) << name.toStdString();
+    QFile ini(QDir(projects()).filePath(name + "/Project.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("; changed by another program\n");
+  }
+  make();
+  auto aside = [&](const QString& name) {
+    return QDir(projects())
+        .filePath(".set-aside-" + QFileInfo(staged[name]).fileName().section('-', 1));
+  };
+  for (const QString& name : names)
+    ASSERT_TRUE(QFileInfo::exists(QDir(aside(name)).filePath(".lnw50-verdict")))
+        << name.toStdString();
+  // What the user is told, the project's name, the folder's digits and the
+  // time left out.
+  auto told = [&](const QString& name) {
+    dialogs->errors.clear();
+    make()->OpenProject(name, "", false);
+    QString text = dialogs->errors.join('\n');
+    text.replace(name, "P").replace(QFileInfo(staged[name]).fileName().section('-', 1), "H");
+    return text.replace(QRegularExpression(" made on [0-9-]+ [0-9:]+"), "");
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const Change& c = changes[i];
+    const QString kept = names[static_cast<qsizetype>(2 * i)];
+    const QString drawn = names[static_cast<qsizetype>(2 * i + 1)];
+    for (const QString& name : {kept, drawn})
+      if (c.change) c.change(aside(name), QDir(projects()).filePath(name));
+    ASSERT_TRUE(QFile::remove(QDir(aside(drawn)).filePath(".lnw50-verdict"))) << c.what;
+    const QString fromKept = told(kept);
+    EXPECT_TRUE(fromKept.contains(c.says)) << c.what << ": " << fromKept.toStdString();
+    EXPECT_EQ(fromKept, told(drawn)) << c.what;
   }
 }
 

@@ -259,13 +259,14 @@ private:
   // True when the name holds a project folder of this program.
   bool holdsProject(const QString& name) const;
   // True, with the reason, when a save of the stored project of that name is
-  // left unfinished (store::unfinishedSave). Under the projects lock. What
-  // the user is to be told of the saves of it left alone is kept for
-  // tellNotes.
+  // left unfinished (store::unfinishedSave). Under the projects lock. The
+  // project's saves left alone are told of by tellNotes.
   bool leftUnfinished(const QString& name, QString* error) const;
-  // Tells the user, in one message, of the saves left alone that the command
-  // found and that this program has not told of yet. Called at the end of a
-  // command, once every lock is let go.
+  // Tells the user, in one message, of the saves left alone of the projects
+  // the command used, judged from the files as they are once it is done, and
+  // of those a start found, that this program has not told of yet. Called at
+  // the end of a command, once every lock is let go: the projects lock is
+  // taken for the moment of judging them, and let go before the message.
   void tellNotes();
   // A command's end: tellNotes.
   struct TellNotesAtEnd {
@@ -324,8 +325,9 @@ private:
   bool m_dirty = false;
   bool m_initialised = false;
   QString m_lastError;
-  mutable QStringList m_notes; // for tellNotes
-  QStringList m_told;          // notes told already
+  mutable QStringList m_tellOf; // the projects whose saves left alone tellNotes tells of
+  QStringList m_notes;          // messages for tellNotes
+  QStringList m_told;           // messages told already
 };
 
 // The suite's own settings (the shared section), readable before any
