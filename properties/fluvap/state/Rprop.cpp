@@ -195,10 +195,9 @@ void freshSolverState(Context& c) {
 // not reach (saturation temperatures that T with X or P and TS with a
 // superheat give): where no start answered, the loops run once more from the
 // lowest liquid temperature, from the cold start and from saturated starts
-// at fractions of the way from it to -200 F, where the line tests of the
-// states colder than -200 F (pureLinesReach while coldestLoopTS is lowered)
-// reach the givens. Only a request no loop from -200 F answered is answered
-// this way, so every other answer stays as it was.
+// at fractions of the way from it to -200 F. Only a request no loop from
+// -200 F answered is answered this way, so every other answer stays as it
+// was.
 constexpr std::array<double, 3> kColdStartFractions{0.9, 0.5, 0.1};
 
 // The loops' coldest saturation temperature set to ts for its lifetime.
@@ -215,23 +214,19 @@ private:
 };
 
 // run(coldest, usual) with the loops' coldest saturation temperature lowered
-// from usual (-200 F) to the refrigerant's lowest liquid temperature coldest,
-// where the line tests of the states colder than -200 F reach the givens;
-// false where they do not or the liquid goes no colder.
-template <class Run>
-bool withColdLoops(Context& c, int idx1, float v1, int idx2, float v2, const Run& run) {
+// from usual (-200 F) to the refrigerant's lowest liquid temperature coldest;
+// false where the liquid goes no colder.
+template <class Run> bool withColdLoops(Context& c, const Run& run) {
   const double coldest = lowestLiquidTemperature();
   const double usual = c.coldestLoopTS;
   if (!(coldest < usual)) return false;
   const LoopsFrom lowered(c, coldest);
-  if (!pureLinesReach(c.mxNref, idx1, v1, idx2, v2)) return false;
   return run(coldest, usual);
 }
 
 template <class FromStarts>
-bool fixColdState(Context& c, int idx1, float v1, int idx2, float v2, const StateF& cold,
-                  const FromStarts& fromStarts) {
-  return withColdLoops(c, idx1, v1, idx2, v2, [&](double coldest, double usual) {
+bool fixColdState(Context& c, const StateF& cold, const FromStarts& fromStarts) {
+  return withColdLoops(c, [&](double coldest, double usual) {
     return fromStarts(1 + kColdStartFractions.size(), [&](std::size_t k) {
       return k == 0 ? cold
                     : pureSaturatedStart(cold,
@@ -335,7 +330,7 @@ enum class Further { None, Split, Nearest };
 // that none of them enters the dome there.
 constexpr double kBeyondDome = 0.05;
 template <class Quality> bool qualityBeyondDome(double lo, double hi, int steps, Quality quality) {
-  if (!(lo < hi)) return false;
+  if (!ctx().checkOn(3) || !(lo < hi)) return false;
   int above = 0, below = 0;
   try {
     for (int k = 0; k <= steps; ++k) {
@@ -1129,7 +1124,7 @@ bool vapourAt600F(Context& c, StateF& s, const std::string& name, int idx1, floa
                        2.0);
     } catch (const RunStop&) {
     }
-    if (beyond) return false;
+    if (beyond && c.checkOn(4)) return false;
     float up = a, down = a;
     if (fixedAt(a)) return true;
     for (int k = 0; k < kFloats600; ++k) {
@@ -1167,6 +1162,10 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       return true;
     }
   }
+  // A temperature given beyond the solvers' limits (-300 to 600 F), which
+  // every solve refuses, is refused at once.
+  for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}})
+    if (i == 1 && !stateGivenInRange(i, vi)) return false;
   // A given that no state of the refrigerant takes is refused before any
   // solve.
   if (pure && !somePureStateTakesBothGivens(c.mxNref, idx1, v1, idx2, v2)) return false;
@@ -1202,10 +1201,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // The states a blend's starts ended on without answering.
   std::vector<StateF> blendEnded;
   // The starts startAt(0) to startAt(count - 1) in turn, until one answers;
-  // a start that ends in a run stop gives none. A run stop on the last of
-  // the usual starts skips the loops from the coldest liquid (the solvers'
-  // own last searches and the unsettled states still count).
-  bool stoppedOnLast = false;
+  // a start that ends in a run stop gives none.
   const auto fromStarts = [&](std::size_t count, auto startAt) {
     bool answered = false;
     for (std::size_t k = 0; k < count && !answered; ++k) {
@@ -1218,7 +1214,6 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
         member(s, idx2) = v2;
         STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
       } catch (const RunStop&) {
-        stoppedOnLast = k + 1 == count;
         continue;
       }
       answered = answers(s, istat, idx1, v1, idx2, v2);
@@ -1228,21 +1223,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     }
     return answered;
   };
-  bool ok = false;
-  // Before any start: a pair whose states lie along a line that the kept
-  // lines follow (a subcooling with a V or S, a V with an S, a V or S with a
-  // negative SPH, an H with a V or S) and whose values no state along it
-  // takes is refused without a solve, which would run its loops to their
-  // bounds from every start.
-  const bool linesReach = !pure || pureLinesReach(c.mxNref, idx1, v1, idx2, v2);
-  // The loops of the usual starts and of the last search run from -200 F: a
-  // request that only states colder than that take skips them (the loops
-  // from the coldest liquid below look for it), where they would run to
-  // their bounds from every start.
-  const bool usualReach =
-      linesReach && (!pure || pureLinesOfUsualLoopsReach(c.mxNref, idx1, v1, idx2, v2));
-  if (usualReach)
-    ok = fromStarts(1 + (readsStart ? kStartFractions.size() : 0), [&](std::size_t k) {
+  bool ok = fromStarts(1 + (readsStart ? kStartFractions.size() : 0), [&](std::size_t k) {
       return k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
     });
   // A blend's last search, near where its starts ended and along its givens'
@@ -1272,14 +1253,13 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     c.searchingLastResort = false;
     return answered;
   };
-  if (!ok && usualReach && hasLastSearch) ok = lastSearch();
+  if (!ok && hasLastSearch) ok = lastSearch();
   // Then, for a state colder than the loops reach from -200 F, the loops
   // once more from the refrigerant's coldest liquid, and the last search
   // from there.
-  if (!ok && pure && readsStart && !stoppedOnLast)
-    ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromStarts);
-  if (!ok && hasLastSearch)
-    ok = withColdLoops(c, idx1, v1, idx2, v2, [&](double, double) { return lastSearch(); });
+  if (!ok && pure && readsStart)
+    ok = fixColdState(c, cold, fromStarts);
+  if (!ok && hasLastSearch) ok = withColdLoops(c, [&](double, double) { return lastSearch(); });
   // Last, for two of V, SPH, SUB and S (whose loops follow lines that turn
   // or kink where states lie) and H with V or S (whose loop on TS, on the
   // given's relative error, stalls just above the bubble line, where the
@@ -1306,23 +1286,13 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   if (!ok && pure && lo == 6 && hi == 8)
     if (const auto near = twoPhaseOfVolumeAndSubcooling(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
       nearest.push_back(*near);
-  // Then, where the kept lines (the usual ones or those from the coldest
-  // liquid) reach the givens: for V with S of a liquid, the saturated
+  // Then: for V with S of a liquid, the saturated
   // liquid of that volume; for S with a negative SUB, the two-phase state;
   // for V with a negative SPH, the liquid; for X with V or S, the liquid or
   // the vapour of that extended quality.
   const bool searched = (lo == 6 && (hi == 7 || hi == 9)) || (lo == 8 && hi == 9) ||
                         (lo == 5 && (hi == 6 || hi == 9));
-  // Whether the kept lines, the usual ones or those from the coldest liquid,
-  // reach the givens (tested once).
-  std::optional<bool> coldLinesReach;
-  const auto someLinesReach = [&] {
-    if (linesReach) return true;
-    if (!coldLinesReach)
-      coldLinesReach = withColdLoops(c, idx1, v1, idx2, v2, [](double, double) { return true; });
-    return *coldLinesReach;
-  };
-  if (!ok && pure && searched && someLinesReach()) {
+  if (!ok && pure && searched) {
     const float a = lo == idx1 ? v1 : v2, b = lo == idx1 ? v2 : v1;
     if (lo == 6 && hi == 9)
       if (const auto near = saturatedLiquidOfVolume(a)) nearest.push_back(*near);
@@ -1377,19 +1347,23 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       }
     }
   }
-  // Last of all, where a solve met the condition of one of its fallbacks, T
-  // with H, X, V, SPH, SUB or S once more from the first request's start,
-  // the solver taking its fallbacks: its loops from -200 F (from the lowest
-  // liquid temperature where that lies above, R-152a's, so that no loop ends
-  // colder than any state), then from the coldest liquid.
-  if (!ok && pure && c.fallbackMet) {
+  // Last of all, the request once more from the first request's start, the
+  // solver taking its fallbacks (T with H, X, V, SPH, SUB or S): its loops
+  // from -200 F, or from the lowest liquid temperature where that lies above
+  // (R-152a's, so that no loop ends colder than any state), then from the
+  // coldest liquid. Where no solve met the condition of a fallback, a solve
+  // with them repeats one made above, and only the loops from a coldest
+  // liquid above -200 F are new.
+  if (!ok && pure) {
     c.closingFallbacks = true;
     const auto fromFirstStart = [&](std::size_t, auto startAt) { return fromStarts(1, startAt); };
-    {
-      const LoopsFrom raised(c, std::max(c.coldestLoopTS, lowestLiquidTemperature()));
+    const double from = std::max(c.coldestLoopTS, lowestLiquidTemperature());
+    if (!c.checkOn(10) || c.fallbackMet || from != c.coldestLoopTS) {
+      const LoopsFrom raised(c, from);
       ok = fromFirstStart(1, [&](std::size_t) { return cold; });
     }
-    if (!ok) ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromFirstStart);
+    if (!ok && (!c.checkOn(10) || c.fallbackMet || !readsStart))
+      ok = fixColdState(c, cold, fromFirstStart);
   }
   // T with the SUB of a vapour whose saturation temperature is the coldest
   // liquid's, where the liquid's specific heat falls to 0 (R-500's at -245
@@ -1404,7 +1378,8 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     const auto ts = static_cast<float>(lowestLiquidTemperature());
     bool near = false;
     try {
-      near = t > ts && std::fabs((HLX8(ts) - HSVX8(t, ts)) / CPLX8(ts) - sub) <= 1.0;
+      near = t > ts && (!c.checkOn(9) ||
+                        std::fabs((HLX8(ts) - HSVX8(t, ts)) / CPLX8(ts) - sub) <= 1.0);
     } catch (const RunStop&) {
     }
     if (near) {
@@ -1416,12 +1391,11 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     }
   }
   // Last, SPH or V with a negative SUB on the single-precision saturation
-  // temperatures that give the SUB's state, where the kept lines reach the
-  // givens.
+  // temperatures that give the SUB's state.
   std::vector<float> hints;
   for (const StateF& near : nearest)
     hints.push_back(near.TS);
-  if (!ok && pure && lo == 7 && hi == 8 && someLinesReach()) {
+  if (!ok && pure && lo == 7 && hi == 8) {
     const float sph = idx1 == 7 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
     const double top =
         std::min(static_cast<double>(TCRITX(c.mxNref)) - 1.0, 600.0 - static_cast<double>(sph));
@@ -1441,7 +1415,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           });
         });
   }
-  if (!ok && pure && lo == 6 && hi == 8 && someLinesReach()) {
+  if (!ok && pure && lo == 6 && hi == 8) {
     const float v = idx1 == 6 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
     if (sub < 0.0f)
       ok = onSinglePrecisionTS(
@@ -1455,10 +1429,9 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           },
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
   }
-  // Last for V with a negative SUB, where the kept lines reach the givens:
-  // the two-phase state nearest the givens where the volume along the line
+  // Last for V with a negative SUB: the two-phase state nearest the givens where the volume along the line
   // of the SUB only comes near V, and the vapour by T with TS.
-  if (!ok && pure && lo == 6 && hi == 8 && someLinesReach()) {
+  if (!ok && pure && lo == 6 && hi == 8) {
     const float v = idx1 == 6 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
     if (const auto near = twoPhaseOfVolumeAndSubcooling(v, sub, Further::Nearest))
       ok = settle(c, s, name, *near, idx1, v1, idx2, v2, istat);
@@ -1482,7 +1455,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       ok = fixedByTS(c, s, name, side, 8, sub, idx1, v1, idx2, v2, istat);
     }
   }
-  // S with a negative SUB, where the kept lines reach the givens: the same
+  // S with a negative SUB: the same
   // search as X with SUB's, the entropy of the SUB's state by the liquid's
   // single-precision specific heat, every crossing from the TS above which
   // that state's volume lies below a million ft3/lb, solved by TS with the
@@ -1491,7 +1464,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // TS to the next, and the line of the smooth one crosses the given beyond
   // the states (R-11's two-phase state of quality 0.99 at TS -207.5 F, of
   // volume 999,912 ft3/lb) or beyond the tolerance of every state of it.
-  if (!ok && pure && lo == 8 && hi == 9 && someLinesReach()) {
+  if (!ok && pure && lo == 8 && hi == 9) {
     const float sub = idx1 == 8 ? v1 : v2, given = idx1 == 9 ? v1 : v2;
     const auto hOf = [sub](double ts, double cp) {
       return HLX8(ts) - cp * static_cast<double>(sub);
@@ -1520,15 +1493,15 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // refused: the searches below take no such pair.
   const bool everySaturated = lo == 5 && ((hi == 8 && std::fabs(idx1 == 8 ? v1 : v2) <= 0.02f) ||
                                           (hi == 7 && std::fabs(idx1 == 7 ? v1 : v2) <= 0.02f));
-  // X with SUB likewise, over 60 steps of TS from the coldest liquid, where
-  // the kept lines reach the givens: the loops follow the line of the
+  // X with SUB likewise, over 60 steps of TS from the coldest liquid: the
+  // loops follow the line of the
   // smooth specific heat, which can cross the given a tenth of a degree
   // below a state near the TS under which the volume reaches a million
   // ft3/lb, beyond the states (R-114's vapour at TS -228 F with SPH 10, V
   // 999,124, SUB -469.116: the smooth line crosses at -228.12 F), where the
   // stepped specific heat that made the SUB crosses at the state itself;
   // the quality of a SUB, -cpL SUB / hfg, is cheap.
-  if (!ok && pure && lo == 5 && hi == 8 && !everySaturated && someLinesReach()) {
+  if (!ok && pure && lo == 5 && hi == 8 && !everySaturated) {
     const float sub = idx1 == 8 ? v1 : v2, given = idx1 == 8 ? v2 : v1;
     const double top = static_cast<double>(TCRITX(c.mxNref)) - 1.0;
     ok = onSinglePrecisionTS(
@@ -1571,7 +1544,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     };
     bool movesAway = false;
     try {
-      if (!ok && sub != 0.0f) {
+      if (!ok && sub != 0.0f && c.checkOn(5)) {
         const auto q = static_cast<double>(nearCritical(static_cast<float>(top)));
         const auto g = static_cast<double>(given);
         movesAway = sub < 0.0f ? q >= g + kBeyondDome : q <= g - kBeyondDome;
@@ -1582,9 +1555,9 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     // without bound towards the critical temperature: a crossing the scan
     // reaches only above where it has left its span (R-717's above 269.3593
     // F, 0.78 F below critical) gives none.
-    const auto beyondVapours = [](float a, float) {
+    const auto beyondVapours = [&c](float a, float) {
       const double u = static_cast<double>(a) - kScanReach;
-      return !specificHeatInSpan(CPSV8(u, u));
+      return c.checkOn(6) && !specificHeatInSpan(CPSV8(u, u));
     };
     if (!ok && !movesAway)
       ok = onSinglePrecisionTS(
@@ -1592,15 +1565,14 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); },
           nullptr, nullptr, false, beyondVapours);
   }
-  // T or H with the negative SUB of a vapour, where the kept lines reach the
-  // givens: the same search as X with SUB's, the SUB of the vapour at T (of
+  // T or H with the negative SUB of a vapour: the same search as X with SUB's, the SUB of the vapour at T (of
   // the enthalpy H) by the liquid's single-precision specific heat, from the
   // TS above which that vapour's volume lies below a million ft3/lb, every
   // crossing from there, solved by TS with that SUB: the loops follow the
   // smooth specific heat, whose line crosses the given a tenth of a degree
   // below states within a percent of that volume (R-11's vapour at TS -207
   // F with SPH 10, R-113's at -183.5 F with SPH 100).
-  if (!ok && pure && (lo == 1 || lo == 4) && hi == 8 && someLinesReach()) {
+  if (!ok && pure && (lo == 1 || lo == 4) && hi == 8) {
     const double g = idx1 == 8 ? v2 : v1;
     const float sub = idx1 == 8 ? v1 : v2;
     const bool byT = lo == 1;
@@ -1639,7 +1611,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // temperature itself (R-290's states of TS 199 F), solved by TS with the
   // other (T, H or X; SPH where it is that of a vapour), where the kept
   // lines reach the givens.
-  if (!ok && pure && nearCriticalPair(lo, hi) && !everySaturated && someLinesReach()) {
+  if (!ok && pure && nearCriticalPair(lo, hi) && !everySaturated) {
     const double tc = static_cast<double>(TCRITX(c.mxNref));
     const double t = idx1 == 1 ? v1 : idx2 == 1 ? v2 : 0.0;
     const double h = idx1 == 4 ? v1 : idx2 == 4 ? v2 : 0.0;
@@ -1680,7 +1652,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       const auto off = [&](double ts) {
         return static_cast<double>(made(static_cast<float>(ts))) - static_cast<double>(checked);
       };
-      bool failed = !(lo != 5 || hi != 7 || off(a) * off(b) <= 0.0);
+      bool failed = c.checkOn(8) && !(lo != 5 || hi != 7 || off(a) * off(b) <= 0.0);
       if (!failed)
         ok = onSinglePrecisionTS({}, true, a, b, other, checked, made, [&](float ts) {
           if (failed) return false;
@@ -1734,17 +1706,14 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // -186.5 F, a SUB of thousands of degrees that changes by hundreds over a
   // unit in the last place of TS, beyond what the kept lines, made with the
   // liquid's smooth specific heat, show): for a pair without T, TS or P,
-  // that TS with the given X, SPH or SUB, a solve with no loop on TS, where
-  // the kept lines reach the givens or the refrigerant's coldest liquid is
-  // that of its specific heat (its liquid forms hold below the solvers' -300
-  // F elsewhere), answered where both givens read back.
-  if (!ok && pure && lo >= 4 && !everySaturated &&
-      (lowestLiquidTemperature() > -300.0 || someLinesReach())) {
+  // that TS with the given X, SPH or SUB, a solve with no loop on TS,
+  // answered where both givens read back.
+  if (!ok && pure && lo >= 4 && !everySaturated) {
     const auto coldest = static_cast<float>(lowestLiquidTemperature());
     // With an H given, the state's enthalpy by an X or SUB given there
     // (hL + X hfg, hL - cpL SUB) first: solved only within 1 Btu/lb of it.
     const auto enthalpyNear = [&](int i, float vi) {
-      if (lo != 4 || (i != 5 && i != 8)) return true;
+      if (lo != 4 || (i != 5 && i != 8) || !c.checkOn(7)) return true;
       try {
         const double t = coldest, hL = HLX8(t), x = vi;
         const double h = i == 5 ? hL + x * (HGX8(t) - hL) : hL - CPLX8(t) * x;
@@ -1800,14 +1769,14 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   }
   // Last, the vapour at 600 F itself.
   if (!ok && pure) ok = vapourAt600F(c, s, name, idx1, v1, idx2, v2, istat);
-  // T with H of a cold vapour, where the kept lines reach the givens: at
+  // T with H of a cold vapour: at
   // the least pressures a vapour's enthalpy hardly changes with its
   // pressure, so that the vapours at T of every TS over degrees read H back
   // and the loops can end beyond the volume edge (R-717's at T -218.5 F,
   // whose H changes by 2e-4 Btu/lb from TS -228.8 F, of 995,837 ft3/lb, to
   // -226 F): the TS where the vapour at T has H, or its nearest approach,
   // over the TS whose vapour at T lies within that volume, by T with TS.
-  if (!ok && pure && lo == 1 && hi == 4 && someLinesReach()) {
+  if (!ok && pure && lo == 1 && hi == 4) {
     const double t = idx1 == 1 ? v1 : v2, h = idx1 == 4 ? v1 : v2;
     try {
       const double floor = withinVolumeLimitFrom(lowestLiquidTemperature(), t,
