@@ -104,7 +104,7 @@ void REFNAME(std::string& code, int& number, int mode, int& error) {
 
 void GETCOEF(int number, std::array<float, 50>& c) {
   c = number >= 0 && number <= kPureCount ? *rows::kRows[static_cast<std::size_t>(number)]
-                                           : rows::kNoRow;
+                                          : rows::kNoRow;
 }
 
 // Selecting the refrigerant whose coefficients are already loaded (or asking

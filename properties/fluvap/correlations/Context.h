@@ -341,10 +341,9 @@ struct Context {
   bool linesOfUsualLoops = false;
   // False only in the tests that compare the answers with and without them:
   // every test that the entry point makes before or instead of a solve to
-  // refuse fast (the line tests, the bounds of the givens beyond their
-  // range and the searches' skips) then passes.
-  unsigned preSolveChecks = ~0u;
-  bool checkOn(int bit) const { return ((preSolveChecks >> bit) & 1u) != 0; }
+  // refuse or give up fast (the bounds of a given beyond every state of the
+  // refrigerant, the searches' gates and skips) then passes.
+  bool preSolveChecks = true;
 
   // Entry point: the working name of the last pure refrigerant loaded and
   // its name after the alias substitution (empty: none).

@@ -330,7 +330,7 @@ enum class Further { None, Split, Nearest };
 // that none of them enters the dome there.
 constexpr double kBeyondDome = 0.05;
 template <class Quality> bool qualityBeyondDome(double lo, double hi, int steps, Quality quality) {
-  if (!ctx().checkOn(3) || !(lo < hi)) return false;
+  if (!ctx().preSolveChecks || !(lo < hi)) return false;
   int above = 0, below = 0;
   try {
     for (int k = 0; k <= steps; ++k) {
@@ -439,6 +439,41 @@ std::optional<StateF> twoPhaseWhere(double lo, double hi, Quality quality, Resid
 
 double vLiquid(double ts) { return 1.0 / DLX8(ts); }
 double vSaturated(double ts) { return SVXX8(ts, PSATX8(ts)); }
+
+// The quality of a two-phase state of TS ts that the given value v of index
+// i (H, X, V, SPH, SUB or S) names: by the lever rule for H, V and S, hG +
+// cpV SPH and hL - cpL SUB for the superheat and the subcooling.
+double qualityOfGiven(int i, double v, double ts) {
+  const double hL = HLX8(ts), hG = HGX8(ts);
+  switch (i) {
+  case 4:
+    return (v - hL) / (hG - hL);
+  case 5:
+    return v;
+  case 6:
+    return (v - vLiquid(ts)) / (vSaturated(ts) - vLiquid(ts));
+  case 7:
+    return (hG + CPSV8(ts, ts) * v - hL) / (hG - hL);
+  case 8:
+    return -DCPLX(ts) * v / (hG - hL);
+  default:
+    return (v - SLX8(ts)) / (SGX8(ts) - SLX8(ts));
+  }
+}
+
+// Any two of H, X, V, SPH, SUB and S of a two-phase state: the saturation
+// temperature from the coldest liquid to just below the critical point
+// where the qualities the two name meet within the dome. The loops follow
+// lines along which such a state can lie on a knife edge (R-11's of quality
+// 1e-4 at TS -150 F by H with V, whose volume along the line of its H
+// changes by 14 ft3/lb per degree) or just beyond a turn.
+constexpr int kTwoPhaseFloats = 8;
+std::optional<StateF> twoPhaseOfAnyTwo(int i, double a, int j, double b) {
+  const double tc = static_cast<double>(TCRITX(ctx().mxNref));
+  return twoPhaseWhere(
+      lowestLiquidTemperature(), tc - 0.01, [=](double ts) { return qualityOfGiven(i, a, ts); },
+      [=](double ts, double x) { return qualityOfGiven(j, b, ts) - x; }, Further::Split);
+}
 
 // V with S: the two-phase state colder than the usual loops reach (from the
 // coldest liquid up to -190 F), where the loops of a state at X 0.99 land on
@@ -1124,7 +1159,7 @@ bool vapourAt600F(Context& c, StateF& s, const std::string& name, int idx1, floa
                        2.0);
     } catch (const RunStop&) {
     }
-    if (beyond && c.checkOn(4)) return false;
+    if (beyond && c.preSolveChecks) return false;
     float up = a, down = a;
     if (fixedAt(a)) return true;
     for (int k = 0; k < kFloats600; ++k) {
@@ -1224,8 +1259,8 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     return answered;
   };
   bool ok = fromStarts(1 + (readsStart ? kStartFractions.size() : 0), [&](std::size_t k) {
-      return k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
-    });
+    return k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
+  });
   // A blend's last search, near where its starts ended and along its givens'
   // lines (state/BlendLastSearch.cpp).
   if (!ok && !pure)
@@ -1257,8 +1292,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // Then, for a state colder than the loops reach from -200 F, the loops
   // once more from the refrigerant's coldest liquid, and the last search
   // from there.
-  if (!ok && pure && readsStart)
-    ok = fixColdState(c, cold, fromStarts);
+  if (!ok && pure && readsStart) ok = fixColdState(c, cold, fromStarts);
   if (!ok && hasLastSearch) ok = withColdLoops(c, [&](double, double) { return lastSearch(); });
   // Last, for two of V, SPH, SUB and S (whose loops follow lines that turn
   // or kink where states lie) and H with V or S (whose loop on TS, on the
@@ -1358,11 +1392,11 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     c.closingFallbacks = true;
     const auto fromFirstStart = [&](std::size_t, auto startAt) { return fromStarts(1, startAt); };
     const double from = std::max(c.coldestLoopTS, lowestLiquidTemperature());
-    if (!c.checkOn(10) || c.fallbackMet || from != c.coldestLoopTS) {
+    if (!c.preSolveChecks || c.fallbackMet || from != c.coldestLoopTS) {
       const LoopsFrom raised(c, from);
       ok = fromFirstStart(1, [&](std::size_t) { return cold; });
     }
-    if (!ok && (!c.checkOn(10) || c.fallbackMet || !readsStart))
+    if (!ok && (!c.preSolveChecks || c.fallbackMet || !readsStart))
       ok = fixColdState(c, cold, fromFirstStart);
   }
   // T with the SUB of a vapour whose saturation temperature is the coldest
@@ -1378,8 +1412,8 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     const auto ts = static_cast<float>(lowestLiquidTemperature());
     bool near = false;
     try {
-      near = t > ts && (!c.checkOn(9) ||
-                        std::fabs((HLX8(ts) - HSVX8(t, ts)) / CPLX8(ts) - sub) <= 1.0);
+      near = t > ts &&
+             (!c.preSolveChecks || std::fabs((HLX8(ts) - HSVX8(t, ts)) / CPLX8(ts) - sub) <= 1.0);
     } catch (const RunStop&) {
     }
     if (near) {
@@ -1429,8 +1463,8 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           },
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
   }
-  // Last for V with a negative SUB: the two-phase state nearest the givens where the volume along the line
-  // of the SUB only comes near V, and the vapour by T with TS.
+  // Last for V with a negative SUB: the two-phase state nearest the givens where the volume along
+  // the line of the SUB only comes near V, and the vapour by T with TS.
   if (!ok && pure && lo == 6 && hi == 8) {
     const float v = idx1 == 6 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
     if (const auto near = twoPhaseOfVolumeAndSubcooling(v, sub, Further::Nearest))
@@ -1544,7 +1578,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     };
     bool movesAway = false;
     try {
-      if (!ok && sub != 0.0f && c.checkOn(5)) {
+      if (!ok && sub != 0.0f && c.preSolveChecks) {
         const auto q = static_cast<double>(nearCritical(static_cast<float>(top)));
         const auto g = static_cast<double>(given);
         movesAway = sub < 0.0f ? q >= g + kBeyondDome : q <= g - kBeyondDome;
@@ -1557,7 +1591,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     // F, 0.78 F below critical) gives none.
     const auto beyondVapours = [&c](float a, float) {
       const double u = static_cast<double>(a) - kScanReach;
-      return c.checkOn(6) && !specificHeatInSpan(CPSV8(u, u));
+      return c.preSolveChecks && !specificHeatInSpan(CPSV8(u, u));
     };
     if (!ok && !movesAway)
       ok = onSinglePrecisionTS(
@@ -1565,13 +1599,12 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); },
           nullptr, nullptr, false, beyondVapours);
   }
-  // T or H with the negative SUB of a vapour: the same search as X with SUB's, the SUB of the vapour at T (of
-  // the enthalpy H) by the liquid's single-precision specific heat, from the
-  // TS above which that vapour's volume lies below a million ft3/lb, every
-  // crossing from there, solved by TS with that SUB: the loops follow the
-  // smooth specific heat, whose line crosses the given a tenth of a degree
-  // below states within a percent of that volume (R-11's vapour at TS -207
-  // F with SPH 10, R-113's at -183.5 F with SPH 100).
+  // T or H with the negative SUB of a vapour: the same search as X with SUB's, the SUB of the
+  // vapour at T (of the enthalpy H) by the liquid's single-precision specific heat, from the TS
+  // above which that vapour's volume lies below a million ft3/lb, every crossing from there, solved
+  // by TS with that SUB: the loops follow the smooth specific heat, whose line crosses the given a
+  // tenth of a degree below states within a percent of that volume (R-11's vapour at TS -207 F with
+  // SPH 10, R-113's at -183.5 F with SPH 100).
   if (!ok && pure && (lo == 1 || lo == 4) && hi == 8) {
     const double g = idx1 == 8 ? v2 : v1;
     const float sub = idx1 == 8 ? v1 : v2;
@@ -1652,7 +1685,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       const auto off = [&](double ts) {
         return static_cast<double>(made(static_cast<float>(ts))) - static_cast<double>(checked);
       };
-      bool failed = c.checkOn(8) && !(lo != 5 || hi != 7 || off(a) * off(b) <= 0.0);
+      bool failed = c.preSolveChecks && !(lo != 5 || hi != 7 || off(a) * off(b) <= 0.0);
       if (!failed)
         ok = onSinglePrecisionTS({}, true, a, b, other, checked, made, [&](float ts) {
           if (failed) return false;
@@ -1713,7 +1746,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     // With an H given, the state's enthalpy by an X or SUB given there
     // (hL + X hfg, hL - cpL SUB) first: solved only within 1 Btu/lb of it.
     const auto enthalpyNear = [&](int i, float vi) {
-      if (lo != 4 || (i != 5 && i != 8) || !c.checkOn(7)) return true;
+      if (lo != 4 || (i != 5 && i != 8) || !c.preSolveChecks) return true;
       try {
         const double t = coldest, hL = HLX8(t), x = vi;
         const double h = i == 5 ? hL + x * (HGX8(t) - hL) : hL - CPLX8(t) * x;
@@ -1766,6 +1799,77 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     const auto coldest = static_cast<float>(lowestLiquidTemperature());
     const int i = lo == 4 ? lo : hi;
     ok = fixedByTS(c, s, name, coldest, i, idx1 == i ? v1 : v2, idx1, v1, idx2, v2, istat);
+  }
+  // A two-phase state of any two of H, X, V, SPH, SUB and S: the
+  // single-precision TS of the meeting and its neighbours, nearest first,
+  // each by TS with the quality either given names there (a knife edge's
+  // state reads back from one float alone).
+  if (!ok && pure && lo >= 4 && !everySaturated) {
+    const auto near = twoPhaseOfAnyTwo(idx1, v1, idx2, v2);
+    const float inf = std::numeric_limits<float>::infinity();
+    float up = near ? near->TS : 0.0f, down = up;
+    for (int k = 0; near && !ok && k <= 2 * kTwoPhaseFloats; ++k) {
+      float& side = k % 2 == 1 ? up : down;
+      if (k > 0) side = std::nextafter(side, k % 2 == 1 ? inf : -inf);
+      try {
+        for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}}) {
+          const auto x = static_cast<float>(qualityOfGiven(i, vi, side));
+          if (!ok && x >= 0.0f && x <= 1.0f)
+            ok = fixedByTS(c, s, name, side, 5, x, idx1, v1, idx2, v2, istat);
+        }
+      } catch (const RunStop&) {
+      }
+    }
+  }
+  // T with H, V, SUB or S of a vapour: every saturation temperature below
+  // T (from the coldest liquid, over 120 steps) where the vapour at T on its
+  // isobar takes the other given, its single-precision TS and neighbours,
+  // nearest first, each by T with TS (R-11's vapour at T -199.99 F of TS
+  // -200 F by T with its SUB, a hundredth of a degree above the dew point).
+  if (!ok && pure && lo == 1 && (hi == 4 || hi == 6 || hi == 8 || hi == 9)) {
+    const double t = idx1 == 1 ? v1 : v2, g = idx1 == 1 ? v2 : v1;
+    const auto off = [&](double ts) {
+      const double h = HSVX8(t, ts);
+      switch (hi) {
+      case 4:
+        return h - g;
+      case 6:
+        return SVXX8(t, PSATX8(ts)) / g - 1.0;
+      case 8:
+        return (HLX8(ts) - h) / CPLX8(ts) - g;
+      default:
+        return SSVX8(t, ts) - g;
+      }
+    };
+    constexpr int kSteps = 120;
+    const double a0 = lowestLiquidTemperature();
+    const double b0 = std::min(t, static_cast<double>(TCRITX(c.mxNref)));
+    const float inf = std::numeric_limits<float>::infinity();
+    double a = a0, fa = 0.0;
+    try {
+      fa = off(a);
+    } catch (const RunStop&) {
+      fa = std::numeric_limits<double>::quiet_NaN();
+    }
+    for (int k = 1; !ok && a0 < b0 && k <= kSteps; ++k) {
+      const double b = a0 + (b0 - a0) * k / kSteps;
+      double fb = std::numeric_limits<double>::quiet_NaN();
+      std::optional<double> root;
+      try {
+        fb = off(b);
+        if (fa * fb <= 0.0) root = rootWithin(a, b, off, 1e-7);
+      } catch (const RunStop&) {
+      }
+      float up = root ? static_cast<float>(*root) : 0.0f, down = up;
+      for (int n = 0; root && !ok && n <= 2 * kTwoPhaseFloats; ++n) {
+        float& side = n % 2 == 1 ? up : down;
+        if (n > 0) side = std::nextafter(side, n % 2 == 1 ? inf : -inf);
+        if (static_cast<double>(side) < t)
+          ok = fixedByTS(c, s, name, side, 1, static_cast<float>(t), idx1, v1, idx2, v2, istat);
+      }
+      a = b;
+      fa = fb;
+    }
   }
   // Last, the vapour at 600 F itself.
   if (!ok && pure) ok = vapourAt600F(c, s, name, idx1, v1, idx2, v2, istat);

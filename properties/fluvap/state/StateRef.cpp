@@ -1196,7 +1196,7 @@ bool twoPhaseRowsNear(std::span<const Context::SaturatedIsobars::Row> rows, doub
 } // namespace
 
 bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub) {
-  if (!ctx().checkOn(2)) return true;
+  if (!ctx().preSolveChecks) return true;
   if (!(sub < 0.0)) return false;
   return twoPhaseRowsNear(isobarsOf(nref).rows(), s, 0.0, false,
                           [sub](const Context::SaturatedIsobars::Row& q) -> std::optional<double> {
@@ -1210,7 +1210,7 @@ bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub) {
 constexpr double kBeyondDomeRows = 0.05;
 
 bool pureTwoPhaseSuperheatLineNears(int nref, double s, double sph) {
-  if (!ctx().checkOn(2)) return true;
+  if (!ctx().preSolveChecks) return true;
   if (!(sph < 0.0)) return false;
   return twoPhaseRowsNear(allIsobarsOf(nref).rows(), s, kBeyondDomeRows, true,
                           [sph](const Context::SaturatedIsobars::Row& q) -> std::optional<double> {
@@ -1241,7 +1241,7 @@ bool pureQualityLineReaches(int nref, int index, double v, double x) {
 }
 
 bool pureLinesReach(int nref, int i1, double v1, int i2, double v2) {
-  if (!ctx().checkOn(1)) return true;
+  if (!ctx().preSolveChecks) return true;
   if (i1 > i2) {
     std::swap(i1, i2);
     std::swap(v1, v2);
@@ -1367,7 +1367,7 @@ double greatestNegativeSuperheatOfVolume(int nref, double v) {
 }
 
 bool somePureStateTakesBothGivens(int nref, int i1, double v1, int i2, double v2) {
-  if (!ctx().checkOn(0)) return true;
+  if (!ctx().preSolveChecks) return true;
   if (!somePureStateTakesGiven(nref, i1, v1) || !somePureStateTakesGiven(nref, i2, v2))
     return false;
   if (i1 > i2) {
