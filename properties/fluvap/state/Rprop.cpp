@@ -468,6 +468,8 @@ double qualityOfGiven(int i, double v, double ts) {
 // 1e-4 at TS -150 F by H with V, whose volume along the line of its H
 // changes by 14 ft3/lb per degree) or just beyond a turn.
 constexpr int kTwoPhaseFloats = 8;
+// A quality within this of the dome is the saturated state's.
+constexpr double kTwoPhaseRounding = 1e-4;
 std::optional<StateF> twoPhaseOfAnyTwo(int i, double a, int j, double b) {
   const double tc = static_cast<double>(TCRITX(ctx().mxNref));
   return twoPhaseWhere(
@@ -1803,22 +1805,40 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // A two-phase state of any two of H, X, V, SPH, SUB and S: the
   // single-precision TS of the meeting and its neighbours, nearest first,
   // each by TS with the quality either given names there (a knife edge's
-  // state reads back from one float alone).
+  // state reads back from one float alone); then likewise the saturated
+  // vapour, at the first TS where the quality of either given reaches 1
+  // (near the critical point, where no root strictly inside the dome
+  // brackets it). (A liquid's H, V and S, which its temperature alone
+  // fixes, name no saturated liquid of their own.)
   if (!ok && pure && lo >= 4 && !everySaturated) {
-    const auto near = twoPhaseOfAnyTwo(idx1, v1, idx2, v2);
     const float inf = std::numeric_limits<float>::infinity();
-    float up = near ? near->TS : 0.0f, down = up;
-    for (int k = 0; near && !ok && k <= 2 * kTwoPhaseFloats; ++k) {
-      float& side = k % 2 == 1 ? up : down;
-      if (k > 0) side = std::nextafter(side, k % 2 == 1 ? inf : -inf);
-      try {
-        for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}}) {
-          const auto x = static_cast<float>(qualityOfGiven(i, vi, side));
-          if (!ok && x >= 0.0f && x <= 1.0f)
-            ok = fixedByTS(c, s, name, side, 5, x, idx1, v1, idx2, v2, istat);
+    const double tc = static_cast<double>(TCRITX(c.mxNref)) - 0.01;
+    const auto scanFloats = [&](float ts) {
+      float up = ts, down = ts;
+      for (int k = 0; !ok && k <= 2 * kTwoPhaseFloats; ++k) {
+        float& side = k % 2 == 1 ? up : down;
+        if (k > 0) side = std::nextafter(side, k % 2 == 1 ? inf : -inf);
+        try {
+          for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}}) {
+            const double q = qualityOfGiven(i, vi, side);
+            if (!ok && q >= -kTwoPhaseRounding && q <= 1.0 + kTwoPhaseRounding)
+              ok = fixedByTS(c, s, name, side, 5, static_cast<float>(std::clamp(q, 0.0, 1.0)), idx1,
+                             v1, idx2, v2, istat);
+          }
+        } catch (const RunStop&) {
         }
+      }
+    };
+    if (const auto near = twoPhaseOfAnyTwo(idx1, v1, idx2, v2)) scanFloats(near->TS);
+    for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}}) {
+      if (ok || i == 5) continue;
+      std::optional<double> ts;
+      try {
+        ts = firstRootOver(lowestLiquidTemperature(), tc,
+                           [&](double u) { return qualityOfGiven(i, vi, u) - 1.0; });
       } catch (const RunStop&) {
       }
+      if (ts) scanFloats(static_cast<float>(*ts));
     }
   }
   // T with H, V, SUB or S of a vapour: every saturation temperature below

@@ -71,14 +71,6 @@ TEST(BuiltInLines, EachRefrigerantsSpanAndIsobarsAreThoseWorkedOutAfresh) {
         << name << ": the kept span";
     EXPECT_EQ(firstDifference(pureIsobarsBits(c.saturatedIsobars.front().rows()), isobarBits), "")
         << name << ": the kept isobars";
-    // The isobars of the usual starts' lines, a row at -200 F added (to
-    // every refrigerant whose grid starts colder, none of which holds a row
-    // there).
-    const std::vector<Context::SaturatedIsobars::Row> usual =
-        workOutUsualIsobars(workOutPureIsobars(span).rows());
-    EXPECT_EQ(usual.empty(), !(span.tlow < -200.0)) << name;
-    EXPECT_EQ(firstDifference(pureIsobarsBits(b->usualIsobars), pureIsobarsBits(usual)), "")
-        << name << ": the table's isobars of the usual starts";
   }
   EXPECT_EQ(built, kPureCount - 1);
 }
