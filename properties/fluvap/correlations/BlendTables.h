@@ -227,6 +227,9 @@ void CORNERS(int i, int j, NodeView a, float d1, float d2, int n1, int n2, float
 void PATCH16(const float y[4], const float y1[4], const float y2[4], const float y12[4], float d1,
              float d2, Patch& c);
 float BICUBIC_CELL(const Patch& c, float t, float u);
+// Whether a superheat grid of ni dew points and nj actual temperatures has
+// enough nodes for FILL_Y (the report written where it has not).
+bool fillableGrid(int ni, int nj);
 // Completes a superheat array below its diagonal; false when the grid has
 // too few nodes (the report is written).
 bool FILL_Y(NodeArray& a, int ni, int nj);
