@@ -222,6 +222,30 @@ public:
     return false;
   }
 
+  // The vapours of a given negative SUB, along their dew points over the
+  // superheat grid, where the other given (H, V or S) crosses the vapour's:
+  // at each dew point the vapour's temperature where its SUB is the given.
+  bool vapourOfSubcooling(StateF& s, int& istat) {
+    const float sub = value(8);
+    const int other = otherThan(8);
+    if (!(other == 4 || other == 6 || other == 9)) return false;
+    const BlendTables& b = *ctx().mxBlend;
+    const float target = value(other);
+    const auto temperature = [sub, &b](float ts) {
+      return rootBetween(ts, b.sht2, [ts, sub](float t) { return SUBVMX(ts, t) - sub; });
+    };
+    const auto residual = [&](float ts) {
+      StateF f{};
+      f.TS = ts;
+      f.T = temperature(ts);
+      vapourForms(f, kT | kTS);
+      return member(f, other) - target;
+    };
+    for (const float ts : roots(b.shts1, b.shts2, residual))
+      if (offer(1, temperature(ts), 2, ts, s, istat)) return true;
+    return false;
+  }
+
   // A liquid by its temperature, enthalpy or entropy and its (negative)
   // superheat: T given or from the saturated liquid's value, TS where that
   // liquid's superheat at the bubble point of TS is the given.
@@ -310,6 +334,7 @@ bool blendLastSearch(StateF& s, int& istat, int idx1, float v1, int idx2, float 
     for (const int index : {7, 8})
       if (search.has(index) && search.value(index) < 0.0f && search.twoPhaseOfLine(index, s, istat))
         return true;
+    if (search.has(8) && search.value(8) < 0.0f && search.vapourOfSubcooling(s, istat)) return true;
     if (search.has(7))
       for (const int index : {1, 4, 9})
         if (search.has(index) && search.liquidOfSuperheat(index, s, istat)) return true;

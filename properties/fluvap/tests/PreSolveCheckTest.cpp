@@ -112,6 +112,14 @@ TEST(EveryState, StatesNearTheLinesAnsweredByEveryPair) {
     answeredByEveryPair(m);
 }
 
+// A blend's vapour by its negative SUB with S (R-407C at TS -95 F with SPH
+// 250, SUB -521.499 with S 0.369634), which every start and the blend's
+// last search missed: answered by every pair.
+using lnw::fluvap::test::ShippedBlend;
+TEST_F(ShippedBlend, BlendVapourAnsweredByEveryPair) {
+  answeredByEveryPair({"R407C", -95.0f, "SPH", 250.0f});
+}
+
 // A temperature given beyond -300 to 600 F is refused before any solve
 // (R-134a's SUB -587.757 with T 677.2); one just inside is solved.
 TEST(EveryState, TemperatureBeyondTheRangeRefusedBeforeAnySolve) {
