@@ -77,20 +77,6 @@ struct TextFile {
   }
 };
 
-// A table file opened for reading, or -1: only a regular file (a FIFO or a
-// device put in its place is neither waited for nor read; the check is made
-// on what was opened, so a swap after an earlier stat cannot slip past it).
-int openTableFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 // Memory for the texts of a blend's five files, taken from the system in
 // one call that makes its pages present (a fresh process takes them at
 // once rather than page by page), and given back where the next load cannot
@@ -176,6 +162,17 @@ bool readBytes(const std::string& path, std::uintmax_t limit, char* place, std::
 }
 
 } // namespace
+
+int openTableFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 // A table file's bytes (then kTextPad zero bytes, so that the 64 bytes at
 // a field or a line can be looked at together), the count of numbers in each
@@ -1387,46 +1384,6 @@ bool LFIELD(std::string& text) {
 
 namespace {
 
-// The digest's steps (blendFileDigest).
-constexpr std::uint64_t kD1 = 0x9E3779B185EBCA87ULL;
-constexpr std::uint64_t kD2 = 0xC2B2AE3D27D4EB4FULL;
-constexpr std::uint64_t kD3 = 0x165667B19E3779F9ULL;
-constexpr std::uint64_t kD4 = 0x85EBCA77C2B2AE63ULL;
-constexpr std::size_t kStripe = 32;
-
-constexpr std::uint64_t rotl(std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
-
-class Digest {
-public:
-  // Whole stripes of 32 bytes; the bytes after the last whole stripe go to
-  // value().
-  void stripes(const char* p, std::size_t n) {
-    for (; n >= kStripe; p += kStripe, n -= kStripe) {
-      for (std::size_t k = 0; k < 4; ++k) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, p + 8 * k, 8);
-        lane_[k] = rotl(lane_[k] + w * kD2, 31) * kD1;
-      }
-      length_ += kStripe;
-    }
-  }
-  std::uint64_t value(const char* tail, std::size_t n) const {
-    std::uint64_t h = rotl(lane_[0], 1) + rotl(lane_[1], 7) + rotl(lane_[2], 12) +
-                      rotl(lane_[3], 18) + length_ + n;
-    for (std::size_t k = 0; k < n; ++k)
-      h = rotl(h ^ (static_cast<unsigned char>(tail[k]) * kD3), 11) * kD1;
-    h ^= h >> 33;
-    h *= kD2;
-    h ^= h >> 29;
-    h *= kD4;
-    return h ^ (h >> 32);
-  }
-
-private:
-  std::array<std::uint64_t, 4> lane_{kD1 + kD2, kD2, 0, 0 - kD1};
-  std::uint64_t length_ = 0;
-};
-
 // The five paths of a blend in folder.
 std::array<std::string, 5> blendPaths(const std::string& folder, const std::string& stem) {
   std::array<std::string, 5> paths;
@@ -1456,52 +1413,6 @@ const BuiltInBlend* builtInFor(const BlendCacheKey& key) {
 }
 
 } // namespace
-
-std::uint64_t blendBytesDigest(std::string_view bytes) {
-  Digest d;
-  const std::size_t whole = bytes.size() - bytes.size() % kStripe;
-  d.stripes(bytes.data(), whole);
-  return d.value(bytes.data() + whole, bytes.size() - whole);
-}
-
-bool blendFileDigest(const std::string& path, std::uint64_t& digest) {
-  // Read in chunks of whole stripes, each chunk full but the last, into one
-  // buffer for the run (the library is single-threaded), whose pages are
-  // made present at once (takeZeroedBlock) and touched once.
-  constexpr std::size_t kChunk = std::size_t(1) << 16;
-  static char fallback[kChunk];
-  static char* const buffer = [] {
-    void* p = takeZeroedBlock(kChunk);
-    return p != nullptr ? static_cast<char*>(p) : fallback;
-  }();
-  const int fd = openTableFile(path);
-  if (fd < 0) return false;
-  Digest d;
-  bool ok = true;
-  for (bool end = false; !end;) {
-    std::size_t used = 0;
-    while (used < kChunk) {
-      const ssize_t n = ::read(fd, buffer + used, kChunk - used);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ok = n == 0;
-        end = true;
-        break;
-      }
-      used += std::size_t(n);
-    }
-    if (!ok) break;
-    if (end) {
-      const std::size_t whole = used - used % kStripe;
-      d.stripes(buffer, whole);
-      digest = d.value(buffer + whole, used - whole);
-    } else {
-      d.stripes(buffer, used);
-    }
-  }
-  ::close(fd);
-  return ok;
-}
 
 BlendLoad parseBlendFiles(const std::array<std::string, 5>& paths, float twmin, float twmax) {
   BlendLoad result;

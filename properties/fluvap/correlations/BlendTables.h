@@ -272,6 +272,10 @@ std::span<const BuiltInBlend> builtInBlends();
 bool blendFileDigest(const std::string& path, std::uint64_t& digest);
 // The same digest of bytes in memory.
 std::uint64_t blendBytesDigest(std::string_view bytes);
+// A table file opened for reading, or -1: only a regular file (a FIFO or a
+// device put in its place is neither waited for nor read; the check is made
+// on what was opened, so a swap after an earlier stat cannot slip past it).
+int openTableFile(const std::string& path);
 
 // Reads and parses the five files (paths in the order .sth, .str, .con,
 // .hth, .htr) for the window: no cache, no built-in copy.
