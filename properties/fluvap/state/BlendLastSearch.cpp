@@ -66,6 +66,17 @@ float scanStep() {
   return dt > 0.0f ? dt : 1.0f;
 }
 
+// The value of index other less target, in the state that fill makes from
+// TS ts.
+template <class Fill> auto offTarget(int other, float target, Fill fill) {
+  return [=](float ts) {
+    StateF f{};
+    f.TS = ts;
+    fill(f);
+    return member(f, other) - target;
+  };
+}
+
 // Every root of f from lo to hi that one of the scan's steps brackets.
 template <class F> std::vector<float> roots(float lo, float hi, F f) {
   std::vector<float> found;
@@ -234,13 +245,10 @@ public:
     const auto temperature = [sub, &b](float ts) {
       return rootBetween(ts, b.sht2, [ts, sub](float t) { return SUBVMX(ts, t) - sub; });
     };
-    const auto residual = [&](float ts) {
-      StateF f{};
-      f.TS = ts;
-      f.T = temperature(ts);
+    const auto residual = offTarget(other, target, [&](StateF& f) {
+      f.T = temperature(f.TS);
       vapourForms(f, kT | kTS);
-      return member(f, other) - target;
-    };
+    });
     for (const float ts : roots(b.shts1, b.shts2, residual))
       if (offer(1, temperature(ts), 2, ts, s, istat)) return true;
     return false;
@@ -290,13 +298,10 @@ private:
                      StateF& s, int& istat) {
     const int other = otherThan(index);
     const float target = value(other);
-    const auto residual = [&](float ts) {
-      StateF f{};
-      f.TS = ts;
-      f.X = quality(ts);
+    const auto residual = offTarget(other, target, [&](StateF& f) {
+      f.X = quality(f.TS);
       twoPhaseForms(f, kTS | kX);
-      return member(f, other) - target;
-    };
+    });
     ends.push_back(lo);
     ends.push_back(hi);
     std::sort(ends.begin(), ends.end());
