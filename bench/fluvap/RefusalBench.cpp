@@ -255,9 +255,9 @@ void BM_Rprop_R22_SphV_Refused(benchmark::State& state) {
 void BM_Rprop_R22_SSub_Refused(benchmark::State& state) {
   runOne(state, "R22", "S", "SUB", -0.2f, 40.0f);
 }
-// S with a large negative SUB that the line reaches only where the vapour's
-// volume is a million ft3/lb or more (TS about -254 F), which no answer
-// reaches: refused by the line, where before every start ran its loops.
+// S with a large negative SUB whose states along its line lie only where the
+// vapour's volume is a million ft3/lb or more (TS about -254 F), which no
+// answer reaches: refused after every start's loops and the searches.
 void BM_Rprop_R134A_SSub_PastTheVolumeLimit(benchmark::State& state) {
   runOne(state, "R134A", "S", "SUB", 0.511280298f, -937.391235f);
 }
@@ -270,8 +270,8 @@ void BM_Rprop_R22_VS_TwoPhaseAfterTheStarts(benchmark::State& state) {
 }
 
 // A two-phase state at TS -201.4 F, colder than the usual starts' loops
-// reach: answered by the loops from the coldest liquid without running the
-// usual starts first, which the lines from -200 F show cannot answer.
+// reach: answered by the loops from the coldest liquid after the usual
+// starts.
 void BM_Rprop_R134A_VSph_ColderThanTheUsualLoops(benchmark::State& state) {
   runOne(state, "R134A", "V", "SPH", 3.71015358f, -864.969604f);
 }
@@ -284,9 +284,14 @@ void BM_Rprop_RAY20_SV_LoopsPinnedAtTheirBound(benchmark::State& state) {
 }
 // H with T at -236.6 F beyond every state at that T (the liquid, the
 // two-phase states and the vapours of colder saturation temperatures):
-// refused after the usual starts, without the loops from the coldest liquid.
+// refused after the usual starts and the loops from the coldest liquid.
 void BM_Rprop_R134A_HT_BeyondTheStatesOfAColdT(benchmark::State& state) {
   runOne(state, "R134A", "H", "T", 109.344757f, -236.619019f);
+}
+// A temperature given above 600 F, beyond the solvers' limits: refused
+// before any solve.
+void BM_Rprop_R134A_SubT_AboveTheTemperatureLimit(benchmark::State& state) {
+  runOne(state, "R134A", "SUB", "T", -587.757f, 677.2f);
 }
 // S with a negative SPH that the lines reach and no state takes: refused
 // after the five starts and the last search's scan of the superheat line.
@@ -387,6 +392,7 @@ BENCHMARK(BM_Rprop_R22_VS_TwoPhaseAfterTheStarts)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_Rprop_R134A_VSph_ColderThanTheUsualLoops)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_RAY20_SV_LoopsPinnedAtTheirBound)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R134A_HT_BeyondTheStatesOfAColdT)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R134A_SubT_AboveTheTemperatureLimit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_SSph_RefusedAfterTheLastSearch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_VSph_AboveTheGreatestSuperheatOfItsVolume)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R123_VSph_RefusedAfterEveryStart)->Unit(benchmark::kMicrosecond);

@@ -31,169 +31,6 @@
 namespace lnw::fluvap {
 
 // ---------------------------------------------------------------------------
-// Bicubic patches
-// ---------------------------------------------------------------------------
-
-namespace {
-
-// One-sided or central difference numerator (without the division by 2 d)
-// of the values f(1..n) at position k.
-template <class F> long double diffNumerator(F f, int k, int n) {
-  if (k <= 1) return 4.0L * f(2) - 3.0L * f(1) - f(3);
-  if (k >= n) return 3.0L * f(n) - 4.0L * f(n - 1) + f(n - 2);
-  return static_cast<long double>(f(k + 1)) - f(k - 1);
-}
-
-} // namespace
-
-void DERIV2D(NodeView a, float d1, float d2, int i, int j, int n1, int n2, float& a1, float& a2,
-             float& a12) {
-  const auto alongFirst = [&](int col) {
-    return diffNumerator([&](int k) -> long double { return a.at(k, col); }, i, n1);
-  };
-  a1 = static_cast<float>(alongFirst(j) / (2.0L * d1));
-  a2 = static_cast<float>(diffNumerator([&](int k) -> long double { return a.at(i, k); }, j, n2) /
-                          (2.0L * d2));
-  a12 = static_cast<float>(diffNumerator(alongFirst, j, n2) /
-                           (4.0L * static_cast<long double>(d1) * d2));
-}
-
-void CORNERS(int i, int j, NodeView a, float d1, float d2, int n1, int n2, float y[4], float y1[4],
-             float y2[4], float y12[4]) {
-  const int ci[4] = {i, i + 1, i + 1, i};
-  const int cj[4] = {j, j, j + 1, j + 1};
-  for (int k = 0; k < 4; ++k) {
-    y[k] = a.at(ci[k], cj[k]);
-    DERIV2D(a, d1, d2, ci[k], cj[k], n1, n2, y1[k], y2[k], y12[k]);
-  }
-}
-
-void PATCH16(const float y[4], const float y1[4], const float y2[4], const float y12[4], float d1,
-             float d2, Patch& c) {
-  // Weights of the standard bicubic interpolation patch.
-  static constexpr int kWeights[16][16] = {
-      {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
-      {-3, 0, 0, 3, 0, 0, 0, 0, -2, 0, 0, -1, 0, 0, 0, 0},
-      {2, 0, 0, -2, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0},
-      {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0},
-      {0, 0, 0, 0, -3, 0, 0, 3, 0, 0, 0, 0, -2, 0, 0, -1},
-      {0, 0, 0, 0, 2, 0, 0, -2, 0, 0, 0, 0, 1, 0, 0, 1},
-      {-3, 3, 0, 0, -2, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0, 0, -3, 3, 0, 0, -2, -1, 0, 0},
-      {9, -9, 9, -9, 6, 3, -3, -6, 6, -6, -3, 3, 4, 2, 1, 2},
-      {-6, 6, -6, 6, -4, -2, 2, 4, -3, 3, 3, -3, -2, -1, -1, -2},
-      {2, -2, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0, 0, 2, -2, 0, 0, 1, 1, 0, 0},
-      {-6, 6, -6, 6, -3, -3, 3, 3, -4, 4, 2, -2, -2, -2, -1, -1},
-      {4, -4, 4, -4, 2, 2, -2, -2, 2, -2, -2, 2, 1, 1, 1, 1}};
-  double x[16];
-  const double d12 = static_cast<double>(d1) * d2;
-  for (int k = 0; k < 4; ++k) {
-    x[k] = y[k];
-    x[k + 4] = static_cast<double>(y1[k]) * d1;
-    x[k + 8] = static_cast<double>(y2[k]) * d2;
-    x[k + 12] = static_cast<double>(y12[k]) * d12;
-  }
-  // Row l of the weights gives C(m, n) with l = 4m + n.
-  for (int m = 0; m < 4; ++m)
-    for (int n = 0; n < 4; ++n) {
-      double s = 0.0;
-      for (int k = 0; k < 16; ++k)
-        s += kWeights[4 * m + n][k] * x[k];
-      c[std::size_t(4 * n + m)] = static_cast<float>(s);
-    }
-}
-
-float BICUBIC_CELL(const Patch& c, float t, float u) {
-  const auto C = [&c](int m, int n) -> long double { return c[std::size_t(4 * n + m)]; };
-  const long double tl = t, ul = u;
-  long double s = 0.0L * tl;
-  for (int m = 3; m >= 1; --m)
-    s = tl * (((C(m, 3) * ul + C(m, 2)) * ul + C(m, 1)) * ul + s + C(m, 0));
-  return static_cast<float>(((C(0, 3) * ul + C(0, 2)) * ul + C(0, 1)) * ul + s + C(0, 0));
-}
-
-PatchTable::PatchTable(std::vector<float> nodes, int ld, int n1, int n2, float d1, float d2,
-                       bool upperOnly)
-    : own_(std::move(nodes)), ld_(ld), n1_(n1), n2_(n2), d1_(d1), d2_(d2), upper_(upperOnly) {}
-
-PatchTable::PatchTable(const float* nodes, std::size_t count, int ld, int n1, int n2, float d1,
-                       float d2, bool upperOnly)
-    : ext_(nodes), count_(count), ld_(ld), n1_(n1), n2_(n2), d1_(d1), d2_(d2), upper_(upperOnly) {}
-
-void PatchTable::useNodes(const float* nodes, std::size_t count, int ld, int n1, int n2, float d1,
-                          float d2, bool upperOnly) {
-  *this = PatchTable(nodes, count, ld, n1, n2, d1, d2, upperOnly);
-}
-
-static_assert((kMaxSatT - 1) * (kMaxSatX - 1) <= 0xffff && (kMaxShTs - 1) * (kMaxShT - 1) <= 0xffff,
-              "a cell's place among the patches made fits 16 bits");
-
-const Patch& PatchTable::at(int i, int j) const {
-  static const Patch kZero{};
-  // The superheat grid has no patches below its diagonal.
-  if (upper_ && j < i) return kZero;
-  if (slot_.empty()) slot_.assign(std::size_t(n1_ - 1) * std::size_t(n2_ - 1), 0);
-  std::uint16_t& slot = slot_[std::size_t(i - 1) + std::size_t(n1_ - 1) * std::size_t(j - 1)];
-  if (slot == 0) {
-    // The rows the corners' derivatives (DERIV2D) reach: a corner's
-    // neighbours, the first or last three at the ends.
-    if (text_) readRows(std::clamp(i - 1, 1, n1_ - 2), std::clamp(i + 2, 3, n1_));
-    if (made_ % kBlock == 0) blocks_.push_back(std::make_unique_for_overwrite<Patch[]>(kBlock));
-    float y[4], y1[4], y2[4], y12[4];
-    CORNERS(i, j, NodeView{own_.empty() ? ext_ : own_.data(), ld_}, d1_, d2_, n1_, n2_, y, y1, y2,
-            y12);
-    PATCH16(y, y1, y2, y12, d1_, d2_, blocks_.back()[made_ % kBlock]);
-    slot = static_cast<std::uint16_t>(++made_);
-  }
-  const std::size_t k = slot - 1u;
-  return blocks_[k / kBlock][k % kBlock];
-}
-
-void FILL_Y_ROW(float* a, int ld, int i, int ni, int nj) {
-  const auto at = [a, ld, i](int j) -> float& {
-    return a[std::size_t(i - 1) + std::size_t(ld) * std::size_t(j - 1)];
-  };
-  if (i == ni && nj == ni + 1) at(nj + 1) = 2.0f * at(nj) - at(ni);
-  if (i >= 2) at(i - 1) = 3.0f * (at(i) - at(i + 1)) + at(i + 2);
-  if (i >= 3) at(i - 2) = 3.0f * (at(i - 1) - at(i)) + at(i + 1);
-  if (i >= 4) at(i - 3) = 3.0f * (at(i - 2) - at(i - 1)) + at(i);
-}
-
-namespace {
-
-// Whether a superheat grid of ni dew points and nj actual temperatures has
-// enough nodes for FILL_Y (the report written where it has not).
-bool fillableGrid(int ni, int nj) {
-  if (ni <= 3 || ni >= nj) {
-    writeRecord(6, "");
-    writeRecord(6, " ERROR !!! in the superheat tables");
-    writeRecord(6, " The number of points in the superheat tables are too few.");
-    writeRecord(6, " The number of dew-pt temepratures is = " + fmtInt(ni, 3));
-    writeRecord(6, " The number of actual temepratures is = " + fmtInt(nj, 3));
-    writeRecord(6, " The minimum number of dew-pt temp is =   4");
-    writeRecord(6, " The minimum number of actual temps is two more than the dew-pt temps");
-    writeRecord(6, "");
-    writeRecord(6, " Rerun the table program with more superheat points.");
-    writeRecord(6, " This program has stopped in subroutine FILL_Y.");
-    writeRecord(6, "");
-    return false;
-  }
-  return true;
-}
-
-} // namespace
-
-bool FILL_Y(NodeArray& a, int ni, int nj) {
-  if (!fillableGrid(ni, nj)) return false;
-  for (int i = 1; i <= ni; ++i)
-    FILL_Y_ROW(a.a.data(), a.ld, i, ni, nj);
-  return true;
-}
-
-// ---------------------------------------------------------------------------
 // Table files
 // ---------------------------------------------------------------------------
 
@@ -239,20 +76,6 @@ struct TextFile {
     return line;
   }
 };
-
-// A table file opened for reading, or -1: only a regular file (a FIFO or a
-// device put in its place is neither waited for nor read; the check is made
-// on what was opened, so a swap after an earlier stat cannot slip past it).
-int openTableFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
 
 // Memory for the texts of a blend's five files, taken from the system in
 // one call that makes its pages present (a fresh process takes them at
@@ -339,6 +162,17 @@ bool readBytes(const std::string& path, std::uintmax_t limit, char* place, std::
 }
 
 } // namespace
+
+int openTableFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 // A table file's bytes (then kTextPad zero bytes, so that the 64 bytes at
 // a field or a line can be looked at together), the count of numbers in each
@@ -1526,68 +1360,6 @@ void PatchTable::readRows(int lo, int hi) const {
   }
 }
 
-namespace {
-
-// The folder of this library, absolute ("" where it cannot be told), worked
-// out with string operations alone (the first blend request of a process
-// would otherwise run the path library's code for the first time).
-const std::string& libraryFolder() {
-  static const std::string folder = []() -> std::string {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&libraryFolder), &info) == 0 || info.dli_fname == nullptr)
-      return {};
-    std::string file = info.dli_fname;
-    if (file.empty()) return {};
-    if (file.front() != '/') {
-      char cwd[4096];
-      if (::getcwd(cwd, sizeof cwd) == nullptr) return {};
-      file = std::string(cwd) + (std::string_view(cwd) == "/" ? "" : "/") + file;
-    }
-    const std::size_t slash = file.rfind('/');
-    return slash == 0 ? std::string("/") : file.substr(0, slash);
-  }();
-  return folder;
-}
-
-// folder (absolute) and then relative, with "." and ".." taken away
-// lexically, as std::filesystem's lexically_normal gives it.
-std::string normalJoin(const std::string& folder, std::string_view relative) {
-  std::vector<std::string_view> parts;
-  const auto take = [&parts](std::string_view path) {
-    while (!path.empty()) {
-      const std::size_t end = std::min(path.find('/'), path.size());
-      const std::string_view part = path.substr(0, end);
-      if (part == "..") {
-        if (!parts.empty()) parts.pop_back();
-      } else if (!part.empty() && part != ".") {
-        parts.push_back(part);
-      }
-      path.remove_prefix(std::min(end + 1, path.size()));
-    }
-  };
-  take(folder);
-  take(relative);
-  std::string joined;
-  for (std::string_view part : parts)
-    joined.append("/").append(part);
-  return joined.empty() ? std::string("/") : joined;
-}
-
-// The data folder's tables (installed) or the ones beside the library.
-const std::string& defaultTablesFolder() {
-  static const std::string folder = [] {
-    const std::string& lib = libraryFolder();
-    if (lib.empty()) return std::string{};
-    const std::string installed = normalJoin(lib, LNW_LIB_TO_DATA "/refrigdm");
-    struct stat st {};
-    if (::stat(installed.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return installed;
-    return lib + (lib.back() == '/' ? "" : "/") + "refrigdm";
-  }();
-  return folder;
-}
-
-} // namespace
-
 int IFIELD(std::string_view text) {
   int& last = ctx().ifieldLast;
   const std::string_view field = text.substr(0, std::min<std::size_t>(text.size(), 16));
@@ -1610,63 +1382,7 @@ bool LFIELD(std::string& text) {
   return false;
 }
 
-bool validBlendStem(const std::string& stem) {
-  if (stem.empty() || stem.size() > 80) return false;
-  for (char ch : stem) {
-    const bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
-                    (ch >= '0' && ch <= '9') || ch == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
-
-std::string blendTablesFolder() {
-  const char* env = std::getenv(kTablesVariable);
-  if (env != nullptr && *env != '\0') return env;
-  return defaultTablesFolder();
-}
-
 namespace {
-
-// The digest's steps (blendFileDigest).
-constexpr std::uint64_t kD1 = 0x9E3779B185EBCA87ULL;
-constexpr std::uint64_t kD2 = 0xC2B2AE3D27D4EB4FULL;
-constexpr std::uint64_t kD3 = 0x165667B19E3779F9ULL;
-constexpr std::uint64_t kD4 = 0x85EBCA77C2B2AE63ULL;
-constexpr std::size_t kStripe = 32;
-
-constexpr std::uint64_t rotl(std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
-
-class Digest {
-public:
-  // Whole stripes of 32 bytes; the bytes after the last whole stripe go to
-  // value().
-  void stripes(const char* p, std::size_t n) {
-    for (; n >= kStripe; p += kStripe, n -= kStripe) {
-      for (std::size_t k = 0; k < 4; ++k) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, p + 8 * k, 8);
-        lane_[k] = rotl(lane_[k] + w * kD2, 31) * kD1;
-      }
-      length_ += kStripe;
-    }
-  }
-  std::uint64_t value(const char* tail, std::size_t n) const {
-    std::uint64_t h = rotl(lane_[0], 1) + rotl(lane_[1], 7) + rotl(lane_[2], 12) +
-                      rotl(lane_[3], 18) + length_ + n;
-    for (std::size_t k = 0; k < n; ++k)
-      h = rotl(h ^ (static_cast<unsigned char>(tail[k]) * kD3), 11) * kD1;
-    h ^= h >> 33;
-    h *= kD2;
-    h ^= h >> 29;
-    h *= kD4;
-    return h ^ (h >> 32);
-  }
-
-private:
-  std::array<std::uint64_t, 4> lane_{kD1 + kD2, kD2, 0, 0 - kD1};
-  std::uint64_t length_ = 0;
-};
 
 // The five paths of a blend in folder.
 std::array<std::string, 5> blendPaths(const std::string& folder, const std::string& stem) {
@@ -1697,52 +1413,6 @@ const BuiltInBlend* builtInFor(const BlendCacheKey& key) {
 }
 
 } // namespace
-
-std::uint64_t blendBytesDigest(std::string_view bytes) {
-  Digest d;
-  const std::size_t whole = bytes.size() - bytes.size() % kStripe;
-  d.stripes(bytes.data(), whole);
-  return d.value(bytes.data() + whole, bytes.size() - whole);
-}
-
-bool blendFileDigest(const std::string& path, std::uint64_t& digest) {
-  // Read in chunks of whole stripes, each chunk full but the last, into one
-  // buffer for the run (the library is single-threaded), whose pages are
-  // made present at once (takeZeroedBlock) and touched once.
-  constexpr std::size_t kChunk = std::size_t(1) << 16;
-  static char fallback[kChunk];
-  static char* const buffer = [] {
-    void* p = takeZeroedBlock(kChunk);
-    return p != nullptr ? static_cast<char*>(p) : fallback;
-  }();
-  const int fd = openTableFile(path);
-  if (fd < 0) return false;
-  Digest d;
-  bool ok = true;
-  for (bool end = false; !end;) {
-    std::size_t used = 0;
-    while (used < kChunk) {
-      const ssize_t n = ::read(fd, buffer + used, kChunk - used);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ok = n == 0;
-        end = true;
-        break;
-      }
-      used += std::size_t(n);
-    }
-    if (!ok) break;
-    if (end) {
-      const std::size_t whole = used - used % kStripe;
-      d.stripes(buffer, whole);
-      digest = d.value(buffer + whole, used - whole);
-    } else {
-      d.stripes(buffer, used);
-    }
-  }
-  ::close(fd);
-  return ok;
-}
 
 BlendLoad parseBlendFiles(const std::array<std::string, 5>& paths, float twmin, float twmax) {
   BlendLoad result;

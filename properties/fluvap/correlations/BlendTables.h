@@ -227,6 +227,9 @@ void CORNERS(int i, int j, NodeView a, float d1, float d2, int n1, int n2, float
 void PATCH16(const float y[4], const float y1[4], const float y2[4], const float y12[4], float d1,
              float d2, Patch& c);
 float BICUBIC_CELL(const Patch& c, float t, float u);
+// Whether a superheat grid of ni dew points and nj actual temperatures has
+// enough nodes for FILL_Y (the report written where it has not).
+bool fillableGrid(int ni, int nj);
 // Completes a superheat array below its diagonal; false when the grid has
 // too few nodes (the report is written).
 bool FILL_Y(NodeArray& a, int ni, int nj);
@@ -269,6 +272,10 @@ std::span<const BuiltInBlend> builtInBlends();
 bool blendFileDigest(const std::string& path, std::uint64_t& digest);
 // The same digest of bytes in memory.
 std::uint64_t blendBytesDigest(std::string_view bytes);
+// A table file opened for reading, or -1: only a regular file (a FIFO or a
+// device put in its place is neither waited for nor read; the check is made
+// on what was opened, so a swap after an earlier stat cannot slip past it).
+int openTableFile(const std::string& path);
 
 // Reads and parses the five files (paths in the order .sth, .str, .con,
 // .hth, .htr) for the window: no cache, no built-in copy.

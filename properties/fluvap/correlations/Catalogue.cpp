@@ -61,7 +61,7 @@ bool coefficientsSupplied(int number) {
   // Refrigerants 10 to 13 and 16 to 21 carry their constants in the
   // correlations; the others need their row.
   const bool ownConstants = (number >= 10 && number <= 13) || number >= 16;
-  return ownConstants || rows::kRows[static_cast<std::size_t>(number)] != nullptr;
+  return ownConstants || rows::hasRow(number);
 }
 
 void UPCASE(std::string& text) {
@@ -103,12 +103,8 @@ void REFNAME(std::string& code, int& number, int mode, int& error) {
 }
 
 void GETCOEF(int number, std::array<float, 50>& c) {
-  const rows::Row* row =
-      number >= 0 && number <= kPureCount ? rows::kRows[static_cast<std::size_t>(number)] : nullptr;
-  if (row != nullptr)
-    c = *row;
-  else
-    c.fill(0.0f);
+  c = number >= 0 && number <= kPureCount ? *rows::kRows[static_cast<std::size_t>(number)]
+                                          : rows::kNoRow;
 }
 
 // Selecting the refrigerant whose coefficients are already loaded (or asking

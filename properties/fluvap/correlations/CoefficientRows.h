@@ -132,10 +132,18 @@ inline constexpr Row kRowR13{
     /* 46 */ 0.0f, 0.0f, 0.0f, 0.0f, 543.6f};
 // clang-format on
 
-// Index = refrigerant number; nullptr: no row (the row is all zeros).
+// The row of a number that has none: all zeros.
+inline constexpr Row kNoRow{};
+
+// Index = refrigerant number; kNoRow where it has no row. (A number's row is
+// read at compile time without comparing its address, which a compiler that
+// keeps null-pointer checks cannot do in a constant expression.)
 inline constexpr std::array<const Row*, 22> kRows{
-    nullptr, &kRowR11, &kRowR12, &kRowR22, &kRowR113, &kRowR114, &kRowR500, &kRowR502,
-    nullptr, &kRowR13, nullptr,  nullptr,  nullptr,   nullptr,   &kRowR113, &kRowR12,
-    nullptr, nullptr,  nullptr,  nullptr,  nullptr,   nullptr};
+    &kNoRow, &kRowR11, &kRowR12, &kRowR22, &kRowR113, &kRowR114, &kRowR500, &kRowR502,
+    &kNoRow, &kRowR13, &kNoRow,  &kNoRow,  &kNoRow,   &kNoRow,   &kRowR113, &kRowR12,
+    &kNoRow, &kNoRow,  &kNoRow,  &kNoRow,  &kNoRow,   &kNoRow};
+
+// Whether refrigerant number n (0 to 21) has a row of its own.
+inline bool hasRow(int n) { return kRows[static_cast<std::size_t>(n)] != &kNoRow; }
 
 } // namespace lnw::fluvap::rows

@@ -333,12 +333,11 @@ struct Context {
   // The same rows up to the first at or above -200 F: the lines of the
   // states that only the loops from the lowest liquid temperature reach.
   std::list<SaturatedIsobars> coldSaturatedIsobars;
-  // The same rows with one at -200 F itself, from which the lines take the
-  // states that the loops from -200 F reach. While linesOfUsualLoops is set
-  // the line tests follow them, to tell whether a request's usual starts can
-  // answer.
-  std::list<SaturatedIsobars> usualSaturatedIsobars;
-  bool linesOfUsualLoops = false;
+  // False only in the tests that compare the answers with and without them:
+  // every test that the entry point makes before or instead of a solve to
+  // refuse or give up fast (the bounds of a given beyond every state of the
+  // refrigerant, the searches' gates and skips) then passes.
+  bool preSolveChecks = true;
 
   // Entry point: the working name of the last pure refrigerant loaded and
   // its name after the alias substitution (empty: none).

@@ -146,9 +146,9 @@ template <class Coefficient> constexpr MartinHou blockForm(int n, Coefficient c)
 constexpr auto kBlockForms = [] {
   std::array<MartinHou, rows::kRows.size()> t{};
   for (std::size_t n = 0; n < t.size(); ++n) {
-    const rows::Row* row = static_cast<int>(n) <= kPureCount ? rows::kRows[n] : nullptr;
-    t[n] = blockForm(static_cast<int>(n), [row](int k) {
-      return row != nullptr ? static_cast<double>((*row)[static_cast<std::size_t>(k - 1)]) : 0.0;
+    const rows::Row& row = static_cast<int>(n) <= kPureCount ? *rows::kRows[n] : rows::kNoRow;
+    t[n] = blockForm(static_cast<int>(n), [&row](int k) {
+      return static_cast<double>(row[static_cast<std::size_t>(k - 1)]);
     });
   }
   return t;

@@ -1,6 +1,5 @@
 // Writes the table of the built-in pure refrigerants' spans and saturated
-// isobars (PureLines.h), and the isobars that the lines of a request's usual
-// starts follow, as a C++ source: each value exactly as the library
+// isobars (PureLines.h) as a C++ source: each value exactly as the library
 // works it out (a hexadecimal floating literal), so that the library reads
 // what it would work out on a refrigerant's first requests. Built from the
 // library's own objects, without a table.
@@ -67,7 +66,6 @@ int main(int argc, char** argv) {
          "constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();\n"
          "constexpr double kInf = std::numeric_limits<double>::infinity();\n\n";
   std::vector<int> kept;
-  std::vector<bool> withUsual;
   for (int n = 1; n <= kPureCount; ++n) {
     if (!coefficientsSupplied(n)) continue;
     resetContext();
@@ -78,7 +76,6 @@ int main(int argc, char** argv) {
     const unsigned long before = ctx().diagRecords;
     const Context::PureSpan span = workOutPureSpan(n);
     const Context::SaturatedIsobars lines = workOutPureIsobars(span);
-    const std::vector<Context::SaturatedIsobars::Row> usual = workOutUsualIsobars(lines.rows());
     // The table holds values only, not the records that a vapour the
     // equation of state cannot give would write on the first request: such
     // a refrigerant stops the build.
@@ -97,23 +94,12 @@ int main(int argc, char** argv) {
       out << '\n';
     }
     out << "};\n\n";
-    if (!usual.empty()) {
-      out << "constexpr Context::SaturatedIsobars::Row kUsualIsobars" << n << "[] = {\n";
-      Initialiser usualInit{out};
-      for (const Context::SaturatedIsobars::Row& r : usual) {
-        eachRowMember(r, usualInit);
-        out << '\n';
-      }
-      out << "};\n\n";
-    }
     kept.push_back(n);
-    withUsual.push_back(!usual.empty());
   }
   out << "constexpr BuiltInPureLines kBuiltIn[] = {\n";
   for (std::size_t k = 0; k < kept.size(); ++k) {
     const std::string n = std::to_string(kept[k]);
-    out << "    {" << n << ", &kSpan" << n << ", kIsobars" << n << ", "
-        << (withUsual[k] ? "kUsualIsobars" + n : std::string("{}")) << "},\n";
+    out << "    {" << n << ", &kSpan" << n << ", kIsobars" << n << "},\n";
   }
   out << "};\n\n} // namespace\n\n"
          "const BuiltInPureLines* builtInPureLines(int nref) {\n"

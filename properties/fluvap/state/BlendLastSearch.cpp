@@ -66,6 +66,17 @@ float scanStep() {
   return dt > 0.0f ? dt : 1.0f;
 }
 
+// The value of index other less target, in the state that fill makes from
+// TS ts.
+template <class Fill> auto offTarget(int other, float target, Fill fill) {
+  return [=](float ts) {
+    StateF f{};
+    f.TS = ts;
+    fill(f);
+    return member(f, other) - target;
+  };
+}
+
 // Every root of f from lo to hi that one of the scan's steps brackets.
 template <class F> std::vector<float> roots(float lo, float hi, F f) {
   std::vector<float> found;
@@ -222,6 +233,27 @@ public:
     return false;
   }
 
+  // The vapours of a given negative SUB, along their dew points over the
+  // superheat grid, where the other given (H, V or S) crosses the vapour's:
+  // at each dew point the vapour's temperature where its SUB is the given.
+  bool vapourOfSubcooling(StateF& s, int& istat) {
+    const float sub = value(8);
+    const int other = otherThan(8);
+    if (!(other == 4 || other == 6 || other == 9)) return false;
+    const BlendTables& b = *ctx().mxBlend;
+    const float target = value(other);
+    const auto temperature = [sub, &b](float ts) {
+      return rootBetween(ts, b.sht2, [ts, sub](float t) { return SUBVMX(ts, t) - sub; });
+    };
+    const auto residual = offTarget(other, target, [&](StateF& f) {
+      f.T = temperature(f.TS);
+      vapourForms(f, kT | kTS);
+    });
+    for (const float ts : roots(b.shts1, b.shts2, residual))
+      if (offer(1, temperature(ts), 2, ts, s, istat)) return true;
+    return false;
+  }
+
   // A liquid by its temperature, enthalpy or entropy and its (negative)
   // superheat: T given or from the saturated liquid's value, TS where that
   // liquid's superheat at the bubble point of TS is the given.
@@ -266,13 +298,10 @@ private:
                      StateF& s, int& istat) {
     const int other = otherThan(index);
     const float target = value(other);
-    const auto residual = [&](float ts) {
-      StateF f{};
-      f.TS = ts;
-      f.X = quality(ts);
+    const auto residual = offTarget(other, target, [&](StateF& f) {
+      f.X = quality(f.TS);
       twoPhaseForms(f, kTS | kX);
-      return member(f, other) - target;
-    };
+    });
     ends.push_back(lo);
     ends.push_back(hi);
     std::sort(ends.begin(), ends.end());
@@ -310,6 +339,7 @@ bool blendLastSearch(StateF& s, int& istat, int idx1, float v1, int idx2, float 
     for (const int index : {7, 8})
       if (search.has(index) && search.value(index) < 0.0f && search.twoPhaseOfLine(index, s, istat))
         return true;
+    if (search.has(8) && search.value(8) < 0.0f && search.vapourOfSubcooling(s, istat)) return true;
     if (search.has(7))
       for (const int index : {1, 4, 9})
         if (search.has(index) && search.liquidOfSuperheat(index, s, istat)) return true;

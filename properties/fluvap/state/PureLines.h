@@ -22,12 +22,6 @@ Context::PureSpan workOutPureSpan(int nref);
 // the result; a vapour that the equation of state cannot give leaves its
 // row's vapour unknown.
 Context::SaturatedIsobars workOutPureIsobars(const Context::PureSpan& span);
-// The isobars that the lines of a request's usual starts follow, whose loops
-// run from -200 F: the rows with a row at -200 F added where their grid
-// starts colder and holds none there; none (empty) where they are the rows
-// themselves.
-std::vector<Context::SaturatedIsobars::Row>
-workOutUsualIsobars(std::span<const Context::SaturatedIsobars::Row> rows);
 
 // The span and the isobars of a built-in pure refrigerant as the build worked
 // them out (which wrote no diagnostic record: the program that writes the
@@ -36,8 +30,6 @@ struct BuiltInPureLines {
   int nref;
   const Context::PureSpan* span;
   std::span<const Context::SaturatedIsobars::Row> isobars;
-  // workOutUsualIsobars(isobars), read in place as those.
-  std::span<const Context::SaturatedIsobars::Row> usualIsobars;
 };
 // Those of nref, or nullptr where the build kept none (they are worked out
 // on the first requests). Defined in the generated table (or in

@@ -24,12 +24,15 @@
 #include "IterationD.h"
 #include "Loader.h"
 #include "PropertyFunctions.h"
+#include "StateLines.h"
 #include "StateRef.h"
 #include "Wrappers.h"
 
 namespace lnw::fluvap {
 
 namespace {
+
+using namespace lines;
 
 constexpr std::array<const char*, 9> kStateCodes{"T", "TS", "P", "H", "X", "V", "SPH", "SUB", "S"};
 // Wanted codes of the transport, specific-heat and sonic-velocity outputs.
@@ -107,30 +110,6 @@ const Context::Remembered* recall(const Context& c, int idx1, int idx2, float v1
   return nullptr;
 }
 
-// How far a member of an answered state may lie from its given: the round
-// trips' tolerances (0.02 F, 0.02 % of P, 0.02 Btu/lb, 5e-5 Btu/lb-R), 1e-4
-// of quality and 0.02 % of V. A clamp onto a saturation line moves a given by
-// less; a given the state cannot take (a liquid enthalpy below that of the
-// saturated liquid at its temperature, say) by more.
-// (withinTimes: within that many times those tolerances.)
-bool withinTimes(int index, float got, float given, double times) {
-  const double d = std::fabs(static_cast<double>(got) - static_cast<double>(given)) / times;
-  switch (index) {
-  case 3:
-  case 6:
-    return d <= 2e-4 * std::fabs(static_cast<double>(given));
-  case 4:
-    return d <= 0.02;
-  case 5:
-    return d <= 1e-4;
-  case 9:
-    return d <= 5e-5;
-  default:
-    return d <= 0.02;
-  }
-}
-bool readsBack(int index, float got, float given) { return withinTimes(index, got, given, 1.0); }
-
 // A state the front end fixed is an answer only when it is a state: every
 // member a finite number below a million in magnitude, its pressure and
 // volume above zero (a solve that gave up and left members unset, from which
@@ -195,10 +174,9 @@ void freshSolverState(Context& c) {
 // not reach (saturation temperatures that T with X or P and TS with a
 // superheat give): where no start answered, the loops run once more from the
 // lowest liquid temperature, from the cold start and from saturated starts
-// at fractions of the way from it to -200 F, where the line tests of the
-// states colder than -200 F (pureLinesReach while coldestLoopTS is lowered)
-// reach the givens. Only a request no loop from -200 F answered is answered
-// this way, so every other answer stays as it was.
+// at fractions of the way from it to -200 F. Only a request no loop from
+// -200 F answered is answered this way, so every other answer stays as it
+// was.
 constexpr std::array<double, 3> kColdStartFractions{0.9, 0.5, 0.1};
 
 // The loops' coldest saturation temperature set to ts for its lifetime.
@@ -215,23 +193,19 @@ private:
 };
 
 // run(coldest, usual) with the loops' coldest saturation temperature lowered
-// from usual (-200 F) to the refrigerant's lowest liquid temperature coldest,
-// where the line tests of the states colder than -200 F reach the givens;
-// false where they do not or the liquid goes no colder.
-template <class Run>
-bool withColdLoops(Context& c, int idx1, float v1, int idx2, float v2, const Run& run) {
+// from usual (-200 F) to the refrigerant's lowest liquid temperature coldest;
+// false where the liquid goes no colder.
+template <class Run> bool withColdLoops(Context& c, const Run& run) {
   const double coldest = lowestLiquidTemperature();
   const double usual = c.coldestLoopTS;
   if (!(coldest < usual)) return false;
   const LoopsFrom lowered(c, coldest);
-  if (!pureLinesReach(c.mxNref, idx1, v1, idx2, v2)) return false;
   return run(coldest, usual);
 }
 
 template <class FromStarts>
-bool fixColdState(Context& c, int idx1, float v1, int idx2, float v2, const StateF& cold,
-                  const FromStarts& fromStarts) {
-  return withColdLoops(c, idx1, v1, idx2, v2, [&](double coldest, double usual) {
+bool fixColdState(Context& c, const StateF& cold, const FromStarts& fromStarts) {
+  return withColdLoops(c, [&](double coldest, double usual) {
     return fromStarts(1 + kColdStartFractions.size(), [&](std::size_t k) {
       return k == 0 ? cold
                     : pureSaturatedStart(cold,
@@ -307,729 +281,6 @@ bool settle(Context& c, StateF& s, const std::string& name, const StateF& found,
       return true;
   }
   return false;
-}
-
-// The two-phase state where the quality of one given (held to 0..1, so
-// that the residual is continuous in ts) gives the other: the saturation
-// temperature from lo to hi where residual changes sign, bisected within
-// the first pair of the 60 neighbouring steps that bracket a root whose
-// quality lies strictly between 0 and 1, for settle(). None where no step
-// brackets one, but for the further passes a caller asks for, where the
-// first finds none:
-// - Split: the steps over which the quality leaves 0..1 split where it
-//   crosses the bound. The held residual can turn back within such a step,
-//   a root just inside the dome and one where the held quality meets the
-//   given at the bound sharing it, so that its ends show no change of sign
-//   (R-11 S -0.04123 with SPH -866.42: quality 0.01 at TS -122 F, 0 at
-//   -122.14 F).
-// - Nearest: where the residual only comes near 0 between steps (the given
-//   at the turn of its line: R-11 S 0.09935 with SUB -245.73, quality 0.5
-//   at TS -199 F, where S along the line is least and the steps' least
-//   residual is 1.4e-5 Btu/lb-R), its least magnitude about the step of
-//   the least, by golden section: the root on the near side where it
-//   changes sign there, else that nearest state.
-enum class Further { None, Split, Nearest };
-// Whether the quality lies a twentieth or more beyond the dome on one side
-// at each of steps + 1 even steps from lo to hi: the quality lines of the
-// searches below change smoothly and monotonically between such steps, so
-// that none of them enters the dome there.
-constexpr double kBeyondDome = 0.05;
-template <class Quality> bool qualityBeyondDome(double lo, double hi, int steps, Quality quality) {
-  if (!(lo < hi)) return false;
-  int above = 0, below = 0;
-  try {
-    for (int k = 0; k <= steps; ++k) {
-      const double x = quality(lo + (hi - lo) * k / steps);
-      above += x >= 1.0 + kBeyondDome ? 1 : 0;
-      below += x <= -kBeyondDome ? 1 : 0;
-    }
-  } catch (const RunStop&) {
-    return false;
-  }
-  return above == steps + 1 || below == steps + 1;
-}
-template <class Quality, class Residual>
-std::optional<StateF> twoPhaseWhere(double lo, double hi, Quality quality, Residual residual,
-                                    Further further = Further::None) {
-  struct Point {
-    double ts, x, r;
-  };
-  const auto at = [&](double ts) {
-    const double x = quality(ts);
-    return Point{ts, x, residual(ts, std::clamp(x, 0.0, 1.0))};
-  };
-  // The root bisected between a and b, where a two-phase one.
-  const auto rootBetween = [&](Point a, Point b) -> std::optional<StateF> {
-    if (a.r * b.r > 0.0) return std::nullopt;
-    double l = a.ts, r = b.ts, fl = a.r;
-    for (int i = 0; i < 50 && r - l > 1e-6; ++i) {
-      const double m = 0.5 * (l + r), fm = at(m).r;
-      if (fl * fm <= 0.0) {
-        r = m;
-      } else {
-        l = m;
-        fl = fm;
-      }
-    }
-    const double ts = 0.5 * (l + r), x = quality(ts);
-    if (!(x > 0.0 && x < 1.0)) return std::nullopt;
-    StateF near{};
-    near.T = near.TS = static_cast<float>(ts);
-    near.X = static_cast<float>(x);
-    return near;
-  };
-  // Where the quality crosses the bound e between a and b, bisected.
-  const auto boundBetween = [&](Point a, Point b, double e) {
-    double l = a.ts, r = b.ts;
-    const bool below = a.x < e;
-    for (int i = 0; i < 40 && r - l > 1e-6; ++i) {
-      const double m = 0.5 * (l + r);
-      ((quality(m) < e) == below ? l : r) = m;
-    }
-    return at(0.5 * (l + r));
-  };
-  constexpr int kSteps = 60;
-  // Every state given is two-phase: none where the quality never nears the
-  // dome.
-  if (qualityBeyondDome(lo, hi, kSteps, quality)) return std::nullopt;
-  try {
-    std::array<Point, kSteps + 1> steps{};
-    steps[0] = at(lo);
-    for (int k = 1; k <= kSteps && lo < hi; ++k) {
-      steps[k] = at(lo + (hi - lo) * k / kSteps);
-      if (const auto near = rootBetween(steps[k - 1], steps[k])) return near;
-    }
-    for (int k = 1; k <= kSteps && lo < hi && further == Further::Split; ++k) {
-      const Point a = steps[k - 1], b = steps[k];
-      std::array<Point, 4> pts{a};
-      std::size_t n = 1;
-      for (const double e : a.x < b.x ? std::array{0.0, 1.0} : std::array{1.0, 0.0})
-        if ((a.x - e) * (b.x - e) < 0.0) pts[n++] = boundBetween(a, b, e);
-      if (n == 1) continue;
-      pts[n++] = b;
-      for (std::size_t j = 0; j + 1 < n; ++j)
-        if (const auto near = rootBetween(pts[j], pts[j + 1])) return near;
-    }
-    if (further != Further::Nearest) return std::nullopt;
-    int best = 0;
-    for (int k = 1; k <= kSteps; ++k)
-      if (std::fabs(steps[k].r) < std::fabs(steps[best].r)) best = k;
-    const double sign = steps[best].r < 0.0 ? -1.0 : 1.0;
-    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
-    double a = steps[std::max(best - 1, 0)].ts, b = steps[std::min(best + 1, kSteps)].ts;
-    Point p1 = at(b - g * (b - a)), p2 = at(a + g * (b - a));
-    for (int i = 0; i < 50 && b - a > 1e-6 && sign * p1.r > 0.0 && sign * p2.r > 0.0; ++i) {
-      if (sign * p1.r <= sign * p2.r) {
-        b = p2.ts;
-        p2 = p1;
-        p1 = at(b - g * (b - a));
-      } else {
-        a = p1.ts;
-        p1 = p2;
-        p2 = at(a + g * (b - a));
-      }
-    }
-    const Point least = sign * p1.r <= sign * p2.r ? p1 : p2;
-    if (sign * least.r <= 0.0) return rootBetween(at(a), least);
-    if (least.x > 0.0 && least.x < 1.0) {
-      StateF near{};
-      near.T = near.TS = static_cast<float>(least.ts);
-      near.X = static_cast<float>(least.x);
-      return near;
-    }
-  } catch (const RunStop&) {
-  }
-  return std::nullopt;
-}
-
-double vLiquid(double ts) { return 1.0 / DLX8(ts); }
-double vSaturated(double ts) { return SVXX8(ts, PSATX8(ts)); }
-
-// V with S: the two-phase state colder than the usual loops reach (from the
-// coldest liquid up to -190 F), where the loops of a state at X 0.99 land on
-// the saturated vapour a hair warmer.
-std::optional<StateF> coldTwoPhaseOfVolumeAndEntropy(double v, double s) {
-  return twoPhaseWhere(
-      lowestLiquidTemperature(), -190.0,
-      [v](double ts) { return (v - vLiquid(ts)) / (vSaturated(ts) - vLiquid(ts)); },
-      [s](double ts, double x) { return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s; });
-}
-
-// V with a negative SUB: the two-phase state whose quality the subcooling
-// gives, hL - cpL SUB, where the volume by the lever rule is the given's,
-// from the coldest liquid to a degree below the critical point (further:
-// the nearest where the volume along the line only comes near V, at its
-// turn: R-13's two-phase states of quality 0.01 near TS -11 F, whose
-// volume along the line of their SUB changes by 2e-5 of itself over a
-// degree).
-std::optional<StateF> twoPhaseOfVolumeAndSubcooling(double v, double sub,
-                                                    Further further = Further::None) {
-  if (!(sub < 0.0)) return std::nullopt;
-  return twoPhaseWhere(
-      lowestLiquidTemperature(), static_cast<double>(TCRITX(ctx().mxNref)) - 1.0,
-      [sub](double ts) { return -DCPLX(ts) * sub / (HGX8(ts) - HLX8(ts)); },
-      [v](double ts, double x) {
-        return (vLiquid(ts) + x * (vSaturated(ts) - vLiquid(ts))) / v - 1.0;
-      },
-      further);
-}
-
-// S with a negative SUB: likewise the two-phase state whose entropy by the
-// lever rule at the subcooling's quality is the given's (R-11 at TS -199 F
-// and quality 0.5, R-22 at -122 F and 0.99: the loops of every start end
-// elsewhere), or the nearest.
-double entropyOffLever(double ts, double x, double s) {
-  return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s;
-}
-std::optional<StateF> twoPhaseOfEntropyAndSubcooling(double s, double sub) {
-  if (!(sub < 0.0)) return std::nullopt;
-  return twoPhaseWhere(
-      lowestLiquidTemperature(), static_cast<double>(TCRITX(ctx().mxNref)) - 1.0,
-      [sub](double ts) { return -DCPLX(ts) * sub / (HGX8(ts) - HLX8(ts)); },
-      [s](double ts, double x) { return entropyOffLever(ts, x, s); }, Further::Nearest);
-}
-
-// S with a negative SPH: the two-phase state whose quality the superheat
-// gives, hG + cpV SPH, where the entropy by the lever rule is the given's,
-// from the coldest liquid to a degree below the critical point.
-std::optional<StateF> twoPhaseOfEntropyAndSuperheat(double s, double sph) {
-  if (!(sph < 0.0)) return std::nullopt;
-  return twoPhaseWhere(
-      lowestLiquidTemperature(), static_cast<double>(TCRITX(ctx().mxNref)) - 1.0,
-      [sph](double ts) {
-        const double hL = HLX8(ts), hG = HGX8(ts);
-        return (hG + CPSV8(ts, ts) * sph - hL) / (hG - hL);
-      },
-      [s](double ts, double x) { return SLX8(ts) + x * (SGX8(ts) - SLX8(ts)) - s; },
-      Further::Split);
-}
-
-// The root of f between a and b where f changes sign there, by the
-// Illinois method to within tol (60 steps at most); none where it does not,
-// or where f is no number between them.
-template <class F> std::optional<double> rootWithin(double a, double b, F f, double tol) {
-  double fa = f(a), fb = f(b);
-  if (!(fa * fb <= 0.0)) return std::nullopt;
-  int kept = 0;
-  for (int i = 0; i < 60 && std::fabs(b - a) > tol && fa != 0.0 && fb != 0.0; ++i) {
-    const double c = (a * fb - b * fa) / (fb - fa), fc = f(c);
-    if (!std::isfinite(fc)) return std::nullopt;
-    if (fc * fb > 0.0) {
-      b = c;
-      fb = fc;
-      if (kept == -1) fa *= 0.5;
-      kept = -1;
-    } else {
-      a = c;
-      fa = fc;
-      if (kept == 1) fb *= 0.5;
-      kept = 1;
-    }
-  }
-  return fa == 0.0 ? a : fb == 0.0 ? b : 0.5 * (a + b);
-}
-
-// The first root of f over 60 steps from lo to hi.
-template <class F> std::optional<double> firstRootOver(double lo, double hi, F f) {
-  constexpr int kSteps = 60;
-  double a = lo, fa = f(a);
-  for (int k = 1; k <= kSteps; ++k) {
-    const double b = lo + (hi - lo) * k / kSteps, fb = f(b);
-    if (fa * fb <= 0.0) return rootWithin(a, b, f, 1e-7);
-    a = b;
-    fa = fb;
-  }
-  return std::nullopt;
-}
-
-// The first root of f over kSteps steps from lo to hi, else where |f| is
-// least: about the least of the steps, by golden section to within 1e-3
-// (none where f is no number at every step or its least there exceeds
-// within): for the lines that turn where states lie, whose given touches
-// the line at its turn within a step.
-template <class F>
-std::optional<double> firstRootOrNearest(double lo, double hi, F f, int kSteps = 60,
-                                         double within = std::numeric_limits<double>::max()) {
-  const double step = (hi - lo) / kSteps;
-  double a = lo, fa = f(a), least = std::fabs(fa);
-  int best = std::isfinite(fa) ? 0 : -1;
-  for (int k = 1; k <= kSteps; ++k) {
-    const double b = lo + (hi - lo) * k / kSteps, fb = f(b);
-    if (fa * fb <= 0.0) return rootWithin(a, b, f, 1e-7);
-    if (std::isfinite(fb) && (best < 0 || std::fabs(fb) < least)) {
-      best = k;
-      least = std::fabs(fb);
-    }
-    a = b;
-    fa = fb;
-  }
-  if (best < 0 || least > within) return std::nullopt;
-  const auto away = [&](double t) {
-    const double r = std::fabs(f(t));
-    return std::isfinite(r) ? r : std::numeric_limits<double>::max();
-  };
-  const GoldenBracket g = goldenSection(lo + step * std::max(best - 1, 0),
-                                        lo + step * std::min(best + 1, kSteps), away, 1e-3, 40);
-  return 0.5 * (g.a + g.b);
-}
-
-// The first root of f over 60 steps from lo to a degree below the critical
-// temperature, else from there to kBelowCritical below it (the states within
-// a degree of it, where the heat of vaporization falls to 0).
-constexpr double kBelowCritical = 0.01;
-template <class F> std::optional<double> firstRootOrNearCritical(double lo, F f) {
-  const double tcrit = static_cast<double>(TCRITX(ctx().mxNref));
-  if (const auto r = firstRootOver(lo, tcrit - 1.0, f)) return r;
-  return firstRootOver(std::max(lo, tcrit - 1.0), tcrit - kBelowCritical, f);
-}
-
-// The pairs whose states within a degree of the critical temperature the
-// last search by single-precision TS there looks for: T with X or SUB, H
-// with X or V, X with V or SPH (lo < hi).
-constexpr double kNearCritical = 2.0;
-bool nearCriticalPair(int lo, int hi) {
-  return (lo == 1 && (hi == 5 || hi == 8)) || (lo == 4 && (hi == 5 || hi == 6)) ||
-         (lo == 5 && (hi == 6 || hi == 7));
-}
-
-// SPH or V with a negative SUB, whose states the searches above miss: a
-// state's SUB is made with the liquid's specific heat in single precision
-// (CPLX8), whose steps between neighbouring saturation temperatures move it
-// (and the quality and volume a SUB gives) by more than the other given is
-// read back, so that only the state's own single-precision TS, or a few
-// others, give both back (R-22's vapour at TS -227 F with SPH 300, SUB
-// -711.7, along whose line SUB hardly changes with TS; R-500's two-phase
-// states at TS -234 F,
-// where cpL falls towards 0 at -245 F, so that the quality of a SUB jumps by
-// more than the volume's 2e-4 between neighbouring TS). made(ts) is the
-// other given as the solve by TS with the one of index by makes it, from the
-// same single-precision expression. Its change of sign less the given is
-// bracketed within 0.01, 0.1 or 1 F of each of the hints (the states the
-// searches left) in turn, else, overSteps, first over 60 steps from lo to
-// hi, and bisected down to neighbouring single-precision TS; a hint that no
-// window brackets is taken itself where made there lies within kHintTimes
-// the tolerance of the given (R-500's: the steps keep made below the given
-// but for a few TS in a hundred). From there the single-precision TS,
-// nearest first (kFloatSteps each way), then every kSpread F (kSpreadSteps
-// each way: the levels the steps allow slide past the given as TS changes,
-// 0.06 F apart near R-22's -237 F, where none lies within 0.02 F of the
-// given over a few hundred floats), where made reads the given back are
-// solved by TS with by (kFloatTries of them at most): an answer where both
-// givens read back. Where beyond(a, r) says that no state lies at any TS
-// the bisection of a crossing's bracket (a, r) and the scan from it reach,
-// that crossing is passed over as one that gave none.
-constexpr int kFloatSteps = 32;
-constexpr int kSpreadSteps = 32;
-constexpr double kSpread = 0.001;
-// How far below the float a scan starts from its TS reach (the spread, with
-// the floats' rounding of it).
-constexpr double kScanReach = kSpread * kSpreadSteps + 1e-3;
-constexpr double kHintTimes = 10.0;
-constexpr int kFloatTries = 8;
-constexpr int kNearTries = 4;
-// How many single-precision TS each way V with the SUB of a vapour tries,
-// and how near (times V's tolerance) the line's volume must come.
-constexpr int kVapourFloats = 32;
-constexpr double kVapourTimes = 25.0;
-// How far above the coldest liquid R-500's and R-152a's TS or P with H, X,
-// SPH or S look for the liquid of that enthalpy or entropy (fixState).
-constexpr double kNearColdest = 20.0;
-template <class Made, class Fix, class Smooth = std::nullptr_t, class From = std::nullptr_t,
-          class Beyond = std::nullptr_t>
-bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double lo, double hi,
-                         int other, float given, Made made, Fix fix, Smooth smooth = nullptr,
-                         From statesFrom = nullptr, bool floorFirst = false,
-                         Beyond beyond = nullptr) {
-  if (!(lo < hi)) return false;
-  const auto off = [&](float ts) {
-    return static_cast<double>(made(ts)) - static_cast<double>(given);
-  };
-  // The single-precision TS from a, nearest first, where made reads the
-  // given back, each solved by TS with by.
-  double floor = lo;
-  const auto scanFrom = [&](float a) {
-    float up = a, down = a;
-    int tries = 0;
-    for (int k = 0; k <= 2 * kFloatSteps && tries < kFloatTries; ++k) {
-      float ts = a;
-      if (k > 0) {
-        float& side = k % 2 == 1 ? up : down;
-        side = std::nextafter(side, k % 2 == 1 ? std::numeric_limits<float>::infinity()
-                                               : -std::numeric_limits<float>::infinity());
-        ts = side;
-      }
-      if (ts < floor || ts > hi || !readsBack(other, made(ts), given)) continue;
-      ++tries;
-      if (fix(ts)) return true;
-    }
-    for (int k = 1; k <= 2 * kSpreadSteps && tries < kFloatTries; ++k) {
-      const double step = kSpread * static_cast<double>((k + 1) / 2);
-      const auto ts = static_cast<float>(static_cast<double>(a) + (k % 2 == 1 ? step : -step));
-      if (ts < floor || ts > hi || !readsBack(other, made(ts), given)) continue;
-      ++tries;
-      if (fix(ts)) return true;
-    }
-    return false;
-  };
-  // Bisected from a (off fa) to r, where off changes sign, then scanned.
-  const auto fromBracket = [&](float a, double fa, float r) {
-    if constexpr (!std::is_same_v<Beyond, std::nullptr_t>)
-      if (beyond(a, r)) return false;
-    for (int i = 0; i < 64; ++i) {
-      const auto m = static_cast<float>(0.5 * (static_cast<double>(a) + static_cast<double>(r)));
-      if (m == a || m == r) break;
-      const double fm = off(m);
-      if (!std::isfinite(fm)) return false;
-      if (fa * fm <= 0.0) {
-        r = m;
-      } else {
-        a = m;
-        fa = fm;
-      }
-    }
-    return scanFrom(a);
-  };
-  const auto within = [&](double t) { return static_cast<float>(std::clamp(t, lo, hi)); };
-  try {
-    for (const float hint : hints) {
-      if (!std::isfinite(hint)) continue;
-      bool bracketed = false;
-      for (const double w : {0.01, 0.1, 1.0}) {
-        const float a = within(hint - w), b = within(hint + w);
-        const double fa = off(a), fb = off(b);
-        if (!(fa * fb <= 0.0)) continue;
-        if (fromBracket(a, fa, b)) return true;
-        bracketed = true;
-        break;
-      }
-      if (!bracketed && withinTimes(other, made(within(hint)), given, kHintTimes) &&
-          scanFrom(within(hint)))
-        return true;
-    }
-    if (!overSteps) return false;
-    // With a smooth line, the states from statesFrom(upper), the coldest TS
-    // whose made is a state's, bisected below upper (the first crossing's
-    // upper end, else hi; none at or above it), are searched further below;
-    // where floorFirst, every crossing from there.
-    constexpr bool kFurther = !std::is_same_v<Smooth, std::nullptr_t>;
-    std::optional<double> from;
-    const auto statesFloor = [&](double upper) {
-      if constexpr (kFurther) {
-        if (!from) from = statesFrom(upper);
-      } else {
-        from = hi;
-      }
-      return std::max(lo, *from);
-    };
-    constexpr int kSteps = 60;
-    std::array<std::pair<float, double>, kSteps + 1> steps{};
-    int n = 0;
-    bool first = true;
-    steps[n++] = {within(lo), off(within(lo))};
-    for (int k = 1; k <= kSteps && std::isfinite(steps[n - 1].second); ++k) {
-      const float t = within(lo + (hi - lo) * k / kSteps);
-      steps[n++] = {t, off(t)};
-      auto [a, fa] = steps[n - 2];
-      if (!(fa * steps[n - 1].second <= 0.0)) continue;
-      // The first crossing over the steps, from lo; then, searching
-      // further, every later one from the states' side of from.
-      if (first && !floorFirst) {
-        first = false;
-        if (fromBracket(a, fa, t)) return true;
-        if (!kFurther || !(statesFloor(t) < hi)) return false;
-        continue;
-      }
-      if (t < statesFloor(hi)) continue;
-      floor = statesFloor(hi);
-      if (a < floor) {
-        a = static_cast<float>(floor);
-        fa = off(a);
-      }
-      if (fa * steps[n - 1].second <= 0.0 && fromBracket(a, fa, t)) return true;
-    }
-    if constexpr (kFurther) {
-      // Where no crossing gave a state, the line's nearest approaches to
-      // the given from there: each step nearer than its neighbours, and
-      // from itself, within kHintTimes the given's tolerance (nearest
-      // first, kNearTries at most), refined by golden section on the line
-      // of the smooth specific heat between the neighbouring steps and
-      // scanned as above.
-      floor = statesFloor(hi);
-      if (!(floor < hi)) return false;
-      std::array<std::pair<double, std::pair<double, double>>, kSteps + 2> near{};
-      int m = 0;
-      const auto nearEnough = [&](double f) {
-        return std::isfinite(f) &&
-               withinTimes(other, static_cast<float>(f + given), given, kHintTimes);
-      };
-      if (floor > lo) {
-        const auto f = static_cast<float>(floor);
-        if (const double fo = off(f); nearEnough(fo)) near[m++] = {std::fabs(fo), {floor, floor}};
-      }
-      for (int k = 0; k < n; ++k) {
-        const double f = steps[k].second;
-        if (steps[k].first < floor || !nearEnough(f)) continue;
-        const bool least = (k == 0 || !(std::fabs(steps[k - 1].second) < std::fabs(f))) &&
-                           (k + 1 == n || !(std::fabs(steps[k + 1].second) < std::fabs(f)));
-        if (!least) continue;
-        near[m++] = {std::fabs(f),
-                     {std::max<double>(steps[std::max(k - 1, 0)].first, floor),
-                      steps[std::min(k + 1, n - 1)].first}};
-      }
-      std::sort(near.begin(), near.begin() + m,
-                [](const auto& x, const auto& y) { return x.first < y.first; });
-      const auto away = [&](double t) { return std::fabs(smooth(t) - static_cast<double>(given)); };
-      for (int j = 0; j < std::min(m, kNearTries); ++j) {
-        const GoldenBracket g =
-            goldenSection(near[j].second.first, near[j].second.second, away, 1e-3, 40);
-        if (scanFrom(static_cast<float>(0.5 * (g.a + g.b)))) return true;
-      }
-    }
-  } catch (const RunStop&) {
-  }
-  return false;
-}
-
-// The temperature of the vapour of enthalpy h on the isobar of TS ts, to
-// tol (none where it lies beyond 600 F).
-std::optional<double> vapourOfEnthalpy(double ts, double h, double tol) {
-  return rootWithin(
-      ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, tol);
-}
-
-// V with a negative SUB of a vapour: the vapour whose enthalpy the SUB
-// gives, hL - cpL SUB, on the isobar of the TS where its volume is V, from
-// the coldest liquid to a degree below the critical point (root: its T and
-// TS, for settle()); where the volume along the line only comes near V, at
-// its turn, the TS of its nearest approach within kVapourTimes the
-// tolerance to which V is read back. By TS with that SUB the vapour's
-// temperature comes from a loop on its enthalpy, whose tolerance moves its
-// volume by up to 0.4 % from one single-precision TS to the next, so that
-// near the turn only some of those TS give V back (R-152a's vapours of SPH
-// 300 near TS -161 F, whose SUB of about -5,000 F the liquid's specific
-// heat falling towards its coldest liquid makes, lie above the line's
-// greatest volume there).
-struct VapourOfSubcooling {
-  double ts, t;
-  bool root;
-};
-std::optional<VapourOfSubcooling> vapourOfVolumeAndSubcooling(double v, double sub) {
-  if (!(sub < 0.0)) return std::nullopt;
-  const auto vapourT = [sub](double ts) -> std::optional<double> {
-    const double h = HLX8(ts) - CPLX8(ts) * sub;
-    if (!(h > HGX8(ts))) return std::nullopt;
-    return vapourOfEnthalpy(ts, h, 1e-3);
-  };
-  // (Where V lies below the saturated vapour's volume, which every vapour
-  // of that TS exceeds, that volume's, without solving for T.)
-  const auto off = [&](double ts) {
-    const double h = HLX8(ts) - CPLX8(ts) * sub;
-    if (!(h > HGX8(ts))) return std::numeric_limits<double>::quiet_NaN();
-    if (const double vG = vSaturated(ts); v < vG) return vG / v - 1.0;
-    const auto t = vapourOfEnthalpy(ts, h, 1e-3);
-    return t ? SVXX8(*t, PSATX8(ts)) / v - 1.0 : std::numeric_limits<double>::quiet_NaN();
-  };
-  try {
-    const auto ts = firstRootOrNearest(
-        lowestLiquidTemperature(), static_cast<double>(TCRITX(ctx().mxNref)) - 1.0, off, 30, 0.05);
-    const auto t = ts ? vapourT(*ts) : std::nullopt;
-    if (!t) return std::nullopt;
-    const double o = SVXX8(*t, PSATX8(*ts)) / v - 1.0;
-    if (std::fabs(o) < 1e-9) return VapourOfSubcooling{*ts, *t, true};
-    if (!withinTimes(6, static_cast<float>(v * (1.0 + o)), static_cast<float>(v), kVapourTimes))
-      return std::nullopt;
-    return VapourOfSubcooling{*ts, *t, false};
-  } catch (const RunStop&) {
-    return std::nullopt;
-  }
-}
-
-// The coldest saturation temperature from lo to hi whose state's volume
-// (volume(ts), falling as the pressure rises) lies below the million
-// ft3/lb that no answer's member reaches, bisected to within a hundredth
-// of a degree (the scans reach 0.032 F above it); hi where none has (or the
-// volume is no number).
-template <class Volume> double withinVolumeLimitFrom(double lo, double hi, Volume volume) {
-  const auto within = [&](double ts) { return volume(ts) < static_cast<double>(kMemberLimit); };
-  try {
-    if (within(lo)) return lo;
-    if (!within(hi)) return hi;
-    for (int i = 0; i < 40 && hi - lo > 0.01; ++i) {
-      const double m = 0.5 * (lo + hi);
-      (within(m) ? hi : lo) = m;
-    }
-    return hi;
-  } catch (const RunStop&) {
-    return hi;
-  }
-}
-
-// The volume of the state of enthalpy h at TS ts: two-phase up to the
-// saturated vapour, else the vapour of that enthalpy on the isobar, its
-// temperature to tol (no number where none lies within 600 F).
-double volumeOfEnthalpy(double ts, double h, double tol = 0.05) {
-  const double hL = HLX8(ts), hG = HGX8(ts);
-  if (h <= hG)
-    return vLiquid(ts) + std::max(h - hL, 0.0) / (hG - hL) * (vSaturated(ts) - vLiquid(ts));
-  const auto t = vapourOfEnthalpy(ts, h, tol);
-  return t ? SVXX8(*t, PSATX8(ts)) : std::numeric_limits<double>::quiet_NaN();
-}
-
-// The entropy of the state of enthalpy h at TS ts: two-phase up to the
-// saturated vapour, else the vapour of that enthalpy on the isobar, its
-// temperature to 1e-6 F (no number where none lies within 600 F).
-double entropyOfEnthalpy(double ts, double h) {
-  const double hL = HLX8(ts), hG = HGX8(ts);
-  if (h <= hG) return SLX8(ts) + std::max(h - hL, 0.0) / (hG - hL) * (SGX8(ts) - SLX8(ts));
-  const auto t = vapourOfEnthalpy(ts, h, 1e-6);
-  return t ? SSVX8(*t, ts) : std::numeric_limits<double>::quiet_NaN();
-}
-
-// X below 0 with V or S (index 6 or 9) w: the liquid whose V or S, which
-// its temperature alone fixes, is w (the first from the coldest liquid),
-// at the saturation temperature above it where the enthalpy along the line
-// of the quality is the liquid's, for settle(). The loops of every start
-// can end elsewhere: R-152a's liquid at -176 F of TS -136 F, whose inner
-// loop finds the liquid of the pass's enthalpy on the branch below its
-// coldest liquid; R-500's liquids down to -222 F, whose specific heat
-// falls towards 0 at -245 F.
-std::optional<StateF> liquidOfQuality(double x, int index, double w) {
-  if (!(x < 0.0)) return std::nullopt;
-  const double tcrit = static_cast<double>(TCRITX(ctx().mxNref)) - 1.0;
-  try {
-    const auto f = [index, w](double u) { return index == 6 ? vLiquid(u) / w - 1.0 : SLX8(u) - w; };
-    auto t = firstRootOver(lowestLiquidTemperature(), tcrit, f);
-    // The coldest liquid where its V or S reads the given back (R-717's at
-    // -300 F, R-152a's at -186.5 F, of TS up to 300 F above).
-    if (!t && std::fabs(f(lowestLiquidTemperature())) <= (index == 6 ? 2e-4 : 5e-5))
-      t = lowestLiquidTemperature();
-    if (!t) return std::nullopt;
-    const double h = HLX8(*t);
-    const auto ts = firstRootOrNearCritical(*t, [x, h](double u) {
-      const double hL = HLX8(u);
-      return hL + x * (HGX8(u) - hL) - h;
-    });
-    if (!ts) return std::nullopt;
-    StateF near{};
-    near.T = static_cast<float>(*t);
-    near.TS = static_cast<float>(*ts);
-    near.X = static_cast<float>(x);
-    return near;
-  } catch (const RunStop&) {
-    return std::nullopt;
-  }
-}
-
-// X above 1 with V or S (index 6 or 9) w: the vapour of that extended
-// quality whose V or S is w, within the brackets of saturation temperatures
-// the kept lines give, its T on the isobar of TS where its enthalpy is the
-// quality's, for settle(). Near the critical temperature the quality's
-// enthalpy changes so fast with TS that the vapour lies beyond 600 F a few
-// degrees below the state, and the loops of every start end there (R-22 at
-// TS 200 F with SPH 300, X 4.87).
-std::optional<StateF> vapourOfQuality(double x, int index, double w) {
-  if (!(x > 1.0)) return std::nullopt;
-  try {
-    const auto enthalpy = [x](double ts) {
-      const double hL = HLX8(ts);
-      return hL + x * (HGX8(ts) - hL);
-    };
-    for (TsBracket b : pureQualityLineBrackets(ctx().mxNref, index, w, x)) {
-      if (!b.crossing) {
-        // Where the line ends at the vapour at 600 F, from its end within
-        // 600 F (bisected, the end kept within).
-        const auto within = [&](double ts) { return HSVX8(600.0, ts) >= enthalpy(ts); };
-        const bool loWithin = within(b.lo);
-        if (loWithin == within(b.hi)) continue;
-        double in = loWithin ? b.lo : b.hi, out = loWithin ? b.hi : b.lo;
-        for (int i = 0; i < 40 && std::fabs(out - in) > 1e-7; ++i) {
-          const double m = 0.5 * (in + out);
-          (within(m) ? in : out) = m;
-        }
-        (loWithin ? b.hi : b.lo) = in;
-      }
-      double t = 0.0;
-      const auto residual = [&](double ts) {
-        const double h = enthalpy(ts);
-        const auto tt = rootWithin(
-            ts, 600.0, [ts, h](double u) { return HSVX8(u, ts) - h; }, 1e-7);
-        if (!tt) return std::numeric_limits<double>::quiet_NaN();
-        t = *tt;
-        return index == 6 ? SVXX8(t, PSATX8(ts)) / w - 1.0 : SSVX8(t, ts) - w;
-      };
-      // Where the kept lines' rows bracket the given but the vapours at
-      // their ends do not, an end whose V or S is the given's to within the
-      // tolerance to which it is read back (0.02 %, 5e-5 Btu/lb-R).
-      std::optional<double> ts = rootWithin(b.lo, b.hi, residual, 1e-7);
-      for (const double end : {b.lo, b.hi})
-        if (!ts && std::fabs(residual(end)) <= (index == 6 ? 2e-4 : 5e-5)) ts = end;
-      if (ts && std::isfinite(residual(*ts))) {
-        StateF near{};
-        near.T = static_cast<float>(t);
-        near.TS = static_cast<float>(*ts);
-        near.X = static_cast<float>(x);
-        return near;
-      }
-    }
-  } catch (const RunStop&) {
-  }
-  return std::nullopt;
-}
-
-// The temperature of the liquid of volume v, the first from the coldest
-// liquid (the coldest where its volume is v to within the tolerance to
-// which V is read back, 0.02 %: R-717's and AZ20's at -300 F, where the
-// loops land a hair below it).
-std::optional<double> liquidOfVolume(double v) {
-  const double coldest = lowestLiquidTemperature();
-  const auto f = [v](double u) { return vLiquid(u) / v - 1.0; };
-  auto t = firstRootOver(coldest, static_cast<double>(TCRITX(ctx().mxNref)) - 1.0, f);
-  if (!t && std::fabs(f(coldest)) <= 2e-4) t = coldest;
-  return t;
-}
-
-// V with S of a liquid: the saturated liquid of volume V, for settle().
-std::optional<StateF> saturatedLiquidOfVolume(double v) {
-  try {
-    const auto t = liquidOfVolume(v);
-    if (!t) return std::nullopt;
-    StateF near{};
-    near.T = near.TS = static_cast<float>(*t);
-    near.X = 0.0f;
-    return near;
-  } catch (const RunStop&) {
-    return std::nullopt;
-  }
-}
-
-// V with a negative SPH: the liquid of volume V at the first saturation
-// temperature above its temperature where the enthalpy along the line of
-// the superheat, hG + cpV SPH, is the liquid's, for settle(). The loops of
-// every start can settle on the two-phase state a hair inside the bubble
-// line of a colder saturation temperature, whose volume lies as far from V
-// as its quality of 1e-7 puts it (R-114's liquid at -124 F with TS -24 F,
-// a state of SUB 100).
-std::optional<StateF> liquidOfVolumeAndSuperheat(double v, double sph) {
-  if (!(sph < 0.0)) return std::nullopt;
-  try {
-    const auto t = liquidOfVolume(v);
-    if (!t) return std::nullopt;
-    const double h = HLX8(*t);
-    // (Else where the line of the superheat's enthalpy only touches the
-    // liquid's at its turn: R-32's liquid at -207.5 F of TS -167.5 F.)
-    const auto off = [sph, h](double u) { return HGX8(u) + CPSV8(u, u) * sph - h; };
-    const auto ts = firstRootOrNearest(*t, static_cast<double>(TCRITX(ctx().mxNref)) - 1.0, off);
-    if (!ts || !withinTimes(7, static_cast<float>(sph + off(*ts) / CPSV8(*ts, *ts)),
-                            static_cast<float>(sph), kHintTimes))
-      return std::nullopt;
-    StateF near{};
-    near.T = static_cast<float>(*t);
-    near.TS = static_cast<float>(*ts);
-    near.X = -1.0f;
-    return near;
-  } catch (const RunStop&) {
-    return std::nullopt;
-  }
 }
 
 // The vapour at 600 F itself, the bound of the solvers' vapour loops, whose
@@ -1129,7 +380,7 @@ bool vapourAt600F(Context& c, StateF& s, const std::string& name, int idx1, floa
                        2.0);
     } catch (const RunStop&) {
     }
-    if (beyond) return false;
+    if (beyond && c.preSolveChecks) return false;
     float up = a, down = a;
     if (fixedAt(a)) return true;
     for (int k = 0; k < kFloats600; ++k) {
@@ -1167,6 +418,10 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       return true;
     }
   }
+  // A temperature given beyond the solvers' limits (-300 to 600 F), which
+  // every solve refuses, is refused at once.
+  for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}})
+    if (i == 1 && !stateGivenInRange(i, vi)) return false;
   // A given that no state of the refrigerant takes is refused before any
   // solve.
   if (pure && !somePureStateTakesBothGivens(c.mxNref, idx1, v1, idx2, v2)) return false;
@@ -1202,10 +457,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // The states a blend's starts ended on without answering.
   std::vector<StateF> blendEnded;
   // The starts startAt(0) to startAt(count - 1) in turn, until one answers;
-  // a start that ends in a run stop gives none. A run stop on the last of
-  // the usual starts skips the loops from the coldest liquid (the solvers'
-  // own last searches and the unsettled states still count).
-  bool stoppedOnLast = false;
+  // a start that ends in a run stop gives none.
   const auto fromStarts = [&](std::size_t count, auto startAt) {
     bool answered = false;
     for (std::size_t k = 0; k < count && !answered; ++k) {
@@ -1218,7 +470,6 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
         member(s, idx2) = v2;
         STATE_REF_MIX(s, name, idx1, idx2, 0, 0, istat);
       } catch (const RunStop&) {
-        stoppedOnLast = k + 1 == count;
         continue;
       }
       answered = answers(s, istat, idx1, v1, idx2, v2);
@@ -1228,23 +479,9 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     }
     return answered;
   };
-  bool ok = false;
-  // Before any start: a pair whose states lie along a line that the kept
-  // lines follow (a subcooling with a V or S, a V with an S, a V or S with a
-  // negative SPH, an H with a V or S) and whose values no state along it
-  // takes is refused without a solve, which would run its loops to their
-  // bounds from every start.
-  const bool linesReach = !pure || pureLinesReach(c.mxNref, idx1, v1, idx2, v2);
-  // The loops of the usual starts and of the last search run from -200 F: a
-  // request that only states colder than that take skips them (the loops
-  // from the coldest liquid below look for it), where they would run to
-  // their bounds from every start.
-  const bool usualReach =
-      linesReach && (!pure || pureLinesOfUsualLoopsReach(c.mxNref, idx1, v1, idx2, v2));
-  if (usualReach)
-    ok = fromStarts(1 + (readsStart ? kStartFractions.size() : 0), [&](std::size_t k) {
-      return k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
-    });
+  bool ok = fromStarts(1 + (readsStart ? kStartFractions.size() : 0), [&](std::size_t k) {
+    return k == 0 ? cold : saturatedStart(c, cold, kStartFractions[k - 1]);
+  });
   // A blend's last search, near where its starts ended and along its givens'
   // lines (state/BlendLastSearch.cpp).
   if (!ok && !pure)
@@ -1272,14 +509,12 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     c.searchingLastResort = false;
     return answered;
   };
-  if (!ok && usualReach && hasLastSearch) ok = lastSearch();
+  if (!ok && hasLastSearch) ok = lastSearch();
   // Then, for a state colder than the loops reach from -200 F, the loops
   // once more from the refrigerant's coldest liquid, and the last search
   // from there.
-  if (!ok && pure && readsStart && !stoppedOnLast)
-    ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromStarts);
-  if (!ok && hasLastSearch)
-    ok = withColdLoops(c, idx1, v1, idx2, v2, [&](double, double) { return lastSearch(); });
+  if (!ok && pure && readsStart) ok = fixColdState(c, cold, fromStarts);
+  if (!ok && hasLastSearch) ok = withColdLoops(c, [&](double, double) { return lastSearch(); });
   // Last, for two of V, SPH, SUB and S (whose loops follow lines that turn
   // or kink where states lie) and H with V or S (whose loop on TS, on the
   // given's relative error, stalls just above the bubble line, where the
@@ -1306,23 +541,13 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   if (!ok && pure && lo == 6 && hi == 8)
     if (const auto near = twoPhaseOfVolumeAndSubcooling(idx1 == 6 ? v1 : v2, idx1 == 6 ? v2 : v1))
       nearest.push_back(*near);
-  // Then, where the kept lines (the usual ones or those from the coldest
-  // liquid) reach the givens: for V with S of a liquid, the saturated
+  // Then: for V with S of a liquid, the saturated
   // liquid of that volume; for S with a negative SUB, the two-phase state;
   // for V with a negative SPH, the liquid; for X with V or S, the liquid or
   // the vapour of that extended quality.
   const bool searched = (lo == 6 && (hi == 7 || hi == 9)) || (lo == 8 && hi == 9) ||
                         (lo == 5 && (hi == 6 || hi == 9));
-  // Whether the kept lines, the usual ones or those from the coldest liquid,
-  // reach the givens (tested once).
-  std::optional<bool> coldLinesReach;
-  const auto someLinesReach = [&] {
-    if (linesReach) return true;
-    if (!coldLinesReach)
-      coldLinesReach = withColdLoops(c, idx1, v1, idx2, v2, [](double, double) { return true; });
-    return *coldLinesReach;
-  };
-  if (!ok && pure && searched && someLinesReach()) {
+  if (!ok && pure && searched) {
     const float a = lo == idx1 ? v1 : v2, b = lo == idx1 ? v2 : v1;
     if (lo == 6 && hi == 9)
       if (const auto near = saturatedLiquidOfVolume(a)) nearest.push_back(*near);
@@ -1377,19 +602,23 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       }
     }
   }
-  // Last of all, where a solve met the condition of one of its fallbacks, T
-  // with H, X, V, SPH, SUB or S once more from the first request's start,
-  // the solver taking its fallbacks: its loops from -200 F (from the lowest
-  // liquid temperature where that lies above, R-152a's, so that no loop ends
-  // colder than any state), then from the coldest liquid.
-  if (!ok && pure && c.fallbackMet) {
+  // Last of all, the request once more from the first request's start, the
+  // solver taking its fallbacks (T with H, X, V, SPH, SUB or S): its loops
+  // from -200 F, or from the lowest liquid temperature where that lies above
+  // (R-152a's, so that no loop ends colder than any state), then from the
+  // coldest liquid. Where no solve met the condition of a fallback, a solve
+  // with them repeats one made above, and only the loops from a coldest
+  // liquid above -200 F are new.
+  if (!ok && pure) {
     c.closingFallbacks = true;
     const auto fromFirstStart = [&](std::size_t, auto startAt) { return fromStarts(1, startAt); };
-    {
-      const LoopsFrom raised(c, std::max(c.coldestLoopTS, lowestLiquidTemperature()));
+    const double from = std::max(c.coldestLoopTS, lowestLiquidTemperature());
+    if (!c.preSolveChecks || c.fallbackMet || from != c.coldestLoopTS) {
+      const LoopsFrom raised(c, from);
       ok = fromFirstStart(1, [&](std::size_t) { return cold; });
     }
-    if (!ok) ok = fixColdState(c, idx1, v1, idx2, v2, cold, fromFirstStart);
+    if (!ok && (!c.preSolveChecks || c.fallbackMet || !readsStart))
+      ok = fixColdState(c, cold, fromFirstStart);
   }
   // T with the SUB of a vapour whose saturation temperature is the coldest
   // liquid's, where the liquid's specific heat falls to 0 (R-500's at -245
@@ -1404,7 +633,8 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     const auto ts = static_cast<float>(lowestLiquidTemperature());
     bool near = false;
     try {
-      near = t > ts && std::fabs((HLX8(ts) - HSVX8(t, ts)) / CPLX8(ts) - sub) <= 1.0;
+      near = t > ts &&
+             (!c.preSolveChecks || std::fabs((HLX8(ts) - HSVX8(t, ts)) / CPLX8(ts) - sub) <= 1.0);
     } catch (const RunStop&) {
     }
     if (near) {
@@ -1416,12 +646,11 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     }
   }
   // Last, SPH or V with a negative SUB on the single-precision saturation
-  // temperatures that give the SUB's state, where the kept lines reach the
-  // givens.
+  // temperatures that give the SUB's state.
   std::vector<float> hints;
   for (const StateF& near : nearest)
     hints.push_back(near.TS);
-  if (!ok && pure && lo == 7 && hi == 8 && someLinesReach()) {
+  if (!ok && pure && lo == 7 && hi == 8) {
     const float sph = idx1 == 7 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
     const double top =
         std::min(static_cast<double>(TCRITX(c.mxNref)) - 1.0, 600.0 - static_cast<double>(sph));
@@ -1441,7 +670,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           });
         });
   }
-  if (!ok && pure && lo == 6 && hi == 8 && someLinesReach()) {
+  if (!ok && pure && lo == 6 && hi == 8) {
     const float v = idx1 == 6 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
     if (sub < 0.0f)
       ok = onSinglePrecisionTS(
@@ -1455,10 +684,9 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           },
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); });
   }
-  // Last for V with a negative SUB, where the kept lines reach the givens:
-  // the two-phase state nearest the givens where the volume along the line
-  // of the SUB only comes near V, and the vapour by T with TS.
-  if (!ok && pure && lo == 6 && hi == 8 && someLinesReach()) {
+  // Last for V with a negative SUB: the two-phase state nearest the givens where the volume along
+  // the line of the SUB only comes near V, and the vapour by T with TS.
+  if (!ok && pure && lo == 6 && hi == 8) {
     const float v = idx1 == 6 ? v1 : v2, sub = idx1 == 8 ? v1 : v2;
     if (const auto near = twoPhaseOfVolumeAndSubcooling(v, sub, Further::Nearest))
       ok = settle(c, s, name, *near, idx1, v1, idx2, v2, istat);
@@ -1482,7 +710,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       ok = fixedByTS(c, s, name, side, 8, sub, idx1, v1, idx2, v2, istat);
     }
   }
-  // S with a negative SUB, where the kept lines reach the givens: the same
+  // S with a negative SUB: the same
   // search as X with SUB's, the entropy of the SUB's state by the liquid's
   // single-precision specific heat, every crossing from the TS above which
   // that state's volume lies below a million ft3/lb, solved by TS with the
@@ -1491,7 +719,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // TS to the next, and the line of the smooth one crosses the given beyond
   // the states (R-11's two-phase state of quality 0.99 at TS -207.5 F, of
   // volume 999,912 ft3/lb) or beyond the tolerance of every state of it.
-  if (!ok && pure && lo == 8 && hi == 9 && someLinesReach()) {
+  if (!ok && pure && lo == 8 && hi == 9) {
     const float sub = idx1 == 8 ? v1 : v2, given = idx1 == 9 ? v1 : v2;
     const auto hOf = [sub](double ts, double cp) {
       return HLX8(ts) - cp * static_cast<double>(sub);
@@ -1520,15 +748,15 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // refused: the searches below take no such pair.
   const bool everySaturated = lo == 5 && ((hi == 8 && std::fabs(idx1 == 8 ? v1 : v2) <= 0.02f) ||
                                           (hi == 7 && std::fabs(idx1 == 7 ? v1 : v2) <= 0.02f));
-  // X with SUB likewise, over 60 steps of TS from the coldest liquid, where
-  // the kept lines reach the givens: the loops follow the line of the
+  // X with SUB likewise, over 60 steps of TS from the coldest liquid: the
+  // loops follow the line of the
   // smooth specific heat, which can cross the given a tenth of a degree
   // below a state near the TS under which the volume reaches a million
   // ft3/lb, beyond the states (R-114's vapour at TS -228 F with SPH 10, V
   // 999,124, SUB -469.116: the smooth line crosses at -228.12 F), where the
   // stepped specific heat that made the SUB crosses at the state itself;
   // the quality of a SUB, -cpL SUB / hfg, is cheap.
-  if (!ok && pure && lo == 5 && hi == 8 && !everySaturated && someLinesReach()) {
+  if (!ok && pure && lo == 5 && hi == 8 && !everySaturated) {
     const float sub = idx1 == 8 ? v1 : v2, given = idx1 == 8 ? v2 : v1;
     const double top = static_cast<double>(TCRITX(c.mxNref)) - 1.0;
     ok = onSinglePrecisionTS(
@@ -1571,7 +799,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     };
     bool movesAway = false;
     try {
-      if (!ok && sub != 0.0f) {
+      if (!ok && sub != 0.0f && c.preSolveChecks) {
         const auto q = static_cast<double>(nearCritical(static_cast<float>(top)));
         const auto g = static_cast<double>(given);
         movesAway = sub < 0.0f ? q >= g + kBeyondDome : q <= g - kBeyondDome;
@@ -1582,9 +810,9 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     // without bound towards the critical temperature: a crossing the scan
     // reaches only above where it has left its span (R-717's above 269.3593
     // F, 0.78 F below critical) gives none.
-    const auto beyondVapours = [](float a, float) {
+    const auto beyondVapours = [&c](float a, float) {
       const double u = static_cast<double>(a) - kScanReach;
-      return !specificHeatInSpan(CPSV8(u, u));
+      return c.preSolveChecks && !specificHeatInSpan(CPSV8(u, u));
     };
     if (!ok && !movesAway)
       ok = onSinglePrecisionTS(
@@ -1592,15 +820,13 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
           [&](float ts) { return fixedByTS(c, s, name, ts, 8, sub, idx1, v1, idx2, v2, istat); },
           nullptr, nullptr, false, beyondVapours);
   }
-  // T or H with the negative SUB of a vapour, where the kept lines reach the
-  // givens: the same search as X with SUB's, the SUB of the vapour at T (of
-  // the enthalpy H) by the liquid's single-precision specific heat, from the
-  // TS above which that vapour's volume lies below a million ft3/lb, every
-  // crossing from there, solved by TS with that SUB: the loops follow the
-  // smooth specific heat, whose line crosses the given a tenth of a degree
-  // below states within a percent of that volume (R-11's vapour at TS -207
-  // F with SPH 10, R-113's at -183.5 F with SPH 100).
-  if (!ok && pure && (lo == 1 || lo == 4) && hi == 8 && someLinesReach()) {
+  // T or H with the negative SUB of a vapour: the same search as X with SUB's, the SUB of the
+  // vapour at T (of the enthalpy H) by the liquid's single-precision specific heat, from the TS
+  // above which that vapour's volume lies below a million ft3/lb, every crossing from there, solved
+  // by TS with that SUB: the loops follow the smooth specific heat, whose line crosses the given a
+  // tenth of a degree below states within a percent of that volume (R-11's vapour at TS -207 F with
+  // SPH 10, R-113's at -183.5 F with SPH 100).
+  if (!ok && pure && (lo == 1 || lo == 4) && hi == 8) {
     const double g = idx1 == 8 ? v2 : v1;
     const float sub = idx1 == 8 ? v1 : v2;
     const bool byT = lo == 1;
@@ -1639,7 +865,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // temperature itself (R-290's states of TS 199 F), solved by TS with the
   // other (T, H or X; SPH where it is that of a vapour), where the kept
   // lines reach the givens.
-  if (!ok && pure && nearCriticalPair(lo, hi) && !everySaturated && someLinesReach()) {
+  if (!ok && pure && nearCriticalPair(lo, hi) && !everySaturated) {
     const double tc = static_cast<double>(TCRITX(c.mxNref));
     const double t = idx1 == 1 ? v1 : idx2 == 1 ? v2 : 0.0;
     const double h = idx1 == 4 ? v1 : idx2 == 4 ? v2 : 0.0;
@@ -1680,7 +906,7 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
       const auto off = [&](double ts) {
         return static_cast<double>(made(static_cast<float>(ts))) - static_cast<double>(checked);
       };
-      bool failed = !(lo != 5 || hi != 7 || off(a) * off(b) <= 0.0);
+      bool failed = c.preSolveChecks && !(lo != 5 || hi != 7 || off(a) * off(b) <= 0.0);
       if (!failed)
         ok = onSinglePrecisionTS({}, true, a, b, other, checked, made, [&](float ts) {
           if (failed) return false;
@@ -1734,17 +960,14 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
   // -186.5 F, a SUB of thousands of degrees that changes by hundreds over a
   // unit in the last place of TS, beyond what the kept lines, made with the
   // liquid's smooth specific heat, show): for a pair without T, TS or P,
-  // that TS with the given X, SPH or SUB, a solve with no loop on TS, where
-  // the kept lines reach the givens or the refrigerant's coldest liquid is
-  // that of its specific heat (its liquid forms hold below the solvers' -300
-  // F elsewhere), answered where both givens read back.
-  if (!ok && pure && lo >= 4 && !everySaturated &&
-      (lowestLiquidTemperature() > -300.0 || someLinesReach())) {
+  // that TS with the given X, SPH or SUB, a solve with no loop on TS,
+  // answered where both givens read back.
+  if (!ok && pure && lo >= 4 && !everySaturated) {
     const auto coldest = static_cast<float>(lowestLiquidTemperature());
     // With an H given, the state's enthalpy by an X or SUB given there
     // (hL + X hfg, hL - cpL SUB) first: solved only within 1 Btu/lb of it.
     const auto enthalpyNear = [&](int i, float vi) {
-      if (lo != 4 || (i != 5 && i != 8)) return true;
+      if (lo != 4 || (i != 5 && i != 8) || !c.preSolveChecks) return true;
       try {
         const double t = coldest, hL = HLX8(t), x = vi;
         const double h = i == 5 ? hL + x * (HGX8(t) - hL) : hL - CPLX8(t) * x;
@@ -1798,16 +1021,105 @@ bool fixState(Context& c, StateF& s, const std::string& name, int idx1, int idx2
     const int i = lo == 4 ? lo : hi;
     ok = fixedByTS(c, s, name, coldest, i, idx1 == i ? v1 : v2, idx1, v1, idx2, v2, istat);
   }
+  // A two-phase state of any two of H, X, V, SPH, SUB and S: the
+  // single-precision TS of the meeting and its neighbours, nearest first,
+  // each by TS with the quality either given names there (a knife edge's
+  // state reads back from one float alone); then likewise the saturated
+  // vapour, at the first TS where the quality of either given reaches 1
+  // (near the critical point, where no root strictly inside the dome
+  // brackets it). (A liquid's H, V and S, which its temperature alone
+  // fixes, name no saturated liquid of their own.)
+  if (!ok && pure && lo >= 4 && !everySaturated) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const double tc = static_cast<double>(TCRITX(c.mxNref)) - 0.01;
+    const auto scanFloats = [&](float ts) {
+      float up = ts, down = ts;
+      for (int k = 0; !ok && k <= 2 * kTwoPhaseFloats; ++k) {
+        float& side = k % 2 == 1 ? up : down;
+        if (k > 0) side = std::nextafter(side, k % 2 == 1 ? inf : -inf);
+        try {
+          for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}}) {
+            const double q = qualityOfGiven(i, vi, side);
+            if (!ok && q >= -kTwoPhaseRounding && q <= 1.0 + kTwoPhaseRounding)
+              ok = fixedByTS(c, s, name, side, 5, static_cast<float>(std::clamp(q, 0.0, 1.0)), idx1,
+                             v1, idx2, v2, istat);
+          }
+        } catch (const RunStop&) {
+        }
+      }
+    };
+    if (const auto near = twoPhaseOfAnyTwo(idx1, v1, idx2, v2)) scanFloats(near->TS);
+    for (const auto& [i, vi] : {std::pair{idx1, v1}, std::pair{idx2, v2}}) {
+      if (ok || i == 5) continue;
+      std::optional<double> ts;
+      try {
+        ts = firstRootOver(lowestLiquidTemperature(), tc,
+                           [&](double u) { return qualityOfGiven(i, vi, u) - 1.0; });
+      } catch (const RunStop&) {
+      }
+      if (ts) scanFloats(static_cast<float>(*ts));
+    }
+  }
+  // T with H, V, SUB or S of a vapour: every saturation temperature below
+  // T (from the coldest liquid, over 120 steps) where the vapour at T on its
+  // isobar takes the other given, its single-precision TS and neighbours,
+  // nearest first, each by T with TS (R-11's vapour at T -199.99 F of TS
+  // -200 F by T with its SUB, a hundredth of a degree above the dew point).
+  if (!ok && pure && lo == 1 && (hi == 4 || hi == 6 || hi == 8 || hi == 9)) {
+    const double t = idx1 == 1 ? v1 : v2, g = idx1 == 1 ? v2 : v1;
+    const auto off = [&](double ts) {
+      const double h = HSVX8(t, ts);
+      switch (hi) {
+      case 4:
+        return h - g;
+      case 6:
+        return SVXX8(t, PSATX8(ts)) / g - 1.0;
+      case 8:
+        return (HLX8(ts) - h) / CPLX8(ts) - g;
+      default:
+        return SSVX8(t, ts) - g;
+      }
+    };
+    constexpr int kSteps = 120;
+    const double a0 = lowestLiquidTemperature();
+    const double b0 = std::min(t, static_cast<double>(TCRITX(c.mxNref)));
+    const float inf = std::numeric_limits<float>::infinity();
+    double a = a0, fa = 0.0;
+    try {
+      fa = off(a);
+    } catch (const RunStop&) {
+      fa = std::numeric_limits<double>::quiet_NaN();
+    }
+    for (int k = 1; !ok && a0 < b0 && k <= kSteps; ++k) {
+      const double b = a0 + (b0 - a0) * k / kSteps;
+      double fb = std::numeric_limits<double>::quiet_NaN();
+      std::optional<double> root;
+      try {
+        fb = off(b);
+        if (fa * fb <= 0.0) root = rootWithin(a, b, off, 1e-7);
+      } catch (const RunStop&) {
+      }
+      float up = root ? static_cast<float>(*root) : 0.0f, down = up;
+      for (int n = 0; root && !ok && n <= 2 * kTwoPhaseFloats; ++n) {
+        float& side = n % 2 == 1 ? up : down;
+        if (n > 0) side = std::nextafter(side, n % 2 == 1 ? inf : -inf);
+        if (static_cast<double>(side) < t)
+          ok = fixedByTS(c, s, name, side, 1, static_cast<float>(t), idx1, v1, idx2, v2, istat);
+      }
+      a = b;
+      fa = fb;
+    }
+  }
   // Last, the vapour at 600 F itself.
   if (!ok && pure) ok = vapourAt600F(c, s, name, idx1, v1, idx2, v2, istat);
-  // T with H of a cold vapour, where the kept lines reach the givens: at
+  // T with H of a cold vapour: at
   // the least pressures a vapour's enthalpy hardly changes with its
   // pressure, so that the vapours at T of every TS over degrees read H back
   // and the loops can end beyond the volume edge (R-717's at T -218.5 F,
   // whose H changes by 2e-4 Btu/lb from TS -228.8 F, of 995,837 ft3/lb, to
   // -226 F): the TS where the vapour at T has H, or its nearest approach,
   // over the TS whose vapour at T lies within that volume, by T with TS.
-  if (!ok && pure && lo == 1 && hi == 4 && someLinesReach()) {
+  if (!ok && pure && lo == 1 && hi == 4) {
     const double t = idx1 == 1 ? v1 : v2, h = idx1 == 4 ? v1 : v2;
     try {
       const double floor = withinVolumeLimitFrom(lowestLiquidTemperature(), t,

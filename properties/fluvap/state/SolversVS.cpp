@@ -204,7 +204,7 @@ void onceMoreBelow600(bool& done, double& ts, BoundTest kind, double given, W wi
             givenBits,
             -std::numeric_limits<double>::infinity(),
             std::numeric_limits<double>::infinity()};
-  const bool retrace = c.retryingFromSaturatedStart;
+  const bool retrace = c.retryingFromSaturatedStart && c.preSolveChecks;
   const auto coldestBits = std::bit_cast<std::uint64_t>(coldestLoopTS());
   if (retrace && seen.fruitlessFrom == coldestBits) return;
   const auto holds = [&](double u) {

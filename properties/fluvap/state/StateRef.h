@@ -161,13 +161,6 @@ bool somePureStateTakesBothGivens(int nref, int i1, double v1, int i2, double v2
 // The greatest negative superheat of a state of volume v, bounded from the
 // kept lines (0 where they cannot bound it).
 double greatestNegativeSuperheatOfVolume(int nref, double v);
-// False for a V or S (index 6 or 9) that no state of the subcooling sub
-// takes: between the least and the most that the states along the line of
-// that subcooling take over the saturation temperatures (a vapour's
-// interpolated along its isobar by its H; the line's ends at the vapour at
-// 600 F and at the lowest liquid), widened by a fiftieth of its own for V
-// and a two-hundredth of the span for S.
-bool pureSubcoolingLineReaches(int nref, int index, double v, double sub);
 // Where along the line of a negative subcooling sub the states' V or S
 // (index 6 or 9) may meet v, from the kept lines' rows within the loops'
 // saturation temperatures: the pairs of neighbouring rows between which
@@ -204,39 +197,6 @@ bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub);
 // leaves the dome between two rows whose saturated liquid's (vapour's)
 // entropies bracket s.
 bool pureTwoPhaseSuperheatLineNears(int nref, double s, double sph);
-// False for a V with an S that no state of that volume takes: beyond the
-// least and the most entropy of the states of volume v (the liquid, the
-// two-phase states and the vapours to 600 F along the saturation
-// temperatures), widened by a two-hundredth of the span. True where it
-// cannot tell (the liquid's volume not rising with its temperature, vapours
-// of that volume below the coldest saturation temperature of the grid).
-bool pureVolumeLineReaches(int nref, double v, double s);
-// False for a V or S (index 6 or 9) v with a negative SPH that no state of
-// that superheat takes: beyond the least and the most of its two-phase
-// states and liquids along the saturation temperatures.
-bool pureSuperheatLineReaches(int nref, int index, double v, double sph);
-// False for a V or S (index 6 or 9) v with an enthalpy h that no state of
-// that enthalpy takes: beyond the least and the most of its liquid, its
-// two-phase states and its vapours to 600 F along the saturation
-// temperatures.
-bool pureEnthalpyLineReaches(int nref, int index, double v, double h);
-// The line test of a pair of givens (any order): V or S with SUB, V with S,
-// V or S with a negative SPH, H with V or S, X with V, SPH, SUB or S, SPH
-// with SUB (the subcoolings of the states of that superheat); while the loops run from the
-// lowest liquid temperature, also T above -200 F with H, X, V, SPH, SUB or S
-// (the vapour at T over the saturation temperatures below -200 F); true for
-// the other pairs.
-bool pureLinesReach(int nref, int i1, double v1, int i2, double v2);
-// False for a V, SPH, SUB or S (index 6 to 9) v with a quality x that no
-// state of that quality takes: beyond the least and the most of its
-// two-phase states, vapours to 600 F (x above 1) or liquids (x below 0)
-// along the saturation temperatures, with x widened by the tolerance within
-// which it is read back.
-bool pureQualityLineReaches(int nref, int index, double v, double x);
-// pureLinesReach over the states with a saturation temperature from -200 F
-// only, the states the loops of a request's usual starts reach: false where
-// none of those starts can answer.
-bool pureLinesOfUsualLoopsReach(int nref, int i1, double v1, int i2, double v2);
 
 // Pair solvers with T given.
 void DSR12(StateD&, double, double, const std::string&, int, int&);

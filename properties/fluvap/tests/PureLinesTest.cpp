@@ -48,12 +48,12 @@ TEST(BuiltInLines, EachRefrigerantsSpanAndIsobarsAreThoseWorkedOutAfresh) {
     name.erase(name.find_last_not_of(' ') + 1);
     ASSERT_NE(b, nullptr) << name;
     ++built;
-    // A request of H with V loads the refrigerant and keeps its span and
-    // isobars.
+    // A request of V with a negative SPH (bounded by the isobars) loads the
+    // refrigerant and keeps its span and isobars.
     resetContext();
     const StateValues s = stateOf(name, "TS", "X", 0.0f, 0.5f);
     StateValues got{};
-    EXPECT_TRUE(answer(name, "H", "V", at(s, kH), at(s, kV), got)) << name;
+    EXPECT_TRUE(answer(name, "V", "SPH", at(s, kV), at(s, kSPH), got)) << name;
     const Context& c = ctx();
     ASSERT_EQ(c.pureSpans.size(), 1u) << name;
     ASSERT_EQ(c.saturatedIsobars.size(), 1u) << name;
@@ -71,14 +71,6 @@ TEST(BuiltInLines, EachRefrigerantsSpanAndIsobarsAreThoseWorkedOutAfresh) {
         << name << ": the kept span";
     EXPECT_EQ(firstDifference(pureIsobarsBits(c.saturatedIsobars.front().rows()), isobarBits), "")
         << name << ": the kept isobars";
-    // The isobars of the usual starts' lines, a row at -200 F added (to
-    // every refrigerant whose grid starts colder, none of which holds a row
-    // there).
-    const std::vector<Context::SaturatedIsobars::Row> usual =
-        workOutUsualIsobars(workOutPureIsobars(span).rows());
-    EXPECT_EQ(usual.empty(), !(span.tlow < -200.0)) << name;
-    EXPECT_EQ(firstDifference(pureIsobarsBits(b->usualIsobars), pureIsobarsBits(usual)), "")
-        << name << ": the table's isobars of the usual starts";
   }
   EXPECT_EQ(built, kPureCount - 1);
 }

@@ -409,25 +409,21 @@ TEST(RealStates, LoopsPinnedAtTheirBoundAreCutShort) {
 // reach: the states at that T are the liquid (the saturated liquid's
 // enthalpy at T), the two-phase states up to the saturated vapour and the
 // vapours whose saturation temperatures lie below T. An enthalpy beyond them
-// is refused before those loops run; the real states just inside (the
+// is refused; the real states just inside (the
 // saturated liquid and vapour at T, a vapour of a colder saturation
 // temperature) are answered, both givens read back.
-TEST(RealStates, EnthalpyWithAColdTemperatureBeyondItsStatesRefusedBeforeTheColdLoops) {
+TEST(RealStates, EnthalpyWithAColdTemperatureBeyondItsStatesRefused) {
   struct Refused {
     const char* name;
     float h, t;
   };
   for (const Refused& r :
        {Refused{"R123", 192.661346f, -290.647705f}, Refused{"R134A", 109.344757f, -236.619019f}}) {
-    for (const bool enthalpyFirst : {true, false}) {
-      const unsigned long runs = lnw::fluvap::ctx().pureSolverRuns;
+    for (const bool enthalpyFirst : {true, false})
       EXPECT_EQ(enthalpyFirst ? rprop(r.name, "H", "T", "T", r.h, r.t)
                               : rprop(r.name, "T", "H", "T", r.t, r.h),
                 kRpropErrorValue)
           << r.name;
-      // The usual starts alone.
-      EXPECT_LE(lnw::fluvap::ctx().pureSolverRuns - runs, 5u) << r.name << " H " << r.h;
-    }
   }
   struct Real {
     const char* name;

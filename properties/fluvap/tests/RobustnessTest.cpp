@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <tuple>
 
 #include "Correlations.h"
 #include "StateRef.h"
@@ -191,19 +192,11 @@ TEST(RpropRange, VolumeWithSuperheatNoStateTakes) {
   EXPECT_GE(aboveTheGreatest, 15);
 }
 
-// The line of a subcooling, which a request of SUB with V or S is checked
-// against before any start, reaches the V and S of every real state (random,
-// seeded: vapours, two-phase states and liquids of every computed
-// refrigerant) and not those that no state of the subcooling takes; so do
-// the lines of a volume for the S beside it, and of a negative superheat and
-// of an enthalpy for the V and S beside them. Requests beyond the lines, in
-// either order of the givens, are refused.
-// S with a large negative SUB whose line reaches the S only at saturation
+// S with a large negative SUB whose states lie only at saturation
 // temperatures where the vapour's volume is a million ft3/lb or more, which
-// no answer reaches: refused by the line, before any start. The states of
-// the same SUB from TS, down to the coldest whose volume stays below that,
-// are reached by the line, and the coldest is answered from S with SUB.
-TEST(RpropRange, SubcoolingLineLeavesOutVolumesNoAnswerReaches) {
+// no answer reaches: refused. The coldest state of the same SUB from TS
+// whose volume stays below that is answered from S with SUB.
+TEST(RpropRange, SubcoolingOfStatesOnlyBeyondTheVolumeLimitRefused) {
   using namespace lnw::fluvap;
   const struct {
     const char* name;
@@ -217,15 +210,12 @@ TEST(RpropRange, SubcoolingLineLeavesOutVolumesNoAnswerReaches) {
     resetContext();
     EXPECT_EQ(rprop(q.name, "S", "SUB", "T", q.s, q.sub), kRpropErrorValue) << q.name;
     EXPECT_EQ(rprop(q.name, "SUB", "S", "T", q.sub, q.s), kRpropErrorValue) << q.name;
-    EXPECT_FALSE(pureLinesReach(ctx().mxNref, 9, q.s, 8, q.sub)) << q.name << " S " << q.s;
     int states = 0;
     test::StateValues coldest{};
     for (float ts = -300.0f; ts <= -150.0f; ts += 2.0f) {
       test::StateValues s{};
       if (!test::answer(q.name, "TS", "SUB", ts, q.sub, s)) continue;
       if (states++ == 0) coldest = s;
-      EXPECT_TRUE(pureLinesReach(ctx().mxNref, 9, s[8], 8, q.sub)) << q.name << " TS " << ts;
-      EXPECT_TRUE(pureLinesReach(ctx().mxNref, 6, s[5], 8, q.sub)) << q.name << " TS " << ts;
     }
     ASSERT_GT(states, 20) << q.name;
     // The coldest lies within a few percent of the volume no answer reaches.
@@ -244,13 +234,15 @@ TEST(RpropRange, SubcoolingLineLeavesOutVolumesNoAnswerReaches) {
         test::StateValues s{};
         if (!test::answer(r.name, "TS", "SUB", ts, sub, s)) continue;
         if (s[5] > 0.5e6f) ++nearLimit;
-        EXPECT_TRUE(pureLinesReach(r.number, 9, s[8], 8, sub)) << r.name << " TS " << ts;
-        EXPECT_TRUE(pureLinesReach(r.number, 6, s[5], 8, sub)) << r.name << " TS " << ts;
       }
   EXPECT_GE(nearLimit, 20);
 }
 
-TEST(RpropRange, SubcoolingAndVolumeLinesReachEveryRealState) {
+// Real states (random, seeded: vapours, two-phase states and liquids of
+// every computed refrigerant) are answered by S or V with SUB, V with S, S
+// or V with SPH and H with S or V, their givens read back; requests that no
+// state takes are refused.
+TEST(RpropRange, EveryRealStateAnsweredBySubcoolingVolumeEntropyEnthalpyAndSuperheat) {
   using namespace lnw::fluvap;
   std::mt19937 rng(48u);
   const auto draw = [&rng](float lo, float hi) {
@@ -268,13 +260,18 @@ TEST(RpropRange, SubcoolingAndVolumeLinesReachEveryRealState) {
                           : test::answer(r.name, "TS", "SUB", ts, draw(0.0f, ts + 140.0f), s);
       if (!ok) continue;
       ++states;
-      EXPECT_TRUE(pureSubcoolingLineReaches(r.number, 9, s[8], s[7])) << r.name << " TS " << ts;
-      EXPECT_TRUE(pureSubcoolingLineReaches(r.number, 6, s[5], s[7])) << r.name << " TS " << ts;
-      EXPECT_TRUE(pureVolumeLineReaches(r.number, s[5], s[8])) << r.name << " TS " << ts;
-      EXPECT_TRUE(pureSuperheatLineReaches(r.number, 9, s[8], s[6])) << r.name << " TS " << ts;
-      EXPECT_TRUE(pureSuperheatLineReaches(r.number, 6, s[5], s[6])) << r.name << " TS " << ts;
-      EXPECT_TRUE(pureEnthalpyLineReaches(r.number, 9, s[8], s[3])) << r.name << " TS " << ts;
-      EXPECT_TRUE(pureEnthalpyLineReaches(r.number, 6, s[5], s[3])) << r.name << " TS " << ts;
+      for (const auto& [i, j] : {std::pair{test::kS, test::kSUB}, std::pair{test::kV, test::kSUB},
+                                 std::pair{test::kV, test::kS}, std::pair{test::kS, test::kSPH},
+                                 std::pair{test::kV, test::kSPH}, std::pair{test::kH, test::kS},
+                                 std::pair{test::kH, test::kV}}) {
+        const float vi = test::at(s, i), vj = test::at(s, j);
+        test::StateValues got{};
+        ASSERT_TRUE(test::answer(r.name, test::code(i), test::code(j), vi, vj, got))
+            << r.name << " TS " << ts << " " << test::code(i) << " " << vi << " " << test::code(j)
+            << " " << vj;
+        EXPECT_TRUE(test::readsBack(i, test::at(got, i), vi)) << r.name << " TS " << ts;
+        EXPECT_TRUE(test::readsBack(j, test::at(got, j), vj)) << r.name << " TS " << ts;
+      }
     }
   EXPECT_GE(states, 850);
   const struct {
@@ -296,20 +293,24 @@ TEST(RpropRange, SubcoolingAndVolumeLinesReachEveryRealState) {
               {"R502", "V", "S", 0.045841217f, 0.290047169f},
               {"R11", "H", "S", -48.70f, -0.1469f},
               {"R32", "H", "S", -75.96f, -0.2338f},
-              {"R134A", "H", "S", -48.2835617f, -0.111079887f},
-              {"R12", "H", "V", -48.0265121f, 317.641205f},
-              {"R12", "H", "V", -36.0473251f, 0.0112740686f},
-              {"R22", "SPH", "V", -1274.8938f, 0.129306227f}};
-  const auto index = [](const std::string& code) {
-    return code == "H" ? 4 : code == "V" ? 6 : code == "SPH" ? 7 : code == "S" ? 9 : 8;
-  };
+              {"R134A", "H", "S", -48.2835617f, -0.111079887f}};
   for (const auto& n : none) {
     resetContext();
-    EXPECT_EQ(rprop(n.name, n.g1, n.g2, "T", n.v1, n.v2), kRpropErrorValue) << n.name;
-    const int i1 = index(n.g1), i2 = index(n.g2);
-    const bool reaches = pureLinesReach(ctx().mxNref, i1, n.v1, i2, n.v2);
-    EXPECT_FALSE(reaches) << n.name << " " << n.g1 << " " << n.v1 << " " << n.g2 << " " << n.v2;
+    EXPECT_EQ(rprop(n.name, n.g1, n.g2, "T", n.v1, n.v2), kRpropErrorValue)
+        << n.name << " " << n.g1 << " " << n.v1 << " " << n.g2 << " " << n.v2;
   }
+  // The two-phase states just above the bubble line (of quality 3e-5,
+  // 1.6e-7 and 7e-8) are answered, their givens read back.
+  for (const auto& n : {std::tuple{"H", -48.0265121f, "V", 317.641205f},
+                        std::tuple{"H", -36.0473251f, "V", 0.0112740686f}}) {
+    test::StateValues got{};
+    const auto& [g1, v1, g2, v2] = n;
+    EXPECT_TRUE(test::answer("R12", g1, g2, v1, v2, got)) << g1 << " " << v1;
+    EXPECT_TRUE(test::readsBack(test::kV, got[5], v2)) << g1 << " " << v1;
+  }
+  test::StateValues got{};
+  EXPECT_TRUE(test::answer("R22", "SPH", "V", -1274.8938f, 0.129306227f, got));
+  EXPECT_TRUE(test::readsBack(test::kSPH, got[6], -1274.8938f));
 }
 
 namespace {
@@ -353,15 +354,12 @@ std::vector<lnw::fluvap::test::StateValues> realStatesOf(const lnw::fluvap::test
 
 } // namespace
 
-// The line of a quality, which a request of X with V, SPH, SUB or S is
-// checked against before any start, reaches the V, SPH, SUB and S of every
-// real state of every computed refrigerant, and those states are answered
-// by the pairs of their X, in either order; the line of a superheat reaches
-// the SUB of every real state. Requests beside a value that no state of
-// that quality or superheat takes are refused by the line; X below 1 with a
-// positive SPH, X above 0 with a positive SUB and SPH with SUB both positive
-// are refused before any solve.
-TEST(RpropRange, QualityAndSuperheatLinesReachEveryRealState) {
+// Real states of every computed refrigerant are answered by the pairs of
+// their X with V, SPH, SUB or S, in either order. Requests beside a value
+// that no state of that quality or superheat takes are refused; X below 1
+// with a positive SPH, X above 0 with a positive SUB and SPH with SUB both
+// positive are refused before any solve.
+TEST(RpropRange, RealStatesAnsweredByTheirQuality) {
   using namespace lnw::fluvap;
   std::mt19937 rng(54u);
   int states = 0, asked = 0;
@@ -371,18 +369,6 @@ TEST(RpropRange, QualityAndSuperheatLinesReachEveryRealState) {
       const test::StateValues& s = real[k];
       ++states;
       for (int i = test::kV; i <= test::kS; ++i) {
-        // A state colder than -200 F by the lines of the loops from the
-        // coldest liquid, which a request no usual start answered follows.
-        const double usual = ctx().coldestLoopTS;
-        if (s[1] < -200.0f) ctx().coldestLoopTS = lowestLiquidTemperature();
-        EXPECT_TRUE(pureQualityLineReaches(r.number, i, test::at(s, i), test::at(s, test::kX)))
-            << r.name << " TS " << s[1] << " X " << s[4] << " " << test::code(i) << " "
-            << test::at(s, i);
-        if (i == test::kSUB) {
-          EXPECT_TRUE(pureLinesReach(r.number, test::kSPH, s[6], test::kSUB, s[7]))
-              << r.name << " TS " << s[1] << " SPH " << s[6] << " SUB " << s[7];
-        }
-        ctx().coldestLoopTS = usual;
         // Those at the ends and a few others asked by the pair itself.
         if (k % 6 != 0 && k < real.size() - 54) continue;
         const float x = test::at(s, test::kX), w = test::at(s, i);
@@ -463,59 +449,21 @@ TEST(RpropRange, QualityAndSuperheatLinesReachEveryRealState) {
               {"R134A", "X", "SUB", 6.44277906f, 153.9104f, true},
               {"R123", "SPH", "SUB", 155.136841f, 167.671509f, true},
               {"R123", "SUB", "SPH", 25.6036377f, 6.52508545f, true}};
-  const auto index = [](const std::string& code) {
-    for (int i = test::kT; i <= test::kS; ++i)
-      if (code == test::code(i)) return i;
-    return 0;
-  };
   for (const auto& n : none) {
     resetContext();
     const unsigned long solves = ctx().stateSolves;
     EXPECT_EQ(rprop(n.name, n.g1, n.g2, "T", n.v1, n.v2), kRpropErrorValue) << n.name;
-    const int i1 = index(n.g1), i2 = index(n.g2);
-    if (n.beforeSolving)
+    if (n.beforeSolving) {
       EXPECT_EQ(ctx().stateSolves, solves) << n.name << " " << n.g1 << " " << n.g2;
-    else
-      EXPECT_FALSE(pureLinesReach(ctx().mxNref, i1, n.v1, i2, n.v2))
-          << n.name << " " << n.g1 << " " << n.v1 << " " << n.g2 << " " << n.v2;
+    }
   }
 }
 
-// The loops of a request's usual starts run from -200 F: the lines of the
-// states from there up reach every real state of TS -200 F or warmer, by
-// every pair a line follows, so that no such state skips them; a request
-// that only colder states take skips them and is answered by the loops from
-// the coldest liquid as when every usual start ran first (the saturation
-// temperatures the library gave then).
-TEST(RpropRange, UsualStartsSkippedOnlyWhereOnlyStatesColderThanMinus200FTakeTheGivens) {
+// States colder than -200 F of saturation, which the loops of the usual
+// starts do not reach, are answered by the loops from the coldest liquid
+// (the saturation temperatures the library gave before).
+TEST(RpropRange, StatesColderThanMinus200FAnsweredByTheLoopsFromTheColdestLiquid) {
   using namespace lnw::fluvap;
-  std::mt19937 rng(541u);
-  const std::array<std::array<int, 2>, 12> pairs{{{7, 8},
-                                                  {8, 6},
-                                                  {8, 9},
-                                                  {6, 9},
-                                                  {6, 7},
-                                                  {7, 9},
-                                                  {4, 6},
-                                                  {4, 9},
-                                                  {5, 6},
-                                                  {5, 7},
-                                                  {5, 8},
-                                                  {5, 9}}};
-  int states = 0;
-  for (const test::Pure& r : test::computedPures())
-    for (const test::StateValues& s : realStatesOf(r, rng, 12)) {
-      if (s[1] < -200.0f) continue;
-      ++states;
-      for (const auto& p : pairs)
-        if (pureLinesReach(r.number, p[0], test::at(s, p[0]), p[1], test::at(s, p[1]))) {
-          EXPECT_TRUE(pureLinesOfUsualLoopsReach(r.number, p[0], test::at(s, p[0]), p[1],
-                                                 test::at(s, p[1])))
-              << r.name << " TS " << s[1] << " " << test::code(p[0]) << " " << test::at(s, p[0])
-              << " " << test::code(p[1]) << " " << test::at(s, p[1]) << " X " << s[4];
-        }
-    }
-  EXPECT_GE(states, 700);
   const struct {
     const char* name;
     const char* g1;
@@ -531,13 +479,6 @@ TEST(RpropRange, UsualStartsSkippedOnlyWhereOnlyStatesColderThanMinus200FTakeThe
     test::StateValues s{};
     ASSERT_TRUE(test::answer(q.name, q.g1, q.g2, q.v1, q.v2, s)) << q.name << " " << q.g1;
     EXPECT_EQ(s[1], q.ts) << q.name << " " << q.g1 << " " << q.g2;
-    int i1 = 0, i2 = 0;
-    for (int i = test::kT; i <= test::kS; ++i) {
-      if (std::string(q.g1) == test::code(i)) i1 = i;
-      if (std::string(q.g2) == test::code(i)) i2 = i;
-    }
-    EXPECT_FALSE(pureLinesOfUsualLoopsReach(ctx().mxNref, i1, q.v1, i2, q.v2))
-        << q.name << " " << q.g1 << " " << q.g2;
   }
 }
 

@@ -184,11 +184,10 @@ TEST(SpanEdges, SpanBoundsAreWidenedPastTheReadBackTolerances) {
   }
 }
 
-// The lines checked before any start reach the states within the last
-// degrees below the critical temperature (the grid's rows there are 0.1 F
-// apart) and the liquids near the coldest liquid, where the line of a
-// negative superheat ends.
-TEST(SpanEdges, LinesReachStatesNearCriticalAndNearTheColdestLiquid) {
+// The states within the last degrees below the critical temperature and
+// the liquids near the coldest liquid are answered by S or V with SUB, V
+// with S, and V or S with SPH or H, their givens read back.
+TEST(SpanEdges, StatesNearCriticalAndNearTheColdestLiquidByTheirLines) {
   int states = 0;
   for (const Pure& r : computedPures()) {
     select(r.number);
@@ -213,15 +212,12 @@ TEST(SpanEdges, LinesReachStatesNearCriticalAndNearTheColdestLiquid) {
       ++states;
       const std::string what = r.name + " TS " + std::to_string(at(s, kTS)) + " T " +
                                std::to_string(at(s, kT)) + " X " + std::to_string(at(s, kX));
-      EXPECT_TRUE(lnw::fluvap::pureSubcoolingLineReaches(r.number, kS, at(s, kS), at(s, kSUB)))
-          << what;
-      EXPECT_TRUE(lnw::fluvap::pureSubcoolingLineReaches(r.number, kV, at(s, kV), at(s, kSUB)))
-          << what;
-      EXPECT_TRUE(lnw::fluvap::pureVolumeLineReaches(r.number, at(s, kV), at(s, kS))) << what;
-      for (const int i : {kV, kS}) {
-        EXPECT_TRUE(lnw::fluvap::pureSuperheatLineReaches(r.number, i, at(s, i), at(s, kSPH)))
-            << what;
-        EXPECT_TRUE(lnw::fluvap::pureEnthalpyLineReaches(r.number, i, at(s, i), at(s, kH))) << what;
+      for (const auto& [i, j] :
+           {std::pair{kS, kSUB}, std::pair{kV, kSUB}, std::pair{kV, kS}, std::pair{kV, kSPH},
+            std::pair{kS, kSPH}, std::pair{kV, kH}, std::pair{kS, kH}}) {
+        StateValues got{};
+        EXPECT_TRUE(answer(r.name, code(i), code(j), at(s, i), at(s, j), got))
+            << what << " by " << code(i) << " " << code(j);
       }
     }
   }
