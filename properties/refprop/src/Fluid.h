@@ -35,7 +35,9 @@ enum ErrorCode : int {
   kErrFlash = 248,         // flash outside the range of the equation
   kErrFlashConverge = 249, // flash iteration did not converge
   kErrNoModel = 531,       // no transport or surface-tension model for the fluid
-  kErrTransport = 532      // transport calculation failed (no conformal state, no finite value)
+  kErrTransport = 532,     // transport calculation failed (no conformal state, no finite value)
+  // Warnings (the call succeeded):
+  kWarnNoBinaryParameters = -117 // a pair of a mixture's components has no binary parameters
 };
 
 // Transport and surface-tension models of a fluid file (see FluidFile.cpp).

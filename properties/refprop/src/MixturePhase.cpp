@@ -670,6 +670,17 @@ void Mixture::raoultStart(bool givenT, double value, int kph, const Composition&
 
 Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
                                        const Composition& z) const {
+  try {
+    return saturateByNewton(givenT, value, kph, z);
+  } catch (const lnw::Error& err) {
+    Equilibrium e;
+    if (saturateByStability(givenT, value, kph, z, e)) return e;
+    throw;
+  }
+}
+
+Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kph,
+                                               const Composition& z) const {
   const char* routine = givenT ? "SATT" : "SATP";
   const int n = n_;
   const std::string where = (givenT ? "T = " + num(value) + " K" : "p = " + num(value) + " kPa");
@@ -964,7 +975,7 @@ SatPoint Mixture::satT(double T, int kph, const Composition& x) const {
   if (T < tLow(z))
     fail(kErrTempLow, "SATT", "temperature " + num(T) + " K is below the lower limit");
   if (T > tHigh(z)) fail(kErrTempHigh, "SATT", "temperature " + num(T) + " K is above the limit");
-  clearSeeds();
+  beginRequest(z);
   return point(saturate(true, T, kph == 2 ? 2 : 1, z));
 }
 
@@ -973,7 +984,7 @@ SatPoint Mixture::satP(double p, int kph, const Composition& x) const {
   if (!std::isfinite(p)) fail(kErrInput, "SATP", "pressure is not a number");
   if (!(p > 0)) fail(kErrPressure, "SATP", "pressure " + num(p) + " kPa is not positive");
   if (p > pHigh(z)) fail(kErrPressure, "SATP", "pressure " + num(p) + " kPa is above the limit");
-  clearSeeds();
+  beginRequest(z);
   const Equilibrium e = saturate(false, p, kph == 2 ? 2 : 1, z);
   if (e.T < tLow(z) || e.T > tHigh(z))
     fail(kErrSatPresLow, "SATP",
@@ -982,7 +993,15 @@ SatPoint Mixture::satP(double p, int kph, const Composition& x) const {
 }
 
 void Mixture::keepFor(const Composition& z) const {
-  if (limitX_ == z) return;
+  if (limitX_ != z) forget(z);
+}
+
+void Mixture::beginRequest(const Composition& z) const {
+  shift(z);
+  forget(z);
+}
+
+void Mixture::forget(const Composition& z) const {
   limitX_ = z;
   limitT_[0] = limitT_[1] = limitP_[0] = limitP_[1] = 1e300;
   for (auto& kind : satStart_)
@@ -992,6 +1011,7 @@ void Mixture::keepFor(const Composition& z) const {
     c.traced = c.complete = false;
   for (BuiltInTops& tops : builtInTops_)
     tops.known = false;
+  glideRoots_.kept = 0;
   clearSeeds();
 }
 
@@ -2780,7 +2800,39 @@ PhaseFlash Mixture::inRange(const PhaseFlash& r, const Composition& z) const {
 PhaseFlash Mixture::solveFlash(FlashInputs in, double a, double b, const Composition& x,
                                bool fresh) const {
   const Composition z = normalised(x, "FLASH");
-  clearSeeds();
+  beginRequest(z);
+  // An answer of one phase is the state of its givens only where that phase
+  // is stable at its own T and p; else, and where the solvers find no state,
+  // the flash on the stable states of (T, p) answers.
+  // (A state of two phases whose liquid is unstable has three, which are
+  // refused.)
+  auto onStates = [&]() {
+    const PhaseFlash s = inRange(stableFlash(in, a, b, z), z);
+    if (s.f.q >= 0 && s.f.q <= 1 && !stable(s, z))
+      fail(kErrFlash, "FLASH",
+           "the state at T = " + num(s.f.T) + " K and p = " + num(s.f.p) +
+               " kPa has three phases (two liquids), which are not solved");
+    return s;
+  };
+  PhaseFlash r;
+  try {
+    r = solveFlashBy(in, a, b, z, fresh);
+  } catch (const lnw::Error& err) {
+    if (err.number() != kErrFlashConverge && err.number() != kErrFlash &&
+        err.number() != kErrTempLow && err.number() != kErrTempHigh)
+      throw;
+    try {
+      return onStates();
+    } catch (const lnw::Error&) {
+    }
+    throw;
+  }
+  if (stable(r, z)) return r;
+  return onStates();
+}
+
+PhaseFlash Mixture::solveFlashBy(FlashInputs in, double a, double b, const Composition& z,
+                                 bool fresh) const {
   switch (in) {
   case FlashInputs::TP:
     return tpFlash(a, b, z);
@@ -2805,7 +2857,7 @@ Flash Mixture::phFlash1(double p, double h, int kph, const Composition& x) const
   checkP(p, z);
   if (!std::isfinite(h)) fail(kErrInput, "PHFL1", "enthalpy is not a number");
   if (kph != 1 && kph != 2) fail(kErrInput, "PHFL1", "phase flag must be 1 or 2");
-  clearSeeds();
+  beginRequest(z);
   const double goal = h - shift(z).h;
   double Ta = tLow(z), Tb = tHigh(z);
   // The phase ends at its bubble (liquid) or dew point (vapour): beyond it
