@@ -230,6 +230,13 @@ public:
   // Single-phase flash in the given phase: kph 1 liquid, 2 vapour.
   Flash phFlash1(double p, double h, int kph) const;
 
+  // The read-back of a blend's phase inside the glide of its pressure (where
+  // the flash of T and h or s answers it): the flash of its T and D gives
+  // the pressure p and the value x (h, or s with entropy) to kReadBack of
+  // them (x to kReadBack of R T, or of R, near 0): pGot and xGot.
+  static constexpr double kReadBack = 1e-9;
+  static bool readsBack(double p, double x, double pGot, double xGot, double scale);
+
 private:
   struct PowerTerm {
     double n, t, d, l;

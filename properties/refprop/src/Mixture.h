@@ -156,6 +156,11 @@ public:
     Composition x{}, y{}; // liquid and vapour
   };
 
+  // Whether the bubble point b and the dew point d (of one T or p) lie
+  // across a narrow glide (kNarrowGlide, below), where the flashes search
+  // the vapour fraction of the split.
+  static bool narrowGlide(const Equilibrium& b, const Equilibrium& d);
+
 private:
   struct PairParams {
     double betaT = 1, betaV = 1, cT = 0, cV = 0, F = 0; // cT = 2 betaT gammaT sqrt(Tci Tcj)
@@ -491,7 +496,6 @@ private:
   // The same glide in pressure at a given temperature (the pressure's
   // logarithm moves about ten times as fast as the temperature's).
   static constexpr double kNarrowGlidePressure = 1e-2;
-  static bool narrowGlide(const Equilibrium& b, const Equilibrium& d);
   // Close to the end of the curves, where the saturated liquid is less than
   // twice as dense as the saturated vapour, the successive substitution of
   // a split at given T and p converges slowly (its steps cut the change by
