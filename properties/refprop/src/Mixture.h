@@ -240,16 +240,9 @@ private:
     double J[(kMaxComponents + 1) * (kMaxComponents + 1)] = {};
   };
   // The bubble (kph 1) or dew point by newtonSplit, in at most `iterations`
-  // steps (and stall as there).
+  // steps.
   bool newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                 Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
-                 int stall = 0) const;
-  // From Raoult's law Newton's method settles in three to six steps, its
-  // miss falling fast, where it settles at all; where it does not (close to
-  // the end of the curve, or beyond it) the miss creeps or stops falling
-  // within a few: after this many steps that do not halve it, it is given
-  // up (the curve starts it there instead).
-  static constexpr int kRaoultStall = 3;
+                 Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr) const;
   // The equations of the split of z with the vapour fraction beta at (T, p)
   // and the ratios exp(lnK): equal fugacities (F[0] to F[n - 1]) and the
   // balance of the split (F[n]); out gets its phases, their density roots
@@ -518,12 +511,11 @@ private:
   // (on the way to the trivial solution, which it does not come back from;
   // from a start that settles it keeps more than half of it). densities:
   // where given, the liquid's and the vapour's, the first guesses of their
-  // density roots (a nearby split's). stall: where positive, false where the
-  // least miss of the last `stall` steps is not half the least before them.
+  // density roots (a nearby split's).
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                    Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
-                   bool polish = false, bool apartOnly = false, const double* densities = nullptr,
-                   int stall = 0) const;
+                   bool polish = false, bool apartOnly = false,
+                   const double* densities = nullptr) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;

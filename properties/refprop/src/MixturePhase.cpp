@@ -298,9 +298,8 @@ double Mixture::raoultT(double p, const Composition& z, int kph) const {
 }
 
 bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                        Equilibrium& e, int iterations, JacobianSeed* seed, int stall) const {
-  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations, seed, false, false,
-                     nullptr, stall);
+                        Equilibrium& e, int iterations, JacobianSeed* seed) const {
+  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations, seed);
 }
 
 void Mixture::clearSeeds() const {
@@ -462,7 +461,7 @@ bool Mixture::splitJacobian(bool givenT, const double* lnK, double beta, const C
 
 bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                           Equilibrium& e, int iterations, JacobianSeed* seed, bool polish,
-                          bool apartOnly, const double* densities, int stall) const {
+                          bool apartOnly, const double* densities) const {
   // Unknowns u: ln K_i and ln p (given T) or ln T (given p). Equations: equal
   // fugacities, ln K_i + ln phiV_i - ln phiL_i = 0, and the balance of the
   // split of z with the vapour fraction beta (x_i = z_i / (1 + beta (K_i -
@@ -494,8 +493,6 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   bool done = false;
   int together = 0; // steps in a row that left the phases within a percent
   double apart = 0; // the phases' difference of density at the start
-  constexpr int kMissesKept = 64;
-  double misses[kMissesKept], least = std::numeric_limits<double>::infinity();
   // The equations at the point a step arrives at, where the step's trial
   // (below) has already evaluated them there: the same values, kept.
   bool ahead = false;
@@ -532,18 +529,6 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
       if (norm < 1e-10 && !(polish && it == 0)) {
         done = true;
         break;
-      }
-      // Given up where the least miss of the last `stall` steps is not half
-      // the least before them.
-      if (stall > 0 && it < kMissesKept) {
-        misses[it] = std::isfinite(norm) ? norm : std::numeric_limits<double>::infinity();
-        if (it >= stall) {
-          least = std::min(least, misses[it - stall]);
-          const double recent = *std::min_element(misses + it - stall + 1, misses + it + 1);
-          if (!(recent <= 0.5 * least)) {
-            return false;
-          }
-        }
       }
       const CarriedJacobian::Next next = jac.at(u, F, norm);
       if (next == CarriedJacobian::Next::Back) {
@@ -795,7 +780,7 @@ Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kp
   // settles at all; twenty bound what it costs where it does not (close to
   // the end of the curve, where the curve starts it instead).
   raoultStart(givenT, value, kph, z, u);
-  if (newtonSat(givenT, value, kph, z, u, e, 20, &seed, kRaoultStall)) return keep(e);
+  if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return keep(e);
   if (!known.traced && onCurve()) return keep(e);
   if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kNearbyStart) {
     std::copy(last.u, last.u + n + 1, u);
@@ -1116,26 +1101,10 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   constexpr double kEndReach = 1.5;
   // The longest step across a turn of T or p.
   constexpr double kAcrossTurn = 1e-3;
-  // The branches are checked where a phase's density moved by more than a
-  // tenth from the last point's (whose phases were on them), and close to
-  // the end (a tenth apart and less), where the equations have roots of
-  // phases off the curve close by, by more than a fiftieth.
-  // A point found and then taken again with a shorter step (across a turn,
-  // or short of the end's band) had its phases judged on their branches: the
-  // point taken again, between the last one and it, is measured against
-  // whichever of the two lies closer.
-  double DlLast = 0, DvLast = 0, DlJudged = 0, DvJudged = 0;
+  // Both phases of every point on their branches.
   auto apart = [&](const Equilibrium& e) {
-    if (!(e.Dl - e.Dv > kApart * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z))) return false;
-    const double far = e.Dl - e.Dv < 0.1 * e.Dl ? 0.02 : 0.1;
-    auto near = [&](double D, double last) { return std::fabs(D - last) <= far * last; };
-    auto on = [&](double D, double last, double& judged, const Composition& x, int kph) {
-      if (near(D, last) || near(D, judged)) return true;
-      if (!onBranch(e.T, D, x, kph)) return false;
-      judged = D;
-      return true;
-    };
-    return on(e.Dl, DlLast, DlJudged, e.x, 1) && on(e.Dv, DvLast, DvJudged, e.y, 2);
+    return e.Dl - e.Dv > kApart * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z) &&
+           onBranch(e.T, e.Dl, e.x, 1) && onBranch(e.T, e.Dv, e.y, 2);
   };
   // The Jacobian (n + 1 rows, m columns) at w from the derivatives of ln phi
   // at the phases e of the point w; where those cannot be made, by forward
@@ -1201,8 +1170,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     T0 = share * red.Tr;
     if (!(T0 > tLow(z))) continue;
     raoultStart(true, T0, kph, z, u);
-    if ((first0 = newtonSat(true, T0, kph, z, u, e, 60, nullptr, share > 0.8 ? kRaoultStall : 0)))
-      break;
+    if ((first0 = newtonSat(true, T0, kph, z, u, e, 60))) break;
   }
   if (!first0) return c;
   CurvePoint first;
@@ -1232,8 +1200,6 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   // The phases' difference (a share of the liquid's density) at the last
   // two points, and the length between them.
   double gapA = (e.Dl - e.Dv) / e.Dl, gapO = 0, lenOA = 0;
-  DlLast = e.Dl;
-  DvLast = e.Dv;
   for (int step = 0; step < 400 && h > 1e-10; ++step) {
     const CurvePoint& a = c.points.back();
     int s = 0;
@@ -1384,8 +1350,6 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     }
     glKept = gl;
     gvKept = gv;
-    DlLast = e.Dl;
-    DvLast = e.Dv;
     std::copy(J, J + (n + 1) * m, Ja);
     std::copy(S, S + 2 * m, Sa);
     hasSa = hasS;
