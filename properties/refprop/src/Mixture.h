@@ -556,21 +556,6 @@ private:
   // near the critical point: above them the search is not repeated.
   mutable Composition limitX_{};
   mutable double limitT_[2] = {1e300, 1e300}, limitP_[2] = {1e300, 1e300};
-  // The unknowns (ln K, then ln p or ln T) of the last bubble and dew point
-  // found of the composition limitX_, [given p, given T][bubble, dew]: during
-  // a density flash (nearbyStarts_), where Raoult's law does not start
-  // Newton's method well (close to the critical point), the last found in
-  // that flash within kNearbyStart of the value asked starts it.
-  struct SatStart {
-    bool valid = false;
-    double value = 0;
-    double u[kMaxComponents + 1] = {};
-  };
-  static constexpr double kNearbyStart = 0.03;
-  // Within it, a point of a curve not traced that close to the value starts
-  // Newton's method before Raoult's law does.
-  static constexpr double kCloseStart = 1e-3;
-  mutable SatStart satStart_[2][2]{};
   // The Jacobians of the bubble and dew points found during one request
   // ([given p, given T][bubble, dew]), emptied by each: a request that asks
   // the points of nearby values again (the search of a density flash)
@@ -610,16 +595,6 @@ private:
                           const PhiDerivatives& d, CaloricDerivatives& out) const;
   mutable std::size_t rootResidualNext_ = 0;
   mutable BuiltInTops builtInTops_[2];
-  mutable bool nearbyStarts_ = false;
-  // Within a density flash, the roots of the searches across a narrow glide
-  // of the flashes of T and D asked so far there (the last two: their
-  // temperatures and vapour fractions): the next one's first split, of a
-  // nearby temperature, is taken on their line.
-  struct GlideRoots {
-    int kept = 0;
-    double T[2] = {0, 0}, beta[2] = {0, 0};
-  };
-  mutable GlideRoots glideRoots_;
   // Reference-state offsets of the last bulk composition.
   mutable bool shiftValid_ = false;
   mutable Composition shiftX_{};

@@ -677,20 +677,7 @@ Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kp
   double& limit = (givenT ? limitT_ : limitP_)[kph == 1 ? 0 : 1];
   const Curve& known = curve_[kph == 1 ? 0 : 1];
   if (value >= limit && !known.complete) fail(noneCode, routine, noneText);
-  // Within a density flash (nearbyStarts_), which asks the points of nearby
-  // temperatures many times over, the last point of its kind found there
-  // starts Newton's method close to the critical point, where Raoult's law
-  // is too far off and following the curve from 80 % of the reducing
-  // temperature costs tens of solutions.
-  SatStart& last = satStart_[givenT ? 1 : 0][kph == 1 ? 0 : 1];
   JacobianSeed& seed = satSeed_[givenT ? 1 : 0][kph == 1 ? 0 : 1];
-  auto keep = [&](const Equilibrium& found) {
-    last.valid = true;
-    last.value = value;
-    ratios(found, last.u);
-    last.u[n] = std::log(givenT ? found.p : found.T);
-    return found;
-  };
   // Where the curve of this kind has been traced, the start it gives (close
   // to the end of the curve, where Raoult's law starts Newton's method too
   // far off, the only one that reaches its point); a value beyond the end of
@@ -737,7 +724,7 @@ Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kp
     if (within) fail(noneCode, routine, noneText);
     return false;
   };
-  if (known.traced && onCurve()) return keep(e);
+  if (known.traced && onCurve()) return e;
   // A value beyond the end of a built-in curve is refused at once, as after
   // a trace, without Newton's method from Raoult's law (twenty steps that do
   // not settle there); so is one beyond the end of the built-in curve of a
@@ -750,14 +737,6 @@ Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kp
              ": beyond the end of the curve at about " + num(builtInEnd) +
              (givenT ? " K" : " kPa"));
   }
-  // Within a density flash, a point of this kind found there of a value
-  // within a thousandth of this one (its search asks the points of nearly
-  // one temperature over and over) starts Newton's method a step or two
-  // from the point, where Raoult's law starts it three to six away.
-  if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kCloseStart) {
-    std::copy(last.u, last.u + n + 1, u);
-    if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return keep(e);
-  }
   // The built-in curve of a composition near z starts Newton's method as
   // z's own curve would, a step or two from the point (its points lie
   // within what the trace resolves of z's), also close to the end of the
@@ -765,7 +744,7 @@ Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kp
   // traced only where neither settles.
   if (!known.traced && startNearBuiltIn(givenT, value, kph, z, u) &&
       newtonSat(givenT, value, kph, z, u, e, 20, &seed) && settle())
-    return keep(e);
+    return e;
   // A temperature at or above the reducing temperature lies beyond the reach
   // of Raoult's law (close to the end of the curve, or past it, where its
   // twenty steps settle nowhere): the curve is traced first and answers,
@@ -775,17 +754,13 @@ Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kp
     reducing(z, red, false);
     return value >= red.Tr;
   };
-  if (!known.traced && givenT && aboveReducing() && onCurve()) return keep(e);
+  if (!known.traced && givenT && aboveReducing() && onCurve()) return e;
   // From Raoult's law Newton's method settles in three to six steps where it
   // settles at all; twenty bound what it costs where it does not (close to
   // the end of the curve, where the curve starts it instead).
   raoultStart(givenT, value, kph, z, u);
-  if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return keep(e);
-  if (!known.traced && onCurve()) return keep(e);
-  if (nearbyStarts_ && last.valid && std::fabs(value / last.value - 1.0) <= kNearbyStart) {
-    std::copy(last.u, last.u + n + 1, u);
-    if (newtonSat(givenT, value, kph, z, u, e)) return keep(e);
-  }
+  if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return e;
+  if (!known.traced && onCurve()) return e;
   // Close to the critical point the first guess is too far off: start from
   // the point at 80 % of the reducing temperature and follow the curve in
   // steps, each solution the first guess of the next.
@@ -825,13 +800,13 @@ Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kp
         step *= 0.3;
       }
     }
-    if (at == target) return keep(e);
+    if (at == target) return e;
     // Given p, within the last hundredths of a kelvin of the curve's end
     // Newton's method on ln T stalls short of pressures that the points of
     // a temperature reach: from the last point found (below the pressure)
     // the point of the pressure is bracketed in T by points of temperatures
     // and solved there.
-    if (!givenT && throughTemperature(value, kph, z, u, std::exp(at), e)) return keep(e);
+    if (!givenT && throughTemperature(value, kph, z, u, std::exp(at), e)) return e;
     limit = std::min(limit, value);
   }
   fail(noneCode, routine, noneText);
@@ -989,14 +964,10 @@ void Mixture::beginRequest(const Composition& z) const {
 void Mixture::forget(const Composition& z) const {
   limitX_ = z;
   limitT_[0] = limitT_[1] = limitP_[0] = limitP_[1] = 1e300;
-  for (auto& kind : satStart_)
-    for (SatStart& start : kind)
-      start.valid = false;
   for (Curve& c : curve_)
     c.traced = c.complete = false;
   for (BuiltInTops& tops : builtInTops_)
     tops.known = false;
-  glideRoots_.kept = 0;
   clearSeeds();
 }
 
@@ -1715,32 +1686,8 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   // or four splits, where false position alone would step from one end. False
   // position where the interpolation leaves the bracket, and the middle where
   // two splits have neither halved it nor cut the miss a hundredfold.
-  // Within a density flash the search of T asks the flashes of T and D of
-  // temperatures a few millionths of a kelvin apart, whose roots lie a few
-  // hundredths of the vapour fraction apart or less: the first split of
-  // each is taken where the roots of the last two put it (within 0.03 K of
-  // the last), and the search closes in from there within a few splits,
-  // where from the bubble and dew points alone it takes twice as many.
-  GlideRoots& roots = glideRoots_;
-  const bool rooted = givenT && nearbyStarts_;
-  auto found = [&]() {
-    if (rooted && last.f.q > 0 && last.f.q < 1) {
-      roots.T[0] = roots.T[1];
-      roots.beta[0] = roots.beta[1];
-      roots.T[1] = given;
-      roots.beta[1] = last.f.q;
-      roots.kept = std::min(roots.kept + 1, 2);
-    }
-    return last;
-  };
-  double first = 1.0 - fd / (fd - fb);
-  if (rooted && roots.kept > 0 && std::fabs(given - roots.T[1]) <= 0.03) {
-    first = roots.beta[1];
-    if (roots.kept == 2 && roots.T[1] != roots.T[0])
-      first += (given - roots.T[1]) * (roots.beta[1] - roots.beta[0]) / (roots.T[1] - roots.T[0]);
-  }
-  first = std::clamp(first, 1e-3, 1.0 - 1e-3);
-  if (f(first) == 0) return found();
+  double first = std::clamp(1.0 - fd / (fd - fb), 1e-3, 1.0 - 1e-3);
+  if (f(first) == 0) return last;
   double widths[3] = {2.0, 2.0, 2.0};
   double nearest[3] = {std::numeric_limits<double>::infinity(),
                        std::numeric_limits<double>::infinity(),
@@ -1757,7 +1704,7 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
       // ten-trillionth of the vapour fraction (the last one where that was
       // an end).
       if (!(last.f.q == lo || last.f.q == hi)) f(hi);
-      return found();
+      return last;
     }
     int t = -1; // the kept split nearest the bracket outside it
     auto away = [&](int k) {
@@ -2169,22 +2116,6 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   const char* routine = entropy ? "DSFLSH" : "DHFLSH";
   if (!std::isfinite(D) || !(D > 0)) fail(kErrDensity, routine, "density must be positive");
   if (!std::isfinite(target)) fail(kErrInput, routine, "input is not a number");
-  // The bubble and dew points found during this flash start those of
-  // nearby temperatures close to the critical point (and only those: every
-  // other answer is as it would be without them).
-  struct NearbyStarts {
-    const Mixture& m;
-    explicit NearbyStarts(const Mixture& mixture) : m(mixture) {
-      for (auto& kind : m.satStart_)
-        for (SatStart& start : kind)
-          start.valid = false;
-      m.glideRoots_.kept = 0;
-      m.nearbyStarts_ = true;
-    }
-    ~NearbyStarts() { m.nearbyStarts_ = false; }
-    NearbyStarts(const NearbyStarts&) = delete;
-    NearbyStarts& operator=(const NearbyStarts&) = delete;
-  } nearby(*this);
   const double lo = tLow(z) * (1.0 + 2 * kEdge), hi = tHigh(z) * (1.0 - 2 * kEdge);
   auto value = [&](const PhaseFlash& r) { return entropy ? r.f.s : r.f.h; };
   // The flash of T and D, rising with T, its value less the target; each
