@@ -551,11 +551,8 @@ private:
   std::uint64_t mixingDigest_ = 0; // of the mixing file
   Composition default_{};
   bool hasDefault_ = false;
-  // Lowest temperature (given T) and pressure (given p) at which the bubble
-  // (index 0) and dew point (1) of the composition limitX_ were not found
-  // near the critical point: above them the search is not repeated.
+  // The composition whose curves are kept (curve_, builtInTops_).
   mutable Composition limitX_{};
-  mutable double limitT_[2] = {1e300, 1e300}, limitP_[2] = {1e300, 1e300};
   // The Jacobians of the bubble and dew points found during one request
   // ([given p, given T][bubble, dew]), emptied by each: a request that asks
   // the points of nearby values again (the search of a density flash)

@@ -674,9 +674,7 @@ Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kp
       std::string("no ") + (kph == 1 ? "bubble" : "dew") + " point at " + where +
       " (at or beyond the critical point of the mixture, or no convergence)";
   keepFor(z);
-  double& limit = (givenT ? limitT_ : limitP_)[kph == 1 ? 0 : 1];
   const Curve& known = curve_[kph == 1 ? 0 : 1];
-  if (value >= limit && !known.complete) fail(noneCode, routine, noneText);
   JacobianSeed& seed = satSeed_[givenT ? 1 : 0][kph == 1 ? 0 : 1];
   // Where the curve of this kind has been traced, the start it gives (close
   // to the end of the curve, where Raoult's law starts Newton's method too
@@ -807,7 +805,6 @@ Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kp
     // the point of the pressure is bracketed in T by points of temperatures
     // and solved there.
     if (!givenT && throughTemperature(value, kph, z, u, std::exp(at), e)) return e;
-    limit = std::min(limit, value);
   }
   fail(noneCode, routine, noneText);
 }
@@ -963,7 +960,6 @@ void Mixture::beginRequest(const Composition& z) const {
 
 void Mixture::forget(const Composition& z) const {
   limitX_ = z;
-  limitT_[0] = limitT_[1] = limitP_[0] = limitP_[1] = 1e300;
   for (Curve& c : curve_)
     c.traced = c.complete = false;
   for (BuiltInTops& tops : builtInTops_)
