@@ -2007,14 +2007,7 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
 
 PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fresh, bool hasD,
                               const Equilibrium& b, const Equilibrium& d) const {
-  if (!hasD) {
-    Reducing red;
-    reducing(z, red, false);
-    const double q = T >= red.Tr         ? kQualitySupercritical
-                     : D * red.vr >= 1.0 ? kQualityLiquid
-                                         : kQualityVapour;
-    return single(T, D, q, z);
-  }
+  if (!hasD) return onePhaseAt(T, D, z);
   if (D >= b.Dl) return single(T, D, kQualityLiquid, z);
   if (D <= d.Dv) return single(T, D, kQualityVapour, z);
   if (narrowGlide(b, d) || closePhases(b, d)) {

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <vector>
 
@@ -257,38 +256,20 @@ PhaseFlash Mixture::stableFlash(FlashInputs in, double a, double b, const Compos
                                         "no stable state of the density found")),
                     z);
   };
+  if (in == FlashInputs::TP) return stableTP(a, b, z);
+  if (in == FlashInputs::TD) return ofTD(a, b);
   // A value (h, s or -D) of the state rises with T at the given pressure or
   // density.
-  auto overT = [&](const std::function<PhaseFlash(double)>& at,
-                   const std::function<double(const PhaseFlash&)>& value, double goal) {
-    auto f = [&](double T) { return value(at(T)) - goal; };
-    return at(rootOnGrid(f, lo, hi, kGrid, 1e-14, kErrTempLow, kErrTempHigh,
-                         "no stable state of the givens found within the temperature limits"));
+  const bool atPressure = in == FlashInputs::PH || in == FlashInputs::PS || in == FlashInputs::PD;
+  const bool entropy = in == FlashInputs::PS || in == FlashInputs::DS;
+  const bool density = in == FlashInputs::PD;
+  auto at = [&](double T) { return atPressure ? stableTP(T, a, z) : ofTD(T, a); };
+  auto f = [&](double T) {
+    const PhaseFlash r = at(T);
+    return density ? b - r.f.D : (entropy ? r.f.s : r.f.h) - b;
   };
-  auto atP = [&](double T) { return stableTP(T, a, z); };
-  auto atD = [&](double T) { return ofTD(T, a); };
-  switch (in) {
-  case FlashInputs::TP:
-    return stableTP(a, b, z);
-  case FlashInputs::PH:
-    return overT(
-        atP, [](const PhaseFlash& r) { return r.f.h; }, b);
-  case FlashInputs::PS:
-    return overT(
-        atP, [](const PhaseFlash& r) { return r.f.s; }, b);
-  case FlashInputs::PD:
-    return overT(
-        atP, [](const PhaseFlash& r) { return -r.f.D; }, -b);
-  case FlashInputs::TD:
-    return ofTD(a, b);
-  case FlashInputs::DH:
-    return overT(
-        atD, [](const PhaseFlash& r) { return r.f.h; }, b);
-  case FlashInputs::DS:
-    return overT(
-        atD, [](const PhaseFlash& r) { return r.f.s; }, b);
-  }
-  fail(kErrInput, "FLASH", "unknown flash");
+  return at(rootOnGrid(f, lo, hi, kGrid, 1e-14, kErrTempLow, kErrTempHigh,
+                       "no stable state of the givens found within the temperature limits"));
 }
 
 bool Mixture::saturateByStability(bool givenT, double value, int kph, const Composition& z,

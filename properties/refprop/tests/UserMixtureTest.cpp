@@ -22,11 +22,7 @@
 
 namespace {
 
-using lnw::refprop::test::Answer;
-using lnw::refprop::test::bin;
-using lnw::refprop::test::flashOf;
-using lnw::refprop::test::Givens;
-using lnw::refprop::test::setup;
+using namespace lnw::refprop::test;
 
 constexpr double kR = 8.314462618;
 
