@@ -368,6 +368,19 @@ private:
   bool rootPlausible(double T, double p, double D, int kph) const;
   void finishLoad();
   static Fluid loadFile(const std::string& path, int depth);
+  // The records of a fluid file of each kind (loadFile), one a call: the
+  // ideal-gas terms (a0), the residual terms (ar), the ancillaries (anc),
+  // the pieces of the saturation curves (sat), the viscosity's terms (visc)
+  // and the thermal conductivity's (tcx); then the checks of the values and
+  // models the whole file gives.
+  struct FileRecord;
+  void readIdealGasTerm(FileRecord& r);
+  void readResidualTerm(FileRecord& r);
+  void readAncillary(FileRecord& r);
+  void readSaturationCurve(FileRecord& r);
+  void readViscosityTerm(FileRecord& r);
+  void readConductivityTerm(FileRecord& r);
+  void checkLoaded(const std::string& path);
   void loadReferences(const std::string& path, int depth);
   // Transport parts.
   double viscDilute(double T) const;
