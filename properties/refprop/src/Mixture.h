@@ -305,6 +305,13 @@ private:
   };
   // builtIn: the built-in curve of z where there is one.
   const Curve& curve(int kph, const Composition& z, bool builtIn = true) const;
+  // The curve's steps (MixtureCurve.cpp): the prediction of the next point
+  // a step h from the last of `points` (m unknowns), the share of a step
+  // taken again short of the end's band, and where a turn of the unknown i
+  // lies between two points len apart.
+  static CurvePoint predicted(const std::vector<CurvePoint>& points, int m, double h);
+  static double endCut(double gap, double gapA, double gapO, double lenOA, double h);
+  static double hermiteTurn(const CurvePoint& a, const CurvePoint& b, int i, double len);
   const BuiltInCurve* builtInCurve(int kph, const Composition& z) const;
   // Forgets what was kept of another composition than z (limitX_).
   void keepFor(const Composition& z) const;

@@ -17,6 +17,114 @@ namespace lnw::refprop {
 using namespace detail;
 using namespace solvers;
 
+namespace {
+
+// Two phases on their branches in the range, apart by the percent of a
+// bubble or dew point, less a hundredth of it: the equations resolve the
+// densities so close to the critical point only to 1e-4 of themselves (the
+// percent to about 1e-5 K), and the curve must reach every point that
+// Newton's method finds there (which keeps the percent itself).
+constexpr double kApart = 0.99e-2;
+// A point of phases apart by less than the percent itself ends the curve;
+// the steps there aim at the middle of that band.
+constexpr double kEndBand = 1e-2, kEndAim = 0.5 * (kApart + kEndBand);
+// The square of the gap falls slower than straight close to the end: the
+// step from the last two points goes this much further than they put the
+// band (a step beyond it is cut back to it from what it found).
+constexpr double kEndReach = 1.5;
+// The longest step across a turn of T or p.
+constexpr double kAcrossTurn = 1e-3;
+
+// The system of the curve's n + 1 equations (their Jacobian J, n + 1 rows
+// of n + 2) and the unknown s given: J extended by its row.
+void curveSystem(const double* J, int n, int s, double* A) {
+  const int m = n + 2;
+  std::copy(J, J + (n + 1) * m, A);
+  for (int k = 0; k < m; ++k)
+    A[(n + 1) * m + k] = k == s ? 1.0 : 0.0;
+}
+
+// The unit tangent t at the point of J, in the direction of dir (where
+// given; else of rising temperature).
+bool curveTangent(const double* J, int n, int s, const double* dir, double* t) {
+  const int m = n + 2;
+  double A[(kMaxComponents + 2) * (kMaxComponents + 2)];
+  curveSystem(J, n, s, A);
+  for (int k = 0; k < m; ++k)
+    t[k] = k == n + 1 ? 1.0 : 0.0;
+  if (!solveLinear(A, t, m)) return false;
+  double len = 0, along = 0;
+  for (int k = 0; k < m; ++k) {
+    len += t[k] * t[k];
+    along += dir ? dir[k] * t[k] : (k == n ? t[k] : 0.0);
+  }
+  len = std::sqrt(len) * (along < 0 ? -1.0 : 1.0);
+  for (int k = 0; k < m; ++k)
+    t[k] /= len;
+  return true;
+}
+
+} // namespace
+
+// The prediction of the next point of the curve, a step h from its last:
+// along the tangent, bent as the tangent turned over the last step (the
+// change of the unit tangent per length of the curve).
+Mixture::CurvePoint Mixture::predicted(const std::vector<CurvePoint>& points, int m, double h) {
+  const CurvePoint& a = points.back();
+  double bend[kMaxComponents + 2] = {};
+  if (points.size() >= 2) {
+    const CurvePoint& o = points[points.size() - 2];
+    double len = 0;
+    for (int k = 0; k < m; ++k)
+      len += (a.w[k] - o.w[k]) * (a.w[k] - o.w[k]);
+    len = std::sqrt(len);
+    if (len > 0)
+      for (int k = 0; k < m; ++k)
+        bend[k] = 0.5 * (a.t[k] - o.t[k]) / len;
+  }
+  CurvePoint b;
+  for (int k = 0; k < m; ++k)
+    b.w[k] = a.w[k] + h * a.t[k] + h * h * bend[k];
+  return b;
+}
+
+// The share of the step h to take again where it found a point of phases
+// too close (gap, a share of the liquid's density): close to the end the
+// square of the phases' difference is about straight in the length of the
+// curve (they close as the square root of the distance to the critical
+// point), so the step goes to where the last point (gapA) and this one
+// (where it found phases a little apart, else the last two points, gapO
+// and gapA, lenOA apart) put the middle of the end's band, where that is
+// shorter than half.
+double Mixture::endCut(double gap, double gapA, double gapO, double lenOA, double h) {
+  if (gap > 0 && gapA > kEndBand && gap < gapA) {
+    const double qa = gapA * gapA - kEndAim * kEndAim, qb = gap * gap - kEndAim * kEndAim;
+    return std::clamp(qa / (qa - qb), 1e-3, 0.95);
+  }
+  if (gapA > kApart && gapO > gapA && lenOA > 0) {
+    const double ga = gapA * gapA - kEndAim * kEndAim, go = gapO * gapO - kEndAim * kEndAim;
+    const double to = ga / (go - ga) * lenOA; // to the end, from the last point
+    return std::clamp(to / h, 1e-3, 0.5);
+  }
+  return 0.5;
+}
+
+// Where the Hermite cubic between a and b (len apart) of the unknown i has
+// its highest (its slope falls from a's through 0 to b's), as a share of
+// the way from a to b.
+double Mixture::hermiteTurn(const CurvePoint& a, const CurvePoint& b, int i, double len) {
+  auto slope = [&](double f) {
+    return 6 * (f * f - f) * (a.w[i] - b.w[i]) + (3 * f * f - 4 * f + 1) * len * a.t[i] +
+           (3 * f * f - 2 * f) * len * b.t[i];
+  };
+  double lo = 0, hi = 1;
+  for (int it = 0; it < 50; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    (slope(mid) > 0 ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
 const Mixture::BuiltInCurve* Mixture::builtInCurve(int kph, const Composition& z) const {
   for (const BuiltInCurve& b : builtInCurves()) {
     bool same = b.components == n_ && b.kph == kph && b.mixing == mixingDigest_;
@@ -100,21 +208,6 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       if (!std::isfinite(F[i])) return false;
     return true;
   };
-  // Two phases on their branches in the range, apart by the percent of a
-  // bubble or dew point, less a hundredth of it: the equations resolve the
-  // densities so close to the critical point only to 1e-4 of themselves (the
-  // percent to about 1e-5 K), and the curve must reach every point that
-  // Newton's method finds there (which keeps the percent itself).
-  constexpr double kApart = 0.99e-2;
-  // A point of phases apart by less than the percent itself ends the curve;
-  // the steps there aim at the middle of that band.
-  constexpr double kEndBand = 1e-2, kEndAim = 0.5 * (kApart + kEndBand);
-  // The square of the gap falls slower than straight close to the end: the
-  // step from the last two points goes this much further than they put the
-  // band (a step beyond it is cut back to it from what it found).
-  constexpr double kEndReach = 1.5;
-  // The longest step across a turn of T or p.
-  constexpr double kAcrossTurn = 1e-3;
   // Both phases of every point on their branches.
   auto apart = [&](const Equilibrium& e) {
     return e.Dl - e.Dv > kApart * e.Dl && e.p <= pHigh(z) && e.T <= tHigh(z) &&
@@ -146,30 +239,8 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     }
     return true;
   };
-  // The system of the equations and the unknown s given, J extended by its row.
-  auto system = [&](int s, double* A) {
-    std::copy(J, J + (n + 1) * m, A);
-    for (int k = 0; k < m; ++k)
-      A[(n + 1) * m + k] = k == s ? 1.0 : 0.0;
-  };
-  // The unit tangent at the point of J, in the direction of dir (where
-  // given; else of rising temperature).
-  auto tangent = [&](int s, const double* dir, double* t) {
-    double A[(kMaxComponents + 2) * (kMaxComponents + 2)];
-    system(s, A);
-    for (int k = 0; k < m; ++k)
-      t[k] = k == n + 1 ? 1.0 : 0.0;
-    if (!solveLinear(A, t, m)) return false;
-    double len = 0, along = 0;
-    for (int k = 0; k < m; ++k) {
-      len += t[k] * t[k];
-      along += dir ? dir[k] * t[k] : (k == n ? t[k] : 0.0);
-    }
-    len = std::sqrt(len) * (along < 0 ? -1.0 : 1.0);
-    for (int k = 0; k < m; ++k)
-      t[k] /= len;
-    return true;
-  };
+  auto system = [&](int s, double* A) { curveSystem(J, n, s, A); };
+  auto tangent = [&](int s, const double* dir, double* t) { return curveTangent(J, n, s, dir, t); };
   // The first point, at 90 % of the reducing temperature, or at 80 % where
   // Raoult's law does not start Newton's method well enough there, given T:
   // the points below it are found from Raoult's law, the curve serves the
@@ -219,22 +290,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     int s = 0;
     for (int k = 1; k < m; ++k)
       if (std::fabs(a.t[k]) > std::fabs(a.t[s])) s = k;
-    CurvePoint b;
-    // The prediction: along the tangent, bent as the tangent turned over the
-    // last step (the change of the unit tangent per length of the curve).
-    double bend[kMaxComponents + 2] = {};
-    if (c.points.size() >= 2) {
-      const CurvePoint& o = c.points[c.points.size() - 2];
-      double len = 0;
-      for (int k = 0; k < m; ++k)
-        len += (a.w[k] - o.w[k]) * (a.w[k] - o.w[k]);
-      len = std::sqrt(len);
-      if (len > 0)
-        for (int k = 0; k < m; ++k)
-          bend[k] = 0.5 * (a.t[k] - o.t[k]) / len;
-    }
-    for (int k = 0; k < m; ++k)
-      b.w[k] = a.w[k] + h * a.t[k] + h * h * bend[k];
+    CurvePoint b = predicted(c.points, m, h);
     const double given = b.w[s];
     bool found = false;
     int its = 0;
@@ -304,16 +360,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       // the last two points) put the middle of the end's band, where that is
       // shorter than half, and the end is reached in a few steps where
       // halving took thirty.
-      double cut = 0.5;
-      if (found && gap > 0 && gapA > kEndBand && gap < gapA) {
-        const double qa = gapA * gapA - kEndAim * kEndAim, qb = gap * gap - kEndAim * kEndAim;
-        cut = std::clamp(qa / (qa - qb), 1e-3, 0.95);
-      } else if (found && gapA > kApart && gapO > gapA && lenOA > 0) {
-        const double ga = gapA * gapA - kEndAim * kEndAim, go = gapO * gapO - kEndAim * kEndAim;
-        const double to = ga / (go - ga) * lenOA; // to the end, from the last point
-        cut = std::clamp(to / h, 1e-3, 0.5);
-      }
-      h *= cut;
+      h *= found ? endCut(gap, gapA, gapO, lenOA, h) : 0.5;
       continue;
     }
     // The tangent from the Jacobian at the point; far from the end, where
@@ -336,20 +383,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       for (int k = 0; k < m; ++k)
         len += (b.w[k] - a.w[k]) * (b.w[k] - a.w[k]);
       len = std::sqrt(len);
-      // Where the Hermite cubic of the unknown that turns has its highest
-      // (its slope falls from a's through 0 to b's).
-      auto turnAt = [&](int i) {
-        auto slope = [&](double f) {
-          return 6 * (f * f - f) * (a.w[i] - b.w[i]) + (3 * f * f - 4 * f + 1) * len * a.t[i] +
-                 (3 * f * f - 2 * f) * len * b.t[i];
-        };
-        double lo = 0, hi = 1;
-        for (int it = 0; it < 50; ++it) {
-          const double mid = 0.5 * (lo + hi);
-          (slope(mid) > 0 ? lo : hi) = mid;
-        }
-        return 0.5 * (lo + hi) * h;
-      };
+      auto turnAt = [&](int i) { return hermiteTurn(a, b, i, len) * h; };
       const double to = std::min(turnsT ? turnAt(n) : h, turnsP ? turnAt(n + 1) : h);
       const double before = to - 0.5 * kAcrossTurn;
       if (before <= 0.25 * kAcrossTurn) {
