@@ -660,10 +660,6 @@ double Mixture::liquidGuess(double T, const Composition& x) const {
 }
 
 bool Mixture::onBranch(double T, double D, const Composition& x, int kph) const {
-  return judgeBranch(T, D, x, kph);
-}
-
-bool Mixture::judgeBranch(double T, double D, const Composition& x, int kph) const {
   // The pressure rises with the density all the way from a vapour root down
   // to the dilute gas (where the residual part fades), and from a liquid root
   // up to the saturated liquid of the ideal solution (a compressed liquid is

@@ -217,8 +217,6 @@ private:
   // of the phase kph: D is a root of that phase, not of the other phase or
   // of the equation's loops inside the unstable region.
   bool onBranch(double T, double D, const Composition& x, int kph) const;
-  // onBranch's walk along the branch.
-  bool judgeBranch(double T, double D, const Composition& x, int kph) const;
   double stableRoot(double T, double p, const Composition& x, double guess) const;
   static SatPoint point(const Equilibrium& e);
   Equilibrium saturate(bool givenT, double value, int kph, const Composition& z) const;
