@@ -337,3 +337,31 @@ TEST(UserMixture, ABlendsPhaseInTheGlideReadsBackToABillionth) {
   EXPECT_TRUE(Fluid::readsBack(p, 0.0, p, 0.9e-9 * RT, RT));
   EXPECT_FALSE(Fluid::readsBack(p, 0.0, p, 1.5e-9 * RT, RT));
 }
+
+// The stability test's edge: a liquid a millionth of its pressure inside
+// its bubble point (which TPFLSH answers as the liquid, outside a narrow
+// glide) lies within the test's -2e-6 and stays the liquid; a
+// ten-thousandth inside it is the split.
+TEST(UserMixture, ALiquidAMillionthInsideItsBubblePointStaysTheLiquid) {
+  ASSERT_EQ(setup({"r134a", "r290"}), 0);
+  const struct {
+    double x1, T, below;
+    bool liquid;
+  } cases[] = {{0.7, 280.0, -1e-9, true},
+               {0.7, 280.0, 0.9e-6, true},
+               {0.8, 250.0, 0.9e-6, true},
+               {0.7, 280.0, 1e-4, false},
+               {0.8, 250.0, 1e-4, false}};
+  for (const auto& c : cases) {
+    const std::array<double, 20> z = binary(c.x1);
+    const double pb = satPressure(c.T, 1, z);
+    ASSERT_GT(pb, 0.0);
+    const Answer r = flashOf(Givens::TP, c.T, pb * (1.0 - c.below), z);
+    ASSERT_EQ(r.ierr, 0) << c.x1 << " " << c.T;
+    EXPECT_EQ(r.q == -998.0, c.liquid)
+        << c.x1 << " at " << c.T << " K, " << c.below << " below: q " << r.q;
+    if (!c.liquid) {
+      EXPECT_TRUE(r.q >= 0 && r.q < 0.01) << r.q;
+    }
+  }
+}
