@@ -36,7 +36,8 @@ using lnw::refprop::Substance;
 // threads working on different fluids never see each other's.
 struct Session {
   std::unique_ptr<const Substance> substance;
-  std::string key; // fluid files, mixing-parameter file and reference state of the set-up
+  std::string key;     // fluid files, mixing-parameter file and reference state of the set-up
+  std::string warning; // of the set-up (a pair without binary parameters), empty: none
 };
 
 Session& session() {
@@ -426,11 +427,19 @@ void SETUPdll(std::int32_t* nc, char* hfld, char* hfmix, char* hrf, std::int32_t
       for (double v : mixture.x)
         key += ',' + std::to_string(v);
     Session& s = session();
+    // A set-up with a warning warns each time it is made.
+    auto done = [&]() {
+      if (s.warning.empty())
+        ok(ierr, herr, lherr);
+      else
+        report(ierr, herr, lherr, lnw::refprop::kWarnNoBinaryParameters, s.warning);
+    };
     if (s.substance && s.key == key) {
-      ok(ierr, herr, lherr);
+      done();
       return;
     }
     std::unique_ptr<const Substance> substance;
+    std::string warning;
     if (!several) {
       substance = lnw::refprop::makePure(fluidFile(paths[0], ref));
     } else {
@@ -442,11 +451,17 @@ void SETUPdll(std::int32_t* nc, char* hfld, char* hfmix, char* hrf, std::int32_t
       auto m =
           std::make_unique<lnw::refprop::Mixture>(std::move(components), *mixingFile(mixPath), ref);
       if (mixFile) m->setDefaultComposition(mixture.x);
+      const std::string missing = m->pairsWithoutParameters();
+      if (!missing.empty())
+        warning = "[SETUP warning " + std::to_string(lnw::refprop::kWarnNoBinaryParameters) +
+                  "] no binary parameters for " + missing +
+                  " in the mixing-parameter file: mixed by linear reducing functions";
       substance = std::move(m);
     }
     s.substance = std::move(substance);
     s.key = key;
-    ok(ierr, herr, lherr);
+    s.warning = warning;
+    done();
   } catch (const lnw::Error& e) {
     dropFluid();
     report(ierr, herr, lherr, e.number() > 0 ? e.number() : 1, e.description());

@@ -35,7 +35,9 @@ enum ErrorCode : int {
   kErrFlash = 248,         // flash outside the range of the equation
   kErrFlashConverge = 249, // flash iteration did not converge
   kErrNoModel = 531,       // no transport or surface-tension model for the fluid
-  kErrTransport = 532      // transport calculation failed (no conformal state, no finite value)
+  kErrTransport = 532,     // transport calculation failed (no conformal state, no finite value)
+  // Warnings (the call succeeded):
+  kWarnNoBinaryParameters = -117 // a pair of a mixture's components has no binary parameters
 };
 
 // Transport and surface-tension models of a fluid file (see FluidFile.cpp).
@@ -228,6 +230,13 @@ public:
   // Single-phase flash in the given phase: kph 1 liquid, 2 vapour.
   Flash phFlash1(double p, double h, int kph) const;
 
+  // The read-back of a blend's phase inside the glide of its pressure (where
+  // the flash of T and h or s answers it): the flash of its T and D gives
+  // the pressure p and the value x (h, or s with entropy) to kReadBack of
+  // them (x to kReadBack of R T, or of R, near 0): pGot and xGot.
+  static constexpr double kReadBack = 1e-9;
+  static bool readsBack(double p, double x, double pGot, double xGot, double scale);
+
 private:
   struct PowerTerm {
     double n, t, d, l;
@@ -359,6 +368,19 @@ private:
   bool rootPlausible(double T, double p, double D, int kph) const;
   void finishLoad();
   static Fluid loadFile(const std::string& path, int depth);
+  // The records of a fluid file of each kind (loadFile), one a call: the
+  // ideal-gas terms (a0), the residual terms (ar), the ancillaries (anc),
+  // the pieces of the saturation curves (sat), the viscosity's terms (visc)
+  // and the thermal conductivity's (tcx); then the checks of the values and
+  // models the whole file gives.
+  struct FileRecord;
+  void readIdealGasTerm(FileRecord& r);
+  void readResidualTerm(FileRecord& r);
+  void readAncillary(FileRecord& r);
+  void readSaturationCurve(FileRecord& r);
+  void readViscosityTerm(FileRecord& r);
+  void readConductivityTerm(FileRecord& r);
+  void checkLoaded(const std::string& path);
   void loadReferences(const std::string& path, int depth);
   // Transport parts.
   double viscDilute(double T) const;

@@ -183,6 +183,365 @@ bool readRegularFile(const std::string& path, std::string& bytes) {
   return ok;
 }
 
+// One record of a fluid file being read: its keyword, the rest of its line
+// and where it is (for the messages).
+struct Fluid::FileRecord {
+  const std::string& path;
+  int line;
+  const std::string& key;
+  std::istringstream& in;
+  bool lead = false; // an "a0 lead" record (the one the file needs)
+
+  std::vector<double> numbers() { return lnw::refprop::numbers(in, path, line); }
+  std::string word() {
+    std::string w;
+    in >> w;
+    return w;
+  }
+  [[noreturn]] void bad(int code, const std::string& what) const {
+    lnw::refprop::bad(code, path, line, what);
+  }
+  void need(const std::vector<double>& v, std::size_t n) const {
+    if (v.size() != n)
+      bad(kErrFileFormat,
+          "'" + key + "' needs " + std::to_string(n) + " values, has " + std::to_string(v.size()));
+  }
+  void exponents(const std::vector<double>& v, std::initializer_list<std::size_t> at,
+                 std::size_t step = 0) const {
+    lnw::refprop::exponents(v, at, path, line, step);
+  }
+  // "ecs file Dr": the reference fluid file and the reducing density.
+  void reference(std::string& file, double& Dr) {
+    in >> file;
+    auto w = numbers();
+    need(w, 1);
+    if (file.empty() || w[0] <= 0) bad(kErrFileFormat, "bad reference fluid");
+    Dr = w[0];
+  }
+};
+
+void Fluid::readIdealGasTerm(FileRecord& r) {
+  const std::string kind = r.word();
+  auto v = r.numbers();
+  if (kind == "lead") {
+    r.need(v, 2);
+    a1_ += v[0];
+    a2_ += v[1];
+    r.lead = true;
+  } else if (kind == "offset") {
+    r.need(v, 2);
+    a1_ += v[0];
+    a2_ += v[1];
+  } else if (kind == "logtau") {
+    r.need(v, 1);
+    logTau_ += v[0];
+  } else if (kind == "power") {
+    r.need(v, 2);
+    r.exponents(v, {1});
+    powN_.push_back(v[0]);
+    powT_.push_back(v[1]);
+  } else if (kind == "pe") {
+    r.need(v, 2);
+    peN_.push_back(v[0]);
+    peTheta_.push_back(v[1]);
+  } else if (kind == "cp0") {
+    r.need(v, 4);
+    r.exponents(v, {1});
+    if (v[3] <= 0) r.bad(kErrFileFormat, "cp0 term needs T0 > 0");
+    cp0_.push_back({v[0], v[1], v[3]});
+  } else {
+    r.bad(kErrUnknownModel, "unknown ideal-gas term '" + kind + "'");
+  }
+}
+
+void Fluid::readResidualTerm(FileRecord& r) {
+  const std::string kind = r.word();
+  auto v = r.numbers();
+  r.exponents(v, {1, 2, 3, 4}); // t, d, l, m of every residual term
+  if (kind == "power") {
+    r.need(v, 4);
+    power_.push_back({v[0], v[1], v[2], v[3], integral(v[2]), integral(v[3])});
+  } else if (kind == "expdt") {
+    r.need(v, 5);
+    expdt_.push_back({v[0], v[1], v[2], v[3], v[4], 0, 0, 0, -1, -1, 0, 0, 0, 0});
+  } else if (kind == "gauss") {
+    r.need(v, 7);
+    gauss_.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
+  } else if (kind == "gaob") {
+    r.need(v, 8);
+    gaob_.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
+  } else if (kind == "nonanalytic") {
+    r.need(v, 8);
+    nonan_.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
+  } else {
+    r.bad(kErrUnknownModel, "unknown residual term '" + kind + "'");
+  }
+}
+
+void Fluid::readAncillary(FileRecord& r) {
+  const std::string kind = r.word();
+  auto v = r.numbers();
+  if (kind == "ps" || kind == "pl" || kind == "pv") {
+    if (v.size() < 5 || (v.size() - 3) % 2 != 0) r.bad(kErrFileFormat, "bad pressure ancillary");
+    r.exponents(v, {4}, 2);
+    PressureAnc a;
+    a.Tr = v[0];
+    a.pr = v[1];
+    a.overT = v[2] != 0;
+    for (std::size_t i = 3; i < v.size(); i += 2) {
+      a.n.push_back(v[i]);
+      a.t.push_back(v[i + 1]);
+    }
+    (kind == "ps" ? ps_ : kind == "pl" ? pl_ : pv_) = a;
+  } else if (kind == "dl") {
+    if (v.size() < 4 || (v.size() - 2) % 2 != 0)
+      r.bad(kErrFileFormat, "bad liquid density ancillary");
+    r.exponents(v, {3}, 2);
+    dl_.Tr = v[0];
+    dl_.Dr = v[1];
+    dl_.exponential = false;
+    for (std::size_t i = 2; i < v.size(); i += 2) {
+      dl_.n.push_back(v[i]);
+      dl_.t.push_back(v[i + 1]);
+    }
+  } else if (kind == "dv") {
+    if (v.size() < 5 || (v.size() - 3) % 2 != 0)
+      r.bad(kErrFileFormat, "bad vapour density ancillary");
+    r.exponents(v, {4}, 2);
+    dv_.Tr = v[0];
+    dv_.Dr = v[1];
+    dv_.overT = v[2] != 0;
+    dv_.exponential = true;
+    for (std::size_t i = 3; i < v.size(); i += 2) {
+      dv_.n.push_back(v[i]);
+      dv_.t.push_back(v[i + 1]);
+    }
+  } else {
+    r.bad(kErrUnknownModel, "unknown ancillary '" + kind + "'");
+  }
+}
+
+void Fluid::readSaturationCurve(FileRecord& r) {
+  const std::string kind = r.word();
+  auto v = r.numbers();
+  if (v.size() < 3 || !(v[1] > v[0])) r.bad(kErrFileFormat, "bad saturation curve");
+  ChebPiece piece{v[0], v[1], std::vector<double>(v.begin() + 2, v.end())};
+  if (kind == "p")
+    chebP_.push_back(std::move(piece));
+  else if (kind == "dl")
+    chebDl_.push_back(std::move(piece));
+  else if (kind == "dv")
+    chebDv_.push_back(std::move(piece));
+  else
+    r.bad(kErrUnknownModel, "unknown saturation curve '" + kind + "'");
+}
+
+void Fluid::readViscosityTerm(FileRecord& r) {
+  const std::string kind = r.word();
+  ViscosityModel& m = visc_;
+  if (kind == "ecs") {
+    r.reference(m.ecsFile, m.ecsDr);
+    return;
+  }
+  auto v = r.numbers();
+  if (kind == "ce" || kind == "ce0") {
+    r.need(v, kind == "ce" ? 3 : 2);
+    m.dilute = kind == "ce" ? ViscosityModel::kCollision : ViscosityModel::kChapmanEnskog;
+    m.C = kind == "ce" ? v[0] : 0.0;
+    m.epsk = v[v.size() - 2];
+    m.sigma = v[v.size() - 1];
+    if (m.epsk <= 0 || m.sigma <= 0) r.bad(kErrFileFormat, "bad collision data");
+  } else if (kind == "cterm" || kind == "powt" || kind == "initial" || kind == "hnum" ||
+             kind == "hden" || kind == "psi") {
+    r.need(v, 2);
+    auto [c, t] = kind == "cterm"     ? std::tie(m.ca, m.ct)
+                  : kind == "powt"    ? std::tie(m.pa, m.pt)
+                  : kind == "initial" ? std::tie(m.ib, m.it)
+                  : kind == "hnum"    ? std::tie(m.hnc, m.hnt)
+                  : kind == "hden"    ? std::tie(m.hdc, m.hdt)
+                                      : std::tie(m.psic, m.psit);
+    r.exponents(v, {1});
+    c.push_back(v[0]);
+    t.push_back(v[1]);
+    if (kind == "powt") m.dilute = ViscosityModel::kPowersOfT;
+  } else if (kind == "rhosr" || kind == "rsdilute") {
+    r.need(v, 3);
+    if (kind == "rhosr") {
+      if (v[1] == 0.0 || !(v[0] >= 0.0)) r.bad(kErrFileFormat, "bad residual-entropy scaling data");
+      m.rhosr = true;
+      m.rsC = v[0];
+      m.rsCrit = v[1];
+      m.rsCross = v[2];
+    } else {
+      if (v[0] <= 0 || v[1] <= 0 || v[2] <= 0) r.bad(kErrFileFormat, "bad collision data");
+      m.rsCe = v[0];
+      m.rsEpsk = v[1];
+      m.rsSigma = v[2];
+    }
+  } else if (kind == "rsliq" || kind == "rsvap") {
+    r.need(v, 2);
+    auto& c = kind == "rsliq" ? m.rlc : m.rvc;
+    auto& t = kind == "rsliq" ? m.rlt : m.rvt;
+    r.exponents(v, {1});
+    c.push_back(v[0]);
+    t.push_back(v[1]);
+  } else if (kind == "dilutefit") {
+    r.need(v, 8);
+    if (v[0] <= 0) r.bad(kErrFileFormat, "bad dilute-gas viscosity");
+    m.dilute = ViscosityModel::kFitted;
+    m.fit = v;
+  } else if (kind == "lj") {
+    r.need(v, 2);
+    if (v[0] <= 0 || v[1] <= 0) r.bad(kErrFileFormat, "bad collision data");
+    m.epsk = v[0];
+    m.sigma = v[1];
+  } else if (kind == "tlscale") {
+    r.need(v, 5);
+    if (v[0] <= 0 || v[1] <= 0 || v[3] >= 1.0) r.bad(kErrFileFormat, "bad triple-point scaling");
+    r.exponents(v, {4});
+    m.tripleScaled = true;
+    m.Tt = v[0];
+    m.Dt = v[1];
+    m.c1 = v[2];
+    m.c2 = v[3];
+    m.g = v[4];
+  } else if (kind == "higher") {
+    r.need(v, 2);
+    if (v[0] <= 0 || v[1] <= 0) r.bad(kErrFileFormat, "bad reducing values");
+    m.higher = true;
+    m.Tr = v[0];
+    m.Dr = v[1];
+  } else if (kind == "hterm") {
+    r.need(v, 5);
+    r.exponents(v, {1, 2, 4});
+    m.hterm.push_back({v[0], v[1], v[2], v[3], v[4]});
+  } else if (kind == "hfree") {
+    r.need(v, 3);
+    r.exponents(v, {1, 2});
+    m.hfree.push_back({v[0], v[1], v[2], 0.0, 0.0});
+  } else {
+    r.bad(kErrUnknownModel, "unknown viscosity term '" + kind + "'");
+  }
+}
+
+void Fluid::readConductivityTerm(FileRecord& r) {
+  const std::string kind = r.word();
+  ConductivityModel& m = tcx_;
+  if (kind == "ecs") {
+    r.reference(m.ecsFile, m.ecsDr);
+    return;
+  }
+  auto v = r.numbers();
+  if (kind == "dilute") {
+    r.need(v, 1);
+    if (v[0] <= 0) r.bad(kErrFileFormat, "bad reducing temperature");
+    m.dilute = true;
+    m.dTr = v[0];
+  } else if (kind == "dnum" || kind == "dden" || kind == "chi" || kind == "fint") {
+    r.need(v, 2);
+    auto [c, t] = kind == "dnum"   ? std::tie(m.na, m.nn)
+                  : kind == "dden" ? std::tie(m.db, m.dm)
+                  : kind == "chi"  ? std::tie(m.chic, m.chit)
+                                   : std::tie(m.fa, m.ft);
+    r.exponents(v, {1});
+    c.push_back(v[0]);
+    t.push_back(v[1]);
+  } else if (kind == "residual") {
+    r.need(v, 2);
+    if (v[0] <= 0 || v[1] <= 0) r.bad(kErrFileFormat, "bad reducing values");
+    m.residual = true;
+    m.rTr = v[0];
+    m.rDr = v[1];
+  } else if (kind == "rterm") {
+    r.need(v, 3);
+    r.exponents(v, {1, 2});
+    m.rB.push_back(v[0]);
+    m.rt.push_back(v[1]);
+    m.rd.push_back(v[2]);
+  } else if (kind == "isochore") {
+    r.need(v, 20);
+    if (v[0] <= 0 || v[1] <= 0 || v[6] <= 0 || v[8] <= 0 || v[10] <= 0 || v[18] <= 0)
+      r.bad(kErrFileFormat, "bad critical enhancement");
+    m.isochore = v;
+  } else if (kind == "critical") {
+    r.need(v, 7);
+    if (v[0] <= 0 || v[1] <= 0 || v[2] <= 0 || v[3] <= 0 || v[5] <= 0 || v[6] < 0)
+      r.bad(kErrFileFormat, "bad critical enhancement");
+    m.critical = true;
+    m.qD = v[0];
+    m.xi0 = v[1];
+    m.Gamma = v[2];
+    m.gamma = v[3];
+    m.R0 = v[4];
+    m.nu = v[5];
+    m.Tref = v[6];
+  } else {
+    r.bad(kErrUnknownModel, "unknown conductivity term '" + kind + "'");
+  }
+}
+
+void Fluid::checkLoaded(const std::string& path) {
+  if (M_ <= 0 || R_ <= 0 || Tr_ <= 0 || Dr_ <= 0 || Ttp_ <= 0 || Tmax_ <= Ttp_ || pmax_ <= 0 ||
+      Tc_ <= Ttp_)
+    bad(kErrFileFormat, path, 0, "values out of range");
+  if (pseudo_ ? (!pl_.valid() || !pv_.valid()) : !ps_.valid())
+    bad(kErrFileFormat, path, 0, "vapour pressure ancillary missing");
+  if (dl_.Tr <= 0 || dv_.Tr <= 0) bad(kErrFileFormat, path, 0, "density ancillary missing");
+
+  // Saturation curves: the three series share their pieces, ordered in T.
+  auto byT = [](const ChebPiece& a, const ChebPiece& b) { return a.xmin < b.xmin; };
+  std::sort(chebP_.begin(), chebP_.end(), byT);
+  std::sort(chebDl_.begin(), chebDl_.end(), byT);
+  std::sort(chebDv_.begin(), chebDv_.end(), byT);
+  if (!chebP_.empty()) {
+    bool same = chebP_.size() == chebDl_.size() && chebP_.size() == chebDv_.size();
+    for (std::size_t i = 0; same && i < chebP_.size(); ++i)
+      same = chebP_[i].xmin == chebDl_[i].xmin && chebP_[i].xmin == chebDv_[i].xmin &&
+             chebP_[i].xmax == chebDl_[i].xmax && chebP_[i].xmax == chebDv_[i].xmax;
+    for (std::size_t i = 1; same && i < chebP_.size(); ++i)
+      same = chebP_[i].xmin == chebP_[i - 1].xmax;
+    if (!same || TcSat_ <= 0) bad(kErrFileFormat, path, 0, "inconsistent saturation curves");
+  }
+  if (visc_.dilute == ViscosityModel::kCollision && visc_.ca.empty())
+    bad(kErrFileFormat, path, 0, "collision integral without terms");
+  if (!visc_.ib.empty() && visc_.epsk <= 0)
+    bad(kErrFileFormat, path, 0, "initial-density viscosity without collision data");
+  if (!visc_.hfree.empty() && (visc_.hnc.empty() || visc_.hdc.empty()))
+    bad(kErrFileFormat, path, 0, "viscosity term without its close-packed density");
+  if (!visc_.ecsFile.empty() && visc_.dilute != ViscosityModel::kChapmanEnskog)
+    bad(kErrFileFormat, path, 0, "corresponding-states viscosity without its dilute gas");
+  if (visc_.rhosr &&
+      (visc_.rsCe <= 0 || visc_.rlc.empty() || visc_.rvc.empty() || !visc_.ecsFile.empty()))
+    bad(kErrFileFormat, path, 0,
+        "residual-entropy scaled viscosity without its dilute gas or polynomials, or with "
+        "corresponding states");
+  if (!visc_.rhosr && (visc_.rsCe > 0 || !visc_.rlc.empty() || !visc_.rvc.empty()))
+    bad(kErrFileFormat, path, 0, "residual-entropy scaling terms without their model");
+  if (tcx_.dilute && tcx_.db.empty()) {
+    tcx_.db.push_back(1.0);
+    tcx_.dm.push_back(0.0);
+  }
+  if (!tcx_.ecsFile.empty() && visc_.dilute != ViscosityModel::kChapmanEnskog)
+    bad(kErrFileFormat, path, 0,
+        "corresponding-states conductivity without a dilute-gas viscosity");
+  // The equation must give finite values over its range: at the reducing
+  // point, and at the lower and upper temperature limits at the densities of
+  // the ancillaries.
+  {
+    const double Tlo = Ttp_, Thi = Tmax_;
+    const double Dl = ancDensity(dl_, Tlo), Dv = ancDensity(dv_, Tlo);
+    bool finite = std::isfinite(Dl) && std::isfinite(Dv) && Dl > 0 && Dv > 0;
+    for (const auto& [T, D] : {std::pair{Tr_, Dr_}, std::pair{Tlo, Dl}, std::pair{Tlo, Dv},
+                               std::pair{Thi, 1e-3 * Dr_}, std::pair{Thi, 2.0 * Dr_}}) {
+      if (!finite) break;
+      const State st = state(T, D);
+      finite = std::isfinite(st.p) && std::isfinite(st.h) && std::isfinite(st.s) &&
+               std::isfinite(st.cv) && std::isfinite(st.dpdD);
+    }
+    if (!finite) bad(kErrFileFormat, path, 0, "the equation gives no finite values in its range");
+  }
+}
+
 Fluid Fluid::loadFile(const std::string& path, int depth) {
   // Only a regular file is read: a pipe or a device would block or never end.
   std::string bytes;
@@ -216,20 +575,8 @@ Fluid Fluid::loadFile(const std::string& path, int depth) {
       seenEnd = true;
       continue;
     }
-    auto need = [&](const std::vector<double>& v, std::size_t n) {
-      if (v.size() != n)
-        bad(kErrFileFormat, path, line,
-            "'" + key + "' needs " + std::to_string(n) + " values, has " +
-                std::to_string(v.size()));
-    };
-    // "ecs file Dr": the reference fluid file and the reducing density.
-    auto reference = [&](std::string& file, double& Dr) {
-      in >> file;
-      auto w = numbers(in, path, line);
-      need(w, 1);
-      if (file.empty() || w[0] <= 0) bad(kErrFileFormat, path, line, "bad reference fluid");
-      Dr = w[0];
-    };
+    FileRecord record{path, line, key, in};
+    auto need = [&](const std::vector<double>& v, std::size_t n) { record.need(v, n); };
     if (key == "fluid") {
       f.name_ = restOfLine(in);
     } else if (key == "name") {
@@ -275,268 +622,23 @@ Fluid Fluid::loadFile(const std::string& path, int depth) {
       need(v, 1);
       f.pseudo_ = v[0] != 0;
     } else if (key == "a0") {
-      std::string kind;
-      in >> kind;
-      auto v = numbers(in, path, line);
-      if (kind == "lead") {
-        need(v, 2);
-        f.a1_ += v[0];
-        f.a2_ += v[1];
-        seenLead = true;
-      } else if (kind == "offset") {
-        need(v, 2);
-        f.a1_ += v[0];
-        f.a2_ += v[1];
-      } else if (kind == "logtau") {
-        need(v, 1);
-        f.logTau_ += v[0];
-      } else if (kind == "power") {
-        need(v, 2);
-        exponents(v, {1}, path, line);
-        f.powN_.push_back(v[0]);
-        f.powT_.push_back(v[1]);
-      } else if (kind == "pe") {
-        need(v, 2);
-        f.peN_.push_back(v[0]);
-        f.peTheta_.push_back(v[1]);
-      } else if (kind == "cp0") {
-        need(v, 4);
-        exponents(v, {1}, path, line);
-        if (v[3] <= 0) bad(kErrFileFormat, path, line, "cp0 term needs T0 > 0");
-        f.cp0_.push_back({v[0], v[1], v[3]});
-      } else {
-        bad(kErrUnknownModel, path, line, "unknown ideal-gas term '" + kind + "'");
-      }
+      f.readIdealGasTerm(record);
+      seenLead = seenLead || record.lead;
     } else if (key == "ar") {
-      std::string kind;
-      in >> kind;
-      auto v = numbers(in, path, line);
-      exponents(v, {1, 2, 3, 4}, path, line); // t, d, l, m of every residual term
-      if (kind == "power") {
-        need(v, 4);
-        f.power_.push_back({v[0], v[1], v[2], v[3], integral(v[2]), integral(v[3])});
-      } else if (kind == "expdt") {
-        need(v, 5);
-        f.expdt_.push_back({v[0], v[1], v[2], v[3], v[4], 0, 0, 0, -1, -1, 0, 0, 0, 0});
-      } else if (kind == "gauss") {
-        need(v, 7);
-        f.gauss_.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
-      } else if (kind == "gaob") {
-        need(v, 8);
-        f.gaob_.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
-      } else if (kind == "nonanalytic") {
-        need(v, 8);
-        f.nonan_.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
-      } else {
-        bad(kErrUnknownModel, path, line, "unknown residual term '" + kind + "'");
-      }
+      f.readResidualTerm(record);
     } else if (key == "anc") {
-      std::string kind;
-      in >> kind;
-      auto v = numbers(in, path, line);
-      if (kind == "ps" || kind == "pl" || kind == "pv") {
-        if (v.size() < 5 || (v.size() - 3) % 2 != 0)
-          bad(kErrFileFormat, path, line, "bad pressure ancillary");
-        exponents(v, {4}, path, line, 2);
-        PressureAnc a;
-        a.Tr = v[0];
-        a.pr = v[1];
-        a.overT = v[2] != 0;
-        for (std::size_t i = 3; i < v.size(); i += 2) {
-          a.n.push_back(v[i]);
-          a.t.push_back(v[i + 1]);
-        }
-        (kind == "ps" ? f.ps_ : kind == "pl" ? f.pl_ : f.pv_) = a;
-      } else if (kind == "dl") {
-        if (v.size() < 4 || (v.size() - 2) % 2 != 0)
-          bad(kErrFileFormat, path, line, "bad liquid density ancillary");
-        exponents(v, {3}, path, line, 2);
-        f.dl_.Tr = v[0];
-        f.dl_.Dr = v[1];
-        f.dl_.exponential = false;
-        for (std::size_t i = 2; i < v.size(); i += 2) {
-          f.dl_.n.push_back(v[i]);
-          f.dl_.t.push_back(v[i + 1]);
-        }
-      } else if (kind == "dv") {
-        if (v.size() < 5 || (v.size() - 3) % 2 != 0)
-          bad(kErrFileFormat, path, line, "bad vapour density ancillary");
-        exponents(v, {4}, path, line, 2);
-        f.dv_.Tr = v[0];
-        f.dv_.Dr = v[1];
-        f.dv_.overT = v[2] != 0;
-        f.dv_.exponential = true;
-        for (std::size_t i = 3; i < v.size(); i += 2) {
-          f.dv_.n.push_back(v[i]);
-          f.dv_.t.push_back(v[i + 1]);
-        }
-      } else {
-        bad(kErrUnknownModel, path, line, "unknown ancillary '" + kind + "'");
-      }
+      f.readAncillary(record);
     } else if (key == "satcrit") {
       auto v = numbers(in, path, line);
       need(v, 2);
       f.TcSat_ = v[0];
       f.DcSat_ = v[1];
     } else if (key == "sat") {
-      std::string kind;
-      in >> kind;
-      auto v = numbers(in, path, line);
-      if (v.size() < 3 || !(v[1] > v[0])) bad(kErrFileFormat, path, line, "bad saturation curve");
-      ChebPiece piece{v[0], v[1], std::vector<double>(v.begin() + 2, v.end())};
-      if (kind == "p")
-        f.chebP_.push_back(std::move(piece));
-      else if (kind == "dl")
-        f.chebDl_.push_back(std::move(piece));
-      else if (kind == "dv")
-        f.chebDv_.push_back(std::move(piece));
-      else
-        bad(kErrUnknownModel, path, line, "unknown saturation curve '" + kind + "'");
+      f.readSaturationCurve(record);
     } else if (key == "visc") {
-      std::string kind;
-      in >> kind;
-      ViscosityModel& m = f.visc_;
-      if (kind == "ecs") {
-        reference(m.ecsFile, m.ecsDr);
-        continue;
-      }
-      auto v = numbers(in, path, line);
-      if (kind == "ce" || kind == "ce0") {
-        need(v, kind == "ce" ? 3 : 2);
-        m.dilute = kind == "ce" ? ViscosityModel::kCollision : ViscosityModel::kChapmanEnskog;
-        m.C = kind == "ce" ? v[0] : 0.0;
-        m.epsk = v[v.size() - 2];
-        m.sigma = v[v.size() - 1];
-        if (m.epsk <= 0 || m.sigma <= 0) bad(kErrFileFormat, path, line, "bad collision data");
-      } else if (kind == "cterm" || kind == "powt" || kind == "initial" || kind == "hnum" ||
-                 kind == "hden" || kind == "psi") {
-        need(v, 2);
-        auto [c, t] = kind == "cterm"     ? std::tie(m.ca, m.ct)
-                      : kind == "powt"    ? std::tie(m.pa, m.pt)
-                      : kind == "initial" ? std::tie(m.ib, m.it)
-                      : kind == "hnum"    ? std::tie(m.hnc, m.hnt)
-                      : kind == "hden"    ? std::tie(m.hdc, m.hdt)
-                                          : std::tie(m.psic, m.psit);
-        exponents(v, {1}, path, line);
-        c.push_back(v[0]);
-        t.push_back(v[1]);
-        if (kind == "powt") m.dilute = ViscosityModel::kPowersOfT;
-      } else if (kind == "rhosr" || kind == "rsdilute") {
-        need(v, 3);
-        if (kind == "rhosr") {
-          if (v[1] == 0.0 || !(v[0] >= 0.0))
-            bad(kErrFileFormat, path, line, "bad residual-entropy scaling data");
-          m.rhosr = true;
-          m.rsC = v[0];
-          m.rsCrit = v[1];
-          m.rsCross = v[2];
-        } else {
-          if (v[0] <= 0 || v[1] <= 0 || v[2] <= 0)
-            bad(kErrFileFormat, path, line, "bad collision data");
-          m.rsCe = v[0];
-          m.rsEpsk = v[1];
-          m.rsSigma = v[2];
-        }
-      } else if (kind == "rsliq" || kind == "rsvap") {
-        need(v, 2);
-        auto& c = kind == "rsliq" ? m.rlc : m.rvc;
-        auto& t = kind == "rsliq" ? m.rlt : m.rvt;
-        exponents(v, {1}, path, line);
-        c.push_back(v[0]);
-        t.push_back(v[1]);
-      } else if (kind == "dilutefit") {
-        need(v, 8);
-        if (v[0] <= 0) bad(kErrFileFormat, path, line, "bad dilute-gas viscosity");
-        m.dilute = ViscosityModel::kFitted;
-        m.fit = v;
-      } else if (kind == "lj") {
-        need(v, 2);
-        if (v[0] <= 0 || v[1] <= 0) bad(kErrFileFormat, path, line, "bad collision data");
-        m.epsk = v[0];
-        m.sigma = v[1];
-      } else if (kind == "tlscale") {
-        need(v, 5);
-        if (v[0] <= 0 || v[1] <= 0 || v[3] >= 1.0)
-          bad(kErrFileFormat, path, line, "bad triple-point scaling");
-        exponents(v, {4}, path, line);
-        m.tripleScaled = true;
-        m.Tt = v[0];
-        m.Dt = v[1];
-        m.c1 = v[2];
-        m.c2 = v[3];
-        m.g = v[4];
-      } else if (kind == "higher") {
-        need(v, 2);
-        if (v[0] <= 0 || v[1] <= 0) bad(kErrFileFormat, path, line, "bad reducing values");
-        m.higher = true;
-        m.Tr = v[0];
-        m.Dr = v[1];
-      } else if (kind == "hterm") {
-        need(v, 5);
-        exponents(v, {1, 2, 4}, path, line);
-        m.hterm.push_back({v[0], v[1], v[2], v[3], v[4]});
-      } else if (kind == "hfree") {
-        need(v, 3);
-        exponents(v, {1, 2}, path, line);
-        m.hfree.push_back({v[0], v[1], v[2], 0.0, 0.0});
-      } else {
-        bad(kErrUnknownModel, path, line, "unknown viscosity term '" + kind + "'");
-      }
+      f.readViscosityTerm(record);
     } else if (key == "tcx") {
-      std::string kind;
-      in >> kind;
-      ConductivityModel& m = f.tcx_;
-      if (kind == "ecs") {
-        reference(m.ecsFile, m.ecsDr);
-        continue;
-      }
-      auto v = numbers(in, path, line);
-      if (kind == "dilute") {
-        need(v, 1);
-        if (v[0] <= 0) bad(kErrFileFormat, path, line, "bad reducing temperature");
-        m.dilute = true;
-        m.dTr = v[0];
-      } else if (kind == "dnum" || kind == "dden" || kind == "chi" || kind == "fint") {
-        need(v, 2);
-        auto [c, t] = kind == "dnum"   ? std::tie(m.na, m.nn)
-                      : kind == "dden" ? std::tie(m.db, m.dm)
-                      : kind == "chi"  ? std::tie(m.chic, m.chit)
-                                       : std::tie(m.fa, m.ft);
-        exponents(v, {1}, path, line);
-        c.push_back(v[0]);
-        t.push_back(v[1]);
-      } else if (kind == "residual") {
-        need(v, 2);
-        if (v[0] <= 0 || v[1] <= 0) bad(kErrFileFormat, path, line, "bad reducing values");
-        m.residual = true;
-        m.rTr = v[0];
-        m.rDr = v[1];
-      } else if (kind == "rterm") {
-        need(v, 3);
-        exponents(v, {1, 2}, path, line);
-        m.rB.push_back(v[0]);
-        m.rt.push_back(v[1]);
-        m.rd.push_back(v[2]);
-      } else if (kind == "isochore") {
-        need(v, 20);
-        if (v[0] <= 0 || v[1] <= 0 || v[6] <= 0 || v[8] <= 0 || v[10] <= 0 || v[18] <= 0)
-          bad(kErrFileFormat, path, line, "bad critical enhancement");
-        m.isochore = v;
-      } else if (kind == "critical") {
-        need(v, 7);
-        if (v[0] <= 0 || v[1] <= 0 || v[2] <= 0 || v[3] <= 0 || v[5] <= 0 || v[6] < 0)
-          bad(kErrFileFormat, path, line, "bad critical enhancement");
-        m.critical = true;
-        m.qD = v[0];
-        m.xi0 = v[1];
-        m.Gamma = v[2];
-        m.gamma = v[3];
-        m.R0 = v[4];
-        m.nu = v[5];
-        m.Tref = v[6];
-      } else {
-        bad(kErrUnknownModel, path, line, "unknown conductivity term '" + kind + "'");
-      }
+      f.readConductivityTerm(record);
     } else if (key == "surft") {
       auto v = numbers(in, path, line);
       if (v.size() < 3 || (v.size() - 1) % 2 != 0 || v[0] <= 0)
@@ -554,65 +656,7 @@ Fluid Fluid::loadFile(const std::string& path, int depth) {
   if (!seenEnd) bad(kErrFileFormat, path, 0, "premature end of file (no end record)");
   if (!seenReducing || !seenMass || !seenR || !seenTriple || !seenLimits || !seenCrit || !seenLead)
     bad(kErrFileFormat, path, 0, "premature end of file (a required record is missing)");
-  if (f.M_ <= 0 || f.R_ <= 0 || f.Tr_ <= 0 || f.Dr_ <= 0 || f.Ttp_ <= 0 || f.Tmax_ <= f.Ttp_ ||
-      f.pmax_ <= 0 || f.Tc_ <= f.Ttp_)
-    bad(kErrFileFormat, path, 0, "values out of range");
-  if (f.pseudo_ ? (!f.pl_.valid() || !f.pv_.valid()) : !f.ps_.valid())
-    bad(kErrFileFormat, path, 0, "vapour pressure ancillary missing");
-  if (f.dl_.Tr <= 0 || f.dv_.Tr <= 0) bad(kErrFileFormat, path, 0, "density ancillary missing");
-
-  // Saturation curves: the three series share their pieces, ordered in T.
-  auto byT = [](const ChebPiece& a, const ChebPiece& b) { return a.xmin < b.xmin; };
-  std::sort(f.chebP_.begin(), f.chebP_.end(), byT);
-  std::sort(f.chebDl_.begin(), f.chebDl_.end(), byT);
-  std::sort(f.chebDv_.begin(), f.chebDv_.end(), byT);
-  if (!f.chebP_.empty()) {
-    bool same = f.chebP_.size() == f.chebDl_.size() && f.chebP_.size() == f.chebDv_.size();
-    for (std::size_t i = 0; same && i < f.chebP_.size(); ++i)
-      same = f.chebP_[i].xmin == f.chebDl_[i].xmin && f.chebP_[i].xmin == f.chebDv_[i].xmin &&
-             f.chebP_[i].xmax == f.chebDl_[i].xmax && f.chebP_[i].xmax == f.chebDv_[i].xmax;
-    for (std::size_t i = 1; same && i < f.chebP_.size(); ++i)
-      same = f.chebP_[i].xmin == f.chebP_[i - 1].xmax;
-    if (!same || f.TcSat_ <= 0) bad(kErrFileFormat, path, 0, "inconsistent saturation curves");
-  }
-  if (f.visc_.dilute == ViscosityModel::kCollision && f.visc_.ca.empty())
-    bad(kErrFileFormat, path, 0, "collision integral without terms");
-  if (!f.visc_.ib.empty() && f.visc_.epsk <= 0)
-    bad(kErrFileFormat, path, 0, "initial-density viscosity without collision data");
-  if (!f.visc_.hfree.empty() && (f.visc_.hnc.empty() || f.visc_.hdc.empty()))
-    bad(kErrFileFormat, path, 0, "viscosity term without its close-packed density");
-  if (!f.visc_.ecsFile.empty() && f.visc_.dilute != ViscosityModel::kChapmanEnskog)
-    bad(kErrFileFormat, path, 0, "corresponding-states viscosity without its dilute gas");
-  if (f.visc_.rhosr &&
-      (f.visc_.rsCe <= 0 || f.visc_.rlc.empty() || f.visc_.rvc.empty() || !f.visc_.ecsFile.empty()))
-    bad(kErrFileFormat, path, 0,
-        "residual-entropy scaled viscosity without its dilute gas or polynomials, or with "
-        "corresponding states");
-  if (!f.visc_.rhosr && (f.visc_.rsCe > 0 || !f.visc_.rlc.empty() || !f.visc_.rvc.empty()))
-    bad(kErrFileFormat, path, 0, "residual-entropy scaling terms without their model");
-  if (f.tcx_.dilute && f.tcx_.db.empty()) {
-    f.tcx_.db.push_back(1.0);
-    f.tcx_.dm.push_back(0.0);
-  }
-  if (!f.tcx_.ecsFile.empty() && f.visc_.dilute != ViscosityModel::kChapmanEnskog)
-    bad(kErrFileFormat, path, 0,
-        "corresponding-states conductivity without a dilute-gas viscosity");
-  // The equation must give finite values over its range: at the reducing
-  // point, and at the lower and upper temperature limits at the densities of
-  // the ancillaries.
-  {
-    const double Tlo = f.Ttp_, Thi = f.Tmax_;
-    const double Dl = f.ancDensity(f.dl_, Tlo), Dv = f.ancDensity(f.dv_, Tlo);
-    bool finite = std::isfinite(Dl) && std::isfinite(Dv) && Dl > 0 && Dv > 0;
-    for (const auto& [T, D] : {std::pair{f.Tr_, f.Dr_}, std::pair{Tlo, Dl}, std::pair{Tlo, Dv},
-                               std::pair{Thi, 1e-3 * f.Dr_}, std::pair{Thi, 2.0 * f.Dr_}}) {
-      if (!finite) break;
-      const State st = f.state(T, D);
-      finite = std::isfinite(st.p) && std::isfinite(st.h) && std::isfinite(st.s) &&
-               std::isfinite(st.cv) && std::isfinite(st.dpdD);
-    }
-    if (!finite) bad(kErrFileFormat, path, 0, "the equation gives no finite values in its range");
-  }
+  f.checkLoaded(path);
   f.finishLoad();
   f.loadReferences(path, depth);
   return f;

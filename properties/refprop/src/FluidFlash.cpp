@@ -657,6 +657,11 @@ bool Fluid::phaseBeyondFit(int kph, double p, double Ts, double Ds, double x, bo
   }
 }
 
+bool Fluid::readsBack(double p, double x, double pGot, double xGot, double scale) {
+  return std::fabs(pGot - p) <= kReadBack * p &&
+         std::fabs(xGot - x) <= kReadBack * std::max(std::fabs(x), scale);
+}
+
 bool Fluid::blendPhaseInGlide(int kph, double p, double x, bool entropy, double& T,
                               double& D) const {
   // Close to the end of a blend's curves the flash of T and D gives one
@@ -673,9 +678,7 @@ bool Fluid::blendPhaseInGlide(int kph, double p, double x, bool entropy, double&
     T = tempFromPh(p, x, entropy, lo, hi, kph, D);
     const Flash f = tdFlash(T, D);
     if (!(kph == 1 ? f.q < 0 : f.q > 1)) return false;
-    const double v = entropy ? f.s : f.h;
-    return std::fabs(f.p - p) <= 1e-9 * p &&
-           std::fabs(v - x) <= 1e-9 * std::max(std::fabs(x), entropy ? R_ : R_ * T);
+    return readsBack(p, x, f.p, entropy ? f.s : f.h, entropy ? R_ : R_ * T);
   } catch (const lnw::Error&) {
     return false;
   }

@@ -136,6 +136,13 @@ Mixture::Mixture(std::vector<std::shared_ptr<const Fluid>> components, const Mix
       Dl = 3.0 * f.reducingD();
     }
     DlMax_.push_back(Dl);
+    // The residual internal energy of that liquid (over R), the lowest of
+    // the fluid's states.
+    try {
+      const double Tt = f.tTriple();
+      uFloor_ = std::min(uFloor_, Tt * f.residual(f.reducingT() / Tt, Dl / f.reducingD()).t);
+    } catch (const lnw::Error&) {
+    }
     // ln(p/pc) = A (1 - Tc/T) through the critical point and the saturation
     // pressure at 0.7 Tc: the vapour pressure where the fluid has none.
     const double Tc = f.tCritSat(), pc = f.pCritSat();
@@ -160,9 +167,11 @@ Mixture::Mixture(std::vector<std::shared_ptr<const Fluid>> components, const Mix
       // Without a record the pair mixes linearly.
       pp.cT = Tc_[ui] + Tc_[uj];
       pp.cV = vc_[ui] + vc_[uj];
+      bool recorded = false;
       for (const MixingFile::Pair& rec : mixing.pairs) {
         const bool same = rec.a == a && rec.b == b, swapped = rec.a == b && rec.b == a;
         if (!same && !swapped) continue;
+        recorded = true;
         if (rec.linear) {
           pp.cT = Tc_[ui] + Tc_[uj] + rec.v[0];
           pp.cV = vc_[ui] + vc_[uj] + rec.v[1];
@@ -179,6 +188,7 @@ Mixture::Mixture(std::vector<std::shared_ptr<const Fluid>> components, const Mix
         break;
       }
       pair_[ui][uj] = pp;
+      if (!recorded) missingPairs_ += (missingPairs_.empty() ? "" : ", ") + a + "/" + b;
     }
 }
 
@@ -650,40 +660,6 @@ double Mixture::liquidGuess(double T, const Composition& x) const {
 }
 
 bool Mixture::onBranch(double T, double D, const Composition& x, int kph) const {
-  // A phase within a ten-thousandth of the density, a ten-millionth of the
-  // temperature and a millionth of the composition of one judged on its
-  // branch lies on it where the pressure rises with the density at its own
-  // density: the scan's first steps (2 %) resolve no loop of the equation
-  // narrower than that (the splits of a search closing in on its root, the
-  // points of a search of T millionths of a kelvin apart).
-  bool near = false;
-  for (const BranchVerdict& v : branchVerdicts_) {
-    if (!v.valid || v.kph != kph) continue;
-    double apart = 0;
-    for (int i = 0; i < n_; ++i) {
-      const auto u = static_cast<std::size_t>(i);
-      apart = std::max(apart, std::fabs(x[u] - v.x[u]));
-    }
-    if (v.T == T && std::fabs(D - v.D) <= 1e-6 * v.D && apart <= 1e-9) return v.on;
-    near = near || (v.on && std::fabs(T - v.T) <= 1e-7 * v.T && std::fabs(D - v.D) <= 1e-4 * v.D &&
-                    apart <= 1e-6);
-  }
-  // (Only the phases scanned are kept, so that every verdict taken lies that
-  // close to a scan of its own.)
-  if (near) {
-    Reducing red;
-    reducing(x, red, false);
-    const Derivs r = residual(red.Tr / T, std::max(D * red.vr, kMinDelta), x, nullptr);
-    if (1.0 + 2.0 * r.d + r.dd > 0) return true;
-  }
-  const bool on = judgeBranch(T, D, x, kph);
-  BranchVerdict& kept = branchVerdicts_[branchVerdictNext_];
-  branchVerdictNext_ = (branchVerdictNext_ + 1) % kBranchVerdictsKept;
-  kept = {true, on, kph, T, D, x};
-  return on;
-}
-
-bool Mixture::judgeBranch(double T, double D, const Composition& x, int kph) const {
   // The pressure rises with the density all the way from a vapour root down
   // to the dilute gas (where the residual part fades), and from a liquid root
   // up to the saturated liquid of the ideal solution (a compressed liquid is
@@ -707,6 +683,10 @@ bool Mixture::judgeBranch(double T, double D, const Composition& x, int kph) con
     if (part < 0.05) return true;
   }
   return true;
+}
+
+bool Mixture::plausible(const Derivs& r, double T) const {
+  return std::fabs(r.a) < kPlausible && T * r.t >= 2.0 * uFloor_;
 }
 
 double Mixture::root(double T, double p, const Composition& x, int kph, double guess, bool verify,
@@ -765,14 +745,14 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
       const double dp = RT * (1.0 + 2.0 * r.d + r.dd);
       if (!(dp > 0) || !std::isfinite(val)) break;
       if (std::fabs(val) <= 1e-14 * p) {
-        if (!verify || onBranch(T, D, x, kph)) return found(D);
+        if (plausible(r, T) && (!verify || onBranch(T, D, x, kph))) return found(D);
         break;
       }
       (val < 0 ? lo : hi) = D;
       double Dn = std::clamp(D - val / dp, down * D, up * D);
       if (!(Dn > lo) || (hi > 0 && !(Dn < hi))) Dn = hi > 0 && lo > 0 ? 0.5 * (lo + hi) : Dn;
       if (std::fabs(Dn - D) <= 1e-13 * D) {
-        if (!verify || onBranch(T, Dn, x, kph)) {
+        if (plausible(r, T) && (!verify || onBranch(T, Dn, x, kph))) {
           // ln phi from the values at Dn itself (as lnPhi).
           if (phi != nullptr) r = evaluate(Dn);
           return found(Dn);
@@ -864,7 +844,9 @@ Mixture::Shift Mixture::shift(const Composition& z) const {
   double hTarget = 0, sTarget = 0;
   Equilibrium e;
   bool ok = false;
-  clearSeeds(); // the offsets are those of the composition alone
+  // From the bubble point of z solved from nothing kept: the offsets are a
+  // function of z alone, whenever they are first worked out.
+  forget(z);
   if (ref_ == "ASH") {
     ok = trySaturate(true, 233.15, 1, z, e);
   } else if (ref_ == "IIR") {

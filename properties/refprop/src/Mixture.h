@@ -49,6 +49,11 @@ public:
   Mixture(std::vector<std::shared_ptr<const Fluid>> components, const MixingFile& mixing,
           std::string ref);
 
+  // The pairs of components that the mixing-parameter file has no record of
+  // ("R717/R744", several joined by ", "; empty: none). Such a pair mixes by
+  // linear reducing functions, without a departure function.
+  const std::string& pairsWithoutParameters() const { return missingPairs_; }
+
   // The composition of the calls that pass none (all mole fractions 0).
   void setDefaultComposition(const Composition& x);
 
@@ -151,6 +156,11 @@ public:
     Composition x{}, y{}; // liquid and vapour
   };
 
+  // Whether the bubble point b and the dew point d (of one T or p) lie
+  // across a narrow glide (kNarrowGlide, below), where the flashes search
+  // the vapour fraction of the split.
+  static bool narrowGlide(const Equilibrium& b, const Equilibrium& d);
+
 private:
   struct PairParams {
     double betaT = 1, betaV = 1, cT = 0, cV = 0, F = 0; // cT = 2 betaT gammaT sqrt(Tci Tcj)
@@ -192,12 +202,21 @@ private:
   // evaluated; at: with phi, gets the residual Helmholtz energy there.
   double root(double T, double p, const Composition& x, int kph, double guess, bool verify = true,
               double* phi = nullptr, Derivs* at = nullptr) const;
+  // A real mixture's residual internal energy lies above its components'
+  // lowest, that of the densest liquid of each (at its triple point), and
+  // its residual Helmholtz energy within some tens of R T; the multi-fluid
+  // model of components without binary parameters has roots far beyond
+  // (residual energies of -40 R T and down to residual enthalpies of
+  // millions of J/mol), which are no states of the mixture. A root is taken
+  // only where its residual internal energy lies above twice the
+  // components' lowest (uFloor_, over R, in K) and its residual Helmholtz
+  // energy within kPlausible of 0 (r at the temperature T).
+  static constexpr double kPlausible = 100.0;
+  bool plausible(const Derivs& r, double T) const;
   // True when the pressure rises with the density from D along the branch
   // of the phase kph: D is a root of that phase, not of the other phase or
   // of the equation's loops inside the unstable region.
   bool onBranch(double T, double D, const Composition& x, int kph) const;
-  // onBranch's own walk along the branch, without the kept verdicts.
-  bool judgeBranch(double T, double D, const Composition& x, int kph) const;
   double stableRoot(double T, double p, const Composition& x, double guess) const;
   static SatPoint point(const Equilibrium& e);
   Equilibrium saturate(bool givenT, double value, int kph, const Composition& z) const;
@@ -219,16 +238,9 @@ private:
     double J[(kMaxComponents + 1) * (kMaxComponents + 1)] = {};
   };
   // The bubble (kph 1) or dew point by newtonSplit, in at most `iterations`
-  // steps (and stall as there).
+  // steps.
   bool newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                 Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
-                 int stall = 0) const;
-  // From Raoult's law Newton's method settles in three to six steps, its
-  // miss falling fast, where it settles at all; where it does not (close to
-  // the end of the curve, or beyond it) the miss creeps or stops falling
-  // within a few: after this many steps that do not halve it, it is given
-  // up (the curve starts it there instead).
-  static constexpr int kRaoultStall = 3;
+                 Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr) const;
   // The equations of the split of z with the vapour fraction beta at (T, p)
   // and the ratios exp(lnK): equal fugacities (F[0] to F[n - 1]) and the
   // balance of the split (F[n]); out gets its phases, their density roots
@@ -291,9 +303,23 @@ private:
   };
   // builtIn: the built-in curve of z where there is one.
   const Curve& curve(int kph, const Composition& z, bool builtIn = true) const;
+  // The curve's steps (MixtureCurve.cpp): the prediction of the next point
+  // a step h from the last of `points` (m unknowns), the share of a step
+  // taken again short of the end's band, and where a turn of the unknown i
+  // lies between two points len apart.
+  static CurvePoint predicted(const std::vector<CurvePoint>& points, int m, double h);
+  static double endCut(double gap, double gapA, double gapO, double lenOA, double h);
+  static double hermiteTurn(const CurvePoint& a, const CurvePoint& b, int i, double len);
   const BuiltInCurve* builtInCurve(int kph, const Composition& z) const;
   // Forgets what was kept of another composition than z (limitX_).
   void keepFor(const Composition& z) const;
+  // Forgets all that was kept of earlier requests and starts z's: every
+  // request is solved as if it were the first, so that its answer does not
+  // depend on what was asked before.
+  void forget(const Composition& z) const;
+  // The start of every request of z: forget, with the reference state's
+  // offsets of z worked out first.
+  void beginRequest(const Composition& z) const;
   // The start of Newton's method (ln K, then ln p or ln T) for the point of
   // the temperature (givenT) or pressure value on the traced curve: where
   // the curve first reaches the value, between two of its points by cubic
@@ -357,6 +383,9 @@ private:
   // between the bubble and dew points' instead of the last split's.
   PhaseFlash solveFlash(FlashInputs in, double a, double b, const Composition& x,
                         bool fresh) const override;
+  // The flash by the solvers of each kind of givens.
+  PhaseFlash solveFlashBy(FlashInputs in, double a, double b, const Composition& z,
+                          bool fresh) const;
   PhaseFlash tpFlash(double T, double p, const Composition& z) const;
   PhaseFlash pxFlash(double p, double target, int what, const Composition& z, bool fresh) const;
   PhaseFlash tdFlash(double T, double D, const Composition& z, bool fresh) const;
@@ -406,6 +435,50 @@ private:
   bool densitySplitJacobian(const double* u, bool entropy, double scale, const Composition& z,
                             const Equilibrium& e, double* J) const;
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
+  // The tangent-plane test of the phase of composition z at its density
+  // root D of (T, p) (Michelsen's): the least modified tangent-plane
+  // distance tm found of the trial phases (the phase's own other root, a
+  // vapour and a liquid from the ratios of the vapour pressures, each
+  // component all but pure as a liquid and a vapour), each by successive
+  // substitution, and the trial w (of the root kph, density D) where it is
+  // least. Unstable below -kUnstable: a phase a millionth of its pressure
+  // inside its bubble or dew point lies within tm of -1e-6 of 0 (the flash
+  // of T and p answers such a phase as the saturated one). settle: every
+  // trial followed to its end, for the least tm's trial (else the test ends
+  // at the first that shows the phase unstable).
+  struct Stability {
+    bool unstable = false;
+    double tm = 0;
+    Composition w{};
+    int kph = 0;
+    double D = 0;
+  };
+  static constexpr double kUnstable = 2e-6;
+  static constexpr int kStabilitySteps = 200;
+  Stability stability(double T, double p, const Composition& z, double D,
+                      bool settle = false) const;
+  // True where the answer r is of two phases or its phase is stable.
+  bool stable(const PhaseFlash& r, const Composition& z) const;
+  // The one phase of (T, p), by its density, liquid or vapour by its density
+  // against the reducing density (above the reducing temperature, 999).
+  PhaseFlash onePhaseAt(double T, double D, const Composition& z) const;
+  // The stable state of (T, p): z's root of the lowest Gibbs energy where
+  // the tangent-plane test finds it stable, else the split from the phase
+  // the test found it would split off.
+  PhaseFlash stableTP(double T, double p, const Composition& z) const;
+  // The flash of the givens on the stable states of (T, p) alone: a search
+  // of T (given p, D, h or s, each rising with T at a given p or D) and of
+  // ln p (given T and D). The answer where the flash's own solvers' is no
+  // stable state of its givens, or where they find none.
+  PhaseFlash stableFlash(FlashInputs in, double a, double b, const Composition& z) const;
+  // The bubble (kph 1) or dew point of the value where Newton's method from
+  // its starts found none: bracketed by the stability of z from the other
+  // point of the value (the dew or bubble point), which bounds the
+  // two-phase region there, and solved by Newton's method from the phase
+  // that z splits off just inside. False where there is none.
+  bool saturateByStability(bool givenT, double value, int kph, const Composition& z,
+                           Equilibrium& e) const;
+  Equilibrium saturateByNewton(bool givenT, double value, int kph, const Composition& z) const;
   PhaseFlash inRange(const PhaseFlash& r, const Composition& z) const;
   PhaseFlash mix(const Equilibrium& e, double beta, const Composition& z) const;
   // Across a narrow glide (near an azeotrope's, a thousandth of its
@@ -421,7 +494,6 @@ private:
   // The same glide in pressure at a given temperature (the pressure's
   // logarithm moves about ten times as fast as the temperature's).
   static constexpr double kNarrowGlidePressure = 1e-2;
-  static bool narrowGlide(const Equilibrium& b, const Equilibrium& d);
   // Close to the end of the curves, where the saturated liquid is less than
   // twice as dense as the saturated vapour, the successive substitution of
   // a split at given T and p converges slowly (its steps cut the change by
@@ -444,12 +516,11 @@ private:
   // (on the way to the trivial solution, which it does not come back from;
   // from a start that settles it keeps more than half of it). densities:
   // where given, the liquid's and the vapour's, the first guesses of their
-  // density roots (a nearby split's). stall: where positive, false where the
-  // least miss of the last `stall` steps is not half the least before them.
+  // density roots (a nearby split's).
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
                    Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
-                   bool polish = false, bool apartOnly = false, const double* densities = nullptr,
-                   int stall = 0) const;
+                   bool polish = false, bool apartOnly = false,
+                   const double* densities = nullptr) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
   double tHigh(const Composition& z) const;
@@ -479,30 +550,14 @@ private:
   // delta^i (i below 16) and ln delta: its value and derivatives.
   Derivs departure(std::size_t f, const double* tp, const double* deltaPowers, double ld) const;
   std::vector<double> Tc_, vc_, DlMax_, psA_, psTc_, pspc_;
+  double uFloor_ = 0;
+  std::string missingPairs_;
   std::string ref_;
   std::uint64_t mixingDigest_ = 0; // of the mixing file
   Composition default_{};
   bool hasDefault_ = false;
-  // Lowest temperature (given T) and pressure (given p) at which the bubble
-  // (index 0) and dew point (1) of the composition limitX_ were not found
-  // near the critical point: above them the search is not repeated.
+  // The composition whose curves are kept (curve_, builtInTops_).
   mutable Composition limitX_{};
-  mutable double limitT_[2] = {1e300, 1e300}, limitP_[2] = {1e300, 1e300};
-  // The unknowns (ln K, then ln p or ln T) of the last bubble and dew point
-  // found of the composition limitX_, [given p, given T][bubble, dew]: during
-  // a density flash (nearbyStarts_), where Raoult's law does not start
-  // Newton's method well (close to the critical point), the last found in
-  // that flash within kNearbyStart of the value asked starts it.
-  struct SatStart {
-    bool valid = false;
-    double value = 0;
-    double u[kMaxComponents + 1] = {};
-  };
-  static constexpr double kNearbyStart = 0.03;
-  // Within it, a point of a curve not traced that close to the value starts
-  // Newton's method before Raoult's law does.
-  static constexpr double kCloseStart = 1e-3;
-  mutable SatStart satStart_[2][2]{};
   // The Jacobians of the bubble and dew points found during one request
   // ([given p, given T][bubble, dew]), emptied by each: a request that asks
   // the points of nearby values again (the search of a density flash)
@@ -542,30 +597,6 @@ private:
                           const PhiDerivatives& d, CaloricDerivatives& out) const;
   mutable std::size_t rootResidualNext_ = 0;
   mutable BuiltInTops builtInTops_[2];
-  mutable bool nearbyStarts_ = false;
-  // Within a density flash, the roots of the searches across a narrow glide
-  // of the flashes of T and D asked so far there (the last two: their
-  // temperatures and vapour fractions): the next one's first split, of a
-  // nearby temperature, is taken on their line.
-  struct GlideRoots {
-    int kept = 0;
-    double T[2] = {0, 0}, beta[2] = {0, 0};
-  };
-  mutable GlideRoots glideRoots_;
-  // The last verdicts of onBranch: a phase of the same kind, temperature
-  // and (to a billionth) composition, whose density lies within a millionth
-  // of one judged, takes its verdict (Newton's method on a split judges
-  // each point it settles on, and the step that settles a point again moves
-  // its densities by about that much).
-  struct BranchVerdict {
-    bool valid = false, on = false;
-    int kph = 0;
-    double T = 0, D = 0;
-    Composition x{};
-  };
-  static constexpr std::size_t kBranchVerdictsKept = 64;
-  mutable BranchVerdict branchVerdicts_[kBranchVerdictsKept];
-  mutable std::size_t branchVerdictNext_ = 0;
   // Reference-state offsets of the last bulk composition.
   mutable bool shiftValid_ = false;
   mutable Composition shiftX_{};

@@ -493,10 +493,12 @@ TEST(Robustness, RandomSetUps) {
     std::string herr;
     const std::int32_t ierr = setupPath(list, &herr, n);
     SCOPED_TRACE(std::to_string(n) + " [" + list + "] " + herr);
-    EXPECT_GE(ierr, 0);
+    // Set up (0), with the warning of a pair without binary parameters
+    // (-117), or refused (positive).
+    EXPECT_TRUE(ierr >= 0 || ierr == -117);
     composition = {0.5, 0.5};
     const double wm = call(kWMOL, 0, 0).all[0];
-    if (ierr == 0) {
+    if (ierr <= 0) {
       ++fluids;
       mixtures += n > 1;
       EXPECT_GT(wm, 0.0);

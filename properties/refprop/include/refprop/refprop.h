@@ -5,7 +5,8 @@
 // tension in N/m. Compositions are arrays of kMaxComponents doubles. Text arguments are
 // fixed-length fields, blank-padded and not terminated; their lengths follow after
 // all other arguments. ierr is 0 on success and positive on failure, with a
-// message in herr. kph selects 1 the liquid (bubble point), 2 the vapour (dew point).
+// message in herr; negative, with a message, on success with a warning.
+// kph selects 1 the liquid (bubble point), 2 the vapour (dew point).
 //
 // Each thread sets up its own fluid (SETUPdll) and computes with it: threads
 // working on different fluids do not disturb each other. A thread that has
@@ -21,7 +22,10 @@
 //   6 when negative or summing to 0). hfld may also name one mixture file
 //   (".mix": two lines of text, the number of components, their fluid files,
 //   their mole fractions; 111 when it cannot be opened, 112 when malformed):
-//   its composition then serves the calls whose x is all zeros. For a mixture
+//   its composition then serves the calls whose x is all zeros. A pair of
+//   components without a record in the mixing-parameter file mixes by linear
+//   reducing functions: SETUPdll then sets up the mixture and warns with
+//   -117, herr naming the pairs (each set-up of it again warns alike). For a mixture
 //   the reference state applies to the composition of each call (h and s of
 //   its bubble-point liquid); components must not be pseudo-pure blends.
 // - Mixtures: xliq and xvap are the compositions of the liquid and the
