@@ -34,13 +34,12 @@ using namespace lnw::shell;
 // when it closes.
 using Opener = std::function<void(frmMain&)>;
 
-class RunningProgram : public MainWindowTest {
+class RunningProgram : public ProgramStartTest {
 protected:
+  // As a start of the program, with its report behind Report > Line Sizing
+  // Report.
   StartupOptions Options() const {
-    StartupOptions o;
-    o.programFolder = QCoreApplication::applicationDirPath();
-    o.instanceName = QStringLiteral("lnw50-run-%1").arg(QCoreApplication::applicationPid());
-    o.suite = SuiteOpts();
+    StartupOptions o = ProgramStartTest::Options();
     o.reportCommand = [](frmMain& w) { return lnw::report::ShowLineSizingReport(w.session()); };
     return o;
   }
@@ -92,12 +91,8 @@ protected:
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets())
       w->hide();
-    ShutdownProgram(state);
-    MainWindowTest::TearDown();
+    ProgramStartTest::TearDown();
   }
-
-  ProgramState state;
-  lnw::shell::testing::ScopedDesktop stateDesktop{state.session, desktop};
 };
 
 // Runs the openers one over the other (each next one from inside the loop of
