@@ -123,7 +123,8 @@ std::string blendWarningText() {
 constexpr float kTablesSlack = 0.01f;
 
 // A given the states of the tables can have (a coarse test: a value between
-// the nodes is no state for that alone). Outside, no state is looked for.
+// the nodes is no state for that alone). Outside, no state is looked for
+// (a test before solving: Context::preSolveChecks).
 bool givenWithinTables(const TablesSpan& span, int index, float v) {
   const float slack = index <= 2 ? kTablesSlack : 0.0f;
   return v >= span.lo[std::size_t(index)] - slack && v <= span.hi[std::size_t(index)] + slack;
@@ -165,7 +166,9 @@ void solve(BlendSolver solver, StateF& f, float pcrit, float tcrit, const std::s
 } // namespace
 
 bool blendGivenUsable(int index, float v) {
-  return stateGivenInRange(index, v) && givenWithinTables(ctx().mxBlend->span, index, v);
+  const Context& c = ctx();
+  return stateGivenInRange(index, v) &&
+         (!c.preSolveChecks || givenWithinTables(c.mxBlend->span, index, v));
 }
 
 void blendStateRef(StateF& f, const std::string& caller, int idx1, int idx2, int ierrep, int iprt,

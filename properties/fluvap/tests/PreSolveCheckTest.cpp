@@ -6,11 +6,13 @@
 // temperature beyond the solvers' limits is refused before any solve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "BlendTables.h"
 #include "Catalogue.h"
 #include "Context.h"
 #include "Correlations.h"
@@ -75,6 +77,35 @@ void answeredByEveryPair(const Made& m) {
       ASSERT_TRUE(answer(m.name, code(i), code(j), vi, vj, got)) << what;
       EXPECT_TRUE(readsBack(i, got[static_cast<std::size_t>(i - 1)], vi)) << what;
       EXPECT_TRUE(readsBack(j, got[static_cast<std::size_t>(j - 1)], vj)) << what;
+    }
+}
+
+// Every pair (i < j, not TS with P) of the state made by m, asked with and
+// without the tests made before or instead of a solve: the same answer, bit
+// for bit. compared and answered count the pairs asked and answered.
+void sameWithAndWithoutChecks(const Made& m, int& compared, int& answered) {
+  StateValues made{};
+  if (!answer(m.name, "TS", m.by, m.ts, m.value, made)) return;
+  for (int i = 1; i <= 9; ++i)
+    for (int j = i + 1; j <= 9; ++j) {
+      if (i == 2 && j == 3) continue;
+      const float vi = made[static_cast<std::size_t>(i - 1)];
+      const float vj = made[static_cast<std::size_t>(j - 1)];
+      StateValues with{}, without{};
+      const bool a = answer(m.name, code(i), code(j), vi, vj, with);
+      bool b = false;
+      {
+        const WithoutPreSolveChecks off;
+        b = answer(m.name, code(i), code(j), vi, vj, without);
+      }
+      ++compared;
+      answered += a ? 1 : 0;
+      const std::string what = describe(m) + ": " + code(i) + " " + std::to_string(vi) + " " +
+                               code(j) + " " + std::to_string(vj);
+      EXPECT_EQ(a, b) << what;
+      if (a && b) {
+        EXPECT_EQ(std::memcmp(with.data(), without.data(), sizeof with), 0) << what;
+      }
     }
 }
 
@@ -162,32 +193,38 @@ TEST(EveryState, ChecksBeforeSolvingChangeNoAnswer) {
                                              {r.name.c_str(), t, "X", 0.9999f},
                                              {r.name.c_str(), t, "SUB", 40.0f},
                                              {r.name.c_str(), t, "SPH", 10.0f},
-                                             {r.name.c_str(), t, "SPH", 599.9f - t}}) {
-        StateValues made{};
-        if (!answer(m.name, "TS", m.by, m.ts, m.value, made)) continue;
-        for (int i = 1; i <= 9; ++i)
-          for (int j = i + 1; j <= 9; ++j) {
-            if (i == 2 && j == 3) continue;
-            const float vi = made[static_cast<std::size_t>(i - 1)];
-            const float vj = made[static_cast<std::size_t>(j - 1)];
-            StateValues with{}, without{};
-            const bool a = answer(m.name, code(i), code(j), vi, vj, with);
-            bool b = false;
-            {
-              const WithoutPreSolveChecks off;
-              b = answer(m.name, code(i), code(j), vi, vj, without);
-            }
-            ++compared;
-            answered += a ? 1 : 0;
-            EXPECT_EQ(a, b) << describe(m) << ": " << code(i) << " " << vi << " " << code(j) << " "
-                            << vj;
-            if (a && b) {
-              EXPECT_EQ(std::memcmp(with.data(), without.data(), sizeof with), 0)
-                  << describe(m) << ": " << code(i) << " " << vi << " " << code(j) << " " << vj;
-            }
-          }
-      }
+                                             {r.name.c_str(), t, "SPH", 599.9f - t}})
+        sameWithAndWithoutChecks(m, compared, answered);
   }
   EXPECT_GE(compared, 53000);
   EXPECT_GE(answered, 53000);
+}
+
+// R-407C's states (the shipped tables, as Rprop loads them) made from TS
+// every 10 F from the tables' first temperature to their last, with X
+// 1e-4, 0.5 or 0.9999, the SUB that puts T 0.01 F above the tables' first
+// temperature (0 at that temperature), SUB 10, SPH 10 or the SPH that puts T 0.01 F below the
+// superheat tables' last temperature, asked by every pair: the same answer,
+// bit for bit, with and without the tests made before a solve (a given
+// beyond the tables' span refused before any search).
+TEST_F(ShippedBlend, ChecksBeforeSolvingChangeNoAnswer) {
+  StateValues first{};
+  ASSERT_TRUE(answer("R407C", "TS", "X", 0.0f, 0.5f, first));
+  const lnw::fluvap::BlendTables& b = *ctx().mxBlend;
+  std::vector<float> ts;
+  for (float t = b.satt1; t < b.satt2; t += 10.0f)
+    ts.push_back(t);
+  ts.push_back(b.satt2);
+  int answered = 0, compared = 0;
+  for (const float t : ts)
+    for (const Made& m : std::vector<Made>{{"R407C", t, "X", 0.0001f},
+                                           {"R407C", t, "X", 0.5f},
+                                           {"R407C", t, "X", 0.9999f},
+                                           {"R407C", t, "SUB", std::max(t - b.satt1 - 0.01f, 0.0f)},
+                                           {"R407C", t, "SUB", 10.0f},
+                                           {"R407C", t, "SPH", 10.0f},
+                                           {"R407C", t, "SPH", b.sht2 - 0.01f - t}})
+      sameWithAndWithoutChecks(m, compared, answered);
+  EXPECT_GE(compared, 7000);
+  EXPECT_GE(answered, 7000);
 }
