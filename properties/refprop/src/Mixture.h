@@ -42,6 +42,30 @@ struct MixingFile {
   static MixingFile load(const std::string& path);
 };
 
+// The mixture solvers' shortcuts, each on by default and each a way to the
+// same answer: where one does not settle, the full solve runs as without it.
+// The tests turn them off to show that every answer of a sweep of user
+// mixtures stays what it is (UserMixture.ShortcutsChangeNoAnswer); nothing
+// else changes them, so an answer does not depend on what was asked before.
+struct MixtureShortcuts {
+  // Newton's method on the whole split of the givens first (across a narrow
+  // glide and close to the end of the curves; the density flashes inside the
+  // two-phase region of the equation's own state), before the search.
+  bool wholeSplitFirst = true;
+  // The built-in curve of a composition within kNearComposition of z: it
+  // starts Newton's method and refuses a value beyond its end without a
+  // trace of z's own curve.
+  bool nearBuiltInCurve = true;
+  // The Jacobian of the last bubble or dew point (or split of the search of
+  // a vapour fraction) within one request starts the next one's steps.
+  bool carriedJacobians = true;
+  // The curve trace's steps cut to where its last points put the end's band
+  // and a turn of T or p (else halved); the built-in curves are traced with
+  // them and are taken only with them.
+  bool curveStepInterpolation = true;
+};
+inline MixtureShortcuts mixtureShortcuts;
+
 class Mixture final : public Substance {
 public:
   // ref: reference state "DEF", "ASH", "IIR" or "NBP", applied to the bulk

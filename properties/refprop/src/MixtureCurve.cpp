@@ -126,6 +126,7 @@ double Mixture::hermiteTurn(const CurvePoint& a, const CurvePoint& b, int i, dou
 }
 
 const Mixture::BuiltInCurve* Mixture::builtInCurve(int kph, const Composition& z) const {
+  if (!mixtureShortcuts.curveStepInterpolation) return nullptr;
   for (const BuiltInCurve& b : builtInCurves()) {
     bool same = b.components == n_ && b.kph == kph && b.mixing == mixingDigest_;
     for (int i = 0; same && i < n_; ++i) {
@@ -360,7 +361,8 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       // the last two points) put the middle of the end's band, where that is
       // shorter than half, and the end is reached in a few steps where
       // halving took thirty.
-      h *= found ? endCut(gap, gapA, gapO, lenOA, h) : 0.5;
+      h *= found && mixtureShortcuts.curveStepInterpolation ? endCut(gap, gapA, gapO, lenOA, h)
+                                                            : 0.5;
       continue;
     }
     // The tangent from the Jacobian at the point; far from the end, where
@@ -379,6 +381,10 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     const bool turnsT = a.t[n] > 0 && !(b.t[n] > 0), turnsP = a.t[n + 1] > 0 && !(b.t[n + 1] > 0);
     if ((turnsT || turnsP) && h > kAcrossTurn) {
       resume = std::max(resume, 0.5 * h);
+      if (!mixtureShortcuts.curveStepInterpolation) {
+        h *= 0.5;
+        continue;
+      }
       double len = 0;
       for (int k = 0; k < m; ++k)
         len += (b.w[k] - a.w[k]) * (b.w[k] - a.w[k]);
@@ -426,7 +432,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     }
     // Close to the end the next step goes to where the last two points put
     // the middle of the end's band, where that is shorter.
-    if (gapA < 0.25 && gapO > gapA && lenOA > 0) {
+    if (mixtureShortcuts.curveStepInterpolation && gapA < 0.25 && gapO > gapA && lenOA > 0) {
       const double ga = gapA * gapA - kEndAim * kEndAim, go = gapO * gapO - kEndAim * kEndAim;
       h = std::min(h, std::max(kEndReach * ga / (go - ga) * lenOA, 1e-9));
     }
@@ -499,6 +505,7 @@ const Mixture::BuiltInCurve* Mixture::nearestBuiltInCurve(int kph, const Composi
                                                           double& distance) const {
   const BuiltInCurve* nearest = nullptr;
   distance = kNearComposition;
+  if (!mixtureShortcuts.curveStepInterpolation) return nullptr;
   for (const BuiltInCurve& b : builtInCurves()) {
     bool same = b.components == n_ && b.kph == kph && b.mixing == mixingDigest_;
     double d = 0;
@@ -544,6 +551,7 @@ bool Mixture::beyondBuiltIn(bool givenT, double value, int kph, const Compositio
   const double top = tops.top[givenT ? 0 : 1];
   if (end != nullptr) *end = std::exp(top);
   if (tops.distance == 0) return std::log(value) > top;
+  if (!mixtureShortcuts.nearBuiltInCurve) return false;
   return std::log(value) > top + kNearTop + kNearSlope * tops.distance;
 }
 
@@ -551,7 +559,7 @@ bool Mixture::startNearBuiltIn(bool givenT, double value, int kph, const Composi
                                double* u) const {
   const BuiltInTops& tops = builtInTops(kph, z);
   double top = 0;
-  return tops.has && tops.distance > 0 &&
+  return mixtureShortcuts.nearBuiltInCurve && tops.has && tops.distance > 0 &&
          startOn(tops.c, givenT, std::log(value), u, top) == CurveStart::Found;
 }
 

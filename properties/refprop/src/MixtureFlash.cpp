@@ -71,7 +71,8 @@ PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
   // itself does.
   if (narrow) {
     PhaseFlash split;
-    if (wholeSplit(true, T, kSplitPressure, p, std::log(b.p / p) / std::log(b.p / d.p), z, b, d,
+    if (mixtureShortcuts.wholeSplitFirst &&
+        wholeSplit(true, T, kSplitPressure, p, std::log(b.p / p) / std::log(b.p / d.p), z, b, d,
                    split))
       return split;
     try {
@@ -159,7 +160,8 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
     PhaseFlash split;
     const double w = what == 2 ? (1.0 / target - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl)
                                : (goal - vb) / (vd - vb);
-    if (wholeSplit(false, p, what, raw, w, z, b, d, split)) return split;
+    if (mixtureShortcuts.wholeSplitFirst && wholeSplit(false, p, what, raw, w, z, b, d, split))
+      return split;
     // Each of h, s and -D rises with the vapour fraction.
     auto across = [&]() {
       return acrossNarrowGlide(
@@ -229,7 +231,8 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
   if (D <= d.Dv) return single(T, D, kQualityVapour, z);
   if (narrowGlide(b, d) || closePhases(b, d)) {
     PhaseFlash split;
-    if (wholeSplit(true, T, kSplitDensity, D, (1.0 / D - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl), z,
+    if (mixtureShortcuts.wholeSplitFirst &&
+        wholeSplit(true, T, kSplitDensity, D, (1.0 / D - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl), z,
                    b, d, split))
       return split;
     auto across = [&]() {
@@ -398,7 +401,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
         // glide there did), while from the split of the flash of Ts and D
         // (below) it settles: that start alone is tried there.
         const bool fromLine = !closePhases(bubble, dew) || narrowGlide(bubble, dew);
-        if (fromLine && splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
+        if (mixtureShortcuts.wholeSplitFirst && fromLine && splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
         // No state of the density D (at most the bubble-point liquid's at the
         // lower limit) has an entropy below that liquid's: at the lower limit
         // the entropy rises with the volume (by dp/dT at constant volume,
@@ -418,7 +421,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
         // tried again from the split of the flash of Ts and D.
         last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
         hasLast = true;
-        if (last.f.q > 0 && last.f.q < 1 &&
+        if (mixtureShortcuts.wholeSplitFirst && last.f.q > 0 && last.f.q < 1 &&
             splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &last))
           return split;
       }
@@ -479,7 +482,8 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
           // The whole split from the two-phase flash nearest the target, where
           // that from Ts did not settle; else the search of T.
           PhaseFlash split;
-          if (!fresh && triedSplit && nearestMiss < std::fabs(fs) &&
+          if (mixtureShortcuts.wholeSplitFirst && !fresh && triedSplit &&
+              nearestMiss < std::fabs(fs) &&
               splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &nearest))
             return split;
           // Across a narrow glide the value of the split of T and D is flat in

@@ -197,6 +197,7 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   // Jacobian made was analytic.
   bool hasS = false;
   double S[2 * (kMaxComponents + 1)];
+  if (!mixtureShortcuts.carriedJacobians) seed = nullptr;
   bool hasJ = seed != nullptr && seed->valid && seed->m == m;
   if (hasJ) jac.seed(seed->J);
   double glLast = 0, gvLast = 0;
