@@ -48,17 +48,10 @@ struct MixingFile {
 // mixtures stays what it is (UserMixture.ShortcutsChangeNoAnswer); nothing
 // else changes them, so an answer does not depend on what was asked before.
 struct MixtureShortcuts {
-  // Newton's method on the whole split of the givens first (across a narrow
-  // glide and close to the end of the curves; the density flashes inside the
-  // two-phase region of the equation's own state), before the search.
-  bool wholeSplitFirst = true;
   // The built-in curve of a composition within kNearComposition of z: it
   // starts Newton's method and refuses a value beyond its end without a
   // trace of z's own curve.
   bool nearBuiltInCurve = true;
-  // The Jacobian of the last bubble or dew point (or split of the search of
-  // a vapour fraction) within one request starts the next one's steps.
-  bool carriedJacobians = true;
   // The curve trace's steps cut to where its last points put the end's band
   // and a turn of T or p (else halved); the built-in curves are traced with
   // them and are taken only with them.
@@ -127,14 +120,6 @@ public:
   };
   bool lnPhiDerivatives(double T, double D, double p, const Composition& x, PhiDerivatives& out,
                         CaloricDerivatives* caloric = nullptr) const;
-  // The equations of the two-phase state of the density D and the value raw
-  // of h (or s, entropy) without the reference state's offset at the
-  // unknowns u (ln K of each component, ln p, ln T, the vapour fraction), as
-  // the density flash's Newton's method solves them (F: n + 3 values, the
-  // last in units of scale), and their analytic Jacobian (J: n + 3 by n +
-  // 3), for the tests. False where either cannot be made.
-  bool densitySplitAt(const double* u, double D, double raw, bool entropy, double scale,
-                      const Composition& z, double* F, double* J) const;
 
   // The bubble (kph 1) or dew curves of the blends' compositions traced when
   // the library is built (curvegen/), by the same code from the shipped fluid
@@ -252,19 +237,10 @@ private:
   // ln T) of the point of a pressure p0 below p; false where none reaches p.
   bool throughTemperature(double p, int kph, const Composition& z, const double* u0, double p0,
                           Equilibrium& e) const;
-  // The Jacobian of the last split of a kind that Newton's method settled
-  // (newtonSplit): the first step of the next split of that kind, close by,
-  // takes it instead of one made at its point, as a Jacobian carried over
-  // (made anew where that step does not cut the miss tenfold).
-  struct JacobianSeed {
-    bool valid = false;
-    int m = 0;
-    double J[(kMaxComponents + 1) * (kMaxComponents + 1)] = {};
-  };
   // The bubble (kph 1) or dew point by newtonSplit, in at most `iterations`
   // steps.
   bool newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                 Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr) const;
+                 Equilibrium& e, int iterations = 60) const;
   // The equations of the split of z with the vapour fraction beta at (T, p)
   // and the ratios exp(lnK): equal fugacities (F[0] to F[n - 1]) and the
   // balance of the split (F[n]); out gets its phases, their density roots
@@ -424,40 +400,6 @@ private:
   // equation's every value at D down to lo.
   double equationTemperature(double D, double raw, bool entropy, const Composition& z, double lo,
                              double hi, bool& belowAll) const;
-  // The two-phase state of the density D and the value raw of h (or s,
-  // entropy) without the reference state's offset, by Newton's method on
-  // the whole split (its ratios, pressure, temperature and vapour
-  // fraction), from the bubble point b0 and the dew point d0 of a
-  // temperature near it. False where it does not settle on a split that the
-  // flash of its T and D gives (then the flash's own search answers).
-  bool splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
-                         const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out,
-                         const PhaseFlash* from = nullptr) const;
-  // What wholeSplit is given besides T or p (as pxFlash's what; the
-  // pressure besides T).
-  static constexpr int kSplitEnthalpy = 0, kSplitEntropy = 1, kSplitDensity = 2, kSplitPressure = 3;
-  // The two-phase state across the glide between the bubble point b and the
-  // dew point d of T (givenT) or p given, and target: the pressure
-  // (kSplitPressure), the density, or h or s without the reference state's
-  // offset; w its place between b and d (of ln p, of the volume, or of h or
-  // s). By Newton's method on the whole split (its ratios, vapour fraction
-  // and the other of T and p where a third given is asked for), from the
-  // line between them. False where it does not settle on two phases on
-  // their branches between the dew and bubble points (then the search of
-  // the vapour fraction answers).
-  bool wholeSplit(bool givenT, double given, int what, double target, double w,
-                  const Composition& z, const Equilibrium& b, const Equilibrium& d,
-                  PhaseFlash& out) const;
-  // The equations of splitOfDensityAnd at its unknowns v (densitySplitAt):
-  // false outside the two-phase region and the flash's range or where a
-  // phase has no density root (near the guesses gl and gv); s: the split.
-  bool densitySplitEquations(const double* v, double D, double raw, bool entropy, double scale,
-                             const Composition& z, double* F, Equilibrium& s, double gl,
-                             double gv) const;
-  // Their analytic Jacobian at the split e of the unknowns u (n + 3 by n +
-  // 3): false where the phases' derivatives cannot be made.
-  bool densitySplitJacobian(const double* u, bool entropy, double scale, const Composition& z,
-                            const Equilibrium& e, double* J) const;
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
   // The tangent-plane test of the phase of composition z at its density
   // root D of (T, p) (Michelsen's): the least modified tangent-plane
@@ -542,8 +484,7 @@ private:
   // where given, the liquid's and the vapour's, the first guesses of their
   // density roots (a nearby split's).
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
-                   Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
-                   bool polish = false, bool apartOnly = false,
+                   Equilibrium& e, int iterations = 60, bool polish = false, bool apartOnly = false,
                    const double* densities = nullptr) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
@@ -582,12 +523,6 @@ private:
   bool hasDefault_ = false;
   // The composition whose curves are kept (curve_, builtInTops_).
   mutable Composition limitX_{};
-  // The Jacobians of the bubble and dew points found during one request
-  // ([given p, given T][bubble, dew]), emptied by each: a request that asks
-  // the points of nearby values again (the search of a density flash)
-  // starts each from the last one's.
-  mutable JacobianSeed satSeed_[2][2]{};
-  void clearSeeds() const;
   // The bubble and dew curves of the composition limitX_.
   mutable Curve curve_[2];
   // The built-in bubble and dew curves of limitX_ or of a composition near

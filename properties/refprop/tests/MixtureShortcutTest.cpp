@@ -1,9 +1,8 @@
-// The mixture solvers' shortcuts (MixtureShortcuts: Newton's method on the
-// whole split before the search, the start from a near composition's
-// built-in curve, Jacobians carried between the points of a request, the
-// curve trace's steps cut to its end's band and its turns) change no answer:
-// a sweep of user mixtures asked by every flash pair and every bubble and
-// dew point with them on and with them off answers alike.
+// The mixture solvers' shortcuts (MixtureShortcuts: the start from a near
+// composition's built-in curve and its end, the curve trace's steps cut to
+// its end's band and its turns) change no answer: a sweep of user mixtures
+// asked by every flash pair and every bubble and dew point with them on and
+// with them off answers alike.
 #include "FlashCalls.h"
 #include "Fluid.h"
 #include "Mixture.h"
@@ -14,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -64,13 +62,7 @@ Reply ask(const Mixture& m, const Request& r, const Composition& z) {
 // Turns every shortcut off for its lifetime.
 class WithoutShortcuts {
 public:
-  WithoutShortcuts() {
-    mixtureShortcuts = {false, false, false, false};
-    if (const char* mask = std::getenv("DIAG_OFF")) {
-      const int k = std::atoi(mask);
-      mixtureShortcuts = {!(k & 1), !(k & 2), !(k & 4), !(k & 8)};
-    }
-  }
+  WithoutShortcuts() { mixtureShortcuts = {false, false}; }
   ~WithoutShortcuts() { mixtureShortcuts = {}; }
   WithoutShortcuts(const WithoutShortcuts&) = delete;
   WithoutShortcuts& operator=(const WithoutShortcuts&) = delete;
@@ -88,21 +80,20 @@ int side(double q) { return q < 0 ? 0 : q <= 1 ? 1 : 2; }
 // temperatures from 225 K to the end of their curves; states made by TPFLSH
 // across the glide and either side of it, each asked by every flash pair and
 // its T's and p's bubble and dew points, with the shortcuts on and off. The
-// same verdict (error number, the side of q) always; the values bit for bit
-// where the shortcut is a test made before the full solve or a start the
-// full solve reaches alike, else to 1e-10 of each (of R T, of R near 0):
-// a start of Newton's method from elsewhere (a carried Jacobian, a near
-// curve's point, the whole split) settles the same root within what its
-// tolerance leaves of the last digits.
+// same verdict (error number, the side of q) always, and the same values to
+// 1e-10 of each (of R T, of R near 0; most of them bit for bit): Newton's
+// method started from another point of the curve (a near composition's, or
+// one the trace put elsewhere) settles the same root within what its
+// tolerance leaves of the last digits (some 1e-11).
 TEST(UserMixture, ShortcutsChangeNoAnswer) {
   const struct {
     const char* a;
     const char* b;
     double x1[2];
-  } pairs[] = {{"r134a", "r290", {0.3, 0.7}}, {"r32", "r290", {0.3, 0.7}},
-               {"r125", "r290", {0.3, 0.7}},  {"r143a", "r290", {0.3, 0.7}},
-               {"r290", "r717", {0.3, 0.7}},  {"r134a", "r717", {0.3, 0.7}},
-               {"r32", "r744", {0.3, 0.7}},   {"r32", "r134a", {0.3, 0.7}},
+  } pairs[] = {{"r134a", "r290", {0.3, 0.7}},   {"r32", "r290", {0.3, 0.7}},
+               {"r125", "r290", {0.3, 0.7}},    {"r143a", "r290", {0.3, 0.7}},
+               {"r290", "r717", {0.3, 0.7}},    {"r134a", "r717", {0.3, 0.7}},
+               {"r32", "r744", {0.3, 0.7}},     {"r32", "r134a", {0.3, 0.7}},
                {"r32", "r125", {0.69762, 0.30}}};
   constexpr double kR = 8.314462618;
   int asked = 0, answered = 0, identical = 0, verdicts = 0, values = 0;
@@ -135,10 +126,10 @@ TEST(UserMixture, ShortcutsChangeNoAnswer) {
           if (s.ierr != 0) continue;
           const double D = s.v[2], h = s.v[3], en = s.v[4];
           const Request requests[] = {
-              {true, FlashInputs::TP, T, p},         {true, FlashInputs::PH, p, h},
-              {true, FlashInputs::PS, p, en},        {true, FlashInputs::PD, p, D},
-              {true, FlashInputs::TD, T, D},         {true, FlashInputs::DH, D, h},
-              {true, FlashInputs::DS, D, en},        {false, FlashInputs::TP, T, 0, true, 1},
+              {true, FlashInputs::TP, T, p},           {true, FlashInputs::PH, p, h},
+              {true, FlashInputs::PS, p, en},          {true, FlashInputs::PD, p, D},
+              {true, FlashInputs::TD, T, D},           {true, FlashInputs::DH, D, h},
+              {true, FlashInputs::DS, D, en},          {false, FlashInputs::TP, T, 0, true, 1},
               {false, FlashInputs::TP, T, 0, true, 2}, {false, FlashInputs::TP, p, 0, false, 1},
               {false, FlashInputs::TP, p, 0, false, 2}};
           for (const Request& r : requests) {
@@ -167,14 +158,12 @@ TEST(UserMixture, ShortcutsChangeNoAnswer) {
             }
             // Each value to 1e-10 of itself, h of R T and s of R near 0, q
             // and the mole fractions of 1.
-            const double floors[2][6] = {{0, 0, 0, kR * on.v[0], kR, 1},
-                                         {0, 0, 0, 0, 1, 1}};
+            const double floors[2][6] = {{0, 0, 0, kR * on.v[0], kR, 1}, {0, 0, 0, 0, 1, 1}};
             double off_by = 0;
             for (int k = 0; k < 6; ++k) {
               const double scale = std::max(std::fabs(on.v[k]), floors[r.flash ? 0 : 1][k]);
               off_by = std::max(off_by, std::fabs(on.v[k] - off.v[k]) / scale);
             }
-            if (off_by > worst) std::printf("worse %g: %s\n", off_by, label.c_str());
             worst = std::max(worst, off_by);
             if (!(off_by <= 1e-10) && ++values <= 3)
               ADD_FAILURE() << label << ": values " << off_by << " apart: T " << on.v[0] << " / "
