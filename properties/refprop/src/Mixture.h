@@ -42,23 +42,6 @@ struct MixingFile {
   static MixingFile load(const std::string& path);
 };
 
-// The mixture solvers' shortcuts, each on by default and each a way to the
-// same answer: where one does not settle, the full solve runs as without it.
-// The tests turn them off to show that every answer of a sweep of user
-// mixtures stays what it is (UserMixture.ShortcutsChangeNoAnswer); nothing
-// else changes them, so an answer does not depend on what was asked before.
-struct MixtureShortcuts {
-  // The built-in curve of a composition within kNearComposition of z: it
-  // starts Newton's method and refuses a value beyond its end without a
-  // trace of z's own curve.
-  bool nearBuiltInCurve = true;
-  // The curve trace's steps cut to where its last points put the end's band
-  // and a turn of T or p (else halved); the built-in curves are traced with
-  // them and are taken only with them.
-  bool curveStepInterpolation = true;
-};
-inline MixtureShortcuts mixtureShortcuts;
-
 class Mixture final : public Substance {
 public:
   // ref: reference state "DEF", "ASH", "IIR" or "NBP", applied to the bulk
@@ -154,9 +137,6 @@ public:
   // The built-in curve of kph of the mole fractions x, as traceAfresh gives
   // a curve; none (no values, not complete) where there is none.
   TracedCurve builtInCurveOf(int kph, const Composition& x) const;
-  // Whether the curve of kph of the last composition asked has been traced
-  // (or taken built in) and is kept: its points start that composition's.
-  bool curveKept(int kph) const { return curve_[kph == 2 ? 1 : 0].traced; }
 
   // Two phases in equilibrium: the bulk phase of composition z and the
   // incipient phase.
@@ -303,13 +283,9 @@ private:
   };
   // builtIn: the built-in curve of z where there is one.
   const Curve& curve(int kph, const Composition& z, bool builtIn = true) const;
-  // The curve's steps (MixtureCurve.cpp): the prediction of the next point
-  // a step h from the last of `points` (m unknowns), the share of a step
-  // taken again short of the end's band, and where a turn of the unknown i
-  // lies between two points len apart.
+  // The prediction of the next point of a curve a step h from the last of
+  // `points` (m unknowns).
   static CurvePoint predicted(const std::vector<CurvePoint>& points, int m, double h);
-  static double endCut(double gap, double gapA, double gapO, double lenOA, double h);
-  static double hermiteTurn(const CurvePoint& a, const CurvePoint& b, int i, double len);
   const BuiltInCurve* builtInCurve(int kph, const Composition& z) const;
   // Forgets what was kept of another composition than z (limitX_).
   void keepFor(const Composition& z) const;
@@ -334,32 +310,12 @@ private:
   CurveStart startOn(const Curve& c, bool givenT, double target, double* u, double& top) const;
   // The points of a built-in curve.
   void load(const BuiltInCurve& b, Curve& c) const;
-  // The built-in curve of kph traced from the same files for the composition
-  // nearest z, within kNearComposition of it (the sum of the mole fractions'
-  // differences; 0 where it is z's own, bit for bit), and that distance.
-  const BuiltInCurve* nearestBuiltInCurve(int kph, const Composition& z, double& distance) const;
-  // A composition that close to a built-in one (a rounding of its mole
-  // fractions, as callers that write them with six digits or work them out
-  // from mass fractions with other molar masses pass them) has its curve
-  // within kNearTop + kNearSlope times the distance of the built-in one's
-  // highest ln T and ln p (the trace resolves them to about 1.5e-6 near a
-  // turn of the curve; across compositions they move by less than a
-  // quarter of the distance).
-  static constexpr double kNearComposition = 1e-4;
-  static constexpr double kNearTop = 5e-6;
-  static constexpr double kNearSlope = 2.0;
-  // True where z has a built-in curve of kph, or one of a composition near
-  // z, and the temperature (givenT) or pressure value lies beyond all it
-  // reaches (a near one's: beyond it by more than its margin above): what
-  // curveStart on z's own curve would find, without tracing that curve nor
-  // taking the built-in one as traced (which would start every later point
-  // of z from it). end: the built-in curve's highest value.
+  // True where z has a built-in curve of kph and the temperature (givenT)
+  // or pressure value lies beyond all it reaches: what curveStart on z's
+  // curve finds, without taking the built-in one as traced. end: the
+  // built-in curve's highest value.
   bool beyondBuiltIn(bool givenT, double value, int kph, const Composition& z,
                      double* end = nullptr) const;
-  // The start of Newton's method (as curveStart gives it) for the point of
-  // z of the value from the built-in curve of a composition near z (not z's
-  // own); false where there is none or it does not reach the value.
-  bool startNearBuiltIn(bool givenT, double value, int kph, const Composition& z, double* u) const;
   // True where the bubble and dew curves of z (the composition limitX_),
   // traced to their ends, both lie below the pressure p: at p the mixture
   // has one phase at every temperature.
@@ -525,12 +481,10 @@ private:
   mutable Composition limitX_{};
   // The bubble and dew curves of the composition limitX_.
   mutable Curve curve_[2];
-  // The built-in bubble and dew curves of limitX_ or of a composition near
-  // it (has: there is one; distance: from limitX_), their points and their
-  // highest ln T and ln p.
+  // The built-in bubble and dew curves of limitX_ (has: there is one), their
+  // points and their highest ln T and ln p.
   struct BuiltInTops {
     bool known = false, has = false;
-    double distance = 0;
     double top[2] = {0, 0};
     Curve c;
   };

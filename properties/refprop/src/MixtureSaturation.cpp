@@ -135,24 +135,15 @@ Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kp
   if (known.traced && onCurve()) return e;
   // A value beyond the end of a built-in curve is refused at once, as after
   // a trace, without Newton's method from Raoult's law (twenty steps that do
-  // not settle there); so is one beyond the end of the built-in curve of a
-  // composition near z by more than where z's own curve can end.
+  // not settle there).
   double builtInEnd = 0;
   if (!known.traced && beyondBuiltIn(givenT, value, kph, z, &builtInEnd)) {
-    if (builtInTops(kph, z).distance == 0) onCurve();
+    onCurve();
     fail(noneCode, routine,
          std::string("no ") + (kph == 1 ? "bubble" : "dew") + " point at " + where +
              ": beyond the end of the curve at about " + num(builtInEnd) +
              (givenT ? " K" : " kPa"));
   }
-  // The built-in curve of a composition near z starts Newton's method as
-  // z's own curve would, a step or two from the point (its points lie
-  // within what the trace resolves of z's), also close to the end of the
-  // curve, where Raoult's law starts it too far off: the curve of z is
-  // traced only where neither settles.
-  if (!known.traced && startNearBuiltIn(givenT, value, kph, z, u) &&
-      newtonSat(givenT, value, kph, z, u, e, 20) && settle())
-    return e;
   // A temperature at or above the reducing temperature lies beyond the reach
   // of Raoult's law (close to the end of the curve, or past it, where its
   // twenty steps settle nowhere): the curve is traced first and answers,

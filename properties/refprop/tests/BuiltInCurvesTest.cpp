@@ -134,11 +134,9 @@ TEST(BuiltInCurves, OnlyRegularFilesAreRead) {
 
 // A composition a rounding away from a blend's (a mole fraction moved by
 // 3e-7, as six digits write it, or by 3e-5, as mass fractions worked out
-// with other molar masses move it) traces no curve of its own for its first
-// requests: beyond the end of the built-in curve by more than where its own
-// can end it is refused at once, and a point 5 mK below the end is found from
-// the built-in curve, the point that its own traced curve gives.
-TEST(BuiltInCurves, ANearCompositionTracesNoCurveOfItsOwn) {
+// with other molar masses move it) answers as its own traced curve: beyond
+// its end refused, a point 5 mK below the end the point that curve gives.
+TEST(BuiltInCurves, ANearCompositionAnswersAsItsOwnCurve) {
   for (const curvegen::Blend& b : curvegen::blends())
     for (const double moved : {3e-7, 3e-5})
       for (int kph = 1; kph <= 2; ++kph) {
@@ -179,17 +177,12 @@ TEST(BuiltInCurves, ANearCompositionTracesNoCurveOfItsOwn) {
           EXPECT_NEAR(a.Dl, t.Dl, 1e-6 * t.Dl);
           EXPECT_NEAR(a.Dv, t.Dv, 1e-6 * t.Dv);
         }
-        EXPECT_FALSE(near.curveKept(1));
-        EXPECT_FALSE(near.curveKept(2));
       }
 }
 
-// At the edges of that rule a composition answers as its own traced curve
-// does: a hair inside and a hair outside the distance within which the
-// built-in curve stands for its own (1e-4, the mole fractions' differences
-// summed), values a hair either side of its own curve's end, which lies
-// within the margin the built-in one's end keeps.
-TEST(BuiltInCurves, AtTheEdgesOfTheNearRuleACompositionAnswersAsItsOwnCurve) {
+// So it does at the end of its curves: compositions 5e-5 off a blend's,
+// values a hair either side of its own curve's end.
+TEST(BuiltInCurves, AtTheEndOfItsCurvesANearCompositionAnswersAsItsOwnCurve) {
   for (const curvegen::Blend& b : curvegen::blends())
     for (const double moved : {4.9e-5, 5.1e-5})
       for (int kph = 1; kph <= 2; ++kph) {
@@ -235,10 +228,9 @@ TEST(BuiltInCurves, AtTheEdgesOfTheNearRuleACompositionAnswersAsItsOwnCurve) {
 
 // A mixture of a composition of its own traces its bubble and dew curves on
 // its first request that needs them, from 90 % of its reducing temperature
-// to where its phases close to the percent, in twenty points at most (ten
-// to fifteen; thirty where steps were halved into the turns of T and p and
-// the end): the turns and the end are reached by interpolating the points
-// found. The points of T stop at its end.
+// to where its phases close to the percent, in twenty points at most (the
+// steps halved into the turns of T and p and the end take no points of
+// their own). The points of T stop at its end.
 TEST(BuiltInCurves, AUserMixtureTracesEachCurveInAFewPoints) {
   const struct {
     std::vector<const char*> files;
