@@ -224,13 +224,12 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   if (!equations(first.w, F, e, true) || !jacobian(first.w, F, e) || !tangent(n, nullptr, first.t))
     return c;
   c.points.push_back(first);
-  double Ja[(kMaxComponents + 2) * (kMaxComponents + 2)], Sa[2 * (kMaxComponents + 2)];
+  double Sa[2 * (kMaxComponents + 2)];
   bool hasSa = hasS;
-  std::copy(J, J + (n + 1) * m, Ja);
   std::copy(S, S + 2 * m, Sa);
   // Steps along the curve (in the unknowns' own measure), the unknown that
   // moves fastest given, each point from the tangent's prediction by
-  // Newton's method with the Jacobian of the last point; a step that finds
+  // Newton's method, its Jacobian made at each step; a step that finds
   // no point of two phases apart is halved, and where it is too short to
   // matter the curve has ended.
   double h = 0.1, Tmax = e.T, pmax = e.p;
@@ -259,9 +258,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       predictDensities(Sa, step, m, glKept, gvKept, gl, gv);
     }
     double last = 0;
-    std::copy(Ja, Ja + (n + 1) * m, J);
     double du[kMaxComponents + 2];
-    bool madeAnew = false, madeNear = false; // made at the last step, within 1e-3
     for (; its < 12; ++its) {
       if (!equations(b.w, F, e, true)) break;
       F[n + 1] = b.w[s] - given;
@@ -277,15 +274,11 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
         found = true;
         break;
       }
-      // The Jacobian made anew at each step where it is analytic (an eighth of
-      // an evaluation of the equations); one of differences (n + 2
-      // evaluations) is carried from the last point while it converges fast.
-      // A miss that a Jacobian made anew does not halve: off towards another
-      // solution, or none (a shorter step finds the point).
-      if (its > 0 && norm > 0.5 * last && madeAnew) break;
-      madeAnew = hasS || (its > 0 && norm > 0.1 * last);
-      if (madeAnew && !jacobian(b.w, F, e)) break;
-      madeNear = madeAnew && norm < 1e-3;
+      // The Jacobian made anew at each step. A miss that it does not halve:
+      // off towards another solution, or none (a shorter step finds the
+      // point).
+      if (its > 0 && norm > 0.5 * last) break;
+      if (!jacobian(b.w, F, e)) break;
       last = norm;
       double A[(kMaxComponents + 2) * (kMaxComponents + 2)];
       system(s, A);
@@ -296,7 +289,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       for (int i = 0; i < m; ++i)
         big = std::max(big, std::fabs(du[i]));
       if (big > h) break; // off towards another solution
-      if (hasS && madeAnew) predictDensities(S, du, m, e.Dl, e.Dv, gl, gv);
+      if (hasS) predictDensities(S, du, m, e.Dl, e.Dv, gl, gv);
       for (int i = 0; i < m; ++i)
         b.w[i] += du[i];
       // Close to the critical point the equations resolve no better than
@@ -312,13 +305,8 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       h *= 0.5;
       continue;
     }
-    // The tangent from the Jacobian at the point; far from the end, where
-    // Newton's method made one at its last steps, from that one (a step of
-    // 1e-3 or so away: the tangent then starts the next point and
-    // interpolates the curve where Newton's method settles from anywhere
-    // close).
-    if (!((gapA > 0.3 && gap > 0.3 && madeNear) || jacobian(b.w, F, e)) || !tangent(s, a.t, b.t))
-      break;
+    // The tangent from the Jacobian at the point.
+    if (!jacobian(b.w, F, e) || !tangent(s, a.t, b.t)) break;
     // A step over a turn of T or p (the curve's highest, where the points of
     // the value that turns come from the curve) is halved until the step
     // across the turn is at most 1e-3 long: the curve's interpolation there
@@ -331,7 +319,6 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     }
     glKept = gl;
     gvKept = gv;
-    std::copy(J, J + (n + 1) * m, Ja);
     std::copy(S, S + 2 * m, Sa);
     hasSa = hasS;
     gapA = gap;
