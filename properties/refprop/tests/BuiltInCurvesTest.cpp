@@ -135,7 +135,8 @@ TEST(BuiltInCurves, OnlyRegularFilesAreRead) {
 // A composition a rounding away from a blend's (a mole fraction moved by
 // 3e-7, as six digits write it, or by 3e-5, as mass fractions worked out
 // with other molar masses move it) answers as its own traced curve: beyond
-// its end refused, a point 5 mK below the end the point that curve gives.
+// its end refused, a point 5 mK below the end the point that curve gives,
+// bit for bit.
 TEST(BuiltInCurves, ANearCompositionAnswersAsItsOwnCurve) {
   for (const curvegen::Blend& b : curvegen::blends())
     for (const double moved : {3e-7, 3e-5})
@@ -172,10 +173,10 @@ TEST(BuiltInCurves, ANearCompositionAnswersAsItsOwnCurve) {
             continue;
           }
           const SatPoint a = ask(near), t = ask(traced);
-          EXPECT_NEAR(a.T, t.T, 1e-9 * t.T);
-          EXPECT_NEAR(a.p, t.p, 1e-8 * t.p);
-          EXPECT_NEAR(a.Dl, t.Dl, 1e-6 * t.Dl);
-          EXPECT_NEAR(a.Dv, t.Dv, 1e-6 * t.Dv);
+          EXPECT_EQ(a.T, t.T);
+          EXPECT_EQ(a.p, t.p);
+          EXPECT_EQ(a.Dl, t.Dl);
+          EXPECT_EQ(a.Dv, t.Dv);
         }
       }
 }
@@ -217,8 +218,8 @@ TEST(BuiltInCurves, AtTheEndOfItsCurvesANearCompositionAnswersAsItsOwnCurve) {
               continue;
             }
             ++answered;
-            EXPECT_NEAR(a.T, t.T, 1e-9 * t.T);
-            EXPECT_NEAR(a.p, t.p, 1e-8 * t.p);
+            EXPECT_EQ(a.T, t.T);
+            EXPECT_EQ(a.p, t.p);
           }
         // Both sides of the end were reached.
         EXPECT_GE(answered, 2);
