@@ -136,8 +136,12 @@ TEST(BuiltInCurves, OnlyRegularFilesAreRead) {
 // 3e-7, as six digits write it, or by 3e-5, as mass fractions worked out
 // with other molar masses move it) answers as its own traced curve: beyond
 // its end refused, a point 5 mK below the end the point that curve gives,
-// bit for bit.
+// bit for bit: the point of the same mixture whose first fluid file is a
+// copy with a comment more (no built-in curve at all).
 TEST(BuiltInCurves, ANearCompositionAnswersAsItsOwnCurve) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("lnw-near-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
   for (const curvegen::Blend& b : curvegen::blends())
     for (const double moved : {3e-7, 3e-5})
       for (int kph = 1; kph <= 2; ++kph) {
@@ -146,7 +150,14 @@ TEST(BuiltInCurves, ANearCompositionAnswersAsItsOwnCurve) {
         Composition z = compositionOf(b);
         z[0] += moved;
         z[1] -= moved;
-        const Mixture near = mixtureOf(shipped(b)), traced = mixtureOf(shipped(b));
+        std::vector<std::string> paths = shipped(b);
+        const std::string edited = (folder / (std::string(b.name) + ".fld")).string();
+        std::filesystem::copy_file(paths[0], edited,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(edited, std::ios::app) << "# a comment\n";
+        paths[0] = edited;
+        const Mixture near = mixtureOf(shipped(b)), traced = mixtureOf(paths);
+        ASSERT_TRUE(traced.builtInCurveOf(kph, compositionOf(b)).values.empty());
         const Mixture::TracedCurve own = traced.traceAfresh(kph, z);
         ASSERT_TRUE(own.complete);
         const double Tend = own.Tend, pend = own.pend;
@@ -179,6 +190,7 @@ TEST(BuiltInCurves, ANearCompositionAnswersAsItsOwnCurve) {
           EXPECT_EQ(a.Dv, t.Dv);
         }
       }
+  std::filesystem::remove_all(folder);
 }
 
 // So it does at the end of its curves: compositions 5e-5 off a blend's,
