@@ -269,8 +269,8 @@ void MixDXFLSHLastMillikelvins(benchmark::State& st) {
 // The same of R-404A's mixture (R-125/R-143a/R-134a) 1, 0.3 and 0.1 mK below
 // the end of its curves (345.2689697 K), a tenth of the way from the bubble
 // to the dew pressure, where the liquid is a few percent denser than the
-// vapour: where the whole split of the givens does not settle, the search of
-// T asks several flashes of T and D, each a search of the vapour fraction.
+// vapour: the search of T asks several flashes of T and D, each a search of
+// the vapour fraction.
 void MixDXFLSHLastMillikelvinsR404A(benchmark::State& st) {
   setupMixture({"r125.fld", "r143a.fld", "r134a.fld"});
   double z[20] = {0.35781678, 0.60391922, 0.038264};
@@ -290,7 +290,7 @@ void MixDXFLSHLastMillikelvinsR404A(benchmark::State& st) {
 // mixtures (R-410A, R-404A, R-407C, R-507A) with a mole fraction moved by
 // 1e-7 and a billionth more each time, as a rounding of their six digits
 // moves it; 4: a mixture of R-32 and R-134a near 0.3/0.7 and 5: of R-32,
-// R-125 and R-134a near 0.5/0.2/0.3, whose curves are traced.
+// R-125 and R-134a near 0.5/0.2/0.3. Every one traces its curves.
 void MixFirstRequestOfAComposition(benchmark::State& st) {
   const struct {
     std::initializer_list<const char*> files;

@@ -103,14 +103,6 @@ public:
   };
   bool lnPhiDerivatives(double T, double D, double p, const Composition& x, PhiDerivatives& out,
                         CaloricDerivatives* caloric = nullptr) const;
-  // The equations of the two-phase state of the density D and the value raw
-  // of h (or s, entropy) without the reference state's offset at the
-  // unknowns u (ln K of each component, ln p, ln T, the vapour fraction), as
-  // the density flash's Newton's method solves them (F: n + 3 values, the
-  // last in units of scale), and their analytic Jacobian (J: n + 3 by n +
-  // 3), for the tests. False where either cannot be made.
-  bool densitySplitAt(const double* u, double D, double raw, bool entropy, double scale,
-                      const Composition& z, double* F, double* J) const;
 
   // The bubble (kph 1) or dew curves of the blends' compositions traced when
   // the library is built (curvegen/), by the same code from the shipped fluid
@@ -145,9 +137,6 @@ public:
   // The built-in curve of kph of the mole fractions x, as traceAfresh gives
   // a curve; none (no values, not complete) where there is none.
   TracedCurve builtInCurveOf(int kph, const Composition& x) const;
-  // Whether the curve of kph of the last composition asked has been traced
-  // (or taken built in) and is kept: its points start that composition's.
-  bool curveKept(int kph) const { return curve_[kph == 2 ? 1 : 0].traced; }
 
   // Two phases in equilibrium: the bulk phase of composition z and the
   // incipient phase.
@@ -228,19 +217,10 @@ private:
   // ln T) of the point of a pressure p0 below p; false where none reaches p.
   bool throughTemperature(double p, int kph, const Composition& z, const double* u0, double p0,
                           Equilibrium& e) const;
-  // The Jacobian of the last split of a kind that Newton's method settled
-  // (newtonSplit): the first step of the next split of that kind, close by,
-  // takes it instead of one made at its point, as a Jacobian carried over
-  // (made anew where that step does not cut the miss tenfold).
-  struct JacobianSeed {
-    bool valid = false;
-    int m = 0;
-    double J[(kMaxComponents + 1) * (kMaxComponents + 1)] = {};
-  };
   // The bubble (kph 1) or dew point by newtonSplit, in at most `iterations`
   // steps.
   bool newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                 Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr) const;
+                 Equilibrium& e, int iterations = 60) const;
   // The equations of the split of z with the vapour fraction beta at (T, p)
   // and the ratios exp(lnK): equal fugacities (F[0] to F[n - 1]) and the
   // balance of the split (F[n]); out gets its phases, their density roots
@@ -303,13 +283,9 @@ private:
   };
   // builtIn: the built-in curve of z where there is one.
   const Curve& curve(int kph, const Composition& z, bool builtIn = true) const;
-  // The curve's steps (MixtureCurve.cpp): the prediction of the next point
-  // a step h from the last of `points` (m unknowns), the share of a step
-  // taken again short of the end's band, and where a turn of the unknown i
-  // lies between two points len apart.
+  // The prediction of the next point of a curve a step h from the last of
+  // `points` (m unknowns).
   static CurvePoint predicted(const std::vector<CurvePoint>& points, int m, double h);
-  static double endCut(double gap, double gapA, double gapO, double lenOA, double h);
-  static double hermiteTurn(const CurvePoint& a, const CurvePoint& b, int i, double len);
   const BuiltInCurve* builtInCurve(int kph, const Composition& z) const;
   // Forgets what was kept of another composition than z (limitX_).
   void keepFor(const Composition& z) const;
@@ -334,32 +310,12 @@ private:
   CurveStart startOn(const Curve& c, bool givenT, double target, double* u, double& top) const;
   // The points of a built-in curve.
   void load(const BuiltInCurve& b, Curve& c) const;
-  // The built-in curve of kph traced from the same files for the composition
-  // nearest z, within kNearComposition of it (the sum of the mole fractions'
-  // differences; 0 where it is z's own, bit for bit), and that distance.
-  const BuiltInCurve* nearestBuiltInCurve(int kph, const Composition& z, double& distance) const;
-  // A composition that close to a built-in one (a rounding of its mole
-  // fractions, as callers that write them with six digits or work them out
-  // from mass fractions with other molar masses pass them) has its curve
-  // within kNearTop + kNearSlope times the distance of the built-in one's
-  // highest ln T and ln p (the trace resolves them to about 1.5e-6 near a
-  // turn of the curve; across compositions they move by less than a
-  // quarter of the distance).
-  static constexpr double kNearComposition = 1e-4;
-  static constexpr double kNearTop = 5e-6;
-  static constexpr double kNearSlope = 2.0;
-  // True where z has a built-in curve of kph, or one of a composition near
-  // z, and the temperature (givenT) or pressure value lies beyond all it
-  // reaches (a near one's: beyond it by more than its margin above): what
-  // curveStart on z's own curve would find, without tracing that curve nor
-  // taking the built-in one as traced (which would start every later point
-  // of z from it). end: the built-in curve's highest value.
+  // True where z has a built-in curve of kph and the temperature (givenT)
+  // or pressure value lies beyond all it reaches: what curveStart on z's
+  // curve finds, without taking the built-in one as traced. end: the
+  // built-in curve's highest value.
   bool beyondBuiltIn(bool givenT, double value, int kph, const Composition& z,
                      double* end = nullptr) const;
-  // The start of Newton's method (as curveStart gives it) for the point of
-  // z of the value from the built-in curve of a composition near z (not z's
-  // own); false where there is none or it does not reach the value.
-  bool startNearBuiltIn(bool givenT, double value, int kph, const Composition& z, double* u) const;
   // True where the bubble and dew curves of z (the composition limitX_),
   // traced to their ends, both lie below the pressure p: at p the mixture
   // has one phase at every temperature.
@@ -400,40 +356,6 @@ private:
   // equation's every value at D down to lo.
   double equationTemperature(double D, double raw, bool entropy, const Composition& z, double lo,
                              double hi, bool& belowAll) const;
-  // The two-phase state of the density D and the value raw of h (or s,
-  // entropy) without the reference state's offset, by Newton's method on
-  // the whole split (its ratios, pressure, temperature and vapour
-  // fraction), from the bubble point b0 and the dew point d0 of a
-  // temperature near it. False where it does not settle on a split that the
-  // flash of its T and D gives (then the flash's own search answers).
-  bool splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
-                         const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out,
-                         const PhaseFlash* from = nullptr) const;
-  // What wholeSplit is given besides T or p (as pxFlash's what; the
-  // pressure besides T).
-  static constexpr int kSplitEnthalpy = 0, kSplitEntropy = 1, kSplitDensity = 2, kSplitPressure = 3;
-  // The two-phase state across the glide between the bubble point b and the
-  // dew point d of T (givenT) or p given, and target: the pressure
-  // (kSplitPressure), the density, or h or s without the reference state's
-  // offset; w its place between b and d (of ln p, of the volume, or of h or
-  // s). By Newton's method on the whole split (its ratios, vapour fraction
-  // and the other of T and p where a third given is asked for), from the
-  // line between them. False where it does not settle on two phases on
-  // their branches between the dew and bubble points (then the search of
-  // the vapour fraction answers).
-  bool wholeSplit(bool givenT, double given, int what, double target, double w,
-                  const Composition& z, const Equilibrium& b, const Equilibrium& d,
-                  PhaseFlash& out) const;
-  // The equations of splitOfDensityAnd at its unknowns v (densitySplitAt):
-  // false outside the two-phase region and the flash's range or where a
-  // phase has no density root (near the guesses gl and gv); s: the split.
-  bool densitySplitEquations(const double* v, double D, double raw, bool entropy, double scale,
-                             const Composition& z, double* F, Equilibrium& s, double gl,
-                             double gv) const;
-  // Their analytic Jacobian at the split e of the unknowns u (n + 3 by n +
-  // 3): false where the phases' derivatives cannot be made.
-  bool densitySplitJacobian(const double* u, bool entropy, double scale, const Composition& z,
-                            const Equilibrium& e, double* J) const;
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
   // The tangent-plane test of the phase of composition z at its density
   // root D of (T, p) (Michelsen's): the least modified tangent-plane
@@ -518,8 +440,7 @@ private:
   // where given, the liquid's and the vapour's, the first guesses of their
   // density roots (a nearby split's).
   bool newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
-                   Equilibrium& e, int iterations = 60, JacobianSeed* seed = nullptr,
-                   bool polish = false, bool apartOnly = false,
+                   Equilibrium& e, int iterations = 60, bool polish = false, bool apartOnly = false,
                    const double* densities = nullptr) const;
   Shift shift(const Composition& z) const;
   double tLow(const Composition& z) const;
@@ -558,20 +479,12 @@ private:
   bool hasDefault_ = false;
   // The composition whose curves are kept (curve_, builtInTops_).
   mutable Composition limitX_{};
-  // The Jacobians of the bubble and dew points found during one request
-  // ([given p, given T][bubble, dew]), emptied by each: a request that asks
-  // the points of nearby values again (the search of a density flash)
-  // starts each from the last one's.
-  mutable JacobianSeed satSeed_[2][2]{};
-  void clearSeeds() const;
   // The bubble and dew curves of the composition limitX_.
   mutable Curve curve_[2];
-  // The built-in bubble and dew curves of limitX_ or of a composition near
-  // it (has: there is one; distance: from limitX_), their points and their
-  // highest ln T and ln p.
+  // The built-in bubble and dew curves of limitX_ (has: there is one), their
+  // points and their highest ln T and ln p.
   struct BuiltInTops {
     bool known = false, has = false;
-    double distance = 0;
     double top[2] = {0, 0};
     Curve c;
   };

@@ -25,13 +25,8 @@ namespace {
 // percent to about 1e-5 K), and the curve must reach every point that
 // Newton's method finds there (which keeps the percent itself).
 constexpr double kApart = 0.99e-2;
-// A point of phases apart by less than the percent itself ends the curve;
-// the steps there aim at the middle of that band.
-constexpr double kEndBand = 1e-2, kEndAim = 0.5 * (kApart + kEndBand);
-// The square of the gap falls slower than straight close to the end: the
-// step from the last two points goes this much further than they put the
-// band (a step beyond it is cut back to it from what it found).
-constexpr double kEndReach = 1.5;
+// A point of phases apart by less than the percent itself ends the curve.
+constexpr double kEndBand = 1e-2;
 // The longest step across a turn of T or p.
 constexpr double kAcrossTurn = 1e-3;
 
@@ -86,43 +81,6 @@ Mixture::CurvePoint Mixture::predicted(const std::vector<CurvePoint>& points, in
   for (int k = 0; k < m; ++k)
     b.w[k] = a.w[k] + h * a.t[k] + h * h * bend[k];
   return b;
-}
-
-// The share of the step h to take again where it found a point of phases
-// too close (gap, a share of the liquid's density): close to the end the
-// square of the phases' difference is about straight in the length of the
-// curve (they close as the square root of the distance to the critical
-// point), so the step goes to where the last point (gapA) and this one
-// (where it found phases a little apart, else the last two points, gapO
-// and gapA, lenOA apart) put the middle of the end's band, where that is
-// shorter than half.
-double Mixture::endCut(double gap, double gapA, double gapO, double lenOA, double h) {
-  if (gap > 0 && gapA > kEndBand && gap < gapA) {
-    const double qa = gapA * gapA - kEndAim * kEndAim, qb = gap * gap - kEndAim * kEndAim;
-    return std::clamp(qa / (qa - qb), 1e-3, 0.95);
-  }
-  if (gapA > kApart && gapO > gapA && lenOA > 0) {
-    const double ga = gapA * gapA - kEndAim * kEndAim, go = gapO * gapO - kEndAim * kEndAim;
-    const double to = ga / (go - ga) * lenOA; // to the end, from the last point
-    return std::clamp(to / h, 1e-3, 0.5);
-  }
-  return 0.5;
-}
-
-// Where the Hermite cubic between a and b (len apart) of the unknown i has
-// its highest (its slope falls from a's through 0 to b's), as a share of
-// the way from a to b.
-double Mixture::hermiteTurn(const CurvePoint& a, const CurvePoint& b, int i, double len) {
-  auto slope = [&](double f) {
-    return 6 * (f * f - f) * (a.w[i] - b.w[i]) + (3 * f * f - 4 * f + 1) * len * a.t[i] +
-           (3 * f * f - 2 * f) * len * b.t[i];
-  };
-  double lo = 0, hi = 1;
-  for (int it = 0; it < 50; ++it) {
-    const double mid = 0.5 * (lo + hi);
-    (slope(mid) > 0 ? lo : hi) = mid;
-  }
-  return 0.5 * (lo + hi);
 }
 
 const Mixture::BuiltInCurve* Mixture::builtInCurve(int kph, const Composition& z) const {
@@ -266,25 +224,22 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
   if (!equations(first.w, F, e, true) || !jacobian(first.w, F, e) || !tangent(n, nullptr, first.t))
     return c;
   c.points.push_back(first);
-  double Ja[(kMaxComponents + 2) * (kMaxComponents + 2)], Sa[2 * (kMaxComponents + 2)];
+  double Sa[2 * (kMaxComponents + 2)];
   bool hasSa = hasS;
-  std::copy(J, J + (n + 1) * m, Ja);
   std::copy(S, S + 2 * m, Sa);
   // Steps along the curve (in the unknowns' own measure), the unknown that
   // moves fastest given, each point from the tangent's prediction by
-  // Newton's method with the Jacobian of the last point; a step that finds
+  // Newton's method, its Jacobian made at each step; a step that finds
   // no point of two phases apart is halved, and where it is too short to
   // matter the curve has ended.
   double h = 0.1, Tmax = e.T, pmax = e.p;
   bool pastT = false, pastP = false, ended = false, atEnd = false;
-  // Set where the next step is to cross a turn of T or p.
-  bool acrossNext = false;
   double resume = 0; // the step after the one across the turn
   const double gl0 = gl, gv0 = gv;
   double glKept = gl0, gvKept = gv0;
   // The phases' difference (a share of the liquid's density) at the last
-  // two points, and the length between them.
-  double gapA = (e.Dl - e.Dv) / e.Dl, gapO = 0, lenOA = 0;
+  // point.
+  double gapA = (e.Dl - e.Dv) / e.Dl;
   for (int step = 0; step < 400 && h > 1e-10; ++step) {
     const CurvePoint& a = c.points.back();
     int s = 0;
@@ -303,9 +258,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       predictDensities(Sa, step, m, glKept, gvKept, gl, gv);
     }
     double last = 0;
-    std::copy(Ja, Ja + (n + 1) * m, J);
     double du[kMaxComponents + 2];
-    bool madeAnew = false, madeNear = false; // made at the last step, within 1e-3
     for (; its < 12; ++its) {
       if (!equations(b.w, F, e, true)) break;
       F[n + 1] = b.w[s] - given;
@@ -321,15 +274,11 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
         found = true;
         break;
       }
-      // The Jacobian made anew at each step where it is analytic (an eighth of
-      // an evaluation of the equations); one of differences (n + 2
-      // evaluations) is carried from the last point while it converges fast.
-      // A miss that a Jacobian made anew does not halve: off towards another
-      // solution, or none (a shorter step finds the point).
-      if (its > 0 && norm > 0.5 * last && madeAnew) break;
-      madeAnew = hasS || (its > 0 && norm > 0.1 * last);
-      if (madeAnew && !jacobian(b.w, F, e)) break;
-      madeNear = madeAnew && norm < 1e-3;
+      // The Jacobian made anew at each step. A miss that it does not halve:
+      // off towards another solution, or none (a shorter step finds the
+      // point).
+      if (its > 0 && norm > 0.5 * last) break;
+      if (!jacobian(b.w, F, e)) break;
       last = norm;
       double A[(kMaxComponents + 2) * (kMaxComponents + 2)];
       system(s, A);
@@ -340,7 +289,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       for (int i = 0; i < m; ++i)
         big = std::max(big, std::fabs(du[i]));
       if (big > h) break; // off towards another solution
-      if (hasS && madeAnew) predictDensities(S, du, m, e.Dl, e.Dv, gl, gv);
+      if (hasS) predictDensities(S, du, m, e.Dl, e.Dv, gl, gv);
       for (int i = 0; i < m; ++i)
         b.w[i] += du[i];
       // Close to the critical point the equations resolve no better than
@@ -353,60 +302,26 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     ended = found; // a point, but of phases too close or off their branches
     const double gap = found ? (e.Dl - e.Dv) / e.Dl : 0;
     if (!found || !apart(e)) {
-      // Close to the end the square of the phases' difference is about
-      // straight in the length of the curve (they close as the square root
-      // of the distance to the critical point): the step is cut to where the
-      // last point and this one (where it found phases a little apart, or
-      // the last two points) put the middle of the end's band, where that is
-      // shorter than half, and the end is reached in a few steps where
-      // halving took thirty.
-      h *= found ? endCut(gap, gapA, gapO, lenOA, h) : 0.5;
+      h *= 0.5;
       continue;
     }
-    // The tangent from the Jacobian at the point; far from the end, where
-    // Newton's method made one at its last steps, from that one (a step of
-    // 1e-3 or so away: the tangent then starts the next point and
-    // interpolates the curve where Newton's method settles from anywhere
-    // close).
-    if (!((gapA > 0.3 && gap > 0.3 && madeNear) || jacobian(b.w, F, e)) || !tangent(s, a.t, b.t))
-      break;
+    // The tangent from the Jacobian at the point.
+    if (!jacobian(b.w, F, e) || !tangent(s, a.t, b.t)) break;
     // A step over a turn of T or p (the curve's highest, where the points of
-    // the value that turns come from the curve) is taken again so that the
-    // step across the turn is at most 1e-3 long: the curve's interpolation
-    // there is then good to what the equations resolve. The step goes to
-    // just short of where the two points' interpolation puts the turn, the
-    // next one across it.
+    // the value that turns come from the curve) is halved until the step
+    // across the turn is at most 1e-3 long: the curve's interpolation there
+    // is then good to what the equations resolve.
     const bool turnsT = a.t[n] > 0 && !(b.t[n] > 0), turnsP = a.t[n + 1] > 0 && !(b.t[n + 1] > 0);
     if ((turnsT || turnsP) && h > kAcrossTurn) {
       resume = std::max(resume, 0.5 * h);
-      double len = 0;
-      for (int k = 0; k < m; ++k)
-        len += (b.w[k] - a.w[k]) * (b.w[k] - a.w[k]);
-      len = std::sqrt(len);
-      auto turnAt = [&](int i) { return hermiteTurn(a, b, i, len) * h; };
-      const double to = std::min(turnsT ? turnAt(n) : h, turnsP ? turnAt(n + 1) : h);
-      const double before = to - 0.5 * kAcrossTurn;
-      if (before <= 0.25 * kAcrossTurn) {
-        h = kAcrossTurn;
-      } else {
-        // Where the interpolation puts the turn close to the point found
-        // past it, a shorter step first, which finds the turn again closer.
-        acrossNext = before <= 0.9 * h;
-        h = std::min(before, 0.9 * h);
-      }
+      h *= 0.5;
       continue;
     }
     glKept = gl;
     gvKept = gv;
-    std::copy(J, J + (n + 1) * m, Ja);
     std::copy(S, S + 2 * m, Sa);
     hasSa = hasS;
-    gapO = gapA;
     gapA = gap;
-    lenOA = 0;
-    for (int k = 0; k < m; ++k)
-      lenOA += (b.w[k] - a.w[k]) * (b.w[k] - a.w[k]);
-    lenOA = std::sqrt(lenOA);
     c.points.push_back(b);
     // The end's band reached: Newton's method finds no point of phases
     // closer than the percent, which the curve has passed.
@@ -414,21 +329,12 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
       atEnd = true;
       break;
     }
-    if (acrossNext) {
-      h = kAcrossTurn;
-      acrossNext = false;
-    } else if (h <= kAcrossTurn && resume > 0) {
+    if (h <= kAcrossTurn && resume > 0) {
       // Across the turn: on with half the step that found it.
       h = std::max(1.5 * h, resume);
       resume = 0;
     } else if (its <= 3) {
       h = std::min(1.5 * h, 0.2);
-    }
-    // Close to the end the next step goes to where the last two points put
-    // the middle of the end's band, where that is shorter.
-    if (gapA < 0.25 && gapO > gapA && lenOA > 0) {
-      const double ga = gapA * gapA - kEndAim * kEndAim, go = gapO * gapO - kEndAim * kEndAim;
-      h = std::min(h, std::max(kEndReach * ga / (go - ga) * lenOA, 1e-9));
     }
     // Past the highest T or p by more than what the equations resolve of
     // them close to the end (T to about 1e-9 of itself where it turns).
@@ -495,39 +401,13 @@ Mixture::CurveStart Mixture::startOn(const Curve& c, bool givenT, double target,
   return CurveStart::Beyond;
 }
 
-const Mixture::BuiltInCurve* Mixture::nearestBuiltInCurve(int kph, const Composition& z,
-                                                          double& distance) const {
-  const BuiltInCurve* nearest = nullptr;
-  distance = kNearComposition;
-  for (const BuiltInCurve& b : builtInCurves()) {
-    bool same = b.components == n_ && b.kph == kph && b.mixing == mixingDigest_;
-    double d = 0;
-    for (int i = 0; same && i < n_; ++i) {
-      const auto u = static_cast<std::size_t>(i);
-      same = b.fluids[i] == c_[u]->fileDigest();
-      d += std::fabs(z[u] - b.z[i]);
-    }
-    if (same && d <= distance) {
-      nearest = &b;
-      distance = d;
-    }
-  }
-  // Only z's own curve, bit for bit, is at no distance: another one as near
-  // keeps the margin of a near one.
-  if (nearest != nullptr)
-    distance = builtInCurve(kph, z) == nearest
-                   ? 0.0
-                   : std::max(distance, std::numeric_limits<double>::min());
-  return nearest;
-}
-
 Mixture::BuiltInTops& Mixture::builtInTops(int kph, const Composition& z) const {
   BuiltInTops& tops = builtInTops_[kph == 1 ? 0 : 1];
   if (tops.known) return tops;
   tops.known = true;
   tops.has = false;
   tops.c.points.clear();
-  const BuiltInCurve* b = nearestBuiltInCurve(kph, z, tops.distance);
+  const BuiltInCurve* b = builtInCurve(kph, z);
   if (b == nullptr) return tops;
   load(*b, tops.c);
   double u[kMaxComponents + 1];
@@ -543,16 +423,7 @@ bool Mixture::beyondBuiltIn(bool givenT, double value, int kph, const Compositio
   if (!tops.has || !tops.c.complete) return false;
   const double top = tops.top[givenT ? 0 : 1];
   if (end != nullptr) *end = std::exp(top);
-  if (tops.distance == 0) return std::log(value) > top;
-  return std::log(value) > top + kNearTop + kNearSlope * tops.distance;
-}
-
-bool Mixture::startNearBuiltIn(bool givenT, double value, int kph, const Composition& z,
-                               double* u) const {
-  const BuiltInTops& tops = builtInTops(kph, z);
-  double top = 0;
-  return tops.has && tops.distance > 0 &&
-         startOn(tops.c, givenT, std::log(value), u, top) == CurveStart::Found;
+  return std::log(value) > top;
 }
 
 bool Mixture::aboveCurves(double p, const Composition& z) const {

@@ -65,15 +65,12 @@ PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
   }
   if (hasB && p >= liquidFrom) return single(T, root(T, p, z, 1, b.Dl), kQualityLiquid, z);
   if (hasD && p <= d.p) return single(T, root(T, p, z, 2, d.Dv), kQualityVapour, z);
-  // Close to the end of the curves, where a glide of a percent of the
-  // pressure counts as narrow but the ratios K are far from 1, the split of
-  // a given vapour fraction may not settle: there the split of T and p
-  // itself does.
+  // Across a narrow glide the search of the vapour fraction whose split has
+  // the pressure p. Close to the end of the curves, where a glide of a
+  // percent of the pressure counts as narrow but the ratios K are far from
+  // 1, the split of a given vapour fraction may not settle: there the split
+  // of T and p itself does.
   if (narrow) {
-    PhaseFlash split;
-    if (wholeSplit(true, T, kSplitPressure, p, std::log(b.p / p) / std::log(b.p / d.p), z, b, d,
-                   split))
-      return split;
     try {
       return acrossNarrowGlide(
           true, b, d, z, [](const PhaseFlash& r) { return -r.f.p; }, -p);
@@ -156,10 +153,6 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
     return onePhase(std::min(hi, d.T), hi, 2, kQualityVapour, &dew);
   }
   if (narrowGlide(b, d) || closePhases(b, d)) {
-    PhaseFlash split;
-    const double w = what == 2 ? (1.0 / target - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl)
-                               : (goal - vb) / (vd - vb);
-    if (wholeSplit(false, p, what, raw, w, z, b, d, split)) return split;
     // Each of h, s and -D rises with the vapour fraction.
     auto across = [&]() {
       return acrossNarrowGlide(
@@ -228,10 +221,6 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
   if (D >= b.Dl) return single(T, D, kQualityLiquid, z);
   if (D <= d.Dv) return single(T, D, kQualityVapour, z);
   if (narrowGlide(b, d) || closePhases(b, d)) {
-    PhaseFlash split;
-    if (wholeSplit(true, T, kSplitDensity, D, (1.0 / D - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl), z,
-                   b, d, split))
-      return split;
     auto across = [&]() {
       return acrossNarrowGlide(
           true, b, d, z, [](const PhaseFlash& r) { return -r.f.D; }, -D, fresh);
@@ -328,25 +317,16 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   // costs a bubble and a dew point, and inside the two-phase region a search
   // of the split.
   PhaseFlash last;
-  // The two-phase flash of T and D nearest the target so far, a start for
-  // the whole split of the givens.
-  PhaseFlash nearest;
-  double nearestMiss = std::numeric_limits<double>::infinity();
   auto f = [&](double T) {
     last = tdFlash(T, D, z, fresh);
-    const double miss = value(last) - target;
-    if (last.f.q >= 0 && last.f.q <= 1 && std::fabs(miss) < nearestMiss) {
-      nearestMiss = std::fabs(miss);
-      nearest = last;
-    }
-    return miss;
+    return value(last) - target;
   };
   // First the equation's own state of the givens (equationTemperature).
   // Where the flash of that temperature and D is of one phase, that state is
-  // the answer; a state inside the two-phase region is the split of the
-  // givens, solved from the bubble and dew points there, and failing that
-  // the flash's own search. (A repeat from fresh starts, after an answer
-  // that missed its givens, takes the flash's own search at once.) A target
+  // the answer; from a state inside the two-phase region the flash's own
+  // search starts at that temperature. (A repeat from fresh starts, after an
+  // answer that missed its givens, takes the search from the limits but
+  // across a narrow glide.) A target
   // below the equation's every value at D down to the lower limit is no
   // state of one phase there: a split, searched from the lower limit, or
   // none.
@@ -358,8 +338,7 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
   const double Ts = Tequation > 0 ? Tequation : Tsplit;
   if (Ts > 0) {
     // The bubble and dew points of Ts say on which side of the saturation
-    // boundary it lies; inside the two-phase region the split of the givens
-    // is solved from the split between them whose volume is 1/D.
+    // boundary it lies.
     Equilibrium bubble, dew;
     const bool hasB = trySaturate(true, Ts, 1, z, bubble);
     // A state on the bubble line (its density within a billionth below the
@@ -378,27 +357,16 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
     const bool hasD = hasB && trySaturate(true, Ts, 2, z, dew);
     // From fresh starts only across a narrow glide inside the two-phase
     // region at Ts, where the search of T from Ts brackets the target within
-    // a few flashes (the split of the givens and the flash of Ts of one
-    // phase, which the first answer may have missed by, are not tried
-    // again); else the search from the limits.
+    // a few flashes (the flash of Ts of one phase, which the first answer
+    // may have missed by, is not tried again); else the search from the
+    // limits.
     if (!fresh || (hasD && narrowGlide(bubble, dew) && D < bubble.Dl && D > dew.Dv)) {
       // (Not on the bubble line itself, within a billionth of the saturated
       // liquid's density: there the split's vapour fraction is all but 0, and
       // the flash of Ts, below, answers.)
       const bool onBubbleLine = hasD && bubble.Dl - D <= 1e-9 * bubble.Dl;
-      const bool triedSplit = !fresh && hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine;
-      bool hasLast = false; // last: the flash of Ts and D
-      if (triedSplit) {
-        PhaseFlash split;
-        // Where the liquid at Ts is less than twice as dense as the vapour
-        // across a glide wider than the narrow one's (R-407C's within
-        // millikelvins of the end of its curves), the split between the
-        // bubble and dew points lies too far from the givens' for Newton's
-        // method to settle from it (5 of some 150 density flashes across the
-        // glide there did), while from the split of the flash of Ts and D
-        // (below) it settles: that start alone is tried there.
-        const bool fromLine = !closePhases(bubble, dew) || narrowGlide(bubble, dew);
-        if (fromLine && splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split)) return split;
+      const bool inSplit = !fresh && hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine;
+      if (inSplit) {
         // No state of the density D (at most the bubble-point liquid's at the
         // lower limit) has an entropy below that liquid's: at the lower limit
         // the entropy rises with the volume (by dp/dT at constant volume,
@@ -412,17 +380,8 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
           if (raw < sMin - 1e-6 * std::max(std::fabs(sMin), gas(z)))
             fail(kErrTempLow, routine, "state lies below the lower temperature limit");
         }
-        // Where the split between the bubble and dew points does not come
-        // near the ratios K of the givens' split (close to the end of the
-        // curves, or Ts far from the givens' temperature), Newton's method is
-        // tried again from the split of the flash of Ts and D.
-        last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
-        hasLast = true;
-        if (last.f.q > 0 && last.f.q < 1 &&
-            splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &last))
-          return split;
       }
-      if (!hasLast) last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
+      last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
       const double fs = value(last) - target;
       const bool single = last.f.q < 0 || last.f.q > 1;
       if (fs == 0 || (single && Tequation > 0)) return last;
@@ -445,12 +404,12 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
           fail(kErrTempHigh, routine, "state lies above the upper temperature limit");
       };
       beyondLimits(Ts, fs);
-      // Where the split of the givens was not found from Ts and the flash of
-      // Ts lies above the target, the flash of the lower limit is asked first:
+      // Where the flash of Ts, inside the two-phase region of the density,
+      // lies above the target, the flash of the lower limit is asked first:
       // where it lies above the target too, no state has the givens (what the
       // search below finds after several more flashes; the givens of a density
       // flash refused below the lower limit come this way).
-      if (!single && triedSplit && fs > 0 && Ts > lo && f(lo) > 0)
+      if (!single && inSplit && fs > 0 && Ts > lo && f(lo) > 0)
         fail(kErrTempLow, routine, "state lies below the lower temperature limit");
       if (!single) {
         // Inside the two-phase region at Ts: the state of the flash lies near
@@ -476,12 +435,6 @@ PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composi
         double a = rising ? x0 : x1, b = rising ? x1 : x0;
         double fa = rising ? f0 : f1, fb = rising ? f1 : f0;
         if (fa <= 0 && fb >= 0) {
-          // The whole split from the two-phase flash nearest the target, where
-          // that from Ts did not settle; else the search of T.
-          PhaseFlash split;
-          if (!fresh && triedSplit && nearestMiss < std::fabs(fs) &&
-              splitOfDensityAnd(D, raw, entropy, z, bubble, dew, split, &nearest))
-            return split;
           // Across a narrow glide the value of the split of T and D is flat in
           // T near the root and scattered by up to a hundred-millionth of it
           // there (the vapour fraction hangs on the last digits of the

@@ -53,14 +53,8 @@ double Mixture::raoultT(double p, const Composition& z, int kph) const {
 }
 
 bool Mixture::newtonSat(bool givenT, double value, int kph, const Composition& z, double* u,
-                        Equilibrium& e, int iterations, JacobianSeed* seed) const {
-  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations, seed);
-}
-
-void Mixture::clearSeeds() const {
-  for (auto& kind : satSeed_)
-    for (JacobianSeed& seed : kind)
-      seed.valid = false;
+                        Equilibrium& e, int iterations) const {
+  return newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, u, e, iterations);
 }
 
 void Mixture::raoultStart(bool givenT, double value, int kph, const Composition& z,
@@ -103,7 +97,6 @@ Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kp
       " (at or beyond the critical point of the mixture, or no convergence)";
   keepFor(z);
   const Curve& known = curve_[kph == 1 ? 0 : 1];
-  JacobianSeed& seed = satSeed_[givenT ? 1 : 0][kph == 1 ? 0 : 1];
   // Where the curve of this kind has been traced, the start it gives (close
   // to the end of the curve, where Raoult's law starts Newton's method too
   // far off, the only one that reaches its point); a value beyond the end of
@@ -119,7 +112,7 @@ Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kp
     double v[kMaxComponents + 1];
     std::copy(u, u + n + 1, v);
     Equilibrium f;
-    if (newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, v, f, 4, &seed, true)) e = f;
+    if (newtonSplit(givenT, value, kph == 1 ? 0.0 : 1.0, z, v, f, 4, true)) e = f;
     return true;
   };
   bool within = false; // within the reach of a curve traced to its end
@@ -135,42 +128,22 @@ Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kp
     // From the curve Newton's method settles in a few steps; where it does
     // not (within a hair of a turn of the curve, where the equations resolve
     // the value that turns no better than 1e-9 of it) nothing finds a point.
-    double from[kMaxComponents + 1];
-    std::copy(u, u + n + 1, from);
-    if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return settle();
-    // A Jacobian carried from a point elsewhere on the curve (close to its
-    // end it changes within a millikelvin) can lead the steps onto the
-    // trivial solution: once more from the curve's start with the Jacobian
-    // made there.
-    if (seed.valid) {
-      seed.valid = false;
-      std::copy(from, from + n + 1, u);
-      if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return settle();
-    }
+    if (newtonSat(givenT, value, kph, z, u, e, 20)) return settle();
     if (within) fail(noneCode, routine, noneText);
     return false;
   };
   if (known.traced && onCurve()) return e;
   // A value beyond the end of a built-in curve is refused at once, as after
   // a trace, without Newton's method from Raoult's law (twenty steps that do
-  // not settle there); so is one beyond the end of the built-in curve of a
-  // composition near z by more than where z's own curve can end.
+  // not settle there).
   double builtInEnd = 0;
   if (!known.traced && beyondBuiltIn(givenT, value, kph, z, &builtInEnd)) {
-    if (builtInTops(kph, z).distance == 0) onCurve();
+    onCurve();
     fail(noneCode, routine,
          std::string("no ") + (kph == 1 ? "bubble" : "dew") + " point at " + where +
              ": beyond the end of the curve at about " + num(builtInEnd) +
              (givenT ? " K" : " kPa"));
   }
-  // The built-in curve of a composition near z starts Newton's method as
-  // z's own curve would, a step or two from the point (its points lie
-  // within what the trace resolves of z's), also close to the end of the
-  // curve, where Raoult's law starts it too far off: the curve of z is
-  // traced only where neither settles.
-  if (!known.traced && startNearBuiltIn(givenT, value, kph, z, u) &&
-      newtonSat(givenT, value, kph, z, u, e, 20, &seed) && settle())
-    return e;
   // A temperature at or above the reducing temperature lies beyond the reach
   // of Raoult's law (close to the end of the curve, or past it, where its
   // twenty steps settle nowhere): the curve is traced first and answers,
@@ -185,7 +158,7 @@ Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kp
   // settles at all; twenty bound what it costs where it does not (close to
   // the end of the curve, where the curve starts it instead).
   raoultStart(givenT, value, kph, z, u);
-  if (newtonSat(givenT, value, kph, z, u, e, 20, &seed)) return e;
+  if (newtonSat(givenT, value, kph, z, u, e, 20)) return e;
   if (!known.traced && onCurve()) return e;
   // Close to the critical point the first guess is too far off: start from
   // the point at 80 % of the reducing temperature and follow the curve in
@@ -392,7 +365,6 @@ void Mixture::forget(const Composition& z) const {
     c.traced = c.complete = false;
   for (BuiltInTops& tops : builtInTops_)
     tops.known = false;
-  clearSeeds();
 }
 
 // The end of the saturation curves

@@ -79,12 +79,6 @@ public:
   // Jacobian carried over; with Back the last point is to be restored
   // (lastU, lastF) and its Jacobian made.
   Next at(const double* u, const double* F, double miss) {
-    if (kind_ == Kind::Seeded) {
-      // The first step takes the seed as it is (there is no last point to
-      // update it from), then judged as a carried one.
-      kind_ = Kind::Carried;
-      return Next::Carry;
-    }
     if (kind_ == Kind::Carried && !(miss < lastMiss_)) {
       kind_ = Kind::None;
       return Next::Back;
@@ -114,11 +108,6 @@ public:
   }
   // J made by differences at the point.
   void made() { kind_ = Kind::Made; }
-  // J given for the first point (the Jacobian of a nearby solution).
-  void seed(const double* J) {
-    std::copy(J, J + m_ * m_, J_);
-    kind_ = Kind::Seeded;
-  }
   // The point a step leaves (u, F, miss).
   void leave(const double* u, const double* F, double miss) {
     std::copy(u, u + m_, lastU_);
@@ -139,7 +128,7 @@ public:
   double lastMiss() const { return lastMiss_; }
 
 private:
-  enum class Kind { None, Made, Carried, Seeded };
+  enum class Kind { None, Made, Carried };
   int m_;
   double carry_;
   Kind kind_ = Kind::None;

@@ -171,8 +171,8 @@ bool Mixture::splitJacobian(bool givenT, const double* lnK, double beta, const C
 }
 
 bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composition& z, double* u,
-                          Equilibrium& e, int iterations, JacobianSeed* seed, bool polish,
-                          bool apartOnly, const double* densities) const {
+                          Equilibrium& e, int iterations, bool polish, bool apartOnly,
+                          const double* densities) const {
   // Unknowns u: ln K_i and ln p (given T) or ln T (given p). Equations: equal
   // fugacities, ln K_i + ln phiV_i - ln phiL_i = 0, and the balance of the
   // split of z with the vapour fraction beta (x_i = z_i / (1 + beta (K_i -
@@ -197,8 +197,6 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   // Jacobian made was analytic.
   bool hasS = false;
   double S[2 * (kMaxComponents + 1)];
-  bool hasJ = seed != nullptr && seed->valid && seed->m == m;
-  if (hasJ) jac.seed(seed->J);
   double glLast = 0, gvLast = 0;
   Equilibrium eLast;
   bool done = false;
@@ -263,7 +261,6 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
             return true;
           });
         jac.made();
-        hasJ = true;
       }
       double du[kMaxComponents + 1];
       if (!jac.step(F, du)) return false;
@@ -338,11 +335,6 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   // the range, each on the branch of its phase.
   const bool found = done && e.Dl - e.Dv > 1e-2 * e.Dl && e.p <= pHigh(z) &&
                      onBranch(e.T, e.Dl, e.x, 1) && onBranch(e.T, e.Dv, e.y, 2);
-  if (found && hasJ && seed != nullptr) {
-    seed->valid = true;
-    seed->m = m;
-    std::copy(jac.J(), jac.J() + m * m, seed->J);
-  }
   return found;
 }
 
@@ -448,12 +440,6 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   };
   PhaseFlash last;
   const double given = givenT ? b.T : b.p;
-  // The Jacobian of the last split settled starts the next one's Newton
-  // steps where that lies within a fiftieth of the vapour fraction of it
-  // (farther off, a step by it can bring the phases together, and the split
-  // is refused).
-  JacobianSeed seed;
-  double seedBeta = 0;
   // Newton's method from the line (at most 20 steps: from a start that
   // close it settles in a few where it settles at all). Within thousandths
   // of a kelvin of the end of the curves, where the phases are a few percent
@@ -465,10 +451,8 @@ PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const E
   auto solve = [&](double beta, double* v, Equilibrium& e) {
     double densities[2];
     predict(beta, v, densities);
-    seed.valid = seed.valid && std::fabs(beta - seedBeta) <= 0.02;
-    if (!newtonSplit(givenT, given, beta, z, v, e, 20, &seed, fresh, true, densities)) return false;
+    if (!newtonSplit(givenT, given, beta, z, v, e, 20, fresh, true, densities)) return false;
     keep(beta, v, e);
-    seedBeta = beta;
     return true;
   };
   auto f = [&](double beta) {
@@ -654,376 +638,6 @@ void Mixture::ratiosBetween(const Equilibrium& b, const Equilibrium& d, double w
   ratios(d, lnKd);
   for (int i = 0; i < n_; ++i)
     lnK[i] += w * (lnKd[i] - lnK[i]);
-}
-
-bool Mixture::splitOfDensityAnd(double D, double raw, bool entropy, const Composition& z,
-                                const Equilibrium& b0, const Equilibrium& d0, PhaseFlash& out,
-                                const PhaseFlash* from) const {
-  // Newton's method on the whole split at once. Unknowns: ln K of each
-  // component, ln p, ln T and the vapour fraction beta; equations: equal
-  // fugacities, the balance of the split (its vapour's and liquid's
-  // fractions sum alike), its density D (as ln D) and its h (or s, without
-  // the reference state's offset) raw, in units of R T (or R). From the
-  // ratios, pressure and vapour fraction between the bubble and dew points
-  // whose volume is 1/D.
-  const int n = n_, m = n + 3;
-  const double w =
-      std::clamp((1.0 / D - 1.0 / b0.Dl) / (1.0 / d0.Dv - 1.0 / b0.Dl), 1e-6, 1.0 - 1e-6);
-  double u[kMaxComponents + 3];
-  ratiosBetween(b0, d0, w, u);
-  u[n] = std::log(b0.p) + w * std::log(d0.p / b0.p);
-  u[n + 1] = std::log(b0.T);
-  u[n + 2] = w;
-  if (from != nullptr) {
-    for (int i = 0; i < n; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      u[i] = std::log(from->xv[k] / from->xl[k]);
-    }
-    u[n] = std::log(from->f.p);
-    u[n + 1] = std::log(from->f.T);
-    u[n + 2] = from->f.q;
-  }
-  const double scale = gas(z) * (entropy ? 1.0 : b0.T);
-  double gl = from != nullptr ? from->f.Dl : b0.Dl,
-         gv = from != nullptr ? from->f.Dv : d0.Dv; // density guesses
-  Equilibrium e;
-  auto eval = [&](const double* v, double* F, bool keep) {
-    Equilibrium s;
-    if (!densitySplitEquations(v, D, raw, entropy, scale, z, F, s, gl, gv)) return false;
-    if (keep) {
-      gl = s.Dl;
-      gv = s.Dv;
-      e = s;
-    }
-    return true;
-  };
-  double F[kMaxComponents + 3];
-  if (!eval(u, F, true)) return false;
-  bool settled = false;
-  double lastMiss = 1e300, glLast = gl, gvLast = gv;
-  Equilibrium eLast = e;
-  int stalls = 0, stuck = 0;
-  CarriedJacobian jac(m, 0.1);
-  for (int it = 0; it < 40; ++it) {
-    double miss = 0;
-    for (int i = 0; i < m; ++i)
-      miss = std::max(miss, std::fabs(F[i]));
-    // Rounding in the fugacities leaves about 1e-11, and close to the
-    // critical point, where the densities move a hundred times as fast, D
-    // and h about 1e-8: settled once the miss is below 1e-11 or no longer
-    // halves there (a tenth of the check's tolerance and less).
-    stalls = miss <= 1e-7 && miss > 0.5 * lastMiss ? stalls + 1 : 0;
-    // Far from settling, a miss that two steps in a row leave as it was (a
-    // split pinned at an end of the range, where no state has the givens)
-    // is given up: the flash's own search answers.
-    stuck = miss > 1e-7 && miss >= 0.999 * lastMiss ? stuck + 1 : 0;
-    lastMiss = miss;
-    if (stuck >= 2) return false;
-    if (miss <= 1e-11 || stalls >= 2) {
-      settled = miss <= 1e-7;
-      break;
-    }
-    const CarriedJacobian::Next next = jac.at(u, F, miss);
-    if (next == CarriedJacobian::Next::Back) {
-      std::copy(jac.lastU(), jac.lastU() + m, u);
-      std::copy(jac.lastF(), jac.lastF() + m, F);
-      lastMiss = miss = jac.lastMiss();
-      e = eLast;
-      gl = glLast;
-      gv = gvLast;
-    }
-    jac.leave(u, F, miss);
-    eLast = e;
-    glLast = gl;
-    gvLast = gv;
-    // A carried Jacobian whose step does not move is made anew.
-    bool moved = false;
-    for (int attempt = next == CarriedJacobian::Next::Carry ? 0 : 1; attempt < 2 && !moved;
-         ++attempt) {
-      std::copy(jac.lastF(), jac.lastF() + m, F);
-      if (attempt == 1) {
-        if (!densitySplitJacobian(u, entropy, scale, z, e, jac.J()) &&
-            !differenceJacobian(u, F, m, jac.J(),
-                                [&](const double* v, double* Fk) { return eval(v, Fk, false); }))
-          return false;
-        jac.made();
-      }
-      double du[kMaxComponents + 3];
-      if (!jac.step(F, du)) return false;
-      // At most half of each logarithm and a fifth of the vapour fraction a
-      // step, halved while the step leaves the two-phase region.
-      double big = 0;
-      for (int i = 0; i < m; ++i)
-        big = std::max(big, std::fabs(du[i]) / (i == n + 2 ? 0.2 : 0.5));
-      double damp = big > 1.0 ? 1.0 / big : 1.0;
-      for (int half = 0; half < 30 && !moved; ++half, damp *= 0.5) {
-        double v[kMaxComponents + 3];
-        for (int i = 0; i < m; ++i)
-          v[i] = u[i] + damp * du[i];
-        if (!eval(v, F, true)) continue;
-        std::copy(v, v + m, u);
-        moved = true;
-      }
-    }
-    if (!moved) return false;
-  }
-  if (!settled) return false;
-  // The split is the state of the flash of its T and D: two phases a
-  // percent apart and more, each on its branch, between the dew and bubble
-  // pressures of T; its bubble and dew points as every flash of T finds
-  // them (from the split's own ratios and pressure where that does not
-  // settle).
-  const double T = e.T, beta = u[n + 2];
-  auto saturated = [&](int kph, Equilibrium& to) {
-    double v[kMaxComponents + 1];
-    std::copy(u, u + n + 1, v);
-    return trySaturate(true, T, kph, z, to) || newtonSat(true, T, kph, z, v, to);
-  };
-  Equilibrium b, d;
-  if (!(e.Dl - e.Dv > 1e-2 * e.Dl) || !onBranch(T, e.Dl, e.x, 1) || !onBranch(T, e.Dv, e.y, 2) ||
-      !saturated(1, b) || !saturated(2, d) || !(e.p > d.p && e.p < b.p) || !(D > d.Dv && D < b.Dl))
-    return false;
-  out = mix(e, beta, z);
-  return true;
-}
-
-bool Mixture::wholeSplit(bool givenT, double given, int what, double target, double w,
-                         const Composition& z, const Equilibrium& b, const Equilibrium& d,
-                         PhaseFlash& out) const {
-  // The unknowns and equations of splitOfDensityAnd with T or p fixed (and,
-  // given T with p, p too): ln K, beta and the other of ln p and ln T where
-  // a third given is asked for; equal fugacities, the balance and the
-  // third's (ln D, or h or s in units of R T or R). Their rows and columns of
-  // its Jacobian.
-  const int n = n_, full = n + 3;
-  const bool third = what != kSplitPressure;
-  const int m = third ? n + 2 : n + 1;
-  int column[kMaxComponents + 2], row[kMaxComponents + 2];
-  for (int k = 0; k <= n; ++k)
-    column[k] = row[k] = k;
-  if (third) {
-    column[n] = givenT ? n : n + 1;
-    row[n + 1] = what == kSplitDensity ? n + 1 : n + 2;
-  }
-  column[m - 1] = n + 2;
-  const double D = what == kSplitDensity ? target : 1.0;
-  const double raw = what == kSplitEnthalpy || what == kSplitEntropy ? target : 0.0;
-  const bool entropy = what == kSplitEntropy;
-  const double scale = gas(z) * (entropy ? 1.0 : b.T);
-  double u[kMaxComponents + 3], F[kMaxComponents + 3];
-  double gl = b.Dl, gv = d.Dv;
-  Equilibrium e;
-  auto eval = [&](const double* v) {
-    Equilibrium s;
-    if (!densitySplitEquations(v, D, raw, entropy, scale, z, F, s, gl, gv)) return false;
-    gl = s.Dl;
-    gv = s.Dv;
-    e = s;
-    return true;
-  };
-  // The first start: the ratios (and ln p or ln T) of the line between the
-  // bubble and dew points at the place w of the givens between them, with
-  // the vapour fraction of those ratios (given T and p) or w. Where those
-  // ratios put no split inside the glide, or Newton's method does not
-  // settle from them, the vapour fraction w^(1/4) and the line's ratios
-  // there: close to the end of the curves the pressure falls steeply by the
-  // dew point and hardly at all by the bubble point (R-407C's split a
-  // millikelvin below the end: beta 0.53 at w = 0.05 of ln p, 0.75 at 0.3,
-  // 0.88 at 0.6), and Newton's method from the middle of the glide heads for
-  // the trivial split there.
-  w = std::clamp(w, 1e-6, 1.0 - 1e-6);
-  auto start = [&](int attempt) {
-    gl = b.Dl;
-    gv = d.Dv;
-    u[n] = givenT && !third ? std::log(target) : std::log(b.p) + w * std::log(d.p / b.p);
-    u[n + 1] = givenT ? std::log(given) : std::log(b.T) + w * std::log(d.T / b.T);
-    if (!givenT) u[n] = std::log(given);
-    ratiosBetween(b, d, w, u);
-    double beta = w;
-    if (!third) {
-      double K[kMaxComponents];
-      for (int i = 0; i < n; ++i)
-        K[i] = std::exp(u[i]);
-      beta = vapourFraction(z, K, n);
-    }
-    const bool inside = beta > 0.01 && beta < 0.99;
-    if (attempt > 0 && !inside) return false;
-    u[n + 2] = beta;
-    if (attempt > 0 || !inside) {
-      u[n + 2] = std::clamp(std::pow(w, 0.25), 0.01, 0.99);
-      ratiosBetween(b, d, u[n + 2], u);
-    }
-    return true;
-  };
-  auto settle = [&]() {
-    if (!eval(u)) return false;
-    double lastMiss = 1e300;
-    int stalls = 0;
-    for (int it = 0; it < 30; ++it) {
-      double miss = 0;
-      for (int i = 0; i < m; ++i)
-        miss = std::max(miss, std::fabs(F[row[i]]));
-      // Settled below 1e-11, or where the miss no longer halves below 1e-9
-      // (the rounding of the fugacities); given up where it stands still far
-      // off.
-      stalls = miss <= 1e-9 && miss > 0.5 * lastMiss ? stalls + 1 : 0;
-      if (miss <= 1e-11 || stalls >= 2) return true;
-      if (it >= 3 && miss > 1e-7 && miss >= 0.9 * lastMiss) return false;
-      lastMiss = miss;
-      double J[(kMaxComponents + 3) * (kMaxComponents + 3)];
-      double A[(kMaxComponents + 2) * (kMaxComponents + 2)], du[kMaxComponents + 2];
-      if (!densitySplitJacobian(u, entropy, scale, z, e, J)) return false;
-      for (int i = 0; i < m; ++i) {
-        for (int k = 0; k < m; ++k)
-          A[i * m + k] = J[row[i] * full + column[k]];
-        du[i] = -F[row[i]];
-      }
-      if (!solveLinear(A, du, m)) return false;
-      // At most half of each logarithm and a fifth of the vapour fraction a
-      // step, halved while the step leaves the two-phase region.
-      double big = 0;
-      for (int k = 0; k < m; ++k)
-        big = std::max(big, std::fabs(du[k]) / (k == m - 1 ? 0.2 : 0.5));
-      double damp = big > 1.0 ? 1.0 / big : 1.0;
-      bool moved = false;
-      for (int half = 0; half < 20 && !moved; ++half, damp *= 0.5) {
-        double v[kMaxComponents + 3];
-        std::copy(u, u + full, v);
-        for (int k = 0; k < m; ++k)
-          v[column[k]] += damp * du[k];
-        if (!eval(v)) continue;
-        std::copy(v, v + full, u);
-        moved = true;
-      }
-      if (!moved) return false;
-    }
-    return false;
-  };
-  for (int attempt = 0; attempt < 2 && start(attempt); ++attempt) {
-    if (!settle()) continue;
-    (givenT ? e.T : e.p) = given;
-    if (givenT && !third) e.p = target;
-    // The split: two phases a percent apart and more, each on its branch,
-    // between the dew and bubble points.
-    if (!(e.Dl - e.Dv > 1e-2 * e.Dl) || !onBranch(e.T, e.Dl, e.x, 1) ||
-        !onBranch(e.T, e.Dv, e.y, 2) || !(givenT ? e.p > d.p && e.p < b.p : e.T > b.T && e.T < d.T))
-      continue;
-    out = mix(e, u[n + 2], z);
-    return true;
-  }
-  return false;
-}
-
-bool Mixture::densitySplitEquations(const double* v, double D, double raw, bool entropy,
-                                    double scale, const Composition& z, double* F, Equilibrium& s,
-                                    double gl, double gv) const {
-  const int n = n_;
-  const double p = std::exp(v[n]), T = std::exp(v[n + 1]), beta = v[n + 2];
-  // Within the flash's range of temperatures (as its own search) and of
-  // pressures.
-  const double Tlo = tLow(z) * (1.0 + 2 * kEdge), Thi = tHigh(z) * (1.0 - 2 * kEdge);
-  if (!(beta > 0 && beta < 1) || !(T >= Tlo && T <= Thi) || !(p > 0 && p <= pHigh(z))) return false;
-  s.T = T;
-  s.p = p;
-  double K[kMaxComponents];
-  for (int i = 0; i < n; ++i)
-    K[i] = std::exp(v[i]);
-  const double balance = splitPhases(z, K, beta, n, s.x, s.y);
-  double fl[kMaxComponents], fv[kMaxComponents];
-  Derivs rl, rv; // the residual parts at the two roots
-  try {
-    s.Dl = root(T, p, s.x, 1, gl, false, fl, &rl);
-    s.Dv = root(T, p, s.y, 2, gv, false, fv, &rv);
-  } catch (const lnw::Error&) {
-    return false;
-  }
-  for (int i = 0; i < n; ++i)
-    F[i] = v[i] + fv[i] - fl[i];
-  F[n] = balance;
-  const State l = rawState(T, s.Dl, s.x, &rl), g = rawState(T, s.Dv, s.y, &rv);
-  F[n + 1] = std::log(1.0 / ((1.0 - beta) / s.Dl + beta / s.Dv) / D);
-  F[n + 2] = ((1.0 - beta) * (entropy ? l.s : l.h) + beta * (entropy ? g.s : g.h) - raw) / scale;
-  for (int i = 0; i < n + 3; ++i)
-    if (!std::isfinite(F[i])) return false;
-  return true;
-}
-
-bool Mixture::densitySplitJacobian(const double* u, bool entropy, double scale,
-                                   const Composition& z, const Equilibrium& e, double* J) const {
-  // The rows of equal fugacities and the balance are the split's
-  // (splitJacobianOf, with ln T and ln p swapped) and their change with the
-  // vapour fraction beta through the unnormalised phases X_k = z_k / (1 +
-  // beta (K_k - 1)) and Y_k = K_k X_k; the density's, of -ln((1 - beta) /
-  // Dl + beta / Dv), and h's (or s's) from each phase's derivatives.
-  const int n = n_, m = n + 3, w = n + 2;
-  const double beta = u[n + 2];
-  PhiDerivatives l, v;
-  CaloricDerivatives cl, cv;
-  double S[(kMaxComponents + 1) * (kMaxComponents + 2)], densities[2 * (kMaxComponents + 2)];
-  if (!lnPhiDerivatives(e.T, e.Dl, e.p, e.x, l, &cl) ||
-      !lnPhiDerivatives(e.T, e.Dv, e.p, e.y, v, &cv) ||
-      !splitJacobianOf(l, v, u, beta, z, S, densities))
-    return false;
-  double bX[kMaxComponents], bY[kMaxComponents], sx = 0, sy = 0;
-  for (int k = 0; k < n; ++k) {
-    const double K = std::exp(u[k]), den = 1.0 + beta * (K - 1.0);
-    const double X = z[static_cast<std::size_t>(k)] / den;
-    sx += X;
-    sy += K * X;
-    bX[k] = -X * (K - 1.0) / den;
-    bY[k] = K * bX[k];
-  }
-  // The columns: ln K, then ln p (the split's n + 1) and ln T (its n).
-  auto column = [&](int k) { return k < n ? k : k == n ? n + 1 : n; };
-  for (int i = 0; i <= n; ++i) {
-    for (int k = 0; k < n + 2; ++k)
-      J[i * m + k] = S[i * w + column(k)];
-    double b = 0;
-    if (i < n)
-      for (int k = 0; k < n; ++k)
-        b += v.n[i * n + k] * bY[k] / sy - l.n[i * n + k] * bX[k] / sx;
-    else
-      for (int k = 0; k < n; ++k)
-        b += bY[k] - bX[k];
-    J[i * m + n + 2] = b;
-  }
-  const double Vl = (1.0 - beta) / e.Dl, Vv = beta / e.Dv, V = Vl + Vv;
-  const double *hl = entropy ? cl.sN : cl.hN, *hv = entropy ? cv.sN : cv.hN;
-  double* rowD = J + (n + 1) * m;
-  double* rowH = J + (n + 2) * m;
-  double dl = 0, dv = 0, hb = 0;
-  for (int k = 0; k < n; ++k) {
-    rowD[k] = (Vl * densities[k] + Vv * densities[w + k]) / V;
-    const double K = std::exp(u[k]), den = 1.0 + beta * (K - 1.0);
-    const double X = z[static_cast<std::size_t>(k)] / den;
-    rowH[k] = ((1.0 - beta) * hl[k] * (-X * beta * K / den) / sx +
-               beta * hv[k] * (K * X * (1.0 - beta) / den) / sy) /
-              scale;
-    dl += l.densityN[k] * bX[k] / sx;
-    dv += v.densityN[k] * bY[k] / sy;
-    hb += (1.0 - beta) * hl[k] * bX[k] / sx + beta * hv[k] * bY[k] / sy;
-  }
-  rowD[n] = (Vl * l.densityP + Vv * v.densityP) / V;
-  rowD[n + 1] = (Vl * l.densityT + Vv * v.densityT) / V;
-  rowD[n + 2] = (Vl * dl + Vv * dv - (1.0 / e.Dv - 1.0 / e.Dl)) / V;
-  const double xl = entropy ? cl.s : cl.h, xv = entropy ? cv.s : cv.h;
-  rowH[n] = ((1.0 - beta) * (entropy ? cl.sP : cl.hP) + beta * (entropy ? cv.sP : cv.hP)) / scale;
-  rowH[n + 1] =
-      ((1.0 - beta) * (entropy ? cl.sT : cl.hT) + beta * (entropy ? cv.sT : cv.hT)) / scale;
-  rowH[n + 2] = (xv - xl + hb) / scale;
-  for (int k = 0; k < m * m; ++k)
-    if (!std::isfinite(J[k])) return false;
-  return true;
-}
-
-bool Mixture::densitySplitAt(const double* u, double D, double raw, bool entropy, double scale,
-                             const Composition& z, double* F, double* J) const {
-  const Composition x = normalised(z, "FLASH");
-  const double T = std::exp(u[n_ + 1]);
-  Equilibrium e;
-  return densitySplitEquations(u, D, raw, entropy, scale, x, F, e, liquidGuess(T, x),
-                               std::exp(u[n_]) / (gas(x) * T)) &&
-         densitySplitJacobian(u, entropy, scale, x, e, J);
 }
 
 } // namespace lnw::refprop

@@ -134,11 +134,14 @@ TEST(BuiltInCurves, OnlyRegularFilesAreRead) {
 
 // A composition a rounding away from a blend's (a mole fraction moved by
 // 3e-7, as six digits write it, or by 3e-5, as mass fractions worked out
-// with other molar masses move it) traces no curve of its own for its first
-// requests: beyond the end of the built-in curve by more than where its own
-// can end it is refused at once, and a point 5 mK below the end is found from
-// the built-in curve, the point that its own traced curve gives.
-TEST(BuiltInCurves, ANearCompositionTracesNoCurveOfItsOwn) {
+// with other molar masses move it) answers as its own traced curve: beyond
+// its end refused, a point 5 mK below the end the point that curve gives,
+// bit for bit: the point of the same mixture whose first fluid file is a
+// copy with a comment more (no built-in curve at all).
+TEST(BuiltInCurves, ANearCompositionAnswersAsItsOwnCurve) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("lnw-near-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
   for (const curvegen::Blend& b : curvegen::blends())
     for (const double moved : {3e-7, 3e-5})
       for (int kph = 1; kph <= 2; ++kph) {
@@ -147,7 +150,14 @@ TEST(BuiltInCurves, ANearCompositionTracesNoCurveOfItsOwn) {
         Composition z = compositionOf(b);
         z[0] += moved;
         z[1] -= moved;
-        const Mixture near = mixtureOf(shipped(b)), traced = mixtureOf(shipped(b));
+        std::vector<std::string> paths = shipped(b);
+        const std::string edited = (folder / (std::string(b.name) + ".fld")).string();
+        std::filesystem::copy_file(paths[0], edited,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(edited, std::ios::app) << "# a comment\n";
+        paths[0] = edited;
+        const Mixture near = mixtureOf(shipped(b)), traced = mixtureOf(paths);
+        ASSERT_TRUE(traced.builtInCurveOf(kph, compositionOf(b)).values.empty());
         const Mixture::TracedCurve own = traced.traceAfresh(kph, z);
         ASSERT_TRUE(own.complete);
         const double Tend = own.Tend, pend = own.pend;
@@ -174,22 +184,18 @@ TEST(BuiltInCurves, ANearCompositionTracesNoCurveOfItsOwn) {
             continue;
           }
           const SatPoint a = ask(near), t = ask(traced);
-          EXPECT_NEAR(a.T, t.T, 1e-9 * t.T);
-          EXPECT_NEAR(a.p, t.p, 1e-8 * t.p);
-          EXPECT_NEAR(a.Dl, t.Dl, 1e-6 * t.Dl);
-          EXPECT_NEAR(a.Dv, t.Dv, 1e-6 * t.Dv);
+          EXPECT_EQ(a.T, t.T);
+          EXPECT_EQ(a.p, t.p);
+          EXPECT_EQ(a.Dl, t.Dl);
+          EXPECT_EQ(a.Dv, t.Dv);
         }
-        EXPECT_FALSE(near.curveKept(1));
-        EXPECT_FALSE(near.curveKept(2));
       }
+  std::filesystem::remove_all(folder);
 }
 
-// At the edges of that rule a composition answers as its own traced curve
-// does: a hair inside and a hair outside the distance within which the
-// built-in curve stands for its own (1e-4, the mole fractions' differences
-// summed), values a hair either side of its own curve's end, which lies
-// within the margin the built-in one's end keeps.
-TEST(BuiltInCurves, AtTheEdgesOfTheNearRuleACompositionAnswersAsItsOwnCurve) {
+// So it does at the end of its curves: compositions 5e-5 off a blend's,
+// values a hair either side of its own curve's end.
+TEST(BuiltInCurves, AtTheEndOfItsCurvesANearCompositionAnswersAsItsOwnCurve) {
   for (const curvegen::Blend& b : curvegen::blends())
     for (const double moved : {4.9e-5, 5.1e-5})
       for (int kph = 1; kph <= 2; ++kph) {
@@ -224,8 +230,8 @@ TEST(BuiltInCurves, AtTheEdgesOfTheNearRuleACompositionAnswersAsItsOwnCurve) {
               continue;
             }
             ++answered;
-            EXPECT_NEAR(a.T, t.T, 1e-9 * t.T);
-            EXPECT_NEAR(a.p, t.p, 1e-8 * t.p);
+            EXPECT_EQ(a.T, t.T);
+            EXPECT_EQ(a.p, t.p);
           }
         // Both sides of the end were reached.
         EXPECT_GE(answered, 2);
@@ -235,10 +241,9 @@ TEST(BuiltInCurves, AtTheEdgesOfTheNearRuleACompositionAnswersAsItsOwnCurve) {
 
 // A mixture of a composition of its own traces its bubble and dew curves on
 // its first request that needs them, from 90 % of its reducing temperature
-// to where its phases close to the percent, in twenty points at most (ten
-// to fifteen; thirty where steps were halved into the turns of T and p and
-// the end): the turns and the end are reached by interpolating the points
-// found. The points of T stop at its end.
+// to where its phases close to the percent, in twenty points at most (the
+// steps halved into the turns of T and p and the end take no points of
+// their own). The points of T stop at its end.
 TEST(BuiltInCurves, AUserMixtureTracesEachCurveInAFewPoints) {
   const struct {
     std::vector<const char*> files;
