@@ -334,6 +334,13 @@ private:
   // ln K the fraction w of the way from the bubble point b's to the dew
   // point d's.
   void ratiosBetween(const Equilibrium& b, const Equilibrium& d, double w, double* lnK) const;
+  // A search of the two-phase region between a bubble and a dew point, the
+  // flashes' given p and given T and D (MixtureFlash.cpp).
+  struct GlideSearch;
+  // The split of z at (T, p) on such a search: `at` its place on the
+  // search's axis, w its share of the way from the bubble to the dew point.
+  void glideSplit(GlideSearch& s, double T, double p, double at, double w, const Composition& z,
+                  bool verify) const;
   bool hasFreshStarts() const override { return true; }
   // The flashes; fresh: every split of the search started from the ratios
   // between the bubble and dew points' instead of the last split's.

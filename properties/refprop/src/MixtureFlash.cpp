@@ -91,6 +91,41 @@ PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
   return single(T, D, q, z);
 }
 
+struct Mixture::GlideSearch {
+  GlideSearch(int n, const Equilibrium& bubble, const Equilibrium& dew, bool freshStarts)
+      : b(bubble), d(dew), fresh(freshStarts), trail(n) {
+    // The first split's density roots start from the bubble point's liquid
+    // and the dew point's vapour, each later one's from the last split's.
+    e.Dl = b.Dl;
+    e.Dv = d.Dv;
+  }
+  const Equilibrium& b;
+  const Equilibrium& d;
+  bool fresh;
+  RatioTrail trail;
+  double lnK[kMaxComponents];
+  double beta = 0;
+  Equilibrium e; // the last split
+};
+
+void Mixture::glideSplit(GlideSearch& s, double T, double p, double at, double w,
+                         const Composition& z, bool verify) const {
+  if (s.fresh)
+    ratiosBetween(s.b, s.d, w, s.lnK);
+  else
+    s.trail.start(at, s.lnK);
+  try {
+    s.e = twoPhase(T, p, z, s.lnK, s.beta, verify, s.e.Dl, s.e.Dv);
+  } catch (const lnw::Error&) {
+    // Close to the critical point the ratios of the last split may leave a
+    // phase of the next without a density at its pressure: once more from
+    // the ratios between the bubble and the dew point's.
+    ratiosBetween(s.b, s.d, w, s.lnK);
+    s.e = twoPhase(T, p, z, s.lnK, s.beta, verify);
+  }
+  s.trail.keep(at, s.lnK);
+}
+
 PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition& z,
                             bool fresh) const {
   // what: 0 enthalpy, 1 entropy, 2 density (target D).
@@ -170,30 +205,12 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
   }
   // Inside the two-phase region: the temperature between the bubble and dew
   // points whose split has the target.
-  double lnK[kMaxComponents];
-  ratios(b, lnK);
-  double beta = 0;
-  // Each split's density roots start from the last split's (the first's
-  // from the bubble point's liquid and the dew point's vapour).
-  Equilibrium e;
-  e.Dl = b.Dl;
-  e.Dv = d.Dv;
-  RatioTrail trail(n_);
+  GlideSearch s(n_, b, d, fresh);
+  ratios(b, s.lnK);
   auto split = [&](double T, bool verify = false) {
-    if (fresh)
-      ratiosBetween(b, d, (T - b.T) / (d.T - b.T), lnK);
-    else
-      trail.start(T, lnK);
-    try {
-      e = twoPhase(T, p, z, lnK, beta, verify, e.Dl, e.Dv);
-    } catch (const lnw::Error&) {
-      // Close to the critical point the ratios of the last split may leave
-      // a phase of the next without a density at its pressure: once more
-      // from the ratios between the bubble and the dew point's.
-      ratiosBetween(b, d, (T - b.T) / (d.T - b.T), lnK);
-      e = twoPhase(T, p, z, lnK, beta, verify);
-    }
-    trail.keep(T, lnK);
+    glideSplit(s, T, p, T, (T - b.T) / (d.T - b.T), z, verify);
+    const Equilibrium& e = s.e;
+    const double beta = s.beta;
     const State l = rawState(T, e.Dl, e.x), v = rawState(T, e.Dv, e.y);
     // The density as in the flash of T and D: its logarithm.
     if (what == 2) return settled(std::log(target * ((1.0 - beta) / e.Dl + beta / e.Dv)));
@@ -203,7 +220,7 @@ PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition
                                             std::log(target / d.Dv), 1e-13)
                              : risingRootFP(split, b.T, d.T, vb - goal, vd - goal, 1e-13);
   split(T, true);
-  return mix(e, beta, z);
+  return mix(s.e, s.beta, z);
 }
 
 PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh) const {
@@ -233,28 +250,11 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
   }
   // The pressure between the dew and bubble pressures whose split has the
   // density D (the density rises with the pressure).
-  double lnK[kMaxComponents];
-  ratios(d, lnK);
-  double beta = 0;
-  // As in the flash of p with h, s or D: each split's roots from the last's.
-  Equilibrium e;
-  e.Dl = b.Dl;
-  e.Dv = d.Dv;
-  RatioTrail trail(n_);
+  GlideSearch s(n_, b, d, fresh);
+  ratios(d, s.lnK);
   auto split = [&](double lp, bool verify = false) {
-    if (fresh)
-      ratiosBetween(b, d, (std::log(b.p) - lp) / std::log(b.p / d.p), lnK);
-    else
-      trail.start(lp, lnK);
-    try {
-      e = twoPhase(T, std::exp(lp), z, lnK, beta, verify, e.Dl, e.Dv);
-    } catch (const lnw::Error&) {
-      // As in the flash of p with h, s or D, above.
-      ratiosBetween(b, d, (std::log(b.p) - lp) / std::log(b.p / d.p), lnK);
-      e = twoPhase(T, std::exp(lp), z, lnK, beta, verify);
-    }
-    trail.keep(lp, lnK);
-    return settled(std::log(1.0 / ((1.0 - beta) / e.Dl + beta / e.Dv) / D));
+    glideSplit(s, T, std::exp(lp), lp, (std::log(b.p) - lp) / std::log(b.p / d.p), z, verify);
+    return settled(std::log(1.0 / ((1.0 - s.beta) / s.e.Dl + s.beta / s.e.Dv) / D));
   };
   // Far below the critical point the split's density spans the thousandfold
   // ratio of its phases' and moves as the inverse of the vapour fraction:
@@ -262,7 +262,7 @@ PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fre
   const double lp = risingRootFP(split, std::log(d.p), std::log(b.p), std::log(d.Dv / D),
                                  std::log(b.Dl / D), 1e-13);
   split(lp, true);
-  return mix(e, beta, z);
+  return mix(s.e, s.beta, z);
 }
 
 double Mixture::equationTemperature(double D, double raw, bool entropy, const Composition& z,
