@@ -51,6 +51,15 @@ struct VYMENG_API FittedCoverage {
   std::optional<float> LowestSuctionTemp;
 };
 
+// The liquid temperatures (F) at which the added charge of a liquid line is
+// worked out, the ends included: its density factors end there. A line whose
+// liquid temperature (the condensing temperature less the subcooling) lies
+// beyond them is refused (32756) while its charge is asked for.
+struct VYMENG_API ChargeTemperatures {
+  float Lowest;
+  float Highest;
+};
+
 class VYMENG_API CPipeSizing {
 public:
   CPipeSizing();
@@ -92,6 +101,8 @@ public:
   // PipeSizesOffered.
   static FittedCoverage FittedLoadCoverage(std::int16_t nRefrigType, std::int16_t nLineType,
                                            float fSatSuctionTemp, float fSatCondensingTemp);
+  // The liquid temperatures of the added charge. A query of the data alone.
+  static ChargeTemperatures ChargeLiquidTemperatures();
   // Whether the size (thousandths of an inch) can be used for the current
   // line: by the rule of rating, a size that the line offers and, asked as a
   // VERTICAL_PIPE (a riser, or riser A of a double riser, of a line with
