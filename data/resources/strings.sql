@@ -69,7 +69,7 @@ INSERT INTO Translations (ResourceID, EnglishText) VALUES
 (459, 'A temperature lies outside the range of the capacity correction table.'),
 (460, 'A value lies outside the range of a capacity correction table, or the Sat. Suction and Sat. Condensing Temperatures lie at or beside a pair that the fitted curves do not cover (a low suction with a high condensing temperature).'),
 (461, 'The equivalent length of the fittings is not known for this pipe size.'),
-(462, 'A temperature or subcooling lies outside the range of the line capacity table.'),
+(462, 'A temperature or subcooling lies outside the range of the line capacity table, or of the added charge of the liquid line.'),
 (463, 'A minimum-load temperature lies outside the range of the riser minimum capacity table.'),
 (464, 'A line section has no valid pipe size.'),
 -- Pipe materials
@@ -195,4 +195,7 @@ INSERT INTO Translations (ResourceID, EnglishText) VALUES
 (860, 'These results belong to the entries as they were before your change. Press Enter or leave the entry to calculate them again.'),
 -- Where the fitted curves' covered temperatures end, after the message of a refused correction
 (861, 'At a Sat. Suction Temperature of <TOPIC_TEXT> the fitted curves cover Sat. Condensing Temperatures up to <TOPIC_TEXT2>.'),
-(862, 'At a Sat. Condensing Temperature of <TOPIC_TEXT> the fitted curves cover Sat. Suction Temperatures from <TOPIC_TEXT2> up.');
+(862, 'At a Sat. Condensing Temperature of <TOPIC_TEXT> the fitted curves cover Sat. Suction Temperatures from <TOPIC_TEXT2> up.'),
+-- The added charge of the liquid line refused at its liquid temperature, after the message
+(863, 'It is the added charge of the liquid line that cannot be worked out: the system asks for it, and it is known only up to a liquid temperature (the Sat. Condensing Temperature less any subcooling) of <TOPIC_TEXT>. The liquid line can be sized without the charge.'),
+(864, 'It is the added charge of the liquid line that cannot be worked out: the system asks for it, and it is known only down to a liquid temperature (the Sat. Condensing Temperature less any subcooling) of <TOPIC_TEXT>. The liquid line can be sized without the charge.');

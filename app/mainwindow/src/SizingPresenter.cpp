@@ -257,6 +257,8 @@ const std::vector<std::int32_t>& TextTable::Numbers() {
     n.push_back(SizingPresenter::kResultsStaleText);
     n.push_back(SizingPresenter::kCoveredCondensingText);
     n.push_back(SizingPresenter::kCoveredSuctionText);
+    n.push_back(SizingPresenter::kChargeTooWarmText);
+    n.push_back(SizingPresenter::kChargeTooColdText);
     for (std::int32_t id = 450; id <= 464; ++id) // the engine's messages
       n.push_back(id);
     for (std::int32_t id = 847; id <= 857; ++id)
@@ -631,8 +633,44 @@ QString SizingPresenter::coverageNote(const std::optional<Coverage>& coverage) c
   return note.join(QStringLiteral("  "));
 }
 
+std::optional<SizingPresenter::ChargeLimit> SizingPresenter::chargeLimitOf(const lnw::Error& e,
+                                                                           Line line) {
+  if (e.number() != engine::ERR_TABLE_RANGE || line != Line::Liquid) return std::nullopt;
+  engine::CInputs& in = m_engine.Inputs(line);
+  if (!in.CalcCharge()) return std::nullopt;
+  const engine::ChargeTemperatures range = engine::CPipeSizing::ChargeLiquidTemperatures();
+  const float liquid = in.SaturatedCondensingTemp() - in.SubCooling();
+  if (!(liquid > range.Highest) && !(liquid < range.Lowest)) return std::nullopt;
+  // The message says the line sizes without the charge: so it does, or no
+  // note is given. The engine's records are wiped after the error anyway.
+  in.CalcCharge(false);
+  m_engine.Bind(line);
+  const bool sized = TrapWith([&] { m_engine.CalcPipeSizes(); }, [] {});
+  in.CalcCharge(true);
+  if (!sized) return std::nullopt;
+  return liquid > range.Highest ? ChargeLimit{range.Highest, true}
+                                : ChargeLimit{range.Lowest, false};
+}
+
+SizingPresenter::Failure SizingPresenter::failureOf(const lnw::Error& e, std::optional<Line> line) {
+  Failure f{failureText(e), std::nullopt, std::nullopt};
+  if (line) {
+    f.coverage = coverageOf(e, *line);
+    f.charge = chargeLimitOf(e, *line);
+  }
+  return f;
+}
+
+QString SizingPresenter::failureNote(const Failure& f) const {
+  if (f.charge)
+    return lnw::CResource::ReplaceTopicText(
+        res(f.charge->warmest ? kChargeTooWarmText : kChargeTooColdText),
+        m_view.ValueText(Entry::SatCondTemp, f.charge->limit));
+  return coverageNote(f.coverage);
+}
+
 QString SizingPresenter::CalculationFailure() const {
-  const QString note = coverageNote(m_failure.coverage);
+  const QString note = failureNote(m_failure);
   return note.isEmpty() ? m_failure.message : m_failure.message + QStringLiteral("  ") + note;
 }
 
@@ -760,34 +798,39 @@ bool SizingPresenter::SysDataToCalcObject(Line line) {
   });
 }
 
-bool SizingPresenter::SysDataToOutputObjects() {
-  return trap("SysDataToOutputObjects", [&] {
-    if (m_doc.Record.Flags.nResultsDirty != 0.0f) return;
-    for (Line line : {Line::Suction, Line::Discharge}) {
-      const SysDataLineRes& r =
-          line == Line::Suction ? m_doc.Record.SuctionRes : m_doc.Record.DischargeRes;
-      engine::COutputs& o = m_engine.Outputs(line);
-      o.HorizontalPipeSize(SizeToEngine(r.nHorizPipeSizeIdx));
-      o.VerticalAPipeSize(SizeToEngine(r.nVertAPipeSizeIdx));
-      o.VerticalBPipeSize(SizeToEngine(r.nVertBPipeSizeIdx));
-      o.HorizontalPDropAsTemp(r.fHorizPDTemp);
-      o.HorizontalPDropAsPressure(r.fHorizPDPress);
-      o.RequiredMinimumCapacity(r.fMinOECap);
-      o.VerticalAPDropAsTemp(r.fVertAPDTemp);
-      o.VerticalAPDropAsPressure(r.fVertAPDPress);
-      o.VerticalBPDropAsTemp(r.fVertBPDTemp);
-      o.VerticalBPDropAsPressure(r.fVertBPDPress);
-      o.TotalPDropAsTemp(r.fTotalPDTemp);
-      o.TotalPDropAsPressure(r.fTotalPDPress);
-    }
+void SizingPresenter::RecordToOutputs(Line line) {
+  engine::COutputs& o = m_engine.Outputs(line);
+  if (line == Line::Liquid) {
     const SysDataLiquidRes& l = m_doc.Record.LiquidRes;
-    engine::COutputs& o = m_engine.Outputs(Line::Liquid);
     o.HorizontalPipeSize(SizeToEngine(l.nLiquidHorizPipeSizeIdx));
     o.HorizontalPDropAsTemp(l.fLiquidHorizPDTemp);
     o.HorizontalPDropAsPressure(l.fLiquidHorizPDPress);
     o.RequiredSubCooling(l.fLiquidRequiredSubCooling);
     o.TotalPDropAsTemp(l.fLiquidTotalPDTemp);
     o.TotalPDropAsPressure(l.fLiquidTotalPDPress);
+    return;
+  }
+  const SysDataLineRes& r =
+      line == Line::Suction ? m_doc.Record.SuctionRes : m_doc.Record.DischargeRes;
+  o.HorizontalPipeSize(SizeToEngine(r.nHorizPipeSizeIdx));
+  o.VerticalAPipeSize(SizeToEngine(r.nVertAPipeSizeIdx));
+  o.VerticalBPipeSize(SizeToEngine(r.nVertBPipeSizeIdx));
+  o.HorizontalPDropAsTemp(r.fHorizPDTemp);
+  o.HorizontalPDropAsPressure(r.fHorizPDPress);
+  o.RequiredMinimumCapacity(r.fMinOECap);
+  o.VerticalAPDropAsTemp(r.fVertAPDTemp);
+  o.VerticalAPDropAsPressure(r.fVertAPDPress);
+  o.VerticalBPDropAsTemp(r.fVertBPDTemp);
+  o.VerticalBPDropAsPressure(r.fVertBPDPress);
+  o.TotalPDropAsTemp(r.fTotalPDTemp);
+  o.TotalPDropAsPressure(r.fTotalPDPress);
+}
+
+bool SizingPresenter::SysDataToOutputObjects() {
+  return trap("SysDataToOutputObjects", [&] {
+    if (m_doc.Record.Flags.nResultsDirty != 0.0f) return;
+    for (Line line : kLines)
+      RecordToOutputs(line);
   });
 }
 
@@ -849,7 +892,8 @@ bool SizingPresenter::SizeLines() {
   // nothing is sized, and the user is told where to choose one.
   const std::int16_t risers = m_doc.Prefs.nDoubleRiserConfig;
   if (risers < engine::RISER_METHOD_A || risers > engine::RISER_METHOD_B_TWO_ELLS) {
-    m_failure = {lnw::CResource::ReplaceTopicText(res(857), QString::number(risers)), std::nullopt};
+    m_failure = {lnw::CResource::ReplaceTopicText(res(857), QString::number(risers)), std::nullopt,
+                 std::nullopt};
     m_view.ShowMessage(m_failure.message, lnw::ui::kExclamation, QString::fromLatin1(kProgramTitle),
                        0);
     m_doc.CalcError = true;
@@ -952,13 +996,13 @@ void SizingPresenter::ClearPickedSize(SizeList list) {
 PickOutcome SizingPresenter::Rerate(Line line, std::int16_t size, Section section) {
   m_reRating = true;
   PickOutcome outcome = PickOutcome::Failed;
-  trapCalcStep(
-      "ReCalcResults", line,
+  // A size the engine cannot rate is the pick's fault, not the lines': the
+  // engine's message is shown and the pick refused, every line's results
+  // kept as they stand.
+  TrapWith(
       [&] {
         m_engine.Bind(line);
-        const auto orientation =
-            section == Section::Horizontal ? engine::HORIZONTAL_PIPE : engine::VERTICAL_PIPE;
-        if (!m_engine.ValidatePipeOD(size, orientation)) {
+        if (!m_engine.ValidatePipeOD(size, OrientationOf(section))) {
           m_view.ShowMessage(res(338), lnw::ui::kExclamation, QString(), help::kSizeNotAvailable);
           outcome = PickOutcome::Invalid;
           return;
@@ -968,11 +1012,14 @@ PickOutcome SizingPresenter::Rerate(Line line, std::int16_t size, Section sectio
         m_engine.ReCalcPDrop();
         outcome = CalcObjectToSysData(line) ? PickOutcome::Rated : PickOutcome::Failed;
       },
-      [&](std::int32_t number) {
-        ClearResultsAfterError(number);
-        m_doc.ResultsStale = true;
-        m_reRating = false;
+      [&] {
+        m_view.ShowEngineError(shell::CurrentError(), QString::fromLatin1(kModule),
+                               QStringLiteral("ReCalcResults"), m_calcStepText, QString());
       });
+  if (outcome != PickOutcome::Rated) {
+    RecordToOutputs(line);
+    m_reRating = false;
+  }
   return outcome;
 }
 

@@ -237,6 +237,62 @@ TEST_F(MainWindowTest, OverridingASizeRatesItAndARefusedSizeBringsBackThePreviou
   EXPECT_EQ(session.Document.Record.SuctionRes.nVertAPipeSizeIdx, riserSize);
 }
 
+// An R-134a system sized by the handbook: a riser of 5 1/8 or 6 1/8 in has
+// no oil-return data, and a 1/2 in suction run is too small for 10 tons (its
+// drop leaves the property data). Picked in their lists, each is refused
+// with its message, its list goes back to the size in effect and every
+// line's results stay as they were, in the record and on the tab.
+TEST_F(MainWindowTest, APickTheEngineCannotRateLeavesEveryLineAsItWas) {
+  frmMain& w = Open();
+  ASSERT_TRUE(w.SaveSystem());
+  session.Document.Record.System.sSystemName = "Chiller";
+  session.Document.Record.System.nRefrigTypeIndex = engine::REFRIG_R134A;
+  session.Document.Record.System.nPipeSizingMethod = engine::SIZING_ASHRAE;
+  ASSERT_TRUE(SaveSysData(session, 0));
+  ASSERT_TRUE(w.InitializeTreeView());
+  ASSERT_TRUE(w.LoadSystem(QStringLiteral("Chiller")));
+  ShowResults();
+  ASSERT_FALSE(session.Document.CalcError);
+  const struct Case {
+    const char* list;
+    std::int16_t size;
+    std::int32_t text, help;
+  } cases[] = {
+      {"cboResSucVerA", 5125, 338, 6120},  {"cboResSucVerA", 6125, 338, 6120},
+      {"cboResDisVerA", 5125, 338, 6120},  {"cboResDisVerA", 6125, 338, 6120},
+      {"cboResSucAllSec", 500, 456, 6320},
+  };
+  const char* const shown[] = {
+      "uncRSucPresFH",  "uncRSucPresFV1",  "uncRSucPresFTot", "uncRSucMinCap",   "uncRDisPresFH",
+      "uncRDisPresFV1", "uncRDisPresFTot", "uncRDisMinCap",   "uncRLiqPresFTot", "uncRSubCool"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.list) + " " + std::to_string(c.size));
+    QComboBox* list = cbo(c.list);
+    ASSERT_FALSE(list->isHidden());
+    const int previous = list->currentIndex();
+    const SystemData before = session.Document.Record;
+    std::vector<double> values;
+    for (const char* field : shown)
+      values.push_back(unc(field)->Value());
+    helpBoxes.clear();
+    const int picked = w.GetPipeIndex(list, c.size);
+    ASSERT_EQ(list->itemData(picked).toInt(), c.size);
+    list->setCurrentIndex(picked);
+    ASSERT_EQ(helpBoxes.size(), 1u);
+    EXPECT_TRUE(helpBoxes[0].text.startsWith(session.obResource->GetString(c.text)));
+    EXPECT_EQ(helpBoxes[0].helpContext, c.help);
+    EXPECT_EQ(list->currentIndex(), previous);
+    EXPECT_EQ(session.Document.Record.SuctionRes, before.SuctionRes);
+    EXPECT_EQ(session.Document.Record.DischargeRes, before.DischargeRes);
+    EXPECT_EQ(session.Document.Record.LiquidRes, before.LiquidRes);
+    for (std::size_t k = 0; k < std::size(shown); ++k)
+      EXPECT_EQ(unc(shown[k])->Value(), values[k]) << shown[k];
+    EXPECT_FALSE(session.Document.CalcError);
+    EXPECT_FALSE(session.Document.ResultsStale);
+    EXPECT_EQ(session.Document.Record.Flags.nUserModified, 0);
+  }
+}
+
 TEST_F(MainWindowTest, DoubleRiserRefusesARiserAOverRiserB) {
   frmMain& w = Open();
   Enter("uncSucVerRisLen", 90.0);

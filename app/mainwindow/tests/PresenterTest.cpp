@@ -6,6 +6,7 @@
 
 #include "common/Error.h"
 #include "mainwindow/SizingPresenter.h"
+#include "shell/EngineInputs.h"
 
 #include <QDir>
 #include <QScopedValueRollback>
@@ -55,8 +56,9 @@ public:
     errorProcedures.push_back(procedure);
   }
   void ShowEngineError(const lnw::Error& e, const QString&, const QString&, const QString&,
-                       const QString&) override {
+                       const QString& note) override {
     engineErrors.push_back(e.number());
+    engineNotes.push_back(note);
   }
   double ShownValue(Entry e) const override { return values[static_cast<std::size_t>(e)]; }
   void SetEntryMax(Entry e, double max) override { maxima.emplace_back(e, max); }
@@ -136,6 +138,7 @@ public:
   std::vector<Message> errors;
   std::vector<QString> errorProcedures;
   std::vector<std::int32_t> engineErrors;
+  std::vector<QString> engineNotes;
   std::vector<std::pair<Entry, double>> maxima;
   struct Mark {
     Result result;
@@ -162,15 +165,26 @@ public:
   void Bind(Line line) override { bound = line; }
   void CalcPipeSizes() override {
     ++sizings;
-    if (failWith != 0) throw lnw::Error(failWith, "Lindor.CalcPipeSizes", "No larger pipe size");
+    if (failWith != 0 && (!failOnly || *failOnly == bound))
+      throw lnw::Error(failWith, "Lindor.CalcPipeSizes", "No larger pipe size");
+    if (refuseCharge && bound == Line::Liquid && Inputs(bound).CalcCharge())
+      throw lnw::Error(engine::ERR_TABLE_RANGE, "Lindor.CalcPipeSizes");
     engine::COutputs& o = Outputs(bound);
     o.HorizontalPipeSize(1.125f);
     o.HorizontalPDropAsTemp(0.5f);
     o.TotalPDropAsTemp(0.5f + 0.001f * Inputs(bound).TotalLineLength());
   }
-  bool ValidatePipeOD(std::int16_t size, engine::ePipeOrientation) override { return size > 100; }
+  bool ValidatePipeOD(std::int16_t size, engine::ePipeOrientation orientation) override {
+    orientations.push_back(orientation);
+    return size > 100;
+  }
   void ReCalcPDrop() override {
-    if (failRerate != 0) throw lnw::Error(failRerate, "Lindor.ReCalcPDrop", "Rating failed");
+    if (failRerate != 0) {
+      // As the engine's rating, which resets what it would have worked out.
+      Outputs(bound).TotalPDropAsTemp(0.0f);
+      Outputs(bound).VerticalAPipeSize(-1.0f);
+      throw lnw::Error(failRerate, "Lindor.ReCalcPDrop", "Rating failed");
+    }
     Outputs(bound).TotalPDropAsTemp(0.25f);
   }
   void LoadPipeSizes(engine::ListControl& list, std::int16_t, SizingMethod) override {
@@ -185,7 +199,11 @@ public:
   std::array<engine::COutputs, 3> outputs;
   Line bound = Line::Suction;
   std::int32_t failWith = 0;
+  std::optional<Line> failOnly; // the line failWith fails; none: every line
   std::int32_t failRerate = 0;
+  // The liquid line refused while its added charge is asked for.
+  bool refuseCharge = false;
+  std::vector<engine::ePipeOrientation> orientations;
   int sizings = 0;
 };
 
@@ -671,6 +689,117 @@ TEST_F(PresenterTest, PickedSizeIsRatedAndMarkedOnlyWhenItTakesEffect) {
   EXPECT_FALSE(session.Document.Modified());
 }
 
+// R-134a by the handbook has no oil-return data for risers of 5 1/8 and
+// 6 1/8 in: picked for a suction or discharge riser they are refused with
+// the message of a size not available for the section, and every line keeps
+// its results. A horizontal run of 1/2 in, too small for the load (its drop
+// leaves the property data), is refused with the engine's message, the lines
+// kept likewise. The sizes the engine can rate take effect.
+TEST_F(PresenterTest, APickTheEngineCannotRateKeepsEveryLinesResults) {
+  SystemData& d = session.Document.Record;
+  d.System.nRefrigTypeIndex = engine::REFRIG_R134A;
+  d.System.nPipeSizingMethod = engine::SIZING_ASHRAE;
+  session.nCurRefrigType = engine::REFRIG_R134A;
+  const struct Case {
+    SizeList list;
+    std::int16_t size;
+    PickOutcome outcome;
+    std::int32_t error; // the engine's box, or 0
+  } cases[] = {
+      {SizeList::SucVerA, 4125, PickOutcome::Rated, 0},
+      {SizeList::SucVerA, 5125, PickOutcome::Invalid, 0},
+      {SizeList::SucVerA, 6125, PickOutcome::Invalid, 0},
+      {SizeList::DisVerA, 4125, PickOutcome::Rated, 0},
+      {SizeList::DisVerA, 5125, PickOutcome::Invalid, 0},
+      {SizeList::DisVerA, 6125, PickOutcome::Invalid, 0},
+      {SizeList::SucAllSec, 6125, PickOutcome::Rated, 0},
+      {SizeList::SucAllSec, 500, PickOutcome::Failed, engine::ERR_TEMP_RANGE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SizeListName(c.list).toStdString() + " " + std::to_string(c.size));
+    ASSERT_TRUE(presenter.SizeLines());
+    ASSERT_GT(d.SuctionRes.nVertAPipeSizeIdx, 0);
+    ASSERT_GT(d.DischargeRes.nVertAPipeSizeIdx, 0);
+    ASSERT_LT(d.SuctionRes.nVertBPipeSizeIdx, 0);
+    const SystemData before = d;
+    const float liquidDrop = session.Engine.obLiqOutputs->TotalPDropAsTemp();
+    view.messages.clear();
+    view.engineErrors.clear();
+    EXPECT_EQ(presenter.PickSize(c.list, c.size, false, true, true), c.outcome);
+    EXPECT_EQ(view.wiped, 0);
+    EXPECT_FALSE(session.Document.CalcError);
+    EXPECT_FALSE(session.Document.ResultsStale);
+    EXPECT_EQ(view.engineErrors,
+              c.error != 0 ? std::vector<std::int32_t>{c.error} : std::vector<std::int32_t>{});
+    EXPECT_EQ(d.LiquidRes, before.LiquidRes);
+    EXPECT_EQ(session.Engine.obLiqOutputs->TotalPDropAsTemp(), liquidDrop);
+    const Line picked = LineOf(c.list);
+    const Line other = picked == Line::Suction ? Line::Discharge : Line::Suction;
+    EXPECT_EQ(other == Line::Suction ? d.SuctionRes : d.DischargeRes,
+              other == Line::Suction ? before.SuctionRes : before.DischargeRes);
+    const SysDataLineRes& now = picked == Line::Suction ? d.SuctionRes : d.DischargeRes;
+    const SysDataLineRes& was = picked == Line::Suction ? before.SuctionRes : before.DischargeRes;
+    if (c.outcome == PickOutcome::Rated) {
+      EXPECT_EQ(StoredSize(d, c.list), c.size);
+      continue;
+    }
+    EXPECT_EQ(now, was);
+    const engine::COutputs& out =
+        *(picked == Line::Suction ? session.Engine.obSucOutputs : session.Engine.obDisOutputs);
+    EXPECT_EQ(out.HorizontalPipeSize(), lnw::shell::SizeToEngine(was.nHorizPipeSizeIdx));
+    EXPECT_EQ(out.VerticalAPipeSize(), lnw::shell::SizeToEngine(was.nVertAPipeSizeIdx));
+    EXPECT_EQ(out.TotalPDropAsTemp(), was.fTotalPDTemp);
+    if (c.outcome == PickOutcome::Invalid) {
+      ASSERT_EQ(view.messages.size(), 1u);
+      EXPECT_EQ(view.messages[0].text, session.obResource->GetString(338));
+      EXPECT_EQ(view.messages[0].help, help::kSizeNotAvailable);
+    }
+  }
+}
+
+// R-410a liquid lines longer than their charge line length, the charge
+// asked for: at 130.0 F condensing the line is sized with its charge; at
+// 130.1 F the refusal stands and says that the charge, known up to a liquid
+// temperature of 130 F, is its cause; the same line sizes without the
+// charge.
+TEST_F(PresenterTest, TheChargeRefusalNamesTheCharge) {
+  SystemData& d = session.Document.Record;
+  d.System.nRefrigTypeIndex = engine::REFRIG_R410A;
+  d.System.nPipeSizingMethod = engine::SIZING_FIT;
+  session.nCurRefrigType = engine::REFRIG_R410A;
+  d.System.fSystemSST = 40.0f;
+  d.System.fMfgCharge = 20.0f;
+  d.System.fMfgChargeLineLength = 25.0f;
+  d.Liquid.fLiquidLineLength = 150.0f;
+  const struct Case {
+    float condensing;
+    bool charge, sized;
+  } cases[] = {{130.0f, true, true}, {130.1f, true, false}, {130.1f, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.condensing) + (c.charge ? " with" : " without") + " charge");
+    d.System.fSystemSCT = c.condensing;
+    d.System.nCalculateCharge = c.charge ? kTrue16 : kFalse16;
+    view.engineErrors.clear();
+    view.engineNotes.clear();
+    presenter.ForgetShownError();
+    EXPECT_EQ(presenter.SizeLines(), c.sized);
+    if (c.sized) {
+      EXPECT_GT(d.LiquidRes.nLiquidHorizPipeSizeIdx, 0);
+      EXPECT_TRUE(view.engineErrors.empty());
+      continue;
+    }
+    EXPECT_EQ(view.engineErrors, std::vector<std::int32_t>{engine::ERR_TABLE_RANGE});
+    const QString note = lnw::CResource::ReplaceTopicText(
+        session.Text(SizingPresenter::kChargeTooWarmText),
+        QStringLiteral("130 u%1 F").arg(static_cast<int>(Entry::SatCondTemp)));
+    ASSERT_EQ(view.engineNotes.size(), 1u);
+    EXPECT_EQ(view.engineNotes[0], note);
+    EXPECT_TRUE(presenter.CalculationFailure().endsWith(note));
+    EXPECT_EQ(d.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
+    EXPECT_TRUE(session.Document.CalcError);
+  }
+}
+
 } // namespace
 } // namespace lnw::mainwindow::testing
 
@@ -929,28 +1058,150 @@ TEST_F(FakePresenterTest, EntriesShowTheirMarkAndTheirLimits) {
   EXPECT_FALSE(view.shownStates[1].marked);
 }
 
-// The engine failing while it rates a size the user picked: its message,
-// the results wiped and out of date, the pick not noted as the user's.
-TEST_F(FakePresenterTest, TheEngineFailingWhileRatingAPickedSize) {
+// A pick the engine cannot take is the pick's fault alone: the size the
+// check refuses, an engine error while rating, a fault of the program while
+// rating. Each shows its message and is refused; every line's results stay
+// as they were in the record and in the engine's records, nothing is out of
+// date or marked as the user's, and no calculation counts as failed.
+TEST_F(FakePresenterTest, APickTheEngineCannotRateIsRefusedAndEveryLineKept) {
+  const struct Case {
+    const char* what;
+    std::int16_t size;
+    std::int32_t failRerate;
+    PickOutcome outcome;
+    std::int32_t help;  // of the message box, or 0: none
+    std::int32_t error; // the engine's error box, or 0: none
+  } cases[] = {
+      {"refused by the check", 50, 0, PickOutcome::Invalid, help::kSizeNotAvailable, 0},
+      {"an engine error while rating", 1375, engine::ERR_TEMP_RANGE, PickOutcome::Failed, 0,
+       engine::ERR_TEMP_RANGE},
+      {"a fault of the program while rating", 1375, 13, PickOutcome::Failed, 0, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(presenter.SizeLines());
+    session.Document.ResultsStale = false;
+    session.Document.Record.Flags.nUserModified = kFalse16;
+    session.Document.SetModified(false);
+    view.messages.clear();
+    view.engineErrors.clear();
+    const SystemData before = session.Document.Record;
+    std::array<float, 3> drops{}, sizes{};
+    for (Line line : kLines) {
+      drops[index(line)] = engine.Outputs(line).TotalPDropAsTemp();
+      sizes[index(line)] = engine.Outputs(line).HorizontalPipeSize();
+    }
+    engine.failRerate = c.failRerate;
+    EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, c.size, false, true, true), c.outcome);
+    engine.failRerate = 0;
+    ASSERT_EQ(view.messages.size(), c.help != 0 ? 1u : 0u);
+    if (c.help != 0) {
+      EXPECT_EQ(view.messages[0].help, c.help);
+    }
+    EXPECT_EQ(view.engineErrors,
+              c.error != 0 ? std::vector<std::int32_t>{c.error} : std::vector<std::int32_t>{});
+    EXPECT_EQ(view.wiped, 0);
+    EXPECT_EQ(session.Document.Record.SuctionRes, before.SuctionRes);
+    EXPECT_EQ(session.Document.Record.DischargeRes, before.DischargeRes);
+    EXPECT_EQ(session.Document.Record.LiquidRes, before.LiquidRes);
+    for (Line line : kLines) {
+      EXPECT_EQ(engine.Outputs(line).TotalPDropAsTemp(), drops[index(line)]);
+      EXPECT_EQ(engine.Outputs(line).HorizontalPipeSize(), sizes[index(line)]);
+    }
+    EXPECT_EQ(engine.Outputs(Line::Suction).VerticalAPipeSize(),
+              lnw::shell::SizeToEngine(before.SuctionRes.nVertAPipeSizeIdx));
+    EXPECT_FALSE(session.Document.ResultsStale);
+    EXPECT_FALSE(session.Document.CalcError);
+    EXPECT_FALSE(presenter.ReRating());
+    EXPECT_EQ(session.Document.Record.Flags.nUserModified, kFalse16);
+    EXPECT_FALSE(session.Document.Modified());
+    EXPECT_TRUE(presenter.CalculationFailure().isEmpty());
+  }
+}
+
+// The engine checks each list's size as the section will use it: a riser,
+// or riser A, as a riser that returns oil at minimum load; the horizontal
+// run and riser B, which carries gas only at full load, as the line's pipe.
+TEST_F(FakePresenterTest, EachListsSizeIsCheckedAsItsSectionUsesIt) {
   ASSERT_TRUE(presenter.SizeLines());
-  engine.failRerate = 32760;
-  session.Document.Record.Flags.nUserModified = 0;
-  EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, 1375, false, true, true), PickOutcome::Failed);
-  EXPECT_EQ(view.engineErrors, std::vector<std::int32_t>{32760});
-  EXPECT_EQ(view.wiped, 1);
-  EXPECT_TRUE(session.Document.ResultsStale);
-  EXPECT_TRUE(session.Document.CalcError);
-  EXPECT_FALSE(presenter.ReRating());
-  EXPECT_EQ(session.Document.Record.Flags.nUserModified, 0);
-  EXPECT_EQ(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_EQ(session.Document.Record.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
-  EXPECT_FALSE(presenter.CalculationFailure().isEmpty());
-  // An error of another kind: shown, nothing wiped.
-  ASSERT_TRUE(presenter.SizeLines());
-  engine.failRerate = 13;
-  EXPECT_EQ(presenter.PickSize(SizeList::SucAllSec, 1375, false, true, true), PickOutcome::Failed);
-  EXPECT_EQ(view.wiped, 1);
-  EXPECT_EQ(session.Document.Record.SuctionRes.nHorizPipeSizeIdx, 1125);
+  const struct {
+    SizeList list;
+    engine::ePipeOrientation orientation;
+  } cases[] = {
+      {SizeList::SucAllSec, engine::HORIZONTAL_PIPE},
+      {SizeList::SucVerA, engine::VERTICAL_PIPE},
+      {SizeList::SucVerB, engine::HORIZONTAL_PIPE},
+      {SizeList::DisAllSec, engine::HORIZONTAL_PIPE},
+      {SizeList::DisVerA, engine::VERTICAL_PIPE},
+      {SizeList::DisVerB, engine::HORIZONTAL_PIPE},
+      {SizeList::LiqAllSec, engine::HORIZONTAL_PIPE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(SizeListName(c.list).toStdString());
+    engine::COutputs& o = engine.Outputs(LineOf(c.list));
+    o.VerticalAPipeSize(1.125f);
+    o.VerticalBPipeSize(1.125f);
+    engine.orientations.clear();
+    EXPECT_EQ(presenter.PickSize(c.list, 1125, true, true, true), PickOutcome::Rated);
+    EXPECT_EQ(engine.orientations, std::vector<engine::ePipeOrientation>{c.orientation});
+  }
+}
+
+// A liquid line refused while the system asks for its added charge: where
+// its liquid temperature lies beyond the charge's and the line sizes without
+// the charge, the message and the results tab say that the charge is the
+// cause, with the limit in the units shown. Nothing is said where the line
+// fails without the charge too, where the temperature lies within the
+// charge's, without the charge asked for, or for another error.
+TEST_F(FakePresenterTest, AChargeRefusalSaysTheChargeIsTheCause) {
+  const struct Case {
+    const char* what;
+    float condensing;
+    bool charge, refuseCharge;
+    std::int32_t failWith;
+    std::optional<std::int32_t> note;
+    QString limit; // in F
+  } cases[] = {
+      {"above the charge's warmest", 130.1f, true, true, 0, SizingPresenter::kChargeTooWarmText,
+       QStringLiteral("130 u%1 F")},
+      {"below the charge's coldest", -30.1f, true, true, 0, SizingPresenter::kChargeTooColdText,
+       QStringLiteral("-30 u%1 F")},
+      {"on the charge's warmest", 130.0f, true, true, 0, std::nullopt, QString()},
+      {"failing without the charge too", 135.0f, true, false, engine::ERR_TABLE_RANGE, std::nullopt,
+       QString()},
+      {"without the charge asked for", 135.0f, false, false, engine::ERR_TABLE_RANGE, std::nullopt,
+       QString()},
+      {"another error", 135.0f, true, false, engine::ERR_NO_LARGER_PIPE, std::nullopt, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SystemData& d = session.Document.Record;
+    d.System.fSystemSCT = c.condensing;
+    d.System.nCalculateCharge = c.charge ? kTrue16 : kFalse16;
+    engine.refuseCharge = c.refuseCharge;
+    engine.failWith = c.failWith;
+    engine.failOnly = Line::Liquid;
+    view.engineNotes.clear();
+    view.temperatureUnit = QStringLiteral("F");
+    presenter.ForgetShownError();
+    EXPECT_FALSE(presenter.SizeLines());
+    ASSERT_EQ(view.engineNotes.size(), 1u);
+    const QString note = view.engineNotes[0];
+    // The refusal itself stands: no line keeps a result, the charge still
+    // asked for.
+    EXPECT_EQ(d.LiquidRes.nLiquidHorizPipeSizeIdx, PIPE_SIZE_NONE);
+    EXPECT_EQ(engine.Inputs(Line::Liquid).CalcCharge(), c.charge);
+    if (!c.note) {
+      EXPECT_TRUE(note.isEmpty()) << note.toStdString();
+      continue;
+    }
+    const QString limit = c.limit.arg(static_cast<int>(Entry::SatCondTemp));
+    EXPECT_EQ(note, QStringLiteral("text %1 %2 ").arg(*c.note).arg(limit));
+    EXPECT_TRUE(presenter.CalculationFailure().endsWith(note));
+    view.temperatureUnit = QStringLiteral("C");
+    EXPECT_TRUE(presenter.CalculationFailure().contains(QString(limit).replace(" F", " C")))
+        << presenter.CalculationFailure().toStdString();
+  }
 }
 
 // What the results tab says failed is given in the units shown, and follows

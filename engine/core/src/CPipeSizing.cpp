@@ -50,15 +50,10 @@ float CPipeSizing::sectionEquivalentLength(std::int16_t section) {
 }
 
 // A line needs tables of its method, refrigerant and line type (tables left
-// from another line would give wrong results), and a length, an allowed drop
-// and a load above 0: the sizing corrections divide by the first two and take
-// powers of all three.
+// from another line would give wrong results) and inputs it can take.
 void CPipeSizing::checkLineInputs() const {
   if (!tablesLoaded_) raise(ERR_TABLE_RANGE);
-  const CInputs& i = inputRecord();
-  if (!(i.TotalLineLength() > 0.0f) || !(i.MaxPressureDrop() > 0.0f) ||
-      !(i.SystemCapacity() > 0.0f))
-    raise(ERR_CORR_FACTOR_RANGE);
+  checkInputs();
 }
 
 void CPipeSizing::resetOutputs(bool keepHorizontalSize) {

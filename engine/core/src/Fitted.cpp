@@ -38,7 +38,7 @@ void CPipeSizing::checkSubCooling() const {
   const float sc = inputRecord().SubCooling();
   const float low = std::min(levels(0), levels(1));
   const float high = std::max(levels(0), levels(1));
-  if (sc < low || sc > high) raise(ERR_TABLE_RANGE);
+  if (!(sc >= low && sc <= high)) raise(ERR_TABLE_RANGE);
 }
 
 // The riser minimum capacity of a table row at a temperature bracketed by
@@ -144,48 +144,73 @@ float CPipeSizing::GetDeltaTFit(float le, float load, std::int16_t size) const {
   });
 }
 
+// The row of the riser minimum-capacity table that holds a size: row r
+// holds the size at list position r + 1. None (-1) for the first size and
+// for sizes beyond the table: a riser of these has no oil-return data.
+int CPipeSizing::fittedRiserRow(std::int16_t size) const {
+  const FloatTable& table = inputRecord().LineType() == LINE_DISCHARGE
+                                ? tables_.MinCapDischargeTable
+                                : tables_.MinCapSuctionTable;
+  const int row = size - 1;
+  return row >= 0 && row <= table.upper(0) ? row : -1;
+}
+
+// No discharge riser of 3/4 in is sized or rated (no discharge fit offers
+// the size).
+bool CPipeSizing::fittedThreeQuarterDischarge(std::int16_t size) const {
+  return inputRecord().LineType() == LINE_DISCHARGE && tables_.PipeODs(size) == kThreeQuarterInchOD;
+}
+
+// As handbookRiserMinimumCapacity, on the fitted-curve tables: a temperature
+// drawn towards a 0 reads 0, as does a size without a row.
+float CPipeSizing::fittedRiserMinimumCapacity(std::int16_t size, float minCapCorrection) const {
+  const CInputs& i = inputRecord();
+  const SizingTables& t = tables_;
+  const bool suction = i.LineType() == LINE_SUCTION;
+  const FloatTable& axis = suction ? t.MinCapSuctionTempAxis : t.MinCapDischargeTempAxis;
+  const FloatTable& table = suction ? t.MinCapSuctionTable : t.MinCapDischargeTable;
+  const float temp = suction ? i.MLC_SatSuctionTemp() : i.MLC_SatCondensingTemp();
+  std::int16_t lo = 0, hi = 0;
+  if (!Bracket(axis, temp, lo, hi)) raise(ERR_RISER_CONDITIONS);
+  const int row = fittedRiserRow(size);
+  if (row < 0) return 0.0f;
+  return minimumCapacityAt(axis, table, row, temp, lo, hi) * minCapCorrection;
+}
+
 void CPipeSizing::GetSingleRiserFit(std::int16_t horizontal, float minCapCorrection, bool choose,
                                     std::int16_t& riser) {
   withSource("Lindor.GetSingleRiser", [&] {
     const CInputs& i = inputRecord();
     COutputs& o = outputRecord();
-    const SizingTables& t = tables_;
-    int first = riser;
-    int last = riser;
     float k = 0.0f;
-    if (choose) {
-      first = horizontal;
-      last = 0;
+    if (choose)
       riser = -1;
-    } else {
+    else
       k = o.RequiredMinimumCapacity();
-    }
-    const bool suction = i.LineType() == LINE_SUCTION;
-    const bool discharge = i.LineType() == LINE_DISCHARGE;
-    if (suction || discharge) {
-      const FloatTable& axis = suction ? t.MinCapSuctionTempAxis : t.MinCapDischargeTempAxis;
-      const FloatTable& table = suction ? t.MinCapSuctionTable : t.MinCapDischargeTable;
-      const float temp = suction ? i.MLC_SatSuctionTemp() : i.MLC_SatCondensingTemp();
-      std::int16_t lo = 0, hi = 0;
-      if (!Bracket(axis, temp, lo, hi)) raise(ERR_RISER_CONDITIONS);
-      // Row r holds the size at list position r + 1.
-      for (int r = first - 1; r >= std::max(last - 1, 0); --r) {
-        if (discharge && t.PipeODs(r + 1) == kThreeQuarterInchOD)
-          continue; // no 3/4 in discharge riser
-        // A sizing walk passes over sizes without a minimum-capacity row or
-        // without fits: a riser there could be neither checked nor rated.
-        if (choose && (r > table.upper(0) || !offersSize(static_cast<std::int16_t>(r + 1))))
-          continue;
-        // A size whose minimum capacity is 0 has no oil-return data: the walk
-        // stops there (0 never exceeds the minimum load) and fails below.
-        k = minimumCapacityAt(axis, table, r, temp, lo, hi) * minCapCorrection;
-        if (!choose) {
+    if (i.LineType() == LINE_SUCTION || i.LineType() == LINE_DISCHARGE) {
+      if (!choose) {
+        // A 3/4 in discharge riser is not rated: the capacity stays as it was.
+        const float rated = fittedRiserMinimumCapacity(riser, minCapCorrection);
+        if (!fittedThreeQuarterDischarge(riser)) {
+          k = rated;
           o.RequiredMinimumCapacity(k);
-        } else if (k <= i.MLC_MinimumCapacity()) {
-          riser = static_cast<std::int16_t>(r + 1);
-          o.RequiredMinimumCapacity(k);
-          o.VerticalAPipeSize(t.PipeODs(r + 1));
-          break;
+        }
+      } else {
+        for (int s = horizontal; s >= 0; --s) {
+          // A sizing walk passes over sizes without a minimum-capacity row or
+          // without fits: a riser there could be neither checked nor rated.
+          // A size whose minimum capacity is 0 stops it (0 never exceeds the
+          // minimum load), and it fails below.
+          const auto size = static_cast<std::int16_t>(s);
+          if (fittedRiserRow(size) < 0 || fittedThreeQuarterDischarge(size) || !offersSize(size))
+            continue;
+          k = fittedRiserMinimumCapacity(size, minCapCorrection);
+          if (k <= i.MLC_MinimumCapacity()) {
+            riser = size;
+            o.RequiredMinimumCapacity(k);
+            o.VerticalAPipeSize(tables_.PipeODs(s));
+            break;
+          }
         }
       }
     }

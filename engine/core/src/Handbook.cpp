@@ -50,48 +50,55 @@ float CPipeSizing::GetDeltaT(float le, float load, float tableCapacity, float co
   });
 }
 
+// The minimum capacity for oil return up a riser of the size at the line's
+// minimum-load conditions, times the correction: 0 where the table has no
+// oil-return data for the size. Conditions off the table's axes are refused.
+float CPipeSizing::handbookRiserMinimumCapacity(std::int16_t size, float minCapCorrection) const {
+  const CInputs& i = inputRecord();
+  const SizingTables& t = tables_;
+  const bool suction = i.LineType() == LINE_SUCTION;
+  const FloatTable& tAxis = suction ? t.MinCapSuctionTempAxis : t.MinCapDischargeTempAxis;
+  const FloatTable& shAxis =
+      suction ? t.MinCapSuctionSuperheatAxis : t.MinCapDischargeSuperheatAxis;
+  const FloatTable& table = suction ? t.MinCapSuctionTable : t.MinCapDischargeTable;
+  const float temp = suction ? i.MLC_SatSuctionTemp() : i.MLC_SatCondensingTemp();
+  const float sh = suction ? i.MLC_SuctionSuperheat() : i.MLC_GasDischargeSH();
+  std::int16_t tl = 0, tu = 0, sl = 0, su = 0;
+  if (!Bracket(tAxis, temp, tl, tu) || !Bracket(shAxis, sh, sl, su)) raise(ERR_RISER_CONDITIONS);
+  float atLowerSh = 0.0f, atUpperSh = 0.0f, value = 0.0f;
+  Interpolate(tAxis(tl), tAxis(tu), temp, table(tl, size, sl), table(tu, size, sl), atLowerSh);
+  Interpolate(tAxis(tl), tAxis(tu), temp, table(tl, size, su), table(tu, size, su), atUpperSh);
+  Interpolate(shAxis(sl), shAxis(su), sh, atLowerSh, atUpperSh, value);
+  return value * minCapCorrection;
+}
+
 void CPipeSizing::GetSingleRiser(std::int16_t horizontal, float minCapCorrection, bool choose,
                                  std::int16_t& riser) {
   withSource("Lindor.GetSingleRiser", [&] {
     const CInputs& i = inputRecord();
     COutputs& o = outputRecord();
-    const SizingTables& t = tables_;
-    std::int16_t first = riser;
-    std::int16_t last = riser;
-    if (choose) {
-      riser = -1;
-      first = horizontal;
-      last = 0;
-    }
     float k = 0.0f;
     if (i.LineType() == LINE_SUCTION || i.LineType() == LINE_DISCHARGE) {
-      const bool suction = i.LineType() == LINE_SUCTION;
-      const FloatTable& tAxis = suction ? t.MinCapSuctionTempAxis : t.MinCapDischargeTempAxis;
-      const FloatTable& shAxis =
-          suction ? t.MinCapSuctionSuperheatAxis : t.MinCapDischargeSuperheatAxis;
-      const FloatTable& table = suction ? t.MinCapSuctionTable : t.MinCapDischargeTable;
-      const float temp = suction ? i.MLC_SatSuctionTemp() : i.MLC_SatCondensingTemp();
-      const float sh = suction ? i.MLC_SuctionSuperheat() : i.MLC_GasDischargeSH();
-      std::int16_t tl = 0, tu = 0, sl = 0, su = 0;
-      if (!Bracket(tAxis, temp, tl, tu) || !Bracket(shAxis, sh, sl, su))
-        raise(ERR_RISER_CONDITIONS);
-      for (int s = first; s >= last; --s) {
-        // The sizing walk steps past a size that the line does not offer.
-        if (choose && !offersSize(static_cast<std::int16_t>(s))) continue;
-        float atLowerSh = 0.0f, atUpperSh = 0.0f, value = 0.0f;
-        Interpolate(tAxis(tl), tAxis(tu), temp, table(tl, s, sl), table(tu, s, sl), atLowerSh);
-        Interpolate(tAxis(tl), tAxis(tu), temp, table(tl, s, su), table(tu, s, su), atUpperSh);
-        Interpolate(shAxis(sl), shAxis(su), sh, atLowerSh, atUpperSh, value);
-        k = value * minCapCorrection;
-        if (!choose) {
-          o.RequiredMinimumCapacity(k);
-        } else if (k <= i.MLC_MinimumCapacity()) {
-          riser = static_cast<std::int16_t>(s);
-          o.RequiredMinimumCapacity(k);
-          o.VerticalAPipeSize(t.PipeODs(s));
-          break;
+      if (!choose) {
+        k = handbookRiserMinimumCapacity(riser, minCapCorrection);
+        o.RequiredMinimumCapacity(k);
+      } else {
+        riser = -1;
+        for (int s = horizontal; s >= 0; --s) {
+          // The sizing walk steps past a size that the line does not offer.
+          const auto size = static_cast<std::int16_t>(s);
+          if (!offersSize(size)) continue;
+          k = handbookRiserMinimumCapacity(size, minCapCorrection);
+          if (k <= i.MLC_MinimumCapacity()) {
+            riser = size;
+            o.RequiredMinimumCapacity(k);
+            o.VerticalAPipeSize(tables_.PipeODs(s));
+            break;
+          }
         }
       }
+    } else if (choose) {
+      riser = -1;
     }
     if (k == 0.0f || riser == -1) raise(ERR_NO_RISER_SOLUTION);
   });

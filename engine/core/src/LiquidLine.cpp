@@ -5,6 +5,7 @@
 #include "engine/RefrigerantCatalogue.h"
 
 #include <array>
+#include <cmath>
 
 namespace lnw::engine {
 
@@ -63,8 +64,11 @@ void CPipeSizing::CalcAdditionalCharge(float od) {
                   t.LiquidDensityTable(hi), density);
       charge = (i.TotalLineLength() - i.ChargeLineLength()) * (density * factor) / 10.0f;
     }
+    // A charge beyond single precision is an overflow, not a result.
+    const float total = i.ManufacturersCharge() + charge;
+    if (!std::isfinite(charge) || !std::isfinite(total)) raise(kErrOverflow);
     o.AdditionalCharge(charge);
-    o.ToatalCharge(i.ManufacturersCharge() + charge);
+    o.ToatalCharge(total);
   });
 }
 

@@ -2,6 +2,7 @@
 #include "engine/CPipeSizing.h"
 
 #include "common/Error.h"
+#include "engine/RefrigerantCatalogue.h"
 
 namespace lnw::engine {
 
@@ -63,10 +64,30 @@ void CPipeSizing::GetNewPipeSize(std::int16_t& size, float& od, float& tableCapa
   });
 }
 
+// A riser is rated apart from the line, on its own oil-return data, on the
+// suction and discharge lines of a refrigerant with riser data.
+bool CPipeSizing::risersRated() const {
+  const CInputs& i = inputRecord();
+  return i.LineType() != LINE_LIQUID && SizedWithRisers(i.RefrigerantType());
+}
+
+float CPipeSizing::riserMinimumCapacity(std::int16_t size) const {
+  const float correction = GetCorrFactor(CORR_MIN_CAPACITY);
+  if (inputRecord().SizingMethod() == SIZING_ASHRAE)
+    return handbookRiserMinimumCapacity(size, correction);
+  const float k = fittedRiserMinimumCapacity(size, correction);
+  return fittedThreeQuarterDischarge(size) ? 0.0f : k;
+}
+
+// The rule of rating: every size a line rates is one that the line offers
+// (offeredPosition), and a riser, or riser A of a double riser, returns oil
+// at a minimum capacity above 0 (GetSingleRiser, GetSingleRiserFit). Riser B
+// carries gas only at full load: it is asked as the line's own pipe.
 bool CPipeSizing::ValidatePipeOD(std::int16_t nPipeOD, ePipeOrientation nPipeOrientation) {
   return withSource("Lindor.ValidatePipeOD", [&] {
     LoadPipeSizingData();
     if (!tablesLoaded_) return false; // no tables for this line
+    checkInputs();
     const float od = static_cast<float>(nPipeOD) / 1000.0f;
     const FloatTable& ods = tables_.PipeODs;
     int found = -1;
@@ -78,25 +99,17 @@ bool CPipeSizing::ValidatePipeOD(std::int16_t nPipeOD, ePipeOrientation nPipeOri
     }
     if (found < 0) return false;
     const auto size = static_cast<std::int16_t>(found);
-    switch (inputRecord().SizingMethod()) {
-    case SIZING_ASHRAE:
-      return GetTableCapacity(size) != 0.0f;
-    case SIZING_FIT:
-      if (GetTableCapacityFit(size, 0) == 0.0f) return false;
-      switch (nPipeOrientation) {
-      case HORIZONTAL_PIPE: {
-        // No horizontal size for a load correction that the tables refuse.
-        const Reading load = correctionReading(CORR_CAPACITY_FIT);
-        return load.covered && load.value != 0.0f;
-      }
-      case VERTICAL_PIPE:
-        return GetTableCapacityFit(size, 1) != 0.0f;
-      default:
-        return true;
-      }
-    default:
-      return true;
+    if (!offersSize(size)) return false;
+    if (inputRecord().SizingMethod() == SIZING_FIT) {
+      // The fits hold between their subcooling levels; no size for a load
+      // correction that the tables refuse.
+      checkSubCooling();
+      const Reading load = correctionReading(CORR_CAPACITY_FIT);
+      if (!load.covered || load.value == 0.0f) return false;
     }
+    if (nPipeOrientation == VERTICAL_PIPE && risersRated())
+      return riserMinimumCapacity(size) != 0.0f;
+    return true;
   });
 }
 

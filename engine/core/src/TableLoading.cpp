@@ -4,6 +4,8 @@
 #include "common/Error.h"
 #include "engine/RefrigerantCatalogue.h"
 
+#include <array>
+
 namespace lnw::engine {
 
 namespace {
@@ -123,7 +125,16 @@ const PipeSize* sizeAt(const std::vector<PipeSize>& sizes, std::int16_t thousand
   return nullptr;
 }
 
+// The liquid temperatures (F) of the added charge's density factors, from
+// the warmest down.
+constexpr std::array<float, 17> kChargeLiquidTemps = {130, 120, 110, 100, 90, 80,  70,  60, 50,
+                                                      40,  30,  20,  10,  0,  -10, -20, -30};
+
 } // namespace
+
+ChargeTemperatures CPipeSizing::ChargeLiquidTemperatures() {
+  return {kChargeLiquidTemps.back(), kChargeLiquidTemps.front()};
+}
 
 bool CPipeSizing::loadFittedLine(SizingTables& t, std::int16_t refrigerant, std::int16_t line) {
   return loadLineInto(t, SIZING_FIT, refrigerant, line);
@@ -153,9 +164,8 @@ bool CPipeSizing::LoadPipeSizingData() {
   return withSource("Lindor.LoadPipeSizingData", [&] {
     CInputs& i = inputRecord();
     SizingTables& t = tables_;
-    t.LiquidTempAxis.redim(17);
-    t.LiquidTempAxis.assign(
-        {130, 120, 110, 100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 0, -10, -20, -30});
+    t.LiquidTempAxis.redim(static_cast<int>(kChargeLiquidTemps.size()));
+    t.LiquidTempAxis.assign(kChargeLiquidTemps);
     t.ChargeFactorTable.redim(14);
     t.LiquidDensityTable.redim(17);
 

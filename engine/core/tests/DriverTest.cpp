@@ -3,6 +3,13 @@
 #include "EngineTestSupport.h"
 #include "engine/RefrigerantCatalogue.h"
 
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <vector>
+
 using namespace lnw::engine;
 using namespace lnw::engine::test;
 
@@ -361,3 +368,218 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LineCase{REFRIG_R22, LINE_SUCTION}, LineCase{REFRIG_R22, LINE_DISCHARGE},
                       LineCase{REFRIG_R22, LINE_LIQUID}, LineCase{REFRIG_R410A, LINE_SUCTION},
                       LineCase{REFRIG_R410A, LINE_DISCHARGE}, LineCase{REFRIG_R410A, LINE_LIQUID}));
+
+namespace {
+
+// The number fields of the input record, by name, each with the error its
+// value that is no finite number is refused with (0: accepted, the engine
+// never reads it).
+struct NumberField {
+  std::string name;
+  void (CInputs::*set)(float);
+};
+
+template <class T>
+void addNumberField(std::vector<NumberField>& fields, const char* name, void (CInputs::*set)(T)) {
+  if constexpr (std::is_same_v<T, float>) fields.push_back({name, set});
+}
+
+std::vector<NumberField> numberFields() {
+  std::vector<NumberField> fields;
+#define LNW_NUMBER_FIELD(type, name)                                                               \
+  addNumberField<type>(fields, #name, static_cast<void (CInputs::*)(type)>(&CInputs::name));
+  LNW_CINPUTS_FIELDS(LNW_NUMBER_FIELD)
+#undef LNW_NUMBER_FIELD
+  return fields;
+}
+
+// The error of a field that is no number: the design temperatures, the
+// subcooling and the charge's inputs are outside every table (32756), the
+// minimum-load conditions outside the riser tables (32755), the line's
+// quantities unusable by the corrections (32758).
+std::int32_t nonFiniteError(const std::string& name) {
+  if (name == "SaturatedSuctionTemp" || name == "SaturatedCondensingTemp" || name == "SubCooling" ||
+      name == "ManufacturersCharge" || name == "ChargeLineLength")
+    return ERR_TABLE_RANGE;
+  if (name.rfind("MLC_", 0) == 0) return ERR_RISER_CONDITIONS;
+  if (name == "PipeSize") return 0;
+  if (name == "SystemCapacity" || name == "MaxPressureDrop" || name == "TotalLineLength" ||
+      name == "VerticalRiserLength" || name == "VerticalDrop" || name == "AL_EquivLength" ||
+      name == "AL_PressureDrop")
+    return ERR_CORR_FACTOR_RANGE;
+  ADD_FAILURE() << "no rule for the field " << name;
+  return -1;
+}
+
+bool finiteOutputs(const COutputs& o) {
+  bool finite = std::isfinite(o.TotalCharge());
+#define LNW_FINITE_OUTPUT(type, name, initial)                                                     \
+  finite = finite && std::isfinite(static_cast<double>(o.name()));
+  LNW_COUTPUTS_FIELDS(LNW_FINITE_OUTPUT)
+#undef LNW_FINITE_OUTPUT
+  return finite;
+}
+
+// What sizing, rating and validation each make of the inputs as they stand:
+// 0 when it takes them (its outputs numbers, the sized size valid), else the
+// error it raised with its own source.
+using Answers = std::array<std::int32_t, 3>;
+Answers entryPoints(TestSizing& s, const COutputs& sized) {
+  Answers answers{};
+  auto call = [&](std::int32_t& answer, const char* source, auto&& body) {
+    try {
+      body();
+      EXPECT_TRUE(finiteOutputs(s.Out())) << source;
+    } catch (const lnw::Error& e) {
+      EXPECT_EQ(e.source(), source);
+      answer = e.number();
+    }
+  };
+  s.Out() = COutputs();
+  call(answers[0], "Lindor.CalcPipeSizes", [&] { s.CalcPipeSizes(); });
+  s.Out() = sized;
+  call(answers[1], "Lindor.ReCalcPDrop", [&] { s.ReCalcPDrop(); });
+  s.Out() = sized;
+  call(answers[2], "Lindor.ValidatePipeOD", [&] {
+    EXPECT_TRUE(s.ValidatePipeOD(static_cast<std::int16_t>(sized.HorizontalPipeSize() * 1000.0f)));
+  });
+  return answers;
+}
+
+// A suction line with a riser and a liquid line whose charge is worked out,
+// sized as they are set up.
+void setUpLine(TestSizing& s, std::int16_t line) {
+  s.In() = CInputs();
+  designConditions(s.In(), REFRIG_R22, line);
+  s.In().VerticalRiserLength(30);
+  if (line == LINE_LIQUID) {
+    s.In().CalcCharge(true);
+    s.In().ManufacturersCharge(5);
+    s.In().ChargeLineLength(25);
+  }
+}
+
+} // namespace
+
+// Every number of the input record that is not finite is refused by every
+// entry point, sizing, rating and validation alike, with the error of what
+// it is: never a size, never a result that is no number.
+TEST_F(Drivers, NumbersThatAreNotFiniteAreRefused) {
+  const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()};
+  for (std::int16_t line : {LINE_SUCTION, LINE_LIQUID}) {
+    setUpLine(s, line);
+    s.CalcPipeSizes();
+    const COutputs sized = s.Out();
+    const CInputs good = s.In();
+    for (const NumberField& f : numberFields())
+      for (float v : values) {
+        SCOPED_TRACE(f.name + " " + std::to_string(v) + " line " + std::to_string(line));
+        s.In() = good;
+        (s.In().*f.set)(v);
+        const std::int32_t error = nonFiniteError(f.name);
+        EXPECT_EQ(entryPoints(s, sized), (Answers{error, error, error}));
+      }
+  }
+}
+
+// What no line can have, each rule at its edge: the value on the edge is
+// taken by every entry point, the next beyond it refused by all.
+TEST_F(Drivers, ImpossibleInputsAreRefusedAtTheirEdges) {
+  const struct Case {
+    const char* what;
+    std::int16_t line;
+    void (*set)(CInputs&);
+    Answers answers; // of sizing, rating and validation
+  } cases[] = {
+      {"a riser as long as the line", LINE_SUCTION, [](CInputs& i) { i.VerticalRiserLength(100); },
+       Answers{}},
+      {"a riser longer than the line", LINE_SUCTION,
+       [](CInputs& i) { i.VerticalRiserLength(std::nextafter(100.0f, 200.0f)); },
+       Answers{ERR_CORR_FACTOR_RANGE, ERR_CORR_FACTOR_RANGE, ERR_CORR_FACTOR_RANGE}},
+      {"no riser", LINE_SUCTION, [](CInputs& i) { i.VerticalRiserLength(0); }, Answers{}},
+      {"a riser below 0", LINE_SUCTION,
+       [](CInputs& i) { i.VerticalRiserLength(-std::numeric_limits<float>::denorm_min()); },
+       Answers{ERR_CORR_FACTOR_RANGE, ERR_CORR_FACTOR_RANGE, ERR_CORR_FACTOR_RANGE}},
+      {"a drop as long as the liquid line", LINE_LIQUID,
+       [](CInputs& i) {
+         i.VerticalRiserLength(0);
+         i.VerticalDrop(100);
+       },
+       Answers{}},
+      {"a drop longer than the liquid line", LINE_LIQUID,
+       [](CInputs& i) {
+         i.VerticalRiserLength(0);
+         i.VerticalDrop(std::nextafter(100.0f, 200.0f));
+       },
+       Answers{ERR_CORR_FACTOR_RANGE, ERR_CORR_FACTOR_RANGE, ERR_CORR_FACTOR_RANGE}},
+      {"a drop below 0", LINE_LIQUID,
+       [](CInputs& i) { i.VerticalDrop(-std::numeric_limits<float>::denorm_min()); },
+       Answers{ERR_CORR_FACTOR_RANGE, ERR_CORR_FACTOR_RANGE, ERR_CORR_FACTOR_RANGE}},
+      // A millionth of 100 ft is 0.0001 ft: 100.0000916 ft in all is the
+      // rounding of entries, 100.0001106 ft is longer than the line.
+      {"a riser and a drop sharing the line", LINE_LIQUID,
+       [](CInputs& i) {
+         i.VerticalRiserLength(60);
+         i.VerticalDrop(40.00009f);
+       },
+       Answers{}},
+      {"a riser and a drop longer than the line", LINE_LIQUID,
+       [](CInputs& i) {
+         i.VerticalRiserLength(60);
+         i.VerticalDrop(40.00011f);
+       },
+       Answers{ERR_CORR_FACTOR_RANGE, ERR_CORR_FACTOR_RANGE, ERR_CORR_FACTOR_RANGE}},
+      {"no additional losses", LINE_SUCTION,
+       [](CInputs& i) {
+         i.AL_EquivLength(0);
+         i.AL_PressureDrop(0);
+       },
+       Answers{}},
+      {"an additional length below 0", LINE_SUCTION,
+       [](CInputs& i) { i.AL_EquivLength(-std::numeric_limits<float>::denorm_min()); },
+       Answers{ERR_CORR_FACTOR_RANGE, ERR_CORR_FACTOR_RANGE, ERR_CORR_FACTOR_RANGE}},
+      {"an additional drop below 0", LINE_LIQUID,
+       [](CInputs& i) { i.AL_PressureDrop(-std::numeric_limits<float>::denorm_min()); },
+       Answers{ERR_CORR_FACTOR_RANGE, ERR_CORR_FACTOR_RANGE, ERR_CORR_FACTOR_RANGE}},
+      {"no shipped charge, the charge from the start of the line", LINE_LIQUID,
+       [](CInputs& i) {
+         i.ManufacturersCharge(0);
+         i.ChargeLineLength(0);
+       },
+       Answers{}},
+      {"a shipped charge below 0", LINE_LIQUID,
+       [](CInputs& i) { i.ManufacturersCharge(-std::numeric_limits<float>::denorm_min()); },
+       Answers{ERR_TABLE_RANGE, ERR_TABLE_RANGE, ERR_TABLE_RANGE}},
+      {"a charge line length below 0", LINE_LIQUID,
+       [](CInputs& i) { i.ChargeLineLength(-std::numeric_limits<float>::denorm_min()); },
+       Answers{ERR_TABLE_RANGE, ERR_TABLE_RANGE, ERR_TABLE_RANGE}},
+      {"charge inputs below 0, the charge not worked out", LINE_LIQUID,
+       [](CInputs& i) {
+         i.CalcCharge(false);
+         i.ManufacturersCharge(-1);
+         i.ChargeLineLength(-1);
+       },
+       Answers{}},
+      // 1e36 ft of line add 1e35 lb, which the largest shipped charge
+      // cannot take.
+      {"a charge beyond single precision", LINE_LIQUID,
+       [](CInputs& i) {
+         i.SystemCapacity(1e-38f);
+         i.TotalLineLength(1e36f);
+         i.VerticalRiserLength(0);
+         i.ManufacturersCharge(std::numeric_limits<float>::max());
+       },
+       // Sizing alone works out the charge.
+       Answers{lnw::kErrOverflow, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setUpLine(s, c.line);
+    s.CalcPipeSizes();
+    const COutputs sized = s.Out();
+    c.set(s.In());
+    EXPECT_EQ(entryPoints(s, sized), c.answers);
+  }
+}

@@ -162,3 +162,51 @@ TEST_F(Selection, NextSize) {
   EXPECT_EQ(size, 2);
   EXPECT_EQ(capacity, 0.51f);
 }
+
+// The liquid temperatures the added charge is known at, as the engine gives
+// them, are where its refusal lies: a line longer than its charge line
+// length is sized with its charge from the coldest to the warmest, ends
+// included, and refused (32756) a float step beyond either; a line no longer
+// than its charge line length adds no charge and is sized at any of them.
+TEST(ChargeTemperatures, TheChargeIsRefusedJustBeyondThem) {
+  const ChargeTemperatures range = CPipeSizing::ChargeLiquidTemperatures();
+  EXPECT_EQ(range.Highest, 130.0f);
+  EXPECT_EQ(range.Lowest, -30.0f);
+  const float warmer = std::nextafter(range.Highest, 1000.0f);
+  const struct Case {
+    float condensing, subcooling, length;
+    bool sized;
+  } cases[] = {
+      {range.Highest, 0, 100, true},
+      {warmer, 0, 100, false},
+      {80, 80 - range.Lowest, 100, true},
+      {80, std::nextafter(80 - range.Lowest, 1000.0f), 100, false},
+      {warmer, 0, 25, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.condensing) + " less " + std::to_string(c.subcooling));
+    CPipeSizing sizing;
+    CInputs& i = *sizing.clsInputs();
+    i.RefrigerantType(REFRIG_R22);
+    i.SizingMethod(SIZING_ASHRAE);
+    i.LineType(LINE_LIQUID);
+    i.SystemCapacity(10);
+    i.SaturatedSuctionTemp(40);
+    i.SaturatedCondensingTemp(c.condensing);
+    i.SubCooling(c.subcooling);
+    i.MaxPressureDrop(2);
+    i.TotalLineLength(c.length);
+    i.CalcCharge(true);
+    i.ManufacturersCharge(5);
+    i.ChargeLineLength(25);
+    if (c.sized) {
+      ASSERT_NO_THROW(sizing.CalcPipeSizes());
+      EXPECT_EQ(sizing.clsOutputs()->TotalCharge() > 5.0f, c.length > 25);
+    } else {
+      EXPECT_ENGINE_ERROR(sizing.CalcPipeSizes(), ERR_TABLE_RANGE, "Lindor.CalcPipeSizes");
+      // Without the charge the same line is sized.
+      i.CalcCharge(false);
+      EXPECT_NO_THROW(sizing.CalcPipeSizes());
+    }
+  }
+}

@@ -133,3 +133,170 @@ TEST(SizingRating, EveryLineSizedRatesToItsSizedDrops) {
   for (int count : sized)
     EXPECT_GT(count, 700);
 }
+
+namespace {
+
+// The sizes of a line's sections as the user picks them from their lists:
+// the horizontal size and riser B asked as the line's own pipe, a riser (or
+// riser A) as a riser that returns oil at minimum load.
+enum class Section { Horizontal, RiserA, RiserB };
+ePipeOrientation orientationOf(Section s) {
+  return s == Section::RiserA ? VERTICAL_PIPE : HORIZONTAL_PIPE;
+}
+void setSize(COutputs& o, Section s, float od) {
+  if (s == Section::Horizontal) o.HorizontalPipeSize(od);
+  if (s == Section::RiserA) o.VerticalAPipeSize(od);
+  if (s == Section::RiserB) o.VerticalBPipeSize(od);
+}
+
+// Rates the sized line with one section's size replaced: 0 when it rates,
+// else the engine's error.
+std::int32_t rateWith(CPipeSizing& sizing, const COutputs& sized, Section s, float od) {
+  *sizing.clsOutputs() = sized;
+  setSize(*sizing.clsOutputs(), s, od);
+  try {
+    sizing.ReCalcPDrop();
+    return 0;
+  } catch (const lnw::Error& e) {
+    return e.number();
+  }
+}
+
+// A drop so large that the saturation temperature at the end of the section
+// leaves the refrigerant's property data: the size has every table's data,
+// it is too small for the load.
+bool dropBeyondThePropertyData(std::int32_t error) {
+  return error == ERR_TEMP_RANGE || error == ERR_PRESSURE_RANGE;
+}
+
+} // namespace
+
+// One rule for a size: the check that a list's pick passes first accepts a
+// size exactly when rating it in its section finds the data it needs, on
+// every refrigerant and method with risers, suction and discharge lines,
+// single and double risers, the riser order kept as the lists keep it. A
+// size accepted may still be too small to rate (its drop leaves the property
+// data); one refused never rates.
+TEST(SizingRating, TheSizeCheckAcceptsWhatRatingRates) {
+  Draws draw(73);
+  auto uniform = [&](double lo, double hi) { return draw.uniform(lo, hi); };
+  struct Method {
+    std::int16_t refrigerant, method;
+  };
+  const Method methods[] = {{REFRIG_R22, SIZING_ASHRAE},
+                            {REFRIG_R22, SIZING_FIT},
+                            {REFRIG_R134A, SIZING_ASHRAE},
+                            {REFRIG_R134A, SIZING_FIT},
+                            {REFRIG_R410A, SIZING_FIT}};
+  CPipeSizing sizing;
+  CInputs& i = *sizing.clsInputs();
+  COutputs& o = *sizing.clsOutputs();
+  int lines = 0, doubles = 0, picks = 0, refused = 0, disagreeing = 0;
+  for (int n = 0; n < 1000; ++n) {
+    const Method& m = methods[n % std::size(methods)];
+    const RefrigerantInfo& r = *FindRefrigerant(m.refrigerant);
+    auto temperature = [&](eLimitField f) { return uniform(r.Limits[f].Min, r.Limits[f].Max); };
+    i.Clear();
+    i.RefrigerantType(m.refrigerant);
+    i.SizingMethod(m.method);
+    i.LineType(static_cast<std::int16_t>(n / std::size(methods) % 2));
+    i.DoubleRiserType(static_cast<std::int16_t>(draw.pick(3)));
+    i.SystemCapacity(draw.logUniform(1, 400));
+    i.SaturatedSuctionTemp(temperature(LIMIT_SST));
+    i.SaturatedCondensingTemp(temperature(LIMIT_SCT));
+    i.MaxPressureDrop(uniform(0.5, 3));
+    i.TotalLineLength(draw.logUniform(10, 500));
+    i.VerticalRiserLength(uniform(0.1, i.TotalLineLength()));
+    i.MLC_MinimumCapacity(i.SystemCapacity() * uniform(0.05, 0.6));
+    drawMinimumLoadConditions(i, temperature);
+    o.Clear();
+    try {
+      sizing.CalcPipeSizes();
+    } catch (const lnw::Error&) {
+      continue;
+    }
+    ++lines;
+    const COutputs sized = o;
+    const bool twoRisers = sized.VerticalBPipeSize() > 0.0f;
+    doubles += twoRisers;
+    for (Section s : {Section::Horizontal, Section::RiserA, Section::RiserB}) {
+      if (s == Section::RiserB && !twoRisers) continue;
+      for (const PipeSize& p : CPipeSizing::PipeSizesOffered(m.refrigerant, m.method)) {
+        // Riser A no larger than riser B, riser B no smaller than riser A.
+        if (s == Section::RiserA && twoRisers && p.OD > sized.VerticalBPipeSize()) continue;
+        if (s == Section::RiserB && p.OD < sized.VerticalAPipeSize()) continue;
+        ++picks;
+        const bool accepted = sizing.ValidatePipeOD(p.Thousandths, orientationOf(s));
+        const std::int32_t rated = rateWith(sizing, sized, s, p.OD);
+        refused += !accepted;
+        const bool agree = accepted ? rated == 0 || dropBeyondThePropertyData(rated)
+                                    : rated != 0 && !dropBeyondThePropertyData(rated);
+        if (!agree && ++disagreeing <= 10)
+          ADD_FAILURE() << describeLine(i, sized) << ": section " << static_cast<int>(s) << " size "
+                        << p.Thousandths << (accepted ? " accepted" : " refused") << ", rating "
+                        << rated;
+      }
+    }
+  }
+  EXPECT_EQ(disagreeing, 0);
+  EXPECT_GT(lines, 500);
+  EXPECT_GT(doubles, 50);
+  EXPECT_GT(refused, 1000);
+  EXPECT_GT(picks, 10000);
+}
+
+// R-134a by the handbook: the minimum capacities for oil return end at
+// 4 1/8 in; 5 1/8 and 6 1/8 in have line capacities but no oil-return data.
+// As a riser (or riser A) they are refused by the check and by rating alike;
+// as the horizontal run or riser B, which carries gas only at full load,
+// they are taken. Suction and discharge, the last size with data and the
+// first without.
+TEST(SizingRating, AHandbookRiserWithoutOilReturnDataIsRefusedByCheckAndRating) {
+  const struct Case {
+    std::int16_t line;
+    Section section;
+    float od;
+    bool taken;
+  } cases[] = {
+      {LINE_SUCTION, Section::RiserA, 4.125f, true},
+      {LINE_SUCTION, Section::RiserA, 5.125f, false},
+      {LINE_SUCTION, Section::RiserA, 6.125f, false},
+      {LINE_SUCTION, Section::Horizontal, 5.125f, true},
+      {LINE_SUCTION, Section::RiserB, 6.125f, true},
+      {LINE_DISCHARGE, Section::RiserA, 4.125f, true},
+      {LINE_DISCHARGE, Section::RiserA, 5.125f, false},
+      {LINE_DISCHARGE, Section::RiserA, 6.125f, false},
+      {LINE_DISCHARGE, Section::Horizontal, 5.125f, true},
+      {LINE_DISCHARGE, Section::RiserB, 6.125f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + " section " +
+                 std::to_string(static_cast<int>(c.section)) + " " + std::to_string(c.od));
+    CPipeSizing sizing;
+    CInputs& i = *sizing.clsInputs();
+    i.RefrigerantType(REFRIG_R134A);
+    i.SizingMethod(SIZING_ASHRAE);
+    i.LineType(c.line);
+    i.SystemCapacity(150);
+    i.SaturatedSuctionTemp(40);
+    i.SaturatedCondensingTemp(105);
+    i.MaxPressureDrop(2);
+    i.TotalLineLength(100);
+    i.VerticalRiserLength(20);
+    i.MLC_MinimumCapacity(60);
+    i.MLC_SatSuctionTemp(20);
+    i.MLC_SuctionSuperheat(30);
+    i.MLC_LiquidTemperature(90);
+    i.MLC_SatCondensingTemp(100);
+    i.MLC_GasDischargeSH(60);
+    // A 6 1/8 in run with a double riser of 3 1/8 in and 6 1/8 in.
+    COutputs line;
+    line.HorizontalPipeSize(6.125f);
+    line.VerticalAPipeSize(3.125f);
+    line.VerticalBPipeSize(6.125f);
+    ASSERT_EQ(rateWith(sizing, line, Section::Horizontal, 6.125f), 0);
+    const auto size = static_cast<std::int16_t>(c.od * 1000.0f);
+    EXPECT_EQ(sizing.ValidatePipeOD(size, orientationOf(c.section)), c.taken);
+    EXPECT_EQ(rateWith(sizing, line, c.section, c.od), c.taken ? 0 : ERR_NO_RISER_SOLUTION);
+  }
+}

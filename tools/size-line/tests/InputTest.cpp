@@ -98,10 +98,24 @@ TEST_F(SizeLineInput, NonFiniteInputIsRefused) {
   EXPECT_EQ(r.out.find("nan"), std::string::npos) << r.out;
 }
 
+// 1e36 ft of liquid line add 7e34 lb to a shipped charge that single
+// precision can hold only just: the total is no number, an overflow.
 TEST_F(SizeLineInput, NonFiniteResultIsTheOverflowError) {
-  const RunResult r = run(quoted(write("big.in", kLiquid + "ChargeLineLength=-3.4e38\n")));
+  const RunResult r = run(quoted(
+      write("big.in", "LineType=2\nRefrigerantType=1\nSizingMethod=1\nSystemCapacity=2e-38\n"
+                      "SaturatedSuctionTemp=30\nSaturatedCondensingTemp=100\nMaxPressureDrop=2\n"
+                      "TotalLineLength=1e36\nCalcCharge=-1\nManufacturersCharge=3.4028e38\n"
+                      "ChargeLineLength=30\n")));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "error=6 Lindor.CalcPipeSizes\n");
+}
+
+// A charge line length below 0 is no line's: the engine refuses it with the
+// charge's error before anything is worked out.
+TEST_F(SizeLineInput, ImpossibleInputIsTheEnginesError) {
+  const RunResult r = run(quoted(write("neg.in", kLiquid + "ChargeLineLength=-3.4e38\n")));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "error=32756 Lindor.CalcPipeSizes\n");
 }
 
 TEST_F(SizeLineInput, FolderOrUnreadableInputCannotBeRead) {

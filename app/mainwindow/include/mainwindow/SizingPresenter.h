@@ -216,11 +216,13 @@ bool Trap(shell::DesktopServices& desktop, const char* module, const char* proce
 // ---- The presenter ----
 
 // Outcome of a size the user picks on the results tab.
+// A pick that does not take effect leaves the record, every line's results
+// and the engine's records as they were.
 enum class PickOutcome {
-  Refused, // the riser sizes would be the wrong way round: refused, record unchanged
+  Refused, // the riser sizes would be the wrong way round
   Invalid, // the engine does not offer the size for the section
   Rated,   // the size is in effect and the line's drops are rated anew
-  Failed,  // the engine failed while rating (its message was shown)
+  Failed,  // the engine could not rate the size (its message was shown)
 };
 
 // What the presenter asks of the window: the boxes it shows, the values of
@@ -344,6 +346,10 @@ public:
   // temperature, and at a condensing temperature.
   static constexpr std::int32_t kCoveredCondensingText = 861;
   static constexpr std::int32_t kCoveredSuctionText = 862;
+  // The added charge of the liquid line refused at a liquid temperature
+  // above its warmest, and below its coldest.
+  static constexpr std::int32_t kChargeTooWarmText = 863;
+  static constexpr std::int32_t kChargeTooColdText = 864;
 
   // Works on the document's record, preferences and flags, with its texts,
   // through the view and the engine given.
@@ -476,6 +482,8 @@ public:
   bool SysDataToCalcObject(Line line);
   bool CalcObjectToSysData(Line line);
   bool SysDataToOutputObjects();
+  // The record's results of one line into its engine output record.
+  void RecordToOutputs(Line line);
 
   // Sizes the lines in use (the record's inputs) one after the other; a line
   // with no length or not in use gets empty results. An engine failure shows
@@ -500,9 +508,15 @@ public:
   // The engine's size of the list's section set to none.
   void ClearPickedSize(SizeList list);
   // Rates the engine's current sizes of the line again after the size of the
-  // section changed; false (message shown) when the engine refuses the size
-  // or fails.
+  // section changed. When the engine refuses the size or cannot rate it, its
+  // message is shown and the line's engine record is the record's again.
   PickOutcome Rerate(Line line, std::int16_t size, Section section);
+  // The orientation the engine checks a section's size in: a riser, or
+  // riser A, returns oil at minimum load; riser B carries gas only at full
+  // load and is checked as the line's own pipe.
+  static engine::ePipeOrientation OrientationOf(Section section) {
+    return section == Section::RiserA ? engine::VERTICAL_PIPE : engine::HORIZONTAL_PIPE;
+  }
 
   // The text of the step the engine is on (for its error messages).
   const QString& CalcStepText() const { return m_calcStepText; }
@@ -537,9 +551,9 @@ private:
                     OnError&& onError) {
     return TrapWith(body, [&] {
       const lnw::Error e = shell::CurrentError();
-      m_failure = Failure{failureText(e), line ? coverageOf(e, *line) : std::nullopt};
+      m_failure = failureOf(e, line);
       m_view.ShowEngineError(e, QString::fromLatin1(kModule), QString::fromLatin1(procedure),
-                             m_calcStepText, coverageNote(m_failure.coverage));
+                             m_calcStepText, failureNote(m_failure));
       onError(e.number());
     });
   }
@@ -569,6 +583,14 @@ private:
   // temperature and the lowest suction temperature at its condensing
   // temperature, in the units shown; empty for none.
   QString coverageNote(const std::optional<Coverage>& c) const;
+  // Where a liquid line is refused for its added charge alone: its liquid
+  // temperature (F) lies beyond those of the charge, and the line sizes
+  // without the charge. The limit crossed (F), and whether it is the warmest.
+  struct ChargeLimit {
+    float limit;
+    bool warmest;
+  };
+  std::optional<ChargeLimit> chargeLimitOf(const lnw::Error& e, Line line);
   // What the results tab says failed, in the units shown: the entry that
   // stopped the calculation, else the calculation's failure.
   QString failureShown() const;
@@ -579,12 +601,16 @@ private:
   SizingView& m_view;
   SizingEngine& m_engine;
   std::optional<Inputs> m_failedInputs;
-  // Why the lines could not be sized: the message, and the temperatures
-  // the fitted curves do not cover, which are given in the units shown.
+  // Why the lines could not be sized: the message, and what the note after
+  // it names in the units shown: the temperatures the fitted curves do not
+  // cover, or the liquid temperature the added charge ends at.
   struct Failure {
     QString message;
     std::optional<Coverage> coverage;
+    std::optional<ChargeLimit> charge;
   };
+  Failure failureOf(const lnw::Error& e, std::optional<Line> line);
+  QString failureNote(const Failure& f) const;
   Failure m_failure;
   // The entry that stopped the calculation under way.
   std::optional<EntryRef> m_entryFault;

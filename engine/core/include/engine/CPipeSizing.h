@@ -51,6 +51,15 @@ struct VYMENG_API FittedCoverage {
   std::optional<float> LowestSuctionTemp;
 };
 
+// The liquid temperatures (F) at which the added charge of a liquid line is
+// worked out, the ends included: its density factors end there. A line whose
+// liquid temperature (the condensing temperature less the subcooling) lies
+// beyond them is refused (32756) while its charge is asked for.
+struct VYMENG_API ChargeTemperatures {
+  float Lowest;
+  float Highest;
+};
+
 class VYMENG_API CPipeSizing {
 public:
   CPipeSizing();
@@ -92,7 +101,13 @@ public:
   // PipeSizesOffered.
   static FittedCoverage FittedLoadCoverage(std::int16_t nRefrigType, std::int16_t nLineType,
                                            float fSatSuctionTemp, float fSatCondensingTemp);
-  // Whether the size (thousandths of an inch) can be used for the current line.
+  // The liquid temperatures of the added charge. A query of the data alone.
+  static ChargeTemperatures ChargeLiquidTemperatures();
+  // Whether the size (thousandths of an inch) can be used for the current
+  // line: by the rule of rating, a size that the line offers and, asked as a
+  // VERTICAL_PIPE (a riser, or riser A of a double riser, of a line with
+  // riser data), one with oil-return data at the line's minimum-load
+  // conditions. Inputs that the drivers refuse are refused alike.
   bool ValidatePipeOD(std::int16_t nPipeOD, ePipeOrientation nPipeOrientation = HORIZONTAL_PIPE);
 
 protected:
@@ -184,12 +199,23 @@ private:
   float capacityOf(std::int16_t size) const;
   bool offersSize(std::int16_t size) const;
   std::int16_t offeredPosition(float od) const;
+  // The minimum capacity for oil return of a riser of the size, corrected; 0
+  // for a size without oil-return data. Of the line's method, and of each
+  // method's own tables.
+  float riserMinimumCapacity(std::int16_t size) const;
+  float handbookRiserMinimumCapacity(std::int16_t size, float minCapCorrection) const;
+  float fittedRiserMinimumCapacity(std::int16_t size, float minCapCorrection) const;
+  int fittedRiserRow(std::int16_t size) const;
+  bool fittedThreeQuarterDischarge(std::int16_t size) const;
+  bool risersRated() const;
   bool firstSizeCarrying(int from, float required, float& od, float& tableCapacity,
                          std::int16_t& size) const;
   const FloatTable* fitTable() const;
   bool hasFitData(std::int16_t size) const;
   std::int16_t chooseRiserB(std::int16_t horizontal, std::int16_t riserA, bool fitted);
   void checkSubCooling() const;
+  // The input record's numbers, which every entry point checks first.
+  void checkInputs() const;
   void checkLineInputs() const;
   void addLossesAndPressures(float& le, float lengthCorrection,
                              const std::function<float(float)>& dropOf, float t, float p);

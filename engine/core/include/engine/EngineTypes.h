@@ -78,6 +78,8 @@ enum eCorrFactorKind : std::int16_t {
 // choose as a discharge riser or as riser B of a double riser.
 inline constexpr float kThreeQuarterInchOD = 0.75f;
 
+// How CPipeSizing::ValidatePipeOD asks about a size: as the line's own pipe,
+// or as a riser that returns oil at minimum load (a single riser, riser A).
 enum ePipeOrientation : std::int16_t {
   HORIZONTAL_PIPE = 0,
   VERTICAL_PIPE = 1,
