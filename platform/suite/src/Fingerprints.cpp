@@ -1,0 +1,132 @@
+// Fingerprints of files, drawn once, and those kept with a save set aside.
+#include "Fingerprints.h"
+
+#include "ProjectStore.h"
+#include "SaveRecord.h"
+#include "StoreInternal.h"
+
+#include <QList>
+
+#include <openssl/evp.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace lnw::suite::store::detail {
+
+QByteArray fileKey(const struct stat& st) {
+  auto time = [](const timespec& t) {
+    return QByteArray::number(static_cast<qint64>(t.tv_sec)) + '.' +
+           QByteArray::number(static_cast<qint64>(t.tv_nsec));
+  };
+  return QByteArray::number(static_cast<quint64>(st.st_dev)) + ':' +
+         QByteArray::number(static_cast<quint64>(st.st_ino)) + ':' +
+         QByteArray::number(static_cast<qint64>(st.st_size)) + ':' + time(st.st_mtim) + ':' +
+         time(st.st_ctim);
+}
+
+bool before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+void Fingerprints::keep(const QByteArray& verdict) {
+  const qsizetype check = verdict.lastIndexOf("\ncheck ");
+  if (check < 0 ||
+      verdict.mid(check) != "\ncheck " + sha256Hex(verdict.left(check + 1)) + "\nend\n")
+    return;
+  const QList<QByteArray> lines = verdict.left(check).split('\n');
+  if (lines.value(0) != kVerdictSignature) return;
+  for (const QByteArray& line : lines.mid(1)) {
+    const QList<QByteArray> f = line.split(' ');
+    if (f.size() < 5 || f[0] != "kept") return;
+    m_kept.insert(f[1] + ' ' + line.mid(f[0].size() + f[1].size() + f[2].size() + f[3].size() + 4),
+                  {f[2], f[3]});
+  }
+}
+
+void Fingerprints::probe(int fd) {
+  struct stat st {};
+  if (::futimens(fd, nullptr) == 0 && ::fstat(fd, &st) == 0) {
+    m_probe = st.st_ctim;
+    m_device = st.st_dev;
+    m_probed = true;
+  }
+}
+
+QByteArray Fingerprints::at(int dir, const char* place, const QByteArray& name, int* error) {
+  *error = 0;
+  const int fd = openRegularFile(dir, QFile::decodeName(name));
+  if (fd == kNotAFile) return kOther;
+  if (fd < 0) {
+    if (errno == ENOENT) return kAbsent;
+    *error = errno;
+    return {};
+  }
+  int in = fd;
+  CloseFd closeIn{in};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    *error = errno;
+    return {};
+  }
+  const QByteArray where = place + QByteArray(" ") + name;
+  const QByteArray key = fileKey(st);
+  if (const auto k = m_kept.constFind(where); k != m_kept.cend() && k->first == key) {
+    m_drawn.insert(where, *k);
+    return k->second;
+  }
+  EVP_MD_CTX* hash = EVP_MD_CTX_new();
+  if (!hash || EVP_DigestInit_ex(hash, EVP_sha256(), nullptr) != 1) {
+    EVP_MD_CTX_free(hash);
+    *error = ENOMEM;
+    return {};
+  }
+  qint64 size = 0;
+  *error = readChunks(fd, [&](const char* data, std::size_t n) {
+    size += static_cast<qint64>(n);
+    return EVP_DigestUpdate(hash, data, n) == 1 ? 0 : ENOMEM;
+  });
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (*error == 0 && EVP_DigestFinal_ex(hash, digest, &length) != 1) *error = ENOMEM;
+  EVP_MD_CTX_free(hash);
+  if (*error != 0) return {};
+  const QByteArray fingerprint =
+      QByteArray::number(size) + ':' +
+      QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length)).toHex();
+  struct stat after {};
+  if (m_probed && ::fstat(fd, &after) == 0 && fileKey(after) == key && st.st_dev == m_device &&
+      before(st.st_ctim, m_probe))
+    m_drawn.insert(where, {key, fingerprint});
+  return fingerprint;
+}
+
+QByteArray Fingerprints::verdict() const {
+  QByteArray t = QByteArray(kVerdictSignature) + '\n';
+  for (auto d = m_drawn.cbegin(); d != m_drawn.cend(); ++d) {
+    const qsizetype space = d.key().indexOf(' ');
+    t += "kept " + d.key().left(space) + ' ' + d->first + ' ' + d->second + ' ' +
+         d.key().mid(space + 1) + '\n';
+  }
+  return t + "check " + sha256Hex(t) + "\nend\n";
+}
+
+QByteArray fingerprintAt(int dir, const QByteArray& name, int* error) {
+  Fingerprints anew;
+  return anew.at(dir, "folder", name, error);
+}
+
+QByteArray keptVerdict(int staged) {
+  int fd = openRegularFile(staged, QString::fromLatin1(kVerdictFile));
+  CloseFd closeVerdict{fd};
+  if (fd < 0) return {};
+  QByteArray text(kMaxVerdictSize, '\0');
+  const ssize_t n = ::pread(fd, text.data(), static_cast<std::size_t>(text.size()), 0);
+  text.truncate(n > 0 ? n : 0);
+  return text;
+}
+
+} // namespace lnw::suite::store::detail
