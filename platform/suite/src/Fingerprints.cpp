@@ -1,4 +1,5 @@
-// Fingerprints of files, drawn once, and those kept with a save set aside.
+// Fingerprints of files, each drawn at most once by a pass over the staging
+// folders, and the verdict kept with a save set aside.
 #include "Fingerprints.h"
 
 #include "ProjectStore.h"
@@ -32,19 +33,50 @@ bool before(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-void Fingerprints::keep(const QByteArray& verdict) {
-  const qsizetype check = verdict.lastIndexOf("\ncheck ");
-  if (check < 0 ||
-      verdict.mid(check) != "\ncheck " + sha256Hex(verdict.left(check + 1)) + "\nend\n")
+bool changeWitnessed(const struct stat& st) {
+  return st.st_ctim.tv_sec != st.st_mtim.tv_sec || st.st_ctim.tv_nsec != st.st_mtim.tv_nsec;
+}
+
+Verdict::Verdict(const QByteArray& text) {
+  const qsizetype check = text.lastIndexOf("\ncheck ");
+  if (check < 0 || text.mid(check) != "\ncheck " + sha256Hex(text.left(check + 1)) + "\nend\n")
     return;
-  const QList<QByteArray> lines = verdict.left(check).split('\n');
+  const QList<QByteArray> lines = text.left(check).split('\n');
   if (lines.value(0) != kVerdictSignature) return;
+  QHash<QByteArray, std::pair<QByteArray, QByteArray>> kept;
+  bool told = false;
   for (const QByteArray& line : lines.mid(1)) {
+    if (line == "told") {
+      told = true;
+      continue;
+    }
+    // "kept", where (folder or project), identity, fingerprint, file name
+    // (which may hold blanks).
     const QList<QByteArray> f = line.split(' ');
     if (f.size() < 5 || f[0] != "kept") return;
-    m_kept.insert(f[1] + ' ' + line.mid(f[0].size() + f[1].size() + f[2].size() + f[3].size() + 4),
-                  {f[2], f[3]});
+    kept.insert(f[1] + ' ' + line.mid(f[0].size() + f[1].size() + f[2].size() + f[3].size() + 4),
+                {f[2], f[3]});
   }
+  m_kept = kept;
+  m_told = told;
+}
+
+std::optional<QByteArray> Verdict::kept(const QByteArray& where, const QByteArray& key,
+                                        const struct stat& st) const {
+  const auto k = m_kept.constFind(where);
+  if (k == m_kept.cend() || k->first != key || !changeWitnessed(st)) return std::nullopt;
+  return k->second;
+}
+
+QByteArray Verdict::text() const {
+  QByteArray t = QByteArray(kVerdictSignature) + '\n';
+  for (auto d = m_drawn.cbegin(); d != m_drawn.cend(); ++d) {
+    const qsizetype space = d.key().indexOf(' ');
+    t += "kept " + d.key().left(space) + ' ' + d->first + ' ' + d->second + ' ' +
+         d.key().mid(space + 1) + '\n';
+  }
+  if (m_told) t += "told\n";
+  return t + "check " + sha256Hex(t) + "\nend\n";
 }
 
 void Fingerprints::probe(int fd) {
@@ -56,7 +88,8 @@ void Fingerprints::probe(int fd) {
   }
 }
 
-QByteArray Fingerprints::at(int dir, const char* place, const QByteArray& name, int* error) {
+QByteArray Fingerprints::at(int dir, const QByteArray& name, int* error, Verdict* verdict,
+                            const QByteArray& where) {
   *error = 0;
   const int fd = openRegularFile(dir, QFile::decodeName(name));
   if (fd == kNotAFile) return kOther;
@@ -72,11 +105,17 @@ QByteArray Fingerprints::at(int dir, const char* place, const QByteArray& name, 
     *error = errno;
     return {};
   }
-  const QByteArray where = place + QByteArray(" ") + name;
   const QByteArray key = fileKey(st);
-  if (const auto k = m_kept.constFind(where); k != m_kept.cend() && k->first == key) {
-    m_drawn.insert(where, *k);
-    return k->second;
+  if (verdict) {
+    if (const std::optional<QByteArray> kept = verdict->kept(where, key, st)) {
+      verdict->keep(where, key, *kept);
+      m_read.insert(key, {*kept, true});
+      return *kept;
+    }
+  }
+  if (const auto r = m_read.constFind(key); r != m_read.cend()) {
+    if (verdict && r->second) verdict->keep(where, key, r->first);
+    return r->first;
   }
   EVP_MD_CTX* hash = EVP_MD_CTX_new();
   if (!hash || EVP_DigestInit_ex(hash, EVP_sha256(), nullptr) != 1) {
@@ -98,31 +137,24 @@ QByteArray Fingerprints::at(int dir, const char* place, const QByteArray& name, 
       QByteArray::number(size) + ':' +
       QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length)).toHex();
   struct stat after {};
-  if (m_probed && ::fstat(fd, &after) == 0 && fileKey(after) == key && st.st_dev == m_device &&
-      before(st.st_ctim, m_probe))
-    m_drawn.insert(where, {key, fingerprint});
+  const bool keepable = m_probed && changeWitnessed(st) && ::fstat(fd, &after) == 0 &&
+                        fileKey(after) == key && st.st_dev == m_device &&
+                        before(st.st_ctim, m_probe);
+  m_read.insert(key, {fingerprint, keepable});
+  if (verdict && keepable) verdict->keep(where, key, fingerprint);
   return fingerprint;
-}
-
-QByteArray Fingerprints::verdict() const {
-  QByteArray t = QByteArray(kVerdictSignature) + '\n';
-  for (auto d = m_drawn.cbegin(); d != m_drawn.cend(); ++d) {
-    const qsizetype space = d.key().indexOf(' ');
-    t += "kept " + d.key().left(space) + ' ' + d->first + ' ' + d->second + ' ' +
-         d.key().mid(space + 1) + '\n';
-  }
-  return t + "check " + sha256Hex(t) + "\nend\n";
 }
 
 QByteArray fingerprintAt(int dir, const QByteArray& name, int* error) {
   Fingerprints anew;
-  return anew.at(dir, "folder", name, error);
+  return anew.at(dir, name, error);
 }
 
-QByteArray keptVerdict(int staged) {
+std::optional<QByteArray> keptVerdict(int staged) {
   int fd = openRegularFile(staged, QString::fromLatin1(kVerdictFile));
   CloseFd closeVerdict{fd};
-  if (fd < 0) return {};
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return std::nullopt;
   QByteArray text(kMaxVerdictSize, '\0');
   const ssize_t n = ::pread(fd, text.data(), static_cast<std::size_t>(text.size()), 0);
   text.truncate(n > 0 ? n : 0);

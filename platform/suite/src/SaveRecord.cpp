@@ -104,10 +104,16 @@ bool SaveRecord::bringsAProject() const {
   return staged().contains(path8(f.database)) && staged().contains(path8(f.description));
 }
 
-QByteArray claimedTarget(const QByteArray& text) {
-  for (const QByteArray& line : text.split('\n'))
-    if (line.startsWith("target ") && plainName(line.mid(7))) return line.mid(7);
-  return {};
+Claim claimOf(const QByteArray& text) {
+  Claim claim;
+  QList<QByteArray> lines = text.split('\n');
+  lines.removeLast(); // not ended: cut short
+  for (const QByteArray& line : lines) {
+    if (line.startsWith("target ") && plainName(line.mid(7)) && claim.target.isEmpty())
+      claim.target = line.mid(7);
+    if (line.startsWith("folder ") && claim.identity.isEmpty()) claim.identity = line.mid(7);
+  }
+  return claim;
 }
 
 std::optional<QByteArray> recordText(int folder, const char* name, struct stat& st) {

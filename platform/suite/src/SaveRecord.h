@@ -88,8 +88,13 @@ struct SaveRecord {
 };
 
 // The project that a record names, as far as it can be read: the target of
-// a damaged record, where its line is whole; empty when it cannot be told.
-QByteArray claimedTarget(const QByteArray& text);
+// a damaged record and the identity of its folder then, where their lines
+// are whole; each empty when it cannot be told.
+struct Claim {
+  QByteArray target;
+  QByteArray identity;
+};
+Claim claimOf(const QByteArray& text);
 
 // The text of a record file in the folder open as folder, at most the most a
 // record holds (and one byte more); nullopt when it cannot be read, errno

@@ -187,25 +187,27 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
   };
 
   // What a program tells of the save of `staged` once it has opened Alpha
-  // (capacity `opened`): 0 when it tells of it as a save of a project whole
-  // since, holding none of its files, and where the folder lies (never half
-  // replaced); else why not.
-  auto toldOlderSave = [&](double opened, const QString& staged) {
+  // (capacity `opened`): 0 when it tells of it once, saying each of `says`
+  // and where the folder lies, and never that the project is half
+  // replaced; else why not.
+  auto toldOfSave = [&](double opened, const QString& staged, const QStringList& says) {
     dialogs->errors.clear();
     auto p = make();
     if (openedCapacity(*p, "Alpha") != opened) return 4;
     if (toldOf(dialogs->errors, staged) != 1) return 5;
     const QString told = dialogs->errors.join('\n');
-    return told.contains("The project is whole") && told.contains("older save") &&
-                   told.contains(staged) && !told.contains("half replaced")
-               ? 3
-               : 6;
+    for (const QString& said : says)
+      if (!told.contains(said)) return 6;
+    return told.contains(staged) && !told.contains("half replaced") ? 3 : 7;
   };
+  // As a save of a project whole since, holding none of its files.
+  const QStringList olderSave = {"The project is whole", "older save"};
   // The folder left alone as `leave` makes it; the project saved whole (72)
-  // while it is: every message after the save tells of the folder as one of
-  // an older save.
-  auto savedWhileLeftAlone = [&](const std::function<void(const QString& staged)>& leave) {
-    return [&, leave](const std::string& what, const QString& staged) {
+  // while it is: every message after the save tells of the folder as
+  // `says` has it (by default, as one of an older save).
+  auto savedWhileLeftAlone = [&](const std::function<void(const QString& staged)>& leave,
+                                 const QStringList& says = {}) {
+    return [&, leave, says](const std::string& what, const QString& staged) {
       leave(staged);
       auto p = make();
       EXPECT_EQ(openedCapacity(*p, "Alpha"), 99.0) << what;
@@ -216,7 +218,7 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
       EXPECT_FALSE(dialogs->errors.join('\n').contains("half replaced"))
           << what << ": " << dialogs->errors.join('\n').toStdString();
       p.reset();
-      EXPECT_EQ(toldOlderSave(72, staged), 3)
+      EXPECT_EQ(toldOfSave(72, staged, says.isEmpty() ? olderSave : says), 3)
           << what << ": " << dialogs->errors.join('\n').toStdString();
     };
   };
@@ -319,18 +321,27 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
       {"half replaced, its record damaged, saved whole since", false, half,
        savedWhileLeftAlone(
            [](const QString& staged) { cutInHalf(QDir(staged).filePath(".lnw50-save")); })},
+      // Which project it was for, and so where its database went, cannot be
+      // told.
       {"half replaced, its record and the record's copy emptied, saved whole since", false, half,
-       savedWhileLeftAlone([](const QString& staged) {
-         writeText(QDir(staged).filePath(".lnw50-save"), "");
-         writeText(QDir(staged).filePath(".lnw50-save.copy"), "");
-       })},
+       savedWhileLeftAlone(
+           [](const QString& staged) {
+             writeText(QDir(staged).filePath(".lnw50-save"), "");
+             writeText(QDir(staged).filePath(".lnw50-save.copy"), "");
+           },
+           {"its record does not say which", "cannot be told"})},
       {"half replaced, a record of an earlier version, saved whole since", false, half,
        savedWhileLeftAlone(earlierVersionsRecord)},
+      // Another user's folder is not read: nothing in it is told of as the
+      // project's.
       {"half replaced, another user's, saved whole by root", true, half,
-       savedWhileLeftAlone([](const QString& staged) {
-         ASSERT_EQ(QProcess::execute("chown", {"-R", QString("%1:%1").arg(kNobody), "--", staged}),
-                   0);
-       })},
+       savedWhileLeftAlone(
+           [](const QString& staged) {
+             ASSERT_EQ(
+                 QProcess::execute("chown", {"-R", QString("%1:%1").arg(kNobody), "--", staged}),
+                 0);
+           },
+           {"another user's (nobody)", "does not read it"})},
       {"its project's database deleted", false, whole,
        projectGone([&] { ASSERT_TRUE(QFile::remove(QDir(alpha).filePath("LNW50.MDB"))); })},
       {"half replaced, its project's folder removed", false, half,
