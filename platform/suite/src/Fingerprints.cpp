@@ -151,12 +151,15 @@ QByteArray fingerprintAt(int dir, const QByteArray& name, int* error) {
 }
 
 std::optional<QByteArray> keptVerdict(int staged) {
+  struct stat st {};
+  if (::fstatat(staged, kVerdictFile, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_uid != ::geteuid())
+    return std::nullopt;
+  // One that cannot be read marks the save all the same, and keeps nothing.
   int fd = openRegularFile(staged, QString::fromLatin1(kVerdictFile));
   CloseFd closeVerdict{fd};
-  struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return std::nullopt;
   QByteArray text(kMaxVerdictSize, '\0');
-  const ssize_t n = ::pread(fd, text.data(), static_cast<std::size_t>(text.size()), 0);
+  const ssize_t n = fd < 0 ? 0 : ::pread(fd, text.data(), static_cast<std::size_t>(text.size()), 0);
   text.truncate(n > 0 ? n : 0);
   return text;
 }

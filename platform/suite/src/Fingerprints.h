@@ -103,7 +103,8 @@ private:
 QByteArray fingerprintAt(int dir, const QByteArray& name, int* error);
 
 // The verdict kept in the staging folder open as staged: nullopt where it
-// holds none that is a regular file of the user's; else its text.
+// holds none that is a regular file of the user's; else its text (empty
+// when it cannot be read).
 std::optional<QByteArray> keptVerdict(int staged);
 
 } // namespace lnw::suite::store::detail

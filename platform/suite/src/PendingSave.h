@@ -34,13 +34,13 @@ struct Staging {
     LeftAlone,  // not what this user's program writes
   };
   Kind kind = Kind::Unrecorded;
-  std::optional<SaveRecord> record; // whole, its check matching, when it is
-  std::optional<SaveRecord> told;   // the record, or its copy: what messages judge by
-  QByteArray claimed;               // the project it names; empty: not known
-  QByteArray identity;              // that project's folder's then; empty: not known
-  QString why;                      // Unverified, LeftAlone: what is wrong
-  QDateTime made;                   // when it was recorded, as far as known
-  bool setAside = false;            // a verdict of the user's kept with it: never completed
+  std::optional<SaveRecord> record;  // whole, its check matching, when it is
+  std::optional<SaveRecord> told;    // the record, or its copy: what messages judge by
+  QByteArray claimed;                // the project it names; empty: not known
+  QByteArray identity;               // that project's folder's then; empty: not known
+  QString why;                       // Unverified, LeftAlone: what is wrong
+  QDateTime made;                    // when it was recorded, as far as known
+  std::optional<QByteArray> verdict; // a verdict of the user's kept with it: never completed
 };
 
 // Where a staging folder lies: the projects folder open as root, the

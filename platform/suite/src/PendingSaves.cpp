@@ -56,8 +56,8 @@ const QRegularExpression& pendingPattern() {
 
 QByteArray digitsOf(const QByteArray& name) { return name.mid(name.lastIndexOf('-') + 1); }
 
-// Examines the staging folder of the user's open as `folder` as far as its
-// record tells, for the project files `files` of the running program,
+// Examines the staging folder of the user's (never another user's) open as
+// `folder` as far as its record tells, for the project files `files` of the running program,
 // reading none of the files it brings, nor any file of another user's:
 // Recorded here means that the folder is the user's, which no one else may
 // write into, and its record whole, a regular file of the user's, naming the
@@ -74,13 +74,10 @@ Staging examineRecord(int folder, const ProjectFiles& files) {
   const uid_t user = ::geteuid();
   struct stat st {};
   if (::fstat(folder, &st) != 0) return judged(Staging::Kind::Unverified, "it cannot be examined");
-  if (st.st_uid != user) return judged(Staging::Kind::LeftAlone, "it belongs to another user");
   struct stat rst {};
   const std::optional<QByteArray> text = recordText(folder, kSaveRecordFile, rst);
   if (!text && errno == ENOENT) return found; // no switch was recorded
-  struct stat vst {};
-  found.setAside = ::fstatat(folder, kVerdictFile, &vst, AT_SYMLINK_NOFOLLOW) == 0 &&
-                   S_ISREG(vst.st_mode) && vst.st_uid == user;
+  found.verdict = keptVerdict(folder);
   struct stat cst {};
   if (const std::optional<QByteArray> copy = recordText(folder, kSaveRecordCopy, cst);
       copy && cst.st_uid == user)
@@ -288,28 +285,22 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
     return QDir(projectsRoot).filePath(QFile::decodeName(name));
   };
   for (const QByteArray& name : namesIn(root, pendingPattern())) {
-    // Another user's folder is never read: whose it is, its entry tells.
-    struct stat entry {};
-    if (::fstatat(root, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISDIR(entry.st_mode))
-      continue;
-    if (entry.st_uid != user) {
-      if (telling) done.notes << notReadNote(root, name, pathOf(name), entry);
-      continue;
-    }
+    // Another user's folder is never read: whose it is, the folder tells.
     int staged = openFolder(root, name);
     const int openError = errno;
     CloseFd closeStaged{staged};
     struct stat st {};
     if (staged < 0) {
-      if (telling && (openError == EACCES || openError == EPERM))
-        done.notes << notReadNote(root, name, pathOf(name), entry);
+      if (telling && (openError == EACCES || openError == EPERM) &&
+          ::fstatat(root, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        done.notes << notReadNote(root, name, pathOf(name), st);
       continue;
     }
-    // The folder opened is the one looked at, the user's still.
-    if (::fstat(staged, &st) != 0 || st.st_dev != entry.st_dev || st.st_ino != entry.st_ino ||
-        st.st_uid != user)
+    if (::fstat(staged, &st) != 0) continue;
+    if (st.st_uid != user) {
+      if (telling) done.notes << notReadNote(root, name, pathOf(name), st);
       continue;
+    }
     // A record is written whole under the projects lock before its switch,
     // and never changed: it is read as it is, and tells whose save it is
     // before any file it brings is read.
@@ -326,7 +317,7 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
     // A save to complete goes into the project its record names, and nowhere
     // else.
     const QByteArray targetName =
-        found.kind == Staging::Kind::Recorded && !found.setAside ? found.record->target : project;
+        found.kind == Staging::Kind::Recorded && !found.verdict ? found.record->target : project;
     int target = targetName.isEmpty() ? -1 : openFolder(root, targetName);
     const int targetError = target < 0 ? errno : 0;
     CloseFd closeTarget{target};
@@ -345,9 +336,9 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
     const Place at{root, staged, name, pathOf(name)};
     // A save set aside is never completed: it is only told of, once, to the
     // user who opens its project, or at a start once its project is gone.
-    if (found.setAside) {
+    if (found.verdict) {
       if (tell == Tell::Nothing) continue;
-      Verdict verdict(keptVerdict(staged).value_or(QByteArray()));
+      Verdict verdict(*found.verdict);
       if (verdict.told()) continue;
       const bool gone = projectGone(target, targetError, files);
       if (tell == Tell::GoneProjects && (!gone || found.kind != Staging::Kind::Recorded ||
@@ -455,7 +446,7 @@ bool holdsRecordedSave(const QString& staged, const ProjectFiles& files) {
   if (fd < 0) return false;
   const Staging found = examineStaging(fd, files);
   ::close(fd);
-  return found.kind == Staging::Kind::Recorded && !found.setAside;
+  return found.kind == Staging::Kind::Recorded && !found.verdict;
 }
 
 } // namespace lnw::suite::store

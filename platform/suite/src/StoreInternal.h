@@ -98,9 +98,9 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
                                   const FileSteps& steps, const QList<QByteArray>& only = {},
                                   Tell tell = Tell::Nothing);
 
-// True when the staging folder open as `folder` is a save's that a start
-// must keep: a switch recorded there (done or not, verified or not), or
-// one that is not what this user's program writes.
+// True when the staging folder of the user's open as `folder` is a save's
+// that a start must keep: a switch recorded there (done or not, verified or
+// not, whatever it is).
 bool keptForItsSave(int folder, const ProjectFiles& files);
 
 } // namespace lnw::suite::store::detail

@@ -5,6 +5,7 @@
 #include "FileCalls.h"
 #include "StoreTestSupport.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 #include <fcntl.h>
@@ -585,6 +586,29 @@ void turnAByte(const QString& path) {
   f.write(data);
 }
 
+// The verdict kept in a save's folder with the fingerprint it keeps of the
+// project's database replaced by another; its check made anew (sealed) or
+// not.
+void alterVerdict(const QString& staged, bool sealed) {
+  QFile f(QDir(staged).filePath(".lnw50-verdict"));
+  if (!f.open(QIODevice::ReadOnly)) return; // none (drawn anew)
+  QList<QByteArray> lines = f.readAll().split('\n');
+  f.close();
+  for (QByteArray& line : lines) {
+    QList<QByteArray> fields = line.split(' ');
+    if (fields.size() == 5 && fields[0] == "kept" && fields[1] == "project" &&
+        fields[4] == "LNW50.MDB")
+      line = "kept project " + fields[2] + " 4096:" + QByteArray(64, 'b') + " LNW50.MDB";
+  }
+  QByteArray text = lines.join('\n');
+  if (sealed) {
+    text = text.left(text.indexOf("check "));
+    text +=
+        "check " + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex() + "\nend\n";
+  }
+  writeText(f.fileName(), text);
+}
+
 // A save set aside keeps its verdict with it: the fingerprints it was drawn
 // from, each with the identity of the file it was drawn from. It is told of
 // from that verdict while those files are unchanged, and whatever changes one
@@ -592,21 +616,30 @@ void turnAByte(const QString& path) {
 // as it was, its mode, its time) has that fingerprint drawn anew: the user is
 // told exactly what a verdict drawn anew tells, in each case a save half
 // replaced (its database in the project) and then set aside, its project's
-// description changed by another program.
+// description changed by another program. So is a verdict altered since
+// (its check no longer matching), or one another user put in its place (its
+// check made anew): neither counts. And so on a file system that keeps no
+// time of change of its own (as the FAT family: the time of the content's
+// change stands for it, and times set back leave a file's identity as it
+// was), where no fingerprint is kept at all; and on one whose clock stands
+// still between changes (coarse times), where a fingerprint is kept only of
+// a file changed last before the moment the file system stamped just before
+// it was read.
 TEST_F(Store, AVerdictKeptWithASaveSetAsideTellsWhatOneDrawnAnewTells) {
   struct Change {
     const char* what;
+    bool twoUsers; // needs a user other than the program's
     std::function<void(const QString& staged, const QString& project)> change;
     const char* says;
   };
   const std::vector<Change> changes = {
-      {"nothing", nullptr, "half replaced"},
-      {"its description changed, its times set back",
+      {"nothing", false, nullptr, "half replaced"},
+      {"its description changed, its times set back", false,
        [](const QString& staged, const QString&) {
          changeKeepingTimes(QDir(staged).filePath("Project.ini"), turnAByte);
        },
        "is not the file its record names"},
-      {"its description put anew as it was",
+      {"its description put anew as it was", false,
        [](const QString& staged, const QString&) {
          const QString ini = QDir(staged).filePath("Project.ini");
          ASSERT_TRUE(QFile::copy(ini, ini + ".new"));
@@ -620,18 +653,18 @@ TEST_F(Store, AVerdictKeptWithASaveSetAsideTellsWhatOneDrawnAnewTells) {
                    0);
        },
        "half replaced"},
-      {"its description made read-only",
+      {"its description made read-only", false,
        [](const QString& staged, const QString&) {
          ASSERT_EQ(chmod(QFile::encodeName(QDir(staged).filePath("Project.ini")).constData(), 0400),
                    0);
        },
        "half replaced"},
-      {"the project's database changed, its times set back",
+      {"the project's database changed, its times set back", false,
        [](const QString&, const QString& project) {
          changeKeepingTimes(QDir(project).filePath("LNW50.MDB"), turnAByte);
        },
        "replaced since"},
-      {"the project's database touched",
+      {"the project's database touched", false,
        [](const QString&, const QString& project) {
          ASSERT_EQ(utimensat(AT_FDCWD,
                              QFile::encodeName(QDir(project).filePath("LNW50.MDB")).constData(),
@@ -639,50 +672,72 @@ TEST_F(Store, AVerdictKeptWithASaveSetAsideTellsWhatOneDrawnAnewTells) {
                    0);
        },
        "half replaced"},
+      {"its verdict altered, its check not made anew", false,
+       [](const QString& staged, const QString&) { alterVerdict(staged, false); }, "half replaced"},
+      {"its verdict put anew by another user, its check made anew", true,
+       [](const QString& staged, const QString&) {
+         alterVerdict(staged, true);
+         ASSERT_EQ(chown(QFile::encodeName(QDir(staged).filePath(".lnw50-verdict")).constData(),
+                         kNobody, kNobody),
+                   0);
+       },
+       "half replaced"},
   };
-  // A save of each project left half replaced, then its project's
-  // description changed by another program: the next program to take the
-  // projects lock sets it aside.
-  QStringList names;
-  for (std::size_t i = 0; i < changes.size(); ++i)
-    names << QString("Kept %1").arg(i) << QString("Drawn %1").arg(i);
-  std::map<QString, QString> staged;
-  for (const QString& name : names) {
-    saveProject(name, 1);
-    staged[name] = leaveRecordedSave(projects(), name, start(), "Project.ini");
-    ASSERT_FALSE(staged[name].isEmpty()) << name.toStdString();
-    QFile ini(QDir(projects()).filePath(name + "/Project.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("; changed by another program\n");
+  const std::vector<std::pair<const char*, Times>> fileSystems = {
+      {"", Times::AsTheyAre},
+      {" (no time of change of its own)", Times::ChangeIsContentTime},
+      {" (a clock standing still)", Times::StandingClock},
+  };
+  for (const auto& [fileSystem, times] : fileSystems) {
+    QDir(projects()).removeRecursively();
+    g_times = times;
+    // A save of each project left half replaced, then its project's
+    // description changed by another program: the next program to take the
+    // projects lock sets it aside.
+    QStringList names;
+    for (std::size_t i = 0; i < changes.size(); ++i)
+      names << QString("Kept %1").arg(i) << QString("Drawn %1").arg(i);
+    std::map<QString, QString> staged;
+    for (const QString& name : names) {
+      saveProject(name, 1);
+      staged[name] = leaveRecordedSave(projects(), name, start(), "Project.ini");
+      ASSERT_FALSE(staged[name].isEmpty()) << name.toStdString() << fileSystem;
+      QFile ini(QDir(projects()).filePath(name + "/Project.ini"));
+      ASSERT_TRUE(ini.open(QIODevice::Append));
+      ini.write("; changed by another program\n");
+    }
+    make();
+    auto aside = [&](const QString& name) {
+      return QDir(projects())
+          .filePath(".set-aside-" + QFileInfo(staged[name]).fileName().section('-', 1));
+    };
+    for (const QString& name : names)
+      ASSERT_TRUE(QFileInfo::exists(QDir(aside(name)).filePath(".lnw50-verdict")))
+          << name.toStdString() << fileSystem;
+    // What the user is told, the project's name, the folder's digits and the
+    // time left out.
+    auto told = [&](const QString& name) {
+      dialogs->errors.clear();
+      make()->OpenProject(name, "", false);
+      QString text = dialogs->errors.join('\n');
+      text.replace(name, "P").replace(QFileInfo(staged[name]).fileName().section('-', 1), "H");
+      return text.replace(QRegularExpression(" made on [0-9-]+ [0-9:]+"), "");
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+      const Change& c = changes[i];
+      const std::string what = c.what + std::string(fileSystem);
+      if (c.twoUsers && !testsRunAsRoot()) continue; // no other user to be had
+      const QString kept = names[static_cast<qsizetype>(2 * i)];
+      const QString drawn = names[static_cast<qsizetype>(2 * i + 1)];
+      for (const QString& name : {kept, drawn})
+        if (c.change) c.change(aside(name), QDir(projects()).filePath(name));
+      ASSERT_TRUE(QFile::remove(QDir(aside(drawn)).filePath(".lnw50-verdict"))) << what;
+      const QString fromKept = told(kept);
+      EXPECT_TRUE(fromKept.contains(c.says)) << what << ": " << fromKept.toStdString();
+      EXPECT_EQ(fromKept, told(drawn)) << what;
+    }
   }
-  make();
-  auto aside = [&](const QString& name) {
-    return QDir(projects())
-        .filePath(".set-aside-" + QFileInfo(staged[name]).fileName().section('-', 1));
-  };
-  for (const QString& name : names)
-    ASSERT_TRUE(QFileInfo::exists(QDir(aside(name)).filePath(".lnw50-verdict")))
-        << name.toStdString();
-  // What the user is told, the project's name, the folder's digits and the
-  // time left out.
-  auto told = [&](const QString& name) {
-    dialogs->errors.clear();
-    make()->OpenProject(name, "", false);
-    QString text = dialogs->errors.join('\n');
-    text.replace(name, "P").replace(QFileInfo(staged[name]).fileName().section('-', 1), "H");
-    return text.replace(QRegularExpression(" made on [0-9-]+ [0-9:]+"), "");
-  };
-  for (std::size_t i = 0; i < changes.size(); ++i) {
-    const Change& c = changes[i];
-    const QString kept = names[static_cast<qsizetype>(2 * i)];
-    const QString drawn = names[static_cast<qsizetype>(2 * i + 1)];
-    for (const QString& name : {kept, drawn})
-      if (c.change) c.change(aside(name), QDir(projects()).filePath(name));
-    ASSERT_TRUE(QFile::remove(QDir(aside(drawn)).filePath(".lnw50-verdict"))) << c.what;
-    const QString fromKept = told(kept);
-    EXPECT_TRUE(fromKept.contains(c.says)) << c.what << ": " << fromKept.toStdString();
-    EXPECT_EQ(fromKept, told(drawn)) << c.what;
-  }
+  g_times = Times::AsTheyAre;
 }
 
 } // namespace

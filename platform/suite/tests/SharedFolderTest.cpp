@@ -248,6 +248,32 @@ TEST_F(Store, AnotherUsersFolderChangesNothingAUserIsToldCostsNothingAndStopsNoS
     }));
     ASSERT_EQ(chmod(QFile::encodeName(staged).constData(), 0700), 0);
   });
+  // Its record damaged, its folder opened to the group, and another user's
+  // file put in place of one of the user's (`theirs` gives its content, even
+  // the very bytes of the user's): the user is told what the user's own files
+  // say, and nothing of that file as the project's.
+  auto othersFileInTheUsersFolder = [&](const char* file, const std::function<QByteArray()>& theirs,
+                                        const QStringList& says, const QStringList& never) {
+    return [&, file, theirs, says, never](const std::string& what, const QString& staged) {
+      QFile record(QDir(staged).filePath(".lnw50-save"));
+      ASSERT_TRUE(record.resize(record.size() / 2)) << what;
+      ASSERT_EQ(chmod(QFile::encodeName(staged).constData(), 0770), 0) << what;
+      const QByteArray content = theirs();
+      ASSERT_TRUE(asOtherUser([&] {
+        const QString path = QDir(staged).filePath(file);
+        return QFile::remove(path) && put(path, content);
+      })) << what;
+      dialogs->errors.clear();
+      auto p = make();
+      EXPECT_EQ(openedCapacity(*p, "Alpha"), 99.0) << what;
+      p.reset();
+      const QString told = dialogs->errors.join('\n');
+      for (const QString& said : says)
+        EXPECT_TRUE(told.contains(said)) << what << ": " << told.toStdString();
+      for (const QString& said : never)
+        EXPECT_FALSE(told.contains(said)) << what << ": " << told.toStdString();
+    };
+  };
   // Its record damaged, Alpha renamed Zed: told of as half replaced under
   // its new name, then and at the next open of Zed.
   auto renamedWithItsProject = [&](const std::string& what, const QString& staged) {
@@ -300,6 +326,27 @@ TEST_F(Store, AnotherUsersFolderChangesNothingAUserIsToldCostsNothingAndStopsNoS
        renamedTo(".kept-")},
       {"a verdict dropped into the user's save, half replaced", true, group, "Project.ini",
        verdictDropped},
+      {"half replaced, its record damaged, its description put anew by another user", true, group,
+       "Project.ini",
+       othersFileInTheUsersFolder(
+           "Project.ini",
+           [&] {
+             // The very bytes of the user's.
+             QFile ini(
+                 QDir(projects())
+                     .filePath(everything(projects()).filter(".save-").value(0) + "/Project.ini"));
+             return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+           },
+           {"half replaced", "not what that save wrote"}, {"Project.ini lies in"})},
+      {"half replaced, its record damaged, its record's copy put anew by another user", true, group,
+       "Project.ini",
+       othersFileInTheUsersFolder(
+           ".lnw50-save.copy",
+           [&] {
+             return recordOfAlpha("4096:" + QByteArray(64, 'c'),
+                                  fingerprintOf(QDir(projects()).filePath("Alpha/Project.ini")));
+           },
+           {"half replaced", "Project.ini lies in"}, {"The project is whole"})},
       {"half replaced, its record damaged, renamed with its project", false, 0, "Project.ini",
        renamedWithItsProject},
   };
