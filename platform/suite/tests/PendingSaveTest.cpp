@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -561,6 +562,135 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
         EXPECT_FALSE(dialogs->errors.last().contains("half replaced")) << what;
       }
     }
+  }
+}
+
+// A save set aside is told of once, and truly: what became of each of its
+// files is said of that file (one removed from the project since while the
+// other is there still, both replaced since), and once told it is not told
+// again, even where its folder cannot take the name of a save kept (a
+// folder of that name there already, another user's empty one in a sticky
+// projects folder, a projects folder that is read-only); a folder of the
+// user's is never said to be removable by its owner only. Each save had its
+// files put in the project, then the project's description was changed by
+// another program, and the next start set the save aside.
+TEST_F(Store, ASaveSetAsideIsToldOfOnceAndTruly) {
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  const QString beta = QDir(projects()).filePath("Beta");
+  struct Case {
+    const char* what;
+    bool twoUsers; // the program runs as a user other than root
+    std::function<void(const QString& aside)> change;
+    QStringList says;
+    QStringList never;
+  };
+  auto removeDatabase = [&] { ASSERT_TRUE(QFile::remove(QDir(alpha).filePath("LNW50.MDB"))); };
+  auto keptName = [&](const QString& aside) {
+    return QDir(projects()).filePath(".kept-" + QFileInfo(aside).fileName().section('-', 2));
+  };
+  const std::vector<Case> cases = {
+      {"its project's database removed since",
+       false,
+       [&](const QString&) { removeDatabase(); },
+       {"the project is gone (its database LNW50.MDB was removed",
+        "Its LNW50.MDB, put in the project then, has been removed from its folder since.",
+        "Its Project.ini, put in the project then, has been replaced since."},
+       {"went with it"}},
+      {"both its files replaced since",
+       false,
+       [&](const QString&) {
+         for (const char* file : {"LNW50.MDB", "Project.ini"}) {
+           ASSERT_TRUE(QFile::remove(QDir(alpha).filePath(file)));
+           ASSERT_TRUE(QFile::copy(QDir(beta).filePath(file), QDir(alpha).filePath(file)));
+         }
+       },
+       {"The project is whole", "its LNW50.MDB and Project.ini, put in the project then, have "
+                                "been replaced since"},
+       {"has been replaced"}},
+      {"a folder of the name of one kept there already",
+       false,
+       [&](const QString& aside) {
+         removeDatabase();
+         ASSERT_TRUE(QDir().mkdir(keptName(aside)));
+         writeText(QDir(keptName(aside)).filePath("notes.txt"), "the user's");
+       },
+       {"gone"},
+       {}},
+      {"another user's empty folder of that name, in a sticky projects folder",
+       true,
+       [&](const QString& aside) {
+         removeDatabase();
+         ASSERT_TRUE(QDir().mkdir(keptName(aside)));
+         ASSERT_EQ(chown(QFile::encodeName(keptName(aside)).constData(), 0, 0), 0);
+         ASSERT_EQ(chown(QFile::encodeName(projects()).constData(), 0, 0), 0);
+         ASSERT_EQ(chmod(QFile::encodeName(projects()).constData(), 01777), 0);
+       },
+       {"gone"},
+       {}},
+      {"a projects folder that is read-only",
+       true,
+       [&](const QString&) {
+         removeDatabase();
+         ASSERT_EQ(chmod(QFile::encodeName(projects()).constData(), 0555), 0);
+       },
+       {"gone", "That folder is yours, but the projects folder"},
+       {"Only its owner"}},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.what;
+    if (c.twoUsers && !testsRunAsRoot()) continue; // no other user to be had
+    QDir(projects()).removeRecursively();
+    saveProject("Alpha", 1);
+    saveProject("Beta", 2);
+    // The save's files put in the project, its record left; then another
+    // program changes the project's description.
+    const QString staged = leaveRecordedSave(projects(), "Alpha", start());
+    ASSERT_FALSE(staged.isEmpty()) << what;
+    for (const char* file : {"LNW50.MDB", "Project.ini"})
+      ASSERT_EQ(rename(QFile::encodeName(QDir(staged).filePath(file)).constData(),
+                       QFile::encodeName(QDir(alpha).filePath(file)).constData()),
+                0)
+          << what;
+    writeText(QDir(alpha).filePath("Project.ini"), QByteArray("; changed by another program\n"));
+    dialogs->errors.clear();
+    make();
+    ASSERT_TRUE(dialogs->errors.isEmpty()) << what;
+    const QString aside =
+        QDir(projects()).filePath(".set-aside-" + QFileInfo(staged).fileName().section('-', 1));
+    ASSERT_TRUE(QFileInfo::exists(aside)) << what;
+    if (c.twoUsers) {
+      ASSERT_TRUE(giveToProgram(tmp.path())) << what;
+    }
+    c.change(aside);
+    // Told at the first start or open of Alpha, and never again: 3 when so.
+    const auto run = c.twoUsers ? &runUnprivileged : &runEnding;
+    const int code = run([&] {
+      QStringList told;
+      for (int round = 0; round < 3; ++round) {
+        dialogs->errors.clear();
+        auto p = make();
+        p->OpenProject("Alpha", "", false);
+        if (toldOf(dialogs->errors, staged) != (round == 0 ? 1 : 0)) {
+          std::cout << what << " round " << round << ": " << dialogs->errors.join("\n").toStdString() << std::endl;
+          return 10 + round;
+        }
+        told << dialogs->errors;
+      }
+      const QString text = told.join('\n');
+      for (const QString& said : c.says)
+        if (!text.contains(said)) {
+          std::cout << what << ": " << text.toStdString() << std::endl;
+          return 4;
+        }
+      for (const QString& said : c.never)
+        if (text.contains(said)) {
+          std::cout << what << ": " << text.toStdString() << std::endl;
+          return 5;
+        }
+      return 3;
+    });
+    EXPECT_EQ(code, 3) << what;
+    QProcess::execute("chmod", {"-R", "u+rwx", "--", tmp.path()}); // removable again
   }
 }
 
