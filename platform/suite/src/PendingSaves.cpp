@@ -332,6 +332,11 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
         found.why = "its record gives the project folder a mode it does not have";
       }
     }
+    // A save whose project folder was renamed since is told of under the
+    // project's name now, at its open: not as one whose project is gone.
+    if (tell != Tell::Nothing && target < 0 && targetError == ENOENT &&
+        folderStillThere(root, found.identity))
+      continue;
     const Target judgedAgainst{target, targetName};
     const Place at{root, staged, name, pathOf(name)};
     // A save set aside is never completed: it is only told of, once, to the
@@ -341,9 +346,7 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
       Verdict verdict(*found.verdict);
       if (verdict.told()) continue;
       const bool gone = projectGone(target, targetError, files);
-      if (tell == Tell::GoneProjects && (!gone || found.kind != Staging::Kind::Recorded ||
-                                         (target < 0 && folderStillThere(root, found.identity))))
-        continue;
+      if (tell == Tell::GoneProjects && (!gone || found.kind != Staging::Kind::Recorded)) continue;
       if (found.kind == Staging::Kind::Recorded) verifyStaged(staged, found, prints, &verdict);
       if (found.kind == Staging::Kind::Recorded) {
         // Told once: its verdict says so, and its folder takes the name of

@@ -138,6 +138,9 @@ std::vector<QByteArray> namesIn(int folder, const QRegularExpression& pattern) {
     if (own >= 0) ::close(own);
     return names;
   }
+  // The copy shares the handle's place in the folder: from its beginning,
+  // however often the folder is listed.
+  ::rewinddir(d);
   while (const dirent* e = ::readdir(d))
     if (pattern.match(QFile::decodeName(e->d_name)).hasMatch()) names.emplace_back(e->d_name);
   ::closedir(d);

@@ -571,9 +571,10 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
 // again, even where its folder cannot take the name of a save kept (a
 // folder of that name there already, another user's empty one in a sticky
 // projects folder, a projects folder that is read-only); a folder of the
-// user's is never said to be removable by its owner only. Each save had its
-// files put in the project, then the project's description was changed by
-// another program, and the next start set the save aside.
+// user's is never said to be removable by its owner only; a save whose
+// project was renamed since is told of under its name now, not as one whose
+// project is gone. Each save had its files put in the project, then the project's description was
+// changed by another program, and the next start set the save aside.
 TEST_F(Store, ASaveSetAsideIsToldOfOnceAndTruly) {
   const QString alpha = QDir(projects()).filePath("Alpha");
   const QString beta = QDir(projects()).filePath("Beta");
@@ -583,6 +584,7 @@ TEST_F(Store, ASaveSetAsideIsToldOfOnceAndTruly) {
     std::function<void(const QString& aside)> change;
     QStringList says;
     QStringList never;
+    QString opens = QStringLiteral("Alpha"); // the project opened after each start
   };
   auto removeDatabase = [&] { ASSERT_TRUE(QFile::remove(QDir(alpha).filePath("LNW50.MDB"))); };
   auto keptName = [&](const QString& aside) {
@@ -627,6 +629,12 @@ TEST_F(Store, ASaveSetAsideIsToldOfOnceAndTruly) {
        },
        {"gone"},
        {}},
+      {"its project renamed since",
+       false,
+       [&](const QString&) { ASSERT_TRUE(QDir().rename(alpha, QDir(projects()).filePath("Zed"))); },
+       {"the project's files have changed since", "\"Alpha\" (now named \"Zed\")"},
+       {"gone"},
+       "Zed"},
       {"a projects folder that is read-only",
        true,
        [&](const QString&) {
@@ -669,9 +677,10 @@ TEST_F(Store, ASaveSetAsideIsToldOfOnceAndTruly) {
       for (int round = 0; round < 3; ++round) {
         dialogs->errors.clear();
         auto p = make();
-        p->OpenProject("Alpha", "", false);
+        p->OpenProject(c.opens, "", false);
         if (toldOf(dialogs->errors, staged) != (round == 0 ? 1 : 0)) {
-          std::cout << what << " round " << round << ": " << dialogs->errors.join("\n").toStdString() << std::endl;
+          std::cout << what << " round " << round << ": "
+                    << dialogs->errors.join("\n").toStdString() << std::endl;
           return 10 + round;
         }
         told << dialogs->errors;
