@@ -45,9 +45,10 @@ Verdict::Verdict(const QByteArray& text) {
   if (lines.value(0) != kVerdictSignature) return;
   QHash<QByteArray, std::pair<QByteArray, QByteArray>> kept;
   bool told = false;
+  bool folderMissing = false;
   for (const QByteArray& line : lines.mid(1)) {
-    if (line == "told") {
-      told = true;
+    if (line == "told" || line == "folder missing") {
+      (line == "told" ? told : folderMissing) = true;
       continue;
     }
     // "kept", where (folder or project), identity, fingerprint, file name
@@ -59,6 +60,7 @@ Verdict::Verdict(const QByteArray& text) {
   }
   m_kept = kept;
   m_told = told;
+  m_folderMissing = folderMissing;
 }
 
 std::optional<QByteArray> Verdict::kept(const QByteArray& where, const QByteArray& key,
@@ -75,6 +77,7 @@ QByteArray Verdict::text() const {
     t += "kept " + d.key().left(space) + ' ' + d->first + ' ' + d->second + ' ' +
          d.key().mid(space + 1) + '\n';
   }
+  if (m_folderMissing) t += "folder missing\n";
   if (m_told) t += "told\n";
   return t + "check " + sha256Hex(t) + "\nend\n";
 }

@@ -18,8 +18,8 @@
 namespace lnw::suite::store::detail {
 
 // The verdict of a save set aside, kept in its folder: the fingerprints it
-// was drawn from, each with the identity of the file it was drawn from, and
-// whether its user was told of it. As a regular file of the user's it marks
+// was drawn from, each with the identity of the file it was drawn from, why
+// it was set aside, and whether its user was told of it. As a regular file of the user's it marks
 // the save as set aside, whatever its folder is called: such a save is never
 // completed. Written under another name, then renamed.
 inline constexpr char kVerdictFile[] = ".lnw50-verdict";
@@ -63,6 +63,10 @@ public:
   // Whether the save's user was told of it.
   bool told() const { return m_told; }
   void setTold() { m_told = true; }
+  // Whether the save was set aside because no folder held its project's
+  // name (rather than because its project's files had changed).
+  bool folderMissing() const { return m_folderMissing; }
+  void setFolderMissing() { m_folderMissing = true; }
   // The text to write: the fingerprints to keep, whether told, the check.
   QByteArray text() const;
 
@@ -70,6 +74,7 @@ private:
   QHash<QByteArray, std::pair<QByteArray, QByteArray>> m_kept;  // where: identity, fingerprint
   QHash<QByteArray, std::pair<QByteArray, QByteArray>> m_drawn; // the same, to be kept
   bool m_told = false;
+  bool m_folderMissing = false;
 };
 
 // The fingerprints drawn by one pass over the staging folders: each file

@@ -253,7 +253,12 @@ QString setAsideNote(const Staging& found, const Place& at, const ProjectFiles& 
                      const Target& target, bool gone, Fingerprints& prints, Verdict& verdict) {
   const SaveRecord& r = *found.record;
   QString why;
-  if (!gone)
+  if (!gone && verdict.folderMissing())
+    why = QStringLiteral(" was not finished: when it was to be finished, no folder held the "
+                         "project under the name it was made for (the project was renamed), and "
+                         "a save goes only into the folder of that name. The project was left as "
+                         "it is.");
+  else if (!gone)
     why = QStringLiteral(" was not finished: the project's files have changed since it was made "
                          "(saved again, or changed by another program), and finishing it would "
                          "have replaced them. They were left as they are.");

@@ -391,6 +391,7 @@ Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFile
     // save was recorded (another save, another program): the save is never
     // completed, from now on; its files are kept, with the verdict drawn.
     if (e == ESTALE || (target < 0 && projectGone(target, e, files))) {
+      if (target < 0) verdict.setFolderMissing();
       const bool tellNow = telling && target >= 0;
       if (tellNow) verdict.setTold();
       const QByteArray placed = setAside(root, staged, name, verdict, steps);

@@ -9,7 +9,7 @@
 // new ones written and synced in a hidden staging folder first, and the
 // switch recorded there before the first of them moves, so that a process
 // ended at any step leaves a switch that the next holder of the projects lock
-// completes (SaveSwitch.cpp); it completes only what a save of this user's
+// completes (PendingSaves.cpp); it completes only what a save of this user's
 // program could have written, and only over the very files the save was made
 // against. Whatever else the project folder holds stays where it is,
 // never opened, read, copied or moved. The switch also removes a settings
@@ -121,9 +121,12 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
 // verdict drawn (the fingerprints, each with the identity of its file) is
 // kept in its folder, which marks it (as a file of the user's), and the
 // folder is named ".set-aside-<32 hex digits>". No completion takes it up
-// again, whatever its folder is called and should the files come back; no
-// command reads its files but the one that tells of it, once, and that one
-// only those changed since its verdict. Called under the projects lock.
+// again while it holds its verdict, whatever its folder is called (a name
+// decides nothing) and should the files come back; no command reads its
+// files but the one that tells of it, once, and that one only those changed
+// since its verdict. Another user's folder, and another user's file in a
+// folder of the user's, tell nothing and are never read. Called under the
+// projects lock.
 QString unfinishedSave(const QString& projectsRoot, const QString& name, const ProjectFiles& files,
                        const FileSteps& steps);
 

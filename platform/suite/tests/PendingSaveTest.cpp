@@ -572,9 +572,11 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
 // folder of that name there already, another user's empty one in a sticky
 // projects folder, a projects folder that is read-only); a folder of the
 // user's is never said to be removable by its owner only; a save whose
-// project was renamed since is told of under its name now, not as one whose
-// project is gone. Each save had its files put in the project, then the project's description was
-// changed by another program, and the next start set the save aside.
+// project was renamed since (after it was set aside, or while it waited, when
+// it is set aside for that) is told of under its name now, not as one whose
+// project is gone. Each save had its files put in the project, then the
+// project's description was changed by another program, and the next start
+// set the save aside.
 TEST_F(Store, ASaveSetAsideIsToldOfOnceAndTruly) {
   const QString alpha = QDir(projects()).filePath("Alpha");
   const QString beta = QDir(projects()).filePath("Beta");
@@ -585,6 +587,7 @@ TEST_F(Store, ASaveSetAsideIsToldOfOnceAndTruly) {
     QStringList says;
     QStringList never;
     QString opens = QStringLiteral("Alpha"); // the project opened after each start
+    bool beforeSetAside = false;             // changed before the start that sets it aside
   };
   auto removeDatabase = [&] { ASSERT_TRUE(QFile::remove(QDir(alpha).filePath("LNW50.MDB"))); };
   auto keptName = [&](const QString& aside) {
@@ -635,6 +638,14 @@ TEST_F(Store, ASaveSetAsideIsToldOfOnceAndTruly) {
        {"the project's files have changed since", "\"Alpha\" (now named \"Zed\")"},
        {"gone"},
        "Zed"},
+      {"its project renamed while it waited",
+       false,
+       [&](const QString&) { ASSERT_TRUE(QDir().rename(alpha, QDir(projects()).filePath("Zed"))); },
+       {"no folder held the project under the name it was made for",
+        "\"Alpha\" (now named \"Zed\")"},
+       {"gone", "have changed since"},
+       "Zed",
+       true},
       {"a projects folder that is read-only",
        true,
        [&](const QString&) {
@@ -660,16 +671,17 @@ TEST_F(Store, ASaveSetAsideIsToldOfOnceAndTruly) {
                 0)
           << what;
     writeText(QDir(alpha).filePath("Project.ini"), QByteArray("; changed by another program\n"));
+    const QString aside =
+        QDir(projects()).filePath(".set-aside-" + QFileInfo(staged).fileName().section('-', 1));
+    if (c.beforeSetAside) c.change(aside);
     dialogs->errors.clear();
     make();
     ASSERT_TRUE(dialogs->errors.isEmpty()) << what;
-    const QString aside =
-        QDir(projects()).filePath(".set-aside-" + QFileInfo(staged).fileName().section('-', 1));
     ASSERT_TRUE(QFileInfo::exists(aside)) << what;
     if (c.twoUsers) {
       ASSERT_TRUE(giveToProgram(tmp.path())) << what;
     }
-    c.change(aside);
+    if (!c.beforeSetAside) c.change(aside);
     // Told at the first start or open of Alpha, and never again: 3 when so.
     const auto run = c.twoUsers ? &runUnprivileged : &runEnding;
     const int code = run([&] {
