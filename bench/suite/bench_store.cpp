@@ -1,13 +1,15 @@
 // The project store with a large project: a save of it, a start that
 // completes a save of it left unfinished, and the commands on a small
 // project beside a save of it set aside (its project changed since it was
-// recorded) and not told yet, and the open of the large project that tells
-// of that save. Each size is the megabytes of data the large project's
+// recorded) and not told yet, the open of the large project, alone and
+// beside folders another user planted, and the open of the large project
+// that tells of its save set aside. Each size is the megabytes of data the large project's
 // database holds (Args); the small project is a new one.
 #include "SqlTestSupport.h"
 #include "suite/ProjectServices.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -115,6 +118,46 @@ public:
       if (name.startsWith('.')) QDir(QDir(projects()).filePath(name)).removeRecursively();
   }
 
+  // `count` folders planted by another user (nobody; the benchmark runs as
+  // root) to pass for saves of Alpha whose database was put in place: a
+  // damaged record, and a whole copy of one naming Alpha's database as
+  // brought.
+  bool plantFoldersOfAnotherUser(int count) {
+    if (::geteuid() != 0) return false;
+    QFile db(QDir(project("Alpha")).filePath("LNW50.MDB"));
+    if (!db.open(QIODevice::ReadOnly)) return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&db)) return false;
+    const QByteArray brought = QByteArray::number(db.size()) + ':' + hash.result().toHex();
+    const QByteArray ini = "[Project]\nName=Alpha\n";
+    QByteArray copy =
+        "LNW50 save 2\ntarget Alpha\nfolder 1 2 b3.4\nmade 2026-01-01T00:00:00Z\ndatabase "
+        "LNW50.MDB\nmode -\nfile LNW50.MDB absent " +
+        brought +
+        "\nfile LNW50.MDB-journal absent -\nfile LNW50.MDB-wal absent -\nfile Project.ini "
+        "absent " +
+        QByteArray::number(ini.size()) + ':' +
+        QCryptographicHash::hash(ini, QCryptographicHash::Sha256).toHex() + '\n';
+    copy +=
+        "check " + QCryptographicHash::hash(copy, QCryptographicHash::Sha256).toHex() + "\nend\n";
+    for (int i = 0; i < count; ++i) {
+      const QString folder =
+          QDir(projects()).filePath(".save-" + QUuid::createUuid().toString(QUuid::Id128));
+      if (!QDir().mkdir(folder)) return false;
+      for (const auto& [name, text] :
+           {std::pair<const char*, QByteArray>{".lnw50-save", "LNW50 save 2\ntarget Alpha\n"},
+            {".lnw50-save.copy", copy},
+            {"Project.ini", ini}}) {
+        QFile f(QDir(folder).filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) return false;
+        f.close();
+        if (::chown(QFile::encodeName(f.fileName()).constData(), 65534, 65534) != 0) return false;
+      }
+      if (::chown(QFile::encodeName(folder).constData(), 65534, 65534) != 0) return false;
+    }
+    return true;
+  }
+
   static void setCapacity(ProjectServices& p, double capacity) {
     lnw::suite::test::scalar(QDir(p.CurrentProject()->ProjectFolder()).filePath("LNW50.MDB"),
                              QString("UPDATE Systems SET fSystemCapacity = %1").arg(capacity));
@@ -205,6 +248,32 @@ BENCHMARK(BM_OpenBesideALargeSetAsideSave)->Apply(sizes);
 
 void BM_SaveBesideALargeSetAsideSave(benchmark::State& state) { besideASetAsideSave(state, true); }
 BENCHMARK(BM_SaveBesideALargeSetAsideSave)->Apply(sizes);
+
+// The open of the large project, alone or beside 100 folders that another
+// user planted to pass for saves of it left unfinished (a damaged record and
+// a whole copy of one, naming the project's database as brought): those are
+// not read, and cost the open nothing.
+void openLargeProject(benchmark::State& state, int planted) {
+  Folders f;
+  if (!f.saveLargeProject(state)) return state.SkipWithError("no project");
+  if (planted > 0 && !f.plantFoldersOfAnotherUser(planted))
+    return state.SkipWithError("no other user to plant them (run as root)");
+  for (auto _ : state) {
+    auto p = f.start();
+    if (p->OpenProject("Alpha", "", false) != kDone) return state.SkipWithError("not opened");
+    state.PauseTiming();
+    p.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_OpenLargeProject(benchmark::State& state) { openLargeProject(state, 0); }
+BENCHMARK(BM_OpenLargeProject)->Apply(sizes);
+
+void BM_OpenLargeProjectBesidePlantedFolders(benchmark::State& state) {
+  openLargeProject(state, 100);
+}
+BENCHMARK(BM_OpenLargeProjectBesidePlantedFolders)->Apply(sizes);
 
 // The open of the large project that tells of its save set aside.
 void BM_OpenTellingALargeSetAsideSave(benchmark::State& state) {

@@ -235,14 +235,9 @@ void ProjectServices::tellNotes() {
   if (!m_tellOf.isEmpty()) {
     store::ProjectsLock lock(detail::projectFiles(m_shortName), m_opts.fileStepHook);
     QString error;
-    if (lock.acquire(m_projectsRoot, &error)) {
-      for (const QString& name : std::as_const(m_tellOf)) {
-        QStringList notes;
-        store::unfinishedSave(m_projectsRoot, name, detail::projectFiles(m_shortName),
-                              m_opts.fileStepHook, &notes);
-        m_notes << notes;
-      }
-    }
+    if (lock.acquire(m_projectsRoot, &error))
+      m_notes << store::savesToTellOf(m_projectsRoot, m_tellOf, detail::projectFiles(m_shortName),
+                                      m_opts.fileStepHook);
     m_tellOf.clear();
   }
   QStringList notes;

@@ -93,21 +93,6 @@ bool sameFolder(int fd, const QString& path) {
          a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// True for an identity that no folder made later can share: one with a
-// birth time or a file handle. Device and inode alone are taken again.
-bool lastingIdentity(const QByteArray& line) { return line.contains(" b") || line.contains(" h"); }
-
-// True when `now` names the folder that `recorded` names. Where the recorded
-// identity has lasting parts, the inode and those parts tell it, and the
-// device number, which another boot or another order of mounting changes,
-// is not compared; else device and inode.
-bool sameIdentity(const QByteArray& recorded, const QByteArray& now) {
-  if (!lastingIdentity(recorded)) return !recorded.isEmpty() && recorded == now;
-  const QList<QByteArray> r = recorded.split(' ');
-  const QList<QByteArray> n = now.split(' ');
-  return r.size() >= 2 && r.mid(1) == n.mid(1);
-}
-
 } // namespace
 
 namespace detail {
@@ -153,6 +138,9 @@ std::vector<QByteArray> namesIn(int folder, const QRegularExpression& pattern) {
     if (own >= 0) ::close(own);
     return names;
   }
+  // The copy shares the handle's place in the folder: from its beginning,
+  // however often the folder is listed.
+  ::rewinddir(d);
   while (const dirent* e = ::readdir(d))
     if (pattern.match(QFile::decodeName(e->d_name)).hasMatch()) names.emplace_back(e->d_name);
   ::closedir(d);
@@ -188,6 +176,15 @@ QByteArray identityLine(int folder) {
 // A folder opened for reading and locking; never through a link.
 int openFolder(int dir, const QByteArray& name) {
   return ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+bool lastingIdentity(const QByteArray& line) { return line.contains(" b") || line.contains(" h"); }
+
+bool sameIdentity(const QByteArray& recorded, const QByteArray& now) {
+  if (!lastingIdentity(recorded)) return !recorded.isEmpty() && recorded == now;
+  const QList<QByteArray> r = recorded.split(' ');
+  const QList<QByteArray> n = now.split(' ');
+  return r.size() >= 2 && r.mid(1) == n.mid(1);
 }
 
 } // namespace detail

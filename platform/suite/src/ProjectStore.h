@@ -9,7 +9,7 @@
 // new ones written and synced in a hidden staging folder first, and the
 // switch recorded there before the first of them moves, so that a process
 // ended at any step leaves a switch that the next holder of the projects lock
-// completes (SaveSwitch.cpp); it completes only what a save of this user's
+// completes (PendingSaves.cpp); it completes only what a save of this user's
 // program could have written, and only over the very files the save was made
 // against. Whatever else the project folder holds stays where it is,
 // never opened, read, copied or moved. The switch also removes a settings
@@ -116,24 +116,36 @@ bool replaceProjectFiles(const QString& staged, const QString& target, const Pro
 // be read or verified (one of an earlier version), or that is not what the
 // program writes (another user's, one others may write into, a record naming
 // other files or a wider mode, files that are links, pipes or folders, or
-// not the files recorded): it is never acted on, nor removed. With notes,
-// the user is told of each of them that names the project (or does not say
-// which it names), judged from the files as they are: a message on each goes
-// to notes. A save found with its project changed is set aside for good, by
-// whoever finds it: the verdict drawn (the fingerprints, each with the
-// identity of its file) is kept in its folder, which marks it, and the folder
-// is named ".set-aside-<32 hex digits>". No completion takes it up again,
-// whatever its folder is called and should the files come back; no command
-// reads its files but the one that tells of it, once, and that one only
-// those changed since its verdict. Told of, it is kept as
-// ".kept-<32 hex digits>". Called under the projects lock.
+// not the files recorded): it is never acted on, nor removed. A save found
+// with its project changed is set aside for good, by whoever finds it: the
+// verdict drawn (the fingerprints, each with the identity of its file) is
+// kept in its folder, which marks it (as a file of the user's), and the
+// folder is named ".set-aside-<32 hex digits>". No completion takes it up
+// again while it holds its verdict, whatever its folder is called (a name
+// decides nothing) and should the files come back; no command reads its
+// files but the one that tells of it, once, and that one only those changed
+// since its verdict. Another user's folder, and another user's file in a
+// folder of the user's, tell nothing and are never read. Called under the
+// projects lock.
 QString unfinishedSave(const QString& projectsRoot, const QString& name, const ProjectFiles& files,
-                       const FileSteps& steps, QStringList* notes = nullptr);
+                       const FileSteps& steps);
+
+// The user's messages on the staging folders of the projects of those names
+// (or that do not say which they are for): each folder of the user's left
+// alone, judged from the files as they are and from nothing but what the
+// user wrote and owns; a save of one of them set aside, told of once, then
+// kept as ".kept-<32 hex digits>" where that name is free (its verdict says
+// it was told, whatever it is called); and each folder of another user's
+// that might hold a save, as one this program does not read. A save made for
+// a project renamed since is told of under its name now. Completes what it
+// can first (unfinishedSave). Called under the projects lock.
+QStringList savesToTellOf(const QString& projectsRoot, const QStringList& names,
+                          const ProjectFiles& files, const FileSteps& steps);
 
 // The user's messages on the saves set aside whose project is gone (its
-// folder or its database removed): which project each was for, when it was
-// made and where its files lie; each is told of once, then kept as
-// ".kept-<32 hex digits>". Called under the projects lock.
+// folder, found under no other name, or its database removed): which project
+// each was for, when it was made and where its files lie; each is told of
+// once, then kept as ".kept-<32 hex digits>". Called under the projects lock.
 QStringList savesOfGoneProjects(const QString& projectsRoot, const ProjectFiles& files,
                                 const FileSteps& steps);
 

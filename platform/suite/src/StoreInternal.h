@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,16 @@ int renameToFree(const QString& from, const QString& to);
 // be examined.
 QByteArray identityLine(int folder);
 
+// True for an identity that no folder made later can share: one with a
+// birth time or a file handle. Device and inode alone are taken again.
+bool lastingIdentity(const QByteArray& line);
+
+// True when `now` names the folder that `recorded` names. Where the recorded
+// identity has lasting parts, the inode and those parts tell it, and the
+// device number, which another boot or another order of mounting changes,
+// is not compared; else device and inode.
+bool sameIdentity(const QByteArray& recorded, const QByteArray& now);
+
 // What completing the recorded switches found.
 struct Completion {
   int error = 0;     // the errno of the first switch left undone (EBUSY: its
@@ -69,24 +80,27 @@ struct Completion {
   QStringList notes; // what the user is told of the staging folders left alone
 };
 
-// What a completion tells of: nothing; the staging folders of the project
-// `only` that it leaves as they are (and a save of it set aside, which is
-// then told of once and put under the name of one kept); the saves set aside
-// whose project is gone (told of once and kept likewise).
-enum class Tell { Nothing, Project, GoneProjects };
+// What a completion tells of: nothing; the saves of the projects `only`
+// names (by the name their record gives, or as the very folder they were
+// made for, renamed since) that it leaves as they are, a save of one of them
+// set aside (then told of once), and every folder of another user's that
+// might hold a save, as one that is not read; the saves set aside whose
+// project is gone (told of once).
+enum class Tell { Nothing, Projects, GoneProjects };
 
 // Completes the recorded switches of saves whose programs ended or failed in
-// them: all, or (with `only`) those for the project of that name, and tells
-// (notes) what `tell` says. A save set aside is never completed, and is
-// looked at only to be told of. Called under the projects lock; nothing is
-// done when the projects folder cannot be read.
+// them: all, or (with `only`) those for the projects of those names, and
+// tells (notes) what `tell` says. A save set aside is never completed, and is
+// looked at only to be told of. Only the user's own folders are read, and
+// each file at most once, however many folders name it. Called under the
+// projects lock; nothing is done when the projects folder cannot be read.
 Completion finishInterruptedSaves(const QString& projectsRoot, const ProjectFiles& files,
-                                  const FileSteps& steps, const QByteArray& only = {},
+                                  const FileSteps& steps, const QList<QByteArray>& only = {},
                                   Tell tell = Tell::Nothing);
 
-// True when the staging folder open as `folder` is a save's that a start
-// must keep: a switch recorded there (done or not, verified or not), or
-// one that is not what this user's program writes.
+// True when the staging folder of the user's open as `folder` is a save's
+// that a start must keep: a switch recorded there (done or not, verified or
+// not, whatever it is).
 bool keptForItsSave(int folder, const ProjectFiles& files);
 
 } // namespace lnw::suite::store::detail

@@ -42,6 +42,22 @@ inline unsigned g_identityShift = 0;
 // The error with which a refused rename fails.
 inline int g_refusedWith = EIO;
 
+// The times the file system tells of every file and folder (fstat and
+// fstatat): as they are; as a file system of the FAT family tells them, its
+// time of change the time of the content's change; or as one whose clock
+// stands still between the changes looked at (times stamped in a coarse
+// tick), the content's change a tick earlier than any other.
+enum class Times { AsTheyAre, ChangeIsContentTime, StandingClock };
+inline Times g_times = Times::AsTheyAre;
+
+// The bytes read (read) from the files whose device and inode are listed.
+struct ReadOf {
+  dev_t device = 0;
+  ino_t inode = 0;
+  long long bytes = 0;
+};
+inline std::vector<ReadOf> g_readsOf;
+
 } // namespace calls
 
 inline void writeText(const QString& path, const QByteArray& text) {

@@ -2,9 +2,12 @@
 // names: this test program interposes mkdir, rmdir, unlink, rename and
 // renameat2 (the suite's static library and the shared libraries it uses
 // bind to them), so that a child process can end after any one of them, and
-// something can happen just before a rename; and statx and
-// name_to_handle_at, so that a folder's identity can be told as file systems
-// that tell less, or as another boot that numbers the devices anew, tell it.
+// something can happen just before a rename; statx and name_to_handle_at,
+// so that a folder's identity can be told as file systems that tell less,
+// or as another boot that numbers the devices anew, tell it; fstat and
+// fstatat, so that the times of files can be told as file systems that keep
+// no time of change of their own, or stamp coarse times, tell them; and
+// read, so that what a command reads of a file can be counted.
 #include "FileCalls.h"
 #include "StoreTestSupport.h"
 
@@ -90,6 +93,48 @@ extern "C" int statx(int dir, const char* path, int flags, unsigned int mask,
     out->stx_btime.tv_sec += g_identityShift;
   }
   return static_cast<int>(r);
+}
+
+namespace {
+
+// The times of a file as g_times has the file system tell them.
+void toldTimes(struct stat* st) {
+  switch (g_times) {
+  case Times::AsTheyAre:
+    break;
+  case Times::ChangeIsContentTime:
+    st->st_ctim = st->st_mtim;
+    break;
+  case Times::StandingClock:
+    st->st_mtim = {1700000000, 0};
+    st->st_ctim = {1700000001, 0};
+    break;
+  }
+}
+
+} // namespace
+
+extern "C" int fstat(int fd, struct stat* out) noexcept {
+  const long r = ::syscall(SYS_fstat, fd, out);
+  if (r == 0) toldTimes(out);
+  return static_cast<int>(r);
+}
+
+extern "C" int fstatat(int dir, const char* path, struct stat* out, int flags) noexcept {
+  const long r = ::syscall(SYS_newfstatat, dir, path, out, flags);
+  if (r == 0) toldTimes(out);
+  return static_cast<int>(r);
+}
+
+extern "C" ssize_t read(int fd, void* buffer, size_t size) {
+  const long r = ::syscall(SYS_read, fd, buffer, size);
+  if (r > 0 && !g_readsOf.empty()) {
+    struct stat st {};
+    if (::syscall(SYS_fstat, fd, &st) == 0)
+      for (ReadOf& of : g_readsOf)
+        if (of.device == st.st_dev && of.inode == st.st_ino) of.bytes += r;
+  }
+  return r;
 }
 
 extern "C" int name_to_handle_at(int dir, const char* path, struct file_handle* handle, int* mount,

@@ -5,6 +5,7 @@
 #include "FileCalls.h"
 #include "StoreTestSupport.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -187,25 +189,27 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
   };
 
   // What a program tells of the save of `staged` once it has opened Alpha
-  // (capacity `opened`): 0 when it tells of it as a save of a project whole
-  // since, holding none of its files, and where the folder lies (never half
-  // replaced); else why not.
-  auto toldOlderSave = [&](double opened, const QString& staged) {
+  // (capacity `opened`): 0 when it tells of it once, saying each of `says`
+  // and where the folder lies, and never that the project is half
+  // replaced; else why not.
+  auto toldOfSave = [&](double opened, const QString& staged, const QStringList& says) {
     dialogs->errors.clear();
     auto p = make();
     if (openedCapacity(*p, "Alpha") != opened) return 4;
     if (toldOf(dialogs->errors, staged) != 1) return 5;
     const QString told = dialogs->errors.join('\n');
-    return told.contains("The project is whole") && told.contains("older save") &&
-                   told.contains(staged) && !told.contains("half replaced")
-               ? 3
-               : 6;
+    for (const QString& said : says)
+      if (!told.contains(said)) return 6;
+    return told.contains(staged) && !told.contains("half replaced") ? 3 : 7;
   };
+  // As a save of a project whole since, holding none of its files.
+  const QStringList olderSave = {"The project is whole", "older save"};
   // The folder left alone as `leave` makes it; the project saved whole (72)
-  // while it is: every message after the save tells of the folder as one of
-  // an older save.
-  auto savedWhileLeftAlone = [&](const std::function<void(const QString& staged)>& leave) {
-    return [&, leave](const std::string& what, const QString& staged) {
+  // while it is: every message after the save tells of the folder as
+  // `says` has it (by default, as one of an older save).
+  auto savedWhileLeftAlone = [&](const std::function<void(const QString& staged)>& leave,
+                                 const QStringList& says = {}) {
+    return [&, leave, says](const std::string& what, const QString& staged) {
       leave(staged);
       auto p = make();
       EXPECT_EQ(openedCapacity(*p, "Alpha"), 99.0) << what;
@@ -216,7 +220,7 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
       EXPECT_FALSE(dialogs->errors.join('\n').contains("half replaced"))
           << what << ": " << dialogs->errors.join('\n').toStdString();
       p.reset();
-      EXPECT_EQ(toldOlderSave(72, staged), 3)
+      EXPECT_EQ(toldOfSave(72, staged, says.isEmpty() ? olderSave : says), 3)
           << what << ": " << dialogs->errors.join('\n').toStdString();
     };
   };
@@ -319,18 +323,27 @@ TEST_F(Store, APendingSaveIsFinishedOnlyOverTheFilesItWasMadeAgainst) {
       {"half replaced, its record damaged, saved whole since", false, half,
        savedWhileLeftAlone(
            [](const QString& staged) { cutInHalf(QDir(staged).filePath(".lnw50-save")); })},
+      // Which project it was for, and so where its database went, cannot be
+      // told.
       {"half replaced, its record and the record's copy emptied, saved whole since", false, half,
-       savedWhileLeftAlone([](const QString& staged) {
-         writeText(QDir(staged).filePath(".lnw50-save"), "");
-         writeText(QDir(staged).filePath(".lnw50-save.copy"), "");
-       })},
+       savedWhileLeftAlone(
+           [](const QString& staged) {
+             writeText(QDir(staged).filePath(".lnw50-save"), "");
+             writeText(QDir(staged).filePath(".lnw50-save.copy"), "");
+           },
+           {"its record does not say which", "cannot be told"})},
       {"half replaced, a record of an earlier version, saved whole since", false, half,
        savedWhileLeftAlone(earlierVersionsRecord)},
+      // Another user's folder is not read: nothing in it is told of as the
+      // project's.
       {"half replaced, another user's, saved whole by root", true, half,
-       savedWhileLeftAlone([](const QString& staged) {
-         ASSERT_EQ(QProcess::execute("chown", {"-R", QString("%1:%1").arg(kNobody), "--", staged}),
-                   0);
-       })},
+       savedWhileLeftAlone(
+           [](const QString& staged) {
+             ASSERT_EQ(
+                 QProcess::execute("chown", {"-R", QString("%1:%1").arg(kNobody), "--", staged}),
+                 0);
+           },
+           {"another user's (nobody)", "does not read it"})},
       {"its project's database deleted", false, whole,
        projectGone([&] { ASSERT_TRUE(QFile::remove(QDir(alpha).filePath("LNW50.MDB"))); })},
       {"half replaced, its project's folder removed", false, half,
@@ -552,6 +565,156 @@ TEST_F(Store, ARecordedSaveNeverReplacesAChangedFileNorLeavesAProjectHalfReplace
   }
 }
 
+// A save set aside is told of once, and truly: what became of each of its
+// files is said of that file (one removed from the project since while the
+// other is there still, both replaced since), and once told it is not told
+// again, even where its folder cannot take the name of a save kept (a
+// folder of that name there already, another user's empty one in a sticky
+// projects folder, a projects folder that is read-only); a folder of the
+// user's is never said to be removable by its owner only; a save whose
+// project was renamed since (after it was set aside, or while it waited, when
+// it is set aside for that) is told of under its name now, not as one whose
+// project is gone. Each save had its files put in the project, then the
+// project's description was changed by another program, and the next start
+// set the save aside.
+TEST_F(Store, ASaveSetAsideIsToldOfOnceAndTruly) {
+  const QString alpha = QDir(projects()).filePath("Alpha");
+  const QString beta = QDir(projects()).filePath("Beta");
+  struct Case {
+    const char* what;
+    bool twoUsers; // the program runs as a user other than root
+    std::function<void(const QString& aside)> change;
+    QStringList says;
+    QStringList never;
+    QString opens = QStringLiteral("Alpha"); // the project opened after each start
+    bool beforeSetAside = false;             // changed before the start that sets it aside
+  };
+  auto removeDatabase = [&] { ASSERT_TRUE(QFile::remove(QDir(alpha).filePath("LNW50.MDB"))); };
+  auto keptName = [&](const QString& aside) {
+    return QDir(projects()).filePath(".kept-" + QFileInfo(aside).fileName().section('-', 2));
+  };
+  const std::vector<Case> cases = {
+      {"its project's database removed since",
+       false,
+       [&](const QString&) { removeDatabase(); },
+       {"the project is gone (its database LNW50.MDB was removed",
+        "Its LNW50.MDB, put in the project then, has been removed from its folder since.",
+        "Its Project.ini, put in the project then, has been replaced since."},
+       {"went with it"}},
+      {"both its files replaced since",
+       false,
+       [&](const QString&) {
+         for (const char* file : {"LNW50.MDB", "Project.ini"}) {
+           ASSERT_TRUE(QFile::remove(QDir(alpha).filePath(file)));
+           ASSERT_TRUE(QFile::copy(QDir(beta).filePath(file), QDir(alpha).filePath(file)));
+         }
+       },
+       {"The project is whole", "its LNW50.MDB and Project.ini, put in the project then, have "
+                                "been replaced since"},
+       {"has been replaced"}},
+      {"a folder of the name of one kept there already",
+       false,
+       [&](const QString& aside) {
+         removeDatabase();
+         ASSERT_TRUE(QDir().mkdir(keptName(aside)));
+         writeText(QDir(keptName(aside)).filePath("notes.txt"), "the user's");
+       },
+       {"gone"},
+       {}},
+      {"another user's empty folder of that name, in a sticky projects folder",
+       true,
+       [&](const QString& aside) {
+         removeDatabase();
+         ASSERT_TRUE(QDir().mkdir(keptName(aside)));
+         ASSERT_EQ(chown(QFile::encodeName(keptName(aside)).constData(), 0, 0), 0);
+         ASSERT_EQ(chown(QFile::encodeName(projects()).constData(), 0, 0), 0);
+         ASSERT_EQ(chmod(QFile::encodeName(projects()).constData(), 01777), 0);
+       },
+       {"gone"},
+       {}},
+      {"its project renamed since",
+       false,
+       [&](const QString&) { ASSERT_TRUE(QDir().rename(alpha, QDir(projects()).filePath("Zed"))); },
+       {"the project's files have changed since", "\"Alpha\" (now named \"Zed\")"},
+       {"gone"},
+       "Zed"},
+      {"its project renamed while it waited",
+       false,
+       [&](const QString&) { ASSERT_TRUE(QDir().rename(alpha, QDir(projects()).filePath("Zed"))); },
+       {"no folder held the project under the name it was made for",
+        "\"Alpha\" (now named \"Zed\")"},
+       {"gone", "have changed since"},
+       "Zed",
+       true},
+      {"a projects folder that is read-only",
+       true,
+       [&](const QString&) {
+         removeDatabase();
+         ASSERT_EQ(chmod(QFile::encodeName(projects()).constData(), 0555), 0);
+       },
+       {"gone", "That folder is yours, but the projects folder"},
+       {"Only its owner"}},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.what;
+    if (c.twoUsers && !testsRunAsRoot()) continue; // no other user to be had
+    QDir(projects()).removeRecursively();
+    saveProject("Alpha", 1);
+    saveProject("Beta", 2);
+    // The save's files put in the project, its record left; then another
+    // program changes the project's description.
+    const QString staged = leaveRecordedSave(projects(), "Alpha", start());
+    ASSERT_FALSE(staged.isEmpty()) << what;
+    for (const char* file : {"LNW50.MDB", "Project.ini"})
+      ASSERT_EQ(rename(QFile::encodeName(QDir(staged).filePath(file)).constData(),
+                       QFile::encodeName(QDir(alpha).filePath(file)).constData()),
+                0)
+          << what;
+    writeText(QDir(alpha).filePath("Project.ini"), QByteArray("; changed by another program\n"));
+    const QString aside =
+        QDir(projects()).filePath(".set-aside-" + QFileInfo(staged).fileName().section('-', 1));
+    if (c.beforeSetAside) c.change(aside);
+    dialogs->errors.clear();
+    make();
+    ASSERT_TRUE(dialogs->errors.isEmpty()) << what;
+    ASSERT_TRUE(QFileInfo::exists(aside)) << what;
+    if (c.twoUsers) {
+      ASSERT_TRUE(giveToProgram(tmp.path())) << what;
+    }
+    if (!c.beforeSetAside) c.change(aside);
+    // Told at the first start or open of Alpha, and never again: 3 when so.
+    const auto run = c.twoUsers ? &runUnprivileged : &runEnding;
+    const int code = run([&] {
+      QStringList told;
+      for (int round = 0; round < 3; ++round) {
+        dialogs->errors.clear();
+        auto p = make();
+        p->OpenProject(c.opens, "", false);
+        if (toldOf(dialogs->errors, staged) != (round == 0 ? 1 : 0)) {
+          std::cout << what << " round " << round << ": "
+                    << dialogs->errors.join("\n").toStdString() << std::endl;
+          return 10 + round;
+        }
+        told << dialogs->errors;
+      }
+      const QString text = told.join('\n');
+      for (const QString& said : c.says)
+        if (!text.contains(said)) {
+          std::cout << what << ": " << text.toStdString() << std::endl;
+          return 4;
+        }
+      for (const QString& said : c.never)
+        if (text.contains(said)) {
+          std::cout << what << ": " << text.toStdString() << std::endl;
+          return 5;
+        }
+      return 3;
+    });
+    EXPECT_EQ(code, 3) << what;
+    QProcess::execute("chmod", {"-R", "u+rwx", "--", tmp.path()}); // removable again
+  }
+}
+
 // Writes into a file with `write`, then sets its times back as they were:
 // only its time of change tells that it changed.
 void changeKeepingTimes(const QString& path,
@@ -574,6 +737,29 @@ void turnAByte(const QString& path) {
   f.write(data);
 }
 
+// The verdict kept in a save's folder with the fingerprint it keeps of the
+// project's database replaced by another; its check made anew (sealed) or
+// not.
+void alterVerdict(const QString& staged, bool sealed) {
+  QFile f(QDir(staged).filePath(".lnw50-verdict"));
+  if (!f.open(QIODevice::ReadOnly)) return; // none (drawn anew)
+  QList<QByteArray> lines = f.readAll().split('\n');
+  f.close();
+  for (QByteArray& line : lines) {
+    QList<QByteArray> fields = line.split(' ');
+    if (fields.size() == 5 && fields[0] == "kept" && fields[1] == "project" &&
+        fields[4] == "LNW50.MDB")
+      line = "kept project " + fields[2] + " 4096:" + QByteArray(64, 'b') + " LNW50.MDB";
+  }
+  QByteArray text = lines.join('\n');
+  if (sealed) {
+    text = text.left(text.indexOf("check "));
+    text +=
+        "check " + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex() + "\nend\n";
+  }
+  writeText(f.fileName(), text);
+}
+
 // A save set aside keeps its verdict with it: the fingerprints it was drawn
 // from, each with the identity of the file it was drawn from. It is told of
 // from that verdict while those files are unchanged, and whatever changes one
@@ -581,21 +767,30 @@ void turnAByte(const QString& path) {
 // as it was, its mode, its time) has that fingerprint drawn anew: the user is
 // told exactly what a verdict drawn anew tells, in each case a save half
 // replaced (its database in the project) and then set aside, its project's
-// description changed by another program.
+// description changed by another program. So is a verdict altered since
+// (its check no longer matching), or one another user put in its place (its
+// check made anew): neither counts. And so on a file system that keeps no
+// time of change of its own (as the FAT family: the time of the content's
+// change stands for it, and times set back leave a file's identity as it
+// was), where no fingerprint is kept at all; and on one whose clock stands
+// still between changes (coarse times), where a fingerprint is kept only of
+// a file changed last before the moment the file system stamped just before
+// it was read.
 TEST_F(Store, AVerdictKeptWithASaveSetAsideTellsWhatOneDrawnAnewTells) {
   struct Change {
     const char* what;
+    bool twoUsers; // needs a user other than the program's
     std::function<void(const QString& staged, const QString& project)> change;
     const char* says;
   };
   const std::vector<Change> changes = {
-      {"nothing", nullptr, "half replaced"},
-      {"its description changed, its times set back",
+      {"nothing", false, nullptr, "half replaced"},
+      {"its description changed, its times set back", false,
        [](const QString& staged, const QString&) {
          changeKeepingTimes(QDir(staged).filePath("Project.ini"), turnAByte);
        },
        "is not the file its record names"},
-      {"its description put anew as it was",
+      {"its description put anew as it was", false,
        [](const QString& staged, const QString&) {
          const QString ini = QDir(staged).filePath("Project.ini");
          ASSERT_TRUE(QFile::copy(ini, ini + ".new"));
@@ -609,18 +804,18 @@ TEST_F(Store, AVerdictKeptWithASaveSetAsideTellsWhatOneDrawnAnewTells) {
                    0);
        },
        "half replaced"},
-      {"its description made read-only",
+      {"its description made read-only", false,
        [](const QString& staged, const QString&) {
          ASSERT_EQ(chmod(QFile::encodeName(QDir(staged).filePath("Project.ini")).constData(), 0400),
                    0);
        },
        "half replaced"},
-      {"the project's database changed, its times set back",
+      {"the project's database changed, its times set back", false,
        [](const QString&, const QString& project) {
          changeKeepingTimes(QDir(project).filePath("LNW50.MDB"), turnAByte);
        },
        "replaced since"},
-      {"the project's database touched",
+      {"the project's database touched", false,
        [](const QString&, const QString& project) {
          ASSERT_EQ(utimensat(AT_FDCWD,
                              QFile::encodeName(QDir(project).filePath("LNW50.MDB")).constData(),
@@ -628,50 +823,72 @@ TEST_F(Store, AVerdictKeptWithASaveSetAsideTellsWhatOneDrawnAnewTells) {
                    0);
        },
        "half replaced"},
+      {"its verdict altered, its check not made anew", false,
+       [](const QString& staged, const QString&) { alterVerdict(staged, false); }, "half replaced"},
+      {"its verdict put anew by another user, its check made anew", true,
+       [](const QString& staged, const QString&) {
+         alterVerdict(staged, true);
+         ASSERT_EQ(chown(QFile::encodeName(QDir(staged).filePath(".lnw50-verdict")).constData(),
+                         kNobody, kNobody),
+                   0);
+       },
+       "half replaced"},
   };
-  // A save of each project left half replaced, then its project's
-  // description changed by another program: the next program to take the
-  // projects lock sets it aside.
-  QStringList names;
-  for (std::size_t i = 0; i < changes.size(); ++i)
-    names << QString("Kept %1").arg(i) << QString("Drawn %1").arg(i);
-  std::map<QString, QString> staged;
-  for (const QString& name : names) {
-    saveProject(name, 1);
-    staged[name] = leaveRecordedSave(projects(), name, start(), "Project.ini");
-    ASSERT_FALSE(staged[name].isEmpty()) << name.toStdString();
-    QFile ini(QDir(projects()).filePath(name + "/Project.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("; changed by another program\n");
+  const std::vector<std::pair<const char*, Times>> fileSystems = {
+      {"", Times::AsTheyAre},
+      {" (no time of change of its own)", Times::ChangeIsContentTime},
+      {" (a clock standing still)", Times::StandingClock},
+  };
+  for (const auto& [fileSystem, times] : fileSystems) {
+    QDir(projects()).removeRecursively();
+    g_times = times;
+    // A save of each project left half replaced, then its project's
+    // description changed by another program: the next program to take the
+    // projects lock sets it aside.
+    QStringList names;
+    for (std::size_t i = 0; i < changes.size(); ++i)
+      names << QString("Kept %1").arg(i) << QString("Drawn %1").arg(i);
+    std::map<QString, QString> staged;
+    for (const QString& name : names) {
+      saveProject(name, 1);
+      staged[name] = leaveRecordedSave(projects(), name, start(), "Project.ini");
+      ASSERT_FALSE(staged[name].isEmpty()) << name.toStdString() << fileSystem;
+      QFile ini(QDir(projects()).filePath(name + "/Project.ini"));
+      ASSERT_TRUE(ini.open(QIODevice::Append));
+      ini.write("; changed by another program\n");
+    }
+    make();
+    auto aside = [&](const QString& name) {
+      return QDir(projects())
+          .filePath(".set-aside-" + QFileInfo(staged[name]).fileName().section('-', 1));
+    };
+    for (const QString& name : names)
+      ASSERT_TRUE(QFileInfo::exists(QDir(aside(name)).filePath(".lnw50-verdict")))
+          << name.toStdString() << fileSystem;
+    // What the user is told, the project's name, the folder's digits and the
+    // time left out.
+    auto told = [&](const QString& name) {
+      dialogs->errors.clear();
+      make()->OpenProject(name, "", false);
+      QString text = dialogs->errors.join('\n');
+      text.replace(name, "P").replace(QFileInfo(staged[name]).fileName().section('-', 1), "H");
+      return text.replace(QRegularExpression(" made on [0-9-]+ [0-9:]+"), "");
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+      const Change& c = changes[i];
+      const std::string what = c.what + std::string(fileSystem);
+      if (c.twoUsers && !testsRunAsRoot()) continue; // no other user to be had
+      const QString kept = names[static_cast<qsizetype>(2 * i)];
+      const QString drawn = names[static_cast<qsizetype>(2 * i + 1)];
+      for (const QString& name : {kept, drawn})
+        if (c.change) c.change(aside(name), QDir(projects()).filePath(name));
+      ASSERT_TRUE(QFile::remove(QDir(aside(drawn)).filePath(".lnw50-verdict"))) << what;
+      const QString fromKept = told(kept);
+      EXPECT_TRUE(fromKept.contains(c.says)) << what << ": " << fromKept.toStdString();
+      EXPECT_EQ(fromKept, told(drawn)) << what;
+    }
   }
-  make();
-  auto aside = [&](const QString& name) {
-    return QDir(projects())
-        .filePath(".set-aside-" + QFileInfo(staged[name]).fileName().section('-', 1));
-  };
-  for (const QString& name : names)
-    ASSERT_TRUE(QFileInfo::exists(QDir(aside(name)).filePath(".lnw50-verdict")))
-        << name.toStdString();
-  // What the user is told, the project's name, the folder's digits and the
-  // time left out.
-  auto told = [&](const QString& name) {
-    dialogs->errors.clear();
-    make()->OpenProject(name, "", false);
-    QString text = dialogs->errors.join('\n');
-    text.replace(name, "P").replace(QFileInfo(staged[name]).fileName().section('-', 1), "H");
-    return text.replace(QRegularExpression(" made on [0-9-]+ [0-9:]+"), "");
-  };
-  for (std::size_t i = 0; i < changes.size(); ++i) {
-    const Change& c = changes[i];
-    const QString kept = names[static_cast<qsizetype>(2 * i)];
-    const QString drawn = names[static_cast<qsizetype>(2 * i + 1)];
-    for (const QString& name : {kept, drawn})
-      if (c.change) c.change(aside(name), QDir(projects()).filePath(name));
-    ASSERT_TRUE(QFile::remove(QDir(aside(drawn)).filePath(".lnw50-verdict"))) << c.what;
-    const QString fromKept = told(kept);
-    EXPECT_TRUE(fromKept.contains(c.says)) << c.what << ": " << fromKept.toStdString();
-    EXPECT_EQ(fromKept, told(drawn)) << c.what;
-  }
+  g_times = Times::AsTheyAre;
 }
 
 } // namespace
