@@ -1,7 +1,7 @@
 // Mixtures: the equations of the two-phase split and their Jacobians, and the
 // solvers of a split (Newton's method on a split of a given vapour fraction,
-// the successive substitution at given T and p, the whole split of a density
-// with h or s, and the search across a narrow glide).
+// the split of a given T and p by successive substitution and Newton's
+// method on its Gibbs energy).
 #include "Mixture.h"
 
 #include "FluidDetail.h"
@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
@@ -338,212 +340,6 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   return found;
 }
 
-bool Mixture::narrowGlide(const Equilibrium& b, const Equilibrium& d) {
-  return std::fabs(d.T - b.T) <= kNarrowGlide * b.T &&
-         std::fabs(b.p - d.p) <= kNarrowGlidePressure * b.p;
-}
-
-bool Mixture::closePhases(const Equilibrium& b, const Equilibrium& d) { return b.Dl < 2.0 * d.Dv; }
-
-PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
-                                      const Composition& z,
-                                      const std::function<double(const PhaseFlash&)>& measure,
-                                      double goal, bool fresh) const {
-  const PhaseFlash atB = mix(b, 0.0, z), atD = mix(d, 1.0, z);
-  const double fb = measure(atB) - goal, fd = measure(atD) - goal;
-  if (fb >= 0) return atB;
-  // A split started from the last one's unknowns may already meet the
-  // equations' tolerance, though its measure still lies a step of that
-  // tolerance off: within millikelvins of the end of the curves, where the
-  // phases are a few percent apart, a tenth of a millionth of the density or
-  // enthalpy. Over a run of near vapour fractions the measure then stands
-  // still and jumps, and the root sought may land on the jump. Asked again
-  // (fresh), every split takes at least one Newton step from its start.
-  if (fd <= 0) return atD;
-  // The splits settled so far (first the bubble and the dew point, beta 0
-  // and 1), by their vapour fraction: each next split starts from the
-  // straight line through the two nearest (between the two either side of
-  // it where there are such), which the bracket of the search narrows onto
-  // it; so do the first guesses of its phases' density roots. Unknowns: ln K
-  // and ln p (given T) or ln T (given p).
-  const int m = n_ + 1;
-  constexpr int kKept = 48;
-  double keptBeta[kKept], keptU[kKept][kMaxComponents + 1], keptD[kKept][2], keptMiss[kKept];
-  int kept = 2;
-  keptMiss[0] = fb;
-  keptMiss[1] = fd;
-  keptD[0][0] = b.Dl;
-  keptD[0][1] = b.Dv;
-  keptD[1][0] = d.Dl;
-  keptD[1][1] = d.Dv;
-  ratios(b, keptU[0]);
-  ratios(d, keptU[1]);
-  keptU[0][n_] = std::log(givenT ? b.p : b.T);
-  keptU[1][n_] = std::log(givenT ? d.p : d.T);
-  keptBeta[0] = 0.0;
-  keptBeta[1] = 1.0;
-  // The measure of a split less the goal, 0 within a hundred-billionth of
-  // the goal (or of the measure's span across the glide, where the goal is
-  // near 0): the split's measure is scattered by about that much from one
-  // vapour fraction to the next (its ratios settle to 1e-10), and the
-  // bracket of the search would only close in through the scatter.
-  auto missOf = [&](const PhaseFlash& r) {
-    const double miss = measure(r) - goal;
-    return std::fabs(miss) <= 1e-11 * std::max(std::fabs(goal), fd - fb) ? 0.0 : miss;
-  };
-  auto keep = [&](double beta, const double* v, const Equilibrium& e) {
-    // Once full, the kept split farthest from this one gives way (never
-    // the bubble or the dew point).
-    int at = kept;
-    if (kept == kKept) {
-      at = 2;
-      for (int k = 3; k < kKept; ++k)
-        if (std::fabs(keptBeta[k] - beta) > std::fabs(keptBeta[at] - beta)) at = k;
-    } else {
-      ++kept;
-    }
-    keptBeta[at] = beta;
-    std::copy(v, v + m, keptU[at]);
-    keptD[at][0] = e.Dl;
-    keptD[at][1] = e.Dv;
-    keptMiss[at] = missOf(mix(e, beta, z));
-  };
-  // Returns the kept split the splits are followed from where Newton's
-  // method from the line does not settle: the nearest on the dew point's
-  // side (the splits change fastest by the bubble point, where the vapour
-  // fraction's first hundredths move the pressure or temperature most).
-  auto predict = [&](double beta, double* v, double* densities) {
-    int below = -1, above = -1, nearest = 0;
-    for (int k = 0; k < kept; ++k) {
-      const double at = keptBeta[k];
-      if (at <= beta && (below < 0 || at > keptBeta[below])) below = k;
-      if (at >= beta && (above < 0 || at < keptBeta[above])) above = k;
-      if (std::fabs(at - beta) < std::fabs(keptBeta[nearest] - beta)) nearest = k;
-    }
-    int i = below, j = above;
-    if (i < 0 || j < 0 || i == j) {
-      // Beyond the kept ones (or on one): the line through the nearest and
-      // the next nearest.
-      i = nearest;
-      j = -1;
-      for (int k = 0; k < kept; ++k)
-        if (k != i && keptBeta[k] != keptBeta[i] &&
-            (j < 0 || std::fabs(keptBeta[k] - beta) < std::fabs(keptBeta[j] - beta)))
-          j = k;
-    }
-    const double w = j < 0 ? 0.0 : (beta - keptBeta[i]) / (keptBeta[j] - keptBeta[i]);
-    for (int k = 0; k < m; ++k)
-      v[k] = keptU[i][k] + (j < 0 ? 0.0 : w * (keptU[j][k] - keptU[i][k]));
-    for (int k = 0; k < 2; ++k)
-      densities[k] = keptD[i][k] + (j < 0 ? 0.0 : w * (keptD[j][k] - keptD[i][k]));
-    return above >= 0 ? above : nearest;
-  };
-  PhaseFlash last;
-  const double given = givenT ? b.T : b.p;
-  // Newton's method from the line (at most 20 steps: from a start that
-  // close it settles in a few where it settles at all). Within thousandths
-  // of a kelvin of the end of the curves, where the phases are a few percent
-  // apart, Newton's method from a split of a vapour fraction far off lands
-  // on two phases of almost one density (refused): there the splits are
-  // followed from the nearest one settled on the dew point's side to beta in
-  // steps of the vapour fraction, each started from the line through the
-  // kept ones, shortened where one does not settle.
-  auto solve = [&](double beta, double* v, Equilibrium& e) {
-    double densities[2];
-    predict(beta, v, densities);
-    if (!newtonSplit(givenT, given, beta, z, v, e, 20, fresh, true, densities)) return false;
-    keep(beta, v, e);
-    return true;
-  };
-  auto f = [&](double beta) {
-    Equilibrium e;
-    double u[kMaxComponents + 1];
-    if (!solve(beta, u, e)) {
-      double densities[2];
-      const int from = predict(beta, u, densities);
-      // Followed from a split above the root, the first split whose miss is
-      // not above 0 brackets the root more closely than beta would: the
-      // search goes on from there.
-      const bool aboveRoot = keptMiss[from] > 0;
-      bool crossed = false;
-      double reached = beta;
-      auto step = [&](double at, double* w) {
-        if (!solve(at, w, e)) return false;
-        reached = at;
-        crossed = aboveRoot && at != beta && missOf(mix(e, at, z)) <= 0;
-        return true;
-      };
-      if (!followFamily(keptBeta[from], beta, u, m, 60, 0.5, 1e-9, step, [&] { return crossed; }) &&
-          !crossed)
-        fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
-      beta = reached;
-    }
-    last = mix(e, beta, z);
-    return missOf(last);
-  };
-  // The first point as false position takes it; the splits settled on the
-  // way there (where they were followed) may bracket the root more closely
-  // than the bubble and dew points. The search goes on from the closest
-  // bracket of the kept splits, by inverse quadratic interpolation through
-  // its ends and the kept split nearest it (the miss is smooth in the vapour
-  // fraction, though far from straight close to the end of the curves): from
-  // a few kept splits about the root it closes in on the root within three
-  // or four splits, where false position alone would step from one end. False
-  // position where the interpolation leaves the bracket, and the middle where
-  // two splits have neither halved it nor cut the miss a hundredfold.
-  double first = std::clamp(1.0 - fd / (fd - fb), 1e-3, 1.0 - 1e-3);
-  if (f(first) == 0) return last;
-  double widths[3] = {2.0, 2.0, 2.0};
-  double nearest[3] = {std::numeric_limits<double>::infinity(),
-                       std::numeric_limits<double>::infinity(),
-                       std::numeric_limits<double>::infinity()};
-  for (int it = 0; it < 200; ++it) {
-    int a = 0, c = 1; // the bracket: kept splits of a miss below and not below 0
-    for (int k = 2; k < kept; ++k)
-      if (keptMiss[k] < 0 && keptBeta[k] > keptBeta[a]) a = k;
-    for (int k = 2; k < kept; ++k)
-      if (keptMiss[k] >= 0 && keptBeta[k] > keptBeta[a] && keptBeta[k] < keptBeta[c]) c = k;
-    const double lo = keptBeta[a], hi = keptBeta[c], flo = keptMiss[a], fhi = keptMiss[c];
-    if (fhi == 0 || hi - lo <= 1e-13 * hi) {
-      // The split of the root, or of the end of a bracket closed to a
-      // ten-trillionth of the vapour fraction (the last one where that was
-      // an end).
-      if (!(last.f.q == lo || last.f.q == hi)) f(hi);
-      return last;
-    }
-    int t = -1; // the kept split nearest the bracket outside it
-    auto away = [&](int k) {
-      return std::min(std::fabs(keptBeta[k] - lo), std::fabs(keptBeta[k] - hi));
-    };
-    for (int k = 0; k < kept; ++k)
-      if (k != a && k != c && keptMiss[k] != flo && keptMiss[k] != fhi &&
-          (keptBeta[k] < lo || keptBeta[k] > hi) && (t < 0 || away(k) < away(t)))
-        t = k;
-    double x = std::numeric_limits<double>::quiet_NaN();
-    if (t >= 0) {
-      const double bt = keptBeta[t], ft = keptMiss[t];
-      x = lo * fhi * ft / ((flo - fhi) * (flo - ft)) + hi * flo * ft / ((fhi - flo) * (fhi - ft)) +
-          bt * flo * fhi / ((ft - flo) * (ft - fhi));
-    }
-    if (!(x > lo && x < hi)) x = hi - fhi * (hi - lo) / (fhi - flo);
-    if (!(x > lo && x < hi)) {
-      const double edge = 1e-3 * (hi - lo);
-      x = !std::isfinite(x) ? 0.5 * (lo + hi) : x <= lo ? lo + edge : hi - edge;
-    }
-    // The middle where two splits have neither halved the bracket nor cut
-    // the miss of its nearer end a hundredfold (the interpolation closing in
-    // from one side cuts that miss many times over each split, while the
-    // bracket's far end stays).
-    const double near = std::min(std::fabs(flo), std::fabs(fhi));
-    if (!(x > lo && x < hi) || (hi - lo > 0.5 * widths[it % 2] && near > 1e-2 * nearest[it % 2]))
-      x = 0.5 * (lo + hi);
-    widths[it % 2] = hi - lo;
-    nearest[it % 2] = near;
-    f(x);
-  }
-  fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
-}
-
 Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z, double* lnK,
                                        double& beta, bool verify, double gl, double gv) const {
   // Successive substitution of the ratios K = phiL / phiV with the
@@ -623,21 +419,259 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
        "two-phase split at T = " + num(T) + " K, p = " + num(p) + " kPa did not converge");
 }
 
+Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, double* lnK,
+                                      double& beta) const {
+  // A few steps of successive substitution from the ratios given, then
+  // Newton's method on the Gibbs energy of the split in the vapour's mole
+  // numbers v (the liquid's z - v), whose gradient is the difference of the
+  // phases' ln f and whose Hessian the sum of the phases' derivatives of
+  // ln f in their mole numbers (Michelsen). Each phase takes the root of
+  // the lowest Gibbs energy of its composition: its kind is chosen where
+  // the phase is first met and kept while the iterations move it, and made
+  // again where they settle (going on where it changed). Where Newton's
+  // method does not settle, the accelerated substitution of twoPhase, then
+  // Newton's method from there.
+  const int n = n_;
+  Equilibrium e;
+  e.T = T;
+  e.p = p;
+  int kl = 0, kv = 0;
+  auto rootOf = [&](const Composition& x, int& kind, double guess, double* phi) {
+    if (kind != 0) {
+      try {
+        return root(T, p, x, kind, guess, false, phi);
+      } catch (const lnw::Error&) {
+        kind = 0;
+      }
+    }
+    const double D = stableRoot(T, p, x, 0.0);
+    double other = 0;
+    try {
+      other = root(T, p, x, 2, 0.0, false);
+    } catch (const lnw::Error&) {
+    }
+    kind = std::fabs(other - D) <= 1e-9 * D ? 2 : 1;
+    return root(T, p, x, kind, D, false, phi);
+  };
+  // Whether a phase's settled root is still of the lowest Gibbs energy; else
+  // its kind changes.
+  auto lowest = [&](const Composition& x, double D, int& kind) {
+    try {
+      const double best = stableRoot(T, p, x, D);
+      if (std::fabs(best - D) > 1e-9 * D) {
+        kind = 0;
+        return false;
+      }
+    } catch (const lnw::Error&) {
+    }
+    return true;
+  };
+  int switches = 0;
+  double start[kMaxComponents];
+  std::copy(lnK, lnK + n, start);
+  double fl[kMaxComponents], fv[kMaxComponents], K[kMaxComponents];
+  // Substitution: at most 25 steps, until the change is below 1e-6.
+  double change = 1;
+  for (int it = 0; it < 25 && change > 1e-6; ++it) {
+    for (int i = 0; i < n; ++i)
+      K[i] = std::exp(lnK[i]);
+    // (A vapour fraction of 0 or 1 from ratios that straddle 1, the trial
+    // phase's own: the phases z and K z, whose fugacities move the ratios on.)
+    beta = vapourFraction(z, K, n);
+    if (std::getenv("WT72SPLIT"))
+      std::fprintf(stderr, "   ss it %d beta %.6g K %.6g %.6g\n", it, beta, K[0], K[1]);
+    splitPhases(z, K, beta, n, e.x, e.y);
+    e.Dl = rootOf(e.x, kl, e.Dl, fl);
+    e.Dv = rootOf(e.y, kv, e.Dv, fv);
+    change = 0;
+    for (int i = 0; i < n; ++i) {
+      const double next = fl[i] - fv[i];
+      change = std::max(change, std::fabs(next - lnK[i]));
+      lnK[i] = next;
+    }
+  }
+  // The split of the vapour's mole numbers v: its phases, their roots, the
+  // gradient g (the phases' difference of ln f), its largest size and the
+  // Gibbs energy G / RT (less that of the ideal gases at T and p).
+  struct At {
+    double g[kMaxComponents];
+    double norm = 0, G = 0, V = 0;
+  };
+  auto evaluate = [&](const double* v, At& a) {
+    a.V = 0;
+    for (int i = 0; i < n; ++i)
+      a.V += v[i];
+    const double L = 1.0 - a.V;
+    if (!(a.V > 0 && L > 0)) return false;
+    for (int i = 0; i < n; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      e.y[u] = v[i] / a.V;
+      e.x[u] = (z[u] - v[i]) / L;
+    }
+    e.Dl = rootOf(e.x, kl, e.Dl, fl);
+    e.Dv = rootOf(e.y, kv, e.Dv, fv);
+    a.norm = a.G = 0;
+    for (int i = 0; i < n; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      if (!(z[u] > 0)) {
+        a.g[i] = 0;
+        continue;
+      }
+      const double lv = std::log(e.y[u]) + fv[i], ll = std::log(e.x[u]) + fl[i];
+      a.g[i] = lv - ll;
+      a.G += v[i] * lv + (z[u] - v[i]) * ll;
+      a.norm = std::max(a.norm, std::fabs(a.g[i]));
+    }
+    return std::isfinite(a.norm) && std::isfinite(a.G);
+  };
+  auto newton = [&]() {
+    for (int i = 0; i < n; ++i)
+      K[i] = std::exp(lnK[i]);
+    beta = vapourFraction(z, K, n);
+    if (!(beta > 0 && beta < 1)) return false;
+    double v[kMaxComponents];
+    {
+      Composition x, y;
+      splitPhases(z, K, beta, n, x, y);
+      for (int i = 0; i < n; ++i)
+        v[i] = beta * y[static_cast<std::size_t>(i)];
+    }
+    At cur;
+    if (!evaluate(v, cur)) return false;
+    double lastNorm = std::numeric_limits<double>::infinity();
+    for (int it = 0; it < 60; ++it) {
+      if (std::getenv("WT72SPLIT"))
+        std::fprintf(
+            stderr,
+            "   newton it %d V %.6g norm %.3e G %.12g x %.6f y %.6f Dl %.6g Dv %.6g kl %d kv %d\n",
+            it, cur.V, cur.norm, cur.G, e.x[0], e.y[0], e.Dl, e.Dv, kl, kv);
+      const bool settled = cur.norm < 1e-12 || (cur.norm < 1e-9 && cur.norm >= 0.5 * lastNorm);
+      if (settled && switches < 2 && (!lowest(e.x, e.Dl, kl) || !lowest(e.y, e.Dv, kv))) {
+        ++switches;
+        lastNorm = std::numeric_limits<double>::infinity();
+        e.Dl = e.Dv = 0;
+        if (!evaluate(v, cur)) return false;
+        continue;
+      }
+      if (settled) {
+        beta = cur.V;
+        for (int i = 0; i < n; ++i) {
+          const auto u = static_cast<std::size_t>(i);
+          lnK[i] = std::log(e.y[u] / e.x[u]);
+        }
+        return true;
+      }
+      lastNorm = cur.norm;
+      const double V = cur.V, L = 1.0 - V;
+      PhiDerivatives dl, dv;
+      if (!lnPhiDerivatives(T, e.Dl, p, e.x, dl) || !lnPhiDerivatives(T, e.Dv, p, e.y, dv))
+        return false;
+      double H[kMaxComponents * kMaxComponents], step[kMaxComponents];
+      for (int i = 0; i < n; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        for (int j = 0; j < n; ++j) {
+          const double own = i == j ? 1.0 : 0.0;
+          // A component absent from the mixture stays absent from both phases.
+          H[i * n + j] = z[u] > 0 && z[static_cast<std::size_t>(j)] > 0
+                             ? (own / e.y[u] - 1.0 + dv.n[i * n + j]) / V +
+                                   (own / e.x[u] - 1.0 + dl.n[i * n + j]) / L
+                             : own;
+        }
+        step[i] = -cur.g[i];
+      }
+      // Newton's step where it lowers G (the Hessian positive along it), else
+      // the substitution's (the change of ln K, as mole numbers).
+      double slope = 0;
+      if (solveLinear(H, step, n))
+        for (int i = 0; i < n; ++i)
+          slope += cur.g[i] * step[i];
+      if (!(slope < 0)) {
+        // A step of successive substitution: ln K less g, the vapour
+        // fraction of the new ratios.
+        double Kn[kMaxComponents];
+        for (int i = 0; i < n; ++i) {
+          const auto u = static_cast<std::size_t>(i);
+          Kn[i] = std::exp(std::log(e.y[u] / e.x[u]) - cur.g[i]);
+          if (!std::isfinite(Kn[i])) Kn[i] = 1.0;
+        }
+        const double b = std::clamp(vapourFraction(z, Kn, n), 1e-9, 1.0 - 1e-9);
+        Composition xs, ys;
+        splitPhases(z, Kn, b, n, xs, ys);
+        slope = 0;
+        for (int i = 0; i < n; ++i) {
+          step[i] = b * ys[static_cast<std::size_t>(i)] - v[i];
+          slope += cur.g[i] * step[i];
+        }
+      }
+      // Each phase keeps every component: the step is shortened to nine
+      // tenths of the way to where a mole number would leave (0, z); then
+      // halved until G falls (at most eight times; within its rounding, and
+      // the gradient shrinking, a step is taken).
+      double scale = 1.0;
+      for (int i = 0; i < n; ++i) {
+        const double zi = z[static_cast<std::size_t>(i)];
+        if (v[i] + step[i] <= 0) scale = std::min(scale, 0.9 * v[i] / -step[i]);
+        if (v[i] + step[i] >= zi) scale = std::min(scale, 0.9 * (zi - v[i]) / step[i]);
+      }
+      bool taken = false;
+      const Equilibrium from = e;
+      for (int half = 0; half < 9 && !taken; ++half, scale *= 0.5) {
+        double w[kMaxComponents];
+        for (int i = 0; i < n; ++i)
+          w[i] = v[i] + scale * step[i];
+        At next;
+        bool ok = false;
+        try {
+          ok = evaluate(w, next);
+        } catch (const lnw::Error&) {
+        }
+        if (!ok) {
+          e = from;
+          continue;
+        }
+        const double tol = 1e-12 * std::max(1.0, std::fabs(cur.G));
+        if (next.G <= cur.G + 1e-4 * scale * slope + tol &&
+            (next.G <= cur.G - tol || next.norm < cur.norm)) {
+          std::copy(w, w + n, v);
+          cur = next;
+          taken = true;
+        } else {
+          e = from;
+        }
+      }
+      if (!taken) return false;
+    }
+    return false;
+  };
+  // The lighter phase is the vapour.
+  auto ordered = [&]() {
+    if (e.Dv > e.Dl) {
+      std::swap(e.x, e.y);
+      std::swap(e.Dl, e.Dv);
+      beta = 1.0 - beta;
+      for (int i = 0; i < n; ++i)
+        lnK[i] = -lnK[i];
+    }
+    return e;
+  };
+  try {
+    if (newton()) return ordered();
+  } catch (const lnw::Error&) {
+  }
+  std::copy(start, start + n, lnK);
+  e = twoPhase(T, p, z, lnK, beta, false);
+  kl = kv = 0;
+  if (newton()) return ordered();
+  fail(kErrFlashConverge, "TPFLSH",
+       "two-phase split at T = " + num(T) + " K, p = " + num(p) + " kPa did not converge");
+}
+
 void Mixture::ratios(const Equilibrium& e, double* lnK) const {
   for (int i = 0; i < n_; ++i) {
     const auto u = static_cast<std::size_t>(i);
     const double k = std::log(e.y[u] / e.x[u]);
     lnK[i] = std::isfinite(k) ? k : 0.0;
   }
-}
-
-void Mixture::ratiosBetween(const Equilibrium& b, const Equilibrium& d, double w,
-                            double* lnK) const {
-  double lnKd[kMaxComponents];
-  ratios(b, lnK);
-  ratios(d, lnKd);
-  for (int i = 0; i < n_; ++i)
-    lnK[i] += w * (lnKd[i] - lnK[i]);
 }
 
 } // namespace lnw::refprop
