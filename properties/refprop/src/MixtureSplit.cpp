@@ -467,7 +467,7 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
     return true;
   };
   int switches = 0;
-  double start[kMaxComponents];
+  double start[kMaxComponents], start2[kMaxComponents];
   std::copy(lnK, lnK + n, start);
   double fl[kMaxComponents], fv[kMaxComponents], K[kMaxComponents];
   // Substitution: at most 25 steps, until the change is below 1e-6.
@@ -643,6 +643,105 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
     }
     return false;
   };
+  // Newton's method on the equations themselves, ln K + ln phiV - ln phiL =
+  // 0 with the vapour fraction of Rachford and Rice, in ln K (the Jacobian
+  // of the split's equations at its vapour fraction, and that fraction's
+  // change with ln K): where the Gibbs energy's Hessian is no longer
+  // positive (at the end of the curves, the phases a few percent apart) it
+  // still converges from a start the substitution brought close. Each step
+  // halved until the equations' miss falls (at most eight times).
+  auto newtonK = [&]() {
+    double F[kMaxComponents];
+    auto at = [&](const double* lk, double& miss) {
+      for (int i = 0; i < n; ++i)
+        K[i] = std::exp(lk[i]);
+      beta = vapourFraction(z, K, n);
+      if (!(beta > 0 && beta < 1)) return false;
+      splitPhases(z, K, beta, n, e.x, e.y);
+      e.Dl = rootOf(e.x, kl, e.Dl, fl);
+      e.Dv = rootOf(e.y, kv, e.Dv, fv);
+      miss = 0;
+      for (int i = 0; i < n; ++i) {
+        F[i] = z[static_cast<std::size_t>(i)] > 0 ? lk[i] + fv[i] - fl[i] : 0.0;
+        miss = std::max(miss, std::fabs(F[i]));
+      }
+      return std::isfinite(miss);
+    };
+    double miss = 0, lastMiss = std::numeric_limits<double>::infinity();
+    try {
+      if (!at(lnK, miss)) return false;
+      for (int it = 0; it < 30; ++it) {
+        if (std::getenv("WT72SPLIT"))
+          std::fprintf(stderr, "   newtonK it %d beta %.6g miss %.3e Dl %.6g Dv %.6g\n", it, beta,
+                       miss, e.Dl, e.Dv);
+        const bool settled = miss < 1e-12 || (miss < 1e-9 && miss >= 0.5 * lastMiss);
+        if (settled && switches < 2 && (!lowest(e.x, e.Dl, kl) || !lowest(e.y, e.Dv, kv))) {
+          ++switches;
+          e.Dl = e.Dv = 0;
+          lastMiss = std::numeric_limits<double>::infinity();
+          if (!at(lnK, miss)) return false;
+          continue;
+        }
+        if (settled) return apart(e);
+        lastMiss = miss;
+        PhiDerivatives dl, dv;
+        double J[(kMaxComponents + 1) * (kMaxComponents + 2)];
+        if (!lnPhiDerivatives(T, e.Dl, p, e.x, dl) || !lnPhiDerivatives(T, e.Dv, p, e.y, dv) ||
+            !splitJacobianOf(dl, dv, lnK, beta, z, J, nullptr))
+          return false;
+        // The vapour fraction's change with ln K, and the equations' with it.
+        double X[kMaxComponents], Y[kMaxComponents], sx = 0, sy = 0, curve = 0;
+        double dbdK[kMaxComponents];
+        for (int k = 0; k < n; ++k) {
+          const double den = 1.0 + beta * (K[k] - 1.0), zk = z[static_cast<std::size_t>(k)];
+          X[k] = zk / den;
+          Y[k] = K[k] * X[k];
+          sx += X[k];
+          sy += Y[k];
+          curve += zk * (K[k] - 1.0) * (K[k] - 1.0) / (den * den);
+          dbdK[k] = zk * K[k] / (den * den);
+        }
+        if (!(curve > 0)) return false;
+        const int m = n + 2;
+        double A[kMaxComponents * kMaxComponents], step[kMaxComponents];
+        for (int i = 0; i < n; ++i) {
+          double db = 0;
+          for (int k = 0; k < n; ++k) {
+            const double den = 1.0 + beta * (K[k] - 1.0);
+            const double dXb = -X[k] * (K[k] - 1.0) / den, dYb = K[k] * dXb;
+            db += dv.n[i * n + k] * dYb / sy - dl.n[i * n + k] * dXb / sx;
+          }
+          for (int k = 0; k < n; ++k)
+            A[i * n + k] = J[i * m + k] + db * dbdK[k] / curve;
+          step[i] = -F[i];
+        }
+        if (!solveLinear(A, step, n)) return false;
+        double scale = 1.0, trial[kMaxComponents];
+        bool taken = false;
+        const Equilibrium from = e;
+        for (int half = 0; half < 9 && !taken; ++half, scale *= 0.5) {
+          for (int i = 0; i < n; ++i)
+            trial[i] = lnK[i] + scale * step[i];
+          double m2 = 0;
+          bool ok = false;
+          try {
+            ok = at(trial, m2);
+          } catch (const lnw::Error&) {
+          }
+          if (ok && m2 < miss) {
+            std::copy(trial, trial + n, lnK);
+            miss = m2;
+            taken = true;
+          } else {
+            e = from;
+          }
+        }
+        if (!taken) return false;
+      }
+    } catch (const lnw::Error&) {
+    }
+    return false;
+  };
   // The lighter phase is the vapour.
   auto ordered = [&]() {
     if (e.Dv > e.Dl) {
@@ -654,6 +753,11 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
     }
     return e;
   };
+  std::copy(lnK, lnK + n, start2);
+  if (newtonK()) return ordered();
+  std::copy(start2, start2 + n, lnK);
+  kl = kv = 0;
+  e.Dl = e.Dv = 0;
   try {
     if (newton()) return ordered();
   } catch (const lnw::Error&) {

@@ -271,9 +271,18 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
     s = stability(T, p, z, D, true);
     split = s.unstable && splitFrom(T, p, z, D, s, e, beta);
   }
-  if (!split)
+  if (!split) {
+    // At the end of the curves, where the phase z would split off is a hair
+    // from z itself (a hundredth in each mole fraction and in density), the
+    // split settles on no two phases a percent apart: one phase, as the
+    // flashes answer phases that close.
+    bool near = !s.unstable || std::fabs(s.D - D) <= 1e-2 * D;
+    for (int i = 0; i < n_ && near; ++i)
+      near = std::fabs(s.w[static_cast<std::size_t>(i)] - z[static_cast<std::size_t>(i)]) <= 1e-2;
+    if (near) return onePhaseAt(T, D, z);
     fail(kErrFlashConverge, "TPFLSH",
          "no stable state found at T = " + num(T) + " K, p = " + num(p) + " kPa");
+  }
   // A split whose phases another phase would lower the Gibbs energy of is no
   // stable state: the split of the lowest Gibbs energy of those that the
   // phase found takes the place of either of its phases (Michelsen), at
