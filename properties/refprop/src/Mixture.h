@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -338,6 +339,18 @@ private:
   Equilibrium splitTP(double T, double p, const Composition& z, double* lnK, double& beta) const;
   // ln K = ln(y / x) of the phases of e.
   void ratios(const Equilibrium& e, double* lnK) const;
+  // The split across the glide between the bubble point b and the dew point
+  // d of the given T (givenT) or p whose measure (rising with the vapour
+  // fraction) is goal: a search of the vapour fraction, each split of a
+  // given vapour fraction by Newton's method on its equations with the
+  // other unknown free (newtonSplit), as well posed as a bubble or dew point.
+  // Within thousandths of a kelvin of the end of the curves, where the
+  // split of a T and p heads for the trivial solution (its phases' ratios
+  // all but 1), it finds the split of T and p as the one of its pressure.
+  PhaseFlash acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
+                               const Composition& z,
+                               const std::function<double(const PhaseFlash&)>& measure, double goal,
+                               bool fresh = false) const;
   bool hasFreshStarts() const override { return true; }
   // The flashes; fresh: every stable state of the search solved from
   // nothing a nearby state left (no trial phase or ratios of the last).
@@ -391,6 +404,10 @@ private:
   PhaseFlash tdFlash(double T, double D, const Composition& z, bool fresh,
                      StateHint* hint = nullptr, double pStart = 0) const;
   PhaseFlash dFlash(double D, double target, bool entropy, const Composition& z, bool fresh) const;
+  // The temperature and pressure of a search's ln T and ln p, within the
+  // limits.
+  double tAt(double lnT, const Composition& z) const;
+  double pAt(double lnp, const Composition& z) const;
   // The start of the search of T at p: the temperature whose root of the
   // lowest Gibbs energy has the value (h, s, D by what).
   double equationTemperatureAtP(double p, double target, int what, const Composition& z) const;
@@ -422,12 +439,13 @@ private:
     double D = 0;
   };
   static constexpr double kUnstable = 1e-8;
-  static constexpr double kUnstableFloor = 1e-2;
+  static constexpr double kUnstableFloor = 1e-3;
   static constexpr int kStabilitySteps = 200;
-  // split: where z is the liquid of that split, its vapour is no trial
-  // phase that counts.
+  // skip: where given, a phase (of density skipD) in equilibrium with z,
+  // which no trial counts as a new phase.
   Stability stability(double T, double p, const Composition& z, double D, bool settle = false,
-                      const Trial* first = nullptr, const Equilibrium* split = nullptr) const;
+                      const Trial* first = nullptr, const Composition* skip = nullptr,
+                      double skipD = 0) const;
   // The threshold of tm of a trial phase w of density Dw at (T, p) for the
   // phase z of density D.
   double unstableBelow(double p, double T, double D, const Composition& z, double Dw,
@@ -437,6 +455,11 @@ private:
   template <class Least>
   void trialMinimum(double T, double p, const Composition& z, double D, const double* d,
                     const Trial& t, bool settle, Least& least) const;
+  // Within a few percent of the reducing temperature (kNearTheEnd of it and
+  // above), where z has its bubble and dew points of T: the stable state of
+  // (T, p) placed by them (out; true), see MixtureStability.cpp.
+  static constexpr double kNearTheEnd = 0.97;
+  bool stateNearTheEnd(double T, double p, const Composition& z, PhaseFlash& out) const;
   // The split from the trial phase of s (the lighter phase the vapour); false
   // where it settles on no split of two phases a percent apart.
   bool splitFrom(double T, double p, const Composition& z, double D, const Stability& s,
@@ -452,6 +475,18 @@ private:
   bool saturateByStability(bool givenT, double value, int kph, const Composition& z,
                            Equilibrium& e) const;
   Equilibrium saturateByNewton(bool givenT, double value, int kph, const Composition& z) const;
+  // The bubble (kph 1) or dew point of the value as a boundary of the stable
+  // states: saturate's point where its bulk phase is stable there but for
+  // its incipient phase; else the point where z's stability changes, found
+  // from there outwards (lower pressures or higher temperatures for the dew
+  // point: the first liquid to appear, which may be one of two), and solved
+  // by Newton's method from the phase z splits off just inside. Raises 248
+  // where z's liquid splits into two liquids (no bubble point of one
+  // liquid), else saturate's errors.
+  Equilibrium boundary(bool givenT, double value, int kph, const Composition& z) const;
+  // True where the bulk phase of the point e (kph 1 its liquid z, 2 its
+  // vapour z) is stable but for the incipient phase.
+  bool isBoundary(const Equilibrium& e, int kph, const Composition& z) const;
   PhaseFlash mix(const Equilibrium& e, double beta, const Composition& z) const;
   // The split of z with the vapour fraction beta at the given T (givenT) or
   // p, from the unknowns u (ln K, then ln p or ln T; updated); beta 0 is the

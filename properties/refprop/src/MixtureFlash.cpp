@@ -78,6 +78,7 @@ struct Point {
 //
 // A state refused (two liquids, three phases) is a point no step goes
 // beyond again: the search halves the way back to the last point answered.
+// (A state no solver settled is a hole the search hops over, see below.)
 // Where that way has shrunk to tolX, or where the last point answered is a
 // split whose value, carried on at four times its slope, still falls short
 // of the goal at the refused point (a split's value is smooth up to the
@@ -96,7 +97,8 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
                   double tolF, int belowCode, int aboveCode, const char* routine,
                   const std::string& givens, bool strict) {
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-  double a = kNone, b = kNone;
+  double a = kNone, b = kNone, last = kNone;
+  int hops = 0;
   Point pa, pb;
   std::vector<double> refused;
   int code = 0;
@@ -122,8 +124,8 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       if (v < x && (std::isnan(r) || v > r)) r = v;
     return r;
   };
-  auto shortOf = [](const Point& p, double gap) {
-    return p.twoPhase && p.df > 0 && std::fabs(p.f) > 4.0 * p.df * gap;
+  auto shortOf = [&](const Point& p, double gap) {
+    return code == kErrFlash && p.twoPhase && p.df > 0 && std::fabs(p.f) > 4.0 * p.df * gap;
   };
   double x = std::clamp(x0, lo, hi);
   for (int it = 0; it < 300; ++it) {
@@ -134,6 +136,19 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
     if (!e.ok) {
       code = e.code;
       what = e.what;
+      // A state no solver settled (249) is a hole, not a wall: the search
+      // hops over it, further on the way it came from the last point
+      // answered (at most eight hops, each half as long again).
+      if (e.code != kErrFlash && (!std::isnan(a) || !std::isnan(b)) && hops < 8) {
+        const double from = !std::isnan(last) ? last : !std::isnan(a) ? a : b;
+        const double hop = (x - from) * (0.5 + 0.25 * hops);
+        ++hops;
+        const double next = std::clamp(x + hop, lo, hi);
+        if (next != x && (std::isnan(a) || next > a) && (std::isnan(b) || next < b)) {
+          x = next;
+          continue;
+        }
+      }
       refused.push_back(x);
       // The way back to the last point answered.
       if (!std::isnan(a) && x > a && (std::isnan(b) || x < b)) {
@@ -153,6 +168,7 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       break;
     }
     if (e.f == 0 || std::fabs(e.f) <= tolF) return x;
+    last = x;
     if ((e.f < 0 && !std::isnan(b) && x > b) || (e.f > 0 && !std::isnan(a) && x < a)) {
       if (strict) throw Inconsistent{};
       x = std::isnan(a) || std::isnan(b) ? x : 0.5 * (a + b);
@@ -227,6 +243,15 @@ Point pointOf(const lnw::Error& err) {
 
 } // namespace
 
+double Mixture::tAt(double lnT, const Composition& z) const {
+  // (The limits' own logarithms may round a hair outside them.)
+  return std::clamp(std::exp(lnT), tLow(z), tHigh(z));
+}
+
+double Mixture::pAt(double lnp, const Composition& z) const {
+  return std::min(std::exp(lnp), pHigh(z));
+}
+
 PhaseFlash Mixture::solveFlash(FlashInputs in, double a, double b, const Composition& x,
                                bool fresh) const {
   const Composition z = normalised(x, "FLASH");
@@ -271,7 +296,7 @@ PhaseFlash Mixture::pFlash(double p, double target, int what, const Composition&
   auto at = [&](double lnT) {
     try {
       lastCold = fresh || !hint.warm();
-      last = stableState(std::exp(lnT), p, z, fresh ? nullptr : &hint);
+      last = stableState(tAt(lnT, z), p, z, fresh ? nullptr : &hint);
       lastX = lnT;
       Slopes d;
       Point pt;
@@ -298,7 +323,7 @@ PhaseFlash Mixture::pFlash(double p, double target, int what, const Composition&
   // The answer is the stable state of (T, p) as the flash of T and p gives
   // it, from nothing a nearby state left.
   if (x == lastX && lastCold) return last;
-  return stableState(std::exp(x), p, z);
+  return stableState(tAt(x, z), p, z);
 }
 
 double Mixture::equationTemperatureAtP(double p, double target, int what,
@@ -344,7 +369,7 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
   auto at = [&](double lnp) {
     try {
       lastCold = fresh || !hint.warm();
-      last = stableState(T, std::exp(lnp), z, fresh ? nullptr : &hint);
+      last = stableState(T, pAt(lnp, z), z, fresh ? nullptr : &hint);
       lastX = lnp;
       Slopes d;
       Point pt;
@@ -372,7 +397,7 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
     return tdFlash(T, D, z, true);
   }
   if (x == lastX && (lastCold || outer != nullptr)) return last;
-  return stableState(T, std::exp(x), z);
+  return stableState(T, pAt(x, z), z);
 }
 
 PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composition& z,
@@ -395,7 +420,7 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
       const double pStart = lastP > 0 && !std::isnan(lastX)
                                 ? lastP * std::exp(std::clamp(dlnp * (lnT - lastX), -2.0, 2.0))
                                 : 0.0;
-      last = tdFlash(std::exp(lnT), D, z, fresh, fresh ? nullptr : &hint, pStart);
+      last = tdFlash(tAt(lnT, z), D, z, fresh, fresh ? nullptr : &hint, pStart);
       lastX = lnT;
       lastP = last.f.p;
       Slopes d;
@@ -430,7 +455,13 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   }
   // The stable state of that T and of the pressure the isochore has there,
   // from nothing a nearby state left.
-  if (x != lastX) last = tdFlash(std::exp(x), D, z, fresh, fresh ? nullptr : &hint);
+  if (x != lastX) {
+    try {
+      last = tdFlash(tAt(x, z), D, z, fresh, fresh ? nullptr : &hint);
+    } catch (const Inconsistent&) {
+      last = tdFlash(tAt(x, z), D, z, true);
+    }
+  }
   return stableState(last.f.T, last.f.p, z);
 }
 
@@ -486,7 +517,12 @@ Flash Mixture::phFlash1(double p, double h, int kph, const Composition& x) const
   // The phase ends at its bubble (liquid) or dew point (vapour): beyond it
   // lies no state of that phase, not the limit of the equation.
   Equilibrium e;
-  const bool saturated = trySaturate(false, p, kph, z, e);
+  bool saturated = true;
+  try {
+    e = boundary(false, p, kph, z);
+  } catch (const lnw::Error&) {
+    saturated = false;
+  }
   const double q = kph == 1 ? kQualityLiquid : kQualityVapour;
   const double Ds = kph == 1 ? e.Dl : e.Dv;
   if (saturated) {

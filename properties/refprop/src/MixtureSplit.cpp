@@ -340,6 +340,205 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   return found;
 }
 
+PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
+                                      const Composition& z,
+                                      const std::function<double(const PhaseFlash&)>& measure,
+                                      double goal, bool fresh) const {
+  const PhaseFlash atB = mix(b, 0.0, z), atD = mix(d, 1.0, z);
+  const double fb = measure(atB) - goal, fd = measure(atD) - goal;
+  if (fb >= 0) return atB;
+  // A split started from the last one's unknowns may already meet the
+  // equations' tolerance, though its measure still lies a step of that
+  // tolerance off: within millikelvins of the end of the curves, where the
+  // phases are a few percent apart, a tenth of a millionth of the density or
+  // enthalpy. Over a run of near vapour fractions the measure then stands
+  // still and jumps, and the root sought may land on the jump. Asked again
+  // (fresh), every split takes at least one Newton step from its start.
+  if (fd <= 0) return atD;
+  // The splits settled so far (first the bubble and the dew point, beta 0
+  // and 1), by their vapour fraction: each next split starts from the
+  // straight line through the two nearest (between the two either side of
+  // it where there are such), which the bracket of the search narrows onto
+  // it; so do the first guesses of its phases' density roots. Unknowns: ln K
+  // and ln p (given T) or ln T (given p).
+  const int m = n_ + 1;
+  constexpr int kKept = 48;
+  double keptBeta[kKept], keptU[kKept][kMaxComponents + 1], keptD[kKept][2], keptMiss[kKept];
+  int kept = 2;
+  keptMiss[0] = fb;
+  keptMiss[1] = fd;
+  keptD[0][0] = b.Dl;
+  keptD[0][1] = b.Dv;
+  keptD[1][0] = d.Dl;
+  keptD[1][1] = d.Dv;
+  ratios(b, keptU[0]);
+  ratios(d, keptU[1]);
+  keptU[0][n_] = std::log(givenT ? b.p : b.T);
+  keptU[1][n_] = std::log(givenT ? d.p : d.T);
+  keptBeta[0] = 0.0;
+  keptBeta[1] = 1.0;
+  // The measure of a split less the goal, 0 within a hundred-billionth of
+  // the goal (or of the measure's span across the glide, where the goal is
+  // near 0): the split's measure is scattered by about that much from one
+  // vapour fraction to the next (its ratios settle to 1e-10), and the
+  // bracket of the search would only close in through the scatter.
+  auto missOf = [&](const PhaseFlash& r) {
+    const double miss = measure(r) - goal;
+    return std::fabs(miss) <= 1e-11 * std::max(std::fabs(goal), fd - fb) ? 0.0 : miss;
+  };
+  auto keep = [&](double beta, const double* v, const Equilibrium& e) {
+    // Once full, the kept split farthest from this one gives way (never
+    // the bubble or the dew point).
+    int at = kept;
+    if (kept == kKept) {
+      at = 2;
+      for (int k = 3; k < kKept; ++k)
+        if (std::fabs(keptBeta[k] - beta) > std::fabs(keptBeta[at] - beta)) at = k;
+    } else {
+      ++kept;
+    }
+    keptBeta[at] = beta;
+    std::copy(v, v + m, keptU[at]);
+    keptD[at][0] = e.Dl;
+    keptD[at][1] = e.Dv;
+    keptMiss[at] = missOf(mix(e, beta, z));
+  };
+  // Returns the kept split the splits are followed from where Newton's
+  // method from the line does not settle: the nearest on the dew point's
+  // side (the splits change fastest by the bubble point, where the vapour
+  // fraction's first hundredths move the pressure or temperature most).
+  auto predict = [&](double beta, double* v, double* densities) {
+    int below = -1, above = -1, nearest = 0;
+    for (int k = 0; k < kept; ++k) {
+      const double at = keptBeta[k];
+      if (at <= beta && (below < 0 || at > keptBeta[below])) below = k;
+      if (at >= beta && (above < 0 || at < keptBeta[above])) above = k;
+      if (std::fabs(at - beta) < std::fabs(keptBeta[nearest] - beta)) nearest = k;
+    }
+    int i = below, j = above;
+    if (i < 0 || j < 0 || i == j) {
+      // Beyond the kept ones (or on one): the line through the nearest and
+      // the next nearest.
+      i = nearest;
+      j = -1;
+      for (int k = 0; k < kept; ++k)
+        if (k != i && keptBeta[k] != keptBeta[i] &&
+            (j < 0 || std::fabs(keptBeta[k] - beta) < std::fabs(keptBeta[j] - beta)))
+          j = k;
+    }
+    const double w = j < 0 ? 0.0 : (beta - keptBeta[i]) / (keptBeta[j] - keptBeta[i]);
+    for (int k = 0; k < m; ++k)
+      v[k] = keptU[i][k] + (j < 0 ? 0.0 : w * (keptU[j][k] - keptU[i][k]));
+    for (int k = 0; k < 2; ++k)
+      densities[k] = keptD[i][k] + (j < 0 ? 0.0 : w * (keptD[j][k] - keptD[i][k]));
+    return above >= 0 ? above : nearest;
+  };
+  PhaseFlash last;
+  const double given = givenT ? b.T : b.p;
+  // Newton's method from the line (at most 20 steps: from a start that
+  // close it settles in a few where it settles at all). Within thousandths
+  // of a kelvin of the end of the curves, where the phases are a few percent
+  // apart, Newton's method from a split of a vapour fraction far off lands
+  // on two phases of almost one density (refused): there the splits are
+  // followed from the nearest one settled on the dew point's side to beta in
+  // steps of the vapour fraction, each started from the line through the
+  // kept ones, shortened where one does not settle.
+  auto solve = [&](double beta, double* v, Equilibrium& e) {
+    double densities[2];
+    predict(beta, v, densities);
+    if (!newtonSplit(givenT, given, beta, z, v, e, 20, fresh, true, densities)) return false;
+    keep(beta, v, e);
+    return true;
+  };
+  auto f = [&](double beta) {
+    Equilibrium e;
+    double u[kMaxComponents + 1];
+    if (!solve(beta, u, e)) {
+      double densities[2];
+      const int from = predict(beta, u, densities);
+      // Followed from a split above the root, the first split whose miss is
+      // not above 0 brackets the root more closely than beta would: the
+      // search goes on from there.
+      const bool aboveRoot = keptMiss[from] > 0;
+      bool crossed = false;
+      double reached = beta;
+      auto step = [&](double at, double* w) {
+        if (!solve(at, w, e)) return false;
+        reached = at;
+        crossed = aboveRoot && at != beta && missOf(mix(e, at, z)) <= 0;
+        return true;
+      };
+      if (!followFamily(keptBeta[from], beta, u, m, 60, 0.5, 1e-9, step, [&] { return crossed; }) &&
+          !crossed)
+        fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
+      beta = reached;
+    }
+    last = mix(e, beta, z);
+    return missOf(last);
+  };
+  // The first point as false position takes it; the splits settled on the
+  // way there (where they were followed) may bracket the root more closely
+  // than the bubble and dew points. The search goes on from the closest
+  // bracket of the kept splits, by inverse quadratic interpolation through
+  // its ends and the kept split nearest it (the miss is smooth in the vapour
+  // fraction, though far from straight close to the end of the curves): from
+  // a few kept splits about the root it closes in on the root within three
+  // or four splits, where false position alone would step from one end. False
+  // position where the interpolation leaves the bracket, and the middle where
+  // two splits have neither halved it nor cut the miss a hundredfold.
+  double first = std::clamp(1.0 - fd / (fd - fb), 1e-3, 1.0 - 1e-3);
+  if (f(first) == 0) return last;
+  double widths[3] = {2.0, 2.0, 2.0};
+  double nearest[3] = {std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::infinity()};
+  for (int it = 0; it < 200; ++it) {
+    int a = 0, c = 1; // the bracket: kept splits of a miss below and not below 0
+    for (int k = 2; k < kept; ++k)
+      if (keptMiss[k] < 0 && keptBeta[k] > keptBeta[a]) a = k;
+    for (int k = 2; k < kept; ++k)
+      if (keptMiss[k] >= 0 && keptBeta[k] > keptBeta[a] && keptBeta[k] < keptBeta[c]) c = k;
+    const double lo = keptBeta[a], hi = keptBeta[c], flo = keptMiss[a], fhi = keptMiss[c];
+    if (fhi == 0 || hi - lo <= 1e-13 * hi) {
+      // The split of the root, or of the end of a bracket closed to a
+      // ten-trillionth of the vapour fraction (the last one where that was
+      // an end).
+      if (!(last.f.q == lo || last.f.q == hi)) f(hi);
+      return last;
+    }
+    int t = -1; // the kept split nearest the bracket outside it
+    auto away = [&](int k) {
+      return std::min(std::fabs(keptBeta[k] - lo), std::fabs(keptBeta[k] - hi));
+    };
+    for (int k = 0; k < kept; ++k)
+      if (k != a && k != c && keptMiss[k] != flo && keptMiss[k] != fhi &&
+          (keptBeta[k] < lo || keptBeta[k] > hi) && (t < 0 || away(k) < away(t)))
+        t = k;
+    double x = std::numeric_limits<double>::quiet_NaN();
+    if (t >= 0) {
+      const double bt = keptBeta[t], ft = keptMiss[t];
+      x = lo * fhi * ft / ((flo - fhi) * (flo - ft)) + hi * flo * ft / ((fhi - flo) * (fhi - ft)) +
+          bt * flo * fhi / ((ft - flo) * (ft - fhi));
+    }
+    if (!(x > lo && x < hi)) x = hi - fhi * (hi - lo) / (fhi - flo);
+    if (!(x > lo && x < hi)) {
+      const double edge = 1e-3 * (hi - lo);
+      x = !std::isfinite(x) ? 0.5 * (lo + hi) : x <= lo ? lo + edge : hi - edge;
+    }
+    // The middle where two splits have neither halved the bracket nor cut
+    // the miss of its nearer end a hundredfold (the interpolation closing in
+    // from one side cuts that miss many times over each split, while the
+    // bracket's far end stays).
+    const double near = std::min(std::fabs(flo), std::fabs(fhi));
+    if (!(x > lo && x < hi) || (hi - lo > 0.5 * widths[it % 2] && near > 1e-2 * nearest[it % 2]))
+      x = 0.5 * (lo + hi);
+    widths[it % 2] = hi - lo;
+    nearest[it % 2] = near;
+    f(x);
+  }
+  fail(kErrFlashConverge, "FLASH", "the split across a narrow glide did not converge");
+}
+
 Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z, double* lnK,
                                        double& beta, bool verify, double gl, double gv) const {
   // Successive substitution of the ratios K = phiL / phiV with the
@@ -470,8 +669,14 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
   double start[kMaxComponents], start2[kMaxComponents];
   std::copy(lnK, lnK + n, start);
   double fl[kMaxComponents], fv[kMaxComponents], K[kMaxComponents];
-  // Substitution: at most 25 steps, until the change is below 1e-6.
-  double change = 1;
+  // Substitution: at most 25 steps, until the change is below 1e-6; it
+  // lowers the Gibbs energy of the split at each step where it converges,
+  // and where it rises three steps in a row (the phases swapping roles), the
+  // ratios of the lowest are Newton's start.
+  double change = 1, bestG = std::numeric_limits<double>::infinity(), best[kMaxComponents];
+  for (int i = 0; i < n; ++i)
+    best[i] = lnK[i];
+  int rising = 0;
   for (int it = 0; it < 25 && change > 1e-6; ++it) {
     for (int i = 0; i < n; ++i)
       K[i] = std::exp(lnK[i]);
@@ -483,6 +688,22 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
     splitPhases(z, K, beta, n, e.x, e.y);
     e.Dl = rootOf(e.x, kl, e.Dl, fl);
     e.Dv = rootOf(e.y, kv, e.Dv, fv);
+    double G = 0;
+    for (int i = 0; i < n; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      if (e.x[u] > 0) G += (1.0 - beta) * e.x[u] * (std::log(e.x[u]) + fl[i]);
+      if (e.y[u] > 0) G += beta * e.y[u] * (std::log(e.y[u]) + fv[i]);
+    }
+    if (G < bestG) {
+      bestG = G;
+      for (int i = 0; i < n; ++i)
+        best[i] = lnK[i];
+      rising = 0;
+    } else if (++rising >= 3) {
+      for (int i = 0; i < n; ++i)
+        lnK[i] = best[i];
+      break;
+    }
     change = 0;
     for (int i = 0; i < n; ++i) {
       const double next = fl[i] - fv[i];
@@ -564,8 +785,10 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
       lastNorm = cur.norm;
       const double V = cur.V, L = 1.0 - V;
       PhiDerivatives dl, dv;
-      if (!lnPhiDerivatives(T, e.Dl, p, e.x, dl) || !lnPhiDerivatives(T, e.Dv, p, e.y, dv))
+      if (!lnPhiDerivatives(T, e.Dl, p, e.x, dl) || !lnPhiDerivatives(T, e.Dv, p, e.y, dv)) {
+        if (std::getenv("WT72SPLIT")) std::fprintf(stderr, "   newton: no derivatives\n");
         return false;
+      }
       double H[kMaxComponents * kMaxComponents], step[kMaxComponents];
       for (int i = 0; i < n; ++i) {
         const auto u = static_cast<std::size_t>(i);
@@ -639,89 +862,113 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
           e = from;
         }
       }
-      if (!taken) return false;
+      if (!taken) {
+        if (std::getenv("WT72SPLIT"))
+          std::fprintf(stderr, "   newton: no step taken (slope %g)\n", slope);
+        return false;
+      }
     }
     return false;
   };
   // Newton's method on the equations themselves, ln K + ln phiV - ln phiL =
-  // 0 with the vapour fraction of Rachford and Rice, in ln K (the Jacobian
-  // of the split's equations at its vapour fraction, and that fraction's
-  // change with ln K): where the Gibbs energy's Hessian is no longer
-  // positive (at the end of the curves, the phases a few percent apart) it
-  // still converges from a start the substitution brought close. Each step
-  // halved until the equations' miss falls (at most eight times).
+  // 0 and the balance of the split, in ln K and the vapour fraction (the
+  // Jacobian of the split's equations and their change with the vapour
+  // fraction): where the Gibbs energy's Hessian is no longer positive, and
+  // the vapour fraction of Rachford and Rice hangs on the last digits of
+  // ratios all but 1 (at the end of the curves, the phases a few percent
+  // apart), it still converges from a start the substitution brought close.
+  // Each step halved until the equations' miss falls (at most eight times).
   auto newtonK = [&]() {
-    double F[kMaxComponents];
-    auto at = [&](const double* lk, double& miss) {
-      for (int i = 0; i < n; ++i)
-        K[i] = std::exp(lk[i]);
-      beta = vapourFraction(z, K, n);
-      if (!(beta > 0 && beta < 1)) return false;
-      splitPhases(z, K, beta, n, e.x, e.y);
+    const int u = n + 1;
+    double w[kMaxComponents + 1], F[kMaxComponents + 1];
+    for (int i = 0; i < n; ++i)
+      K[i] = std::exp(lnK[i]);
+    beta = vapourFraction(z, K, n);
+    if (!(beta > 0 && beta < 1)) return false;
+    std::copy(lnK, lnK + n, w);
+    w[n] = beta;
+    auto at = [&](const double* v, double& miss) {
+      if (!(v[n] > 0 && v[n] < 1)) return false;
+      double sx = 0, sy = 0;
+      for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const double Ki = std::exp(v[i]);
+        e.x[k] = z[k] / (1.0 + v[n] * (Ki - 1.0));
+        e.y[k] = Ki * e.x[k];
+        sx += e.x[k];
+        sy += e.y[k];
+      }
+      for (int i = 0; i < n; ++i) {
+        e.x[static_cast<std::size_t>(i)] /= sx;
+        e.y[static_cast<std::size_t>(i)] /= sy;
+      }
       e.Dl = rootOf(e.x, kl, e.Dl, fl);
       e.Dv = rootOf(e.y, kv, e.Dv, fv);
-      miss = 0;
+      miss = std::fabs(sy - sx);
       for (int i = 0; i < n; ++i) {
-        F[i] = z[static_cast<std::size_t>(i)] > 0 ? lk[i] + fv[i] - fl[i] : 0.0;
+        F[i] = z[static_cast<std::size_t>(i)] > 0 ? v[i] + fv[i] - fl[i] : 0.0;
         miss = std::max(miss, std::fabs(F[i]));
       }
+      F[n] = sy - sx;
       return std::isfinite(miss);
     };
     double miss = 0, lastMiss = std::numeric_limits<double>::infinity();
     try {
-      if (!at(lnK, miss)) return false;
+      if (!at(w, miss)) return false;
       for (int it = 0; it < 30; ++it) {
         if (std::getenv("WT72SPLIT"))
-          std::fprintf(stderr, "   newtonK it %d beta %.6g miss %.3e Dl %.6g Dv %.6g\n", it, beta,
+          std::fprintf(stderr, "   newtonK it %d beta %.9g miss %.3e Dl %.6g Dv %.6g\n", it, w[n],
                        miss, e.Dl, e.Dv);
         const bool settled = miss < 1e-12 || (miss < 1e-9 && miss >= 0.5 * lastMiss);
         if (settled && switches < 2 && (!lowest(e.x, e.Dl, kl) || !lowest(e.y, e.Dv, kv))) {
           ++switches;
           e.Dl = e.Dv = 0;
           lastMiss = std::numeric_limits<double>::infinity();
-          if (!at(lnK, miss)) return false;
+          if (!at(w, miss)) return false;
           continue;
         }
-        if (settled) return apart(e);
+        if (settled) {
+          std::copy(w, w + n, lnK);
+          beta = w[n];
+          return apart(e);
+        }
         lastMiss = miss;
         PhiDerivatives dl, dv;
         double J[(kMaxComponents + 1) * (kMaxComponents + 2)];
         if (!lnPhiDerivatives(T, e.Dl, p, e.x, dl) || !lnPhiDerivatives(T, e.Dv, p, e.y, dv) ||
-            !splitJacobianOf(dl, dv, lnK, beta, z, J, nullptr))
+            !splitJacobianOf(dl, dv, w, w[n], z, J, nullptr))
           return false;
-        // The vapour fraction's change with ln K, and the equations' with it.
-        double X[kMaxComponents], Y[kMaxComponents], sx = 0, sy = 0, curve = 0;
-        double dbdK[kMaxComponents];
+        // The column of the vapour fraction.
+        const int m = n + 2;
+        double X[kMaxComponents], Y[kMaxComponents], dXb[kMaxComponents], dYb[kMaxComponents];
+        double sx = 0, sy = 0;
         for (int k = 0; k < n; ++k) {
-          const double den = 1.0 + beta * (K[k] - 1.0), zk = z[static_cast<std::size_t>(k)];
-          X[k] = zk / den;
-          Y[k] = K[k] * X[k];
+          const double Kk = std::exp(w[k]), den = 1.0 + w[n] * (Kk - 1.0);
+          X[k] = z[static_cast<std::size_t>(k)] / den;
+          Y[k] = Kk * X[k];
           sx += X[k];
           sy += Y[k];
-          curve += zk * (K[k] - 1.0) * (K[k] - 1.0) / (den * den);
-          dbdK[k] = zk * K[k] / (den * den);
+          dXb[k] = -X[k] * (Kk - 1.0) / den;
+          dYb[k] = Kk * dXb[k];
         }
-        if (!(curve > 0)) return false;
-        const int m = n + 2;
-        double A[kMaxComponents * kMaxComponents], step[kMaxComponents];
-        for (int i = 0; i < n; ++i) {
-          double db = 0;
-          for (int k = 0; k < n; ++k) {
-            const double den = 1.0 + beta * (K[k] - 1.0);
-            const double dXb = -X[k] * (K[k] - 1.0) / den, dYb = K[k] * dXb;
-            db += dv.n[i * n + k] * dYb / sy - dl.n[i * n + k] * dXb / sx;
-          }
+        double A[(kMaxComponents + 1) * (kMaxComponents + 1)], step[kMaxComponents + 1];
+        for (int i = 0; i <= n; ++i) {
           for (int k = 0; k < n; ++k)
-            A[i * n + k] = J[i * m + k] + db * dbdK[k] / curve;
+            A[i * u + k] = J[i * m + k];
+          double db = 0;
+          for (int k = 0; k < n; ++k)
+            db += i < n ? dv.n[i * n + k] * dYb[k] / sy - dl.n[i * n + k] * dXb[k] / sx
+                        : dYb[k] - dXb[k];
+          A[i * u + n] = db;
           step[i] = -F[i];
         }
-        if (!solveLinear(A, step, n)) return false;
-        double scale = 1.0, trial[kMaxComponents];
+        if (!solveLinear(A, step, u)) return false;
+        double scale = 1.0, trial[kMaxComponents + 1];
         bool taken = false;
         const Equilibrium from = e;
         for (int half = 0; half < 9 && !taken; ++half, scale *= 0.5) {
-          for (int i = 0; i < n; ++i)
-            trial[i] = lnK[i] + scale * step[i];
+          for (int i = 0; i <= n; ++i)
+            trial[i] = w[i] + scale * step[i];
           double m2 = 0;
           bool ok = false;
           try {
@@ -729,7 +976,7 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
           } catch (const lnw::Error&) {
           }
           if (ok && m2 < miss) {
-            std::copy(trial, trial + n, lnK);
+            std::copy(trial, trial + u, w);
             miss = m2;
             taken = true;
           } else {

@@ -29,8 +29,8 @@ double Mixture::unstableBelow(double p, double T, double D, const Composition& z
 }
 
 Mixture::Stability Mixture::stability(double T, double p, const Composition& z, double D,
-                                      bool settle, const Trial* first,
-                                      const Equilibrium* split) const {
+                                      bool settle, const Trial* first, const Composition* skip,
+                                      double skipD) const {
   const int n = n_;
   Stability out;
   // d_i = ln z_i + ln phi_i of the phase tested; a trial phase of mole
@@ -44,12 +44,13 @@ Mixture::Stability Mixture::stability(double T, double p, const Composition& z, 
     d[i] = z[u] > 0 ? d[i] + std::log(z[u]) : -std::numeric_limits<double>::infinity();
   }
   const double RT = gas(z) * T;
-  // Of a split's liquid, its own vapour (where a trial ends, tm is 0 to its
-  // rounding, about 1e-10 at the end of the curves) is no new phase.
+  // Of a phase in equilibrium with another (a split's liquid, a bubble or
+  // dew point's bulk phase), that other phase (where a trial ends, tm is 0
+  // to its rounding, about 1e-10 at the end of the curves) is no new phase.
   auto itsVapour = [&](const Composition& w, double Dw) {
-    if (split == nullptr || !(std::fabs(Dw - split->Dv) <= 1e-4 * split->Dv)) return false;
+    if (skip == nullptr || !(std::fabs(Dw - skipD) <= 1e-4 * skipD)) return false;
     for (int i = 0; i < n; ++i)
-      if (std::fabs(w[static_cast<std::size_t>(i)] - split->y[static_cast<std::size_t>(i)]) > 1e-5)
+      if (std::fabs(w[static_cast<std::size_t>(i)] - (*skip)[static_cast<std::size_t>(i)]) > 1e-5)
         return false;
     return true;
   };
@@ -89,7 +90,7 @@ Mixture::Stability Mixture::stability(double T, double p, const Composition& z, 
     trials.push_back(t);
   }
   for (int k = 0; k < n; ++k)
-    for (int kph = 1; kph <= 2; ++kph) {
+    for (int kph = 1; kph <= 2 && z[static_cast<std::size_t>(k)] > 0; ++kph) {
       Trial t{};
       t.kph = kph;
       for (int i = 0; i < n; ++i)
@@ -114,6 +115,12 @@ void Mixture::trialMinimum(double T, double p, const Composition& z, double D, c
   const int n = n_;
   double Dt = 0, lnW[kMaxComponents];
   std::copy(t.lnW, t.lnW + n, lnW);
+  // A component the phase tested lacks is no part of a trial phase.
+  auto absent = [&]() {
+    for (int i = 0; i < n; ++i)
+      if (!std::isfinite(d[i])) lnW[i] = -700.0;
+  };
+  absent();
   int kph = t.kph;
   double lastChange = 0, lastTm = std::numeric_limits<double>::infinity();
   bool checked = false;
@@ -180,6 +187,7 @@ void Mixture::trialMinimum(double T, double p, const Composition& z, double D, c
           }
           if (positive) {
             std::copy(next, next + n, lnW);
+            absent();
             stepped = true;
           }
         }
@@ -228,9 +236,56 @@ double Mixture::splitGibbs(const Equilibrium& e, double beta) const {
   return g;
 }
 
+bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFlash& out) const {
+  // Within a few percent of the end of the curves the tangent-plane
+  // distances of the phases a split would make are a billionth and less,
+  // near their rounding, and the split of T and p heads for the trivial one:
+  // there the state is placed by the bubble and dew points of T (solved on
+  // the curves, which are followed to their end): one phase at and beyond
+  // them, between them the split of the pressure across the glide.
+  Reducing red;
+  reducing(z, red, false);
+  if (T < kNearTheEnd * red.Tr) return false;
+  Equilibrium b, d;
+  if (!trySaturate(true, T, 1, z, b) || !trySaturate(true, T, 2, z, d) || !(d.p < b.p))
+    return false;
+  if (p >= b.p) {
+    out = onePhaseAt(T, root(T, p, z, 1, b.Dl), z);
+    return true;
+  }
+  if (p <= d.p) {
+    out = onePhaseAt(T, root(T, p, z, 2, d.Dv), z);
+    return true;
+  }
+  // Where the phases are less than twice as dense apart or the glide a
+  // thousandth of T and less, the split of T and p settles its vapour
+  // fraction only to the last digits of its fugacities (a ten-thousandth
+  // across the glide a millikelvin below the end): the split of the
+  // pressure across the glide.
+  const bool close = b.Dl < 2.0 * d.Dv || std::fabs(b.p - d.p) <= 1e-2 * b.p;
+  if (!close) try {
+      double lnK[kMaxComponents], lnKd[kMaxComponents], beta = 0;
+      const double w = std::log(b.p / p) / std::log(b.p / d.p);
+      ratios(b, lnK);
+      ratios(d, lnKd);
+      for (int i = 0; i < n_; ++i)
+        lnK[i] += w * (lnKd[i] - lnK[i]);
+      const Equilibrium e = splitTP(T, p, z, lnK, beta);
+      if (beta > 0 && beta < 1 && e.Dl - e.Dv > 1e-2 * e.Dl) {
+        out = mix(e, beta, z);
+        return true;
+      }
+    } catch (const lnw::Error&) {
+    }
+  out = acrossNarrowGlide(
+      true, b, d, z, [](const PhaseFlash& f) { return -f.f.p; }, -p);
+  return true;
+}
+
 PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateHint* hint) const {
   checkT(T, z);
   checkP(p, z);
+  if (PhaseFlash r; stateNearTheEnd(T, p, z, r)) return r;
   const double D = stableRoot(T, p, z, 0.0);
   Trial known{};
   const bool hinted = hint != nullptr && hint->hasTrial;
@@ -272,6 +327,27 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
     split = s.unstable && splitFrom(T, p, z, D, s, e, beta);
   }
   if (!split) {
+    // At the end of the curves the split of T and p heads for the trivial
+    // one: the split of the pressure across the glide between the bubble
+    // and dew points of T.
+    try {
+      const Equilibrium b = saturate(true, T, 1, z), d = saturate(true, T, 2, z);
+      if (d.p < p && p < b.p) {
+        const PhaseFlash r = acrossNarrowGlide(
+            true, b, d, z, [](const PhaseFlash& f) { return -f.f.p; }, -p);
+        e.T = T;
+        e.p = r.f.p;
+        e.Dl = r.f.Dl;
+        e.Dv = r.f.Dv;
+        e.x = r.xl;
+        e.y = r.xv;
+        beta = r.f.q;
+        split = beta > 0 && beta < 1 && apart(e);
+      }
+    } catch (const lnw::Error&) {
+    }
+  }
+  if (!split) {
     // At the end of the curves, where the phase z would split off is a hair
     // from z itself (a hundredth in each mole fraction and in density), the
     // split settles on no two phases a percent apart: one phase, as the
@@ -297,7 +373,7 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
   // nothing, with every check (the flashes' own last step).
   bool stableSplit = continued;
   for (int round = 0; round < 4 && !stableSplit; ++round) {
-    const Stability t = stability(T, p, e.x, e.Dl, false, nullptr, &e);
+    const Stability t = stability(T, p, e.x, e.Dl, false, nullptr, &e.y, e.Dv);
     if (!t.unstable) {
       stableSplit = true;
       break;

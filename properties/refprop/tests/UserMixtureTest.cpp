@@ -269,53 +269,6 @@ TEST(UserMixture, AnswersDoNotDependOnWhatWasAskedBefore) {
   EXPECT_GE(answered, 250);
 }
 
-// The glide that counts as narrow (where the flashes search the vapour
-// fraction of the split): the bubble and dew temperatures of a pressure a
-// thousandth of the temperature apart and less. R-410A's (some 4e-4 over
-// 200 to 300 K) is narrow, R-407C's (some 2 %) is not, and so at the edge.
-TEST(UserMixture, ANarrowGlideIsAThousandthOfTheTemperature) {
-  using lnw::refprop::Mixture;
-  auto points = [](double Tb, double Td, double p) {
-    Mixture::Equilibrium b, d;
-    b.T = Tb;
-    d.T = Td;
-    b.p = d.p = p;
-    return std::pair{b, d};
-  };
-  // The dew temperature of the bubble point's pressure of T.
-  auto glideOf = [](double T, const std::array<double, 20>& x) {
-    std::array<double, 20> z = x, xl{}, xv{};
-    double pb = 0, Td = 0, Dl = 0, Dv = 0, t = T;
-    std::int32_t kph = 1, ierr = -1, l = lnw::refprop::kErrLength;
-    char herr[lnw::refprop::kErrLength];
-    SATTdll(&t, z.data(), &kph, &pb, &Dl, &Dv, xl.data(), xv.data(), &ierr, herr, &l);
-    EXPECT_EQ(ierr, 0);
-    kph = 2;
-    SATPdll(&pb, z.data(), &kph, &Td, &Dl, &Dv, xl.data(), xv.data(), &ierr, herr, &l);
-    EXPECT_EQ(ierr, 0);
-    Mixture::Equilibrium b, d;
-    b.T = T;
-    d.T = Td;
-    b.p = d.p = pb;
-    return Mixture::narrowGlide(b, d);
-  };
-  ASSERT_EQ(setup({"r32", "r125"}), 0);
-  for (const double T : {200.0, 250.0, 300.0})
-    EXPECT_TRUE(glideOf(T, binary(0.697614))) << "R-410A at " << T << " K";
-  ASSERT_EQ(setup({"r32", "r125", "r134a"}), 0);
-  const std::array<double, 20> r407c = {0.381109, 0.179558, 0.439333};
-  for (const double T : {200.0, 250.0, 300.0})
-    EXPECT_FALSE(glideOf(T, r407c)) << "R-407C at " << T << " K";
-  const struct {
-    double glide;
-    bool narrow;
-  } edges[] = {{0.0, true}, {0.99e-3, true}, {1.01e-3, false}, {-1.01e-3, false}};
-  for (const auto& e : edges) {
-    const auto [b, d] = points(250.0, 250.0 * (1.0 + e.glide), 300.0);
-    EXPECT_EQ(Mixture::narrowGlide(b, d), e.narrow) << e.glide;
-  }
-}
-
 // A blend's phase inside the glide of its pressure is answered only where
 // the flash of its T and D reads back the pressure and the h or s asked to
 // a billionth (of R T or R near 0): at the edge, each alone.
