@@ -460,6 +460,11 @@ private:
   // (T, p) placed by them (out; true), see MixtureStability.cpp.
   static constexpr double kNearTheEnd = 0.97;
   bool stateNearTheEnd(double T, double p, const Composition& z, PhaseFlash& out) const;
+  // The answer of the split e with the vapour fraction beta: where beta
+  // lies within kTrace of 0 or 1, the saturated phase of z if its density,
+  // h and s are the split's to a billionth; else the split.
+  static constexpr double kTrace = 1e-4;
+  PhaseFlash splitOrPhase(const Equilibrium& e, double beta, const Composition& z) const;
   // The split from the trial phase of s (the lighter phase the vapour); false
   // where it settles on no split of two phases a percent apart.
   bool splitFrom(double T, double p, const Composition& z, double D, const Stability& s,

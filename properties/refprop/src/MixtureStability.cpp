@@ -272,13 +272,21 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
         lnK[i] += w * (lnKd[i] - lnK[i]);
       const Equilibrium e = splitTP(T, p, z, lnK, beta);
       if (beta > 0 && beta < 1 && e.Dl - e.Dv > 1e-2 * e.Dl) {
-        out = mix(e, beta, z);
+        out = splitOrPhase(e, beta, z);
         return true;
       }
     } catch (const lnw::Error&) {
     }
-  out = acrossNarrowGlide(
+  const PhaseFlash r = acrossNarrowGlide(
       true, b, d, z, [](const PhaseFlash& f) { return -f.f.p; }, -p);
+  Equilibrium e;
+  e.T = T;
+  e.p = r.f.p;
+  e.Dl = r.f.Dl;
+  e.Dv = r.f.Dv;
+  e.x = r.xl;
+  e.y = r.xv;
+  out = splitOrPhase(e, r.f.q, z);
   return true;
 }
 
@@ -431,7 +439,30 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
       hint->lnK[i] = std::log(e.y[u] / e.x[u]);
     }
   }
-  return mix(e, beta, z);
+  return splitOrPhase(e, beta, z);
+}
+
+PhaseFlash Mixture::splitOrPhase(const Equilibrium& e, double beta, const Composition& z) const {
+  // A split of a vapour fraction a trace from 0 or 1 whose density, h and s
+  // lie within a billionth (of R T, of R near 0) of those of the saturated
+  // phase of z itself is that phase: a state a rounding inside a bubble or
+  // dew point, where a search of T or p lands on either side (at the end of
+  // the curves, where the phases differ by little, a vapour fraction of a
+  // few hundred-millionths).
+  const PhaseFlash split = mix(e, beta, z);
+  if (beta > kTrace && beta < 1.0 - kTrace) return split;
+  try {
+    const bool liquid = beta <= kTrace;
+    const PhaseFlash phase =
+        onePhaseAt(e.T, root(e.T, e.p, z, liquid ? 1 : 2, liquid ? e.Dl : e.Dv, false), z);
+    const double RT = gas(z) * e.T;
+    if (std::fabs(phase.f.D - split.f.D) <= 1e-9 * split.f.D &&
+        std::fabs(phase.f.h - split.f.h) <= 1e-9 * std::max(std::fabs(split.f.h), RT) &&
+        std::fabs(phase.f.s - split.f.s) <= 1e-9 * std::max(std::fabs(split.f.s), gas(z)))
+      return phase;
+  } catch (const lnw::Error&) {
+  }
+  return split;
 }
 
 bool Mixture::apart(const Equilibrium& e) {
