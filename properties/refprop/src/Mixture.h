@@ -336,7 +336,10 @@ private:
   // the vapour's mole numbers, Michelsen), with its vapour fraction beta;
   // each phase the root of its kind (the lighter one a vapour's), the other
   // kind's where it has none. Raises 249 where it does not settle.
-  Equilibrium splitTP(double T, double p, const Composition& z, double* lnK, double& beta) const;
+  // quick: only the substitution and Newton's method in ln K (a split from a
+  // nearby split's ratios).
+  Equilibrium splitTP(double T, double p, const Composition& z, double* lnK, double& beta,
+                      bool quick = false) const;
   // ln K = ln(y / x) of the phases of e.
   void ratios(const Equilibrium& e, double* lnK) const;
   // The split across the glide between the bubble point b and the dew point
@@ -408,6 +411,11 @@ private:
   // limits.
   double tAt(double lnT, const Composition& z) const;
   double pAt(double lnp, const Composition& z) const;
+  // The T and p of the stable state of the density D and the h (or s,
+  // entropy) target by Newton's method on both (see MixtureFlash.cpp), from
+  // the flash of T0 and D; false where it does not settle.
+  bool isochoreNewton(double D, double target, bool entropy, const Composition& z, double T0,
+                      double& T, double& p) const;
   // The start of the search of T at p: the temperature whose root of the
   // lowest Gibbs energy has the value (h, s, D by what).
   double equationTemperatureAtP(double p, double target, int what, const Composition& z) const;

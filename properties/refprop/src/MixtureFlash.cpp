@@ -76,6 +76,9 @@ struct Point {
 // a step before a bracket is found, doubling while the goal stays on one
 // side. Returns x to tolX, or where |f| has fallen below tolF.
 //
+// (A bracket narrowed to tolX whose ends both miss the goal by more than
+// jump is a jump of the value: refused.)
+//
 // A state refused (two liquids, three phases) is a point no step goes
 // beyond again: the search halves the way back to the last point answered.
 // (A state no solver settled is a hole the search hops over, see below.)
@@ -94,7 +97,7 @@ struct Point {
 // bracket's upper end below the goal, or the reverse).
 template <class At>
 double risingZero(At&& at, double x0, double lo, double hi, double maxStep, double tolX,
-                  double tolF, int belowCode, int aboveCode, const char* routine,
+                  double tolF, double jump, int belowCode, int aboveCode, const char* routine,
                   const std::string& givens, bool strict) {
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   double a = kNone, b = kNone, last = kNone;
@@ -190,9 +193,10 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       const double width = b - a;
       if (strict && shortOf(pa, width) && shortOf(pb, width)) throw Inconsistent{};
       if (tight(width, x)) {
-        // The value jumps across the bracket, by more than a millionth of
-        // the goal's scale: no state between has the goal.
-        if (std::min(std::fabs(pa.f), std::fabs(pb.f)) > 1e6 * tolF) {
+        // The value jumps across the bracket, by more than jump (a tenth of
+        // what the check of an answer allows): no state between has the
+        // goal.
+        if (std::min(std::fabs(pa.f), std::fabs(pb.f)) > jump) {
           if (strict) throw Inconsistent{};
           fail(kErrFlash, routine,
                "no state of one liquid and one vapour has " + givens +
@@ -315,7 +319,7 @@ PhaseFlash Mixture::pFlash(double p, double target, int what, const Composition&
   const double x0 = std::log(equationTemperatureAtP(p, target, what, z));
   double x = 0;
   try {
-    x = risingZero(at, x0, lo, hi, 0.1, 1e-13, tolF, kErrTempLow, kErrTempHigh, routine,
+    x = risingZero(at, x0, lo, hi, 0.1, 1e-13, tolF, 1e5 * tolF, kErrTempLow, kErrTempHigh, routine,
                    "the givens at p = " + num(p) + " kPa", !fresh);
   } catch (const Inconsistent&) {
     return pFlash(p, target, what, z, true);
@@ -390,7 +394,7 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
   const double x0 = std::clamp(std::log(pStart > 0 ? pStart : pe), lo, hi);
   double x = 0;
   try {
-    x = risingZero(at, x0, lo, hi, 1.0, 1e-13, 1e-14, kErrDensity, kErrDensity, "TDFLSH",
+    x = risingZero(at, x0, lo, hi, 1.0, 1e-13, 1e-14, 1e-7, kErrDensity, kErrDensity, "TDFLSH",
                    "the density " + num(D) + " mol/L at T = " + num(T) + " K", !fresh);
   } catch (const Inconsistent&) {
     if (outer != nullptr) throw;
@@ -446,9 +450,20 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   const double x0 = Te > 0 ? std::log(Te) : 0.5 * (lo + hi);
   const double scale = entropy ? gas(z) : gas(z) * std::exp(0.5 * (lo + hi));
   const double tolF = 1e-12 * std::max(std::fabs(target), scale);
+  // Newton's method on T and p together first: where it settles on a stable
+  // state of the givens, that state (made again from nothing kept).
+  if (!fresh) {
+    double T = 0, p = 0;
+    if (isochoreNewton(D, target, entropy, z, tAt(x0, z), T, p)) {
+      try {
+        return stableState(T, p, z);
+      } catch (const lnw::Error&) {
+      }
+    }
+  }
   double x = 0;
   try {
-    x = risingZero(at, x0, lo, hi, 0.1, 1e-13, tolF, kErrTempLow, kErrTempHigh, routine,
+    x = risingZero(at, x0, lo, hi, 0.1, 1e-13, tolF, 1e5 * tolF, kErrTempLow, kErrTempHigh, routine,
                    "the givens at D = " + num(D) + " mol/L", !fresh);
   } catch (const Inconsistent&) {
     return dFlash(D, target, entropy, z, true);
@@ -463,6 +478,79 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
     }
   }
   return stableState(last.f.T, last.f.p, z);
+}
+
+bool Mixture::isochoreNewton(double D, double target, bool entropy, const Composition& z, double T0,
+                             double& T, double& p) const {
+  // Newton's method on ln T and ln p for ln D and h (or s) together, on the
+  // slopes of the stable states (each from the last one's hints), from the
+  // flash of T0 and D; each step at most a twentieth of ln T and half of ln
+  // p, halved until the misses fall (at most six times). False where it does
+  // not settle within twenty steps.
+  StateHint hint;
+  PhaseFlash r;
+  try {
+    r = tdFlash(T0, D, z, false, &hint);
+  } catch (...) {
+    return false;
+  }
+  const double scale = entropy ? gas(z) : gas(z) * T0;
+  const double tol = 1e-12 * std::max(std::fabs(target), scale) / scale;
+  double lnT = std::log(r.f.T), lnp = std::log(r.f.p);
+  auto misses = [&](const PhaseFlash& s, double* F) {
+    F[0] = std::log(s.f.D / D);
+    F[1] = ((entropy ? s.f.s : s.f.h) - target) / scale;
+    return F[0] * F[0] + F[1] * F[1];
+  };
+  double F[2];
+  double merit = misses(r, F);
+  for (int it = 0; it < 20; ++it) {
+    if (std::getenv("WT72DEBUG"))
+      std::fprintf(stderr, "  2D it %d T %.12g p %.12g F %.3e %.3e q %g\n", it, std::exp(lnT),
+                   std::exp(lnp), F[0], F[1], r.f.q);
+    if (std::fabs(F[0]) <= 1e-13 && std::fabs(F[1]) <= tol) {
+      T = r.f.T;
+      p = r.f.p;
+      return true;
+    }
+    Slopes d;
+    if (!slopes(r, z, d)) return false;
+    const double* v = entropy ? d.s : d.h;
+    const double J00 = d.lnD[0], J01 = d.lnD[1], J10 = v[0] / scale, J11 = v[1] / scale;
+    const double det = J00 * J11 - J01 * J10;
+    if (!std::isfinite(det) || det == 0) return false;
+    const double dT = -(F[0] * J11 - F[1] * J01) / det, dp = -(J00 * F[1] - J10 * F[0]) / det;
+    if (!std::isfinite(dT) || !std::isfinite(dp)) return false;
+    double step = std::min(
+        {1.0, 0.05 / std::max(std::fabs(dT), 1e-300), 0.5 / std::max(std::fabs(dp), 1e-300)});
+    // Settled to what the slopes resolve.
+    if (std::fabs(dT) <= 1e-14 && std::fabs(dp) <= 1e-13) {
+      T = r.f.T;
+      p = r.f.p;
+      return std::fabs(F[0]) <= 1e-9 && std::fabs(F[1]) <= 1e3 * tol;
+    }
+    bool taken = false;
+    for (int half = 0; half < 7 && !taken; ++half, step *= 0.5) {
+      try {
+        const PhaseFlash s =
+            stableState(tAt(lnT + step * dT, z), pAt(lnp + step * dp, z), z, &hint);
+        double Fs[2];
+        const double m = misses(s, Fs);
+        if (m < merit) {
+          r = s;
+          merit = m;
+          F[0] = Fs[0];
+          F[1] = Fs[1];
+          lnT = std::log(s.f.T);
+          lnp = std::log(s.f.p);
+          taken = true;
+        }
+      } catch (const lnw::Error&) {
+      }
+    }
+    if (!taken) return false;
+  }
+  return false;
 }
 
 double Mixture::equationTemperature(double D, double raw, bool entropy, const Composition& z,

@@ -619,7 +619,7 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
 }
 
 Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, double* lnK,
-                                      double& beta) const {
+                                      double& beta, bool quick) const {
   // A few steps of successive substitution from the ratios given, then
   // Newton's method on the Gibbs energy of the split in the vapour's mole
   // numbers v (the liquid's z - v), whose gradient is the difference of the
@@ -631,6 +631,9 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
   // method does not settle, the accelerated substitution of twoPhase, then
   // Newton's method from there.
   const int n = n_;
+  if (std::getenv("WT72SPLIT"))
+    std::fprintf(stderr, "  splitTP T %.10g p %.10g quick %d K %g %g\n", T, p, quick,
+                 std::exp(lnK[0]), std::exp(lnK[1]));
   Equilibrium e;
   e.T = T;
   e.p = p;
@@ -669,7 +672,7 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
   double start[kMaxComponents], start2[kMaxComponents];
   std::copy(lnK, lnK + n, start);
   double fl[kMaxComponents], fv[kMaxComponents], K[kMaxComponents];
-  // Substitution: at most 25 steps, until the change is below 1e-6; it
+  // Substitution: at most 25 steps, until the change is below 1e-5; it
   // lowers the Gibbs energy of the split at each step where it converges,
   // and where it rises three steps in a row (the phases swapping roles), the
   // ratios of the lowest are Newton's start.
@@ -677,7 +680,7 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
   for (int i = 0; i < n; ++i)
     best[i] = lnK[i];
   int rising = 0;
-  for (int it = 0; it < 25 && change > 1e-6; ++it) {
+  for (int it = 0; it < 25 && change > 1e-5; ++it) {
     for (int i = 0; i < n; ++i)
       K[i] = std::exp(lnK[i]);
     // (A vapour fraction of 0 or 1 from ratios that straddle 1, the trial
@@ -760,6 +763,7 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
     At cur;
     if (!evaluate(v, cur)) return false;
     double lastNorm = std::numeric_limits<double>::infinity();
+    int substituted = 0;
     for (int it = 0; it < 60; ++it) {
       if (std::getenv("WT72SPLIT"))
         std::fprintf(
@@ -808,7 +812,11 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
       if (solveLinear(H, step, n))
         for (int i = 0; i < n; ++i)
           slope += cur.g[i] * step[i];
+      if (slope < 0) substituted = 0;
       if (!(slope < 0)) {
+        // (Eight such steps in a row: a crawl towards the trivial split,
+        // left to the other solvers.)
+        if (++substituted >= 8) return false;
         // A step of successive substitution: ln K less g, the vapour
         // fraction of the new ratios.
         double Kn[kMaxComponents];
@@ -1002,6 +1010,11 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
   };
   std::copy(lnK, lnK + n, start2);
   if (newtonK()) return ordered();
+  // (From a nearby split's ratios, where these do not settle, the split is
+  // made from the stability test instead.)
+  if (quick)
+    fail(kErrFlashConverge, "TPFLSH",
+         "two-phase split at T = " + num(T) + " K, p = " + num(p) + " kPa did not converge");
   std::copy(start2, start2 + n, lnK);
   kl = kv = 0;
   e.Dl = e.Dv = 0;

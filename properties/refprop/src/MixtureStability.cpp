@@ -321,7 +321,7 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
     double lnK[kMaxComponents];
     std::copy(hint->lnK, hint->lnK + n_, lnK);
     try {
-      e = splitTP(T, p, z, lnK, beta);
+      e = splitTP(T, p, z, lnK, beta, true);
       // (Where its lighter phase has turned into a second liquid it is no
       // longer the branch of a liquid and a vapour.)
       split = continued = beta > 0 && beta < 1 && apart(e) && onVapourBranch(T, p, e.Dv, e.y);
