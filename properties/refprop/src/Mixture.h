@@ -442,6 +442,11 @@ private:
   struct Stability {
     bool unstable = false;
     double tm = 0, threshold = 0;
+    // The least tm of the trials of the vapour's kind (their roots continued
+    // from the dilute gas) and of the liquid's, and whether the vapour's
+    // lies below its threshold.
+    double tmVapour = 0, tmLiquid = 0;
+    bool vapourUnstable = false;
     Composition w{};
     int kph = 0;
     double D = 0;

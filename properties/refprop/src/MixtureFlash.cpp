@@ -100,13 +100,25 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
                   double tolF, double jump, int belowCode, int aboveCode, const char* routine,
                   const std::string& givens, bool strict) {
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
-  double a = kNone, b = kNone, last = kNone;
-  int hops = 0;
+  double a = kNone, b = kNone, last = kNone, weightA = 1.0, weightB = 1.0;
+  int hops = 0, lastSide = 0;
   Point pa, pb;
   std::vector<double> refused;
   int code = 0;
   std::string what;
-  const double starts[] = {0.5 * (lo + hi), lo + 0.25 * (hi - lo), lo + 0.75 * (hi - lo), lo, hi};
+  // Where the first point is refused: points about it, a fifth of maxStep
+  // either side, then three times that, then across the range.
+  const double d = 0.2 * maxStep, c = std::clamp(x0, lo, hi);
+  const double starts[] = {std::max(lo, c - d),
+                           std::min(hi, c + d),
+                           std::max(lo, c - 3 * d),
+                           std::min(hi, c + 3 * d),
+                           0.5 * (lo + hi),
+                           lo + 0.25 * (hi - lo),
+                           lo + 0.75 * (hi - lo),
+                           lo,
+                           hi};
+  constexpr int kStarts = 9;
   int nextStart = 0;
   double lastWidth = std::numeric_limits<double>::infinity();
   int slow = 0;
@@ -164,7 +176,7 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
         x = 0.5 * (x + b);
         continue;
       }
-      if (nextStart < 5) {
+      if (nextStart < kStarts) {
         x = starts[nextStart++];
         continue;
       }
@@ -177,6 +189,14 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       x = std::isnan(a) || std::isnan(b) ? x : 0.5 * (a + b);
       continue;
     }
+    // (Illinois: where one end moves twice in a row, the other end's value
+    // counts half in false position.)
+    const int side = e.f < 0 ? -1 : 1;
+    if (side == lastSide)
+      (side < 0 ? weightB : weightA) *= 0.5;
+    else
+      weightA = weightB = 1.0;
+    lastSide = side;
     if (e.f < 0) {
       a = x;
       pa = e;
@@ -206,7 +226,10 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       }
       slow = width > 0.5 * lastWidth ? slow + 1 : 0;
       lastWidth = width;
-      if (!(xn > a && xn < b)) xn = a - pa.f * width / (pb.f - pa.f);
+      if (!(xn > a && xn < b)) {
+        const double fa = weightA * pa.f, fb = weightB * pb.f;
+        xn = a - fa * width / (fb - fa);
+      }
       if (!(xn > a && xn < b) || slow >= 3) {
         xn = 0.5 * (a + b);
         slow = 0;
@@ -256,8 +279,16 @@ double Mixture::pAt(double lnp, const Composition& z) const {
   return std::min(std::exp(lnp), pHigh(z));
 }
 
+extern int wt72States, wt72Stab;
 PhaseFlash Mixture::solveFlash(FlashInputs in, double a, double b, const Composition& x,
                                bool fresh) const {
+  struct Sum {
+    ~Sum() {
+      if (std::getenv("WT72SUM"))
+        std::fprintf(stderr, "SUM states %d stab %d\n", wt72States, wt72Stab);
+    }
+  } sum;
+  wt72States = wt72Stab = 0;
   const Composition z = normalised(x, "FLASH");
   beginRequest(z);
   switch (in) {
@@ -316,7 +347,19 @@ PhaseFlash Mixture::pFlash(double p, double target, int what, const Composition&
   };
   const double scale = what == 0 ? gas(z) * std::exp(0.5 * (lo + hi)) : what == 1 ? gas(z) : 1.0;
   const double tolF = 1e-12 * (what == 2 ? 1.0 : std::max(std::fabs(target), scale));
-  const double x0 = std::log(equationTemperatureAtP(p, target, what, z));
+  // Between the bubble point's liquid and the dew point's vapour of p
+  // (Newton's method's, taken as a start only), the temperature the share of
+  // the split's vapour (by the value) of the way from the bubble to the dew
+  // temperature; else the equation's own temperature.
+  double T0 = 0;
+  try {
+    const Equilibrium b = saturateByNewton(false, p, 1, z), d = saturateByNewton(false, p, 2, z);
+    const double vb = value(single(b.T, b.Dl, kQualityLiquid, z)),
+                 vd = value(single(d.T, d.Dv, kQualityVapour, z));
+    if (b.T < d.T && vb < 0 && vd > 0) T0 = b.T + (-vb / (vd - vb)) * (d.T - b.T);
+  } catch (const lnw::Error&) {
+  }
+  const double x0 = std::log(T0 > 0 ? T0 : equationTemperatureAtP(p, target, what, z));
   double x = 0;
   try {
     x = risingZero(at, x0, lo, hi, 0.1, 1e-13, tolF, 1e5 * tolF, kErrTempLow, kErrTempHigh, routine,
@@ -390,7 +433,21 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
   // From the equation's own pressure of (T, D) where that is a pressure in
   // the range, else from the ideal gas's.
   const State s = rawState(T, D, z);
-  const double pe = std::isfinite(s.p) && s.p > 0 && s.dpdD > 0 ? s.p : D * gas(z) * T;
+  double pe = std::isfinite(s.p) && s.p > 0 && s.dpdD > 0 ? s.p : D * gas(z) * T;
+  // Between the densities of the bubble point's liquid and the dew point's
+  // vapour of T (Newton's method's, taken as a start only), the pressure
+  // the share of the split's vapour (by their volumes) of the way from the
+  // bubble to the dew pressure.
+  if (pStart <= 0) {
+    try {
+      const Equilibrium b = saturateByNewton(true, T, 1, z), d = saturateByNewton(true, T, 2, z);
+      if (d.p < b.p && D > d.Dv && D < b.Dl) {
+        const double beta = (1.0 / D - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl);
+        pe = std::exp(std::log(b.p) + beta * std::log(d.p / b.p));
+      }
+    } catch (const lnw::Error&) {
+    }
+  }
   const double x0 = std::clamp(std::log(pStart > 0 ? pStart : pe), lo, hi);
   double x = 0;
   try {
@@ -456,10 +513,13 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
     double T = 0, p = 0;
     if (isochoreNewton(D, target, entropy, z, tAt(x0, z), T, p)) {
       try {
-        return stableState(T, p, z);
+        const PhaseFlash r = stableState(T, p, z);
+        if (std::getenv("WT72SUM")) std::fprintf(stderr, "DHSUM 2D ok\n");
+        return r;
       } catch (const lnw::Error&) {
       }
     }
+    if (std::getenv("WT72SUM")) std::fprintf(stderr, "DHSUM 2D fail T0 %g\n", tAt(x0, z));
   }
   double x = 0;
   try {
@@ -489,11 +549,82 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
   // not settle within twenty steps.
   StateHint hint;
   PhaseFlash r;
-  try {
-    r = tdFlash(T0, D, z, false, &hint);
-  } catch (...) {
-    return false;
+  // The start: inside the two-phase region, the temperature whose bubble
+  // point's liquid and dew point's vapour (Newton's method's) split z into
+  // the density and the value with one vapour fraction, and the pressure
+  // that share of the way from the bubble to the dew pressure; else the
+  // flash of T0 and D.
+  bool started = false;
+  {
+    const Shift sh = shift(z);
+    const double raw = target - (entropy ? sh.s : sh.h);
+    auto shares = [&](double T, double& betaD, double& betaV, double& pAt) {
+      const Equilibrium b = saturateByNewton(true, T, 1, z), d = saturateByNewton(true, T, 2, z);
+      const State l = rawState(T, b.Dl, z), v = rawState(T, d.Dv, z);
+      const double vl = entropy ? l.s : l.h, vv = entropy ? v.s : v.h;
+      betaD = (1.0 / D - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl);
+      betaV = (raw - vl) / (vv - vl);
+      pAt = std::exp(std::log(b.p) + std::clamp(betaD, 0.0, 1.0) * std::log(d.p / b.p));
+      return d.p < b.p;
+    };
+    // (From T0, else from the temperature of a grid of six from the lower
+    // limit to the end of the curves where the shares are nearest.)
+    auto first = [&](double& T, double& f) {
+      double bD = 0, bV = 0, pS = 0;
+      try {
+        if (shares(T0, bD, bV, pS) && bD > 0 && bD < 1) {
+          T = T0;
+          f = bV - bD;
+          return true;
+        }
+      } catch (const lnw::Error&) {
+      }
+      Reducing red;
+      reducing(z, red, false);
+      const double lo = tLow(z) * 1.001, top = kNearTheEnd * red.Tr;
+      bool any = false;
+      for (int k = 0; k < 6 && top > lo; ++k) {
+        const double Tk = lo + (top - lo) * k / 5.0;
+        try {
+          if (shares(Tk, bD, bV, pS) && bD > 0 && bD < 1 &&
+              (!any || std::fabs(bV - bD) < std::fabs(f))) {
+            T = Tk;
+            f = bV - bD;
+            any = true;
+          }
+        } catch (const lnw::Error&) {
+        }
+      }
+      return any;
+    };
+    try {
+      double bD = 0, bV = 0, Ta = T0, Tb = 0, fa = 0, fb = 0;
+      if (first(Ta, fa)) {
+        Tb = Ta * (fa > 0 ? 1.01 : 0.99);
+        double pb = 0;
+        bool ok = shares(Tb, bD, bV, pb);
+        fb = bV - bD;
+        for (int it = 0; ok && it < 8 && std::fabs(fb) > 1e-4 && fb != fa; ++it) {
+          const double Tn = std::clamp(Tb - fb * (Tb - Ta) / (fb - fa), 0.9 * Tb, 1.1 * Tb);
+          Ta = Tb;
+          fa = fb;
+          Tb = Tn;
+          ok = shares(Tb, bD, bV, pb);
+          fb = bV - bD;
+        }
+        if (ok && std::fabs(fb) <= 1e-2 && bD > 0 && bD < 1) {
+          r = stableState(tAt(std::log(Tb), z), pAt(std::log(pb), z), z, &hint);
+          started = true;
+        }
+      }
+    } catch (const lnw::Error&) {
+    }
   }
+  if (!started) try {
+      r = tdFlash(T0, D, z, false, &hint);
+    } catch (...) {
+      return false;
+    }
   const double scale = entropy ? gas(z) : gas(z) * T0;
   const double tol = 1e-12 * std::max(std::fabs(target), scale) / scale;
   double lnT = std::log(r.f.T), lnp = std::log(r.f.p);

@@ -28,9 +28,11 @@ double Mixture::unstableBelow(double p, double T, double D, const Composition& z
   return -kUnstable * std::max(std::isfinite(dZ) ? dZ : 0.0, kUnstableFloor);
 }
 
+extern int wt72Stab;
 Mixture::Stability Mixture::stability(double T, double p, const Composition& z, double D,
                                       bool settle, const Trial* first, const Composition* skip,
                                       double skipD) const {
+  ++wt72Stab;
   const int n = n_;
   Stability out;
   // d_i = ln z_i + ln phi_i of the phase tested; a trial phase of mole
@@ -55,7 +57,13 @@ Mixture::Stability Mixture::stability(double T, double p, const Composition& z, 
     return true;
   };
   auto least = [&](double tm, const Composition& w, int kph, double Dw) {
-    if (!(tm < out.tm) || itsVapour(w, Dw)) return;
+    if (itsVapour(w, Dw)) return;
+    if (kph == 2 && tm < out.tmVapour) {
+      out.tmVapour = tm;
+      out.vapourUnstable = tm < unstableBelow(p, T, D, z, Dw, w);
+    }
+    if (kph == 1) out.tmLiquid = std::min(out.tmLiquid, tm);
+    if (!(tm < out.tm)) return;
     out.tm = tm;
     out.w = w;
     out.kph = kph;
@@ -163,8 +171,12 @@ void Mixture::trialMinimum(double T, double p, const Composition& z, double D, c
     least(tm, x, kph, Dt);
     if (change < 1e-10) return;
     if (!settle && tm < unstableBelow(p, T, D, z, Dt, x)) return;
+    // Settled to a positive distance: what is left of the way (about the
+    // square of the change, over what the steps still cut it by) cannot take
+    // it below 0.
+    if (!settle && tm > 0 && 100.0 * change * change < tm) return;
     // On its way to the phase tested itself (the trivial solution).
-    if (apart < 1e-6 && std::fabs(Dt - D) <= 1e-6 * D) return;
+    if (tm >= 0 && apart < 1e-5 && std::fabs(Dt - D) <= 1e-5 * D) return;
     const bool slow = it >= 3 && change > 0.3 * lastChange;
     bool stepped = false;
     if (slow && tm <= lastTm) {
@@ -290,7 +302,9 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
   return true;
 }
 
+int wt72States = 0, wt72Stab = 0, wt72Splits = 0;
 PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateHint* hint) const {
+  ++wt72States;
   checkT(T, z);
   checkP(p, z);
   if (PhaseFlash r; stateNearTheEnd(T, p, z, r)) return r;
@@ -364,6 +378,13 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
     for (int i = 0; i < n_ && near; ++i)
       near = std::fabs(s.w[static_cast<std::size_t>(i)] - z[static_cast<std::size_t>(i)]) <= 1e-2;
     if (near) return onePhaseAt(T, D, z);
+    // Unstable only to trial phases of the liquid's kind, where no split
+    // settles (two liquids of about one density, near where they become
+    // one): no vapour would split off, and the state is one of two liquids.
+    if (!s.vapourUnstable)
+      fail(kErrFlash, "TPFLSH",
+           "the state at T = " + num(T) + " K and p = " + num(p) +
+               " kPa is one of two liquids, which are not solved");
     fail(kErrFlashConverge, "TPFLSH",
          "no stable state found at T = " + num(T) + " K, p = " + num(p) + " kPa");
   }
