@@ -67,17 +67,19 @@ struct Call {
   double a, b;
   std::int32_t ierr;
   double seconds;
-  bool end; // within a millikelvin of the end of the curves
+  bool end;      // within a millikelvin of the end of the curves
+  bool equation; // of the equation's states at (T, D), not a state of TPFLSH asked back
 };
 
 std::vector<Call> calls;
 std::ofstream dump;
 
-Answer timed(Givens g, double a, double b, const Z& z, const std::string& label, bool end = false) {
+Answer timed(Givens g, double a, double b, const Z& z, const std::string& label, bool end = false,
+             bool equation = false) {
   const double t0 = cpu();
   const Answer r = flashOf(g, a, b, z);
   const double dt = cpu() - t0;
-  calls.push_back({static_cast<int>(g), label, a, b, r.ierr, dt, end});
+  calls.push_back({static_cast<int>(g), label, a, b, r.ierr, dt, end, equation});
   if (dump.is_open()) {
     char line[400];
     std::snprintf(line, sizeof line,
@@ -189,9 +191,9 @@ int main() {
           Z zz = z;
           ENTHALdll(&t, &D, zz.data(), &h);
           ENTROdll(&t, &D, zz.data(), &sEntropy);
-          timed(Givens::TD, T, D, z, label);
-          timed(Givens::DH, D, h, z, label);
-          timed(Givens::DS, D, sEntropy, z, label);
+          timed(Givens::TD, T, D, z, label, false, true);
+          timed(Givens::DH, D, h, z, label, false, true);
+          timed(Givens::DS, D, sEntropy, z, label, false, true);
         }
       }
     }
@@ -253,6 +255,22 @@ int main() {
   std::printf("median TPFLSH %.3f ms; other flashes: p99 %.3f ms (%.1f x), slowest %.3f ms "
               "(%.1f x)\n",
               1e3 * median, 1e3 * p99, p99 / median, 1e3 * slowest, slowest / median);
+  // The states of TPFLSH asked back alone, and the equation's states alone.
+  for (const bool equation : {false, true}) {
+    std::vector<double> t;
+    int refused = 0;
+    for (const Call& c : calls)
+      if (c.kind != 0 && !c.end && c.equation == equation) {
+        t.push_back(c.seconds);
+        refused += c.ierr != 0;
+      }
+    const double top = t.empty() ? 0 : *std::max_element(t.begin(), t.end());
+    std::printf("  %s: %zu calls, %d refused, p99 %.3f ms (%.1f x), slowest %.3f ms (%.1f x)\n",
+                equation ? "the equation's states at (T, D) by TD, DH and DS"
+                         : "the states of TPFLSH asked back",
+                t.size(), refused, 1e3 * percentile(t, 0.99), percentile(t, 0.99) / median,
+                1e3 * top, top / median);
+  }
   double endMax = 0;
   int endCalls = 0, endRefused = 0;
   for (const Call& c : calls)
@@ -266,6 +284,17 @@ int main() {
               endCalls, endRefused, 1e3 * endMax);
   std::printf("states of TPFLSH asked back: %d, answered otherwise or refused: %d\n", askedBack,
               missed);
+  // How many calls of each flash (answered, refused) exceed 30 times the
+  // median TPFLSH.
+  for (int k = 1; k < 7; ++k) {
+    int over = 0, overRefused = 0;
+    for (const Call& c : calls)
+      if (c.kind == k && !c.end && c.seconds > 30.0 * median) {
+        ++over;
+        overRefused += c.ierr != 0;
+      }
+    std::printf("%s over 30 x the median TPFLSH: %d (%d refused)\n", kNames[k], over, overRefused);
+  }
   std::vector<const Call*> sorted;
   for (const Call& c : calls)
     sorted.push_back(&c);

@@ -413,7 +413,8 @@ private:
   double pAt(double lnp, const Composition& z) const;
   // The T and p of the stable state of the density D and the h (or s,
   // entropy) target by Newton's method on both (see MixtureFlash.cpp), from
-  // the flash of T0 and D; false where it does not settle.
+  // the flash of T0 and D; false where it does not settle (T then its last
+  // state's, 0 where it had none).
   bool isochoreNewton(double D, double target, bool entropy, const Composition& z, double T0,
                       double& T, double& p) const;
   // The start of the search of T at p: the temperature whose root of the
@@ -493,6 +494,10 @@ private:
   bool saturateByStability(bool givenT, double value, int kph, const Composition& z,
                            Equilibrium& e) const;
   Equilibrium saturateByNewton(bool givenT, double value, int kph, const Composition& z) const;
+  // The bubble (kph 1) or dew point by Newton's method from Raoult's law
+  // alone, in at most twelve steps (the start of a search, where it has one);
+  // raises 143 where it does not settle.
+  Equilibrium pointFromRaoult(bool givenT, double value, int kph, const Composition& z) const;
   // The bubble (kph 1) or dew point of the value as a boundary of the stable
   // states: saturate's point where its bulk phase is stable there but for
   // its incipient phase; else the point where z's stability changes, found

@@ -353,7 +353,7 @@ PhaseFlash Mixture::pFlash(double p, double target, int what, const Composition&
   // temperature; else the equation's own temperature.
   double T0 = 0;
   try {
-    const Equilibrium b = saturateByNewton(false, p, 1, z), d = saturateByNewton(false, p, 2, z);
+    const Equilibrium b = pointFromRaoult(false, p, 1, z), d = pointFromRaoult(false, p, 2, z);
     const double vb = value(single(b.T, b.Dl, kQualityLiquid, z)),
                  vd = value(single(d.T, d.Dv, kQualityVapour, z));
     if (b.T < d.T && vb < 0 && vd > 0) T0 = b.T + (-vb / (vd - vb)) * (d.T - b.T);
@@ -440,7 +440,7 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
   // bubble to the dew pressure.
   if (pStart <= 0) {
     try {
-      const Equilibrium b = saturateByNewton(true, T, 1, z), d = saturateByNewton(true, T, 2, z);
+      const Equilibrium b = pointFromRaoult(true, T, 1, z), d = pointFromRaoult(true, T, 2, z);
       if (d.p < b.p && D > d.Dv && D < b.Dl) {
         const double beta = (1.0 / D - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl);
         pe = std::exp(std::log(b.p) + beta * std::log(d.p / b.p));
@@ -504,14 +504,17 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   const double raw = target - (entropy ? sh.s : sh.h);
   bool belowAll = false;
   const double Te = equationTemperature(D, raw, entropy, z, std::exp(lo), std::exp(hi), belowAll);
-  const double x0 = Te > 0 ? std::log(Te) : 0.5 * (lo + hi);
+  double x0 = Te > 0 ? std::log(Te) : 0.5 * (lo + hi);
   const double scale = entropy ? gas(z) : gas(z) * std::exp(0.5 * (lo + hi));
   const double tolF = 1e-12 * std::max(std::fabs(target), scale);
   // Newton's method on T and p together first: where it settles on a stable
   // state of the givens, that state (made again from nothing kept).
   if (!fresh) {
     double T = 0, p = 0;
-    if (isochoreNewton(D, target, entropy, z, tAt(x0, z), T, p)) {
+    const bool settled = isochoreNewton(D, target, entropy, z, tAt(x0, z), T, p);
+    // (Where it does not settle, the search of T starts where it ended.)
+    if (!settled && T > 0) x0 = std::log(T);
+    if (settled) {
       try {
         const PhaseFlash r = stableState(T, p, z);
         if (std::getenv("WT72SUM")) std::fprintf(stderr, "DHSUM 2D ok\n");
@@ -559,7 +562,7 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
     const Shift sh = shift(z);
     const double raw = target - (entropy ? sh.s : sh.h);
     auto shares = [&](double T, double& betaD, double& betaV, double& pAt) {
-      const Equilibrium b = saturateByNewton(true, T, 1, z), d = saturateByNewton(true, T, 2, z);
+      const Equilibrium b = pointFromRaoult(true, T, 1, z), d = pointFromRaoult(true, T, 2, z);
       const State l = rawState(T, b.Dl, z), v = rawState(T, d.Dv, z);
       const double vl = entropy ? l.s : l.h, vv = entropy ? v.s : v.h;
       betaD = (1.0 / D - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl);
@@ -635,6 +638,8 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
   };
   double F[2];
   double merit = misses(r, F);
+  T = r.f.T;
+  int cut = 0;
   for (int it = 0; it < 20; ++it) {
     if (std::getenv("WT72DEBUG"))
       std::fprintf(stderr, "  2D it %d T %.12g p %.12g F %.3e %.3e q %g\n", it, std::exp(lnT),
@@ -661,7 +666,8 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
       return std::fabs(F[0]) <= 1e-9 && std::fabs(F[1]) <= 1e3 * tol;
     }
     bool taken = false;
-    for (int half = 0; half < 7 && !taken; ++half, step *= 0.5) {
+    int half = 0;
+    for (; half < 7 && !taken; ++half, step *= 0.5) {
       try {
         const PhaseFlash s =
             stableState(tAt(lnT + step * dT, z), pAt(lnp + step * dp, z), z, &hint);
@@ -674,12 +680,16 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
           F[1] = Fs[1];
           lnT = std::log(s.f.T);
           lnp = std::log(s.f.p);
+          T = s.f.T;
           taken = true;
         }
       } catch (const lnw::Error&) {
       }
     }
-    if (!taken) return false;
+    // (Steps cut to an eighth and less twice in a row: it crawls, across
+    // the edge of the phases' states or towards refused ones.)
+    cut = half > 3 ? cut + 1 : 0;
+    if (!taken || cut >= 2) return false;
   }
   return false;
 }

@@ -86,6 +86,16 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   }
 }
 
+Mixture::Equilibrium Mixture::pointFromRaoult(bool givenT, double value, int kph,
+                                              const Composition& z) const {
+  double u[kMaxComponents + 1];
+  Equilibrium e;
+  raoultStart(givenT, value, kph, z, u);
+  if (!newtonSat(givenT, value, kph, z, u, e, 12))
+    fail(kErrSatConverge, givenT ? "SATT" : "SATP", "no point from Raoult's law's start");
+  return e;
+}
+
 bool Mixture::isBoundary(const Equilibrium& e, int kph, const Composition& z) const {
   try {
     const bool bubble = kph == 1;
