@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -98,7 +96,7 @@ struct Point {
 template <class At>
 double risingZero(At&& at, double x0, double lo, double hi, double maxStep, double tolX,
                   double tolF, double jump, int belowCode, int aboveCode, const char* routine,
-                  const std::string& givens, bool strict) {
+                  const std::string& givens, bool strict, bool local = true) {
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   double a = kNone, b = kNone, last = kNone, weightA = 1.0, weightB = 1.0;
   int hops = 0, lastSide = 0;
@@ -119,7 +117,8 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
                            lo,
                            hi};
   constexpr int kStarts = 9;
-  int nextStart = 0;
+  // (With local false, across the range at once.)
+  int nextStart = local ? 0 : 4;
   double lastWidth = std::numeric_limits<double>::infinity();
   int slow = 0;
   double step = maxStep;
@@ -139,15 +138,15 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       if (v < x && (std::isnan(r) || v > r)) r = v;
     return r;
   };
+  // (A phase's value may bend at the edge of its phase; within a millionth
+  // of the refused point no phase edge is left between.)
   auto shortOf = [&](const Point& p, double gap) {
-    return code == kErrFlash && p.twoPhase && p.df > 0 && std::fabs(p.f) > 4.0 * p.df * gap;
+    return code == kErrFlash && (p.twoPhase || gap <= 1e-6) && p.df > 0 &&
+           std::fabs(p.f) > 4.0 * p.df * gap;
   };
   double x = std::clamp(x0, lo, hi);
   for (int it = 0; it < 300; ++it) {
     const Point e = at(x);
-    if (std::getenv("WT72DEBUG"))
-      std::fprintf(stderr, "  %s it %d x %.15g ok %d f %.6e df %.6e code %d two %d\n", routine, it,
-                   x, e.ok, e.f, e.df, e.code, e.twoPhase);
     if (!e.ok) {
       code = e.code;
       what = e.what;
@@ -279,16 +278,8 @@ double Mixture::pAt(double lnp, const Composition& z) const {
   return std::min(std::exp(lnp), pHigh(z));
 }
 
-extern int wt72States, wt72Stab;
 PhaseFlash Mixture::solveFlash(FlashInputs in, double a, double b, const Composition& x,
                                bool fresh) const {
-  struct Sum {
-    ~Sum() {
-      if (std::getenv("WT72SUM"))
-        std::fprintf(stderr, "SUM states %d stab %d\n", wt72States, wt72Stab);
-    }
-  } sum;
-  wt72States = wt72Stab = 0;
   const Composition z = normalised(x, "FLASH");
   beginRequest(z);
   switch (in) {
@@ -517,17 +508,15 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
     if (settled) {
       try {
         const PhaseFlash r = stableState(T, p, z);
-        if (std::getenv("WT72SUM")) std::fprintf(stderr, "DHSUM 2D ok\n");
         return r;
       } catch (const lnw::Error&) {
       }
     }
-    if (std::getenv("WT72SUM")) std::fprintf(stderr, "DHSUM 2D fail T0 %g\n", tAt(x0, z));
   }
   double x = 0;
   try {
     x = risingZero(at, x0, lo, hi, 0.1, 1e-13, tolF, 1e5 * tolF, kErrTempLow, kErrTempHigh, routine,
-                   "the givens at D = " + num(D) + " mol/L", !fresh);
+                   "the givens at D = " + num(D) + " mol/L", !fresh, false);
   } catch (const Inconsistent&) {
     return dFlash(D, target, entropy, z, true);
   }
@@ -641,9 +630,6 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
   T = r.f.T;
   int cut = 0;
   for (int it = 0; it < 20; ++it) {
-    if (std::getenv("WT72DEBUG"))
-      std::fprintf(stderr, "  2D it %d T %.12g p %.12g F %.3e %.3e q %g\n", it, std::exp(lnT),
-                   std::exp(lnp), F[0], F[1], r.f.q);
     if (std::fabs(F[0]) <= 1e-13 && std::fabs(F[1]) <= tol) {
       T = r.f.T;
       p = r.f.p;

@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
@@ -631,9 +629,6 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
   // method does not settle, the accelerated substitution of twoPhase, then
   // Newton's method from there.
   const int n = n_;
-  if (std::getenv("WT72SPLIT"))
-    std::fprintf(stderr, "  splitTP T %.10g p %.10g quick %d K %g %g\n", T, p, quick,
-                 std::exp(lnK[0]), std::exp(lnK[1]));
   Equilibrium e;
   e.T = T;
   e.p = p;
@@ -686,8 +681,6 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
     // (A vapour fraction of 0 or 1 from ratios that straddle 1, the trial
     // phase's own: the phases z and K z, whose fugacities move the ratios on.)
     beta = vapourFraction(z, K, n);
-    if (std::getenv("WT72SPLIT"))
-      std::fprintf(stderr, "   ss it %d beta %.6g K %.6g %.6g\n", it, beta, K[0], K[1]);
     splitPhases(z, K, beta, n, e.x, e.y);
     e.Dl = rootOf(e.x, kl, e.Dl, fl);
     e.Dv = rootOf(e.y, kv, e.Dv, fv);
@@ -765,11 +758,6 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
     double lastNorm = std::numeric_limits<double>::infinity();
     int substituted = 0;
     for (int it = 0; it < 60; ++it) {
-      if (std::getenv("WT72SPLIT"))
-        std::fprintf(
-            stderr,
-            "   newton it %d V %.6g norm %.3e G %.12g x %.6f y %.6f Dl %.6g Dv %.6g kl %d kv %d\n",
-            it, cur.V, cur.norm, cur.G, e.x[0], e.y[0], e.Dl, e.Dv, kl, kv);
       const bool settled = cur.norm < 1e-12 || (cur.norm < 1e-9 && cur.norm >= 0.5 * lastNorm);
       if (settled && switches < 2 && (!lowest(e.x, e.Dl, kl) || !lowest(e.y, e.Dv, kv))) {
         ++switches;
@@ -790,7 +778,6 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
       const double V = cur.V, L = 1.0 - V;
       PhiDerivatives dl, dv;
       if (!lnPhiDerivatives(T, e.Dl, p, e.x, dl) || !lnPhiDerivatives(T, e.Dv, p, e.y, dv)) {
-        if (std::getenv("WT72SPLIT")) std::fprintf(stderr, "   newton: no derivatives\n");
         return false;
       }
       double H[kMaxComponents * kMaxComponents], step[kMaxComponents];
@@ -871,8 +858,6 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
         }
       }
       if (!taken) {
-        if (std::getenv("WT72SPLIT"))
-          std::fprintf(stderr, "   newton: no step taken (slope %g)\n", slope);
         return false;
       }
     }
@@ -924,9 +909,6 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
     try {
       if (!at(w, miss)) return false;
       for (int it = 0; it < 30; ++it) {
-        if (std::getenv("WT72SPLIT"))
-          std::fprintf(stderr, "   newtonK it %d beta %.9g miss %.3e Dl %.6g Dv %.6g\n", it, w[n],
-                       miss, e.Dl, e.Dv);
         const bool settled = miss < 1e-12 || (miss < 1e-9 && miss >= 0.5 * lastMiss);
         if (settled && switches < 2 && (!lowest(e.x, e.Dl, kl) || !lowest(e.y, e.Dv, kv))) {
           ++switches;

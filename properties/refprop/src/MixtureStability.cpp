@@ -28,11 +28,9 @@ double Mixture::unstableBelow(double p, double T, double D, const Composition& z
   return -kUnstable * std::max(std::isfinite(dZ) ? dZ : 0.0, kUnstableFloor);
 }
 
-extern int wt72Stab;
 Mixture::Stability Mixture::stability(double T, double p, const Composition& z, double D,
                                       bool settle, const Trial* first, const Composition* skip,
                                       double skipD) const {
-  ++wt72Stab;
   const int n = n_;
   Stability out;
   // d_i = ln z_i + ln phi_i of the phase tested; a trial phase of mole
@@ -302,9 +300,7 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
   return true;
 }
 
-int wt72States = 0, wt72Stab = 0, wt72Splits = 0;
 PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateHint* hint) const {
-  ++wt72States;
   checkT(T, z);
   checkP(p, z);
   if (PhaseFlash r; stateNearTheEnd(T, p, z, r)) return r;
