@@ -256,9 +256,60 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
   Reducing red;
   reducing(z, red, false);
   if (T < kNearTheEnd * red.Tr) return false;
+  // The bubble and dew curves traced first, whatever was asked before: the
+  // points of T are then found from them alike at every state of a search
+  // (from Raoult's law first they may not be, and a point that one start
+  // reaches and another misses would move the state).
+  keepFor(z);
+  curve(1, z);
+  curve(2, z);
   Equilibrium b, d;
-  if (!trySaturate(true, T, 1, z, b) || !trySaturate(true, T, 2, z, d) || !(d.p < b.p))
+  int codeB = 0, codeD = 0;
+  auto point = [&](int kph, Equilibrium& e, int& code) {
+    try {
+      e = saturate(true, T, kph, z);
+      return true;
+    } catch (const lnw::Error& err) {
+      code = err.number();
+      return false;
+    }
+  };
+  // (A point refused a hair below the end of its curve, where its phases
+  // are a percent apart to the last digits of its Newton's method, is taken
+  // from a billionth and then a hundred-millionth lower in T: the same
+  // boundary to what the points resolve.)
+  auto nudged = [&](int kph, Equilibrium& e, int& code) {
+    if (point(kph, e, code)) return true;
+    for (const double below : {1e-9, 1e-8}) {
+      if (code != kErrSatTempHigh) return false;
+      try {
+        const Equilibrium f = saturate(true, T * (1.0 - below), kph, z);
+        e = f;
+        e.T = T;
+        return true;
+      } catch (const lnw::Error&) {
+      }
+    }
     return false;
+  };
+  const bool hasB = nudged(1, b, codeB), hasD = nudged(2, d, codeD);
+  if (!hasB || !hasD || !(d.p < b.p)) {
+    // Beyond the end of both curves, one phase; beyond the end of one (its
+    // phases a percent apart and less, as no split's), the state of the
+    // other's side is that phase, and on the far side the one phase too.
+    if (!hasB && !hasD) {
+      if (codeB != kErrSatTempHigh || codeD != kErrSatTempHigh) return false;
+      out = onePhaseAt(T, stableRoot(T, p, z, 0.0), z);
+      return true;
+    }
+    if (hasB && hasD) return false;
+    if (hasB ? p >= b.p : p <= d.p) {
+      out = onePhaseAt(T, root(T, p, z, hasB ? 1 : 2, hasB ? b.Dl : d.Dv), z);
+      return true;
+    }
+    out = onePhaseAt(T, stableRoot(T, p, z, 0.0), z);
+    return true;
+  }
   if (p >= b.p) {
     out = onePhaseAt(T, root(T, p, z, 1, b.Dl), z);
     return true;
