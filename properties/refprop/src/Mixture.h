@@ -57,6 +57,14 @@ public:
   // The composition of the calls that pass none (all mole fractions 0).
   void setDefaultComposition(const Composition& x);
 
+  // The flash of the givens with every stable state of its search made from
+  // nothing a nearby state left (no trial phase, ratios or start carried
+  // from one to the next), which the flashes' hints must not change (for
+  // the tests).
+  PhaseFlash flashFromNothing(FlashInputs in, double a, double b, const Composition& x) const {
+    return solveFlash(in, a, b, x, true);
+  }
+
   int components() const override { return n_; }
   double molarMass(const Composition& x) const override;
   SatPoint satT(double T, int kph, const Composition& x) const override;
@@ -429,11 +437,12 @@ private:
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
   // The tangent-plane test of the phase of composition z at its density
   // root D of (T, p) (Michelsen's): the least modified tangent-plane
-  // distance tm found of the trial phases (the phase's own other root, a
-  // trial given first, a vapour and a liquid from the ratios of the vapour
-  // pressures, each component all but pure as a liquid and a vapour), each
-  // by successive substitution and Newton's method, and the trial w (of the
-  // root kph, density D) where it is least. Unstable below the threshold
+  // distance tm found of the trial phases (a trial given first, a vapour
+  // and a liquid from the ratios of the vapour pressures, each component all
+  // but pure as a liquid and a vapour), each by successive substitution and
+  // Newton's method, and the trial w (of the root kph, density D) where it
+  // is least. (The phase tested is its composition's root of the lowest
+  // Gibbs energy, so its own other roots need no trial.) Unstable below the threshold
   // -kUnstable times the difference of the compressibility factors of the
   // trial and the phase (at least kUnstableFloor): a phase 1e-8 of its
   // pressure inside its bubble or dew point, where tm is about that

@@ -109,13 +109,13 @@ bool Mixture::isBoundary(const Equilibrium& e, int kph, const Composition& z) co
 
 Mixture::Equilibrium Mixture::boundary(bool givenT, double value, int kph,
                                        const Composition& z) const {
-  Equilibrium e;
-  try {
-    e = saturate(givenT, value, kph, z);
-  } catch (const lnw::Error&) {
-    throw;
-  }
-  if (isBoundary(e, kph, z)) return e;
+  const Equilibrium e = saturate(givenT, value, kph, z);
+  // Within a few percent of the reducing temperature the points are the
+  // boundaries the stable states are placed by (stateNearTheEnd), where the
+  // tangent-plane distances are a billionth and less.
+  Reducing red;
+  reducing(z, red, false);
+  if (e.T >= kNearTheEnd * red.Tr || isBoundary(e, kph, z)) return e;
   // The point lies inside states where z is unstable (another phase, a
   // second liquid, comes before the incipient one). From it outwards, in
   // steps doubling from a hundredth of ln p or ln T, to where z is stable;

@@ -43,7 +43,6 @@ Mixture::Stability Mixture::stability(double T, double p, const Composition& z, 
     const auto u = static_cast<std::size_t>(i);
     d[i] = z[u] > 0 ? d[i] + std::log(z[u]) : -std::numeric_limits<double>::infinity();
   }
-  const double RT = gas(z) * T;
   // Of a phase in equilibrium with another (a split's liquid, a bubble or
   // dew point's bulk phase), that other phase (where a trial ends, tm is 0
   // to its rounding, about 1e-10 at the end of the curves) is no new phase.
@@ -69,15 +68,6 @@ Mixture::Stability Mixture::stability(double T, double p, const Composition& z, 
     out.threshold = unstableBelow(p, T, D, z, Dw, w);
     out.unstable = tm < out.threshold;
   };
-  // The other density root of the phase itself, where it has a lower Gibbs
-  // energy (a metastable root).
-  const double g = rawState(T, D, z).g;
-  double own[3];
-  const int found = roots(T, p, z, 0.0, own);
-  for (int k = 0; k < found; ++k)
-    if (std::fabs(own[k] - D) > 1e-6 * D)
-      least((rawState(T, own[k], z).g - g) / RT, z, own[k] < D ? 2 : 1, own[k]);
-  if (out.unstable && !settle) return out;
   // The trials: the one given first (a nearby state's incipient phase), a
   // vapour and a liquid from the ratios of the components' vapour pressures,
   // and each component all but pure as a liquid and as a vapour (which find
