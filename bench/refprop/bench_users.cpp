@@ -120,7 +120,7 @@ void askBack(const Answer& s, const Z& z, const std::string& label, bool end = f
                       std::fabs(r.q - s.q) <= (end ? 1e-3 : 1e-5);
     if (!same && ++missed <= 20)
       std::printf(
-          "missed: %s %s(%.10g, %.10g) -> %d T %.8g p %.8g q %.6g; the state %.8g K %.8g kPa "
+          "missed: %s %s(%.17g, %.17g) -> %d T %.8g p %.8g q %.6g; the state %.17g K %.17g kPa "
           "q %.6g\n",
           label.c_str(), kNames[static_cast<int>(ask.g)], ask.a, ask.b, r.ierr, r.T, r.p, r.q, s.T,
           s.p, s.q);

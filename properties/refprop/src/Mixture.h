@@ -519,6 +519,10 @@ private:
   // True where the bulk phase of the point e (kph 1 its liquid z, 2 its
   // vapour z) is stable but for the incipient phase.
   bool isBoundary(const Equilibrium& e, int kph, const Composition& z) const;
+  // The point of boundary where saturate's point e is none: where z's
+  // stability changes, outwards from e.
+  Equilibrium boundaryByStability(bool givenT, double value, int kph, const Composition& z,
+                                  const Equilibrium& e) const;
   PhaseFlash mix(const Equilibrium& e, double beta, const Composition& z) const;
   // The split of z with the vapour fraction beta at the given T (givenT) or
   // p, from the unknowns u (ln K, then ln p or ln T; updated); beta 0 is the

@@ -110,12 +110,25 @@ bool Mixture::isBoundary(const Equilibrium& e, int kph, const Composition& z) co
 Mixture::Equilibrium Mixture::boundary(bool givenT, double value, int kph,
                                        const Composition& z) const {
   const Equilibrium e = saturate(givenT, value, kph, z);
-  // Within a few percent of the reducing temperature the points are the
-  // boundaries the stable states are placed by (stateNearTheEnd), where the
-  // tangent-plane distances are a billionth and less.
+  if (isBoundary(e, kph, z)) return e;
+  // Within a few percent of the reducing temperature, where the stable
+  // states are placed by the points (stateNearTheEnd) and the tangent-plane
+  // distances are a billionth and less, the point stands where no change of
+  // z's stability is found to settle on.
   Reducing red;
   reducing(z, red, false);
-  if (e.T >= kNearTheEnd * red.Tr || isBoundary(e, kph, z)) return e;
+  if (e.T >= kNearTheEnd * red.Tr) try {
+      return boundaryByStability(givenT, value, kph, z, e);
+    } catch (const lnw::Error& err) {
+      if (err.number() != kErrSatConverge) throw;
+      return e;
+    }
+  return boundaryByStability(givenT, value, kph, z, e);
+}
+
+Mixture::Equilibrium Mixture::boundaryByStability(bool givenT, double value, int kph,
+                                                  const Composition& z,
+                                                  const Equilibrium& e) const {
   // The point lies inside states where z is unstable (another phase, a
   // second liquid, comes before the incipient one). From it outwards, in
   // steps doubling from a hundredth of ln p or ln T, to where z is stable;

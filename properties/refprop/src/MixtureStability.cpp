@@ -255,7 +255,29 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
   curve(2, z);
   Equilibrium b, d;
   int codeB = 0, codeD = 0;
+  // The highest ln T a curve reaches.
+  auto top = [&](int kph) {
+    double t = 0;
+    for (const CurvePoint& c : curve(kph, z).points)
+      t = std::max(t, c.w[n_]);
+    return t;
+  };
+  // A point Newton's method misses where its curve reaches beyond T by more
+  // than a ten-thousandth (a pair whose liquid has two roots of its branch,
+  // without parameters) places nothing: there the tangent-plane
+  // test does (beyond).
+  bool beyond = false;
   auto point = [&](int kph, Equilibrium& e, int& code) {
+    try {
+      e = saturateByNewton(true, T, kph, z);
+      return true;
+    } catch (const lnw::Error& err) {
+      code = err.number();
+    }
+    if (std::log(T) + 1e-4 < top(kph)) {
+      beyond = true;
+      return false;
+    }
     try {
       e = saturate(true, T, kph, z);
       return true;
@@ -270,6 +292,7 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
   // boundary to what the points resolve.)
   auto nudged = [&](int kph, Equilibrium& e, int& code) {
     if (point(kph, e, code)) return true;
+    if (beyond) return false;
     for (const double below : {1e-9, 1e-8}) {
       if (code != kErrSatTempHigh) return false;
       try {
@@ -282,7 +305,8 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
     }
     return false;
   };
-  const bool hasB = nudged(1, b, codeB), hasD = nudged(2, d, codeD);
+  const bool hasB = nudged(1, b, codeB), hasD = !beyond && nudged(2, d, codeD);
+  if (beyond) return false;
   if (!hasB || !hasD || !(d.p < b.p)) {
     // Beyond the end of both curves, one phase; beyond the end of one (its
     // phases a percent apart and less, as no split's), the state of the

@@ -103,7 +103,10 @@ double endOfCurves(const Z& z, double lo, double hi) {
 // splits of and R-290/R-717 (refused as below the lower limit or
 // as three phases), a liquid and a vapour of R-717/R-744 (refused as two
 // liquids), the single liquid of at 340 K (13.9 mol/L, refused
-// as no state found), and the split of a hair below the end of its
+// as no state found), the split of 0.25/0.75 at 320 K and 6 MPa
+// (once answered as its vapour, its bubble point of 320 K missed by
+// Newton's method, whose liquid there has a second root of its branch), and
+// the split of a hair below the end of its
 // curves (answered as one phase by TPFLSH). Each is the stable state of its T
 // and p, and every pair answers it. (The last lies a hair below the end of
 // its bubble curve, whose phases are there a percent apart, and 2.4 mK above
@@ -122,6 +125,7 @@ TEST(StableState, TheStatesOfEveryPairAreTheStatesOfTheirTAndP) {
               {"r290", "r717", 0.8, 210.0, 50.0, 0.671, 0},
               {"r290", "r717", 0.75, 240.0, 224.215, 0.669, 0},
               {"r717", "r744", 0.316594, 309.09, 5083.0, 0.348, 0},
+              {"r717", "r744", 0.25, 320.0, 6000.0, 0.897, 0},
               {"r125", "r717", 0.5, 340.0, 3417.0, -998.0, 13.92},
               {"r125", "r717", 0.5, 340.0, 3825.0, -998.0, 14.04},
               {"r744", "r32", 0.3, 341.7687117, 6840.51, 0.757, 0}};
