@@ -23,6 +23,9 @@
 //   REFPROP_BENCH_DUMP=path   writes every call and its answer, one a line,
 //                             to compare the answers of two builds
 //   REFPROP_BENCH_QUICK=1     one composition (0.5) and every 30 K
+//   REFPROP_BENCH_BOUNDARIES=1  instead, bubble and dew points checked as
+//                             boundaries of the states of TPFLSH (see
+//                             boundaries())
 #include "FlashCalls.h"
 #include "refprop/refprop.h"
 
@@ -134,9 +137,112 @@ double percentile(std::vector<double> v, double share) {
   return v[std::min(k, v.size() - 1)];
 }
 
+// Instead of the timings: the bubble and dew points of SATTdll as
+// boundaries of TPFLSH's states, over 13 compositions (0.2 to 0.8) and 41
+// temperatures (170 to 300 K) of four pairs: the points found (or refused,
+// by code), dew pressures above their bubble pressure, and states a
+// hundred-thousandth of the pressure beyond a point that are not one phase,
+// or inside it (and inside the other point) not two phases. Then TPFLSH of
+// 0.5/0.5 (no binary parameters) at 250 to 350 K every 5 K and
+// 0.5 to 6 MPa every 0.25 MPa: states answered, refused by code, and
+// answered with an enthalpy beyond 1e5 J/mol.
+int boundaries() {
+  const Pair pairs[] = {{"r134a", "r290"}, {"r32", "r290"}, {"r125", "r290"}, {"r290", "r717"}};
+  auto onePhase = [](const Answer& a) { return a.ierr == 0 && (a.q < 0 || a.q > 1); };
+  auto split = [](const Answer& a) { return a.ierr == 0 && a.q > 0 && a.q < 1; };
+  for (const Pair& pair : pairs) {
+    if (lnw::refprop::test::setup({pair.a, pair.b}) > 0) return 1;
+    int grid = 0, dews = 0, bubbles = 0, misses = 0;
+    std::vector<std::int32_t> refusedDew, refusedBubble;
+    for (int i = 0; i <= 12; ++i)
+      for (int k = 0; k <= 40; ++k) {
+        Z z{};
+        z[0] = 0.2 + 0.05 * i;
+        z[1] = 1.0 - z[0];
+        double T = 170.0 + 3.25 * k;
+        ++grid;
+        double pd = 0, pb = 0, Dl = 0, Dv = 0;
+        Z xl{}, xv{};
+        std::int32_t kph = 2, ierrD = -1, ierrB = -1, l = lnw::refprop::kErrLength;
+        char herr[lnw::refprop::kErrLength];
+        SATTdll(&T, z.data(), &kph, &pd, &Dl, &Dv, xl.data(), xv.data(), &ierrD, herr, &l);
+        kph = 1;
+        SATTdll(&T, z.data(), &kph, &pb, &Dl, &Dv, xl.data(), xv.data(), &ierrB, herr, &l);
+        if (ierrD != 0) refusedDew.push_back(ierrD);
+        if (ierrB != 0) refusedBubble.push_back(ierrB);
+        auto miss = [&](bool bad, const char* what, double p) {
+          if (bad && ++misses <= 5)
+            std::printf("  %s/%s %.2f %.2f K: %s (%.10g kPa)\n", pair.a, pair.b, z[0], T, what, p);
+        };
+        if (ierrD == 0) {
+          ++dews;
+          if (ierrB == 0) miss(pd > pb, "dew pressure above the bubble pressure", pd);
+          miss(!onePhase(flashOf(Givens::TP, T, pd * (1 - 1e-5), z)),
+               "below the dew point not one phase", pd);
+          if (ierrB != 0 || pd * (1 + 1e-5) < pb)
+            miss(!split(flashOf(Givens::TP, T, pd * (1 + 1e-5), z)),
+                 "above the dew point not two phases", pd);
+        }
+        if (ierrB == 0) {
+          ++bubbles;
+          miss(!onePhase(flashOf(Givens::TP, T, pb * (1 + 1e-5), z)),
+               "above the bubble point not one phase", pb);
+          if (ierrD == 0 && pb * (1 - 1e-5) > pd)
+            miss(!split(flashOf(Givens::TP, T, pb * (1 - 1e-5), z)),
+                 "below the bubble point not two phases", pb);
+        }
+      }
+    auto codes = [](std::vector<std::int32_t> v) {
+      std::sort(v.begin(), v.end());
+      std::string r;
+      for (std::size_t i = 0; i < v.size();) {
+        std::size_t j = i;
+        while (j < v.size() && v[j] == v[i])
+          ++j;
+        char part[40];
+        std::snprintf(part, sizeof part, " %zu x %d", j - i, static_cast<int>(v[i]));
+        r += part;
+        i = j;
+      }
+      return r.empty() ? std::string(" none") : r;
+    };
+    std::printf("%s/%s: %d points of T; dew points %d (refused:%s), bubble points %d (refused:%s); "
+                "not boundaries: %d\n",
+                pair.a, pair.b, grid, dews, codes(refusedDew).c_str(), bubbles,
+                codes(refusedBubble).c_str(), misses);
+  }
+  if (lnw::refprop::test::setup({"r717", "r744"}) > 0) return 1;
+  Z z{};
+  z[0] = z[1] = 0.5;
+  int states = 0, answered = 0, wild = 0;
+  std::vector<int> refused;
+  for (int i = 0; i <= 20; ++i)
+    for (int k = 0; k <= 22; ++k) {
+      const Answer a = flashOf(Givens::TP, 250.0 + 5.0 * i, 500.0 + 250.0 * k, z);
+      ++states;
+      if (a.ierr == 0) {
+        ++answered;
+        wild += std::fabs(a.h) > 1e5;
+      } else {
+        refused.push_back(a.ierr);
+      }
+    }
+  std::string codes;
+  for (const int c : refused) {
+    char part[16];
+    std::snprintf(part, sizeof part, " %d", c);
+    codes += part;
+  }
+  std::printf("r717/r744 0.5: %d states of TPFLSH, %d answered (%d with |h| over 1e5 J/mol), "
+              "refused:%s\n",
+              states, answered, wild, codes.empty() ? " none" : codes.c_str());
+  return 0;
+}
+
 } // namespace
 
 int main() {
+  if (std::getenv("REFPROP_BENCH_BOUNDARIES") != nullptr) return boundaries();
   const char* dumpPath = std::getenv("REFPROP_BENCH_DUMP");
   if (dumpPath != nullptr) dump.open(dumpPath);
   const bool quick = std::getenv("REFPROP_BENCH_QUICK") != nullptr;

@@ -578,6 +578,17 @@ private:
   mutable Composition limitX_{};
   // The bubble and dew curves of the composition limitX_.
   mutable Curve curve_[2];
+  // The bubble and dew points of T that stateNearTheEnd last placed a state
+  // by (of limitX_, forgotten with its curves): a search of p at one T asks
+  // for them at each of its points, and they are the same each time.
+  struct NearEndPoints {
+    bool valid = false;
+    double T = 0;
+    bool hasB = false, hasD = false, beyond = false;
+    int codeB = 0, codeD = 0;
+    Equilibrium b, d;
+  };
+  mutable NearEndPoints nearEnd_;
   // The built-in bubble and dew curves of limitX_ (has: there is one), their
   // points and their highest ln T and ln p.
   struct BuiltInTops {

@@ -469,6 +469,7 @@ void Mixture::forget(const Composition& z) const {
   limitX_ = z;
   for (Curve& c : curve_)
     c.traced = c.complete = false;
+  nearEnd_.valid = false;
   for (BuiltInTops& tops : builtInTops_)
     tops.known = false;
 }

@@ -305,7 +305,20 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
     }
     return false;
   };
-  const bool hasB = nudged(1, b, codeB), hasD = !beyond && nudged(2, d, codeD);
+  bool hasB = false, hasD = false;
+  if (nearEnd_.valid && nearEnd_.T == T) {
+    hasB = nearEnd_.hasB;
+    hasD = nearEnd_.hasD;
+    beyond = nearEnd_.beyond;
+    codeB = nearEnd_.codeB;
+    codeD = nearEnd_.codeD;
+    b = nearEnd_.b;
+    d = nearEnd_.d;
+  } else {
+    hasB = nudged(1, b, codeB);
+    hasD = !beyond && nudged(2, d, codeD);
+    nearEnd_ = {true, T, hasB, hasD, beyond, codeB, codeD, b, d};
+  }
   if (beyond) return false;
   if (!hasB || !hasD || !(d.p < b.p)) {
     // Beyond the end of both curves, one phase; beyond the end of one (its
