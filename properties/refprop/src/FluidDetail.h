@@ -24,6 +24,9 @@ inline constexpr double kEdge = 1e-9;
 inline constexpr double kMinPressure = 1e-100;
 // Smallest reduced density used, so that the ideal-gas limit D = 0 stays finite.
 inline constexpr double kMinDelta = 1e-200;
+// Half the width of the bracket about a near-critical Newton's root that
+// must hold the search's root.
+inline constexpr double kBracketWidth = 1e-12;
 
 // A number no other set of a fluid's exponents has had in this process.
 inline std::uint64_t newPowersId() {

@@ -767,23 +767,54 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
            " K and p = " + num(p) + " kPa");
 }
 
+double Mixture::densestLiquid(const Composition& x) const {
+  double v = 0;
+  for (int i = 0; i < n_; ++i)
+    v += x[static_cast<std::size_t>(i)] / DlMax_[static_cast<std::size_t>(i)];
+  return 1.0 / v;
+}
+
+int Mixture::roots(double T, double p, const Composition& x, double guess, double* D) const {
+  // The vapour root, the liquid root from the guess (else from the ideal
+  // solution of the saturated liquids) and the liquid root from the ideal
+  // solution of the densest liquids: a strongly non-ideal mixture's equation
+  // may rise through two liquid roots (R-125/R-717 near R-125's critical
+  // temperature: 7.4 and 13.9 mol/L), of which the denser may be the stable
+  // one.
+  int found = 0;
+  auto keep = [&](double d) {
+    for (int k = 0; k < found; ++k)
+      if (std::fabs(D[k] - d) <= 1e-9 * d) return;
+    D[found++] = d;
+  };
+  // (Each a root where the pressure rises with the density, a state of the
+  // equation: the one of the lowest Gibbs energy is the stable phase of its
+  // composition, whatever branch it lies on.)
+  const double starts[3][2] = {{2, 0.0}, {1, guess}, {1, densestLiquid(x)}};
+  for (const auto& start : starts) {
+    try {
+      keep(root(T, p, x, static_cast<int>(start[0]), start[1], false));
+    } catch (const lnw::Error&) {
+    }
+  }
+  return found;
+}
+
 double Mixture::stableRoot(double T, double p, const Composition& x, double guess) const {
-  double Dl = 0, Dv = 0;
-  bool hasL = true, hasV = true;
-  try {
-    Dl = root(T, p, x, 1, guess);
-  } catch (const lnw::Error&) {
-    hasL = false;
+  double D[3];
+  const int found = roots(T, p, x, guess, D);
+  if (found == 0)
+    fail(kErrDensityRoot, "TPRHO", "no density at T = " + num(T) + " K and p = " + num(p) + " kPa");
+  int best = 0;
+  double g = rawState(T, D[0], x).g;
+  for (int k = 1; k < found; ++k) {
+    const double gk = rawState(T, D[k], x).g;
+    if (gk < g) {
+      g = gk;
+      best = k;
+    }
   }
-  try {
-    Dv = root(T, p, x, 2, 0.0);
-  } catch (const lnw::Error&) {
-    hasV = false;
-  }
-  if (hasL && hasV) return rawState(T, Dl, x).g <= rawState(T, Dv, x).g ? Dl : Dv;
-  if (hasL) return Dl;
-  if (hasV) return Dv;
-  fail(kErrDensityRoot, "TPRHO", "no density at T = " + num(T) + " K and p = " + num(p) + " kPa");
+  return D[best];
 }
 
 // ---------------------------------------------------------------------------

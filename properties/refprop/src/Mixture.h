@@ -57,6 +57,14 @@ public:
   // The composition of the calls that pass none (all mole fractions 0).
   void setDefaultComposition(const Composition& x);
 
+  // The flash of the givens with every stable state of its search made from
+  // nothing a nearby state left (no trial phase, ratios or start carried
+  // from one to the next), which the flashes' hints must not change (for
+  // the tests).
+  PhaseFlash flashFromNothing(FlashInputs in, double a, double b, const Composition& x) const {
+    return solveFlash(in, a, b, x, true);
+  }
+
   int components() const override { return n_; }
   double molarMass(const Composition& x) const override;
   SatPoint satT(double T, int kph, const Composition& x) const override;
@@ -145,11 +153,6 @@ public:
     Composition x{}, y{}; // liquid and vapour
   };
 
-  // Whether the bubble point b and the dew point d (of one T or p) lie
-  // across a narrow glide (kNarrowGlide, below), where the flashes search
-  // the vapour fraction of the split.
-  static bool narrowGlide(const Equilibrium& b, const Equilibrium& d);
-
 private:
   struct PairParams {
     double betaT = 1, betaV = 1, cT = 0, cV = 0, F = 0; // cT = 2 betaT gammaT sqrt(Tci Tcj)
@@ -206,7 +209,14 @@ private:
   // of the phase kph: D is a root of that phase, not of the other phase or
   // of the equation's loops inside the unstable region.
   bool onBranch(double T, double D, const Composition& x, int kph) const;
+  // The root of the lowest Gibbs energy of those that roots() finds.
   double stableRoot(double T, double p, const Composition& x, double guess) const;
+  // The distinct roots of (T, p) on the branches of their phases (D, at
+  // most three; their number returned), see Mixture.cpp.
+  int roots(double T, double p, const Composition& x, double guess, double* D) const;
+  // The ideal solution of the components' densest liquids (their triple
+  // points'), where a liquid root is looked for from last.
+  double densestLiquid(const Composition& x) const;
   static SatPoint point(const Equilibrium& e);
   Equilibrium saturate(bool givenT, double value, int kph, const Composition& z) const;
   bool trySaturate(bool givenT, double value, int kph, const Composition& z, Equilibrium& e) const;
@@ -329,34 +339,95 @@ private:
   // (a nearby split's), else the standard starts.
   Equilibrium twoPhase(double T, double p, const Composition& z, double* lnK, double& beta,
                        bool verify = true, double gl = 0, double gv = 0) const;
+  // The split of z at (T, p) from the ratios ln K (updated) by a few steps
+  // of successive substitution and Newton's method on its Gibbs energy (in
+  // the vapour's mole numbers, Michelsen), with its vapour fraction beta;
+  // each phase the root of its kind (the lighter one a vapour's), the other
+  // kind's where it has none. Raises 249 where it does not settle.
+  // quick: only the substitution and Newton's method in ln K (a split from a
+  // nearby split's ratios).
+  Equilibrium splitTP(double T, double p, const Composition& z, double* lnK, double& beta,
+                      bool quick = false) const;
   // ln K = ln(y / x) of the phases of e.
   void ratios(const Equilibrium& e, double* lnK) const;
-  // ln K the fraction w of the way from the bubble point b's to the dew
-  // point d's.
-  void ratiosBetween(const Equilibrium& b, const Equilibrium& d, double w, double* lnK) const;
-  // A search of the two-phase region between a bubble and a dew point, the
-  // flashes' given p and given T and D (MixtureFlash.cpp).
-  struct GlideSearch;
-  // The split of z at (T, p) on such a search: `at` its place on the
-  // search's axis, w its share of the way from the bubble to the dew point.
-  void glideSplit(GlideSearch& s, double T, double p, double at, double w, const Composition& z,
-                  bool verify) const;
+  // The split across the glide between the bubble point b and the dew point
+  // d of the given T (givenT) or p whose measure (rising with the vapour
+  // fraction) is goal: a search of the vapour fraction, each split of a
+  // given vapour fraction by Newton's method on its equations with the
+  // other unknown free (newtonSplit), as well posed as a bubble or dew point.
+  // Within thousandths of a kelvin of the end of the curves, where the
+  // split of a T and p heads for the trivial solution (its phases' ratios
+  // all but 1), it finds the split of T and p as the one of its pressure.
+  PhaseFlash acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
+                               const Composition& z,
+                               const std::function<double(const PhaseFlash&)>& measure, double goal,
+                               bool fresh = false) const;
   bool hasFreshStarts() const override { return true; }
-  // The flashes; fresh: every split of the search started from the ratios
-  // between the bubble and dew points' instead of the last split's.
+  // The flashes; fresh: every stable state of the search solved from
+  // nothing a nearby state left (no trial phase or ratios of the last).
   PhaseFlash solveFlash(FlashInputs in, double a, double b, const Composition& x,
                         bool fresh) const override;
-  // The flash by the solvers of each kind of givens.
-  PhaseFlash solveFlashBy(FlashInputs in, double a, double b, const Composition& z,
-                          bool fresh) const;
-  PhaseFlash tpFlash(double T, double p, const Composition& z) const;
-  PhaseFlash pxFlash(double p, double target, int what, const Composition& z, bool fresh) const;
-  PhaseFlash tdFlash(double T, double D, const Composition& z, bool fresh) const;
-  // The flash of T and D with the bubble point b and dew point d of T
-  // (hasD: both found).
-  PhaseFlash tdFlashAt(double T, double D, const Composition& z, bool fresh, bool hasD,
-                       const Equilibrium& b, const Equilibrium& d) const;
-  PhaseFlash dxFlash(double D, double target, bool entropy, const Composition& z, bool fresh) const;
+  // What one stable state leaves the next of a search: the phase it split
+  // off (or, one phase, the trial phase that came nearest to splitting off),
+  // tried first by the next one's stability test, and the ratios of its
+  // split, where the next one's split starts.
+  struct Trial {
+    double lnW[kMaxComponents] = {};
+    int kph = 0;
+  };
+  struct StateHint {
+    bool hasTrial = false, hasSplit = false;
+    Trial trial;
+    double lnK[kMaxComponents] = {}; // of the split, where hasSplit
+    bool warm() const { return hasTrial || hasSplit; }
+  };
+  // The stable state of (T, p), the one state every flash answers: z's root
+  // of the lowest Gibbs energy where the tangent-plane test finds it stable,
+  // else the split from the phase the test found it would split off, a
+  // liquid and a vapour (refused, 248, where its lighter phase is no vapour
+  // or a third phase would lower its Gibbs energy: two liquids). Raises 1, 2
+  // and 4 outside the range. hint: where given, the trial phase of a nearby
+  // state tried first, and left for the next.
+  PhaseFlash stableState(double T, double p, const Composition& z, StateHint* hint = nullptr) const;
+  // True where the phases of the split e are apart: a percent in density,
+  // or a thousandth in a mole fraction.
+  static bool apart(const Equilibrium& e);
+  // G / RT of the split e with the vapour fraction beta (less that of its
+  // components as ideal gases at its T and p).
+  double splitGibbs(const Equilibrium& e, double beta) const;
+  // True where the phase y of density D at (T, p) is its composition's root
+  // continued from the dilute gas (a vapour, not a second liquid).
+  bool onVapourBranch(double T, double p, double D, const Composition& y) const;
+  // The slopes of a stable state (one phase, or a split whose phases keep
+  // their equilibrium): of ln D, h and s in ln T at p ([0]) and in ln p at T
+  // ([1]). False where they cannot be made.
+  struct Slopes {
+    double lnD[2] = {}, h[2] = {}, s[2] = {};
+  };
+  bool slopes(const PhaseFlash& r, const Composition& z, Slopes& out) const;
+  // The flashes of p with h (what 0), s (1) or D (2), of T and D and of D
+  // with h or s: searches of ln T at p, of ln p at T, and of ln T along the
+  // isochore (each point the flash of T and D) whose stable state has the
+  // givens. hint: the flash of T and D within a search of D with h or s,
+  // which keeps its last state's hint and leaves the answer to it; pStart:
+  // there, the pressure it starts from (else the equation's of (T, D)).
+  PhaseFlash pFlash(double p, double target, int what, const Composition& z, bool fresh) const;
+  PhaseFlash tdFlash(double T, double D, const Composition& z, bool fresh,
+                     StateHint* hint = nullptr, double pStart = 0) const;
+  PhaseFlash dFlash(double D, double target, bool entropy, const Composition& z, bool fresh) const;
+  // The temperature and pressure of a search's ln T and ln p, within the
+  // limits.
+  double tAt(double lnT, const Composition& z) const;
+  double pAt(double lnp, const Composition& z) const;
+  // The T and p of the stable state of the density D and the h (or s,
+  // entropy) target by Newton's method on both (see MixtureFlash.cpp), from
+  // the flash of T0 and D; false where it does not settle (T then its last
+  // state's, 0 where it had none).
+  bool isochoreNewton(double D, double target, bool entropy, const Composition& z, double T0,
+                      double& T, double& p) const;
+  // The start of the search of T at p: the temperature whose root of the
+  // lowest Gibbs energy has the value (h, s, D by what).
+  double equationTemperatureAtP(double p, double target, int what, const Composition& z) const;
   // The temperature (between lo and hi) of the equation's own state of the
   // density D whose h (or s, entropy) without the reference state's offset
   // is raw; 0 where it has none, belowAll set where raw lies below the
@@ -366,40 +437,64 @@ private:
   PhaseFlash single(double T, double D, double q, const Composition& z) const;
   // The tangent-plane test of the phase of composition z at its density
   // root D of (T, p) (Michelsen's): the least modified tangent-plane
-  // distance tm found of the trial phases (the phase's own other root, a
-  // vapour and a liquid from the ratios of the vapour pressures, each
-  // component all but pure as a liquid and a vapour), each by successive
-  // substitution, and the trial w (of the root kph, density D) where it is
-  // least. Unstable below -kUnstable: a phase a millionth of its pressure
-  // inside its bubble or dew point lies within tm of -1e-6 of 0 (the flash
-  // of T and p answers such a phase as the saturated one). settle: every
-  // trial followed to its end, for the least tm's trial (else the test ends
-  // at the first that shows the phase unstable).
+  // distance tm found of the trial phases (a trial given first, a vapour
+  // and a liquid from the ratios of the vapour pressures, each component all
+  // but pure as a liquid and a vapour), each by successive substitution and
+  // Newton's method, and the trial w (of the root kph, density D) where it
+  // is least. (The phase tested is its composition's root of the lowest
+  // Gibbs energy, so its own other roots need no trial.) Unstable below the threshold
+  // -kUnstable times the difference of the compressibility factors of the
+  // trial and the phase (at least kUnstableFloor): a phase 1e-8 of its
+  // pressure inside its bubble or dew point, where tm is about that
+  // difference times -1e-8, is still stable. settle: every trial followed to
+  // its end, for the least tm's trial (else the test ends at the first that
+  // shows the phase unstable).
   struct Stability {
     bool unstable = false;
-    double tm = 0;
+    double tm = 0, threshold = 0;
+    // The least tm of the trials of the vapour's kind (their roots continued
+    // from the dilute gas) and of the liquid's, and whether the vapour's
+    // lies below its threshold.
+    double tmVapour = 0, tmLiquid = 0;
+    bool vapourUnstable = false;
     Composition w{};
     int kph = 0;
     double D = 0;
   };
-  static constexpr double kUnstable = 2e-6;
+  static constexpr double kUnstable = 1e-8;
+  static constexpr double kUnstableFloor = 1e-3;
   static constexpr int kStabilitySteps = 200;
-  Stability stability(double T, double p, const Composition& z, double D,
-                      bool settle = false) const;
-  // True where the answer r is of two phases or its phase is stable.
-  bool stable(const PhaseFlash& r, const Composition& z) const;
+  // skip: where given, a phase (of density skipD) in equilibrium with z,
+  // which no trial counts as a new phase.
+  Stability stability(double T, double p, const Composition& z, double D, bool settle = false,
+                      const Trial* first = nullptr, const Composition* skip = nullptr,
+                      double skipD = 0) const;
+  // The threshold of tm of a trial phase w of density Dw at (T, p) for the
+  // phase z of density D.
+  double unstableBelow(double p, double T, double D, const Composition& z, double Dw,
+                       const Composition& w) const;
+  // One trial of the test from t: every tm found on its way to least(tm, w,
+  // kph, Dw); d: ln z + ln phi of the phase tested.
+  template <class Least>
+  void trialMinimum(double T, double p, const Composition& z, double D, const double* d,
+                    const Trial& t, bool settle, Least& least) const;
+  // Within a few percent of the reducing temperature (kNearTheEnd of it and
+  // above), where z has its bubble and dew points of T: the stable state of
+  // (T, p) placed by them (out; true), see MixtureStability.cpp.
+  static constexpr double kNearTheEnd = 0.97;
+  bool stateNearTheEnd(double T, double p, const Composition& z, PhaseFlash& out) const;
+  // The answer of the split e with the vapour fraction beta: where beta
+  // lies within kTrace of 0 or 1, the saturated phase of z if its density,
+  // h and s are the split's to a billionth; else the split.
+  static constexpr double kTrace = 1e-4;
+  PhaseFlash splitOrPhase(const Equilibrium& e, double beta, const Composition& z) const;
+  // The split from the trial phase of s (the lighter phase the vapour); false
+  // where it settles on no split of two phases a percent apart.
+  bool splitFrom(double T, double p, const Composition& z, double D, const Stability& s,
+                 Equilibrium& e, double& beta) const;
   // The one phase of (T, p), by its density, liquid or vapour by its density
   // against the reducing density (above the reducing temperature, 999).
   PhaseFlash onePhaseAt(double T, double D, const Composition& z) const;
-  // The stable state of (T, p): z's root of the lowest Gibbs energy where
-  // the tangent-plane test finds it stable, else the split from the phase
-  // the test found it would split off.
-  PhaseFlash stableTP(double T, double p, const Composition& z) const;
-  // The flash of the givens on the stable states of (T, p) alone: a search
-  // of T (given p, D, h or s, each rising with T at a given p or D) and of
-  // ln p (given T and D). The answer where the flash's own solvers' is no
-  // stable state of its givens, or where they find none.
-  PhaseFlash stableFlash(FlashInputs in, double a, double b, const Composition& z) const;
   // The bubble (kph 1) or dew point of the value where Newton's method from
   // its starts found none: bracketed by the stability of z from the other
   // point of the value (the dew or bubble point), which bounds the
@@ -408,32 +503,27 @@ private:
   bool saturateByStability(bool givenT, double value, int kph, const Composition& z,
                            Equilibrium& e) const;
   Equilibrium saturateByNewton(bool givenT, double value, int kph, const Composition& z) const;
-  PhaseFlash inRange(const PhaseFlash& r, const Composition& z) const;
+  // The bubble (kph 1) or dew point by Newton's method from Raoult's law
+  // alone, in at most twelve steps (the start of a search, where it has one);
+  // raises 143 where it does not settle.
+  Equilibrium pointFromRaoult(bool givenT, double value, int kph, const Composition& z) const;
+  // The bubble (kph 1) or dew point of the value as a boundary of the stable
+  // states: saturate's point where its bulk phase is stable there but for
+  // its incipient phase; else the point where z's stability changes, found
+  // from there outwards (lower pressures or higher temperatures for the dew
+  // point: the first liquid to appear, which may be one of two), and solved
+  // by Newton's method from the phase z splits off just inside. Raises 248
+  // where z's liquid splits into two liquids (no bubble point of one
+  // liquid), else saturate's errors.
+  Equilibrium boundary(bool givenT, double value, int kph, const Composition& z) const;
+  // True where the bulk phase of the point e (kph 1 its liquid z, 2 its
+  // vapour z) is stable but for the incipient phase.
+  bool isBoundary(const Equilibrium& e, int kph, const Composition& z) const;
+  // The point of boundary where saturate's point e is none: where z's
+  // stability changes, outwards from e.
+  Equilibrium boundaryByStability(bool givenT, double value, int kph, const Composition& z,
+                                  const Equilibrium& e) const;
   PhaseFlash mix(const Equilibrium& e, double beta, const Composition& z) const;
-  // Across a narrow glide (near an azeotrope's, a thousandth of its
-  // temperature and less) the ratios K are all but 1, and the vapour fraction
-  // of the split at given T and p hangs on the last digits of its
-  // fugacities: where the glide is a millionth, a ten-billionth of a ratio
-  // moves it by a ten-thousandth. The split of a given vapour fraction is as
-  // well posed as a bubble or dew point (newtonSplit); the flash there
-  // searches the vapour fraction whose split has the measure asked for
-  // (rising with it), at the given T (givenT) or p of the bubble point b and
-  // the dew point d.
-  static constexpr double kNarrowGlide = 1e-3;
-  // The same glide in pressure at a given temperature (the pressure's
-  // logarithm moves about ten times as fast as the temperature's).
-  static constexpr double kNarrowGlidePressure = 1e-2;
-  // Close to the end of the curves, where the saturated liquid is less than
-  // twice as dense as the saturated vapour, the successive substitution of
-  // a split at given T and p converges slowly (its steps cut the change by
-  // 0.9 and more): the flashes across any glide there search the vapour
-  // fraction as across a narrow one, falling back to their search of the
-  // split of T and p where that does not settle.
-  static bool closePhases(const Equilibrium& b, const Equilibrium& d);
-  PhaseFlash acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
-                               const Composition& z,
-                               const std::function<double(const PhaseFlash&)>& measure, double goal,
-                               bool fresh = false) const;
   // The split of z with the vapour fraction beta at the given T (givenT) or
   // p, from the unknowns u (ln K, then ln p or ln T; updated); beta 0 is the
   // bubble point, 1 the dew point. False when it does not converge to two
@@ -488,6 +578,17 @@ private:
   mutable Composition limitX_{};
   // The bubble and dew curves of the composition limitX_.
   mutable Curve curve_[2];
+  // The bubble and dew points of T that stateNearTheEnd last placed a state
+  // by (of limitX_, forgotten with its curves): a search of p at one T asks
+  // for them at each of its points, and they are the same each time.
+  struct NearEndPoints {
+    bool valid = false;
+    double T = 0;
+    bool hasB = false, hasD = false, beyond = false;
+    int codeB = 0, codeD = 0;
+    Equilibrium b, d;
+  };
+  mutable NearEndPoints nearEnd_;
   // The built-in bubble and dew curves of limitX_ (has: there is one), their
   // points and their highest ln T and ln p.
   struct BuiltInTops {

@@ -125,6 +125,7 @@ Mixture::TracedCurve Mixture::traceAfresh(int kph, const Composition& x) const {
   keepFor(z);
   Curve& kept = curve_[kph == 2 ? 1 : 0];
   kept.traced = kept.complete = false;
+  nearEnd_.valid = false;
   const Curve& c = curve(kph == 2 ? 2 : 1, z, false);
   TracedCurve r;
   r.z = z;

@@ -1,16 +1,17 @@
-// Mixtures: the flashes of each pair of givens, the stability guard of their
-// answers and the single-phase flash of (p, h).
+// Mixtures: the flashes of each pair of givens, every one the stable state of
+// a temperature and pressure (stableState): the flash of T and p is that
+// state itself, every other flash searches the T and p whose stable state has
+// its givens. Also the single-phase flash of (p, h).
 #include "Mixture.h"
 
 #include "FluidDetail.h"
 #include "MixtureSolvers.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace lnw::refprop {
 
@@ -48,221 +49,635 @@ PhaseFlash Mixture::mix(const Equilibrium& e, double beta, const Composition& z)
   return r;
 }
 
-PhaseFlash Mixture::tpFlash(double T, double p, const Composition& z) const {
-  checkT(T, z);
-  checkP(p, z);
-  Equilibrium b, d;
-  const bool hasB = trySaturate(true, T, 1, z, b);
-  const bool hasD = trySaturate(true, T, 2, z, d);
-  // At the bubble pressure (to a millionth, as for a pure fluid) the liquid.
-  // Across a narrow glide, which that millionth may span, the bubble
-  // pressure only to what the density of its liquid resolves of it.
-  const bool narrow = hasB && hasD && narrowGlide(b, d);
-  double liquidFrom = b.p * (1.0 - 1e-6);
-  if (narrow) {
-    const State l = rawState(T, b.Dl, z);
-    liquidFrom = b.p - kDensityRoundOff * b.Dl * std::max(l.dpdD, gas(z) * T);
-  }
-  if (hasB && p >= liquidFrom) return single(T, root(T, p, z, 1, b.Dl), kQualityLiquid, z);
-  if (hasD && p <= d.p) return single(T, root(T, p, z, 2, d.Dv), kQualityVapour, z);
-  // Across a narrow glide the search of the vapour fraction whose split has
-  // the pressure p. Close to the end of the curves, where a glide of a
-  // percent of the pressure counts as narrow but the ratios K are far from
-  // 1, the split of a given vapour fraction may not settle: there the split
-  // of T and p itself does.
-  if (narrow) {
-    try {
-      return acrossNarrowGlide(
-          true, b, d, z, [](const PhaseFlash& r) { return -r.f.p; }, -p);
-    } catch (const lnw::Error&) {
-    }
-  }
-  if (hasB && hasD) {
-    double lnK[kMaxComponents];
-    ratiosBetween(b, d, std::log(b.p / p) / std::log(b.p / d.p), lnK);
-    double beta = 0;
-    const Equilibrium e = twoPhase(T, p, z, lnK, beta, true, b.Dl, d.Dv);
-    return mix(e, beta, z);
-  }
-  Reducing red;
-  reducing(z, red, false);
-  const double D = stableRoot(T, p, z, 0.0);
-  const double q = T >= red.Tr ? kQualitySupercritical : hasB ? kQualityVapour : kQualityLiquid;
-  return single(T, D, q, z);
-}
+namespace {
 
-struct Mixture::GlideSearch {
-  GlideSearch(int n, const Equilibrium& bubble, const Equilibrium& dew, bool freshStarts)
-      : b(bubble), d(dew), fresh(freshStarts), trail(n) {
-    // The first split's density roots start from the bubble point's liquid
-    // and the dew point's vapour, each later one's from the last split's.
-    e.Dl = b.Dl;
-    e.Dv = d.Dv;
-  }
-  const Equilibrium& b;
-  const Equilibrium& d;
-  bool fresh;
-  RatioTrail trail;
-  double lnK[kMaxComponents];
-  double beta = 0;
-  Equilibrium e; // the last split
+// A search whose points contradict each other (a point above the bracket's
+// upper end below the goal, or the reverse): with states from a nearby
+// state's hints, a branch of splits other than the last one's; the search
+// is made again from nothing kept.
+struct Inconsistent {};
+
+// One point of a search: the stable state's value less the goal there and
+// its slope (ok; twoPhase where the state is a split), or the error that
+// refused the state.
+struct Point {
+  bool ok = false, twoPhase = false;
+  double f = 0, df = 0;
+  int code = 0;
+  std::string what;
 };
 
-void Mixture::glideSplit(GlideSearch& s, double T, double p, double at, double w,
-                         const Composition& z, bool verify) const {
-  if (s.fresh)
-    ratiosBetween(s.b, s.d, w, s.lnK);
-  else
-    s.trail.start(at, s.lnK);
-  try {
-    s.e = twoPhase(T, p, z, s.lnK, s.beta, verify, s.e.Dl, s.e.Dv);
-  } catch (const lnw::Error&) {
-    // Close to the critical point the ratios of the last split may leave a
-    // phase of the next without a density at its pressure: once more from
-    // the ratios between the bubble and the dew point's.
-    ratiosBetween(s.b, s.d, w, s.lnK);
-    s.e = twoPhase(T, p, z, s.lnK, s.beta, verify);
+// The x in [lo, hi] where f, rising with x, is 0: Newton's method from x0 on
+// the slopes of the stable states, kept inside the bracket of the points
+// answered either side of 0 (false position there where Newton's step
+// leaves it, the middle where the bracket narrows slowly); at most maxStep
+// a step before a bracket is found, doubling while the goal stays on one
+// side. Returns x to tolX, or where |f| has fallen below tolF.
+//
+// (A bracket narrowed to tolX whose ends both miss the goal by more than
+// jump is a jump of the value: refused.)
+//
+// A state refused (two liquids, three phases) is a point no step goes
+// beyond again: the search halves the way back to the last point answered.
+// (A state no solver settled is a hole the search hops over, see below.)
+// Where that way has shrunk to tolX, or where the last point answered is a
+// split whose value, carried on at four times its slope, still falls short
+// of the goal at the refused point (a split's value is smooth up to the
+// third phase, which only a third phase ends), the goal lies among the
+// refused states: refused alike. Where strict, a bracket of two splits
+// whose values, carried on at four times their slopes, do not meet across
+// it (a jump of the value: three phases at one T and p, or splits of two
+// branches) raises Inconsistent.
+//
+// Refuses with belowCode where the value at lo lies above the goal,
+// aboveCode where the value at hi lies below it. strict: raises
+// Inconsistent where the points contradict each other (a point above the
+// bracket's upper end below the goal, or the reverse).
+template <class At>
+double risingZero(At&& at, double x0, double lo, double hi, double maxStep, double tolX,
+                  double tolF, double jump, int belowCode, int aboveCode, const char* routine,
+                  const std::string& givens, bool strict, bool local = true) {
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  double a = kNone, b = kNone, last = kNone, weightA = 1.0, weightB = 1.0;
+  int hops = 0, lastSide = 0;
+  Point pa, pb;
+  std::vector<double> refused;
+  int code = 0;
+  std::string what;
+  // Where the first point is refused: points about it, a fifth of maxStep
+  // either side, then three times that, then across the range.
+  const double d = 0.2 * maxStep, c = std::clamp(x0, lo, hi);
+  const double starts[] = {std::max(lo, c - d),
+                           std::min(hi, c + d),
+                           std::max(lo, c - 3 * d),
+                           std::min(hi, c + 3 * d),
+                           0.5 * (lo + hi),
+                           lo + 0.25 * (hi - lo),
+                           lo + 0.75 * (hi - lo),
+                           lo,
+                           hi};
+  constexpr int kStarts = 9;
+  // (With local false, across the range at once.)
+  int nextStart = local ? 0 : 4;
+  double lastWidth = std::numeric_limits<double>::infinity();
+  int slow = 0;
+  double step = maxStep;
+  auto tight = [&](double d, double x) {
+    return std::fabs(d) <= tolX * std::max(1.0, std::fabs(x));
+  };
+  // The nearest refused point above (below) x, or none.
+  auto refusedAbove = [&](double x) {
+    double r = kNone;
+    for (const double v : refused)
+      if (v > x && (std::isnan(r) || v < r)) r = v;
+    return r;
+  };
+  auto refusedBelow = [&](double x) {
+    double r = kNone;
+    for (const double v : refused)
+      if (v < x && (std::isnan(r) || v > r)) r = v;
+    return r;
+  };
+  // (A phase's value may bend at the edge of its phase; within a millionth
+  // of the refused point no phase edge is left between.)
+  auto shortOf = [&](const Point& p, double gap) {
+    return code == kErrFlash && (p.twoPhase || gap <= 1e-6) && p.df > 0 &&
+           std::fabs(p.f) > 4.0 * p.df * gap;
+  };
+  double x = std::clamp(x0, lo, hi);
+  for (int it = 0; it < 300; ++it) {
+    const Point e = at(x);
+    if (!e.ok) {
+      code = e.code;
+      what = e.what;
+      // A state no solver settled (249) is a hole, not a wall: the search
+      // hops over it, further on the way it came from the last point
+      // answered (at most eight hops, each half as long again).
+      if (e.code != kErrFlash && (!std::isnan(a) || !std::isnan(b)) && hops < 8) {
+        const double from = !std::isnan(last) ? last : !std::isnan(a) ? a : b;
+        const double hop = (x - from) * (0.5 + 0.25 * hops);
+        ++hops;
+        const double next = std::clamp(x + hop, lo, hi);
+        if (next != x && (std::isnan(a) || next > a) && (std::isnan(b) || next < b)) {
+          x = next;
+          continue;
+        }
+      }
+      refused.push_back(x);
+      // The way back to the last point answered.
+      if (!std::isnan(a) && x > a && (std::isnan(b) || x < b)) {
+        if (tight(x - a, x) || shortOf(pa, x - a)) break;
+        x = 0.5 * (a + x);
+        continue;
+      }
+      if (!std::isnan(b) && x < b) {
+        if (tight(b - x, x) || shortOf(pb, b - x)) break;
+        x = 0.5 * (x + b);
+        continue;
+      }
+      if (nextStart < kStarts) {
+        x = starts[nextStart++];
+        continue;
+      }
+      break;
+    }
+    if (e.f == 0 || std::fabs(e.f) <= tolF) return x;
+    last = x;
+    if ((e.f < 0 && !std::isnan(b) && x > b) || (e.f > 0 && !std::isnan(a) && x < a)) {
+      if (strict) throw Inconsistent{};
+      x = std::isnan(a) || std::isnan(b) ? x : 0.5 * (a + b);
+      continue;
+    }
+    // (Illinois: where one end moves twice in a row, the other end's value
+    // counts half in false position.)
+    const int side = e.f < 0 ? -1 : 1;
+    if (side == lastSide)
+      (side < 0 ? weightB : weightA) *= 0.5;
+    else
+      weightA = weightB = 1.0;
+    lastSide = side;
+    if (e.f < 0) {
+      a = x;
+      pa = e;
+    } else {
+      b = x;
+      pb = e;
+    }
+    double xn = e.df > 0 && std::isfinite(e.df) ? x - e.f / e.df : kNone;
+    // Newton's step within the tolerance: the root, to what the slope says.
+    if (!std::isnan(xn) && tight(xn - x, x) && (std::isnan(a) || xn >= a) &&
+        (std::isnan(b) || xn <= b))
+      return xn;
+    if (!std::isnan(a) && !std::isnan(b)) {
+      const double width = b - a;
+      if (strict && shortOf(pa, width) && shortOf(pb, width)) throw Inconsistent{};
+      if (tight(width, x)) {
+        // The value jumps across the bracket, by more than jump (a tenth of
+        // what the check of an answer allows): no state between has the
+        // goal.
+        if (std::min(std::fabs(pa.f), std::fabs(pb.f)) > jump) {
+          if (strict) throw Inconsistent{};
+          fail(kErrFlash, routine,
+               "no state of one liquid and one vapour has " + givens +
+                   " (its states jump across it: three phases, two liquids and their vapour)");
+        }
+        return std::fabs(pa.f) <= std::fabs(pb.f) ? a : b;
+      }
+      slow = width > 0.5 * lastWidth ? slow + 1 : 0;
+      lastWidth = width;
+      if (!(xn > a && xn < b)) {
+        const double fa = weightA * pa.f, fb = weightB * pb.f;
+        xn = a - fa * width / (fb - fa);
+      }
+      if (!(xn > a && xn < b) || slow >= 3) {
+        xn = 0.5 * (a + b);
+        slow = 0;
+      }
+    } else if (!std::isnan(a)) {
+      // The goal lies above x: Newton's step, at most `step` (which doubles
+      // while the goal stays above), and at most half way to a refused point.
+      if (x >= hi)
+        fail(aboveCode, routine, "no state of " + givens + " at or below the upper limit");
+      const double r = refusedAbove(x);
+      const double limit = std::isnan(r) ? hi : 0.5 * (x + r);
+      if (!(xn > x)) xn = x + step;
+      if (!std::isnan(r) && (tight(r - x, x) || shortOf(pa, r - x))) break;
+      xn = std::min({xn, x + step, limit});
+      step *= 2.0;
+    } else {
+      if (x <= lo)
+        fail(belowCode, routine, "no state of " + givens + " at or above the lower limit");
+      const double r = refusedBelow(x);
+      const double limit = std::isnan(r) ? lo : 0.5 * (x + r);
+      if (!(xn < x)) xn = x - step;
+      if (!std::isnan(r) && (tight(x - r, x) || shortOf(pb, x - r))) break;
+      xn = std::max({xn, x - step, limit});
+      step *= 2.0;
+    }
+    x = xn;
   }
-  s.trail.keep(at, s.lnK);
+  if (code != 0) fail(code, routine, what);
+  fail(kErrFlashConverge, routine, "no state of " + givens + " found");
 }
 
-PhaseFlash Mixture::pxFlash(double p, double target, int what, const Composition& z,
-                            bool fresh) const {
+Point pointOf(const lnw::Error& err) {
+  Point p;
+  p.code = err.number();
+  p.what = err.description();
+  return p;
+}
+
+} // namespace
+
+double Mixture::tAt(double lnT, const Composition& z) const {
+  // (The limits' own logarithms may round a hair outside them.)
+  return std::clamp(std::exp(lnT), tLow(z), tHigh(z));
+}
+
+double Mixture::pAt(double lnp, const Composition& z) const {
+  return std::min(std::exp(lnp), pHigh(z));
+}
+
+PhaseFlash Mixture::solveFlash(FlashInputs in, double a, double b, const Composition& x,
+                               bool fresh) const {
+  const Composition z = normalised(x, "FLASH");
+  beginRequest(z);
+  switch (in) {
+  case FlashInputs::TP:
+    return stableState(a, b, z);
+  case FlashInputs::PH:
+    return pFlash(a, b, 0, z, fresh);
+  case FlashInputs::PS:
+    return pFlash(a, b, 1, z, fresh);
+  case FlashInputs::PD:
+    return pFlash(a, b, 2, z, fresh);
+  case FlashInputs::TD:
+    return tdFlash(a, b, z, fresh);
+  case FlashInputs::DH:
+    return dFlash(a, b, false, z, fresh);
+  case FlashInputs::DS:
+    return dFlash(a, b, true, z, fresh);
+  }
+  fail(kErrInput, "FLASH", "unknown flash");
+}
+
+PhaseFlash Mixture::pFlash(double p, double target, int what, const Composition& z,
+                           bool fresh) const {
   // what: 0 enthalpy, 1 entropy, 2 density (target D).
   const char* routine = what == 0 ? "PHFLSH" : what == 1 ? "PSFLSH" : "PDFLSH";
   checkP(p, z);
   if (!std::isfinite(target)) fail(kErrInput, routine, "input is not a number");
   if (what == 2 && !(target > 0)) fail(kErrDensity, routine, "density must be positive");
+  const double lo = std::log(tLow(z)), hi = std::log(tHigh(z));
+  // The value less the goal, rising with ln T: h, s, or the logarithm of
+  // the given density over the state's.
+  auto value = [&](const PhaseFlash& r) {
+    return what == 0 ? r.f.h - target : what == 1 ? r.f.s - target : std::log(target / r.f.D);
+  };
+  auto slope = [&](const Slopes& d) { return what == 0 ? d.h[0] : what == 1 ? d.s[0] : -d.lnD[0]; };
+  StateHint hint;
+  PhaseFlash last;
+  double lastX = std::numeric_limits<double>::quiet_NaN();
+  bool lastCold = false;
+  auto at = [&](double lnT) {
+    try {
+      lastCold = fresh || !hint.warm();
+      last = stableState(tAt(lnT, z), p, z, fresh ? nullptr : &hint);
+      lastX = lnT;
+      Slopes d;
+      Point pt;
+      pt.ok = true;
+      pt.twoPhase = last.f.q >= 0 && last.f.q <= 1;
+      pt.f = value(last);
+      pt.df = slopes(last, z, d) ? slope(d) : 0.0;
+      return pt;
+    } catch (const lnw::Error& err) {
+      lastX = std::numeric_limits<double>::quiet_NaN();
+      return pointOf(err);
+    }
+  };
+  const double scale = what == 0 ? gas(z) * std::exp(0.5 * (lo + hi)) : what == 1 ? gas(z) : 1.0;
+  const double tolF = 1e-12 * (what == 2 ? 1.0 : std::max(std::fabs(target), scale));
+  // Between the bubble point's liquid and the dew point's vapour of p
+  // (Newton's method's, taken as a start only), the temperature the share of
+  // the split's vapour (by the value) of the way from the bubble to the dew
+  // temperature; else the equation's own temperature.
+  double T0 = 0;
+  try {
+    const Equilibrium b = pointFromRaoult(false, p, 1, z), d = pointFromRaoult(false, p, 2, z);
+    const double vb = value(single(b.T, b.Dl, kQualityLiquid, z)),
+                 vd = value(single(d.T, d.Dv, kQualityVapour, z));
+    if (b.T < d.T && vb < 0 && vd > 0) T0 = b.T + (-vb / (vd - vb)) * (d.T - b.T);
+  } catch (const lnw::Error&) {
+  }
+  const double x0 = std::log(T0 > 0 ? T0 : equationTemperatureAtP(p, target, what, z));
+  double x = 0;
+  try {
+    x = risingZero(at, x0, lo, hi, 0.1, 1e-13, tolF, 1e5 * tolF, kErrTempLow, kErrTempHigh, routine,
+                   "the givens at p = " + num(p) + " kPa", !fresh);
+  } catch (const Inconsistent&) {
+    return pFlash(p, target, what, z, true);
+  }
+  // The answer is the stable state of (T, p) as the flash of T and p gives
+  // it, from nothing a nearby state left.
+  if (x == lastX && lastCold) return last;
+  return stableState(tAt(x, z), p, z);
+}
+
+double Mixture::equationTemperatureAtP(double p, double target, int what,
+                                       const Composition& z) const {
+  // The start of the search of T at p: the temperature whose root of the
+  // lowest Gibbs energy has the value (to a millionth; at the jump between
+  // the roots, inside the two-phase region, where it has none).
   const Shift sh = shift(z);
   const double raw = what == 0 ? target - sh.h : what == 1 ? target - sh.s : target;
+  double Dg = 0;
+  auto f = [&](double T) {
+    const double D = stableRoot(T, p, z, Dg);
+    Dg = D;
+    const State s = rawState(T, D, z);
+    return what == 0 ? s.h - raw : what == 1 ? s.s - raw : raw - D;
+  };
   const double lo = tLow(z), hi = tHigh(z);
-  auto value = [&](double T, double D, const Composition& x) {
-    const State s = rawState(T, D, x);
-    return what == 0 ? s.h : what == 1 ? s.s : -D; // each rises with T
-  };
-  const double goal = what == 2 ? -raw : raw;
-  // Single phase kph (0 the stable one) between Ta and Tb; edge: the
-  // saturated phase at the end of its range (Tb of the liquid, Ta of the
-  // vapour), which answers a goal between its own value and that of the
-  // equation's root at its temperature (a hair apart).
-  auto onePhase = [&](double Ta, double Tb, int kph, double q, const PhaseFlash* edge = nullptr) {
-    double Dg = 0;
-    auto f = [&](double T) {
-      const double D = kph == 0 ? stableRoot(T, p, z, Dg) : root(T, p, z, kph, Dg, false);
-      Dg = D;
-      return value(T, D, z) - goal;
-    };
-    const double fa = f(Ta);
-    if (fa > 0) {
-      if (edge != nullptr && kph == 2) return single(edge->f.T, edge->f.D, q, z);
-      fail(kErrTempLow, routine, "state lies below the lower temperature limit at p = " + num(p));
-    }
+  try {
+    const double fa = f(lo);
+    if (fa >= 0) return lo;
     Dg = 0;
-    const double fb = f(Tb);
-    if (fb < 0) {
-      if (edge != nullptr && kph == 1) return single(edge->f.T, edge->f.D, q, z);
-      fail(kErrTempHigh, routine, "state lies above the upper temperature limit at p = " + num(p));
-    }
+    const double fb = f(hi);
+    if (fb <= 0) return hi;
     Dg = 0;
-    const double T = risingRootFP(f, Ta, Tb, fa, fb, 1e-13);
-    const double D = kph == 0 ? stableRoot(T, p, z, 0) : root(T, p, z, kph, 0);
-    return single(T, D, q, z);
-  };
-  Equilibrium b, d;
-  const bool hasB = trySaturate(false, p, 1, z, b);
-  const bool hasD = hasB && trySaturate(false, p, 2, z, d);
-  if (!hasD) {
-    Reducing red;
-    reducing(z, red, false);
-    PhaseFlash r = onePhase(lo, hi, 0, kQualitySupercritical);
-    r.f.q = r.f.T >= red.Tr ? kQualitySupercritical : kQualityLiquid;
-    return r;
+    return risingRootFP(f, lo, hi, fa, fb, 1e-6);
+  } catch (const lnw::Error&) {
+    return 0.5 * (lo + hi);
   }
-  const double vb = value(b.T, b.Dl, z), vd = value(d.T, d.Dv, z);
-  if (goal <= vb) {
-    const PhaseFlash bubble = single(b.T, b.Dl, kQualityLiquid, z);
-    return onePhase(lo, std::max(lo, b.T), 1, kQualityLiquid, &bubble);
-  }
-  if (goal >= vd) {
-    const PhaseFlash dew = single(d.T, d.Dv, kQualityVapour, z);
-    return onePhase(std::min(hi, d.T), hi, 2, kQualityVapour, &dew);
-  }
-  if (narrowGlide(b, d) || closePhases(b, d)) {
-    // Each of h, s and -D rises with the vapour fraction.
-    auto across = [&]() {
-      return acrossNarrowGlide(
-          false, b, d, z,
-          [&](const PhaseFlash& r) { return what == 0   ? r.f.h
-                                            : what == 1 ? r.f.s
-                                                        : -r.f.D; },
-          what == 2 ? -target : target, fresh);
-    };
-    if (narrowGlide(b, d)) return across();
-    try {
-      return across();
-    } catch (const lnw::Error&) {
-    }
-  }
-  // Inside the two-phase region: the temperature between the bubble and dew
-  // points whose split has the target.
-  GlideSearch s(n_, b, d, fresh);
-  ratios(b, s.lnK);
-  auto split = [&](double T, bool verify = false) {
-    glideSplit(s, T, p, T, (T - b.T) / (d.T - b.T), z, verify);
-    const Equilibrium& e = s.e;
-    const double beta = s.beta;
-    const State l = rawState(T, e.Dl, e.x), v = rawState(T, e.Dv, e.y);
-    // The density as in the flash of T and D: its logarithm.
-    if (what == 2) return settled(std::log(target * ((1.0 - beta) / e.Dl + beta / e.Dv)));
-    return (1.0 - beta) * (what == 0 ? l.h : l.s) + beta * (what == 0 ? v.h : v.s) - goal;
-  };
-  const double T = what == 2 ? risingRootFP(split, b.T, d.T, std::log(target / b.Dl),
-                                            std::log(target / d.Dv), 1e-13)
-                             : risingRootFP(split, b.T, d.T, vb - goal, vd - goal, 1e-13);
-  split(T, true);
-  return mix(s.e, s.beta, z);
 }
 
-PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh) const {
+PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh, StateHint* outer,
+                            double pStart) const {
   checkT(T, z);
   if (!std::isfinite(D) || D < 0) fail(kErrDensity, "TDFLSH", "density must not be negative");
-  Equilibrium b, d;
-  const bool hasB = trySaturate(true, T, 1, z, b);
-  const bool hasD = hasB && trySaturate(true, T, 2, z, d);
-  return tdFlashAt(T, D, z, fresh, hasD, b, d);
-}
-
-PhaseFlash Mixture::tdFlashAt(double T, double D, const Composition& z, bool fresh, bool hasD,
-                              const Equilibrium& b, const Equilibrium& d) const {
-  if (!hasD) return onePhaseAt(T, D, z);
-  if (D >= b.Dl) return single(T, D, kQualityLiquid, z);
-  if (D <= d.Dv) return single(T, D, kQualityVapour, z);
-  if (narrowGlide(b, d) || closePhases(b, d)) {
-    auto across = [&]() {
-      return acrossNarrowGlide(
-          true, b, d, z, [](const PhaseFlash& r) { return -r.f.D; }, -D, fresh);
-    };
-    if (narrowGlide(b, d)) return across();
+  if (!(D > 0)) fail(kErrDensity, "TDFLSH", "density must be positive");
+  // ln p, the density rising with it.
+  const double lo = std::log(std::max(1e-6 * D * gas(z) * T, 1e-90)), hi = std::log(pHigh(z));
+  StateHint own;
+  StateHint& hint = outer != nullptr ? *outer : own;
+  PhaseFlash last;
+  double lastX = std::numeric_limits<double>::quiet_NaN();
+  bool lastCold = false;
+  auto at = [&](double lnp) {
     try {
-      return across();
+      lastCold = fresh || !hint.warm();
+      last = stableState(T, pAt(lnp, z), z, fresh ? nullptr : &hint);
+      lastX = lnp;
+      Slopes d;
+      Point pt;
+      pt.ok = true;
+      pt.twoPhase = last.f.q >= 0 && last.f.q <= 1;
+      pt.f = std::log(last.f.D / D);
+      pt.df = slopes(last, z, d) ? d.lnD[1] : 0.0;
+      return pt;
+    } catch (const lnw::Error& err) {
+      lastX = std::numeric_limits<double>::quiet_NaN();
+      return pointOf(err);
+    }
+  };
+  // From the equation's own pressure of (T, D) where that is a pressure in
+  // the range, else from the ideal gas's.
+  const State s = rawState(T, D, z);
+  double pe = std::isfinite(s.p) && s.p > 0 && s.dpdD > 0 ? s.p : D * gas(z) * T;
+  // Between the densities of the bubble point's liquid and the dew point's
+  // vapour of T (Newton's method's, taken as a start only), the pressure
+  // the share of the split's vapour (by their volumes) of the way from the
+  // bubble to the dew pressure.
+  if (pStart <= 0) {
+    try {
+      const Equilibrium b = pointFromRaoult(true, T, 1, z), d = pointFromRaoult(true, T, 2, z);
+      if (d.p < b.p && D > d.Dv && D < b.Dl) {
+        const double beta = (1.0 / D - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl);
+        pe = std::exp(std::log(b.p) + beta * std::log(d.p / b.p));
+      }
     } catch (const lnw::Error&) {
     }
   }
-  // The pressure between the dew and bubble pressures whose split has the
-  // density D (the density rises with the pressure).
-  GlideSearch s(n_, b, d, fresh);
-  ratios(d, s.lnK);
-  auto split = [&](double lp, bool verify = false) {
-    glideSplit(s, T, std::exp(lp), lp, (std::log(b.p) - lp) / std::log(b.p / d.p), z, verify);
-    return settled(std::log(1.0 / ((1.0 - s.beta) / s.e.Dl + s.beta / s.e.Dv) / D));
+  const double x0 = std::clamp(std::log(pStart > 0 ? pStart : pe), lo, hi);
+  double x = 0;
+  try {
+    x = risingZero(at, x0, lo, hi, 1.0, 1e-13, 1e-14, 1e-7, kErrDensity, kErrDensity, "TDFLSH",
+                   "the density " + num(D) + " mol/L at T = " + num(T) + " K", !fresh);
+  } catch (const Inconsistent&) {
+    if (outer != nullptr) throw;
+    return tdFlash(T, D, z, true);
+  }
+  if (x == lastX && (lastCold || outer != nullptr)) return last;
+  return stableState(T, pAt(x, z), z);
+}
+
+PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composition& z,
+                           bool fresh) const {
+  const char* routine = entropy ? "DSFLSH" : "DHFLSH";
+  if (!std::isfinite(D) || !(D > 0)) fail(kErrDensity, routine, "density must be positive");
+  if (!std::isfinite(target)) fail(kErrInput, routine, "input is not a number");
+  const double lo = std::log(tLow(z)), hi = std::log(tHigh(z));
+  // Along the isochore of D (each point the flash of T and D) h and s rise
+  // with T: their slope there is that at p less that at T times the change
+  // of ln p with ln T along the isochore.
+  StateHint hint;
+  PhaseFlash last;
+  double lastX = std::numeric_limits<double>::quiet_NaN();
+  // Each flash of T and D starts from the pressure of the last, carried
+  // along the isochore by its slope there.
+  double lastP = 0, dlnp = 0;
+  auto at = [&](double lnT) {
+    try {
+      const double pStart = lastP > 0 && !std::isnan(lastX)
+                                ? lastP * std::exp(std::clamp(dlnp * (lnT - lastX), -2.0, 2.0))
+                                : 0.0;
+      last = tdFlash(tAt(lnT, z), D, z, fresh, fresh ? nullptr : &hint, pStart);
+      lastX = lnT;
+      lastP = last.f.p;
+      Slopes d;
+      Point pt;
+      pt.ok = true;
+      pt.twoPhase = last.f.q >= 0 && last.f.q <= 1;
+      pt.f = (entropy ? last.f.s : last.f.h) - target;
+      if (slopes(last, z, d) && d.lnD[1] > 0) {
+        const double* v = entropy ? d.s : d.h;
+        dlnp = -d.lnD[0] / d.lnD[1];
+        pt.df = v[0] + v[1] * dlnp;
+      }
+      return pt;
+    } catch (const lnw::Error& err) {
+      lastX = std::numeric_limits<double>::quiet_NaN();
+      return pointOf(err);
+    }
   };
-  // Far below the critical point the split's density spans the thousandfold
-  // ratio of its phases' and moves as the inverse of the vapour fraction:
-  // its logarithm is nearly straight in ln p, which false position needs.
-  const double lp = risingRootFP(split, std::log(d.p), std::log(b.p), std::log(d.Dv / D),
-                                 std::log(b.Dl / D), 1e-13);
-  split(lp, true);
-  return mix(s.e, s.beta, z);
+  const Shift sh = shift(z);
+  const double raw = target - (entropy ? sh.s : sh.h);
+  bool belowAll = false;
+  const double Te = equationTemperature(D, raw, entropy, z, std::exp(lo), std::exp(hi), belowAll);
+  double x0 = Te > 0 ? std::log(Te) : 0.5 * (lo + hi);
+  const double scale = entropy ? gas(z) : gas(z) * std::exp(0.5 * (lo + hi));
+  const double tolF = 1e-12 * std::max(std::fabs(target), scale);
+  // Newton's method on T and p together first: where it settles on a stable
+  // state of the givens, that state (made again from nothing kept).
+  if (!fresh) {
+    double T = 0, p = 0;
+    const bool settled = isochoreNewton(D, target, entropy, z, tAt(x0, z), T, p);
+    // (Where it does not settle, the search of T starts where it ended.)
+    if (!settled && T > 0) x0 = std::log(T);
+    if (settled) {
+      try {
+        const PhaseFlash r = stableState(T, p, z);
+        return r;
+      } catch (const lnw::Error&) {
+      }
+    }
+  }
+  double x = 0;
+  try {
+    x = risingZero(at, x0, lo, hi, 0.1, 1e-13, tolF, 1e5 * tolF, kErrTempLow, kErrTempHigh, routine,
+                   "the givens at D = " + num(D) + " mol/L", !fresh, false);
+  } catch (const Inconsistent&) {
+    return dFlash(D, target, entropy, z, true);
+  }
+  // The stable state of that T and of the pressure the isochore has there,
+  // from nothing a nearby state left.
+  if (x != lastX) {
+    try {
+      last = tdFlash(tAt(x, z), D, z, fresh, fresh ? nullptr : &hint);
+    } catch (const Inconsistent&) {
+      last = tdFlash(tAt(x, z), D, z, true);
+    }
+  }
+  return stableState(last.f.T, last.f.p, z);
+}
+
+bool Mixture::isochoreNewton(double D, double target, bool entropy, const Composition& z, double T0,
+                             double& T, double& p) const {
+  // Newton's method on ln T and ln p for ln D and h (or s) together, on the
+  // slopes of the stable states (each from the last one's hints), from the
+  // flash of T0 and D; each step at most a twentieth of ln T and half of ln
+  // p, halved until the misses fall (at most six times). False where it does
+  // not settle within twenty steps.
+  StateHint hint;
+  PhaseFlash r;
+  // The start: inside the two-phase region, the temperature whose bubble
+  // point's liquid and dew point's vapour (Newton's method's) split z into
+  // the density and the value with one vapour fraction, and the pressure
+  // that share of the way from the bubble to the dew pressure; else the
+  // flash of T0 and D.
+  bool started = false;
+  {
+    const Shift sh = shift(z);
+    const double raw = target - (entropy ? sh.s : sh.h);
+    auto shares = [&](double T, double& betaD, double& betaV, double& pAt) {
+      const Equilibrium b = pointFromRaoult(true, T, 1, z), d = pointFromRaoult(true, T, 2, z);
+      const State l = rawState(T, b.Dl, z), v = rawState(T, d.Dv, z);
+      const double vl = entropy ? l.s : l.h, vv = entropy ? v.s : v.h;
+      betaD = (1.0 / D - 1.0 / b.Dl) / (1.0 / d.Dv - 1.0 / b.Dl);
+      betaV = (raw - vl) / (vv - vl);
+      pAt = std::exp(std::log(b.p) + std::clamp(betaD, 0.0, 1.0) * std::log(d.p / b.p));
+      return d.p < b.p;
+    };
+    // (From T0, else from the temperature of a grid of six from the lower
+    // limit to the end of the curves where the shares are nearest.)
+    auto first = [&](double& T, double& f) {
+      double bD = 0, bV = 0, pS = 0;
+      try {
+        if (shares(T0, bD, bV, pS) && bD > 0 && bD < 1) {
+          T = T0;
+          f = bV - bD;
+          return true;
+        }
+      } catch (const lnw::Error&) {
+      }
+      Reducing red;
+      reducing(z, red, false);
+      const double lo = tLow(z) * 1.001, top = kNearTheEnd * red.Tr;
+      bool any = false;
+      for (int k = 0; k < 6 && top > lo; ++k) {
+        const double Tk = lo + (top - lo) * k / 5.0;
+        try {
+          if (shares(Tk, bD, bV, pS) && bD > 0 && bD < 1 &&
+              (!any || std::fabs(bV - bD) < std::fabs(f))) {
+            T = Tk;
+            f = bV - bD;
+            any = true;
+          }
+        } catch (const lnw::Error&) {
+        }
+      }
+      return any;
+    };
+    try {
+      double bD = 0, bV = 0, Ta = T0, Tb = 0, fa = 0, fb = 0;
+      if (first(Ta, fa)) {
+        Tb = Ta * (fa > 0 ? 1.01 : 0.99);
+        double pb = 0;
+        bool ok = shares(Tb, bD, bV, pb);
+        fb = bV - bD;
+        for (int it = 0; ok && it < 8 && std::fabs(fb) > 1e-4 && fb != fa; ++it) {
+          const double Tn = std::clamp(Tb - fb * (Tb - Ta) / (fb - fa), 0.9 * Tb, 1.1 * Tb);
+          Ta = Tb;
+          fa = fb;
+          Tb = Tn;
+          ok = shares(Tb, bD, bV, pb);
+          fb = bV - bD;
+        }
+        if (ok && std::fabs(fb) <= 1e-2 && bD > 0 && bD < 1) {
+          r = stableState(tAt(std::log(Tb), z), pAt(std::log(pb), z), z, &hint);
+          started = true;
+        }
+      }
+    } catch (const lnw::Error&) {
+    }
+  }
+  if (!started) try {
+      r = tdFlash(T0, D, z, false, &hint);
+    } catch (...) {
+      return false;
+    }
+  const double scale = entropy ? gas(z) : gas(z) * T0;
+  const double tol = 1e-12 * std::max(std::fabs(target), scale) / scale;
+  double lnT = std::log(r.f.T), lnp = std::log(r.f.p);
+  auto misses = [&](const PhaseFlash& s, double* F) {
+    F[0] = std::log(s.f.D / D);
+    F[1] = ((entropy ? s.f.s : s.f.h) - target) / scale;
+    return F[0] * F[0] + F[1] * F[1];
+  };
+  double F[2];
+  double merit = misses(r, F);
+  T = r.f.T;
+  int cut = 0;
+  for (int it = 0; it < 20; ++it) {
+    if (std::fabs(F[0]) <= 1e-13 && std::fabs(F[1]) <= tol) {
+      T = r.f.T;
+      p = r.f.p;
+      return true;
+    }
+    Slopes d;
+    if (!slopes(r, z, d)) return false;
+    const double* v = entropy ? d.s : d.h;
+    const double J00 = d.lnD[0], J01 = d.lnD[1], J10 = v[0] / scale, J11 = v[1] / scale;
+    const double det = J00 * J11 - J01 * J10;
+    if (!std::isfinite(det) || det == 0) return false;
+    const double dT = -(F[0] * J11 - F[1] * J01) / det, dp = -(J00 * F[1] - J10 * F[0]) / det;
+    if (!std::isfinite(dT) || !std::isfinite(dp)) return false;
+    double step = std::min(
+        {1.0, 0.05 / std::max(std::fabs(dT), 1e-300), 0.5 / std::max(std::fabs(dp), 1e-300)});
+    // Settled to what the slopes resolve.
+    if (std::fabs(dT) <= 1e-14 && std::fabs(dp) <= 1e-13) {
+      T = r.f.T;
+      p = r.f.p;
+      return std::fabs(F[0]) <= 1e-9 && std::fabs(F[1]) <= 1e3 * tol;
+    }
+    bool taken = false;
+    int half = 0;
+    for (; half < 7 && !taken; ++half, step *= 0.5) {
+      try {
+        const PhaseFlash s =
+            stableState(tAt(lnT + step * dT, z), pAt(lnp + step * dp, z), z, &hint);
+        double Fs[2];
+        const double m = misses(s, Fs);
+        if (m < merit) {
+          r = s;
+          merit = m;
+          F[0] = Fs[0];
+          F[1] = Fs[1];
+          lnT = std::log(s.f.T);
+          lnp = std::log(s.f.p);
+          T = s.f.T;
+          taken = true;
+        }
+      } catch (const lnw::Error&) {
+      }
+    }
+    // (Steps cut to an eighth and less twice in a row: it crawls, across
+    // the edge of the phases' states or towards refused ones.)
+    cut = half > 3 ? cut + 1 : 0;
+    if (!taken || cut >= 2) return false;
+  }
+  return false;
 }
 
 double Mixture::equationTemperature(double D, double raw, bool entropy, const Composition& z,
@@ -306,236 +721,6 @@ double Mixture::equationTemperature(double D, double raw, bool entropy, const Co
   return 0.0;
 }
 
-PhaseFlash Mixture::dxFlash(double D, double target, bool entropy, const Composition& z,
-                            bool fresh) const {
-  const char* routine = entropy ? "DSFLSH" : "DHFLSH";
-  if (!std::isfinite(D) || !(D > 0)) fail(kErrDensity, routine, "density must be positive");
-  if (!std::isfinite(target)) fail(kErrInput, routine, "input is not a number");
-  const double lo = tLow(z) * (1.0 + 2 * kEdge), hi = tHigh(z) * (1.0 - 2 * kEdge);
-  auto value = [&](const PhaseFlash& r) { return entropy ? r.f.s : r.f.h; };
-  // The flash of T and D, rising with T, its value less the target; each
-  // costs a bubble and a dew point, and inside the two-phase region a search
-  // of the split.
-  PhaseFlash last;
-  auto f = [&](double T) {
-    last = tdFlash(T, D, z, fresh);
-    return value(last) - target;
-  };
-  // First the equation's own state of the givens (equationTemperature).
-  // Where the flash of that temperature and D is of one phase, that state is
-  // the answer; from a state inside the two-phase region the flash's own
-  // search starts at that temperature. (A repeat from fresh starts, after an
-  // answer that missed its givens, takes the search from the limits but
-  // across a narrow glide.) A target
-  // below the equation's every value at D down to the lower limit is no
-  // state of one phase there: a split, searched from the lower limit, or
-  // none.
-  const Shift sh = shift(z);
-  const double raw = target - (entropy ? sh.s : sh.h);
-  bool belowAll = false;
-  const double Tequation = equationTemperature(D, raw, entropy, z, lo, hi, belowAll);
-  const double Tsplit = !fresh && belowAll ? lo : 0.0;
-  const double Ts = Tequation > 0 ? Tequation : Tsplit;
-  if (Ts > 0) {
-    // The bubble and dew points of Ts say on which side of the saturation
-    // boundary it lies.
-    Equilibrium bubble, dew;
-    const bool hasB = trySaturate(true, Ts, 1, z, bubble);
-    // A state on the bubble line (its density within a billionth below the
-    // saturated liquid's of Ts): the equation's own state of the givens is
-    // that liquid, and meets them to its root's tolerance. It is answered as
-    // the bubble point of Ts at once, where the split of Ts (of a vapour
-    // fraction all but 0, which scatters by a few billionths of R T, of R,
-    // with the fugacities' last digits) would miss the givens and the search
-    // of T would ask a dozen flashes of T and D to move T by trillionths.
-    if (Tequation > 0 && hasB && D < bubble.Dl && bubble.Dl - D <= 1e-9 * bubble.Dl) {
-      Equilibrium liquid = bubble;
-      liquid.Dl = D;
-      liquid.x = z;
-      return mix(liquid, 0.0, z);
-    }
-    const bool hasD = hasB && trySaturate(true, Ts, 2, z, dew);
-    // From fresh starts only across a narrow glide inside the two-phase
-    // region at Ts, where the search of T from Ts brackets the target within
-    // a few flashes (the flash of Ts of one phase, which the first answer
-    // may have missed by, is not tried again); else the search from the
-    // limits.
-    if (!fresh || (hasD && narrowGlide(bubble, dew) && D < bubble.Dl && D > dew.Dv)) {
-      // (Not on the bubble line itself, within a billionth of the saturated
-      // liquid's density: there the split's vapour fraction is all but 0, and
-      // the flash of Ts, below, answers.)
-      const bool onBubbleLine = hasD && bubble.Dl - D <= 1e-9 * bubble.Dl;
-      const bool inSplit = !fresh && hasD && D < bubble.Dl && D > dew.Dv && !onBubbleLine;
-      if (inSplit) {
-        // No state of the density D (at most the bubble-point liquid's at the
-        // lower limit) has an entropy below that liquid's: at the lower limit
-        // the entropy rises with the volume (by dp/dT at constant volume,
-        // positive in the two-phase region too), and at constant density with
-        // T. Below it (beyond what the check of an answer allows) the givens
-        // are refused at once, where the search of T would ask several more
-        // flashes of T and D to find none.
-        Equilibrium coldest;
-        if (entropy && Ts > lo && trySaturate(true, lo, 1, z, coldest) && D <= coldest.Dl) {
-          const double sMin = rawState(lo, coldest.Dl, z).s;
-          if (raw < sMin - 1e-6 * std::max(std::fabs(sMin), gas(z)))
-            fail(kErrTempLow, routine, "state lies below the lower temperature limit");
-        }
-      }
-      last = tdFlashAt(Ts, D, z, fresh, hasD, bubble, dew);
-      const double fs = value(last) - target;
-      const bool single = last.f.q < 0 || last.f.q > 1;
-      if (fs == 0 || (single && Tequation > 0)) return last;
-      // A state on the bubble line (its density a rounding below the
-      // saturated liquid's) or the dew line (a rounding above the saturated
-      // vapour's): the split of Ts, of a vapour fraction all but 0 or 1,
-      // meets the target to what a split resolves (a billionth of R T, of R),
-      // and the search below would only move T by a few trillionths, at the
-      // cost of a dozen flashes of T and D.
-      const bool onDewLine = hasD && D >= dew.Dv && D - dew.Dv <= 1e-9 * dew.Dv;
-      const double resolution = 1e-9 * std::max(std::fabs(target), gas(z) * (entropy ? 1.0 : Ts));
-      if ((onBubbleLine || onDewLine) && !single && std::fabs(fs) <= resolution) return last;
-      // The flash's value rises with T: above the target at the lower limit
-      // there is no state, nor below it at the upper (as the search from the
-      // limits below would find, after more flashes of T and D there).
-      auto beyondLimits = [&](double T, double fT) {
-        if (fT > 0 && T <= lo)
-          fail(kErrTempLow, routine, "state lies below the lower temperature limit");
-        if (fT < 0 && T >= hi)
-          fail(kErrTempHigh, routine, "state lies above the upper temperature limit");
-      };
-      beyondLimits(Ts, fs);
-      // Where the flash of Ts, inside the two-phase region of the density,
-      // lies above the target, the flash of the lower limit is asked first:
-      // where it lies above the target too, no state has the givens (what the
-      // search below finds after several more flashes; the givens of a density
-      // flash refused below the lower limit come this way).
-      if (!single && inSplit && fs > 0 && Ts > lo && f(lo) > 0)
-        fail(kErrTempLow, routine, "state lies below the lower temperature limit");
-      if (!single) {
-        // Inside the two-phase region at Ts: the state of the flash lies near
-        // it. Secant steps (a fifth beyond the secant's root, so as to cross it;
-        // at most 20 K) from Ts and a tenth of a kelvin towards the target until
-        // two points bracket it.
-        double x0 = Ts, f0 = fs;
-        double x1 = std::clamp(Ts + (fs > 0 ? -0.1 : 0.1), lo, hi), f1 = f(x1);
-        for (int k = 0; k < 30 && f1 != 0 && (f0 > 0) == (f1 > 0); ++k) {
-          const double toward = f1 > 0 ? -1.0 : 1.0;
-          double step = 1.2 * -f1 * (x1 - x0) / (f1 - f0);
-          if (!std::isfinite(step) || step * toward <= 0) step = 2.0 * toward * std::fabs(x1 - x0);
-          step = std::clamp(step, -20.0, 20.0);
-          const double next = std::clamp(x1 + step, lo, hi);
-          if (next == x1) break;
-          x0 = x1;
-          f0 = f1;
-          x1 = next;
-          f1 = f(x1);
-        }
-        beyondLimits(x1, f1);
-        const bool rising = x1 > x0;
-        double a = rising ? x0 : x1, b = rising ? x1 : x0;
-        double fa = rising ? f0 : f1, fb = rising ? f1 : f0;
-        if (fa <= 0 && fb >= 0) {
-          // Across a narrow glide the value of the split of T and D is flat in
-          // T near the root and scattered by up to a hundred-millionth of it
-          // there (the vapour fraction hangs on the last digits of the
-          // fugacities): a flash within a hundred-millionth of the target (of R
-          // T, of R; a hundredth of what the check of an answer allows) is the
-          // answer, where the search would step on through the scatter; so is
-          // the flash of T within a ten-billionth (of T, where the splits of
-          // the givens span a ten-millionth).
-          const bool flat = narrowGlide(bubble, dew);
-          bool met = false;
-          const double T = risingRootFP(
-              [&](double t) {
-                const double ft = f(t);
-                met = flat && std::fabs(ft) <= 10.0 * resolution;
-                return met ? 0.0 : ft;
-              },
-              a, b, fa, fb, flat ? 1e-10 : 1e-13);
-          const PhaseFlash r = met ? last : tdFlash(T, D, z, fresh);
-          // From fresh starts, an answer that misses the givens (a split on a
-          // jump of the search of its vapour fraction) leaves them to the
-          // search from the limits.
-          if (!fresh || meetsGivens(entropy ? FlashInputs::DS : FlashInputs::DH, D, target, r.f))
-            return r;
-        }
-      }
-    }
-  }
-  const double fa = f(lo);
-  if (fa > 0) fail(kErrTempLow, routine, "state lies below the lower temperature limit");
-  const double fb = f(hi);
-  if (fb < 0) fail(kErrTempHigh, routine, "state lies above the upper temperature limit");
-  const double T = risingRootFP(f, lo, hi, fa, fb, 1e-13);
-  return tdFlash(T, D, z, fresh);
-}
-
-// The state a density flash arrives at lies in the range of the equation: a
-// pressure not above the upper limit (a density beyond the liquid's gives an
-// absurd one).
-PhaseFlash Mixture::inRange(const PhaseFlash& r, const Composition& z) const {
-  if (r.f.p > pHigh(z))
-    fail(kErrDensity, "FLASH",
-         "the state at " + num(r.f.T) + " K and " + num(r.f.D) +
-             " mol/L lies outside the range of the equation (p = " + num(r.f.p) + " kPa)");
-  return r;
-}
-
-PhaseFlash Mixture::solveFlash(FlashInputs in, double a, double b, const Composition& x,
-                               bool fresh) const {
-  const Composition z = normalised(x, "FLASH");
-  beginRequest(z);
-  // An answer of one phase is the state of its givens only where that phase
-  // is stable at its own T and p; else, and where the solvers find no state,
-  // the flash on the stable states of (T, p) answers.
-  // (A state of two phases whose liquid is unstable has three, which are
-  // refused.)
-  auto onStates = [&]() {
-    const PhaseFlash s = inRange(stableFlash(in, a, b, z), z);
-    if (s.f.q >= 0 && s.f.q <= 1 && !stable(s, z))
-      fail(kErrFlash, "FLASH",
-           "the state at T = " + num(s.f.T) + " K and p = " + num(s.f.p) +
-               " kPa has three phases (two liquids), which are not solved");
-    return s;
-  };
-  PhaseFlash r;
-  try {
-    r = solveFlashBy(in, a, b, z, fresh);
-  } catch (const lnw::Error& err) {
-    if (err.number() != kErrFlashConverge && err.number() != kErrFlash &&
-        err.number() != kErrTempLow && err.number() != kErrTempHigh)
-      throw;
-    try {
-      return onStates();
-    } catch (const lnw::Error&) {
-    }
-    throw;
-  }
-  if (stable(r, z)) return r;
-  return onStates();
-}
-
-PhaseFlash Mixture::solveFlashBy(FlashInputs in, double a, double b, const Composition& z,
-                                 bool fresh) const {
-  switch (in) {
-  case FlashInputs::TP:
-    return tpFlash(a, b, z);
-  case FlashInputs::PH:
-    return pxFlash(a, b, 0, z, fresh);
-  case FlashInputs::PS:
-    return pxFlash(a, b, 1, z, fresh);
-  case FlashInputs::PD:
-    return pxFlash(a, b, 2, z, fresh);
-  case FlashInputs::TD:
-    return inRange(tdFlash(a, b, z, fresh), z);
-  case FlashInputs::DH:
-    return inRange(dxFlash(a, b, false, z, fresh), z);
-  case FlashInputs::DS:
-    return inRange(dxFlash(a, b, true, z, fresh), z);
-  }
-  fail(kErrInput, "FLASH", "unknown flash");
-}
-
 Flash Mixture::phFlash1(double p, double h, int kph, const Composition& x) const {
   const Composition z = normalised(x, "PHFL1");
   checkP(p, z);
@@ -547,7 +732,12 @@ Flash Mixture::phFlash1(double p, double h, int kph, const Composition& x) const
   // The phase ends at its bubble (liquid) or dew point (vapour): beyond it
   // lies no state of that phase, not the limit of the equation.
   Equilibrium e;
-  const bool saturated = trySaturate(false, p, kph, z, e);
+  bool saturated = true;
+  try {
+    e = boundary(false, p, kph, z);
+  } catch (const lnw::Error&) {
+    saturated = false;
+  }
   const double q = kph == 1 ? kQualityLiquid : kQualityVapour;
   const double Ds = kph == 1 ? e.Dl : e.Dv;
   if (saturated) {

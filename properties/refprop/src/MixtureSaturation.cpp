@@ -86,6 +86,112 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
   }
 }
 
+Mixture::Equilibrium Mixture::pointFromRaoult(bool givenT, double value, int kph,
+                                              const Composition& z) const {
+  double u[kMaxComponents + 1];
+  Equilibrium e;
+  raoultStart(givenT, value, kph, z, u);
+  if (!newtonSat(givenT, value, kph, z, u, e, 12))
+    fail(kErrSatConverge, givenT ? "SATT" : "SATP", "no point from Raoult's law's start");
+  return e;
+}
+
+bool Mixture::isBoundary(const Equilibrium& e, int kph, const Composition& z) const {
+  try {
+    const bool bubble = kph == 1;
+    return !stability(e.T, e.p, z, bubble ? e.Dl : e.Dv, false, nullptr, bubble ? &e.y : &e.x,
+                      bubble ? e.Dv : e.Dl)
+                .unstable;
+  } catch (const lnw::Error&) {
+    return false;
+  }
+}
+
+Mixture::Equilibrium Mixture::boundary(bool givenT, double value, int kph,
+                                       const Composition& z) const {
+  const Equilibrium e = saturate(givenT, value, kph, z);
+  if (isBoundary(e, kph, z)) return e;
+  // Within a few percent of the reducing temperature, where the stable
+  // states are placed by the points (stateNearTheEnd) and the tangent-plane
+  // distances are a billionth and less, the point stands where no change of
+  // z's stability is found to settle on.
+  Reducing red;
+  reducing(z, red, false);
+  if (e.T >= kNearTheEnd * red.Tr) try {
+      return boundaryByStability(givenT, value, kph, z, e);
+    } catch (const lnw::Error& err) {
+      if (err.number() != kErrSatConverge) throw;
+      return e;
+    }
+  return boundaryByStability(givenT, value, kph, z, e);
+}
+
+Mixture::Equilibrium Mixture::boundaryByStability(bool givenT, double value, int kph,
+                                                  const Composition& z,
+                                                  const Equilibrium& e) const {
+  // The point lies inside states where z is unstable (another phase, a
+  // second liquid, comes before the incipient one). From it outwards, in
+  // steps doubling from a hundredth of ln p or ln T, to where z is stable;
+  // halved to 1e-7 between.
+  const char* routine = givenT ? "SATT" : "SATP";
+  const double toward = (givenT ? 1.0 : -1.0) * (kph == 2 ? -1.0 : 1.0);
+  auto unstableAt = [&](double v, Stability* st) {
+    const double T = givenT ? value : std::exp(v), p = givenT ? std::exp(v) : value;
+    if (T < tLow(z) || T > tHigh(z) || p > pHigh(z)) return -1;
+    try {
+      const Stability s = stability(T, p, z, stableRoot(T, p, z, 0.0));
+      if (st != nullptr) *st = s;
+      return s.unstable ? 1 : 0;
+    } catch (const lnw::Error&) {
+      return -1;
+    }
+  };
+  double inside = std::log(givenT ? e.p : e.T), outside = inside;
+  bool hasOutside = false;
+  for (int k = 0; k < 40 && !hasOutside; ++k) {
+    outside = inside + toward * 0.01 * std::ldexp(1.0, k);
+    const int u = unstableAt(outside, nullptr);
+    if (u < 0) break;
+    hasOutside = u == 0;
+    if (!hasOutside) inside = outside;
+  }
+  if (!hasOutside) {
+    if (kph == 1)
+      fail(kErrFlash, routine,
+           "no bubble point at " + std::string(givenT ? "T = " : "p = ") + num(value) +
+               (givenT ? " K" : " kPa") +
+               ": the liquid of the composition splits into two liquids");
+    fail(givenT ? kErrSatTempHigh : kErrSatPresHigh, routine,
+         "no dew point at " + std::string(givenT ? "T = " : "p = ") + num(value) +
+             (givenT ? " K" : " kPa") + " where the vapour of the composition is stable");
+  }
+  for (int it = 0; it < 60 && std::fabs(outside - inside) > 1e-7; ++it) {
+    const double mid = 0.5 * (inside + outside);
+    (unstableAt(mid, nullptr) == 1 ? inside : outside) = mid;
+  }
+  Stability s;
+  if (unstableAt(inside, &s) != 1)
+    fail(kErrSatConverge, routine, "saturation not converged at the change of stability");
+  const double T = givenT ? value : std::exp(inside), p = givenT ? std::exp(inside) : value;
+  // At a bubble point the phase z splits off is a vapour; a second liquid
+  // there is the boundary of two liquids.
+  if (kph == 1 && !onVapourBranch(T, p, s.D, s.w))
+    fail(kErrFlash, routine,
+         "no bubble point at " + std::string(givenT ? "T = " : "p = ") + num(value) +
+             (givenT ? " K" : " kPa") + ": the liquid of the composition splits into two liquids");
+  double u[kMaxComponents + 1];
+  for (int i = 0; i < n_; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    u[i] = std::log(kph == 2 ? z[k] / s.w[k] : s.w[k] / z[k]);
+    if (!std::isfinite(u[i])) u[i] = 0.0;
+  }
+  u[n_] = inside;
+  Equilibrium b;
+  if (!newtonSat(givenT, value, kph, z, u, b) || !isBoundary(b, kph, z))
+    fail(kErrSatConverge, routine, "saturation not converged at the change of stability");
+  return b;
+}
+
 Mixture::Equilibrium Mixture::saturateByNewton(bool givenT, double value, int kph,
                                                const Composition& z) const {
   const char* routine = givenT ? "SATT" : "SATP";
@@ -334,7 +440,7 @@ SatPoint Mixture::satT(double T, int kph, const Composition& x) const {
     fail(kErrTempLow, "SATT", "temperature " + num(T) + " K is below the lower limit");
   if (T > tHigh(z)) fail(kErrTempHigh, "SATT", "temperature " + num(T) + " K is above the limit");
   beginRequest(z);
-  return point(saturate(true, T, kph == 2 ? 2 : 1, z));
+  return point(boundary(true, T, kph == 2 ? 2 : 1, z));
 }
 
 SatPoint Mixture::satP(double p, int kph, const Composition& x) const {
@@ -343,7 +449,7 @@ SatPoint Mixture::satP(double p, int kph, const Composition& x) const {
   if (!(p > 0)) fail(kErrPressure, "SATP", "pressure " + num(p) + " kPa is not positive");
   if (p > pHigh(z)) fail(kErrPressure, "SATP", "pressure " + num(p) + " kPa is above the limit");
   beginRequest(z);
-  const Equilibrium e = saturate(false, p, kph == 2 ? 2 : 1, z);
+  const Equilibrium e = boundary(false, p, kph == 2 ? 2 : 1, z);
   if (e.T < tLow(z) || e.T > tHigh(z))
     fail(kErrSatPresLow, "SATP",
          "the saturation temperature at p = " + num(p) + " kPa is outside the range");
@@ -363,6 +469,7 @@ void Mixture::forget(const Composition& z) const {
   limitX_ = z;
   for (Curve& c : curve_)
     c.traced = c.complete = false;
+  nearEnd_.valid = false;
   for (BuiltInTops& tops : builtInTops_)
     tops.known = false;
 }

@@ -143,34 +143,6 @@ private:
 // on rounding.
 inline double settled(double lnRatio) { return std::fabs(lnRatio) <= 1e-11 ? 0.0 : lnRatio; }
 
-// The ratios ln K of the last two splits of a search, by the search's
-// variable: the next split starts from the straight line through them (at
-// most one of their spacings beyond the last), which its successive
-// substitution then needs a few steps less to settle.
-class RatioTrail {
-public:
-  explicit RatioTrail(int n) : n_(n) {}
-  // Sets lnK to the line's value at `at`, once two splits are kept.
-  void start(double at, double* lnK) const {
-    if (kept_ < 2 || !(x_[1] != x_[0])) return;
-    const double w = std::clamp((at - x_[1]) / (x_[1] - x_[0]), -1.0, 1.0);
-    for (int i = 0; i < n_; ++i)
-      lnK[i] = k_[1][i] + w * (k_[1][i] - k_[0][i]);
-  }
-  void keep(double at, const double* lnK) {
-    x_[0] = x_[1];
-    std::copy(k_[1], k_[1] + n_, k_[0]);
-    x_[1] = at;
-    std::copy(lnK, lnK + n_, k_[1]);
-    ++kept_;
-  }
-
-private:
-  int n_, kept_ = 0;
-  double x_[2] = {0, 0};
-  double k_[2][kMaxComponents] = {};
-};
-
 // Follows the solutions of a family of one parameter from `from`, whose m
 // unknowns v are known, to `to` in steps, each solution the start of the
 // next: a quarter of the way first, a step half as long again where it

@@ -1,7 +1,7 @@
 // Mixtures: the equations of the two-phase split and their Jacobians, and the
 // solvers of a split (Newton's method on a split of a given vapour fraction,
-// the successive substitution at given T and p, the whole split of a density
-// with h or s, and the search across a narrow glide).
+// the split of a given T and p by successive substitution and Newton's
+// method on its Gibbs energy).
 #include "Mixture.h"
 
 #include "FluidDetail.h"
@@ -338,13 +338,6 @@ bool Mixture::newtonSplit(bool givenT, double value, double beta, const Composit
   return found;
 }
 
-bool Mixture::narrowGlide(const Equilibrium& b, const Equilibrium& d) {
-  return std::fabs(d.T - b.T) <= kNarrowGlide * b.T &&
-         std::fabs(b.p - d.p) <= kNarrowGlidePressure * b.p;
-}
-
-bool Mixture::closePhases(const Equilibrium& b, const Equilibrium& d) { return b.Dl < 2.0 * d.Dv; }
-
 PhaseFlash Mixture::acrossNarrowGlide(bool givenT, const Equilibrium& b, const Equilibrium& d,
                                       const Composition& z,
                                       const std::function<double(const PhaseFlash&)>& measure,
@@ -623,21 +616,408 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
        "two-phase split at T = " + num(T) + " K, p = " + num(p) + " kPa did not converge");
 }
 
+Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, double* lnK,
+                                      double& beta, bool quick) const {
+  // A few steps of successive substitution from the ratios given, then
+  // Newton's method on the Gibbs energy of the split in the vapour's mole
+  // numbers v (the liquid's z - v), whose gradient is the difference of the
+  // phases' ln f and whose Hessian the sum of the phases' derivatives of
+  // ln f in their mole numbers (Michelsen). Each phase takes the root of
+  // the lowest Gibbs energy of its composition: its kind is chosen where
+  // the phase is first met and kept while the iterations move it, and made
+  // again where they settle (going on where it changed). Where Newton's
+  // method does not settle, the accelerated substitution of twoPhase, then
+  // Newton's method from there.
+  const int n = n_;
+  Equilibrium e;
+  e.T = T;
+  e.p = p;
+  int kl = 0, kv = 0;
+  auto rootOf = [&](const Composition& x, int& kind, double guess, double* phi) {
+    if (kind != 0) {
+      try {
+        return root(T, p, x, kind, guess, false, phi);
+      } catch (const lnw::Error&) {
+        kind = 0;
+      }
+    }
+    const double D = stableRoot(T, p, x, 0.0);
+    double other = 0;
+    try {
+      other = root(T, p, x, 2, 0.0, false);
+    } catch (const lnw::Error&) {
+    }
+    kind = std::fabs(other - D) <= 1e-9 * D ? 2 : 1;
+    return root(T, p, x, kind, D, false, phi);
+  };
+  // Whether a phase's settled root is still of the lowest Gibbs energy; else
+  // its kind changes.
+  auto lowest = [&](const Composition& x, double D, int& kind) {
+    try {
+      const double best = stableRoot(T, p, x, D);
+      if (std::fabs(best - D) > 1e-9 * D) {
+        kind = 0;
+        return false;
+      }
+    } catch (const lnw::Error&) {
+    }
+    return true;
+  };
+  int switches = 0;
+  double start[kMaxComponents], start2[kMaxComponents];
+  std::copy(lnK, lnK + n, start);
+  double fl[kMaxComponents], fv[kMaxComponents], K[kMaxComponents];
+  // Substitution: at most 25 steps, until the change is below 1e-5; it
+  // lowers the Gibbs energy of the split at each step where it converges,
+  // and where it rises three steps in a row (the phases swapping roles), the
+  // ratios of the lowest are Newton's start.
+  double change = 1, bestG = std::numeric_limits<double>::infinity(), best[kMaxComponents];
+  for (int i = 0; i < n; ++i)
+    best[i] = lnK[i];
+  int rising = 0;
+  for (int it = 0; it < 25 && change > 1e-5; ++it) {
+    for (int i = 0; i < n; ++i)
+      K[i] = std::exp(lnK[i]);
+    // (A vapour fraction of 0 or 1 from ratios that straddle 1, the trial
+    // phase's own: the phases z and K z, whose fugacities move the ratios on.)
+    beta = vapourFraction(z, K, n);
+    splitPhases(z, K, beta, n, e.x, e.y);
+    e.Dl = rootOf(e.x, kl, e.Dl, fl);
+    e.Dv = rootOf(e.y, kv, e.Dv, fv);
+    double G = 0;
+    for (int i = 0; i < n; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      if (e.x[u] > 0) G += (1.0 - beta) * e.x[u] * (std::log(e.x[u]) + fl[i]);
+      if (e.y[u] > 0) G += beta * e.y[u] * (std::log(e.y[u]) + fv[i]);
+    }
+    if (G < bestG) {
+      bestG = G;
+      for (int i = 0; i < n; ++i)
+        best[i] = lnK[i];
+      rising = 0;
+    } else if (++rising >= 3) {
+      for (int i = 0; i < n; ++i)
+        lnK[i] = best[i];
+      break;
+    }
+    change = 0;
+    for (int i = 0; i < n; ++i) {
+      const double next = fl[i] - fv[i];
+      change = std::max(change, std::fabs(next - lnK[i]));
+      lnK[i] = next;
+    }
+  }
+  // The split of the vapour's mole numbers v: its phases, their roots, the
+  // gradient g (the phases' difference of ln f), its largest size and the
+  // Gibbs energy G / RT (less that of the ideal gases at T and p).
+  struct At {
+    double g[kMaxComponents];
+    double norm = 0, G = 0, V = 0;
+  };
+  auto evaluate = [&](const double* v, At& a) {
+    a.V = 0;
+    for (int i = 0; i < n; ++i)
+      a.V += v[i];
+    const double L = 1.0 - a.V;
+    if (!(a.V > 0 && L > 0)) return false;
+    for (int i = 0; i < n; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      e.y[u] = v[i] / a.V;
+      e.x[u] = (z[u] - v[i]) / L;
+    }
+    e.Dl = rootOf(e.x, kl, e.Dl, fl);
+    e.Dv = rootOf(e.y, kv, e.Dv, fv);
+    a.norm = a.G = 0;
+    for (int i = 0; i < n; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      if (!(z[u] > 0)) {
+        a.g[i] = 0;
+        continue;
+      }
+      const double lv = std::log(e.y[u]) + fv[i], ll = std::log(e.x[u]) + fl[i];
+      a.g[i] = lv - ll;
+      a.G += v[i] * lv + (z[u] - v[i]) * ll;
+      a.norm = std::max(a.norm, std::fabs(a.g[i]));
+    }
+    return std::isfinite(a.norm) && std::isfinite(a.G);
+  };
+  auto newton = [&]() {
+    for (int i = 0; i < n; ++i)
+      K[i] = std::exp(lnK[i]);
+    beta = vapourFraction(z, K, n);
+    if (!(beta > 0 && beta < 1)) return false;
+    double v[kMaxComponents];
+    {
+      Composition x, y;
+      splitPhases(z, K, beta, n, x, y);
+      for (int i = 0; i < n; ++i)
+        v[i] = beta * y[static_cast<std::size_t>(i)];
+    }
+    At cur;
+    if (!evaluate(v, cur)) return false;
+    double lastNorm = std::numeric_limits<double>::infinity();
+    int substituted = 0;
+    for (int it = 0; it < 60; ++it) {
+      const bool settled = cur.norm < 1e-12 || (cur.norm < 1e-9 && cur.norm >= 0.5 * lastNorm);
+      if (settled && switches < 2 && (!lowest(e.x, e.Dl, kl) || !lowest(e.y, e.Dv, kv))) {
+        ++switches;
+        lastNorm = std::numeric_limits<double>::infinity();
+        e.Dl = e.Dv = 0;
+        if (!evaluate(v, cur)) return false;
+        continue;
+      }
+      if (settled) {
+        beta = cur.V;
+        for (int i = 0; i < n; ++i) {
+          const auto u = static_cast<std::size_t>(i);
+          lnK[i] = std::log(e.y[u] / e.x[u]);
+        }
+        return true;
+      }
+      lastNorm = cur.norm;
+      const double V = cur.V, L = 1.0 - V;
+      PhiDerivatives dl, dv;
+      if (!lnPhiDerivatives(T, e.Dl, p, e.x, dl) || !lnPhiDerivatives(T, e.Dv, p, e.y, dv)) {
+        return false;
+      }
+      double H[kMaxComponents * kMaxComponents], step[kMaxComponents];
+      for (int i = 0; i < n; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        for (int j = 0; j < n; ++j) {
+          const double own = i == j ? 1.0 : 0.0;
+          // A component absent from the mixture stays absent from both phases.
+          H[i * n + j] = z[u] > 0 && z[static_cast<std::size_t>(j)] > 0
+                             ? (own / e.y[u] - 1.0 + dv.n[i * n + j]) / V +
+                                   (own / e.x[u] - 1.0 + dl.n[i * n + j]) / L
+                             : own;
+        }
+        step[i] = -cur.g[i];
+      }
+      // Newton's step where it lowers G (the Hessian positive along it), else
+      // the substitution's (the change of ln K, as mole numbers).
+      double slope = 0;
+      if (solveLinear(H, step, n))
+        for (int i = 0; i < n; ++i)
+          slope += cur.g[i] * step[i];
+      if (slope < 0) substituted = 0;
+      if (!(slope < 0)) {
+        // (Eight such steps in a row: a crawl towards the trivial split,
+        // left to the other solvers.)
+        if (++substituted >= 8) return false;
+        // A step of successive substitution: ln K less g, the vapour
+        // fraction of the new ratios.
+        double Kn[kMaxComponents];
+        for (int i = 0; i < n; ++i) {
+          const auto u = static_cast<std::size_t>(i);
+          Kn[i] = std::exp(std::log(e.y[u] / e.x[u]) - cur.g[i]);
+          if (!std::isfinite(Kn[i])) Kn[i] = 1.0;
+        }
+        const double b = std::clamp(vapourFraction(z, Kn, n), 1e-9, 1.0 - 1e-9);
+        Composition xs, ys;
+        splitPhases(z, Kn, b, n, xs, ys);
+        slope = 0;
+        for (int i = 0; i < n; ++i) {
+          step[i] = b * ys[static_cast<std::size_t>(i)] - v[i];
+          slope += cur.g[i] * step[i];
+        }
+      }
+      // Each phase keeps every component: the step is shortened to nine
+      // tenths of the way to where a mole number would leave (0, z); then
+      // halved until G falls (at most eight times; within its rounding, and
+      // the gradient shrinking, a step is taken).
+      double scale = 1.0;
+      for (int i = 0; i < n; ++i) {
+        const double zi = z[static_cast<std::size_t>(i)];
+        if (v[i] + step[i] <= 0) scale = std::min(scale, 0.9 * v[i] / -step[i]);
+        if (v[i] + step[i] >= zi) scale = std::min(scale, 0.9 * (zi - v[i]) / step[i]);
+      }
+      bool taken = false;
+      const Equilibrium from = e;
+      for (int half = 0; half < 9 && !taken; ++half, scale *= 0.5) {
+        double w[kMaxComponents];
+        for (int i = 0; i < n; ++i)
+          w[i] = v[i] + scale * step[i];
+        At next;
+        bool ok = false;
+        try {
+          ok = evaluate(w, next);
+        } catch (const lnw::Error&) {
+        }
+        if (!ok) {
+          e = from;
+          continue;
+        }
+        const double tol = 1e-12 * std::max(1.0, std::fabs(cur.G));
+        if (next.G <= cur.G + 1e-4 * scale * slope + tol &&
+            (next.G <= cur.G - tol || next.norm < cur.norm)) {
+          std::copy(w, w + n, v);
+          cur = next;
+          taken = true;
+        } else {
+          e = from;
+        }
+      }
+      if (!taken) {
+        return false;
+      }
+    }
+    return false;
+  };
+  // Newton's method on the equations themselves, ln K + ln phiV - ln phiL =
+  // 0 and the balance of the split, in ln K and the vapour fraction (the
+  // Jacobian of the split's equations and their change with the vapour
+  // fraction): where the Gibbs energy's Hessian is no longer positive, and
+  // the vapour fraction of Rachford and Rice hangs on the last digits of
+  // ratios all but 1 (at the end of the curves, the phases a few percent
+  // apart), it still converges from a start the substitution brought close.
+  // Each step halved until the equations' miss falls (at most eight times).
+  auto newtonK = [&]() {
+    const int u = n + 1;
+    double w[kMaxComponents + 1], F[kMaxComponents + 1];
+    for (int i = 0; i < n; ++i)
+      K[i] = std::exp(lnK[i]);
+    beta = vapourFraction(z, K, n);
+    if (!(beta > 0 && beta < 1)) return false;
+    std::copy(lnK, lnK + n, w);
+    w[n] = beta;
+    auto at = [&](const double* v, double& miss) {
+      if (!(v[n] > 0 && v[n] < 1)) return false;
+      double sx = 0, sy = 0;
+      for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const double Ki = std::exp(v[i]);
+        e.x[k] = z[k] / (1.0 + v[n] * (Ki - 1.0));
+        e.y[k] = Ki * e.x[k];
+        sx += e.x[k];
+        sy += e.y[k];
+      }
+      for (int i = 0; i < n; ++i) {
+        e.x[static_cast<std::size_t>(i)] /= sx;
+        e.y[static_cast<std::size_t>(i)] /= sy;
+      }
+      e.Dl = rootOf(e.x, kl, e.Dl, fl);
+      e.Dv = rootOf(e.y, kv, e.Dv, fv);
+      miss = std::fabs(sy - sx);
+      for (int i = 0; i < n; ++i) {
+        F[i] = z[static_cast<std::size_t>(i)] > 0 ? v[i] + fv[i] - fl[i] : 0.0;
+        miss = std::max(miss, std::fabs(F[i]));
+      }
+      F[n] = sy - sx;
+      return std::isfinite(miss);
+    };
+    double miss = 0, lastMiss = std::numeric_limits<double>::infinity();
+    try {
+      if (!at(w, miss)) return false;
+      for (int it = 0; it < 30; ++it) {
+        const bool settled = miss < 1e-12 || (miss < 1e-9 && miss >= 0.5 * lastMiss);
+        if (settled && switches < 2 && (!lowest(e.x, e.Dl, kl) || !lowest(e.y, e.Dv, kv))) {
+          ++switches;
+          e.Dl = e.Dv = 0;
+          lastMiss = std::numeric_limits<double>::infinity();
+          if (!at(w, miss)) return false;
+          continue;
+        }
+        if (settled) {
+          std::copy(w, w + n, lnK);
+          beta = w[n];
+          return apart(e);
+        }
+        lastMiss = miss;
+        PhiDerivatives dl, dv;
+        double J[(kMaxComponents + 1) * (kMaxComponents + 2)];
+        if (!lnPhiDerivatives(T, e.Dl, p, e.x, dl) || !lnPhiDerivatives(T, e.Dv, p, e.y, dv) ||
+            !splitJacobianOf(dl, dv, w, w[n], z, J, nullptr))
+          return false;
+        // The column of the vapour fraction.
+        const int m = n + 2;
+        double X[kMaxComponents], Y[kMaxComponents], dXb[kMaxComponents], dYb[kMaxComponents];
+        double sx = 0, sy = 0;
+        for (int k = 0; k < n; ++k) {
+          const double Kk = std::exp(w[k]), den = 1.0 + w[n] * (Kk - 1.0);
+          X[k] = z[static_cast<std::size_t>(k)] / den;
+          Y[k] = Kk * X[k];
+          sx += X[k];
+          sy += Y[k];
+          dXb[k] = -X[k] * (Kk - 1.0) / den;
+          dYb[k] = Kk * dXb[k];
+        }
+        double A[(kMaxComponents + 1) * (kMaxComponents + 1)], step[kMaxComponents + 1];
+        for (int i = 0; i <= n; ++i) {
+          for (int k = 0; k < n; ++k)
+            A[i * u + k] = J[i * m + k];
+          double db = 0;
+          for (int k = 0; k < n; ++k)
+            db += i < n ? dv.n[i * n + k] * dYb[k] / sy - dl.n[i * n + k] * dXb[k] / sx
+                        : dYb[k] - dXb[k];
+          A[i * u + n] = db;
+          step[i] = -F[i];
+        }
+        if (!solveLinear(A, step, u)) return false;
+        double scale = 1.0, trial[kMaxComponents + 1];
+        bool taken = false;
+        const Equilibrium from = e;
+        for (int half = 0; half < 9 && !taken; ++half, scale *= 0.5) {
+          for (int i = 0; i <= n; ++i)
+            trial[i] = w[i] + scale * step[i];
+          double m2 = 0;
+          bool ok = false;
+          try {
+            ok = at(trial, m2);
+          } catch (const lnw::Error&) {
+          }
+          if (ok && m2 < miss) {
+            std::copy(trial, trial + u, w);
+            miss = m2;
+            taken = true;
+          } else {
+            e = from;
+          }
+        }
+        if (!taken) return false;
+      }
+    } catch (const lnw::Error&) {
+    }
+    return false;
+  };
+  // The lighter phase is the vapour.
+  auto ordered = [&]() {
+    if (e.Dv > e.Dl) {
+      std::swap(e.x, e.y);
+      std::swap(e.Dl, e.Dv);
+      beta = 1.0 - beta;
+      for (int i = 0; i < n; ++i)
+        lnK[i] = -lnK[i];
+    }
+    return e;
+  };
+  std::copy(lnK, lnK + n, start2);
+  if (newtonK()) return ordered();
+  // (From a nearby split's ratios, where these do not settle, the split is
+  // made from the stability test instead.)
+  if (quick)
+    fail(kErrFlashConverge, "TPFLSH",
+         "two-phase split at T = " + num(T) + " K, p = " + num(p) + " kPa did not converge");
+  std::copy(start2, start2 + n, lnK);
+  kl = kv = 0;
+  e.Dl = e.Dv = 0;
+  try {
+    if (newton()) return ordered();
+  } catch (const lnw::Error&) {
+  }
+  std::copy(start, start + n, lnK);
+  e = twoPhase(T, p, z, lnK, beta, false);
+  kl = kv = 0;
+  if (newton()) return ordered();
+  fail(kErrFlashConverge, "TPFLSH",
+       "two-phase split at T = " + num(T) + " K, p = " + num(p) + " kPa did not converge");
+}
+
 void Mixture::ratios(const Equilibrium& e, double* lnK) const {
   for (int i = 0; i < n_; ++i) {
     const auto u = static_cast<std::size_t>(i);
     const double k = std::log(e.y[u] / e.x[u]);
     lnK[i] = std::isfinite(k) ? k : 0.0;
   }
-}
-
-void Mixture::ratiosBetween(const Equilibrium& b, const Equilibrium& d, double w,
-                            double* lnK) const {
-  double lnKd[kMaxComponents];
-  ratios(b, lnK);
-  ratios(d, lnKd);
-  for (int i = 0; i < n_; ++i)
-    lnK[i] += w * (lnKd[i] - lnK[i]);
 }
 
 } // namespace lnw::refprop

@@ -90,11 +90,15 @@ TEST(UserMixture, EveryFlashAnswersTheTwoPhaseStateItWasMadeFrom) {
     for (const double x1 : {0.25, 0.5, 0.75})
       for (const double T : {225.0, 250.0, 275.0, 300.0, 325.0}) {
         const std::array<double, 20> z = binary(x1);
-        const double pb = satPressure(T, 1, z), pd = satPressure(T, 2, z);
-        if (!(pb > 0 && pd > 0)) continue;
+        // Between the dew and bubble pressures; where the liquid splits into
+        // two liquids (no bubble point), up to half as much again as the dew
+        // pressure (the states of two liquids and their vapour refused).
+        const double pd = satPressure(T, 2, z), pb = satPressure(T, 1, z);
+        if (!(pd > 0)) continue;
+        const double top = pb > 0 ? pb : 1.5 * pd;
         for (const double w : {0.2, 0.5, 0.8}) {
           ++asked;
-          const double p = std::exp(std::log(pd) + w * std::log(pb / pd));
+          const double p = std::exp(std::log(pd) + w * std::log(top / pd));
           const Answer s = flashOf(Givens::TP, T, p, z);
           // (A state of two liquids beside their vapour is refused.)
           if (s.ierr != 0 || !(s.q > 0.02 && s.q < 0.98)) continue;
@@ -126,7 +130,7 @@ TEST(UserMixture, DensityFlashOfAnAzeotropicPairsSplit) {
 // The dew points of R-134a/R-290 (mole fraction 0.4 of R-134a) on both sides
 // of its azeotrope, as an independent implementation of the same model and
 // parameters gives them (to its 0.1 kPa), with the incipient liquid richer
-// in R-134a; and below the bubble pressure of their temperature.
+// in R-134a; each a boundary of the stable states of its temperature.
 TEST(UserMixture, DewPointsOfAnAzeotropicPair) {
   ASSERT_EQ(setup({"r134a", "r290"}), 0);
   std::array<double, 20> z = binary(0.4);
@@ -140,7 +144,12 @@ TEST(UserMixture, DewPointsOfAnAzeotropicPair) {
     ASSERT_EQ(ierr, 0) << dew.T << " K: " << std::string(herr, 80);
     EXPECT_NEAR(p, dew.p, 0.05) << dew.T << " K";
     EXPECT_GT(xl[0], z[0]) << dew.T << " K";
-    EXPECT_LT(p, satPressure(dew.T, 1, z)) << dew.T << " K";
+    // A boundary of the stable states: a hundred-thousandth below it one
+    // vapour, above it two phases (the liquid splitting into two liquids at
+    // these temperatures, there is no bubble point to lie below).
+    EXPECT_EQ(flashOf(Givens::TP, dew.T, p * (1 - 1e-5), z).q, 998.0) << dew.T << " K";
+    const Answer above = flashOf(Givens::TP, dew.T, p * (1 + 1e-5), z);
+    EXPECT_TRUE(above.ierr == 0 && above.q > 0 && above.q < 1) << dew.T << " K: " << above.q;
     // SATPdll inverts it.
     std::int32_t kp = 2;
     double Tb = 0;
@@ -269,53 +278,6 @@ TEST(UserMixture, AnswersDoNotDependOnWhatWasAskedBefore) {
   EXPECT_GE(answered, 250);
 }
 
-// The glide that counts as narrow (where the flashes search the vapour
-// fraction of the split): the bubble and dew temperatures of a pressure a
-// thousandth of the temperature apart and less. R-410A's (some 4e-4 over
-// 200 to 300 K) is narrow, R-407C's (some 2 %) is not, and so at the edge.
-TEST(UserMixture, ANarrowGlideIsAThousandthOfTheTemperature) {
-  using lnw::refprop::Mixture;
-  auto points = [](double Tb, double Td, double p) {
-    Mixture::Equilibrium b, d;
-    b.T = Tb;
-    d.T = Td;
-    b.p = d.p = p;
-    return std::pair{b, d};
-  };
-  // The dew temperature of the bubble point's pressure of T.
-  auto glideOf = [](double T, const std::array<double, 20>& x) {
-    std::array<double, 20> z = x, xl{}, xv{};
-    double pb = 0, Td = 0, Dl = 0, Dv = 0, t = T;
-    std::int32_t kph = 1, ierr = -1, l = lnw::refprop::kErrLength;
-    char herr[lnw::refprop::kErrLength];
-    SATTdll(&t, z.data(), &kph, &pb, &Dl, &Dv, xl.data(), xv.data(), &ierr, herr, &l);
-    EXPECT_EQ(ierr, 0);
-    kph = 2;
-    SATPdll(&pb, z.data(), &kph, &Td, &Dl, &Dv, xl.data(), xv.data(), &ierr, herr, &l);
-    EXPECT_EQ(ierr, 0);
-    Mixture::Equilibrium b, d;
-    b.T = T;
-    d.T = Td;
-    b.p = d.p = pb;
-    return Mixture::narrowGlide(b, d);
-  };
-  ASSERT_EQ(setup({"r32", "r125"}), 0);
-  for (const double T : {200.0, 250.0, 300.0})
-    EXPECT_TRUE(glideOf(T, binary(0.697614))) << "R-410A at " << T << " K";
-  ASSERT_EQ(setup({"r32", "r125", "r134a"}), 0);
-  const std::array<double, 20> r407c = {0.381109, 0.179558, 0.439333};
-  for (const double T : {200.0, 250.0, 300.0})
-    EXPECT_FALSE(glideOf(T, r407c)) << "R-407C at " << T << " K";
-  const struct {
-    double glide;
-    bool narrow;
-  } edges[] = {{0.0, true}, {0.99e-3, true}, {1.01e-3, false}, {-1.01e-3, false}};
-  for (const auto& e : edges) {
-    const auto [b, d] = points(250.0, 250.0 * (1.0 + e.glide), 300.0);
-    EXPECT_EQ(Mixture::narrowGlide(b, d), e.narrow) << e.glide;
-  }
-}
-
 // A blend's phase inside the glide of its pressure is answered only where
 // the flash of its T and D reads back the pressure and the h or s asked to
 // a billionth (of R T or R near 0): at the edge, each alone.
@@ -338,20 +300,19 @@ TEST(UserMixture, ABlendsPhaseInTheGlideReadsBackToABillionth) {
   EXPECT_FALSE(Fluid::readsBack(p, 0.0, p, 1.5e-9 * RT, RT));
 }
 
-// The stability test's edge: a liquid a millionth of its pressure inside
-// its bubble point (which TPFLSH answers as the liquid, outside a narrow
-// glide) lies within the test's -2e-6 and stays the liquid; a
-// ten-thousandth inside it is the split.
-TEST(UserMixture, ALiquidAMillionthInsideItsBubblePointStaysTheLiquid) {
+// The stability test's edge (kUnstable, of the difference of the
+// compressibility factors of the trial and the phase): a liquid up to a
+// hundred-millionth of its pressure inside its bubble point lies within it
+// and stays the liquid; three hundred-millionths inside, and further, it is
+// the split, a liquid with a trace of vapour.
+TEST(UserMixture, ALiquidAHundredMillionthInsideItsBubblePointStaysTheLiquid) {
   ASSERT_EQ(setup({"r134a", "r290"}), 0);
   const struct {
     double x1, T, below;
     bool liquid;
-  } cases[] = {{0.7, 280.0, -1e-9, true},
-               {0.7, 280.0, 0.9e-6, true},
-               {0.8, 250.0, 0.9e-6, true},
-               {0.7, 280.0, 1e-4, false},
-               {0.8, 250.0, 1e-4, false}};
+  } cases[] = {{0.7, 280.0, -1e-9, true},  {0.7, 280.0, 0.0, true},   {0.7, 280.0, 0.3e-8, true},
+               {0.8, 250.0, 0.3e-8, true}, {0.7, 280.0, 3e-8, false}, {0.8, 250.0, 3e-8, false},
+               {0.7, 280.0, 1e-6, false},  {0.8, 250.0, 1e-4, false}};
   for (const auto& c : cases) {
     const std::array<double, 20> z = binary(c.x1);
     const double pb = satPressure(c.T, 1, z);
@@ -361,7 +322,7 @@ TEST(UserMixture, ALiquidAMillionthInsideItsBubblePointStaysTheLiquid) {
     EXPECT_EQ(r.q == -998.0, c.liquid)
         << c.x1 << " at " << c.T << " K, " << c.below << " below: q " << r.q;
     if (!c.liquid) {
-      EXPECT_TRUE(r.q >= 0 && r.q < 0.01) << r.q;
+      EXPECT_TRUE(r.q > 0 && r.q < 0.01) << r.q;
     }
   }
 }

@@ -59,15 +59,31 @@
 //   Dv the incipient vapour (xvap); at a dew point Dv is the vapour of x and
 //   Dl the incipient liquid (xliq). A pseudo-pure blend has no incipient
 //   phase: Dl is its liquid at the bubble point and Dv its vapour at the dew
-//   point, of t (SATTdll) or of p (SATPdll), whatever kph.
-// - TPFLSHdll at a pressure at or above the saturation (bubble) pressure of t,
-//   to 1e-6 relative, gives the liquid; for a mixture across a narrow glide
-//   (bubble and dew points a thousandth of their temperature apart and
-//   less), which that millionth may span, only to what the density of the
-//   bubble point's liquid resolves of its pressure (1e-12 of D dp/dD); for a
-//   pseudo-pure blend below its bubble pressure only where its equation has
-//   a liquid root there (not close to the end of its curves, where the
-//   state is two-phase).
+//   point, of t (SATTdll) or of p (SATPdll), whatever kph. A mixture's
+//   bubble and dew points are boundaries of its stable states: the dew
+//   pressure of t at or below its bubble pressure, the composition's vapour
+//   stable below it and split above; where the first liquid to appear from
+//   the vapour is one of two liquids, the point where it appears; where the
+//   liquid of the composition splits into two liquids, no bubble point
+//   (248).
+// - TPFLSHdll of a pure fluid or pseudo-pure blend at a pressure at or above
+//   the saturation (bubble) pressure of t, to 1e-6 relative, gives the
+//   liquid; for a pseudo-pure blend below its bubble pressure only where its
+//   equation has a liquid root there (not close to the end of its curves,
+//   where the state is two-phase). TPFLSHdll of a mixture gives its stable
+//   state at t and p (the tangent-plane test of its composition; where that
+//   is unstable, the split of a liquid and a vapour): the liquid at and
+//   above the bubble pressure of t and up to 1e-8 of it below, the vapour at
+//   and below the dew pressure and up to 1e-8 of it above (within a few
+//   percent of the mixture's reducing temperature, near the end of its
+//   curves, exactly at the points SATTdll gives). A state of two liquids,
+//   with or without their vapour, is refused (248). Every other flash of a
+//   mixture answers the stable state of the t and p whose state has its
+//   givens, so a state is answered alike by every pair of its givens (248
+//   where only states of two liquids have them).
+// - Mixtures: temperatures from the highest triple point of the components
+//   (else 1, from every routine, a density flash's or a flash of p with h, s
+//   or D where only colder states have its givens).
 // - PHFL1dll at the saturated liquid's (kph 1) or vapour's (kph 2) own
 //   enthalpy, to 1e-9 of it (of R T near 0), gives that saturated phase; of
 //   a pure fluid or blend it gives (kph 1) the liquid that TPFLSHdll gives
