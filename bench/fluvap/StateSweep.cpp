@@ -133,7 +133,8 @@ std::vector<Made> madeStates(const std::string& fluid, int number, double step) 
 #pragma pack(push, 1)
 struct Record {
   std::uint32_t made;
-  std::uint8_t i, j, answered, pad;
+  std::uint8_t i, j, answered, fluid, by, pad[3];
+  float ts, value;
   float v1, v2;
   State s;
 };
@@ -280,10 +281,15 @@ int compare(const std::string& a, const std::string& b, std::size_t listed) {
   long same = 0;
   for (std::size_t n = 0; n < before.size(); ++n) {
     const Record &x = before[n], &y = after[n];
-    char what[320];
-    std::snprintf(what, sizeof what, "#%u %s %.9g %s %.9g: %s | %s", x.made,
-                  kCodes[static_cast<std::size_t>(x.i - 1)], static_cast<double>(x.v1),
-                  kCodes[static_cast<std::size_t>(x.j - 1)], static_cast<double>(x.v2),
+    std::string fluid = lnw::fluvap::pureName(x.fluid);
+    while (!fluid.empty() && fluid.back() == ' ')
+      fluid.pop_back();
+    char what[400];
+    std::snprintf(what, sizeof what, "%s %s %.9g %s %.9g (made TS %.9g %s %.9g): %s | %s",
+                  fluid.c_str(), kCodes[static_cast<std::size_t>(x.i - 1)],
+                  static_cast<double>(x.v1), kCodes[static_cast<std::size_t>(x.j - 1)],
+                  static_cast<double>(x.v2), static_cast<double>(x.ts),
+                  kCodes[static_cast<std::size_t>(x.by - 1)], static_cast<double>(x.value),
                   x.answered ? describe(x.s).c_str() : "refused",
                   y.answered ? describe(y.s).c_str() : "refused");
     if (x.answered && !y.answered) {
