@@ -218,14 +218,18 @@ int sweep(const std::vector<std::string>& fluids, double step, const std::string
           ++requests;
           const std::string what = describe(fluid, i, vi, j, vj) + " " + describe(m);
           if (file) {
-            Record r{index,
-                     static_cast<std::uint8_t>(i),
-                     static_cast<std::uint8_t>(j),
-                     static_cast<std::uint8_t>(ok ? 1 : 0),
-                     0,
-                     vi,
-                     vj,
-                     ok ? got : State{}};
+            Record r{};
+            r.made = index;
+            r.i = static_cast<std::uint8_t>(i);
+            r.j = static_cast<std::uint8_t>(j);
+            r.answered = ok ? 1 : 0;
+            r.fluid = static_cast<std::uint8_t>(n);
+            r.by = static_cast<std::uint8_t>(m.by);
+            r.ts = m.ts;
+            r.value = m.value;
+            r.v1 = vi;
+            r.v2 = vj;
+            if (ok) r.s = got;
             file.write(reinterpret_cast<const char*>(&r), sizeof r);
           }
           if (!ok) {
