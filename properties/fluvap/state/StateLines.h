@@ -19,36 +19,11 @@
 #include "Correlations.h"
 #include "Diagnostics.h"
 #include "IterationD.h"
+#include "ReadBack.h"
 #include "StateRef.h"
 #include "Wrappers.h"
 
 namespace lnw::fluvap::lines {
-
-// How far a member of an answered state may lie from its given: the round
-// trips' tolerances (0.02 F, 0.02 % of P, 0.02 Btu/lb, 5e-5 Btu/lb-R), 1e-4
-// of quality and 0.02 % of V. A clamp onto a saturation line moves a given by
-// less; a given the state cannot take (a liquid enthalpy below that of the
-// saturated liquid at its temperature, say) by more.
-// (withinTimes: within that many times those tolerances.)
-inline bool withinTimes(int index, float got, float given, double times) {
-  const double d = std::fabs(static_cast<double>(got) - static_cast<double>(given)) / times;
-  switch (index) {
-  case 3:
-  case 6:
-    return d <= 2e-4 * std::fabs(static_cast<double>(given));
-  case 4:
-    return d <= 0.02;
-  case 5:
-    return d <= 1e-4;
-  case 9:
-    return d <= 5e-5;
-  default:
-    return d <= 0.02;
-  }
-}
-inline bool readsBack(int index, float got, float given) {
-  return withinTimes(index, got, given, 1.0);
-}
 
 // The two-phase state where the quality of one given (held to 0..1, so
 // that the residual is continuous in ts) gives the other: the saturation

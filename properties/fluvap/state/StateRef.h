@@ -4,6 +4,7 @@
 // quality not fixed, 4 to 12 solver flags.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,6 +41,15 @@ inline float& member(StateF& s, int index) {
   default:
     return s.S;
   }
+}
+
+// A state vector from the nine values T, TS, P, H, X, V, SPH, SUB, S in
+// turn, and back.
+inline StateF fromArray(const std::array<float, 9>& a) {
+  return {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]};
+}
+inline void toArray(const StateF& s, std::array<float, 9>& a) {
+  a = {s.T, s.TS, s.P, s.H, s.X, s.V, s.SPH, s.SUB, s.S};
 }
 
 // Golden-section search for the least of f between a and b (f at most one
