@@ -133,7 +133,7 @@ std::vector<Made> madeStates(const std::string& fluid, int number, double step) 
 #pragma pack(push, 1)
 struct Record {
   std::uint32_t made;
-  std::uint8_t i, j, answered, fluid, by, pad[3];
+  std::uint8_t i, j, answered, fluid, by, namesOne, pad[2];
   float ts, value;
   float v1, v2;
   State s;
@@ -225,6 +225,7 @@ int sweep(const std::vector<std::string>& fluids, double step, const std::string
             r.answered = ok ? 1 : 0;
             r.fluid = static_cast<std::uint8_t>(n);
             r.by = static_cast<std::uint8_t>(m.by);
+            r.namesOne = namesOneState(made, i, j) ? 1 : 0;
             r.ts = m.ts;
             r.value = m.value;
             r.v1 = vi;
@@ -296,8 +297,19 @@ int compare(const std::string& a, const std::string& b, std::size_t listed) {
                   kCodes[static_cast<std::size_t>(x.by - 1)], static_cast<double>(x.value),
                   x.answered ? describe(x.s).c_str() : "refused",
                   y.answered ? describe(y.s).c_str() : "refused");
+    // The made state's members are asked: where they moved, so did the
+    // request.
+    std::string asked;
+    if (x.v1 != y.v1 || x.v2 != y.v2) {
+      char b[96];
+      std::snprintf(b, sizeof b, " [asked %.9g %.9g]", static_cast<double>(y.v1),
+                    static_cast<double>(y.v2));
+      asked = b;
+    }
+    std::strncat(what, asked.c_str(), sizeof what - std::strlen(what) - 1);
     if (x.answered && !y.answered) {
-      k.add("answer became a refusal", what);
+      k.add(y.namesOne ? "answer became a refusal, names one state" : "answer became a refusal",
+            what);
     } else if (!x.answered && y.answered) {
       k.add("refusal became an answer", what);
     } else if (x.answered && y.answered) {
@@ -336,6 +348,27 @@ int main(int argc, char** argv) {
       out = next();
     } else if (arg == "--list") {
       listed = static_cast<std::size_t>(std::strtoul(next().c_str(), nullptr, 10));
+    } else if (arg == "--ask" && a + 5 < argc) {
+      // --ask NAME CODE VALUE CODE VALUE: one request, its answer and the
+      // answer's state fixed again by another road.
+      const std::string fluid = argv[a + 1];
+      int i = 0, j = 0;
+      for (int k = 1; k <= 9; ++k) {
+        if (std::string(argv[a + 2]) == kCodes[static_cast<std::size_t>(k - 1)]) i = k;
+        if (std::string(argv[a + 4]) == kCodes[static_cast<std::size_t>(k - 1)]) j = k;
+      }
+      const auto vi = static_cast<float>(std::strtod(argv[a + 3], nullptr));
+      const auto vj = static_cast<float>(std::strtod(argv[a + 5], nullptr));
+      State got{}, again{};
+      if (i == 0 || j == 0 || !answer(fluid, i, j, vi, vj, got)) {
+        std::printf("refused\n");
+        return 1;
+      }
+      std::printf("%s\n", describe(got).c_str());
+      const bool fixed = twoPhase(got) ? answer(fluid, 2, 5, got[1], got[4], again)
+                                       : answer(fluid, 1, 2, got[0], got[1], again);
+      std::printf("again: %s\n", fixed ? describe(again).c_str() : "refused");
+      return 0;
     } else if (arg == "--compare") {
       const std::string a1 = next(), a2 = next();
       for (int b = a + 1; b < argc; ++b)
