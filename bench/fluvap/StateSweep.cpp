@@ -149,7 +149,7 @@ std::string describe(const std::string& fluid, int i, float vi, int j, float vj)
 }
 std::string describe(const State& s) {
   char b[256];
-  std::snprintf(b, sizeof b, "T %.7g TS %.7g P %.7g H %.7g X %.7g V %.7g SPH %.7g SUB %.7g S %.7g",
+  std::snprintf(b, sizeof b, "T %.9g TS %.9g P %.9g H %.9g X %.9g V %.9g SPH %.9g SUB %.9g S %.9g",
                 static_cast<double>(s[0]), static_cast<double>(s[1]), static_cast<double>(s[2]),
                 static_cast<double>(s[3]), static_cast<double>(s[4]), static_cast<double>(s[5]),
                 static_cast<double>(s[6]), static_cast<double>(s[7]), static_cast<double>(s[8]));

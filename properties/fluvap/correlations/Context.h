@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <span>
@@ -19,6 +20,9 @@
 #include "BlendTables.h"
 
 namespace lnw::fluvap {
+
+// A state vector (state/StateRef.h).
+struct StateF;
 
 // One slot of a root finder: R is the precision of the solver's own values
 // (double for ITERATIOND, float for ITERATION); the remembered points are
@@ -333,6 +337,13 @@ struct Context {
   // The same rows up to the first at or above -200 F: the lines of the
   // states that only the loops from the lowest liquid temperature reach.
   std::list<SaturatedIsobars> coldSaturatedIsobars;
+  // While the entry point fixes a request's state: what the read-back does
+  // with a state whose givens read back as its solve left them but not from
+  // its own state (state/ReadBack.h), a search near it for a state of the
+  // givens, which takes its place (true) where one answers. Not called while
+  // it runs.
+  std::function<bool(StateF&)> nearMiss;
+  bool searchingNearMiss = false;
   // False only in the tests that compare the answers with and without them:
   // every test that the entry point makes before or instead of a solve to
   // refuse or give up fast (the bounds of a given beyond every state of the

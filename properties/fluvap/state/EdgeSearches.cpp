@@ -83,7 +83,18 @@ bool vapourAt600F(Context& c, StateF& s, const std::string& name, int idx1, floa
       if (i == 2) return fixedAt(vi);
       if (i == 3)
         return vi > 0.0f && vi < PCRITX(c.mxNref) && fixedAt(static_cast<float>(TSATX8(vi)));
-      if (i == 7) return fixedAt(kTop - vi);
+      // (With SPH, the TS of the state's own SPH, T - TS rounded, lies a few
+      // single-precision TS from 600 F - SPH: those about it, nearest first.)
+      if (i == 7) {
+        const float ts = kTop - vi;
+        float up = ts, down = ts;
+        for (int k = 0; k <= 2 * kFloats600; ++k) {
+          float& side = k % 2 == 1 ? up : down;
+          if (k > 0) side = std::nextafter(side, k % 2 == 1 ? inf : -inf);
+          if (fixedAt(side)) return true;
+        }
+        return false;
+      }
     }
     int key = 0;
     for (const int i : {4, 9, 6})

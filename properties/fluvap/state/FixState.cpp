@@ -176,9 +176,8 @@ bool FixRequest::starts() {
   // A blend's last search, near where its starts ended and along its givens'
   // lines (state/BlendLastSearch.cpp).
   if (!ok && !pure)
-    ok = blendLastSearch(s, istat, idx1, v1, idx2, v2, blendEnded, [&](const StateF& f, int st) {
-      return answers(f, st, idx1, v1, idx2, v2);
-    });
+    ok = blendLastSearch(s, istat, idx1, v1, idx2, v2, blendEnded,
+                         [&](StateF& f, int st) { return answers(f, st, idx1, v1, idx2, v2); });
   if (!ok && hasLastSearch) ok = lastSearch();
   // Then, for a state colder than the loops reach from -200 F, the loops
   // once more from the refrigerant's coldest liquid, and the last search
@@ -212,6 +211,12 @@ bool FixRequest::withTheFallbacks() {
 }
 
 bool FixRequest::fix() {
+  // A near miss of any solve searched about for the state of the givens.
+  struct NearMisses {
+    Context& c;
+    ~NearMisses() { c.nearMiss = nullptr; }
+  } nearMisses{c};
+  c.nearMiss = [this](StateF& m) { return nearAMiss(m); };
   bool ok = starts();
   if (!ok) ok = settledNearTheLoops();
   if (!ok) ok = bySubcoolingAboutTheNearest();

@@ -74,6 +74,7 @@ private:
   bool withTheFallbacks();
 
   // Settle.cpp.
+  bool nearAMiss(StateF& m);
   bool settledNearTheLoops();
   bool bySubcoolingAboutTheNearest();
 

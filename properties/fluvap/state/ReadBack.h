@@ -1,9 +1,10 @@
-// What makes a state the front end fixed an answer of its givens: a state
-// whose members are finite numbers from which both givens read back within
-// the library's tolerances.
+// What makes a state the front end fixed an answer of its givens: the state
+// worked again from its own temperatures by the plain property functions,
+// and each given read back from that state within the library's tolerances.
 #pragma once
 
 #include <cmath>
+#include <optional>
 
 #include "StateRef.h"
 
@@ -35,12 +36,25 @@ inline bool readsBack(int index, float got, float given) {
   return withinTimes(index, got, given, 1.0);
 }
 
-// A state the front end fixed is an answer only when it is a state: every
+// The state s worked again from its own temperatures, as the loaded
+// refrigerant's property functions give it: outside the dome (T apart from
+// TS) from T and TS, a liquid below its saturation temperature or a vapour
+// above it; inside (T at TS) from TS and X, a quality at or beyond 0 or 1
+// the saturated liquid or vapour. Its pressure is that of its TS (of its TS
+// and X for a blend's two-phase state), or, with P given (pGiven), the given
+// pressure where that of its TS reads it back. None where its temperatures
+// fix no state (TS above the critical temperature, a given P that its TS
+// does not read back, a property function that stops the run).
+std::optional<StateF> ownState(const StateF& s, bool pGiven);
+
+// A state the front end fixed with status istat is an answer of the givens
+// (index idx1 with value v1, idx2 with v2) only when it is a state: every
 // member a finite number below a million in magnitude, its pressure and
 // volume above zero (a solve that gave up and left members unset, from which
-// the givens alone would read back, fixed none), and the two givens read
-// back from it. (Its temperatures the front ends keep within the solvers'
-// limits, from -300 F, or a blend's tables, from -170 F at the coldest.)
-bool answers(const StateF& s, int istat, int idx1, float v1, int idx2, float v2);
+// the givens alone would read back, fixed none), both givens read back from
+// it as fixed, and both read back from its own state (ownState), which then
+// replaces it: every member of an answer is its own state's, none a copy of
+// a given.
+bool answers(StateF& s, int istat, int idx1, float v1, int idx2, float v2);
 
 } // namespace lnw::fluvap

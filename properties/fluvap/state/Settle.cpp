@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <utility>
 
+#include "BlendGrid.h"
 #include "Catalogue.h"
 #include "Correlations.h"
 #include "Diagnostics.h"
@@ -88,6 +90,135 @@ bool settle(Context& c, StateF& s, const std::string& name, const StateF& found,
     if (twoPhase ? fixedByTS(c, s, name, side, 5, near.X, idx1, v1, idx2, v2, istat)
                  : fixedByTS(c, s, name, side, 1, near.T, idx1, v1, idx2, v2, istat))
       return true;
+  }
+  return false;
+}
+
+// A near miss m (a state whose givens read back as its solve left them, one
+// copied, say, but not from its own state): the state of the givens about
+// its saturation temperature, where a solve's tolerance or the stepped
+// specific heat of the liquid a SUB is made with left it. With either given
+// fixed by TS (in the order below), the other as the state of TS with it
+// makes it (made):
+// - bracketed within 0.01, 0.1 or 1 F of m's TS and bisected down to
+//   neighbouring single-precision TS, from where the TS that read it back
+//   are solved by TS with the first (onSinglePrecisionTS);
+// - else, about the crossing of made nearest m's TS within 0.01, 0.1, 1 or
+//   kNearMissWindow F (R-22's vapour at 599.9 F of TS -190 F, which every
+//   start's loop by SPH with SUB leaves at TS -191.4 F) (its ends
+//   drawn in to where made is a state), or m's TS where none, the TS every
+//   kNearMissStep F within kNearMissReach F, nearest first: a SUB made with
+//   the liquid's stepped specific heat takes a few levels a tenth of a
+//   degree apart from one single-precision TS to the next (R-290's
+//   two-phase states at TS -235 F by SPH with SUB), which slide past the
+//   given as TS changes, so that only some TS a few hundredths of a degree
+//   apart read it back.
+// Each solved by TS with the first where made reads the given back
+// (kNearMissTries at most): an answer where both givens read back from its
+// own state. A P or TS given fixes no state by TS (it is the other's
+// turn).
+constexpr double kNearMissWindow = 3.0;
+constexpr double kNearMissStep = 0.0025;
+constexpr double kNearMissReach = 0.2;
+constexpr int kNearMissTries = 8;
+bool FixRequest::nearAMiss(StateF& m) {
+  double from = 0.0, to = 0.0;
+  try {
+    if (pure) {
+      from = lowestLiquidTemperature();
+      to = static_cast<double>(TCRITX(c.mxNref));
+    } else {
+      float tcrit = 0.0f;
+      TCRITMX(tcrit);
+      from = c.mxBlend->satt1;
+      to = std::min(tcrit, c.mxBlend->satt2);
+    }
+  } catch (const RunStop&) {
+    return false;
+  }
+  if (!(from < to)) return false;
+  const bool pGiven = idx1 == 3 || idx2 == 3;
+  // The order in which the givens fix a state by TS: first those whose
+  // solve needs no loop (T, X, SPH, a SUB of 0 or more), then H, V or S,
+  // last a negative SUB, which names its TS only to within the steps of the
+  // liquid's specific heat it is made with.
+  const auto rank = [](int i, float vi) {
+    if (i == 1 || i == 5 || i == 7 || (i == 8 && vi >= 0.0f)) return 0;
+    return i == 8 ? 2 : 1;
+  };
+  const bool swap = rank(idx2, v2) < rank(idx1, v1);
+  StateF t{};
+  int st = 0;
+  for (const auto& [f, vf, other, vOther] :
+       {swap ? std::tuple{idx2, v2, idx1, v1} : std::tuple{idx1, v1, idx2, v2},
+        swap ? std::tuple{idx1, v1, idx2, v2} : std::tuple{idx2, v2, idx1, v1}}) {
+    if (f == 2 || f == 3) continue;
+    // The other given as the state of TS ts with the first makes it.
+    const auto made = [&, f = f, vf = vf, other = other](float ts) {
+      StateF u{};
+      u.TS = ts;
+      member(u, f) = vf;
+      int ust = 0;
+      freshSolverState(c);
+      c.retryingFromSaturatedStart = false;
+      try {
+        STATE_REF_MIX(u, name, 2, f, 0, 0, ust);
+        auto own = ust == 1 || ust == 2 ? std::nullopt : ownState(u, pGiven);
+        if (own) return member(*own, other) + 0.0f;
+      } catch (const RunStop&) {
+      }
+      return std::numeric_limits<float>::quiet_NaN();
+    };
+    const auto fix = [&, f = f, vf = vf](float ts) {
+      return fixedByTS(c, t, name, ts, f, vf, idx1, v1, idx2, v2, st);
+    };
+    bool ok = onSinglePrecisionTS({m.TS}, false, from, to, other, vOther, made, fix);
+    if (!ok) {
+      const auto off = [&, vOther = vOther](double ts) {
+        return static_cast<double>(made(static_cast<float>(ts))) - static_cast<double>(vOther);
+      };
+      const double hint = std::clamp(static_cast<double>(m.TS), from, to);
+      double centre = hint;
+      const double fh = off(hint);
+      for (const double w : {0.01, 0.1, 1.0, kNearMissWindow}) {
+        // Each end drawn in towards the hint to where made is a state.
+        double ends[2] = {std::max(from, hint - w), std::min(to, hint + w)};
+        double fe[2] = {off(ends[0]), off(ends[1])};
+        for (int e = 0; e < 2 && std::isfinite(fh); ++e) {
+          double good = hint, bad = ends[e];
+          for (int k = 0; k < 30 && !std::isfinite(fe[e]) && std::fabs(bad - good) > 1e-6; ++k) {
+            const double mid = 0.5 * (good + bad), fm = off(mid);
+            (std::isfinite(fm) ? good : bad) = mid;
+            if (std::isfinite(fm)) {
+              ends[e] = mid;
+              fe[e] = fm;
+            }
+          }
+        }
+        const auto root = fe[0] * fe[1] <= 0.0 ? rootWithin(ends[0], ends[1], off, 1e-5)
+                                               : std::optional<double>{};
+        if (root) {
+          centre = *root;
+          break;
+        }
+      }
+      int tries = 0;
+      for (int k = 0; !ok && tries < kNearMissTries &&
+                      k <= 2 * static_cast<int>(kNearMissReach / kNearMissStep);
+           ++k) {
+        const double step = kNearMissStep * static_cast<double>((k + 1) / 2);
+        const auto ts = static_cast<float>(centre + (k % 2 == 1 ? step : -step));
+        if (static_cast<double>(ts) < from || static_cast<double>(ts) > to ||
+            !readsBack(other, made(ts), vOther))
+          continue;
+        ++tries;
+        ok = fix(ts);
+      }
+    }
+    if (ok) {
+      m = t;
+      return true;
+    }
   }
   return false;
 }

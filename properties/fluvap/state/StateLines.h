@@ -318,9 +318,17 @@ bool nearCriticalPair(int lo, int hi);
 constexpr int kFloatSteps = 32;
 constexpr int kSpreadSteps = 32;
 constexpr double kSpread = 0.001;
-// How far below the float a scan starts from its TS reach (the spread, with
-// the floats' rounding of it).
-constexpr double kScanReach = kSpread * kSpreadSteps + 1e-3;
+// Beyond the spread, every kWideSpread F (kWideSteps each way): the levels
+// of a SUB made with the stepped specific heat lie up to a tenth of a degree
+// apart (R-290's at TS -235 F), and only TS where one slides onto the given
+// read it back, some hundredths of a degree from where the bisection ends
+// (R-113's vapour at 599.9 F of TS 295 F by SPH with SUB).
+constexpr double kWideSpread = 0.0025;
+constexpr int kWideSteps = 68;
+// How far from the float a scan starts from its TS reach (the spread and
+// beyond, with the floats' rounding of it).
+constexpr double kSpreadReach = kSpread * kSpreadSteps;
+constexpr double kScanReach = kSpreadReach + kWideSpread * kWideSteps + 1e-3;
 constexpr double kHintTimes = 10.0;
 constexpr int kFloatTries = 8;
 constexpr int kNearTries = 4;
@@ -361,6 +369,13 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
     }
     for (int k = 1; k <= 2 * kSpreadSteps && tries < kFloatTries; ++k) {
       const double step = kSpread * static_cast<double>((k + 1) / 2);
+      const auto ts = static_cast<float>(static_cast<double>(a) + (k % 2 == 1 ? step : -step));
+      if (ts < floor || ts > hi || !readsBack(other, made(ts), given)) continue;
+      ++tries;
+      if (fix(ts)) return true;
+    }
+    for (int k = 1; k <= 2 * kWideSteps && tries < kFloatTries; ++k) {
+      const double step = kSpreadReach + kWideSpread * static_cast<double>((k + 1) / 2);
       const auto ts = static_cast<float>(static_cast<double>(a) + (k % 2 == 1 ? step : -step));
       if (ts < floor || ts > hi || !readsBack(other, made(ts), given)) continue;
       ++tries;
@@ -512,7 +527,7 @@ std::optional<VapourOfSubcooling> vapourOfVolumeAndSubcooling(double v, double s
 // The coldest saturation temperature from lo to hi whose state's volume
 // (volume(ts), falling as the pressure rises) lies below the million
 // ft3/lb that no answer's member reaches, bisected to within a hundredth
-// of a degree (the scans reach 0.032 F above it); hi where none has (or the
+// of a degree (the scans reach 0.2 F above it); hi where none has (or the
 // volume is no number).
 template <class Volume> double withinVolumeLimitFrom(double lo, double hi, Volume volume) {
   const auto within = [&](double ts) { return volume(ts) < static_cast<double>(kMemberLimit); };

@@ -461,7 +461,11 @@ TEST(RpropRange, RealStatesAnsweredByTheirQuality) {
 
 // States colder than -200 F of saturation, which the loops of the usual
 // starts do not reach, are answered by the loops from the coldest liquid
-// (the saturation temperatures the library gave before).
+// (the saturation temperatures the library gave before; for S with a
+// negative SUB, the TS near the one the loops end on whose own state gives
+// its SUB back: the state the loops ended on gives R-717's at TS -222.0769
+// F a SUB 0.156 F off, at -224.5762 F 0.048 F off, R-134a's at TS -220.6234
+// F 0.12 F off).
 TEST(RpropRange, StatesColderThanMinus200FAnsweredByTheLoopsFromTheColdestLiquid) {
   using namespace lnw::fluvap;
   const struct {
@@ -470,10 +474,10 @@ TEST(RpropRange, StatesColderThanMinus200FAnsweredByTheLoopsFromTheColdestLiquid
     const char* g2;
     float v1, v2, ts;
   } cold[] = {{"R134A", "V", "SPH", 3.71015358f, -864.969604f, -201.391617f},
-              {"R717", "S", "SUB", 2.58322906f, -680.437378f, -222.076889f},
-              {"R717", "SUB", "S", -654.230957f, 2.48824883f, -224.576218f},
+              {"R717", "S", "SUB", 2.58322906f, -680.437378f, -221.99472f},
+              {"R717", "SUB", "S", -654.230957f, 2.48824883f, -224.585953f},
               {"RHP62", "SUB", "S", -1132.96008f, 0.449593484f, -246.158401f},
-              {"R134A", "S", "SUB", 0.482631594f, -953.871216f, -220.623398f}};
+              {"R134A", "S", "SUB", 0.482631594f, -953.871216f, -220.668457f}};
   for (const auto& q : cold) {
     resetContext();
     test::StateValues s{};
