@@ -10,6 +10,8 @@
 //   fluvap_state_sweep [--fluids R22,R134A] [--step 5] [--checks-off]
 //                      [--out FILE] [--list N]
 //   fluvap_state_sweep --compare BEFORE AFTER [--list N]
+//   fluvap_state_sweep --ask NAME CODE VALUE CODE VALUE
+//   fluvap_state_sweep --replay FILE
 //
 // --out writes every request and its answer (binary, in a fixed order), which
 // --compare reads for two runs: the answers that became refusals, the
@@ -368,6 +370,24 @@ int main(int argc, char** argv) {
       const bool fixed = twoPhase(got) ? answer(fluid, 2, 5, got[1], got[4], again)
                                        : answer(fluid, 1, 2, got[0], got[1], again);
       std::printf("again: %s\n", fixed ? describe(again).c_str() : "refused");
+      return 0;
+    } else if (arg == "--replay" && a + 1 < argc) {
+      // --replay FILE: the requests of FILE (NAME CODE VALUE CODE VALUE a
+      // line) asked in turn, and their CPU time.
+      std::ifstream in(argv[a + 1]);
+      std::vector<std::array<std::string, 5>> rows;
+      for (std::array<std::string, 5> r; in >> r[0] >> r[1] >> r[2] >> r[3] >> r[4];) {
+        rows.push_back(r);
+        in.ignore(1 << 20, '\n');
+      }
+      const double t0 = cpuSeconds();
+      long answered = 0;
+      for (const auto& r : rows)
+        answered += rprop(r[0], r[1].c_str(), r[3].c_str(), "T",
+                          static_cast<float>(std::strtod(r[2].c_str(), nullptr)),
+                          static_cast<float>(std::strtod(r[4].c_str(), nullptr))) != kRefused;
+      std::printf("requests %zu, answered %ld, cpu %.3f s\n", rows.size(), answered,
+                  cpuSeconds() - t0);
       return 0;
     } else if (arg == "--compare") {
       const std::string a1 = next(), a2 = next();

@@ -128,6 +128,16 @@ private:
   std::vector<float> hints;
   // The states a blend's starts ended on without answering.
   std::vector<StateF> blendEnded;
+  // The near misses searched about without an answer: their TS and what
+  // the solves there read besides (a search about the same TS under the
+  // same loops' bounds and fallbacks gives what it gave).
+  struct SearchedMiss {
+    float ts;
+    double coldestLoopTS;
+    bool closingFallbacks, searchingLastResort;
+    bool operator==(const SearchedMiss&) const = default;
+  };
+  std::vector<SearchedMiss> searchedMisses;
 };
 
 } // namespace search

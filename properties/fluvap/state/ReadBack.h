@@ -15,22 +15,24 @@ namespace lnw::fluvap {
 // of quality and 0.02 % of V. A clamp onto a saturation line moves a given by
 // less; a given the state cannot take (a liquid enthalpy below that of the
 // saturated liquid at its temperature, say) by more.
-// (withinTimes: within that many times those tolerances.)
-inline bool withinTimes(int index, float got, float given, double times) {
-  const double d = std::fabs(static_cast<double>(got) - static_cast<double>(given)) / times;
+// (tolerance: that of a given of index 1 to 9; withinTimes: within that many
+// times it.)
+inline double tolerance(int index, float given) {
   switch (index) {
   case 3:
   case 6:
-    return d <= 2e-4 * std::fabs(static_cast<double>(given));
-  case 4:
-    return d <= 0.02;
+    return 2e-4 * std::fabs(static_cast<double>(given));
   case 5:
-    return d <= 1e-4;
+    return 1e-4;
   case 9:
-    return d <= 5e-5;
+    return 5e-5;
   default:
-    return d <= 0.02;
+    return 0.02;
   }
+}
+inline bool withinTimes(int index, float got, float given, double times) {
+  const double d = std::fabs(static_cast<double>(got) - static_cast<double>(given)) / times;
+  return d <= tolerance(index, given);
 }
 inline bool readsBack(int index, float got, float given) {
   return withinTimes(index, got, given, 1.0);

@@ -4,6 +4,7 @@
 // the states along the givens' lines nearest the givens that the searches
 // of state/StateLines.h find are settled so too.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -28,7 +29,12 @@ void freshSolverState(Context& c) {
     c.dslots[n] = IterSlot{};
     c.slots[n] = IterSlotF{};
   }
-  c.pureSolvers = {};
+  // (Each loop's message written over in place: a fresh one as a new
+  // library has it, without its text made anew.)
+  for (SolverScratch& scratch : c.pureSolvers) {
+    scratch.error = 0.0;
+    scratch.message.assign(240, ' ');
+  }
 }
 
 bool justBelowColdestLiquid(const StateF& s) {
@@ -94,34 +100,138 @@ bool settle(Context& c, StateF& s, const std::string& name, const StateF& found,
   return false;
 }
 
+// The SUB of the state of TS ts with the given of index f (value vf), by
+// the liquid's single-precision specific heat, where the enthalpy of that
+// state follows from ts and the given without a loop: T of a vapour (T
+// above ts), H or X of a two-phase state or a vapour, SPH of 0 or more (the
+// vapour at ts + SPH) or below (a two-phase state, hG + cpV SPH): within the
+// loops' tolerance of its own state's (a vapour's of H or X whose
+// temperature a loop finds); none for the others.
+namespace {
+
+std::optional<float> subcoolingOf(int f, float vf, float ts) {
+  try {
+    const double t = ts, hL = HLX8(t), v = vf;
+    double h = 0.0;
+    switch (f) {
+    case 1:
+      if (!(v > t)) return std::nullopt;
+      h = HSVX8(static_cast<float>(v), t);
+      break;
+    case 4:
+      h = v;
+      break;
+    case 5:
+      h = hL + v * (HGX8(t) - hL);
+      break;
+    case 7:
+      h = v >= 0.0 ? HSVX8(static_cast<float>(t + v), t) : HGX8(t) + CPSV8(t, t) * v;
+      break;
+    default:
+      return std::nullopt;
+    }
+    // A liquid's (below hL) is its temperature's, which a loop finds.
+    if (!(h >= hL)) return std::nullopt;
+    const double sub = (hL - h) / CPLX8(t);
+    return std::isfinite(sub) ? std::optional<float>{static_cast<float>(sub)} : std::nullopt;
+  } catch (const RunStop&) {
+    return std::nullopt;
+  }
+}
+
+// The state of TS ts of the vapour whose H, V or S (index f) is vf, its
+// temperature by two Newton steps on that given along the isobar from t
+// (the temperature of a vapour near it), and its own state: within the
+// loops' tolerance of the state a solve by TS with that given fixes; none
+// where it is no vapour.
+std::optional<StateF> vapourNear(int f, float vf, float ts, double t, bool pGiven) {
+  try {
+    for (int k = 0; k < 2; ++k) {
+      const VapourAtT w = vapourOnIsobar(t, ts);
+      const double tr = t + 459.67;
+      const double g = f == 4 ? w.h : f == 6 ? w.v : w.s;
+      const double slope = f == 4 ? CPSV8(t, ts) : f == 9 ? CPSV8(t, ts) / tr : w.v / tr;
+      t += (static_cast<double>(vf) - g) / slope;
+      if (!std::isfinite(t)) return std::nullopt;
+    }
+    StateF u{};
+    u.T = static_cast<float>(t);
+    u.TS = ts;
+    if (!(u.T > u.TS && u.T <= 600.0f)) return std::nullopt;
+    u.P = static_cast<float>(PSATX8(ts));
+    return ownState(u, pGiven);
+  } catch (const RunStop&) {
+    return std::nullopt;
+  }
+}
+
+// The two-phase state of TS ts whose quality the given of index f (value
+// vf) names (by the lever rule for H, V and S, hG + cpV SPH and hL - cpL SUB
+// by the liquid's single-precision specific heat for the superheat and
+// subcooling), and its own state; none where that quality lies outside
+// (0, 1).
+std::optional<StateF> twoPhaseNear(int f, float vf, float ts, bool pGiven) {
+  try {
+    const double t = ts, v = vf;
+    const double x = f == 8 ? -CPLX8(t) * v / (HGX8(t) - HLX8(t)) : qualityOfGiven(f, v, t);
+    if (!(x > 0.0 && x < 1.0)) return std::nullopt;
+    StateF u{};
+    u.T = u.TS = ts;
+    u.X = static_cast<float>(x);
+    u.P = static_cast<float>(PSATX8(t));
+    return ownState(u, pGiven);
+  } catch (const RunStop&) {
+    return std::nullopt;
+  }
+}
+
+} // namespace
+
 // A near miss m (a state whose givens read back as its solve left them, one
 // copied, say, but not from its own state): the state of the givens about
 // its saturation temperature, where a solve's tolerance or the stepped
-// specific heat of the liquid a SUB is made with left it. With either given
-// fixed by TS (in the order below), the other as the state of TS with it
-// makes it (made):
-// - bracketed within 0.01, 0.1 or 1 F of m's TS and bisected down to
-//   neighbouring single-precision TS, from where the TS that read it back
-//   are solved by TS with the first (onSinglePrecisionTS);
-// - else, about the crossing of made nearest m's TS within 0.01, 0.1, 1 or
-//   kNearMissWindow F (R-22's vapour at 599.9 F of TS -190 F, which every
-//   start's loop by SPH with SUB leaves at TS -191.4 F) (its ends
-//   drawn in to where made is a state), or m's TS where none, the TS every
-//   kNearMissStep F within kNearMissReach F, nearest first: a SUB made with
-//   the liquid's stepped specific heat takes a few levels a tenth of a
-//   degree apart from one single-precision TS to the next (R-290's
-//   two-phase states at TS -235 F by SPH with SUB), which slide past the
-//   given as TS changes, so that only some TS a few hundredths of a degree
-//   apart read it back.
-// Each solved by TS with the first where made reads the given back
-// (kNearMissTries at most): an answer where both givens read back from its
-// own state. A P or TS given fixes no state by TS (it is the other's
-// turn).
+// specific heat of the liquid a SUB is made with left it. Either given fixes
+// a state by TS (a P or TS given fixes none: it is the other's turn), and
+// the other, as that state makes it (made), is sought to read back, by
+// each given in turn:
+// - by secant steps on made from m's TS (where made is smooth they land on
+//   its crossing, whose floats are tried);
+// - then by the bisection of made within 0.01, 0.1 or 1 F of m's TS down to
+//   neighbouring single-precision TS and the scan of the floats and the
+//   spread from there (onSinglePrecisionTS);
+// - then by the TS every kNearMissStep F within kNearMissReach F of m's,
+//   nearest first: a SUB made with the liquid's stepped specific heat takes
+//   a few levels a tenth of a degree apart from one single-precision TS to
+//   the next (R-290's two-phase states at TS -235 F by SPH with SUB), which
+//   slide past the given as TS changes, so that only some TS a few
+//   hundredths of a degree apart read it back;
+// and last by either, likewise about the crossing of made within 0.01, 0.1, 1 or
+//   kNearMissWindow F of m's TS, its ends drawn in to where made is a state
+//   (R-22's vapour at 599.9 F of TS -190 F, which every start's loop by SPH
+//   with SUB leaves at TS -191.4 F).
+// Each TS where made reads the given back is solved by TS with the first
+// (kNearMissTries at most in a scan): an answer where both givens read back
+// from its own state. The givens fix in turn first those whose solve needs
+// no loop, then H, V or S, last a negative SUB, but one with which the
+// other moves by kRough times its tolerance or more over the floats above
+// m's TS after one with which it moves less. A search about the same TS
+// that gave nothing is not made again within the request.
+constexpr int kSecantSteps = 8;
+constexpr int kSecantFloats = 2;
+constexpr double kSecantNear = 25.0;
+constexpr int kRoughFloats = 2;
+constexpr double kRough = 25.0;
 constexpr double kNearMissWindow = 3.0;
+// The bisection's scan: its floats and spread, and none of the wide steps,
+// which the samples take.
+constexpr ScanSteps kNearMissScan{32, 32, 0};
 constexpr double kNearMissStep = 0.0025;
 constexpr double kNearMissReach = 0.2;
 constexpr int kNearMissTries = 8;
 bool FixRequest::nearAMiss(StateF& m) {
+  const SearchedMiss key{m.TS, c.coldestLoopTS, c.closingFallbacks, c.searchingLastResort};
+  if (std::find(searchedMisses.begin(), searchedMisses.end(), key) != searchedMisses.end())
+    return false;
   double from = 0.0, to = 0.0;
   try {
     if (pure) {
@@ -138,88 +248,179 @@ bool FixRequest::nearAMiss(StateF& m) {
   }
   if (!(from < to)) return false;
   const bool pGiven = idx1 == 3 || idx2 == 3;
-  // The order in which the givens fix a state by TS: first those whose
-  // solve needs no loop (T, X, SPH, a SUB of 0 or more), then H, V or S,
-  // last a negative SUB, which names its TS only to within the steps of the
-  // liquid's specific heat it is made with.
-  const auto rank = [](int i, float vi) {
-    if (i == 1 || i == 5 || i == 7 || (i == 8 && vi >= 0.0f)) return 0;
-    return i == 8 ? 2 : 1;
+  // The state of TS ts with the given (f, vf), as a fresh solve fixes it,
+  // and its own state; none where it is no state.
+  const auto solved = [&](float ts, int f, float vf) -> std::optional<StateF> {
+    StateF u{};
+    u.TS = ts;
+    member(u, f) = vf;
+    int ust = 0;
+    freshSolverState(c);
+    c.retryingFromSaturatedStart = false;
+    try {
+      STATE_REF_MIX(u, name, 2, f, 0, 0, ust);
+      if (ust != 1 && ust != 2) return ownState(u, pGiven);
+    } catch (const RunStop&) {
+    }
+    return std::nullopt;
   };
-  const bool swap = rank(idx2, v2) < rank(idx1, v1);
+  // The given of index other as the state of TS ts with the given (f, vf)
+  // makes it: its own state's, or, where it follows from ts and the given
+  // without a loop (a SUB, a two-phase state near a two-phase m) or the
+  // state is a vapour near m's (m's temperature giving its start), within
+  // the loops' tolerance of it.
+  const bool twoPhase = m.T == m.TS && m.X > 0.0f && m.X < 1.0f;
+  const auto madeBy = [&](int f, float vf, int other, float ts) {
+    if (const auto sub = pure && other == 8 ? subcoolingOf(f, vf, ts) : std::nullopt) return *sub;
+    const bool vapour = pure && m.T > m.TS && (f == 4 || f == 6 || f == 9);
+    if (auto near = vapour ? vapourNear(f, vf, ts, m.T, pGiven) : std::nullopt)
+      return member(*near, other) + 0.0f;
+    if (auto near = pure && twoPhase && f >= 4 ? twoPhaseNear(f, vf, ts, pGiven) : std::nullopt)
+      return member(*near, other) + 0.0f;
+    auto own = solved(ts, f, vf);
+    return own ? member(*own, other) + 0.0f : std::numeric_limits<float>::quiet_NaN();
+  };
+  // The givens that fix a state by TS, in turn: first those whose solve
+  // needs no loop (T, X, SPH, a SUB of 0 or more), then H, V or S, last a
+  // negative SUB, which names its TS only to within the steps of the
+  // liquid's specific heat it is made with; but one with which the other
+  // moves by kRough times its tolerance or more over the two
+  // single-precision TS above m's (which it then reads back on few of
+  // them: a large negative SUB, say) after one with which it moves less.
+  struct Fixing {
+    int f;
+    float vf;
+    int other;
+    float vOther;
+    int order;
+    // How many times its tolerance the other moves over those TS where
+    // that is kRough or more (infinity where one of them gives no state),
+    // else -1.
+    double rough;
+  };
+  std::array<Fixing, 2> fixings{};
+  std::size_t count = 0;
+  for (const auto& [f, vf, other, vOther] :
+       {std::tuple{idx1, v1, idx2, v2}, std::tuple{idx2, v2, idx1, v1}}) {
+    if (f == 2 || f == 3) continue;
+    const int order = f == 1 || f == 5 || f == 7 || (f == 8 && vf >= 0.0f) ? 0 : f == 8 ? 2 : 1;
+    float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+    float ts = m.TS;
+    // (With a P or TS given the other alone fixes: no order to find.)
+    const bool alone = idx1 == 2 || idx1 == 3 || idx2 == 2 || idx2 == 3;
+    for (int j = 0; !alone && j <= kRoughFloats;
+         ++j, ts = std::nextafter(ts, std::numeric_limits<float>::infinity())) {
+      const float v = madeBy(f, vf, other, ts);
+      lo = std::isfinite(v) ? std::min(lo, v) : -std::numeric_limits<float>::infinity();
+      hi = std::isfinite(v) ? std::max(hi, v) : std::numeric_limits<float>::infinity();
+    }
+    const double rough = static_cast<double>(hi - lo) / tolerance(other, vOther);
+    fixings[count++] = {f, vf, other, vOther, order, rough >= kRough ? rough : -1.0};
+  }
+  std::stable_sort(fixings.begin(), fixings.begin() + count, [](const Fixing& a, const Fixing& b) {
+    return a.rough != b.rough ? a.rough < b.rough : a.order < b.order;
+  });
   StateF t{};
   int st = 0;
-  for (const auto& [f, vf, other, vOther] :
-       {swap ? std::tuple{idx2, v2, idx1, v1} : std::tuple{idx1, v1, idx2, v2},
-        swap ? std::tuple{idx1, v1, idx2, v2} : std::tuple{idx2, v2, idx1, v1}}) {
-    if (f == 2 || f == 3) continue;
-    // The other given as the state of TS ts with the first makes it.
-    const auto made = [&, f = f, vf = vf, other = other](float ts) {
-      StateF u{};
-      u.TS = ts;
-      member(u, f) = vf;
-      int ust = 0;
-      freshSolverState(c);
-      c.retryingFromSaturatedStart = false;
-      try {
-        STATE_REF_MIX(u, name, 2, f, 0, 0, ust);
-        auto own = ust == 1 || ust == 2 ? std::nullopt : ownState(u, pGiven);
-        if (own) return member(*own, other) + 0.0f;
-      } catch (const RunStop&) {
-      }
-      return std::numeric_limits<float>::quiet_NaN();
+  const auto made = [&](const Fixing& k, float ts) { return madeBy(k.f, k.vf, k.other, ts); };
+  const auto fix = [&](const Fixing& k, float ts) {
+    return fixedByTS(c, t, name, ts, k.f, k.vf, idx1, v1, idx2, v2, st);
+  };
+  // The TS every kNearMissStep F within kNearMissReach F of centre, nearest
+  // first, where made by fixing k reads its given back, solved by TS with
+  // its first (kNearMissTries at most).
+  const auto sampledAbout = [&](const Fixing& k, double centre) {
+    int tries = 0;
+    for (int j = 0;
+         tries < kNearMissTries && j <= 2 * static_cast<int>(kNearMissReach / kNearMissStep); ++j) {
+      const double step = kNearMissStep * static_cast<double>((j + 1) / 2);
+      const auto ts = static_cast<float>(centre + (j % 2 == 1 ? step : -step));
+      if (static_cast<double>(ts) < from || static_cast<double>(ts) > to ||
+          !readsBack(k.other, made(k, ts), k.vOther))
+        continue;
+      ++tries;
+      if (fix(k, ts)) return true;
+    }
+    return false;
+  };
+  const double hint = std::clamp(static_cast<double>(m.TS), from, to);
+  // Secant steps on made less the given from the hint and a thousandth of a
+  // degree above, each to a float (kSecantSteps at most, within
+  // kNearMissWindow F of it); where one lands within kSecantNear times the
+  // tolerance of the given, that float where made reads it back, then the
+  // kSecantFloats each side where it does, solved by TS with the first.
+  const auto secantFrom = [&](const Fixing& k) {
+    const auto off = [&](double ts) {
+      return static_cast<double>(made(k, static_cast<float>(ts))) - static_cast<double>(k.vOther);
     };
-    const auto fix = [&, f = f, vf = vf](float ts) {
-      return fixedByTS(c, t, name, ts, f, vf, idx1, v1, idx2, v2, st);
-    };
-    bool ok = onSinglePrecisionTS({m.TS}, false, from, to, other, vOther, made, fix);
-    if (!ok) {
-      const auto off = [&, vOther = vOther](double ts) {
-        return static_cast<double>(made(static_cast<float>(ts))) - static_cast<double>(vOther);
-      };
-      const double hint = std::clamp(static_cast<double>(m.TS), from, to);
-      double centre = hint;
-      const double fh = off(hint);
-      for (const double w : {0.01, 0.1, 1.0, kNearMissWindow}) {
-        // Each end drawn in towards the hint to where made is a state.
-        double ends[2] = {std::max(from, hint - w), std::min(to, hint + w)};
-        double fe[2] = {off(ends[0]), off(ends[1])};
-        for (int e = 0; e < 2 && std::isfinite(fh); ++e) {
-          double good = hint, bad = ends[e];
-          for (int k = 0; k < 30 && !std::isfinite(fe[e]) && std::fabs(bad - good) > 1e-6; ++k) {
-            const double mid = 0.5 * (good + bad), fm = off(mid);
-            (std::isfinite(fm) ? good : bad) = mid;
-            if (std::isfinite(fm)) {
-              ends[e] = mid;
-              fe[e] = fm;
-            }
-          }
-        }
-        const auto root = fe[0] * fe[1] <= 0.0 ? rootWithin(ends[0], ends[1], off, 1e-5)
-                                               : std::optional<double>{};
-        if (root) {
-          centre = *root;
-          break;
-        }
-      }
-      int tries = 0;
-      for (int k = 0; !ok && tries < kNearMissTries &&
-                      k <= 2 * static_cast<int>(kNearMissReach / kNearMissStep);
-           ++k) {
-        const double step = kNearMissStep * static_cast<double>((k + 1) / 2);
-        const auto ts = static_cast<float>(centre + (k % 2 == 1 ? step : -step));
-        if (static_cast<double>(ts) < from || static_cast<double>(ts) > to ||
-            !readsBack(other, made(ts), vOther))
-          continue;
-        ++tries;
-        ok = fix(ts);
+    double a = hint, fa = off(a), b = std::min(to, hint + 1e-3), fb = off(b);
+    for (int j = 0; j < kSecantSteps && std::isfinite(fa) && std::isfinite(fb) && fa != fb; ++j) {
+      const double next = b - fb * (b - a) / (fb - fa);
+      if (!(std::fabs(next - hint) <= kNearMissWindow) || next < from || next > to) return false;
+      a = b;
+      fa = fb;
+      b = next;
+      b = static_cast<float>(b);
+      fb = off(b);
+      if (!(std::fabs(fb) <= kSecantNear * tolerance(k.other, k.vOther))) continue;
+      // Near the crossing: b's float, then its neighbours.
+      if (std::fabs(fb) <= tolerance(k.other, k.vOther) && fix(k, static_cast<float>(b)))
+        return true;
+      float up = static_cast<float>(b), down = up;
+      for (int e = 1; e <= 2 * kSecantFloats; ++e) {
+        float& side = e % 2 == 1 ? up : down;
+        side = std::nextafter(side, e % 2 == 1 ? std::numeric_limits<float>::infinity()
+                                               : -std::numeric_limits<float>::infinity());
+        if (readsBack(k.other, made(k, side), k.vOther) && fix(k, side)) return true;
       }
     }
-    if (ok) {
+    return false;
+  };
+  // The bisection from m's TS and the scan of its floats and spread.
+  const auto bisectedFrom = [&](const Fixing& k) {
+    return onSinglePrecisionTS(
+        {m.TS}, false, from, to, k.other, k.vOther, [&](float ts) { return made(k, ts); },
+        [&](float ts) { return fix(k, ts); }, nullptr, nullptr, false, nullptr, kNearMissScan);
+  };
+  // By each fixing in turn: secant steps on made from m's TS (where made is
+  // smooth they land on its crossing, whose floats are tried); the bisection
+  // from there; the samples about m's TS.
+  for (std::size_t n = 0; n < count; ++n)
+    if (secantFrom(fixings[n]) || bisectedFrom(fixings[n]) || sampledAbout(fixings[n], hint)) {
       m = t;
       return true;
     }
+  for (std::size_t n = 0; n < count; ++n) {
+    const Fixing& k = fixings[n];
+    const auto off = [&](double ts) {
+      return static_cast<double>(made(k, static_cast<float>(ts))) - static_cast<double>(k.vOther);
+    };
+    const double fh = off(hint);
+    for (const double w : {0.01, 0.1, 1.0, kNearMissWindow}) {
+      // Each end drawn in towards the hint to where made is a state.
+      double ends[2] = {std::max(from, hint - w), std::min(to, hint + w)};
+      double fe[2] = {off(ends[0]), off(ends[1])};
+      for (int e = 0; e < 2 && std::isfinite(fh); ++e) {
+        double good = hint, bad = ends[e];
+        for (int j = 0; j < 30 && !std::isfinite(fe[e]) && std::fabs(bad - good) > 1e-6; ++j) {
+          const double mid = 0.5 * (good + bad), fm = off(mid);
+          (std::isfinite(fm) ? good : bad) = mid;
+          if (std::isfinite(fm)) {
+            ends[e] = mid;
+            fe[e] = fm;
+          }
+        }
+      }
+      const auto root =
+          fe[0] * fe[1] <= 0.0 ? rootWithin(ends[0], ends[1], off, 1e-5) : std::optional<double>{};
+      if (root && std::fabs(*root - hint) > kNearMissReach / 2 && sampledAbout(k, *root)) {
+        m = t;
+        return true;
+      }
+      if (root) break;
+    }
   }
+  searchedMisses.push_back(key);
   return false;
 }
 

@@ -314,7 +314,8 @@ bool nearCriticalPair(int lo, int hi);
 // solved by TS with by (kFloatTries of them at most): an answer where both
 // givens read back. Where beyond(a, r) says that no state lies at any TS
 // the bisection of a crossing's bracket (a, r) and the scan from it reach,
-// that crossing is passed over as one that gave none.
+// that crossing is passed over as one that gave none. (steps: the floats,
+// spread and wide steps each way the scan takes.)
 constexpr int kFloatSteps = 32;
 constexpr int kSpreadSteps = 32;
 constexpr double kSpread = 0.001;
@@ -329,6 +330,11 @@ constexpr int kWideSteps = 68;
 // beyond, with the floats' rounding of it).
 constexpr double kSpreadReach = kSpread * kSpreadSteps;
 constexpr double kScanReach = kSpreadReach + kWideSpread * kWideSteps + 1e-3;
+// How many single-precision TS, spread and wide steps each way a scan takes
+// (a search that samples further itself takes fewer).
+struct ScanSteps {
+  int floats = kFloatSteps, spread = kSpreadSteps, wide = kWideSteps;
+};
 constexpr double kHintTimes = 10.0;
 constexpr int kFloatTries = 8;
 constexpr int kNearTries = 4;
@@ -344,7 +350,7 @@ template <class Made, class Fix, class Smooth = std::nullptr_t, class From = std
 bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double lo, double hi,
                          int other, float given, Made made, Fix fix, Smooth smooth = nullptr,
                          From statesFrom = nullptr, bool floorFirst = false,
-                         Beyond beyond = nullptr) {
+                         Beyond beyond = nullptr, ScanSteps steps = {}) {
   if (!(lo < hi)) return false;
   const auto off = [&](float ts) {
     return static_cast<double>(made(ts)) - static_cast<double>(given);
@@ -355,7 +361,7 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
   const auto scanFrom = [&](float a) {
     float up = a, down = a;
     int tries = 0;
-    for (int k = 0; k <= 2 * kFloatSteps && tries < kFloatTries; ++k) {
+    for (int k = 0; k <= 2 * steps.floats && tries < kFloatTries; ++k) {
       float ts = a;
       if (k > 0) {
         float& side = k % 2 == 1 ? up : down;
@@ -367,14 +373,14 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
       ++tries;
       if (fix(ts)) return true;
     }
-    for (int k = 1; k <= 2 * kSpreadSteps && tries < kFloatTries; ++k) {
+    for (int k = 1; k <= 2 * steps.spread && tries < kFloatTries; ++k) {
       const double step = kSpread * static_cast<double>((k + 1) / 2);
       const auto ts = static_cast<float>(static_cast<double>(a) + (k % 2 == 1 ? step : -step));
       if (ts < floor || ts > hi || !readsBack(other, made(ts), given)) continue;
       ++tries;
       if (fix(ts)) return true;
     }
-    for (int k = 1; k <= 2 * kWideSteps && tries < kFloatTries; ++k) {
+    for (int k = 1; k <= 2 * steps.wide && tries < kFloatTries; ++k) {
       const double step = kSpreadReach + kWideSpread * static_cast<double>((k + 1) / 2);
       const auto ts = static_cast<float>(static_cast<double>(a) + (k % 2 == 1 ? step : -step));
       if (ts < floor || ts > hi || !readsBack(other, made(ts), given)) continue;
