@@ -12,6 +12,7 @@
 //   fluvap_state_sweep --compare BEFORE AFTER [--list N]
 //   fluvap_state_sweep --ask NAME CODE VALUE CODE VALUE
 //   fluvap_state_sweep --replay FILE
+//   fluvap_state_sweep --own FILE
 //
 // --out writes every request and its answer (binary, in a fixed order), which
 // --compare reads for two runs: the answers that became refusals, the
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -62,19 +64,28 @@ bool answer(const std::string& name, int i, int j, float vi, float vj, State& s)
 float at(const State& s, int i) { return s[static_cast<std::size_t>(i - 1)]; }
 
 // A given read back within the library's tolerances.
+// A given read back within the library's tolerances, never finer than the
+// spacing of single-precision numbers at the given.
 bool readsBack(int i, float got, float given) {
   const double d = std::fabs(static_cast<double>(got) - static_cast<double>(given));
+  const float a = std::fabs(given);
+  const double ulp = std::nextafter(a, std::numeric_limits<float>::infinity()) - a;
+  double t = 0.02;
   switch (i) {
   case 3:
   case 6:
-    return d <= 2e-4 * std::fabs(static_cast<double>(given));
+    t = 2e-4 * std::fabs(static_cast<double>(given));
+    break;
   case 5:
-    return d <= 1e-4;
+    t = 1e-4;
+    break;
   case 9:
-    return d <= 5e-5;
+    t = 5e-5;
+    break;
   default:
-    return d <= 0.02;
+    break;
   }
+  return d <= std::max(t, ulp);
 }
 
 bool twoPhase(const State& s) { return s[0] == s[1] && s[4] >= 0.0f && s[4] <= 1.0f; }
@@ -318,7 +329,7 @@ int compare(const std::string& a, const std::string& b, std::size_t listed) {
       if (std::memcmp(&x.s, &y.s, sizeof x.s) == 0)
         ++same;
       else if (!sameState(x.s, y.s))
-        k.add("moved to another state", what);
+        k.add(y.namesOne ? "moved to another state, names one" : "moved to another state", what);
       else
         k.add("same state, other bits", what);
     }
@@ -388,6 +399,32 @@ int main(int argc, char** argv) {
                           static_cast<float>(std::strtod(r[4].c_str(), nullptr))) != kRefused;
       std::printf("requests %zu, answered %ld, cpu %.3f s\n", rows.size(), answered,
                   cpuSeconds() - t0);
+      return 0;
+    } else if (arg == "--own" && a + 1 < argc) {
+      // --own FILE: for each line NAME CODE VALUE CODE VALUE T TS X, whether
+      // the state of that T and TS (TS and X where T is TS and X in 0..1),
+      // fixed by that pair, gives both givens back: the line and 1 or 0.
+      std::ifstream in(argv[a + 1]);
+      std::string fluid, c1, c2;
+      double x1 = 0, x2 = 0, t = 0, ts = 0, x = 0;
+      while (in >> fluid >> c1 >> x1 >> c2 >> x2 >> t >> ts >> x) {
+        int i = 0, j = 0;
+        for (int k = 1; k <= 9; ++k) {
+          if (c1 == kCodes[static_cast<std::size_t>(k - 1)]) i = k;
+          if (c2 == kCodes[static_cast<std::size_t>(k - 1)]) j = k;
+        }
+        State own{};
+        const auto ft = static_cast<float>(t), fts = static_cast<float>(ts),
+                   fx = static_cast<float>(x);
+        const bool dome = ft == fts && fx >= 0.0f && fx <= 1.0f;
+        const bool fixed =
+            dome ? answer(fluid, 2, 5, fts, fx, own) : answer(fluid, 1, 2, ft, fts, own);
+        const bool back = fixed && i != 0 && j != 0 &&
+                          readsBack(i, at(own, i), static_cast<float>(x1)) &&
+                          readsBack(j, at(own, j), static_cast<float>(x2));
+        std::printf("%s %s %.9g %s %.9g %.9g %.9g %.9g %d\n", fluid.c_str(), c1.c_str(), x1,
+                    c2.c_str(), x2, t, ts, x, back ? 1 : 0);
+      }
       return 0;
     } else if (arg == "--compare") {
       const std::string a1 = next(), a2 = next();

@@ -211,22 +211,6 @@ struct Context {
     std::array<double, kSteps + 1> hs{};
   };
   SuperheatScan superheatScan;
-  // Where the vapour of a loop's passes comes within 600 F, as the request's
-  // bisections below a loop held at 600 F found it (state/SolversVS.cpp):
-  // the warmest saturation temperature seen to hold and the coldest seen not
-  // to, for one test (its kind and its given) of one refrigerant. A later
-  // start's bisection takes the side of a point beyond them from there.
-  struct VapourBoundTurn {
-    std::uint32_t request = 0;
-    int nref = 0, kind = 0;
-    std::uint64_t given = 0;
-    double holds = 0, fails = 0;
-    // The loops' coldest saturation temperature (bit pattern) of the last
-    // loop once more below the turn, where it ended pinned at the turn with
-    // no state (0 where none has ended so).
-    std::uint64_t fruitlessFrom = 0;
-  };
-  VapourBoundTurn vapourBoundTurn;
   // The temperature functions of the modified Benedict-Webb-Rubin form last
   // worked out (correlations/Vapour.cpp), with the row, the temperature and
   // the gas constant (bit patterns) whose functions they are: the volume,

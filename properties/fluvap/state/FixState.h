@@ -44,7 +44,8 @@ void freshSolverState(Context& c);
 bool justBelowColdestLiquid(const StateF& s);
 
 // The state of TS ts with the value vi of index i, as a fresh solve fixes
-// it: an answer where both givens read back. A run stop refuses.
+// it (without the solvers' fallbacks first, where they are on): an answer
+// where both givens read back. A run stop refuses.
 bool fixedByTS(Context& c, StateF& s, const std::string& name, float ts, int i, float vi, int idx1,
                float v1, int idx2, float v2, int& istat);
 
@@ -130,11 +131,11 @@ private:
   std::vector<StateF> blendEnded;
   // The near misses searched about without an answer: their TS and what
   // the solves there read besides (a search about the same TS under the
-  // same loops' bounds and fallbacks gives what it gave).
+  // same loops' bounds gives what it gave).
   struct SearchedMiss {
     float ts;
     double coldestLoopTS;
-    bool closingFallbacks, searchingLastResort;
+    bool searchingLastResort;
     bool operator==(const SearchedMiss&) const = default;
   };
   std::vector<SearchedMiss> searchedMisses;

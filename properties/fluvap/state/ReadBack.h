@@ -3,7 +3,9 @@
 // and each given read back from that state within the library's tolerances.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "StateRef.h"
@@ -15,20 +17,30 @@ namespace lnw::fluvap {
 // of quality and 0.02 % of V. A clamp onto a saturation line moves a given by
 // less; a given the state cannot take (a liquid enthalpy below that of the
 // saturated liquid at its temperature, say) by more.
-// (tolerance: that of a given of index 1 to 9; withinTimes: within that many
-// times it.)
+// A tolerance is never finer than the spacing of single-precision numbers at
+// the given. (tolerance: that of a given of index 1 to 9; withinTimes:
+// within that many times it.)
 inline double tolerance(int index, float given) {
+  double t = 0.02;
   switch (index) {
   case 3:
   case 6:
-    return 2e-4 * std::fabs(static_cast<double>(given));
+    t = 2e-4 * std::fabs(static_cast<double>(given));
+    break;
   case 5:
-    return 1e-4;
+    t = 1e-4;
+    break;
   case 9:
-    return 5e-5;
+    t = 5e-5;
+    break;
   default:
-    return 0.02;
+    break;
   }
+  // Never finer than the spacing of single-precision numbers at the given
+  // (a SUB of -508,742.8, whose neighbours lie 0.03 F away).
+  const float a = std::fabs(given);
+  return std::max(
+      t, static_cast<double>(std::nextafter(a, std::numeric_limits<float>::infinity()) - a));
 }
 inline bool withinTimes(int index, float got, float given, double times) {
   const double d = std::fabs(static_cast<double>(got) - static_cast<double>(given)) / times;

@@ -45,18 +45,31 @@ bool justBelowColdestLiquid(const StateF& s) {
 
 bool fixedByTS(Context& c, StateF& s, const std::string& name, float ts, int i, float vi, int idx1,
                float v1, int idx2, float v2, int& istat) {
-  istat = 0;
-  freshSolverState(c);
-  c.retryingFromSaturatedStart = false;
-  s = StateF{};
-  s.TS = ts;
-  member(s, i) = vi;
-  try {
-    STATE_REF_MIX(s, name, 2, i, 0, 0, istat);
-  } catch (const RunStop&) {
-    return false;
+  const auto solve = [&] {
+    istat = 0;
+    freshSolverState(c);
+    c.retryingFromSaturatedStart = false;
+    s = StateF{};
+    s.TS = ts;
+    member(s, i) = vi;
+    try {
+      STATE_REF_MIX(s, name, 2, i, 0, 0, istat);
+    } catch (const RunStop&) {
+      return false;
+    }
+    return answers(s, istat, idx1, v1, idx2, v2);
+  };
+  // After the closing pass, with the solvers' fallbacks on, first without
+  // them: a fallback (a quality below 1e-4 taken for the saturated liquid's,
+  // say: R-134a's two-phase state at TS -300 F of quality 1e-4 by TS with its
+  // SPH) answers only where the solve without it gave none.
+  if (c.closingFallbacks) {
+    c.closingFallbacks = false;
+    const bool without = solve();
+    c.closingFallbacks = true;
+    if (without) return true;
   }
-  return answers(s, istat, idx1, v1, idx2, v2);
+  return solve();
 }
 
 // The state near which a loop ended without converging, fixed again by a
@@ -229,9 +242,18 @@ constexpr double kNearMissStep = 0.0025;
 constexpr double kNearMissReach = 0.2;
 constexpr int kNearMissTries = 8;
 bool FixRequest::nearAMiss(StateF& m) {
-  const SearchedMiss key{m.TS, c.coldestLoopTS, c.closingFallbacks, c.searchingLastResort};
+  const SearchedMiss key{m.TS, c.coldestLoopTS, c.searchingLastResort};
   if (std::find(searchedMisses.begin(), searchedMisses.end(), key) != searchedMisses.end())
     return false;
+  // Its solves without the solvers' fallbacks, which the closing pass
+  // turns on: a search about a TS gives what it gave, whichever solve
+  // missed near it.
+  struct WithoutFallbacks {
+    Context& c;
+    const bool on;
+    ~WithoutFallbacks() { c.closingFallbacks = on; }
+  } withoutFallbacks{c, c.closingFallbacks};
+  c.closingFallbacks = false;
   double from = 0.0, to = 0.0;
   try {
     if (pure) {
@@ -462,7 +484,7 @@ bool FixRequest::settledNearTheLoops() {
     const float a = lo == idx1 ? v1 : v2, b = lo == idx1 ? v2 : v1;
     if (lo == 6 && hi == 9)
       if (const auto near = saturatedLiquidOfVolume(a)) nearest.push_back(*near);
-    if (lo == 8 && pureTwoPhaseSubcoolingLineNears(c.mxNref, b, a))
+    if (lo == 8)
       if (const auto near = twoPhaseOfEntropyAndSubcooling(b, a)) nearest.push_back(*near);
     if (lo == 6 && hi == 7)
       if (const auto near = liquidOfVolumeAndSuperheat(a, b)) nearest.push_back(*near);

@@ -154,74 +154,24 @@ bool vapourPass(double& t, double ts, double y, F f, G g, const Loop& l, const s
   return true;
 }
 
-// The tests of within whose turn onceMoreBelow600 looks for: the kind of
-// test (its solver's) and its given, which with the refrigerant fix it.
-enum class BoundTest { Subcooling = 1, Entropy = 2 };
-
 // An outer loop on TS that ended on a vapour held at 600 F (done): a vapour
 // beyond 600 F, which may have a twin within range at a lower saturation
 // temperature. Once more, from the saturation temperature below ts where
 // within (the pass's vapour lies within 600 F) turns from holding to not
 // holding, found by bisection from the loops' coldest saturation
 // temperature, and below it, the loop's slot fresh and restart() setting what
-// the passes start from; done stays where within does not hold there. A
-// request's later start (the entry point's retry from a saturated state)
-// takes the side of a point of its bisection more than kTurnBand below the
-// warmest TS seen to hold, or above the coldest seen not to, by the
-// request's bisections of the same test (kind and given) from there: the
-// starts' loops end a hair apart, so that their bisections share no point,
-// and a later one works out only its points near the turn (R-134a's S with
-// SUB -1064.51: 153 points of its 5 starts where 205 were worked out).
-// Within the band the test flips back and forth with the single-precision
-// steps of the liquid's enthalpy (up to 5e-5 F apart, R-134a's near 51 F
-// with SUB -866.57), so that a later bisection's points there are worked
-// out as before.
-//
-// A later start whose loop ends on a vapour held at 600 F after a loop once
-// more below the turn of the same test, from the same coldest saturation
-// temperature, gave no state (none() after it) pinned at the turn itself
-// (its bound: every pass below drove TS back up to it) skips its own: its
-// bisection ends within a few units in the last place of the same turn and
-// its loop from there is pinned there as well (R-134a's S with SUB
-// -1064.51: each of the four later starts' 28 points and loop, a third of
-// the request). done stays: the solver then gives no state. A first loop
-// that ended below the turn is no such sign (R-22's S 0.43058 with SUB
-// -708.89: one ended 1e-4 F below it, and a later start's loop from a turn
-// 1.7e-5 F warmer reached the state at TS -187.45 F).
-constexpr double kTurnBand = 0.01;
-template <class P, class W, class R, class N>
-void onceMoreBelow600(bool& done, double& ts, BoundTest kind, double given, W within, R restart,
-                      N none, P pass, const Loop& first, const std::string& caller, int iprt,
-                      double& error, std::string& message) {
-  Context& c = ctx();
-  Context::VapourBoundTurn& seen = c.vapourBoundTurn;
-  const auto givenBits = std::bit_cast<std::uint64_t>(given);
-  if (seen.request != c.memo.request || seen.nref != c.nrefcur ||
-      seen.kind != static_cast<int>(kind) || seen.given != givenBits)
-    seen = {c.memo.request,
-            c.nrefcur,
-            static_cast<int>(kind),
-            givenBits,
-            -std::numeric_limits<double>::infinity(),
-            std::numeric_limits<double>::infinity()};
-  const bool retrace = c.retryingFromSaturatedStart && c.preSolveChecks;
-  const auto coldestBits = std::bit_cast<std::uint64_t>(coldestLoopTS());
-  if (retrace && seen.fruitlessFrom == coldestBits) return;
-  const auto holds = [&](double u) {
-    if (retrace && u < seen.holds - kTurnBand) return true;
-    if (retrace && u > seen.fails + kTurnBand) return false;
-    const bool w = within(u);
-    if (w)
-      seen.holds = std::max(seen.holds, u);
-    else
-      seen.fails = std::min(seen.fails, u);
-    return w;
-  };
+// the passes start from; done stays where within does not hold there. (Each
+// start works its bisection out whole: taking a later start's points from an
+// earlier one's, or skipping a later start's loop where an earlier one's gave
+// no state, moved answers by their starts' loops ending a hair apart.)
+template <class P, class W, class R>
+void onceMoreBelow600(bool& done, double& ts, W within, R restart, P pass, const Loop& first,
+                      const std::string& caller, int iprt, double& error, std::string& message) {
   double lo = coldestLoopTS(), hi = ts;
-  if (!holds(lo)) return;
+  if (!within(lo)) return;
   for (int i = 0; i < 40; ++i) {
     const double m = 0.5 * (lo + hi);
-    (holds(m) ? lo : hi) = m;
+    (within(m) ? lo : hi) = m;
   }
   Loop below = first;
   below.xhigh = lo;
@@ -229,7 +179,6 @@ void onceMoreBelow600(bool& done, double& ts, BoundTest kind, double given, W wi
   ts = lo;
   restart();
   done = iteratePasses(ts, pass, below, caller, iprt, error, message);
-  seen.fruitlessFrom = none() && sameBits(ts, lo) ? coldestBits : 0;
 }
 
 // Where f takes its least between a and b, by golden section (f at most
@@ -352,9 +301,8 @@ void belowSubcooling(const Property& q, const Property& o, StateD& s, double sc,
       s.SPH = 0.0;
       capped = false;
     };
-    const auto none = [&] { return !done || !messageBlank(c.message) || (vapour && capped); };
-    onceMoreBelow600(done, s.TS, BoundTest::Subcooling, sc, within, restart, none, pass, first,
-                     c.caller, c.iprt, c.error, c.message);
+    onceMoreBelow600(done, s.TS, within, restart, pass, first, c.caller, c.iprt, c.error,
+                     c.message);
   }
   bool nearest = false;
   if (lastResort) {
@@ -929,8 +877,7 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
       s.T = tl;
       capped = false;
     };
-    onceMoreBelow600(done, s.TS, BoundTest::Entropy, given, within, restart, none, pass, first,
-                     caller, iprt, error, message);
+    onceMoreBelow600(done, s.TS, within, restart, pass, first, caller, iprt, error, message);
   }
   // The given S against the saturated vapour's, looked at in kSteps over the
   // saturation temperatures from the loops' coldest to TL.

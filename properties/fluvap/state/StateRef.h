@@ -194,18 +194,15 @@ std::vector<TsBracket> pureSubcoolingLineBrackets(int nref, int index, double v,
 // whose volume no answer reaches (a million ft3/lb, widened by a fiftieth)
 // counts as none; none where a row's vapour is unknown.
 std::vector<TsBracket> pureQualityLineBrackets(int nref, int index, double v, double x);
-// Whether a two-phase state along the line of a negative subcooling sub
+// Whether a two-phase state along the line of a negative superheat sph
 // may hold the entropy s, from the kept lines' rows: its entropy by the
-// lever rule at the subcooling's quality changes sign from s between two
-// neighbouring two-phase rows, or comes within 3e-4 Btu/lb-R of s at a
-// two-phase row; true where the lines cannot tell.
-bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub);
-// The same along the line of a negative superheat sph (its quality (hG +
-// cpV SPH - hL) / hfg), over every row from the coldest liquid, at rows
+// lever rule at the superheat's quality ((hG + cpV SPH - hL) / hfg)
+// changes sign from s between two neighbouring rows, or comes within 3e-4
+// Btu/lb-R of s at a row, over every row from the coldest liquid, at rows
 // whose quality lies within 0.05 of the dome, the sign also changing
 // between such a row and its neighbour further beyond, and where the line
 // leaves the dome between two rows whose saturated liquid's (vapour's)
-// entropies bracket s.
+// entropies bracket s; true where the lines cannot tell.
 bool pureTwoPhaseSuperheatLineNears(int nref, double s, double sph);
 
 // Pair solvers with T given.

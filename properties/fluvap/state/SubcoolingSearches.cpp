@@ -27,9 +27,12 @@ using namespace lines;
 // F: its vapour at -145 F has SUB -508,742.8): that SUB changes by tens of
 // thousands of degrees, up and down, over a thousandth of a degree of TS,
 // so that no loop resolves it and only the single-precision TS of the
-// coldest liquid itself gives it back. The vapour at T with that TS,
-// where its SUB lies within a degree of the given, answered where both
-// givens read back.
+// coldest liquid itself gives it back. The vapour at T with that TS (by T
+// with TS: no other state of that TS, such as the two-phase state its SUB
+// names there, R-152a's of quality 0.9 at -186.5 F by T -186.498 with SUB
+// -221,927, which the SUB of the vapour at TS -186.4997 F names too), where
+// its SUB lies within a degree of the given, answered where both givens
+// read back.
 bool FixRequest::vapourAtTheColdestBySubcooling() {
   bool ok = false;
   if (!ok && pure && lo == 1 && hi == 8) {
@@ -41,13 +44,7 @@ bool FixRequest::vapourAtTheColdestBySubcooling() {
              (!c.preSolveChecks || std::fabs((HLX8(ts) - HSVX8(t, ts)) / CPLX8(ts) - sub) <= 1.0);
     } catch (const RunStop&) {
     }
-    if (near) {
-      StateF atColdest{};
-      atColdest.T = static_cast<float>(t);
-      atColdest.TS = ts;
-      atColdest.X = -1.0f;
-      ok = settle(c, s, name, atColdest, idx1, v1, idx2, v2, istat);
-    }
+    if (near) ok = fixedByTS(c, s, name, ts, 1, static_cast<float>(t), idx1, v1, idx2, v2, istat);
   }
   return ok;
 }
