@@ -327,16 +327,21 @@ bool FixRequest::saturatedLiquidNearTheColdest() {
   return ok;
 }
 
-// H or S with V of a two-phase state at the coldest liquid's TS itself
-// (R-502's at -300 F, R-152a's at -186.5 F, of quality 0.01 or 0.99),
-// which the loops, bounded there, end a hair beyond: TS with that H or S
-// there, a solve with no loop, answered where both givens read back.
+// V with H, X, SPH, SUB or S of a two-phase state at the coldest liquid's TS
+// itself (R-502's at -300 F, R-152a's at -186.5 F, of quality 0.01 or
+// 0.99), which the loops, bounded there, end a hair beyond: TS with the
+// other given there, else TS with V (a quality of 1e-4 at -300 F, whose
+// volume the quality an SPH names there misses by 3e-4 of itself: R-134a's
+// by V with SPH), each a solve with no loop, answered where both givens
+// read back.
 bool FixRequest::twoPhaseAtTheColdestTS() {
   bool ok = false;
-  if (!ok && pure && ((lo == 4 && hi == 6) || (lo == 6 && hi == 9))) {
+  if (!ok && pure && lo >= 4 && (lo == 6 || hi == 6) && !everySaturated) {
     const auto coldest = static_cast<float>(lowestLiquidTemperature());
-    const int i = lo == 4 ? lo : hi;
-    ok = fixedByTS(c, s, name, coldest, i, idx1 == i ? v1 : v2, idx1, v1, idx2, v2, istat);
+    const int other = lo == 6 ? hi : lo;
+    for (const int i : {other, 6})
+      if (!ok)
+        ok = fixedByTS(c, s, name, coldest, i, idx1 == i ? v1 : v2, idx1, v1, idx2, v2, istat);
   }
   return ok;
 }

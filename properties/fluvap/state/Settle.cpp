@@ -499,22 +499,22 @@ bool FixRequest::settledNearTheLoops() {
   return ok;
 }
 
-// SPH or S with SUB, last: where a state the searches left (the nearest
+// SPH or S with SUB, last: about each state the searches left (the nearest
 // approach of the line of the smooth specific heat of the liquid, a state
-// a loop ended on) holds the other given, by TS with the given SUB, to
-// within six times the tolerance to which it is read back, the states by
-// TS with that SUB every 0.05 F within 1 F of it, nearest first: the given
-// SUB, made with the liquid's stepped specific heat (whose steps move S by
-// up to 3e-4 Btu/lb-R along the line), can put the other beyond that
-// tolerance from every state of the smooth line (R-717 at TS -150 F and
-// quality 0.5, S 9e-5 Btu/lb-R below its least; R-404A's vapour at TS -190
-// F with SPH 100, 6e-5; R-12's at TS -185 F with SPH 300 by SPH with SUB).
-// An answer where both read back.
+// a loop ended on), the states by TS with the given SUB every 0.05 F within
+// 1 F of its TS, nearest first: the given SUB, made with the liquid's
+// stepped specific heat (whose steps move S by up to 3e-4 Btu/lb-R along
+// the line), can put the other beyond its tolerance from every state of the
+// smooth line (R-717 at TS -150 F and quality 0.5, S 9e-5 Btu/lb-R below its
+// least; R-404A's vapour at TS -190 F with SPH 100, 6e-5; R-12's at TS -185
+// F with SPH 300 by SPH with SUB). An answer where both read back. (Made
+// only where the state at the TS itself held the other within six times its
+// tolerance, it left states of the givens unanswered: R-717's vapour at
+// 600 F of TS -90 F and R-32's of TS -165 F by S with SUB.)
 bool FixRequest::bySubcoolingAboutTheNearest() {
   bool ok = false;
   if (!ok && pure && ((lo == 7 && hi == 8) || (lo == 8 && hi == 9))) {
-    const int other = idx1 == 8 ? idx2 : idx1;
-    const float vOther = idx1 == 8 ? v2 : v1, sub = idx1 == 8 ? v1 : v2;
+    const float sub = idx1 == 8 ? v1 : v2;
     const auto bySubcooling = [&](float ts) {
       istat = 0;
       freshSolverState(c);
@@ -533,7 +533,6 @@ bool FixRequest::bySubcoolingAboutTheNearest() {
     for (const StateF& near : nearest)
       about.push_back(near.TS);
     for (const float ts0 : about) {
-      if (ok || !bySubcooling(ts0) || !withinTimes(other, member(s, other), vOther, 6.0)) continue;
       for (int k = 0; k <= 40 && !ok; ++k) {
         const float ts = ts0 + 0.05f * static_cast<float>(k % 2 == 0 ? k / 2 : -(k + 1) / 2);
         ok = bySubcooling(ts) && answers(s, istat, idx1, v1, idx2, v2);
