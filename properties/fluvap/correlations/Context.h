@@ -246,8 +246,6 @@ struct Context {
   // Calls of the root finder by the pure solvers' loops on TS or T (those a
   // loop going round the same calls skips not counted).
   unsigned long loopCalls = 0;
-  // Runs of a pure pair's solver (each start and each last search).
-  unsigned long pureSolverRuns = 0;
   // True while the entry point's solve runs from a saturated start that it
   // chose for the solver's loops: no step takes that start for the state's
   // own saturation temperature or pressure.
