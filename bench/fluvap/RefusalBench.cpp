@@ -397,9 +397,8 @@ void BM_Rprop_R123_VSph_RefusedAfterEveryStart(benchmark::State& state) {
   runOne(state, "R123", "SPH", "V", -18.0438232f, 0.025053557f);
 }
 // S with a large negative SUB of R-134a: every start's loop ends on a vapour
-// held at 600 F; the first start's is tried once more below it, with no
-// state, and the later starts skip theirs; answered by the last search along
-// the subcooling line (a vapour at TS -170.5 F).
+// held at 600 F and is tried once more below it, with no state; answered by
+// the last search along the subcooling line (a vapour at TS -170.5 F).
 void BM_Rprop_R134A_SSub_AnsweredByTheLastSearch(benchmark::State& state) {
   runOne(state, "R134A", "S", "SUB", 0.47917226f, -1064.51208f);
 }
@@ -412,19 +411,19 @@ void BM_Rprop_R13_SubS_VapourOfALargeNegativeSubcooling(benchmark::State& state)
 
 // Refusals that reach the last searches: V with a negative SUB whose state
 // would lie just beyond the vapour at 600 F (every start ends on the vapour
-// held there, the later ones without the loop once more below it; the
-// two-phase search and the 600 F vapour's float scan skipped), X with a negative SUB whose quality
-// stays above the given over the last degree below the critical temperature.
+// held there and its loop once more below it), X with a negative SUB whose
+// quality stays above the given over the last degree below the critical
+// temperature.
 void BM_Rprop_R290_VSub_JustBeyondThe600FVapour(benchmark::State& state) {
   runOne(state, "R290", "V", "SUB", 12.1056337f, -987.227783f);
 }
 // S with a negative SUB of R-142b and of R-22 whose starts' loops each end
-// on the vapour held at 600 F: the later starts skip the loop once more below
-// it after the first start's gave no state; answered after the starts.
-void BM_Rprop_R142B_SSub_LaterStartsSkipTheLoopBelowThe600FVapour(benchmark::State& state) {
+// on the vapour held at 600 F: each start's loop once more below it, its
+// bisection worked out whole; answered after the starts.
+void BM_Rprop_R142B_SSub_EveryStartsLoopBelowThe600FVapour(benchmark::State& state) {
   runOne(state, "R142B", "S", "SUB", 0.364744127f, -525.40979f);
 }
-void BM_Rprop_R22_SubS_LaterStartsSkipTheLoopBelowThe600FVapour(benchmark::State& state) {
+void BM_Rprop_R22_SubS_EveryStartsLoopBelowThe600FVapour(benchmark::State& state) {
   runOne(state, "R22", "SUB", "S", -774.009827f, 0.399230063f);
 }
 void BM_Rprop_R142B_SubX_QualityAboveTheGivenNearCritical(benchmark::State& state) {
@@ -481,10 +480,8 @@ BENCHMARK(BM_Rprop_R123_VSph_RefusedAfterEveryStart)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_Rprop_R134A_SSub_AnsweredByTheLastSearch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R13_SubS_VapourOfALargeNegativeSubcooling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R290_VSub_JustBeyondThe600FVapour)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Rprop_R142B_SSub_LaterStartsSkipTheLoopBelowThe600FVapour)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Rprop_R22_SubS_LaterStartsSkipTheLoopBelowThe600FVapour)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R142B_SSub_EveryStartsLoopBelowThe600FVapour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R22_SubS_EveryStartsLoopBelowThe600FVapour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R142B_SubX_QualityAboveTheGivenNearCritical)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R717_XSub_CrossingBeyondTheVapoursSpan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R717_SubX_QualityBelowTheGivenNearCritical)->Unit(benchmark::kMicrosecond);
