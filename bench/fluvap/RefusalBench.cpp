@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <dlfcn.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,13 +29,29 @@ constexpr float kRefused = -909.09f;
 constexpr std::array<const char*, 9> kCodes{"T", "TS", "P", "H", "X", "V", "SPH", "SUB", "S"};
 
 float rprop(const std::string& name, const char* g1, const char* g2, const char* want, float v1,
-            float v2) {
+            float v2, RpropFn fn = Rprop) {
   std::string n = name, a = g1, b = g2, w = want;
   float pval[3] = {v1, v2, 0.0f};
-  Rprop(n.data(), a.data(), b.data(), w.data(), static_cast<std::int32_t>(n.size()),
-        static_cast<std::int32_t>(a.size()), static_cast<std::int32_t>(b.size()),
-        static_cast<std::int32_t>(w.size()), pval);
+  fn(n.data(), a.data(), b.data(), w.data(), static_cast<std::int32_t>(n.size()),
+     static_cast<std::int32_t>(a.size()), static_cast<std::int32_t>(b.size()),
+     static_cast<std::int32_t>(w.size()), pval);
   return pval[2];
+}
+
+// With FLUVAP_BENCH_OTHER_LIBRARY naming another build's libFluvap.so, its
+// Rprop (loaded apart, its symbols its own), else none.
+RpropFn otherRprop() {
+  static const RpropFn fn = []() -> RpropFn {
+    const char* path = std::getenv("FLUVAP_BENCH_OTHER_LIBRARY");
+    if (path == nullptr) return nullptr;
+    void* h = dlopen(path, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    if (h == nullptr) {
+      std::fprintf(stderr, "%s\n", dlerror());
+      return nullptr;
+    }
+    return reinterpret_cast<RpropFn>(dlsym(h, "Rprop"));
+  }();
+  return fn;
 }
 
 struct Request {
@@ -155,7 +172,12 @@ double cpuMs() {
 // impossible requests ran longest, H with S, V with S and S with SUB, of
 // R-22, R-134a, R-410A, R-717 and R-32 drawn more often. Each request is
 // timed once in thread CPU time; the counters give the requests over a
-// millisecond, the slowest (its request in the label) and the median.
+// millisecond, the slowest (its request in the label), the median and the
+// CPU time of the answered requests. With FLUVAP_BENCH_OTHER_LIBRARY naming
+// another build's libFluvap.so, each request is timed with it too, in turn,
+// and the counters give the CPU time of the requests each library answered
+// and of those both answered; FLUVAP_BENCH_LIST_TIMES=path writes every
+// request there with its times and verdicts.
 void BM_Rprop_RandomRequests(benchmark::State& state) {
   std::mt19937 rng(20261216u);
   const auto draw = [&rng](float lo, float hi) {
@@ -197,15 +219,75 @@ void BM_Rprop_RandomRequests(benchmark::State& state) {
         }
       }
   }
-  std::vector<double> ms(all.size(), 0.0);
+  // Each request timed with this library and, where one is named, with the
+  // other in turn, so that both meet the same load.
+  const RpropFn other = otherRprop();
+  std::vector<double> ms(all.size(), 0.0), otherMs(all.size(), 0.0);
+  std::vector<bool> answered(all.size(), false), otherAnswered(all.size(), false);
   for (auto _ : state) {
     for (std::size_t r = 0; r < all.size(); ++r) {
       const Request& q = all[r];
-      const double t0 = cpuMs();
-      benchmark::DoNotOptimize(rprop(q.name, kCodes[static_cast<std::size_t>(q.i1)],
-                                     kCodes[static_cast<std::size_t>(q.i2)], "T", q.v1, q.v2));
+      const char* g1 = kCodes[static_cast<std::size_t>(q.i1)];
+      const char* g2 = kCodes[static_cast<std::size_t>(q.i2)];
+      double t0 = cpuMs();
+      const float got = rprop(q.name, g1, g2, "T", q.v1, q.v2);
       ms[r] = std::max(ms[r], cpuMs() - t0);
+      answered[r] = got != kRefused;
+      if (other == nullptr) continue;
+      t0 = cpuMs();
+      const float otherGot = rprop(q.name, g1, g2, "T", q.v1, q.v2, other);
+      otherMs[r] = std::max(otherMs[r], cpuMs() - t0);
+      otherAnswered[r] = otherGot != kRefused;
     }
+  }
+  // With FLUVAP_BENCH_LIST_TIMES naming a file, every request there with its
+  // time and verdict (and the other library's).
+  if (const char* path = std::getenv("FLUVAP_BENCH_LIST_TIMES")) {
+    if (std::FILE* f = std::fopen(path, "w")) {
+      for (std::size_t r = 0; r < all.size(); ++r) {
+        const Request& q = all[r];
+        std::fprintf(f, "%s %s %.9g %s %.9g %.4f %d %.4f %d\n", q.name.c_str(),
+                     kCodes[static_cast<std::size_t>(q.i1)], static_cast<double>(q.v1),
+                     kCodes[static_cast<std::size_t>(q.i2)], static_cast<double>(q.v2), ms[r],
+                     answered[r] ? 1 : 0, otherMs[r], otherAnswered[r] ? 1 : 0);
+      }
+      std::fclose(f);
+    }
+  }
+  // The CPU time of the answered requests, and of those both libraries
+  // answered.
+  double answeredMs = 0.0, otherAnsweredMs = 0.0, bothMs = 0.0, otherBothMs = 0.0;
+  int answeredCount = 0, otherAnsweredCount = 0, both = 0;
+  for (std::size_t r = 0; r < all.size(); ++r) {
+    if (answered[r]) {
+      answeredMs += ms[r];
+      ++answeredCount;
+    }
+    if (otherAnswered[r]) {
+      otherAnsweredMs += otherMs[r];
+      ++otherAnsweredCount;
+    }
+    if (answered[r] && otherAnswered[r]) {
+      bothMs += ms[r];
+      otherBothMs += otherMs[r];
+      ++both;
+    }
+  }
+  state.counters["answered"] = answeredCount;
+  state.counters["answered_cpu_ms"] = answeredMs;
+  if (other != nullptr) {
+    state.counters["other_answered"] = otherAnsweredCount;
+    state.counters["other_answered_cpu_ms"] = otherAnsweredMs;
+    state.counters["both_answered"] = both;
+    state.counters["both_cpu_ms"] = bothMs;
+    state.counters["other_both_cpu_ms"] = otherBothMs;
+    double total = 0.0, otherTotal = 0.0;
+    for (std::size_t r = 0; r < all.size(); ++r) {
+      total += ms[r];
+      otherTotal += otherMs[r];
+    }
+    state.counters["cpu_ms"] = total;
+    state.counters["other_cpu_ms"] = otherTotal;
   }
   std::size_t slowest = 0;
   int over = 0;
@@ -315,9 +397,8 @@ void BM_Rprop_R123_VSph_RefusedAfterEveryStart(benchmark::State& state) {
   runOne(state, "R123", "SPH", "V", -18.0438232f, 0.025053557f);
 }
 // S with a large negative SUB of R-134a: every start's loop ends on a vapour
-// held at 600 F; the first start's is tried once more below it, with no
-// state, and the later starts skip theirs; answered by the last search along
-// the subcooling line (a vapour at TS -170.5 F).
+// held at 600 F and is tried once more below it, with no state; answered by
+// the last search along the subcooling line (a vapour at TS -170.5 F).
 void BM_Rprop_R134A_SSub_AnsweredByTheLastSearch(benchmark::State& state) {
   runOne(state, "R134A", "S", "SUB", 0.47917226f, -1064.51208f);
 }
@@ -330,19 +411,19 @@ void BM_Rprop_R13_SubS_VapourOfALargeNegativeSubcooling(benchmark::State& state)
 
 // Refusals that reach the last searches: V with a negative SUB whose state
 // would lie just beyond the vapour at 600 F (every start ends on the vapour
-// held there, the later ones without the loop once more below it; the
-// two-phase search and the 600 F vapour's float scan skipped), X with a negative SUB whose quality
-// stays above the given over the last degree below the critical temperature.
+// held there and its loop once more below it), X with a negative SUB whose
+// quality stays above the given over the last degree below the critical
+// temperature.
 void BM_Rprop_R290_VSub_JustBeyondThe600FVapour(benchmark::State& state) {
   runOne(state, "R290", "V", "SUB", 12.1056337f, -987.227783f);
 }
 // S with a negative SUB of R-142b and of R-22 whose starts' loops each end
-// on the vapour held at 600 F: the later starts skip the loop once more below
-// it after the first start's gave no state; answered after the starts.
-void BM_Rprop_R142B_SSub_LaterStartsSkipTheLoopBelowThe600FVapour(benchmark::State& state) {
+// on the vapour held at 600 F: each start's loop once more below it, its
+// bisection worked out whole; answered after the starts.
+void BM_Rprop_R142B_SSub_EveryStartsLoopBelowThe600FVapour(benchmark::State& state) {
   runOne(state, "R142B", "S", "SUB", 0.364744127f, -525.40979f);
 }
-void BM_Rprop_R22_SubS_LaterStartsSkipTheLoopBelowThe600FVapour(benchmark::State& state) {
+void BM_Rprop_R22_SubS_EveryStartsLoopBelowThe600FVapour(benchmark::State& state) {
   runOne(state, "R22", "SUB", "S", -774.009827f, 0.399230063f);
 }
 void BM_Rprop_R142B_SubX_QualityAboveTheGivenNearCritical(benchmark::State& state) {
@@ -399,10 +480,8 @@ BENCHMARK(BM_Rprop_R123_VSph_RefusedAfterEveryStart)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_Rprop_R134A_SSub_AnsweredByTheLastSearch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R13_SubS_VapourOfALargeNegativeSubcooling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R290_VSub_JustBeyondThe600FVapour)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Rprop_R142B_SSub_LaterStartsSkipTheLoopBelowThe600FVapour)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Rprop_R22_SubS_LaterStartsSkipTheLoopBelowThe600FVapour)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R142B_SSub_EveryStartsLoopBelowThe600FVapour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rprop_R22_SubS_EveryStartsLoopBelowThe600FVapour)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R142B_SubX_QualityAboveTheGivenNearCritical)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R717_XSub_CrossingBeyondTheVapoursSpan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rprop_R717_SubX_QualityBelowTheGivenNearCritical)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <span>
@@ -19,6 +20,9 @@
 #include "BlendTables.h"
 
 namespace lnw::fluvap {
+
+// A state vector (state/StateRef.h).
+struct StateF;
 
 // One slot of a root finder: R is the precision of the solver's own values
 // (double for ITERATIOND, float for ITERATION); the remembered points are
@@ -207,22 +211,6 @@ struct Context {
     std::array<double, kSteps + 1> hs{};
   };
   SuperheatScan superheatScan;
-  // Where the vapour of a loop's passes comes within 600 F, as the request's
-  // bisections below a loop held at 600 F found it (state/SolversVS.cpp):
-  // the warmest saturation temperature seen to hold and the coldest seen not
-  // to, for one test (its kind and its given) of one refrigerant. A later
-  // start's bisection takes the side of a point beyond them from there.
-  struct VapourBoundTurn {
-    std::uint32_t request = 0;
-    int nref = 0, kind = 0;
-    std::uint64_t given = 0;
-    double holds = 0, fails = 0;
-    // The loops' coldest saturation temperature (bit pattern) of the last
-    // loop once more below the turn, where it ended pinned at the turn with
-    // no state (0 where none has ended so).
-    std::uint64_t fruitlessFrom = 0;
-  };
-  VapourBoundTurn vapourBoundTurn;
   // The temperature functions of the modified Benedict-Webb-Rubin form last
   // worked out (correlations/Vapour.cpp), with the row, the temperature and
   // the gas constant (bit patterns) whose functions they are: the volume,
@@ -258,8 +246,6 @@ struct Context {
   // Calls of the root finder by the pure solvers' loops on TS or T (those a
   // loop going round the same calls skips not counted).
   unsigned long loopCalls = 0;
-  // Runs of a pure pair's solver (each start and each last search).
-  unsigned long pureSolverRuns = 0;
   // True while the entry point's solve runs from a saturated start that it
   // chose for the solver's loops: no step takes that start for the state's
   // own saturation temperature or pressure.
@@ -333,6 +319,13 @@ struct Context {
   // The same rows up to the first at or above -200 F: the lines of the
   // states that only the loops from the lowest liquid temperature reach.
   std::list<SaturatedIsobars> coldSaturatedIsobars;
+  // While the entry point fixes a request's state: what the read-back does
+  // with a state whose givens read back as its solve left them but not from
+  // its own state (state/ReadBack.h), a search near it for a state of the
+  // givens, which takes its place (true) where one answers. Not called while
+  // it runs.
+  std::function<bool(StateF&)> nearMiss;
+  bool searchingNearMiss = false;
   // False only in the tests that compare the answers with and without them:
   // every test that the entry point makes before or instead of a solve to
   // refuse or give up fast (the bounds of a given beyond every state of the

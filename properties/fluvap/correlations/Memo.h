@@ -23,6 +23,7 @@ enum class Memoized : std::uint32_t {
   EntropyOnIsobar,
   VapourSpecificHeat,
   LiquidSpecificHeat,
+  LiquidSpecificHeatSingle,
 };
 
 inline std::uint64_t bitsOf(double x) { return std::bit_cast<std::uint64_t>(x); }

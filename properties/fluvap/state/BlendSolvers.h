@@ -20,8 +20,9 @@ BlendSolver blendSolverFor(int i1, int i2);
 // values the loaded blend's tables take; outside, no state is looked for.
 bool blendGivenUsable(int index, float v);
 
-// Whether a state fixed with status istat answers the request's givens.
-using BlendAnswers = std::function<bool(const StateF& s, int istat)>;
+// Whether a state fixed with status istat answers the request's givens (its
+// own state, worked again from its temperatures, then in s).
+using BlendAnswers = std::function<bool(StateF& s, int istat)>;
 
 // The last search of a request whose every start failed (BlendLastSearch.cpp):
 // near the states the starts ended on, then along the givens' own lines;

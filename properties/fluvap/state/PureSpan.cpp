@@ -382,16 +382,6 @@ bool twoPhaseRowsNear(std::span<const Context::SaturatedIsobars::Row> rows, doub
 
 } // namespace
 
-bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub) {
-  if (!ctx().preSolveChecks) return true;
-  if (!(sub < 0.0)) return false;
-  return twoPhaseRowsNear(isobarsOf(nref).rows(), s, 0.0, false,
-                          [sub](const Context::SaturatedIsobars::Row& q) -> std::optional<double> {
-                            if (!(q.cpL > 0.0 && q.hG > q.hL)) return std::nullopt;
-                            return -q.cpL * sub / (q.hG - q.hL);
-                          });
-}
-
 // A state of quality 0 or 1 (the saturated liquid at the coldest row)
 // shows at a row a rounding beyond the dome.
 constexpr double kBeyondDomeRows = 0.05;

@@ -19,36 +19,11 @@
 #include "Correlations.h"
 #include "Diagnostics.h"
 #include "IterationD.h"
+#include "ReadBack.h"
 #include "StateRef.h"
 #include "Wrappers.h"
 
 namespace lnw::fluvap::lines {
-
-// How far a member of an answered state may lie from its given: the round
-// trips' tolerances (0.02 F, 0.02 % of P, 0.02 Btu/lb, 5e-5 Btu/lb-R), 1e-4
-// of quality and 0.02 % of V. A clamp onto a saturation line moves a given by
-// less; a given the state cannot take (a liquid enthalpy below that of the
-// saturated liquid at its temperature, say) by more.
-// (withinTimes: within that many times those tolerances.)
-inline bool withinTimes(int index, float got, float given, double times) {
-  const double d = std::fabs(static_cast<double>(got) - static_cast<double>(given)) / times;
-  switch (index) {
-  case 3:
-  case 6:
-    return d <= 2e-4 * std::fabs(static_cast<double>(given));
-  case 4:
-    return d <= 0.02;
-  case 5:
-    return d <= 1e-4;
-  case 9:
-    return d <= 5e-5;
-  default:
-    return d <= 0.02;
-  }
-}
-inline bool readsBack(int index, float got, float given) {
-  return withinTimes(index, got, given, 1.0);
-}
 
 // The two-phase state where the quality of one given (held to 0..1, so
 // that the residual is continuous in ts) gives the other: the saturation
@@ -339,13 +314,27 @@ bool nearCriticalPair(int lo, int hi);
 // solved by TS with by (kFloatTries of them at most): an answer where both
 // givens read back. Where beyond(a, r) says that no state lies at any TS
 // the bisection of a crossing's bracket (a, r) and the scan from it reach,
-// that crossing is passed over as one that gave none.
+// that crossing is passed over as one that gave none. (steps: the floats,
+// spread and wide steps each way the scan takes.)
 constexpr int kFloatSteps = 32;
 constexpr int kSpreadSteps = 32;
 constexpr double kSpread = 0.001;
-// How far below the float a scan starts from its TS reach (the spread, with
-// the floats' rounding of it).
-constexpr double kScanReach = kSpread * kSpreadSteps + 1e-3;
+// Beyond the spread, every kWideSpread F (kWideSteps each way): the levels
+// of a SUB made with the stepped specific heat lie up to a tenth of a degree
+// apart (R-290's at TS -235 F), and only TS where one slides onto the given
+// read it back, some hundredths of a degree from where the bisection ends
+// (R-113's vapour at 599.9 F of TS 295 F by SPH with SUB).
+constexpr double kWideSpread = 0.0025;
+constexpr int kWideSteps = 68;
+// How far from the float a scan starts from its TS reach (the spread and
+// beyond, with the floats' rounding of it).
+constexpr double kSpreadReach = kSpread * kSpreadSteps;
+constexpr double kScanReach = kSpreadReach + kWideSpread * kWideSteps + 1e-3;
+// How many single-precision TS, spread and wide steps each way a scan takes
+// (a search that samples further itself takes fewer).
+struct ScanSteps {
+  int floats = kFloatSteps, spread = kSpreadSteps, wide = kWideSteps;
+};
 constexpr double kHintTimes = 10.0;
 constexpr int kFloatTries = 8;
 constexpr int kNearTries = 4;
@@ -361,7 +350,7 @@ template <class Made, class Fix, class Smooth = std::nullptr_t, class From = std
 bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double lo, double hi,
                          int other, float given, Made made, Fix fix, Smooth smooth = nullptr,
                          From statesFrom = nullptr, bool floorFirst = false,
-                         Beyond beyond = nullptr) {
+                         Beyond beyond = nullptr, ScanSteps steps = {}) {
   if (!(lo < hi)) return false;
   const auto off = [&](float ts) {
     return static_cast<double>(made(ts)) - static_cast<double>(given);
@@ -372,7 +361,7 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
   const auto scanFrom = [&](float a) {
     float up = a, down = a;
     int tries = 0;
-    for (int k = 0; k <= 2 * kFloatSteps && tries < kFloatTries; ++k) {
+    for (int k = 0; k <= 2 * steps.floats && tries < kFloatTries; ++k) {
       float ts = a;
       if (k > 0) {
         float& side = k % 2 == 1 ? up : down;
@@ -384,8 +373,15 @@ bool onSinglePrecisionTS(const std::vector<float>& hints, bool overSteps, double
       ++tries;
       if (fix(ts)) return true;
     }
-    for (int k = 1; k <= 2 * kSpreadSteps && tries < kFloatTries; ++k) {
+    for (int k = 1; k <= 2 * steps.spread && tries < kFloatTries; ++k) {
       const double step = kSpread * static_cast<double>((k + 1) / 2);
+      const auto ts = static_cast<float>(static_cast<double>(a) + (k % 2 == 1 ? step : -step));
+      if (ts < floor || ts > hi || !readsBack(other, made(ts), given)) continue;
+      ++tries;
+      if (fix(ts)) return true;
+    }
+    for (int k = 1; k <= 2 * steps.wide && tries < kFloatTries; ++k) {
+      const double step = kSpreadReach + kWideSpread * static_cast<double>((k + 1) / 2);
       const auto ts = static_cast<float>(static_cast<double>(a) + (k % 2 == 1 ? step : -step));
       if (ts < floor || ts > hi || !readsBack(other, made(ts), given)) continue;
       ++tries;
@@ -537,7 +533,7 @@ std::optional<VapourOfSubcooling> vapourOfVolumeAndSubcooling(double v, double s
 // The coldest saturation temperature from lo to hi whose state's volume
 // (volume(ts), falling as the pressure rises) lies below the million
 // ft3/lb that no answer's member reaches, bisected to within a hundredth
-// of a degree (the scans reach 0.032 F above it); hi where none has (or the
+// of a degree (the scans reach 0.2 F above it); hi where none has (or the
 // volume is no number).
 template <class Volume> double withinVolumeLimitFrom(double lo, double hi, Volume volume) {
   const auto within = [&](double ts) { return volume(ts) < static_cast<double>(kMemberLimit); };

@@ -325,7 +325,6 @@ void STATE_REF(StateF& f, const std::string& caller, int idx1, int idx2, int ier
       !pureGivenInRange(i2, member(d, i2))) {
     istat = 1;
   } else {
-    ++c.pureSolverRuns;
     solver(d, c.statePcrit, c.stateTcrit, callerText, iprt, istat);
     if (istat != 1 && !stateInRange(d, c.statePcrit)) istat = 1;
     // A solver that returns from inside a nested loop leaves the outer

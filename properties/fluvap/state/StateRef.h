@@ -4,6 +4,7 @@
 // quality not fixed, 4 to 12 solver flags.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,6 +41,15 @@ inline float& member(StateF& s, int index) {
   default:
     return s.S;
   }
+}
+
+// A state vector from the nine values T, TS, P, H, X, V, SPH, SUB, S in
+// turn, and back.
+inline StateF fromArray(const std::array<float, 9>& a) {
+  return {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]};
+}
+inline void toArray(const StateF& s, std::array<float, 9>& a) {
+  a = {s.T, s.TS, s.P, s.H, s.X, s.V, s.SPH, s.SUB, s.S};
 }
 
 // Golden-section search for the least of f between a and b (f at most one
@@ -184,18 +194,15 @@ std::vector<TsBracket> pureSubcoolingLineBrackets(int nref, int index, double v,
 // whose volume no answer reaches (a million ft3/lb, widened by a fiftieth)
 // counts as none; none where a row's vapour is unknown.
 std::vector<TsBracket> pureQualityLineBrackets(int nref, int index, double v, double x);
-// Whether a two-phase state along the line of a negative subcooling sub
+// Whether a two-phase state along the line of a negative superheat sph
 // may hold the entropy s, from the kept lines' rows: its entropy by the
-// lever rule at the subcooling's quality changes sign from s between two
-// neighbouring two-phase rows, or comes within 3e-4 Btu/lb-R of s at a
-// two-phase row; true where the lines cannot tell.
-bool pureTwoPhaseSubcoolingLineNears(int nref, double s, double sub);
-// The same along the line of a negative superheat sph (its quality (hG +
-// cpV SPH - hL) / hfg), over every row from the coldest liquid, at rows
+// lever rule at the superheat's quality ((hG + cpV SPH - hL) / hfg)
+// changes sign from s between two neighbouring rows, or comes within 3e-4
+// Btu/lb-R of s at a row, over every row from the coldest liquid, at rows
 // whose quality lies within 0.05 of the dome, the sign also changing
 // between such a row and its neighbour further beyond, and where the line
 // leaves the dome between two rows whose saturated liquid's (vapour's)
-// entropies bracket s.
+// entropies bracket s; true where the lines cannot tell.
 bool pureTwoPhaseSuperheatLineNears(int nref, double s, double sph);
 
 // Pair solvers with T given.

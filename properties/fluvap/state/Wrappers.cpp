@@ -26,7 +26,10 @@ double HLX8(double t) {
   return memoized(Memoized::LiquidEnthalpy, bitsOf(tf), 0, [tf] { return d(HLX(tf)); });
 }
 double DLX8(double t) { return d(DLX(f(t))); }
-double CPLX8(double t) { return d(CPLX(f(t))); }
+double CPLX8(double t) {
+  const float tf = f(t);
+  return memoized(Memoized::LiquidSpecificHeatSingle, bitsOf(tf), 0, [tf] { return d(CPLX(tf)); });
+}
 double SVXX8(double t, double p) { return d(SVXX(f(t), f(p))); }
 
 double HGX8(double t) {

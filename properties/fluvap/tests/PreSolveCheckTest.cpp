@@ -200,6 +200,46 @@ TEST(EveryState, ChecksBeforeSolvingChangeNoAnswer) {
   EXPECT_GE(answered, 53000);
 }
 
+// Requests whose answers the tests before or instead of a solve once
+// changed, each a state of its givens either way: R-152a's T -186.498 with
+// SUB -221,927 (a vapour of TS -186.4997 F with them, the two-phase state of
+// quality 0.9 at -186.5 F without: the search of the vapour at the coldest
+// liquid's TS took its two-phase state), AZ20's SUB -882.0 with S 0.5412 (a
+// vapour at 210 F: the later starts' loops once more below the 600 F vapour
+// took their bisections' points from the first's), R-717's SUB -324.1 with
+// S 1.0368 (two-phase: the search of the two-phase states along the SUB's
+// line was made only where the kept lines said so): the same answer, bit
+// for bit, with and without them, by both orders.
+TEST(EveryState, ChecksBeforeSolvingChangeNoAnswerOfStatesTheyOnceChanged) {
+  struct Request {
+    const char* name;
+    const char* g1;
+    float v1;
+    const char* g2;
+    float v2;
+  };
+  for (const Request& q : {Request{"R152A", "T", -186.497986f, "SUB", -221926.875f},
+                           Request{"RAZ20", "SUB", -881.995972f, "S", 0.54121387f},
+                           Request{"R717", "SUB", -324.097992f, "S", 1.03678322f}}) {
+    for (const bool reversed : {false, true}) {
+      const char* a = reversed ? q.g2 : q.g1;
+      const char* b = reversed ? q.g1 : q.g2;
+      const float va = reversed ? q.v2 : q.v1, vb = reversed ? q.v1 : q.v2;
+      StateValues with{}, without{};
+      const bool answered = answer(q.name, a, b, va, vb, with);
+      bool answeredWithout = false;
+      {
+        const WithoutPreSolveChecks off;
+        answeredWithout = answer(q.name, a, b, va, vb, without);
+      }
+      const std::string what = std::string(q.name) + " " + a + " " + b;
+      EXPECT_TRUE(answered) << what;
+      EXPECT_EQ(answered, answeredWithout) << what;
+      EXPECT_EQ(std::memcmp(with.data(), without.data(), sizeof with), 0) << what;
+    }
+  }
+}
+
 // R-407C's states (the shipped tables, as Rprop loads them) made from TS
 // every 10 F from the tables' first temperature to their last, with X
 // 1e-4, 0.5 or 0.9999, the SUB that puts T 0.01 F above the tables' first

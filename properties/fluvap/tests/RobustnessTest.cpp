@@ -7,7 +7,9 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <tuple>
+#include <utility>
 
 #include "Correlations.h"
 #include "StateRef.h"
@@ -460,8 +462,13 @@ TEST(RpropRange, RealStatesAnsweredByTheirQuality) {
 }
 
 // States colder than -200 F of saturation, which the loops of the usual
-// starts do not reach, are answered by the loops from the coldest liquid
-// (the saturation temperatures the library gave before).
+// starts do not reach, are answered by the loops from the coldest liquid:
+// each its own state (the givens read back from the state that its T and
+// TS, or TS and X, fix), within a hundredth of a degree of the saturation
+// temperature the library gave before (for S with a negative SUB the state
+// the loops end on gives its SUB back only some thousandths of a degree
+// away: R-717's at TS -222.0769 F a SUB 0.156 F off, at -224.5762 F 0.048
+// F off, R-134a's at -220.6234 F 0.12 F off).
 TEST(RpropRange, StatesColderThanMinus200FAnsweredByTheLoopsFromTheColdestLiquid) {
   using namespace lnw::fluvap;
   const struct {
@@ -477,8 +484,22 @@ TEST(RpropRange, StatesColderThanMinus200FAnsweredByTheLoopsFromTheColdestLiquid
   for (const auto& q : cold) {
     resetContext();
     test::StateValues s{};
-    ASSERT_TRUE(test::answer(q.name, q.g1, q.g2, q.v1, q.v2, s)) << q.name << " " << q.g1;
-    EXPECT_EQ(s[1], q.ts) << q.name << " " << q.g1 << " " << q.g2;
+    const std::string what = std::string(q.name) + " " + q.g1 + " " + q.g2;
+    ASSERT_TRUE(test::answer(q.name, q.g1, q.g2, q.v1, q.v2, s)) << what;
+    EXPECT_NEAR(s[1], q.ts, 0.01f) << what;
+    // The state its own temperatures fix, by T with TS (TS with X in the
+    // dome), gives both givens back.
+    test::StateValues own{};
+    const bool dome = s[0] == s[1] && s[4] >= 0.0f && s[4] <= 1.0f;
+    ASSERT_TRUE(dome ? test::answer(q.name, "TS", "X", s[1], s[4], own)
+                     : test::answer(q.name, "T", "TS", s[0], s[1], own))
+        << what;
+    for (const auto& [code, v] : {std::pair{q.g1, q.v1}, std::pair{q.g2, q.v2}}) {
+      int i = 1;
+      while (std::string(test::code(i)) != code)
+        ++i;
+      EXPECT_TRUE(test::readsBack(i, test::at(own, i), v)) << what << ": " << code;
+    }
   }
 }
 

@@ -1,12 +1,14 @@
 // Helpers shared by the property library's tests.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -69,20 +71,28 @@ inline bool answer(const std::string& name, const char* g1, const char* g2, floa
 }
 
 // A given read back within the library's tolerances: 0.02 F (SPH and SUB
-// too), 0.02 % of P and V, 0.02 Btu/lb, 1e-4 of X and 5e-5 Btu/lb-R.
+// too), 0.02 % of P and V, 0.02 Btu/lb, 1e-4 of X and 5e-5 Btu/lb-R, never
+// finer than the spacing of single-precision numbers at the given.
 inline bool readsBack(int index, float got, float given) {
   const float d = std::fabs(got - given);
+  const float a = std::fabs(given);
+  const float ulp = std::nextafter(a, std::numeric_limits<float>::infinity()) - a;
+  float t = 0.02f;
   switch (index) {
   case kP:
   case kV:
-    return d <= 2e-4f * std::fabs(given);
+    t = 2e-4f * a;
+    break;
   case kX:
-    return d <= 1e-4f;
+    t = 1e-4f;
+    break;
   case kS:
-    return d <= 5e-5f;
+    t = 5e-5f;
+    break;
   default:
-    return d <= 0.02f;
+    break;
   }
+  return d <= std::max(t, ulp);
 }
 
 // A specific heat as the library answers it, Btu/lb-F: within (0, 50).
