@@ -3,7 +3,7 @@
 // screen at every start, whatever was stored, and after a restore; the help
 // in front of the modal window it was opened from after a click on that
 // window's menu bar.
-#include "../tests/MainWindowTestSupport.h"
+#include "UnderAWindowManager.h"
 
 #include "mainwindow/WindowPlacement.h"
 #include "shell/HelpWindow.h"
@@ -11,13 +11,10 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -26,30 +23,6 @@
 
 namespace lnw::mainwindow::testing {
 namespace {
-
-// Lets the window manager and the program answer each other until `done`
-// holds, for 5 s at most.
-bool waitFor(const std::function<bool()>& done) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < 5000)
-    QTest::qWait(20);
-  QTest::qWait(100);
-  return done();
-}
-
-// The window manager has put its frame around the window: the frame is
-// larger than the window.
-bool framed(const QWidget& w) { return w.frameGeometry().size() != w.geometry().size(); }
-
-std::string describe(const QRect& r) {
-  return QStringLiteral("%1,%2 %3x%4")
-      .arg(r.x())
-      .arg(r.y())
-      .arg(r.width())
-      .arg(r.height())
-      .toStdString();
-}
 
 class StartUnderAWindowManager : public ProgramStartTest {};
 
@@ -120,47 +93,6 @@ TEST_F(StartUnderAWindowManager, TheWholeFrameIsOnTheScreenAfterARestore) {
   const QRect frame = w.frameGeometry();
   EXPECT_TRUE(screen.contains(frame)) << describe(frame) << " on " << describe(screen);
   EXPECT_EQ(frame.topLeft(), screen.topLeft());
-}
-
-// The windows the window manager manages, bottom first, as it stacks them.
-std::vector<WId> stacking() {
-  QProcess xprop;
-  xprop.start(QStringLiteral("xprop"),
-              {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-  if (!xprop.waitForFinished(5000)) return {};
-  std::vector<WId> ids;
-  static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
-  for (auto it = id.globalMatch(QString::fromLatin1(xprop.readAllStandardOutput())); it.hasNext();)
-    ids.push_back(static_cast<WId>(it.next().captured(0).toULongLong(nullptr, 16)));
-  return ids;
-}
-
-// True when the window manager stacks `upper` above `lower`.
-bool above(const QWidget& upper, const QWidget& lower) {
-  const std::vector<WId> ids = stacking();
-  const auto u = std::find(ids.begin(), ids.end(), upper.winId());
-  const auto l = std::find(ids.begin(), ids.end(), lower.winId());
-  return u != ids.end() && l != ids.end() && u > l;
-}
-
-// What a user does with the mouse and keyboard, through the X server's test
-// extension: a click at a point of the screen, or a key.
-struct UserInput {
-  const char* what; // "click" or "key"
-  QPoint at;
-  const char* key = nullptr;
-};
-void xdotool(const UserInput& input) {
-  QStringList arguments;
-  if (QLatin1String(input.what) == QLatin1String("click"))
-    arguments << QStringLiteral("mousemove") << QString::number(input.at.x())
-              << QString::number(input.at.y()) << QStringLiteral("click") << QStringLiteral("1");
-  else
-    arguments << QStringLiteral("key") << QString::fromLatin1(input.key);
-  QProcess tool;
-  tool.start(QStringLiteral("xdotool"), arguments);
-  ASSERT_TRUE(tool.waitForFinished(5000));
-  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 }
 
 // A maximised modal window with a menu bar over the main window, as the

@@ -1,0 +1,85 @@
+// What the tests under a window manager share: waiting for the window
+// manager and the program to answer each other, the windows' stacking as
+// the window manager keeps it, and a user's clicks and keys through the X
+// server's test extension.
+#pragma once
+
+#include "../tests/MainWindowTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lnw::mainwindow::testing {
+
+// Lets the window manager and the program answer each other until `done`
+// holds, for 5 s at most.
+inline bool waitFor(const std::function<bool()>& done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < 5000)
+    QTest::qWait(20);
+  QTest::qWait(100);
+  return done();
+}
+
+// The window manager has put its frame around the window: the frame is
+// larger than the window.
+inline bool framed(const QWidget& w) { return w.frameGeometry().size() != w.geometry().size(); }
+
+inline std::string describe(const QRect& r) {
+  return QStringLiteral("%1,%2 %3x%4")
+      .arg(r.x())
+      .arg(r.y())
+      .arg(r.width())
+      .arg(r.height())
+      .toStdString();
+}
+
+// The windows the window manager manages, bottom first, as it stacks them.
+inline std::vector<WId> stacking() {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"),
+              {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  if (!xprop.waitForFinished(5000)) return {};
+  std::vector<WId> ids;
+  static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+  for (auto it = id.globalMatch(QString::fromLatin1(xprop.readAllStandardOutput())); it.hasNext();)
+    ids.push_back(static_cast<WId>(it.next().captured(0).toULongLong(nullptr, 16)));
+  return ids;
+}
+
+// True when the window manager stacks `upper` above `lower`.
+inline bool above(const QWidget& upper, const QWidget& lower) {
+  const std::vector<WId> ids = stacking();
+  const auto u = std::find(ids.begin(), ids.end(), upper.winId());
+  const auto l = std::find(ids.begin(), ids.end(), lower.winId());
+  return u != ids.end() && l != ids.end() && u > l;
+}
+
+// What a user does with the mouse and keyboard, through the X server's test
+// extension: a click at a point of the screen, or a key.
+struct UserInput {
+  const char* what; // "click" or "key"
+  QPoint at;
+  const char* key = nullptr;
+};
+inline void xdotool(const UserInput& input) {
+  QStringList arguments;
+  if (QLatin1String(input.what) == QLatin1String("click"))
+    arguments << QStringLiteral("mousemove") << QString::number(input.at.x())
+              << QString::number(input.at.y()) << QStringLiteral("click") << QStringLiteral("1");
+  else
+    arguments << QStringLiteral("key") << QString::fromLatin1(input.key);
+  QProcess tool;
+  tool.start(QStringLiteral("xdotool"), arguments);
+  ASSERT_TRUE(tool.waitForFinished(5000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+}
+
+} // namespace lnw::mainwindow::testing
