@@ -756,6 +756,37 @@ TEST_F(Viewer, RtfOpensInLibreOffice) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }
 
+// "View in Word Processor" hands the saved RTF to the desktop, which on
+// Linux asks xdg-open for the program of its file type: the type xdg-mime
+// finds for the report names a desktop entry that is installed and whose
+// program is on the path (scripts/setup installs xdg-utils, file and the
+// word processor with its desktop entries).
+TEST_F(Viewer, RtfHasAProgramOfTheDesktopToOpenIt) {
+  ASSERT_FALSE(QStandardPaths::findExecutable("xdg-open").isEmpty())
+      << "xdg-open is not installed (scripts/setup installs it)";
+  const QString rtf = dir_.filePath("report.rtf");
+  viewer_->SaveDocumentToRTF(rtf);
+  const auto xdgMime = [](const QStringList& arguments) {
+    QProcess p;
+    p.start(QStringLiteral("xdg-mime"), arguments);
+    if (!p.waitForFinished(30000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  };
+  const QString type = xdgMime({"query", "filetype", rtf});
+  EXPECT_TRUE(type.contains(QStringLiteral("rtf"))) << type.toStdString();
+  const QString entry = xdgMime({"query", "default", type});
+  ASSERT_FALSE(entry.isEmpty()) << "no program for " << type.toStdString();
+  const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry);
+  ASSERT_FALSE(file.isEmpty()) << entry.toStdString();
+  const QString text = QString::fromUtf8(read(file));
+  static const QRegularExpression exec(QStringLiteral("^Exec=(\\S+)"),
+                                       QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch m = exec.match(text);
+  ASSERT_TRUE(m.hasMatch()) << entry.toStdString();
+  EXPECT_FALSE(QStandardPaths::findExecutable(m.captured(1)).isEmpty())
+      << m.captured(1).toStdString();
+}
+
 TEST(ViewerShown, TheReportShowsModallyUntilTheViewerIsClosed) {
   const auto sys = SizedSystem();
   FakeEngine engine;
