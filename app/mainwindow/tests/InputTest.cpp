@@ -2,12 +2,21 @@
 // window's controls.
 #include "MainWindowTestSupport.h"
 
+#include "shell/QtDesktop.h"
+
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
+
+#include <functional>
 
 namespace lnw::mainwindow::testing {
 namespace {
@@ -577,6 +586,107 @@ TEST_F(MainWindowTest, ChoosingTheSameRefrigerantAgainResetsTheTemperaturesOnly)
   emit list->activated(list->currentIndex()); // the user picks R-22 again
   EXPECT_EQ(unc("uncSatSucTemp")->Value(), 40.0);
   EXPECT_EQ(unc("uncSucTotLineLen")->Value(), 77.0);
+}
+
+// Answers every box the program shows, a real one, with a key as the user
+// would, and keeps the texts of the boxes answered.
+class BoxAnswers {
+public:
+  explicit BoxAnswers(Qt::Key key) : m_key(key) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || box == m_answered) return;
+      m_answered = box;
+      texts << box->text();
+      QTest::keyClick(box, m_key);
+    });
+    m_timer.start(10);
+  }
+  QStringList texts;
+
+private:
+  Qt::Key m_key;
+  QTimer m_timer;
+  QPointer<QMessageBox> m_answered;
+};
+
+// R-134a picked on the list of an R-22 system whose suction temperature was
+// saved at 35 F, with the results showing, by each way a user picks: one
+// question; Cancel (Esc) changes nothing, neither the list, the entries, the
+// tab nor the project's mark; OK (Return) loads R-134a's defaults.
+TEST_F(MainWindowTest, ARefrigerantPickedAsksOnceAndCancelChangesNothing) {
+  struct Gesture {
+    const char* what;
+    std::function<void(QComboBox*)> pick;
+  };
+  const Gesture gestures[] = {
+      {"Down on the closed list", [](QComboBox* list) { QTest::keyClick(list, Qt::Key_Down); }},
+      {"a letter on the closed list", [](QComboBox* list) { QTest::keyClicks(list, "r"); }},
+      {"the wheel on the list",
+       [](QComboBox* list) {
+         const QPointF at = QRectF(list->rect()).center();
+         QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                           Qt::NoModifier, Qt::NoScrollPhase, false);
+         QApplication::sendEvent(list, &wheel);
+       }},
+      {"a click in the popup",
+       [](QComboBox* list) {
+         list->showPopup();
+         QAbstractItemView* view = list->view();
+         const QModelIndex entry = view->model()->index(list->findData(1), 0);
+         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+       }},
+      {"Down and Return in the popup",
+       [](QComboBox* list) {
+         list->showPopup();
+         QTest::keyClick(list->view(), Qt::Key_Down);
+         QTest::keyClick(list->view(), Qt::Key_Return);
+       }},
+  };
+  const QString question = session.obResource->GetString(847);
+  int runs = 0;
+  for (const bool ok : {false, true}) {
+    for (const Gesture& g : gestures) {
+      SCOPED_TRACE(std::string(g.what) + (ok ? ", OK" : ", Cancel"));
+      if (runs++ > 0) {
+        session.obPDS.reset();
+        ResetGlobals();
+        NewSuite();
+      }
+      frmMain& w = Open();
+      ASSERT_TRUE(ShowActive(w));
+      Enter("uncSatSucTemp", 35.0);
+      dialogs->names.push_back(QStringLiteral("Picks %1").arg(runs));
+      w.mnuProjectSave_Click();
+      ShowResults();
+      ASSERT_FALSE(session.Document.Modified());
+      QComboBox* list = cbo("cboRefType");
+      ASSERT_EQ(list->itemData(0).toInt(), 0);
+      ASSERT_EQ(list->itemData(1).toInt(), 1);
+      list->setFocus();
+      {
+        lnw::shell::QtDesktop real; // the question is a real box
+        const lnw::shell::testing::ScopedDesktop boxesShown(session, real);
+        BoxAnswers answers(ok ? Qt::Key_Return : Qt::Key_Escape);
+        g.pick(list);
+        // Time for a second question to come.
+        QTest::qWait(300);
+        ASSERT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
+        EXPECT_EQ(answers.texts[0], question);
+      }
+      const int kept = ok ? 1 : 0;
+      EXPECT_EQ(list->currentData().toInt(), kept);
+      EXPECT_EQ(session.nCurRefrigType, kept);
+      EXPECT_EQ(session.Document.Record.System.nRefrigTypeIndex, kept);
+      EXPECT_EQ(unc("uncSatSucTemp")->Value(), ok ? 40.0 : 35.0);
+      // A record shown starts on its first line's tab, as the defaults
+      // taken are.
+      EXPECT_EQ(w.tabs()->currentIndex(), ok ? 0 : 3);
+      EXPECT_EQ(session.Document.Modified(), ok);
+      window.reset();
+    }
+  }
+  EXPECT_EQ(runs, 10);
 }
 
 } // namespace

@@ -6,9 +6,13 @@
 
 #include "../tests/MainWindowTestSupport.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -81,5 +85,28 @@ inline void xdotool(const UserInput& input) {
   ASSERT_TRUE(tool.waitForFinished(5000));
   ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 }
+
+// Answers every message box the program shows with a user's key (xdotool
+// key), once the box is the active window, and keeps the boxes' texts. It
+// watches from the program's own loops, the modal loop of each box included.
+class KeyOnEachBox {
+public:
+  explicit KeyOnEachBox(const char* key) : m_key(key) {
+    QObject::connect(&m_watch, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || box == m_answered || !box->isActiveWindow()) return;
+      m_answered = box;
+      texts << box->text();
+      xdotool({"key", {}, m_key});
+    });
+    m_watch.start(50);
+  }
+  QStringList texts;
+
+private:
+  const char* m_key;
+  QTimer m_watch;
+  QPointer<QMessageBox> m_answered;
+};
 
 } // namespace lnw::mainwindow::testing

@@ -1,0 +1,114 @@
+// The refrigerant picked as a user picks it under a window manager: clicks in
+// the list's popup and keys on the closed list, the question answered with a
+// key. Cancel (Esc) asks nothing more and changes nothing: the list, the
+// entries and the tab stay as they were; OK (Return) asks once.
+#include "UnderAWindowManager.h"
+
+#include "shell/DialogPlacement.h"
+#include "shell/QtDesktop.h"
+#include "shell/frmSplash.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPushButton>
+
+#include <functional>
+
+namespace lnw::mainwindow::testing {
+namespace {
+
+class RefrigerantChoiceUnderAWindowManager : public ProgramStartTest {
+protected:
+  // The program started and past its splash, its window in front.
+  frmMain& StartAndOpen() {
+    session.obPDS.reset();
+    lnw::shell::InstallDialogPlacement(); // as the program does
+    EXPECT_EQ(Main(Options(), state), StartResult::Running);
+    state.splash->findChild<QPushButton*>(QStringLiteral("cmdContinue"))->click();
+    QCoreApplication::processEvents();
+    frmMain& w = *state.mainWindow;
+    if (!w.StartupDone()) w.Form_Activate();
+    EXPECT_TRUE(w.StartupDone());
+    EXPECT_TRUE(waitFor([&w] { return framed(w) && w.isActiveWindow(); }));
+    return w;
+  }
+};
+
+TEST_F(RefrigerantChoiceUnderAWindowManager, CancelAsksNothingMoreAndChangesNothing) {
+  frmMain& w = StartAndOpen();
+  lnw::shell::Session& program = state.session;
+  // An R-22 system with its suction temperature at 35 F, saved, the results
+  // showing.
+  ASSERT_EQ(program.nCurRefrigType, 0);
+  quUnitNum* suction = w.unc(QStringLiteral("uncSatSucTemp"));
+  suction->setValue(35.0);
+  w.FieldLostFocus(QStringLiteral("uncSatSucTemp"));
+  dialogs->names.push_back(QStringLiteral("Choices"));
+  w.mnuProjectSave_Click();
+  w.tabs()->setCurrentIndex(3);
+  ASSERT_FALSE(program.Document.Modified());
+  QComboBox* list = w.cbo(QStringLiteral("cboRefType"));
+  const int r134a = list->findData(1);
+  ASSERT_GE(r134a, 0);
+
+  const auto focusList = [&] {
+    w.activateWindow();
+    list->setFocus();
+    ASSERT_TRUE(waitFor([&] { return w.isActiveWindow() && list->hasFocus(); }));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> pick;
+  };
+  const Case cases[] = {
+      {"a click on the list, then on R-134a in its popup",
+       [&] {
+         xdotool({"click", list->mapToGlobal(list->rect().center())});
+         QAbstractItemView* view = list->view();
+         ASSERT_TRUE(waitFor([view] { return view->isVisible(); }));
+         const QRect entry = view->visualRect(view->model()->index(r134a, 0));
+         xdotool({"click", view->viewport()->mapToGlobal(entry.center())});
+       }},
+      {"Down on the list",
+       [&] {
+         focusList();
+         xdotool({"key", {}, "Down"});
+       }},
+      {"a letter on the list",
+       [&] {
+         focusList();
+         xdotool({"key", {}, "r"});
+       }},
+  };
+  lnw::shell::QtDesktop real; // the question is the desktop's own box
+  const lnw::shell::testing::ScopedDesktop boxesShown(program, real);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyOnEachBox answers("Escape");
+    c.pick();
+    ASSERT_TRUE(waitFor([&] { return !answers.texts.empty(); })) << "no question";
+    // Time for a second question to come.
+    QTest::qWait(1000);
+    EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(list->currentData().toInt(), 0);
+    EXPECT_EQ(program.nCurRefrigType, 0);
+    EXPECT_EQ(suction->Value(), 35.0);
+    EXPECT_EQ(w.tabs()->currentIndex(), 3);
+    EXPECT_FALSE(program.Document.Modified());
+  }
+  // OK takes R-134a and its defaults, after one question.
+  KeyOnEachBox answers("Return");
+  focusList();
+  xdotool({"key", {}, "Down"});
+  ASSERT_TRUE(waitFor([&] { return !answers.texts.empty(); })) << "no question";
+  QTest::qWait(1000);
+  EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
+  EXPECT_EQ(list->currentData().toInt(), 1);
+  EXPECT_EQ(program.nCurRefrigType, 1);
+  EXPECT_EQ(suction->Value(), 40.0);
+  EXPECT_TRUE(program.Document.Modified());
+}
+
+} // namespace
+} // namespace lnw::mainwindow::testing
