@@ -16,7 +16,10 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace lnw::mainwindow::testing {
 namespace {
@@ -588,24 +591,26 @@ TEST_F(MainWindowTest, ChoosingTheSameRefrigerantAgainResetsTheTemperaturesOnly)
   EXPECT_EQ(unc("uncSucTotLineLen")->Value(), 77.0);
 }
 
-// Answers every box the program shows, a real one, with a key as the user
-// would, and keeps the texts of the boxes answered.
+// Answers the boxes the program shows, real ones, with keys as the user
+// would: the first box with the first key, every later one with the last;
+// keeps the texts of the boxes answered.
 class BoxAnswers {
 public:
-  explicit BoxAnswers(Qt::Key key) : m_key(key) {
+  explicit BoxAnswers(std::vector<Qt::Key> keys) : m_keys(std::move(keys)) {
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr || box == m_answered) return;
+      if (box == nullptr || box == m_answered || m_keys.empty()) return;
       m_answered = box;
+      const std::size_t n = std::min<std::size_t>(texts.size(), m_keys.size() - 1);
       texts << box->text();
-      QTest::keyClick(box, m_key);
+      QTest::keyClick(box, m_keys[n]);
     });
     m_timer.start(10);
   }
   QStringList texts;
 
 private:
-  Qt::Key m_key;
+  std::vector<Qt::Key> m_keys;
   QTimer m_timer;
   QPointer<QMessageBox> m_answered;
 };
@@ -667,12 +672,14 @@ TEST_F(MainWindowTest, ARefrigerantPickedAsksOnceAndCancelChangesNothing) {
       {
         lnw::shell::QtDesktop real; // the question is a real box
         const lnw::shell::testing::ScopedDesktop boxesShown(session, real);
-        BoxAnswers answers(ok ? Qt::Key_Return : Qt::Key_Escape);
+        // Esc, and Return (its default) on any question after it.
+        BoxAnswers answers(ok ? std::vector{Qt::Key_Return}
+                              : std::vector{Qt::Key_Escape, Qt::Key_Return});
         g.pick(list);
         // Time for a second question to come.
         QTest::qWait(300);
-        ASSERT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
-        EXPECT_EQ(answers.texts[0], question);
+        EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
+        EXPECT_EQ(answers.texts.value(0), question);
       }
       const int kept = ok ? 1 : 0;
       EXPECT_EQ(list->currentData().toInt(), kept);

@@ -37,77 +37,70 @@ protected:
 TEST_F(RefrigerantChoiceUnderAWindowManager, CancelAsksNothingMoreAndChangesNothing) {
   frmMain& w = StartAndOpen();
   lnw::shell::Session& program = state.session;
-  // An R-22 system with its suction temperature at 35 F, saved, the results
-  // showing.
   ASSERT_EQ(program.nCurRefrigType, 0);
   quUnitNum* suction = w.unc(QStringLiteral("uncSatSucTemp"));
-  suction->setValue(35.0);
-  w.FieldLostFocus(QStringLiteral("uncSatSucTemp"));
-  dialogs->names.push_back(QStringLiteral("Choices"));
-  w.mnuProjectSave_Click();
-  w.tabs()->setCurrentIndex(3);
-  ASSERT_FALSE(program.Document.Modified());
   QComboBox* list = w.cbo(QStringLiteral("cboRefType"));
   const int r134a = list->findData(1);
   ASSERT_GE(r134a, 0);
-
+  dialogs->names.push_back(QStringLiteral("Choices")); // the project's name at its first save
   const auto focusList = [&] {
     w.activateWindow();
     list->setFocus();
     ASSERT_TRUE(waitFor([&] { return w.isActiveWindow() && list->hasFocus(); }));
   };
+  const auto clickInPopup = [&] {
+    xdotool({"click", list->mapToGlobal(list->rect().center())});
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(waitFor([view] { return view->isVisible(); }));
+    const QRect entry = view->visualRect(view->model()->index(r134a, 0));
+    xdotool({"click", view->viewport()->mapToGlobal(entry.center())});
+  };
+  const auto key = [&](const char* name) {
+    focusList();
+    xdotool({"key", {}, name});
+  };
   struct Case {
     const char* what;
     std::function<void()> pick;
+    bool ok; // Return on the question, else Esc (and Return on any after it)
   };
   const Case cases[] = {
-      {"a click on the list, then on R-134a in its popup",
-       [&] {
-         xdotool({"click", list->mapToGlobal(list->rect().center())});
-         QAbstractItemView* view = list->view();
-         ASSERT_TRUE(waitFor([view] { return view->isVisible(); }));
-         const QRect entry = view->visualRect(view->model()->index(r134a, 0));
-         xdotool({"click", view->viewport()->mapToGlobal(entry.center())});
-       }},
-      {"Down on the list",
-       [&] {
-         focusList();
-         xdotool({"key", {}, "Down"});
-       }},
-      {"a letter on the list",
-       [&] {
-         focusList();
-         xdotool({"key", {}, "r"});
-       }},
+      {"a click on the list, then on R-134a in its popup, Esc", clickInPopup, false},
+      {"Down on the list, Esc", [&] { key("Down"); }, false},
+      {"a letter on the list, Esc", [&] { key("r"); }, false},
+      {"Down on the list, Return", [&] { key("Down"); }, true},
   };
-  lnw::shell::QtDesktop real; // the question is the desktop's own box
-  const lnw::shell::testing::ScopedDesktop boxesShown(program, real);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    KeyOnEachBox answers("Escape");
-    c.pick();
-    ASSERT_TRUE(waitFor([&] { return !answers.texts.empty(); })) << "no question";
-    // Time for a second question to come.
-    QTest::qWait(1000);
-    EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(list->currentData().toInt(), 0);
-    EXPECT_EQ(program.nCurRefrigType, 0);
-    EXPECT_EQ(suction->Value(), 35.0);
-    EXPECT_EQ(w.tabs()->currentIndex(), 3);
-    EXPECT_FALSE(program.Document.Modified());
+    // An R-22 system with its suction temperature at 35 F, saved, the
+    // results showing.
+    ASSERT_EQ(list->currentData().toInt(), 0);
+    suction->setValue(35.0);
+    w.FieldLostFocus(QStringLiteral("uncSatSucTemp"));
+    w.mnuProjectSave_Click();
+    w.tabs()->setCurrentIndex(3);
+    ASSERT_FALSE(program.Document.Modified());
+    {
+      lnw::shell::QtDesktop real; // the question is the desktop's own box
+      const lnw::shell::testing::ScopedDesktop boxesShown(program, real);
+      KeyOnEachBox answers(c.ok ? std::vector{"Return"} : std::vector{"Escape", "Return"});
+      c.pick();
+      ASSERT_TRUE(waitFor([&] { return !answers.texts.empty(); })) << "no question";
+      // Time for a second question to come.
+      QTest::qWait(1000);
+      EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    const int kept = c.ok ? 1 : 0;
+    EXPECT_EQ(list->currentData().toInt(), kept);
+    EXPECT_EQ(program.nCurRefrigType, kept);
+    EXPECT_EQ(program.Document.Record.System.nRefrigTypeIndex, kept);
+    EXPECT_EQ(suction->Value(), c.ok ? 40.0 : 35.0);
+    // A record shown starts on its first line's tab, as the defaults taken
+    // are.
+    EXPECT_EQ(w.tabs()->currentIndex(), c.ok ? 0 : 3);
+    EXPECT_EQ(program.Document.Modified(), c.ok);
   }
-  // OK takes R-134a and its defaults, after one question.
-  KeyOnEachBox answers("Return");
-  focusList();
-  xdotool({"key", {}, "Down"});
-  ASSERT_TRUE(waitFor([&] { return !answers.texts.empty(); })) << "no question";
-  QTest::qWait(1000);
-  EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
-  EXPECT_EQ(list->currentData().toInt(), 1);
-  EXPECT_EQ(program.nCurRefrigType, 1);
-  EXPECT_EQ(suction->Value(), 40.0);
-  EXPECT_TRUE(program.Document.Modified());
 }
 
 } // namespace

@@ -15,8 +15,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lnw::mainwindow::testing {
@@ -86,25 +88,28 @@ inline void xdotool(const UserInput& input) {
   ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 }
 
-// Answers every message box the program shows with a user's key (xdotool
-// key), once the box is the active window, and keeps the boxes' texts. It
-// watches from the program's own loops, the modal loop of each box included.
+// Answers the message boxes the program shows with a user's keys (xdotool
+// key), each once it is the active window: the first box with the first key,
+// the next with the next, every later one with the last; keeps the boxes'
+// texts. It watches from the program's own loops, each box's modal loop
+// included.
 class KeyOnEachBox {
 public:
-  explicit KeyOnEachBox(const char* key) : m_key(key) {
+  explicit KeyOnEachBox(std::vector<const char*> keys) : m_keys(std::move(keys)) {
     QObject::connect(&m_watch, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr || box == m_answered || !box->isActiveWindow()) return;
+      if (box == nullptr || box == m_answered || !box->isActiveWindow() || m_keys.empty()) return;
       m_answered = box;
+      const std::size_t n = std::min<std::size_t>(texts.size(), m_keys.size() - 1);
       texts << box->text();
-      xdotool({"key", {}, m_key});
+      xdotool({"key", {}, m_keys[n]});
     });
     m_watch.start(50);
   }
   QStringList texts;
 
 private:
-  const char* m_key;
+  std::vector<const char*> m_keys;
   QTimer m_watch;
   QPointer<QMessageBox> m_answered;
 };
