@@ -616,13 +616,21 @@ private:
 };
 
 // R-134a picked on the list of an R-22 system whose suction temperature was
-// saved at 35 F, with the results showing, by each way a user picks: one
-// question; Cancel (Esc) changes nothing, neither the list, the entries, the
-// tab nor the project's mark; OK (Return) loads R-134a's defaults.
+// saved at 35 F, with the results showing, by each way a user picks (and R-22
+// picked again in the popup): one question; Cancel (Esc) changes nothing,
+// neither the list, the entries, the tab nor the project's mark; OK (Return)
+// loads the refrigerant's defaults.
 TEST_F(MainWindowTest, ARefrigerantPickedAsksOnceAndCancelChangesNothing) {
   struct Gesture {
     const char* what;
     std::function<void(QComboBox*)> pick;
+    int refrigerant = 1; // the one picked
+  };
+  const auto clickInPopup = [](QComboBox* list, int refrigerant) {
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    const QModelIndex entry = view->model()->index(list->findData(refrigerant), 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
   };
   const Gesture gestures[] = {
       {"Down on the closed list", [](QComboBox* list) { QTest::keyClick(list, Qt::Key_Down); }},
@@ -634,19 +642,15 @@ TEST_F(MainWindowTest, ARefrigerantPickedAsksOnceAndCancelChangesNothing) {
                            Qt::NoModifier, Qt::NoScrollPhase, false);
          QApplication::sendEvent(list, &wheel);
        }},
-      {"a click in the popup",
-       [](QComboBox* list) {
-         list->showPopup();
-         QAbstractItemView* view = list->view();
-         const QModelIndex entry = view->model()->index(list->findData(1), 0);
-         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
-       }},
+      {"a click in the popup", [&](QComboBox* list) { clickInPopup(list, 1); }},
       {"Down and Return in the popup",
        [](QComboBox* list) {
          list->showPopup();
          QTest::keyClick(list->view(), Qt::Key_Down);
          QTest::keyClick(list->view(), Qt::Key_Return);
        }},
+      // R-22 chosen again: its defaults are asked for too.
+      {"a click on the entry selected", [&](QComboBox* list) { clickInPopup(list, 0); }, 0},
   };
   const QString question = session.obResource->GetString(847);
   int runs = 0;
@@ -681,7 +685,7 @@ TEST_F(MainWindowTest, ARefrigerantPickedAsksOnceAndCancelChangesNothing) {
         EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
         EXPECT_EQ(answers.texts.value(0), question);
       }
-      const int kept = ok ? 1 : 0;
+      const int kept = ok ? g.refrigerant : 0;
       EXPECT_EQ(list->currentData().toInt(), kept);
       EXPECT_EQ(session.nCurRefrigType, kept);
       EXPECT_EQ(session.Document.Record.System.nRefrigTypeIndex, kept);
@@ -693,7 +697,7 @@ TEST_F(MainWindowTest, ARefrigerantPickedAsksOnceAndCancelChangesNothing) {
       window.reset();
     }
   }
-  EXPECT_EQ(runs, 10);
+  EXPECT_EQ(runs, 12);
 }
 
 } // namespace
