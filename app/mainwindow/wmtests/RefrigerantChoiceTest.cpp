@@ -1,7 +1,7 @@
 // The refrigerant picked as a user picks it under a window manager: clicks in
-// the list's popup and keys on the closed list, the question answered with a
-// key. Cancel (Esc) asks nothing more and changes nothing: the list, the
-// entries and the tab stay as they were; OK (Return) asks once.
+// the list's popup, keys and the wheel on the closed list, the question
+// answered with a key. Cancel (Esc) asks nothing more and changes nothing:
+// the list, the entries and the tab stay as they were; OK (Return) asks once.
 #include "UnderAWindowManager.h"
 
 #include "shell/DialogPlacement.h"
@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QProcess>
 #include <QPushButton>
 
 #include <functional>
@@ -55,6 +56,17 @@ TEST_F(RefrigerantChoiceUnderAWindowManager, CancelAsksNothingMoreAndChangesNoth
     const QRect entry = view->visualRect(view->model()->index(r134a, 0));
     xdotool({"click", view->viewport()->mapToGlobal(entry.center())});
   };
+  // The wheel turned one notch towards the user over the list (X's button
+  // 5).
+  const auto wheel = [&] {
+    const QPoint at = list->mapToGlobal(list->rect().center());
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                QStringLiteral("click"), QStringLiteral("5")});
+    ASSERT_TRUE(tool.waitForFinished(5000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  };
   const auto key = [&](const char* name) {
     focusList();
     xdotool({"key", {}, name});
@@ -68,6 +80,7 @@ TEST_F(RefrigerantChoiceUnderAWindowManager, CancelAsksNothingMoreAndChangesNoth
       {"a click on the list, then on R-134a in its popup, Esc", clickInPopup, false},
       {"Down on the list, Esc", [&] { key("Down"); }, false},
       {"a letter on the list, Esc", [&] { key("r"); }, false},
+      {"the wheel on the list, Esc", wheel, false},
       {"Down on the list, Return", [&] { key("Down"); }, true},
   };
   for (const Case& c : cases) {
