@@ -700,5 +700,29 @@ TEST_F(MainWindowTest, ARefrigerantPickedAsksOnceAndCancelChangesNothing) {
   EXPECT_EQ(runs, 12);
 }
 
+// The choice told before the change of the selection (a list that tells
+// them the other way round): one question, and Cancel leaves the list on the
+// refrigerant shown.
+TEST_F(MainWindowTest, AChoiceToldBeforeItsChangeIsAskedOnce) {
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    Open();
+    Enter("uncSatSucTemp", 35.0);
+    QComboBox* list = cbo("cboRefType");
+    QCoreApplication::processEvents();
+    boxes.clear();
+    boxes.queueAnswer(ok ? lnw::ui::kAnswerOK : lnw::ui::kAnswerCancel);
+    const int r134a = list->findData(1);
+    emit list->activated(r134a);
+    list->setCurrentIndex(r134a);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(list->currentData().toInt(), ok ? 1 : 0);
+    EXPECT_EQ(session.nCurRefrigType, ok ? 1 : 0);
+    EXPECT_EQ(unc("uncSatSucTemp")->Value(), ok ? 40.0 : 35.0);
+    QCoreApplication::processEvents();
+    window.reset();
+  }
+}
+
 } // namespace
 } // namespace lnw::mainwindow::testing
