@@ -41,17 +41,35 @@ namespace lnw::mainwindow {
 void frmMain::connectSignals() {
   // A change of the selection, by the user or by code, is a click of the
   // list; so is the user choosing the entry already selected, which changes
-  // no selection.
-  connect(cboRefType, &QComboBox::currentIndexChanged, this, [this](int i) {
+  // no selection. A gesture of the user's tells its choice by both signals,
+  // the second after the question the first may have asked: it is one click
+  // (ListPicks.h), and its echo leaves the list where the click left it. The
+  // gesture is over once the program waits for events again, which a
+  // zero-delay timer started after the click (its question closed) marks. A
+  // record being shown sets the list from what it holds: that is no gesture,
+  // and no echo of one.
+  const auto pick = [this](ListSignal told, int i) {
     if (i < 0) return;
-    m_refSelectionChanged = true;
-    QTimer::singleShot(0, this, [this] { m_refSelectionChanged = false; });
-    cboRefType_Click();
-  });
-  connect(cboRefType, &QComboBox::activated, this, [this](int i) {
-    if (i >= 0 && !m_refSelectionChanged) cboRefType_Click();
-    m_refSelectionChanged = false;
-  });
+    if (showingRecord()) {
+      m_refPicks.Forget();
+      cboRefType_Click(i);
+      return;
+    }
+    if (!m_refPicks.Pick(told, i)) {
+      if (i != m_refPicks.Shown() && m_refPicks.Shown() >= 0) {
+        const QSignalBlocker block(cboRefType);
+        cboRefType->setCurrentIndex(m_refPicks.Shown());
+      }
+      return;
+    }
+    cboRefType_Click(i);
+    const unsigned gesture = m_refPicks.Settled(told, i, cboRefType->currentIndex());
+    QTimer::singleShot(0, this, [this, gesture] { m_refPicks.Over(gesture); });
+  };
+  connect(cboRefType, &QComboBox::currentIndexChanged, this,
+          [pick](int i) { pick(ListSignal::Changed, i); });
+  connect(cboRefType, &QComboBox::activated, this,
+          [pick](int i) { pick(ListSignal::Activated, i); });
   for (int line = 0; line < 3; ++line)
     connect(m_lineBox[static_cast<std::size_t>(line)], &QCheckBox::stateChanged, this,
             [this, line](int) { chkLine_Click(line); });
@@ -240,11 +258,14 @@ bool frmMain::recalcIfResultsTab() {
   return true;
 }
 
-void frmMain::cboRefType_Click() {
+bool frmMain::showingRecord() const {
+  return m_presenter.Loading() || m_session.bOpeningProject || m_bInitializing;
+}
+
+void frmMain::cboRefType_Click(int index) {
   Trap("frmMain", "cboRefType_Click", [&] {
-    const auto picked = static_cast<std::int16_t>(cboRefType->currentData().toInt());
-    const bool loading = m_presenter.Loading() || m_session.bOpeningProject || m_bInitializing;
-    if (!loading && m_session.Document.IsOpen()) {
+    const auto picked = static_cast<std::int16_t>(cboRefType->itemData(index).toInt());
+    if (!showingRecord() && m_session.Document.IsOpen()) {
       // The user picked a refrigerant: its defaults replace the entries,
       // after a question when that would change one; Cancel keeps both.
       const std::int16_t shown = m_session.nCurRefrigType;

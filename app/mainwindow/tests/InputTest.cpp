@@ -2,12 +2,24 @@
 // window's controls.
 #include "MainWindowTestSupport.h"
 
+#include "shell/QtDesktop.h"
+
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace lnw::mainwindow::testing {
 namespace {
@@ -577,6 +589,139 @@ TEST_F(MainWindowTest, ChoosingTheSameRefrigerantAgainResetsTheTemperaturesOnly)
   emit list->activated(list->currentIndex()); // the user picks R-22 again
   EXPECT_EQ(unc("uncSatSucTemp")->Value(), 40.0);
   EXPECT_EQ(unc("uncSucTotLineLen")->Value(), 77.0);
+}
+
+// Answers the boxes the program shows, real ones, with keys as the user
+// would: the first box with the first key, every later one with the last;
+// keeps the texts of the boxes answered.
+class BoxAnswers {
+public:
+  explicit BoxAnswers(std::vector<Qt::Key> keys) : m_keys(std::move(keys)) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || box == m_answered || m_keys.empty()) return;
+      m_answered = box;
+      const std::size_t n = std::min<std::size_t>(texts.size(), m_keys.size() - 1);
+      texts << box->text();
+      QTest::keyClick(box, m_keys[n]);
+    });
+    m_timer.start(10);
+  }
+  QStringList texts;
+
+private:
+  std::vector<Qt::Key> m_keys;
+  QTimer m_timer;
+  QPointer<QMessageBox> m_answered;
+};
+
+// R-134a picked on the list of an R-22 system whose suction temperature was
+// saved at 35 F, with the results showing, by each way a user picks (and R-22
+// picked again in the popup): one question; Cancel (Esc) changes nothing,
+// neither the list, the entries, the tab nor the project's mark; OK (Return)
+// loads the refrigerant's defaults.
+TEST_F(MainWindowTest, ARefrigerantPickedAsksOnceAndCancelChangesNothing) {
+  struct Gesture {
+    const char* what;
+    std::function<void(QComboBox*)> pick;
+    int refrigerant = 1; // the one picked
+  };
+  const auto clickInPopup = [](QComboBox* list, int refrigerant) {
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    const QModelIndex entry = view->model()->index(list->findData(refrigerant), 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+  };
+  const Gesture gestures[] = {
+      {"Down on the closed list", [](QComboBox* list) { QTest::keyClick(list, Qt::Key_Down); }},
+      {"a letter on the closed list", [](QComboBox* list) { QTest::keyClicks(list, "r"); }},
+      {"the wheel on the list",
+       [](QComboBox* list) {
+         const QPointF at = QRectF(list->rect()).center();
+         QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                           Qt::NoModifier, Qt::NoScrollPhase, false);
+         QApplication::sendEvent(list, &wheel);
+       }},
+      {"a click in the popup", [&](QComboBox* list) { clickInPopup(list, 1); }},
+      {"Down and Return in the popup",
+       [](QComboBox* list) {
+         list->showPopup();
+         QTest::keyClick(list->view(), Qt::Key_Down);
+         QTest::keyClick(list->view(), Qt::Key_Return);
+       }},
+      // R-22 chosen again: its defaults are asked for too.
+      {"a click on the entry selected", [&](QComboBox* list) { clickInPopup(list, 0); }, 0},
+  };
+  const QString question = session.obResource->GetString(847);
+  int runs = 0;
+  for (const bool ok : {false, true}) {
+    for (const Gesture& g : gestures) {
+      SCOPED_TRACE(std::string(g.what) + (ok ? ", OK" : ", Cancel"));
+      if (runs++ > 0) {
+        session.obPDS.reset();
+        ResetGlobals();
+        NewSuite();
+      }
+      frmMain& w = Open();
+      ASSERT_TRUE(ShowActive(w));
+      Enter("uncSatSucTemp", 35.0);
+      dialogs->names.push_back(QStringLiteral("Picks %1").arg(runs));
+      w.mnuProjectSave_Click();
+      ShowResults();
+      ASSERT_FALSE(session.Document.Modified());
+      QComboBox* list = cbo("cboRefType");
+      ASSERT_EQ(list->itemData(0).toInt(), 0);
+      ASSERT_EQ(list->itemData(1).toInt(), 1);
+      list->setFocus();
+      {
+        lnw::shell::QtDesktop real; // the question is a real box
+        const lnw::shell::testing::ScopedDesktop boxesShown(session, real);
+        // Esc, and Return (its default) on any question after it.
+        BoxAnswers answers(ok ? std::vector{Qt::Key_Return}
+                              : std::vector{Qt::Key_Escape, Qt::Key_Return});
+        g.pick(list);
+        // Time for a second question to come.
+        QTest::qWait(300);
+        EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
+        EXPECT_EQ(answers.texts.value(0), question);
+      }
+      const int kept = ok ? g.refrigerant : 0;
+      EXPECT_EQ(list->currentData().toInt(), kept);
+      EXPECT_EQ(session.nCurRefrigType, kept);
+      EXPECT_EQ(session.Document.Record.System.nRefrigTypeIndex, kept);
+      EXPECT_EQ(unc("uncSatSucTemp")->Value(), ok ? 40.0 : 35.0);
+      // A record shown starts on its first line's tab, as the defaults
+      // taken are.
+      EXPECT_EQ(w.tabs()->currentIndex(), ok ? 0 : 3);
+      EXPECT_EQ(session.Document.Modified(), ok);
+      window.reset();
+    }
+  }
+  EXPECT_EQ(runs, 12);
+}
+
+// The choice told before the change of the selection (a list that tells
+// them the other way round): one question, and Cancel leaves the list on the
+// refrigerant shown.
+TEST_F(MainWindowTest, AChoiceToldBeforeItsChangeIsAskedOnce) {
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    Open();
+    Enter("uncSatSucTemp", 35.0);
+    QComboBox* list = cbo("cboRefType");
+    QCoreApplication::processEvents();
+    boxes.clear();
+    boxes.queueAnswer(ok ? lnw::ui::kAnswerOK : lnw::ui::kAnswerCancel);
+    const int r134a = list->findData(1);
+    emit list->activated(r134a);
+    list->setCurrentIndex(r134a);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(list->currentData().toInt(), ok ? 1 : 0);
+    EXPECT_EQ(session.nCurRefrigType, ok ? 1 : 0);
+    EXPECT_EQ(unc("uncSatSucTemp")->Value(), ok ? 40.0 : 35.0);
+    QCoreApplication::processEvents();
+    window.reset();
+  }
 }
 
 } // namespace

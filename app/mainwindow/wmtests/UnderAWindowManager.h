@@ -6,13 +6,19 @@
 
 #include "../tests/MainWindowTestSupport.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lnw::mainwindow::testing {
@@ -81,5 +87,31 @@ inline void xdotool(const UserInput& input) {
   ASSERT_TRUE(tool.waitForFinished(5000));
   ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 }
+
+// Answers the message boxes the program shows with a user's keys (xdotool
+// key), each once it is the active window: the first box with the first key,
+// the next with the next, every later one with the last; keeps the boxes'
+// texts. It watches from the program's own loops, each box's modal loop
+// included.
+class KeyOnEachBox {
+public:
+  explicit KeyOnEachBox(std::vector<const char*> keys) : m_keys(std::move(keys)) {
+    QObject::connect(&m_watch, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || box == m_answered || !box->isActiveWindow() || m_keys.empty()) return;
+      m_answered = box;
+      const std::size_t n = std::min<std::size_t>(texts.size(), m_keys.size() - 1);
+      texts << box->text();
+      xdotool({"key", {}, m_keys[n]});
+    });
+    m_watch.start(50);
+  }
+  QStringList texts;
+
+private:
+  std::vector<const char*> m_keys;
+  QTimer m_watch;
+  QPointer<QMessageBox> m_answered;
+};
 
 } // namespace lnw::mainwindow::testing

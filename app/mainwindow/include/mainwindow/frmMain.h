@@ -14,6 +14,7 @@
 #pragma once
 
 #include "mainwindow/EntryFields.h"
+#include "mainwindow/ListPicks.h"
 #include "mainwindow/SizingPresenter.h"
 #include "project/ProjectCommands.h"
 #include "shell/ProjectAdapters.h"
@@ -136,7 +137,8 @@ public:
   int ResultsRow(const QWidget* w) const;
 
   // ---- Input pane and line tabs ----
-  void cboRefType_Click();
+  // The user or code chose the entry `index` of the refrigerant list.
+  void cboRefType_Click(int index);
   bool SetPipeSizingMethod();
   bool Lost_Focus_Events();
   bool HideOrShowVerCtrls();
@@ -260,6 +262,9 @@ private:
   bool refreshRatedLine(Line line);
 
   void refreshRefrigerantList(std::int16_t code);
+  // The controls are taking a record (or the window is being made): a change
+  // of theirs is no choice of the user's.
+  bool showingRecord() const;
   bool layoutLine(int line);
   bool riserLineLayout(int line);
   QTreeWidgetItem* firstSystemNode() const;
@@ -368,7 +373,8 @@ private:
   // True when the window last active before this one was one of the
   // program's message boxes: returning from a box is no new activation.
   bool m_returnFromBox = false;
-  bool m_refSelectionChanged = false;
+  // Which signals of the refrigerant list are the user's choices.
+  ListPicks m_refPicks;
   // The help menu closes on its contents item (chosen, not pressed as a key).
   bool m_contentsChosen = false;
   QObject* m_activationWatcher = nullptr;
