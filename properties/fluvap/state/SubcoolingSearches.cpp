@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "Catalogue.h"
 #include "Correlations.h"
@@ -292,27 +293,31 @@ bool FixRequest::temperatureOrEnthalpyWithNegativeSubcooling() {
 // R-152a's and R-500's coldest liquids, where the liquid's specific heat
 // falls towards 0 and a SUB of the vapour or two-phase state runs to
 // thousands or hundreds of thousands of degrees, and at 600 F, where a SUB
-// of a thousand degrees is made with a specific heat that moves in steps of
-// a few units in the last place of the liquid's enthalpy. The SUB of the
-// state of TS ts with the other given (made by the liquid's
-// single-precision specific heat, as the state's own) then takes levels that
-// jump from one float TS to the next by hundreds of times its tolerance, and
-// only a few floats within a few thousand of the crossing of the smooth line
-// read it back. About every crossing of the line of the smooth specific heat
-// (kGridSteps steps from the coldest liquid, bisected), every float TS, out
-// to where the smooth line leaves the band the steps of the specific heat
-// span (kGridChunks chunks of kGridChunk floats each way at most, the other
-// given's enthalpy worked out at the ends of each chunk and interpolated
-// between), where the SUB by the liquid's single-precision specific heat
+// of a thousand degrees or more is made with a specific heat that moves in
+// steps of a few units in the last place of the liquid's enthalpy. The SUB
+// of the state of TS ts with the other given (made by the liquid's
+// single-precision specific heat, as the state's own) then takes levels
+// that jump from one float TS to the next by hundreds of times its
+// tolerance, and only a few floats up to a few thousand from the crossing
+// of the smooth line read it back. About every crossing of the line of the
+// smooth specific heat within kGridNearMiss F of a near miss or of a state
+// the last searches left (found over steps of kGridStep F, bisected; a
+// vapour whose crossing lies beyond 600 F from the TS of the vapour at 600 F
+// down), every float TS, out to where the smooth line leaves the band that
+// the steps of the specific heat span (kGridChunks chunks of kGridChunk
+// floats each way at most, the other given's enthalpy worked out at the
+// ends and middle of each chunk and interpolated between where it is
+// straight), where the SUB by the liquid's single-precision specific heat
 // reads the given back (a two-phase state's enthalpy from its quality
-// rounded, as its own state has it), is solved by TS with the other given (kGridTries at most about
-// each crossing): an answer where both givens read back from its own state. A vapour whose crossing
-// lies beyond 600 F is searched from the TS of the vapour at 600 F down.
-constexpr int kGridSteps = 120;
+// rounded, as its own state has it), is solved by TS with the other given
+// (kGridTries at most about each crossing): an answer where both givens
+// read back from its own state.
+constexpr double kGridStep = 0.25;
 constexpr int kGridChunk = 64;
-constexpr int kGridChunks = 128;
+constexpr int kGridChunks = 48;
 constexpr int kGridTries = 32;
 constexpr int kGridCrossings = 4;
+constexpr double kGridNearMiss = 1.0;
 bool FixRequest::subcoolingOnTheFloatGrid() {
   if (!pure || everySaturated) return false;
   if (!((hi == 8 && (lo == 1 || lo == 4 || lo == 5 || lo == 6 || lo == 7)) || (lo == 8 && hi == 9)))
@@ -331,6 +336,7 @@ bool FixRequest::subcoolingOnTheFloatGrid() {
   // guess. (A temperature of H or X is left to the solve: TS.)
   struct Along {
     double h, t;
+    bool twoPhase = false;
   };
   double guess = 0.0;
   const auto along = [&](double ts) -> std::optional<Along> {
@@ -341,18 +347,19 @@ bool FixRequest::subcoolingOnTheFloatGrid() {
       return Along{HSVX8(vf, ts), vf};
     case 4:
       if (!(vf >= hL)) return std::nullopt;
-      return Along{vf, ts};
+      return Along{vf, ts, vf < hG};
     case 5:
       if (!(vf >= 0.0)) return std::nullopt;
-      return Along{hL + vf * (hG - hL), ts};
+      return Along{hL + vf * (hG - hL), ts, vf <= 1.0};
     case 7:
-      return vf >= 0.0 ? Along{HSVX8(ts + vf, ts), ts + vf} : Along{hG + CPSV8(ts, ts) * vf, ts};
+      return vf >= 0.0 ? Along{HSVX8(ts + vf, ts), ts + vf}
+                       : Along{hG + CPSV8(ts, ts) * vf, ts, true};
     default:
       break;
     }
     const double q = qualityOfGiven(f, vf, ts);
     if (!(q >= 0.0)) return std::nullopt;
-    if (q <= 1.0) return Along{hL + q * (hG - hL), ts};
+    if (q <= 1.0) return Along{hL + q * (hG - hL), ts, true};
     double t = guess > ts ? guess : ts + 1.0;
     for (int k = 0; k < 12; ++k) {
       const VapourAtT w = vapourOnIsobar(t, ts);
@@ -373,16 +380,34 @@ bool FixRequest::subcoolingOnTheFloatGrid() {
              : std::numeric_limits<double>::quiet_NaN();
   };
   const float inf = std::numeric_limits<float>::infinity();
-  // The crossings of the smooth line, from the coldest liquid up.
+  // The crossings of the smooth line within kGridNearMiss F of a near miss
+  // (a state whose givens read back as its solve left them, not from its
+  // own state) or of a state the last searches left, from the coldest up,
+  // over steps of kGridStep F.
+  std::vector<double> centres;
+  for (const SearchedMiss& m : searchedMisses)
+    if (std::isfinite(m.ts)) centres.push_back(m.ts);
+  for (const float h : hints)
+    if (std::isfinite(h)) centres.push_back(h);
+  std::sort(centres.begin(), centres.end());
   std::array<std::pair<double, double>, kGridCrossings> brackets{};
   int crossings = 0;
   try {
-    double a = coldest, fa = smooth(a);
-    for (int k = 1; k <= kGridSteps && crossings < kGridCrossings; ++k) {
-      const double b = coldest + (top - coldest) * k / kGridSteps, fb = smooth(b);
-      if (std::isfinite(fa) && std::isfinite(fb) && fa * fb <= 0.0) brackets[crossings++] = {a, b};
-      a = b;
-      fa = fb;
+    double stepped = coldest;
+    for (const double centre : centres) {
+      const double from = std::max(stepped, centre - kGridNearMiss);
+      const double to = std::min(top, centre + kGridNearMiss);
+      if (!(from < to) || crossings == kGridCrossings) continue;
+      const int steps = static_cast<int>(std::ceil((to - from) / kGridStep));
+      double a = from, fa = smooth(a);
+      for (int k = 1; k <= steps && crossings < kGridCrossings; ++k) {
+        const double b = from + (to - from) * k / steps, fb = smooth(b);
+        if (std::isfinite(fa) && std::isfinite(fb) && fa * fb <= 0.0)
+          brackets[static_cast<std::size_t>(crossings++)] = {a, b};
+        a = b;
+        fa = fb;
+      }
+      stepped = to;
     }
   } catch (const RunStop&) {
     return false;
@@ -420,7 +445,7 @@ bool FixRequest::subcoolingOnTheFloatGrid() {
       for (int k = 0; k < kGridChunk; ++k, u = std::nextafter(u, inf))
         noise = std::max(noise, std::fabs(CPLX8(u) - DCPLX(u)));
       const double band =
-          2.0 * std::fabs(static_cast<double>(sub)) * noise / DCPLX(anchor) + tolerance(8, sub);
+          std::fabs(static_cast<double>(sub)) * noise / DCPLX(anchor) + tolerance(8, sub);
       if (!std::isfinite(band)) continue;
       // Each way, chunk by chunk, in turn.
       std::array<float, 2> from{anchor, std::nextafter(anchor, -inf)};
@@ -471,18 +496,28 @@ bool FixRequest::subcoolingOnTheFloatGrid() {
           const auto atMid = along(mid);
           const bool straight = atMid && std::fabs(atMid->h - lined(mid)) <=
                                              0.25 * tolerance(8, sub) * std::fabs(DCPLX(mid));
+          const bool twoPhase = start->twoPhase || end->twoPhase || !atMid || atMid->twoPhase;
           for (int k = 0; k <= last && tries < kGridTries; ++k) {
             const double x = ts[static_cast<std::size_t>(k)];
             std::optional<Along> own;
             if (!straight && !(own = along(x))) continue;
             double h = straight ? lined(x) : own->h;
+            // The liquid's enthalpy and single-precision specific heat there
+            // (as CPLX8 makes it, the first enthalpy shared).
+            const float tf = ts[static_cast<std::size_t>(k)];
+            const float hl = HLX(tf);
+            const float cp = (hl - HLX(static_cast<float>(x - static_cast<double>(0.2f)))) * 5.0f;
             // A two-phase state's enthalpy from its quality rounded, as its
             // own state has it.
-            if (const double hL = HLX8(x), hG = HGX8(x); h < hG) {
-              const auto q = static_cast<float>((h - hL) / (hG - hL));
-              h = hL + static_cast<double>(q) * (hG - hL);
+            if (twoPhase) {
+              const double hL = hl, hG = HGX8(x);
+              if (h < hG) {
+                const auto q = static_cast<float>((h - hL) / (hG - hL));
+                h = hL + static_cast<double>(q) * (hG - hL);
+              }
             }
-            const auto made = static_cast<float>((HLX8(x) - h) / CPLX8(x));
+            const auto made =
+                static_cast<float>((static_cast<double>(hl) - h) / static_cast<double>(cp));
             if (!readsBack(8, made, sub)) continue;
             ++tries;
             if (fixedByTS(c, s, name, ts[static_cast<std::size_t>(k)], f, static_cast<float>(vf),
