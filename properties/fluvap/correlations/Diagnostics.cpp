@@ -52,6 +52,12 @@ void writeRecords(int channel, std::string_view records) {
   out << records << '\n';
 }
 
+bool channelWritten(int channel) {
+  if (!channelPath(channel).empty()) return true;
+  ++ctx().diagRecords;
+  return false;
+}
+
 void STOP_TEXT(std::string_view message) {
   writeRecord(96, "");
   writeRecord(96, std::string("**** STOP ") + std::string(message));

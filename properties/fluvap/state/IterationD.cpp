@@ -655,9 +655,9 @@ int iterate(const Flavor& fl, S* slots, int& nextn, R& x, R y, R yc, R pertmx, R
     }
   }
 
-  if (iprint > 0) writeRecords(26, header());
+  if (iprint > 0) writeRecordsOf(26, header);
   const auto separator = [&]() {
-    if (iprint > 0) writeRecords(26, " " + std::string(79, '>') + "\n\n");
+    if (iprint > 0) writeRecordsOf(26, [] { return " " + std::string(79, '>') + "\n\n"; });
   };
   auto failed = [&]() {
     failureText(message, n, labels, xin, y, yc, error, tol);
@@ -666,7 +666,9 @@ int iterate(const Flavor& fl, S* slots, int& nextn, R& x, R y, R yc, R pertmx, R
     return 0;
   };
   auto converged = [&]() {
-    if (iprint > 0) writeRecords(26, fl.prefix + fmtIntMin(n, 3, 3) + " HAS CONVERGED NORMALLY\n");
+    if (iprint > 0)
+      writeRecordsOf(26,
+                     [&] { return fl.prefix + fmtIntMin(n, 3, 3) + " HAS CONVERGED NORMALLY\n"; });
     resetSlot(s, n);
     separator();
     return 0;
@@ -691,9 +693,11 @@ int iterate(const Flavor& fl, S* slots, int& nextn, R& x, R y, R yc, R pertmx, R
 
   auto limitHandler = [&]() {
     if (icntnu == 1) {
-      writeRecord(26, " *** ERROR IN SUBROUTINE " + name + " ***");
-      writeRecord(26, " Maximum iterations of " + fmtIntMin(mxiter, 3, 3) + " has occurred in");
-      writeRecords(26, header());
+      writeRecordsOf(26, [&] { return " *** ERROR IN SUBROUTINE " + name + " ***"; });
+      writeRecordsOf(26, [&] {
+        return " Maximum iterations of " + fmtIntMin(mxiter, 3, 3) + " has occurred in";
+      });
+      writeRecordsOf(26, header);
       writeRecords(26, kRemedies);
       resetSlot(s, n);
       STOP_TEXT(pad("EXECUTION HAS ENDED IN SUBROUTINE " + name, 60));
@@ -735,7 +739,7 @@ int iterate(const Flavor& fl, S* slots, int& nextn, R& x, R y, R yc, R pertmx, R
     if (r == 0) return 1;
     x = xin;
     if (icntnu == 1) {
-      writeRecords(26, header());
+      writeRecordsOf(26, header);
       writeRecord(26, "  EXECUTION TERMINATED.");
       resetSlot(s, n);
       STOP_TEXT(pad("in SUBR " + name + " due limits reached in stepwise scheme", 60));
