@@ -60,7 +60,7 @@ bool channelWritten(int channel) {
 
 void STOP_TEXT(std::string_view message) {
   writeRecord(96, "");
-  writeRecord(96, std::string("**** STOP ") + std::string(message));
+  writeRecordsOf(96, [message] { return std::string("**** STOP ") + std::string(message); });
 }
 
 void runStop(std::string_view text) {
