@@ -52,9 +52,15 @@ void writeRecords(int channel, std::string_view records) {
   out << records << '\n';
 }
 
+bool channelWritten(int channel) {
+  if (!channelPath(channel).empty()) return true;
+  ++ctx().diagRecords;
+  return false;
+}
+
 void STOP_TEXT(std::string_view message) {
   writeRecord(96, "");
-  writeRecord(96, std::string("**** STOP ") + std::string(message));
+  writeRecordsOf(96, [message] { return std::string("**** STOP ") + std::string(message); });
 }
 
 void runStop(std::string_view text) {

@@ -16,6 +16,14 @@ inline constexpr const char* kDiagDirVariable = "FLUVAP_DIAG_DIR";
 void writeRecord(int channel, std::string_view record);
 // Writes several records separated by '\n'.
 void writeRecords(int channel, std::string_view records);
+// Whether channel is written to (FLUVAP_DIAG_DIR set); where it is not, the
+// record is counted as written.
+bool channelWritten(int channel);
+// The records make() gives written as writeRecords writes them, made only
+// where the channel is written (a trace of every pass of a loop, say).
+template <class Make> void writeRecordsOf(int channel, const Make& make) {
+  if (channelWritten(channel)) writeRecords(channel, make());
+}
 
 // Soft stop: an empty record and "**** STOP " + message on channel 96; the
 // caller goes on.

@@ -7,6 +7,7 @@
 // over every saturation temperature below it; the vapour at 600 F, the
 // bound of the vapour loops; and the cold vapours of a given T and H.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -475,6 +476,62 @@ bool FixRequest::coldVapourOfEnthalpy() {
         vapour.X = 2.0f;
         ok = settle(c, s, name, vapour, idx1, v1, idx2, v2, istat);
       }
+    } catch (const RunStop&) {
+    }
+  }
+  return ok;
+}
+
+// With P given, the single-precision TS whose own pressure reads P back: at
+// the least pressures the saturation temperature of a pressure, found to
+// its loop's tolerance, lies a few thousandths of a degree from the TS
+// whose pressure is P, where the pressure changes by a tenth of its own a
+// degree, so that the state of that TS fails the read-back of P (R-142b's
+// liquid at -300 F of TS -230 F, P 2.69e-5 psia, by P with H). The TS where
+// the saturation pressure is P, bisected within kPressureReach F of that
+// of P over the floats, and its neighbours (kPressureFloats each way)
+// whose pressure reads P back, the nearest P first, each by TS with the
+// other given: an answer where both givens read back.
+constexpr double kPressureReach = 1.0;
+constexpr int kPressureFloats = 4;
+bool FixRequest::onTheTSOfThePressure() {
+  bool ok = false;
+  if (!ok && pure && (idx1 == 3 || idx2 == 3) && lo != 2) {
+    const float p = idx1 == 3 ? v1 : v2, w = idx1 == 3 ? v2 : v1;
+    const int other = idx1 == 3 ? idx2 : idx1;
+    try {
+      const double coldest = lowestLiquidTemperature(), tc = static_cast<double>(TCRITX(c.mxNref));
+      if (!(p > 0.0f && p < PCRITX(c.mxNref))) return false;
+      const double ts0 = TSATX8(p);
+      const auto off = [p](double ts) { return PSATX8(ts) - static_cast<double>(p); };
+      double a = std::max(coldest, ts0 - kPressureReach), b = std::min(tc, ts0 + kPressureReach);
+      double fa = off(a);
+      if (!(fa * off(b) <= 0.0)) return false;
+      for (int k = 0; k < 100 && static_cast<float>(a) != static_cast<float>(b); ++k) {
+        const double m = 0.5 * (a + b), fm = off(m);
+        if (fa * fm <= 0.0) {
+          b = m;
+        } else {
+          a = m;
+          fa = fm;
+        }
+      }
+      const float inf = std::numeric_limits<float>::infinity();
+      std::array<std::pair<double, float>, 2 * kPressureFloats + 1> near{};
+      std::size_t n = 0;
+      float up = static_cast<float>(a), down = up;
+      for (int k = 0; k <= 2 * kPressureFloats; ++k) {
+        float& side = k % 2 == 1 ? up : down;
+        if (k > 0) side = std::nextafter(side, k % 2 == 1 ? inf : -inf);
+        const auto own = static_cast<float>(PSATX8(side));
+        if (static_cast<double>(side) >= coldest && static_cast<double>(side) < tc &&
+            readsBack(3, own, p))
+          near[n++] = {std::fabs(static_cast<double>(own) - static_cast<double>(p)), side};
+      }
+      std::stable_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(n),
+                       [](const auto& x, const auto& y) { return x.first < y.first; });
+      for (std::size_t k = 0; !ok && k < n; ++k)
+        ok = fixedByTS(c, s, name, near[k].second, other, w, idx1, v1, idx2, v2, istat);
     } catch (const RunStop&) {
     }
   }

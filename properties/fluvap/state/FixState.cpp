@@ -239,6 +239,8 @@ bool FixRequest::fix() {
   if (!ok) ok = vapoursOfTOverTS();
   if (!ok) ok = theVapourAt600F();
   if (!ok) ok = coldVapourOfEnthalpy();
+  if (!ok) ok = subcoolingOnTheFloatGrid();
+  if (!ok) ok = onTheTSOfThePressure();
   return ok;
 }
 

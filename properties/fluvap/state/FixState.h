@@ -87,6 +87,7 @@ private:
   bool entropyWithNegativeSubcooling();
   bool qualityWithSubcooling();
   bool temperatureOrEnthalpyWithNegativeSubcooling();
+  bool subcoolingOnTheFloatGrid();
 
   // EdgeSearches.cpp.
   bool nearTheCriticalPoint();
@@ -98,6 +99,7 @@ private:
   bool vapoursOfTOverTS();
   bool theVapourAt600F();
   bool coldVapourOfEnthalpy();
+  bool onTheTSOfThePressure();
 
   Context& c;
   StateF& s;

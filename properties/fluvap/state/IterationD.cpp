@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "Context.h"
 #include "Diagnostics.h"
@@ -524,10 +526,12 @@ void clamps(R& x, S& s, R xold, R pertmx, R pertmn, R xhigh, R xlow, bool mult) 
 } // namespace
 
 bool messageBlank(const std::string& message) {
-  const std::size_t n = std::min<std::size_t>(80, message.size());
-  for (std::size_t i = 0; i < n; ++i)
-    if (message[i] != ' ') return false;
-  return true;
+  // (Compared with 80 blanks at once: it is asked after every loop.)
+  static constexpr std::string_view kBlank = "                                        "
+                                             "                                        ";
+  static_assert(kBlank.size() == 80);
+  const std::size_t n = std::min<std::size_t>(kBlank.size(), message.size());
+  return std::string_view(message).substr(0, n) == kBlank.substr(0, n);
 }
 
 namespace {
@@ -642,22 +646,24 @@ int iterate(const Flavor& fl, S* slots, int& nextn, R& x, R y, R yc, R pertmx, R
       if (xlow > 0) x = xlow;
     }
     if (xhigh * xlow == 0) {
-      writeRecord(26, "  ***  ERROR IN SUBROUTINE " + name + " ***");
-      writeRecord(26, " XLOW or XHIGH is 0 (XLOW= " + fmtExp(xlow, 15, fl.boundDecimals) +
-                          " and XHIGH= " + fmtExp(xhigh, 15, fl.boundDecimals) + ")");
+      writeRecordsOf(26, [&] { return "  ***  ERROR IN SUBROUTINE " + name + " ***"; });
+      writeRecordsOf(26, [&] {
+        return " XLOW or XHIGH is 0 (XLOW= " + fmtExp(xlow, 15, fl.boundDecimals) +
+               " and XHIGH= " + fmtExp(xhigh, 15, fl.boundDecimals) + ")";
+      });
       writeRecord(26, " For multiplicative iteration this is not allowed, change "
                       " XLOW or XHIGH in input.");
       writeRecord(26, " This condition was found in:");
-      writeRecords(26, header());
+      writeRecordsOf(26, header);
       writeRecord(26, "  EXECUTION TERMINATED.");
       resetSlot(s, n);
       STOP_TEXT(pad("in SUBROUTINE " + name + " due to XLOW or XHIGH=0.", 60));
     }
   }
 
-  if (iprint > 0) writeRecords(26, header());
+  if (iprint > 0) writeRecordsOf(26, header);
   const auto separator = [&]() {
-    if (iprint > 0) writeRecords(26, " " + std::string(79, '>') + "\n\n");
+    if (iprint > 0) writeRecordsOf(26, [] { return " " + std::string(79, '>') + "\n\n"; });
   };
   auto failed = [&]() {
     failureText(message, n, labels, xin, y, yc, error, tol);
@@ -666,7 +672,9 @@ int iterate(const Flavor& fl, S* slots, int& nextn, R& x, R y, R yc, R pertmx, R
     return 0;
   };
   auto converged = [&]() {
-    if (iprint > 0) writeRecords(26, fl.prefix + fmtIntMin(n, 3, 3) + " HAS CONVERGED NORMALLY\n");
+    if (iprint > 0)
+      writeRecordsOf(26,
+                     [&] { return fl.prefix + fmtIntMin(n, 3, 3) + " HAS CONVERGED NORMALLY\n"; });
     resetSlot(s, n);
     separator();
     return 0;
@@ -674,15 +682,17 @@ int iterate(const Flavor& fl, S* slots, int& nextn, R& x, R y, R yc, R pertmx, R
 
   if (fl.rangeCheck && (x < xlow || x > xhigh)) {
     writeRecord(26, "");
-    writeRecord(26, "  ***  ERROR IN SUBROUTINE " + name + " ***");
+    writeRecordsOf(26, [&] { return "  ***  ERROR IN SUBROUTINE " + name + " ***"; });
     writeRecord(26, " The X entering is outside the range of XLOW to XHIGH.");
-    writeRecord(26, " X = " + fmtExp(x, 15, 7) + "  XLOW = " + fmtExp(xlow, 15, 7) +
-                        "  and XHIGH = " + fmtExp(xhigh, 15, 7));
+    writeRecordsOf(26, [&] {
+      return " X = " + fmtExp(x, 15, 7) + "  XLOW = " + fmtExp(xlow, 15, 7) +
+             "  and XHIGH = " + fmtExp(xhigh, 15, 7);
+    });
     writeRecord(26, "");
     writeRecord(26, " This is a serious error and is not permitted. Please notify the "
                     "program administrator.");
     writeRecord(26, " You will probably not be able to fix this problem by yourself.");
-    writeRecords(26, header());
+    writeRecordsOf(26, header);
     writeRecord(26, "  EXECUTION TERMINATED.");
     resetSlot(s, n);
     STOP_TEXT(pad("in SUBR. " + name + " due to X outside range XLOW to XHIGH", 60));
@@ -691,9 +701,11 @@ int iterate(const Flavor& fl, S* slots, int& nextn, R& x, R y, R yc, R pertmx, R
 
   auto limitHandler = [&]() {
     if (icntnu == 1) {
-      writeRecord(26, " *** ERROR IN SUBROUTINE " + name + " ***");
-      writeRecord(26, " Maximum iterations of " + fmtIntMin(mxiter, 3, 3) + " has occurred in");
-      writeRecords(26, header());
+      writeRecordsOf(26, [&] { return " *** ERROR IN SUBROUTINE " + name + " ***"; });
+      writeRecordsOf(26, [&] {
+        return " Maximum iterations of " + fmtIntMin(mxiter, 3, 3) + " has occurred in";
+      });
+      writeRecordsOf(26, header);
       writeRecords(26, kRemedies);
       resetSlot(s, n);
       STOP_TEXT(pad("EXECUTION HAS ENDED IN SUBROUTINE " + name, 60));
@@ -735,7 +747,7 @@ int iterate(const Flavor& fl, S* slots, int& nextn, R& x, R y, R yc, R pertmx, R
     if (r == 0) return 1;
     x = xin;
     if (icntnu == 1) {
-      writeRecords(26, header());
+      writeRecordsOf(26, header);
       writeRecord(26, "  EXECUTION TERMINATED.");
       resetSlot(s, n);
       STOP_TEXT(pad("in SUBR " + name + " due limits reached in stepwise scheme", 60));

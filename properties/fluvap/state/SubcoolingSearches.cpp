@@ -6,9 +6,12 @@
 // specific heat; only the state's own TS, or a few near it, give both
 // givens back (onSinglePrecisionTS, state/StateLines.h).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "Catalogue.h"
 #include "Correlations.h"
@@ -282,6 +285,252 @@ bool FixRequest::temperatureOrEnthalpyWithNegativeSubcooling() {
           true);
   }
   return ok;
+}
+
+// Last, a SUB with T, H, X, V, SPH or S of a vapour or a two-phase state
+// where the SUB is so ill-conditioned that the SUBs of neighbouring
+// single-precision TS straddle the given by more than it is read back: near
+// R-152a's and R-500's coldest liquids, where the liquid's specific heat
+// falls towards 0 and a SUB of the vapour or two-phase state runs to
+// thousands or hundreds of thousands of degrees, and at 600 F, where a SUB
+// of a thousand degrees or more is made with a specific heat that moves in
+// steps of a few units in the last place of the liquid's enthalpy. The SUB
+// of the state of TS ts with the other given (made by the liquid's
+// single-precision specific heat, as the state's own) then takes levels
+// that jump from one float TS to the next by hundreds of times its
+// tolerance, and only a few floats up to a few thousand from the crossing
+// of the smooth line read it back. About every crossing of the line of the
+// smooth specific heat within kGridNearMiss F of a near miss or of a state
+// the last searches left (found over steps of kGridStep F, bisected; a
+// vapour whose crossing lies beyond 600 F from the TS of the vapour at 600 F
+// down), every float TS, out to where the smooth line leaves the band that
+// the steps of the specific heat span (kGridChunks chunks of kGridChunk
+// floats each way at most, the other given's enthalpy worked out at the
+// ends and middle of each chunk and interpolated between where it is
+// straight), where the SUB by the liquid's single-precision specific heat
+// reads the given back (a two-phase state's enthalpy from its quality
+// rounded, as its own state has it), is solved by TS with the other given
+// (kGridTries at most about each crossing): an answer where both givens
+// read back from its own state.
+constexpr double kGridStep = 0.25;
+constexpr int kGridChunk = 64;
+constexpr int kGridChunks = 48;
+constexpr int kGridTries = 32;
+constexpr int kGridCrossings = 4;
+constexpr double kGridNearMiss = 1.0;
+bool FixRequest::subcoolingOnTheFloatGrid() {
+  if (!pure || everySaturated) return false;
+  if (!((hi == 8 && (lo == 1 || lo == 4 || lo == 5 || lo == 6 || lo == 7)) || (lo == 8 && hi == 9)))
+    return false;
+  const int f = lo == 8 ? hi : lo;
+  const double vf = idx1 == f ? v1 : v2;
+  const float sub = idx1 == 8 ? v1 : v2;
+  const double coldest = lowestLiquidTemperature();
+  double top = static_cast<double>(TCRITX(c.mxNref)) - 1.0;
+  if (f == 1) top = std::min(top, vf);
+  if (f == 7 && vf >= 0.0) top = std::min(top, 600.0 - vf);
+  if (!(coldest < top)) return false;
+  // The enthalpy and temperature of the state of TS ts with the other
+  // given, a vapour or two-phase one (none for a liquid, whose SUB is TS - T
+  // and smooth); a vapour of V or S by Newton's steps on its isobar from
+  // guess. (A temperature of H or X is left to the solve: TS.)
+  struct Along {
+    double h, t;
+    bool twoPhase = false;
+  };
+  double guess = 0.0;
+  const auto along = [&](double ts) -> std::optional<Along> {
+    const double hL = HLX8(ts), hG = HGX8(ts);
+    switch (f) {
+    case 1:
+      if (!(vf > ts)) return std::nullopt;
+      return Along{HSVX8(vf, ts), vf};
+    case 4:
+      if (!(vf >= hL)) return std::nullopt;
+      return Along{vf, ts, vf < hG};
+    case 5:
+      if (!(vf >= 0.0)) return std::nullopt;
+      return Along{hL + vf * (hG - hL), ts, vf <= 1.0};
+    case 7:
+      return vf >= 0.0 ? Along{HSVX8(ts + vf, ts), ts + vf}
+                       : Along{hG + CPSV8(ts, ts) * vf, ts, true};
+    default:
+      break;
+    }
+    const double q = qualityOfGiven(f, vf, ts);
+    if (!(q >= 0.0)) return std::nullopt;
+    if (q <= 1.0) return Along{hL + q * (hG - hL), ts, true};
+    double t = guess > ts ? guess : ts + 1.0;
+    for (int k = 0; k < 12; ++k) {
+      const VapourAtT w = vapourOnIsobar(t, ts);
+      const double tr = t + 459.67;
+      const double slope = f == 6 ? w.v / tr : CPSV8(t, ts) / tr;
+      const double dt = (vf - (f == 6 ? w.v : w.s)) / slope;
+      if (!std::isfinite(dt)) return std::nullopt;
+      t = std::max(t + dt, ts + 1e-3);
+      if (std::fabs(dt) < 1e-5) break;
+    }
+    guess = t;
+    return Along{vapourOnIsobar(t, ts).h, t};
+  };
+  const auto beyond = [](const Along& a) { return !(a.t <= 600.0); };
+  const auto smooth = [&](double ts) {
+    const auto a = along(ts);
+    return a ? (HLX8(ts) - a->h) / DCPLX(ts) - static_cast<double>(sub)
+             : std::numeric_limits<double>::quiet_NaN();
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  // The crossings of the smooth line within kGridNearMiss F of a near miss
+  // (a state whose givens read back as its solve left them, not from its
+  // own state) or of a state the last searches left, from the coldest up,
+  // over steps of kGridStep F.
+  std::vector<double> centres;
+  for (const SearchedMiss& m : searchedMisses)
+    if (std::isfinite(m.ts)) centres.push_back(m.ts);
+  for (const float h : hints)
+    if (std::isfinite(h)) centres.push_back(h);
+  std::sort(centres.begin(), centres.end());
+  std::array<std::pair<double, double>, kGridCrossings> brackets{};
+  int crossings = 0;
+  try {
+    double stepped = coldest;
+    for (const double centre : centres) {
+      const double from = std::max(stepped, centre - kGridNearMiss);
+      const double to = std::min(top, centre + kGridNearMiss);
+      if (!(from < to) || crossings == kGridCrossings) continue;
+      const int steps = static_cast<int>(std::ceil((to - from) / kGridStep));
+      double a = from, fa = smooth(a);
+      for (int k = 1; k <= steps && crossings < kGridCrossings; ++k) {
+        const double b = from + (to - from) * k / steps, fb = smooth(b);
+        if (std::isfinite(fa) && std::isfinite(fb) && fa * fb <= 0.0)
+          brackets[static_cast<std::size_t>(crossings++)] = {a, b};
+        a = b;
+        fa = fb;
+      }
+      stepped = to;
+    }
+  } catch (const RunStop&) {
+    return false;
+  }
+  for (int n = 0; n < crossings; ++n) {
+    int tries = 0;
+    try {
+      auto [a, b] = brackets[static_cast<std::size_t>(n)];
+      double fa = smooth(a);
+      for (int k = 0; k < 100 && static_cast<float>(a) != static_cast<float>(b); ++k) {
+        const double m = 0.5 * (a + b), fm = smooth(m);
+        if (!std::isfinite(fm)) break;
+        if (fa * fm <= 0.0) {
+          b = m;
+        } else {
+          a = m;
+          fa = fm;
+        }
+      }
+      auto anchor = static_cast<float>(a);
+      // A vapour beyond 600 F there: from the TS of the vapour at 600 F.
+      const auto at = along(anchor);
+      if (at && beyond(*at)) {
+        double lo600 = brackets[static_cast<std::size_t>(n)].first, hi600 = anchor;
+        for (int k = 0; k < 100 && static_cast<float>(lo600) != static_cast<float>(hi600); ++k) {
+          const double m = 0.5 * (lo600 + hi600);
+          const auto w = along(m);
+          (w && !beyond(*w) ? lo600 : hi600) = m;
+        }
+        anchor = static_cast<float>(lo600);
+      }
+      // The band of the steps of the specific heat about the anchor.
+      double noise = 0.0;
+      float u = anchor;
+      for (int k = 0; k < kGridChunk; ++k, u = std::nextafter(u, inf))
+        noise = std::max(noise, std::fabs(CPLX8(u) - DCPLX(u)));
+      const double band =
+          std::fabs(static_cast<double>(sub)) * noise / DCPLX(anchor) + tolerance(8, sub);
+      if (!std::isfinite(band)) continue;
+      // Each way, chunk by chunk, in turn.
+      std::array<float, 2> from{anchor, std::nextafter(anchor, -inf)};
+      std::array<bool, 2> open{true, true};
+      for (int chunk = 0; chunk < kGridChunks && (open[0] || open[1]) && tries < kGridTries;
+           ++chunk) {
+        for (int way = 0; way < 2 && tries < kGridTries; ++way) {
+          if (!open[static_cast<std::size_t>(way)]) continue;
+          const float dir = way == 0 ? inf : -inf;
+          std::array<float, kGridChunk> ts{};
+          float t = from[static_cast<std::size_t>(way)];
+          for (float& x : ts) {
+            x = t;
+            t = std::nextafter(t, dir);
+          }
+          from[static_cast<std::size_t>(way)] = t;
+          // The chunk's last float still a state's (the first's where that
+          // is none: the way ends).
+          int last = kGridChunk - 1;
+          auto end = along(ts[static_cast<std::size_t>(last)]);
+          if (!end || beyond(*end)) {
+            open[static_cast<std::size_t>(way)] = false;
+            int good = -1, bad = last;
+            const auto first = along(ts[0]);
+            if (!first || beyond(*first)) continue;
+            good = 0;
+            while (bad - good > 1) {
+              const int mid = (good + bad) / 2;
+              const auto w = along(ts[static_cast<std::size_t>(mid)]);
+              (w && !beyond(*w) ? good : bad) = mid;
+            }
+            last = good;
+            end = along(ts[static_cast<std::size_t>(last)]);
+          }
+          const auto start = along(ts[0]);
+          if (!start || !end) {
+            open[static_cast<std::size_t>(way)] = false;
+            continue;
+          }
+          const double t0 = ts[0], t1 = ts[static_cast<std::size_t>(last)];
+          const auto lined = [&](double x) {
+            return t1 == t0 ? start->h : start->h + (end->h - start->h) * (x - t0) / (t1 - t0);
+          };
+          // Where the enthalpy bends within the chunk (from two-phase to
+          // vapour, say) beyond a quarter of what the SUB is read back to,
+          // each float's own.
+          const double mid = ts[static_cast<std::size_t>(last / 2)];
+          const auto atMid = along(mid);
+          const bool straight = atMid && std::fabs(atMid->h - lined(mid)) <=
+                                             0.25 * tolerance(8, sub) * std::fabs(DCPLX(mid));
+          const bool twoPhase = start->twoPhase || end->twoPhase || !atMid || atMid->twoPhase;
+          for (int k = 0; k <= last && tries < kGridTries; ++k) {
+            const double x = ts[static_cast<std::size_t>(k)];
+            std::optional<Along> own;
+            if (!straight && !(own = along(x))) continue;
+            double h = straight ? lined(x) : own->h;
+            // The liquid's enthalpy and single-precision specific heat there
+            // (as CPLX8 makes it, the first enthalpy shared).
+            const float tf = ts[static_cast<std::size_t>(k)];
+            const float hl = HLX(tf);
+            const float cp = (hl - HLX(static_cast<float>(x - static_cast<double>(0.2f)))) * 5.0f;
+            // A two-phase state's enthalpy from its quality rounded, as its
+            // own state has it.
+            if (twoPhase) {
+              const double hL = hl, hG = HGX8(x);
+              if (h < hG) {
+                const auto q = static_cast<float>((h - hL) / (hG - hL));
+                h = hL + static_cast<double>(q) * (hG - hL);
+              }
+            }
+            const auto made =
+                static_cast<float>((static_cast<double>(hl) - h) / static_cast<double>(cp));
+            if (!readsBack(8, made, sub)) continue;
+            ++tries;
+            if (fixedByTS(c, s, name, ts[static_cast<std::size_t>(k)], f, static_cast<float>(vf),
+                          idx1, v1, idx2, v2, istat))
+              return true;
+          }
+          if (!(std::fabs(smooth(t1)) <= band)) open[static_cast<std::size_t>(way)] = false;
+        }
+      }
+    } catch (const RunStop&) {
+    }
+  }
+  return false;
 }
 
 } // namespace lnw::fluvap::search

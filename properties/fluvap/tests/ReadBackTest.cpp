@@ -150,6 +150,50 @@ TEST(ReadBack, RequestsOfStatesThatShareTheirGivens) {
   }
 }
 
+// States once answered as copies of their givens, whose own states no
+// search found: a SUB so ill-conditioned that the SUBs of neighbouring
+// single-precision TS straddle the given by hundreds of times its tolerance
+// (R-500's and R-152a's vapours and two-phase states within 1.5 F above
+// their coldest liquids, where the liquid's specific heat falls towards 0;
+// vapours at 600 F of a SUB of a thousand degrees and more), and R-142b's
+// liquid at -300 F of TS -230 F, whose TS the pressure 2.69e-5 psia names
+// only to a few thousandths of a degree: each asked by the pair that lost
+// it, both ways, answered, its own state giving both givens back.
+TEST(ReadBack, StatesOnceAnsweredAsCopiesOfTheirGivens) {
+  struct Case {
+    Made made;
+    int i, j;
+  };
+  using namespace lnw::fluvap::test;
+  for (const Case& k : {Case{{"R500", -244.990005f, "X", 0.01f}, kV, kSUB},
+                        Case{{"R500", -244.5f, "X", 0.99f}, kV, kSUB},
+                        Case{{"R500", -155.0f, "SPH", 754.9f}, kV, kSUB},
+                        Case{{"R152A", -186.490005f, "X", 0.01f}, kV, kSUB},
+                        Case{{"R152A", -186.0f, "X", 0.99999f}, kV, kSUB},
+                        Case{{"R152A", -185.0f, "SPH", 0.01f}, kV, kSUB},
+                        Case{{"R152A", -55.0f, "SPH", 654.999f}, kV, kSUB},
+                        Case{{"R152A", -186.0f, "SPH", 785.9f}, kSUB, kS},
+                        Case{{"R152A", -185.0f, "X", 0.99f}, kSPH, kSUB},
+                        Case{{"R152A", -135.0f, "SPH", 734.999f}, kT, kSUB},
+                        Case{{"R152A", -135.0f, "SPH", 734.999f}, kH, kSUB},
+                        Case{{"R134A", -205.0f, "SPH", 805.0f}, kT, kSUB},
+                        Case{{"R142B", -230.0f, "SUB", 70.0f}, kP, kH}}) {
+    StateValues s{};
+    ASSERT_TRUE(answer(k.made.name, "TS", k.made.by, k.made.ts, k.made.value, s))
+        << k.made.name << " " << k.made.ts;
+    const float vi = at(s, k.i), vj = at(s, k.j);
+    const std::string what = std::string(k.made.name) + " " + code(k.i) + " " + std::to_string(vi) +
+                             " " + code(k.j) + " " + std::to_string(vj);
+    for (const bool reversed : {false, true}) {
+      StateValues got{};
+      const bool ok = reversed ? answer(k.made.name, code(k.j), code(k.i), vj, vi, got)
+                               : answer(k.made.name, code(k.i), code(k.j), vi, vj, got);
+      ASSERT_TRUE(ok) << what;
+      EXPECT_EQ(readBackByAnotherRoad(k.made.name, k.i, vi, k.j, vj, got), "") << what;
+    }
+  }
+}
+
 // The read-back compares every given with the state its answer's own
 // temperatures fix, not with the member the solve left: AZ20's vapour at
 // -55.8798 F of TS -183.966 F, whose SUB a solve left at the given
