@@ -95,6 +95,41 @@ TEST_F(StartUnderAWindowManager, TheWholeFrameIsOnTheScreenAfterARestore) {
   EXPECT_EQ(frame.topLeft(), screen.topLeft());
 }
 
+// A placement set while the program runs puts the frame's corner at the
+// point given and gives the window's own area the size given, the window
+// shown or hidden.
+TEST_F(StartUnderAWindowManager, APlacementSetPutsTheFrameAtItsPoint) {
+  ASSERT_EQ(Main(Options(), state), StartResult::Running);
+  frmMain& w = *state.mainWindow;
+  ASSERT_TRUE(waitFor([&w] { return framed(w); }));
+  struct Case {
+    const char* what;
+    bool hidden;
+    QPoint corner; // pixels
+  };
+  const Case cases[] = {
+      {"shown", false, QPoint(100, 80)},
+      {"hidden, then shown", true, QPoint(60, 40)},
+      {"shown, moved again", false, QPoint(20, 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.hidden) {
+      w.hide();
+      ASSERT_TRUE(waitFor([&w] { return !w.isVisible(); }));
+    }
+    w.setPlacementTwips(lnw::shell::TwipsFromPixels(c.corner.x()),
+                        lnw::shell::TwipsFromPixels(c.corner.y()), 9000, 6000);
+    if (c.hidden) w.show();
+    EXPECT_TRUE(waitFor([&] { return framed(w) && w.frameGeometry().topLeft() == c.corner; }))
+        << describe(w.frameGeometry());
+    EXPECT_EQ(w.size(), QSize(600, 400).expandedTo(w.minimumSize()));
+    EXPECT_EQ(QPoint(w.LeftTwips(), w.TopTwips()),
+              QPoint(lnw::shell::TwipsFromPixels(c.corner.x()),
+                     lnw::shell::TwipsFromPixels(c.corner.y())));
+  }
+}
+
 // A maximised modal window with a menu bar over the main window, as the
 // report viewer is, and its help (F1): a click on its "File", then Esc,
 // leaves the help in front of it, as does a click in it; Qt's own test
