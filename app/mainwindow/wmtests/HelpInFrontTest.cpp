@@ -155,6 +155,40 @@ protected:
   lnw::shell::testing::ScopedDesktop scoped{TestSession(), desktop};
 };
 
+// The help opened from a maximised modal window stands centred on it, its
+// title bar counted in: its frame's corner where the program put it, the
+// frame whole on the screen, though the help had its native window before
+// it was shown (it is the modal window's own) and was never shown before.
+TEST_F(HelpInFront, TheHelpOpenedFromAModalWindowIsPlacedByItsFrame) {
+  QMainWindow main;
+  main.setWindowTitle(QStringLiteral("LNW50"));
+  main.resize(400, 300);
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(waitFor([&main] { return main.isActiveWindow() && framed(main); }));
+  // A help never shown before: nothing of a frame known yet.
+  delete &lnw::shell::ProgramHelpWindow();
+  lnw::report::frmReportViewer viewer(TestSession());
+  viewer.setWindowState(Qt::WindowMaximized);
+  viewer.setWindowModality(Qt::ApplicationModal);
+  viewer.show();
+  ASSERT_TRUE(waitFor([&viewer] { return viewer.isActiveWindow() && framed(viewer); }));
+  lnw::shell::ShowProgramHelpWindow(lnw::shell::help::kReportViewer);
+  HelpWindow& help = lnw::shell::ProgramHelpWindow();
+  ASSERT_TRUE(waitFor([&help] { return help.isVisible() && framed(help); }));
+  EXPECT_EQ(help.Owner(), &viewer);
+  const QRect screen = screenArea();
+  const QPoint corner =
+      lnw::shell::CentredOn(help.size() + QSize(0, lnw::shell::WindowFrameAllowance()),
+                            viewer.frameGeometry().center(), screen);
+  EXPECT_EQ(help.frameGeometry().topLeft(), corner) << describe(help.frameGeometry());
+  EXPECT_TRUE(screen.contains(help.frameGeometry()))
+      << describe(help.frameGeometry()) << " on " << describe(screen);
+  EXPECT_LT(help.frameGeometry().top(), help.geometry().top());
+  help.close();
+  viewer.close();
+}
+
 // Every owner by every action: the help stays above it, as the window
 // manager stacks them; an owner in its normal state is whole on the screen.
 TEST_F(HelpInFront, TheHelpStaysInFrontWhateverIsDoneToTheFrameOfItsOwner) {
@@ -204,39 +238,6 @@ TEST_F(HelpInFront, TheHelpStaysInFrontWhateverIsDoneToTheFrameOfItsOwner) {
     });
   }
   EXPECT_EQ(checked, 15);
-}
-
-// The help opened from a maximised modal window stands centred on it, its
-// title bar counted in: its frame's corner where the program put it, the
-// frame whole on the screen, though the help had its native window before
-// it was shown (it is the modal window's own).
-TEST_F(HelpInFront, TheHelpOpenedFromAModalWindowIsPlacedByItsFrame) {
-  QMainWindow main;
-  main.setWindowTitle(QStringLiteral("LNW50"));
-  main.resize(400, 300);
-  main.show();
-  main.activateWindow();
-  ASSERT_TRUE(waitFor([&main] { return main.isActiveWindow() && framed(main); }));
-  HelpWindow& help = lnw::shell::ProgramHelpWindow();
-  help.close();
-  lnw::report::frmReportViewer viewer(TestSession());
-  viewer.setWindowState(Qt::WindowMaximized);
-  viewer.setWindowModality(Qt::ApplicationModal);
-  viewer.show();
-  ASSERT_TRUE(waitFor([&viewer] { return viewer.isActiveWindow() && framed(viewer); }));
-  lnw::shell::ShowProgramHelpWindow(lnw::shell::help::kReportViewer);
-  ASSERT_TRUE(waitFor([&help] { return help.isVisible() && framed(help); }));
-  EXPECT_EQ(help.Owner(), &viewer);
-  const QRect screen = screenArea();
-  const QPoint corner =
-      lnw::shell::CentredOn(help.size() + QSize(0, lnw::shell::WindowFrameAllowance()),
-                            viewer.frameGeometry().center(), screen);
-  EXPECT_EQ(help.frameGeometry().topLeft(), corner) << describe(help.frameGeometry());
-  EXPECT_TRUE(screen.contains(help.frameGeometry()))
-      << describe(help.frameGeometry()) << " on " << describe(screen);
-  EXPECT_LT(help.frameGeometry().top(), help.geometry().top());
-  help.close();
-  viewer.close();
 }
 
 } // namespace
