@@ -215,14 +215,12 @@ TEST_F(HelpInFront, TheHelpStaysInFrontWhateverIsDoneToTheFrameOfItsOwner) {
       ASSERT_TRUE(waitFor([&] { return above(help, owner); }));
       for (const Action& a : kActions) {
         SCOPED_TRACE(a.what);
-        // The owner active, as after a click in it, and the help in front:
-        // what is done to the frame of an active window brings no
-        // activation to the program.
-        owner.activateWindow();
-        ASSERT_TRUE(waitFor([&] { return owner.isActiveWindow(); }));
-        QTest::qWait(300);
-        help.raise();
-        ASSERT_TRUE(waitFor([&] { return above(help, owner); }));
+        // A click in the owner (within its margin, on no control): the
+        // owner active and the help in front, as the user sees them before
+        // turning to the frame, whose press brings the program no
+        // activation.
+        xdotool({"click", owner.mapToGlobal(QPoint(3, owner.height() / 2))});
+        ASSERT_TRUE(waitFor([&] { return owner.isActiveWindow() && above(help, owner); }));
         a.act(owner, help);
         QTest::qWait(300);
         EXPECT_TRUE(waitFor([&] { return above(help, owner); }));
