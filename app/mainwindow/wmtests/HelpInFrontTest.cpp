@@ -36,8 +36,7 @@ struct Owner {
   std::function<void(QWidget& owner)> askHelp;
 };
 
-// What the user does to the owner's frame; whether the owner is then in its
-// normal state, to be whole on the screen.
+// What the user does to the owner's frame (or the program to its state).
 struct Action {
   const char* what;
   std::function<void(QWidget& owner, const HelpWindow& help)> act;
