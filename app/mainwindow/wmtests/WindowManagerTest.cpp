@@ -1,6 +1,7 @@
 // The program's windows under a real window manager (openbox on a virtual X
 // screen, scripts in this folder): the main window's whole frame on the
-// screen at every start, whatever was stored, and after a restore; the help
+// screen at every start, whatever was stored, and after a restore; a
+// placement set while the program runs put by the frame's corner; the help
 // in front of the modal window it was opened from after a click on that
 // window's menu bar.
 #include "UnderAWindowManager.h"
