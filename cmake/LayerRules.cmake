@@ -668,7 +668,7 @@ lnw_layer(lnw_resources EXCEPT lnw_suite QT Core Sql PACKAGES pugixml::pugixml)
 # record's fields): Qt Core and Sql. Its windows lie above it, with the
 # desktop's Qt side.
 lnw_layer(lnw_shell_core QT Core Sql)
-lnw_layer(lnw_shell_windows QT Core Gui Widgets Sql PrintSupport)
+lnw_layer(lnw_shell_windows QT Core Gui Widgets Sql PrintSupport PACKAGES PkgConfig::XCB)
 lnw_layer(lnw_report QT Core Gui Widgets Sql PrintSupport)
 lnw_layer(lnw_mainwindow QT Core Gui Widgets Sql PrintSupport Network)
 lnw_layer(LNW50 QT Core Gui Widgets Sql PrintSupport Network)

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,19 +70,37 @@ inline bool above(const QWidget& upper, const QWidget& lower) {
 }
 
 // What a user does with the mouse and keyboard, through the X server's test
-// extension: a click at a point of the screen, or a key.
+// extension: a click or a double click at a point of the screen, a drag
+// from there to another with the button held, or a key.
 struct UserInput {
-  const char* what; // "click" or "key"
+  const char* what; // "click", "double click", "drag" or "key"
   QPoint at;
   const char* key = nullptr;
+  QPoint to = {}; // where a drag ends
 };
 inline void xdotool(const UserInput& input) {
+  const QString what = QString::fromLatin1(input.what);
+  const auto point = [](const QPoint& p) {
+    return QStringList{QString::number(p.x()), QString::number(p.y())};
+  };
   QStringList arguments;
-  if (QLatin1String(input.what) == QLatin1String("click"))
-    arguments << QStringLiteral("mousemove") << QString::number(input.at.x())
-              << QString::number(input.at.y()) << QStringLiteral("click") << QStringLiteral("1");
-  else
+  if (what == QLatin1String("key")) {
     arguments << QStringLiteral("key") << QString::fromLatin1(input.key);
+  } else {
+    arguments << QStringLiteral("mousemove") << point(input.at);
+    if (what == QLatin1String("click"))
+      arguments << QStringLiteral("click") << QStringLiteral("1");
+    else if (what == QLatin1String("double click"))
+      arguments << QStringLiteral("click") << QStringLiteral("--repeat") << QStringLiteral("2")
+                << QStringLiteral("--delay") << QStringLiteral("80") << QStringLiteral("1");
+    else // a drag: pressed, moved past the window manager's threshold in steps, released
+      arguments << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep")
+                << QStringLiteral("0.2") << QStringLiteral("mousemove")
+                << point((input.at + input.to) / 2) << QStringLiteral("sleep")
+                << QStringLiteral("0.2") << QStringLiteral("mousemove") << point(input.to)
+                << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup")
+                << QStringLiteral("1");
+  }
   QProcess tool;
   tool.start(QStringLiteral("xdotool"), arguments);
   ASSERT_TRUE(tool.waitForFinished(5000));
@@ -113,5 +132,16 @@ private:
   QTimer m_watch;
   QPointer<QMessageBox> m_answered;
 };
+
+// A point of the window's title bar (the frame above its own area) that
+// `covering` does not hide, or none when it hides the whole bar.
+inline std::optional<QPoint> titleBarPoint(const QWidget& w, const QRect& covering = {}) {
+  const QRect frame = w.frameGeometry();
+  const int y = (frame.top() + w.geometry().top()) / 2;
+  for (const int eighth : {4, 3, 5, 2, 6})
+    if (const QPoint p(frame.left() + frame.width() * eighth / 8, y); !covering.contains(p))
+      return p;
+  return std::nullopt;
+}
 
 } // namespace lnw::mainwindow::testing

@@ -1,6 +1,7 @@
 // The program's windows under a real window manager (openbox on a virtual X
 // screen, scripts in this folder): the main window's whole frame on the
-// screen at every start, whatever was stored, and after a restore; the help
+// screen at every start, whatever was stored, and after a restore; a
+// placement set while the program runs put by the frame's corner; the help
 // in front of the modal window it was opened from after a click on that
 // window's menu bar.
 #include "UnderAWindowManager.h"
@@ -93,6 +94,41 @@ TEST_F(StartUnderAWindowManager, TheWholeFrameIsOnTheScreenAfterARestore) {
   const QRect frame = w.frameGeometry();
   EXPECT_TRUE(screen.contains(frame)) << describe(frame) << " on " << describe(screen);
   EXPECT_EQ(frame.topLeft(), screen.topLeft());
+}
+
+// A placement set while the program runs puts the frame's corner at the
+// point given and gives the window's own area the size given, the window
+// shown or hidden.
+TEST_F(StartUnderAWindowManager, APlacementSetPutsTheFrameAtItsPoint) {
+  ASSERT_EQ(Main(Options(), state), StartResult::Running);
+  frmMain& w = *state.mainWindow;
+  ASSERT_TRUE(waitFor([&w] { return framed(w); }));
+  struct Case {
+    const char* what;
+    bool hidden;
+    QPoint corner; // pixels
+  };
+  const Case cases[] = {
+      {"shown", false, QPoint(100, 80)},
+      {"hidden, then shown", true, QPoint(60, 40)},
+      {"shown, moved again", false, QPoint(20, 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.hidden) {
+      w.hide();
+      ASSERT_TRUE(waitFor([&w] { return !w.isVisible(); }));
+    }
+    w.setPlacementTwips(lnw::shell::TwipsFromPixels(c.corner.x()),
+                        lnw::shell::TwipsFromPixels(c.corner.y()), 9000, 6000);
+    if (c.hidden) w.show();
+    EXPECT_TRUE(waitFor([&] { return framed(w) && w.frameGeometry().topLeft() == c.corner; }))
+        << describe(w.frameGeometry());
+    EXPECT_EQ(w.size(), QSize(600, 400).expandedTo(w.minimumSize()));
+    EXPECT_EQ(QPoint(w.LeftTwips(), w.TopTwips()),
+              QPoint(lnw::shell::TwipsFromPixels(c.corner.x()),
+                     lnw::shell::TwipsFromPixels(c.corner.y())));
+  }
 }
 
 // A maximised modal window with a menu bar over the main window, as the

@@ -6,6 +6,7 @@
 #include "shell/Session.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -79,6 +81,24 @@ QString fileNameOf(const QString& name) {
   static const QRegularExpression bad(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
   n.replace(bad, QStringLiteral("_"));
   return n;
+}
+
+// The viewer's own size when it does not fill the screen: 1024 x 768 pixels,
+// no more than the screen's free area leaves once the window manager's frame
+// is counted (a title bar of about two lines of the title font and the
+// edges); where it stands: centred there, its frame's corner given.
+QRect normalPlacement(const QScreen* screen) {
+  const QSize wanted(1024, 768);
+  if (screen == nullptr) return {QPoint(0, 0), wanted};
+  const QRect area = screen->availableGeometry();
+  const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+  const QSize frame(8, 2 * title.height() + 8);
+  const QSize size = wanted.boundedTo(area.size() - frame);
+  QRect framed(QPoint(0, 0), size + frame);
+  framed.moveCenter(area.center());
+  framed.moveTopLeft(
+      QPoint(std::max(framed.left(), area.left()), std::max(framed.top(), area.top())));
+  return {framed.topLeft(), size};
 }
 
 } // namespace
@@ -199,7 +219,10 @@ frmReportViewer::~frmReportViewer() = default;
 
 void frmReportViewer::Form_Load() {
   handler(ui(), "Form_Load", [this] {
-    resize(1024, 768);
+    // Placed before it has a native window: the point is its frame's.
+    const QRect normal = normalPlacement(screen());
+    resize(normal.size());
+    move(normal.topLeft());
     m_helpContext = kReportHelpContext;
     m_mnuFile_Exit->setEnabled(false);
     m_lZoom = 100;

@@ -6,6 +6,7 @@
 #include "report/ReportPageView.h"
 #include "report/ReportUi.h"
 #include "reportdoc/ReportPaginator.h"
+#include "shell/DialogPlacement.h"
 #include "shell/PrintSetupDialog.h"
 #include "shell/QtDesktop.h"
 
@@ -28,6 +29,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -123,6 +125,26 @@ TEST_F(Viewer, ControlsAreNamedAndTheFormStartsAsLoaded) {
   EXPECT_TRUE(viewer_->findChild<QAction*>("mnuFile_Exit")->isEnabled());
   EXPECT_EQ(viewer_->Zoom(), 100);
   EXPECT_EQ(viewer_->Toc1()->PageCount(), 2);
+}
+
+// Back from filling the screen the viewer takes its own size: 1024 x 768
+// where the screen leaves room for it with the window manager's frame, less
+// on a smaller screen (the test platform's is 800 x 600), its frame whole on
+// the screen.
+TEST_F(Viewer, ItsOwnSizeFitsTheScreenWithItsFrame) {
+  const QRect area = viewer_->screen()->availableGeometry();
+  const QSize frame(8, lnw::shell::WindowFrameAllowance());
+  EXPECT_EQ(viewer_->size(), QSize(1024, 768).boundedTo(area.size() - frame));
+  const QRect framed(viewer_->pos(), viewer_->size() + frame);
+  EXPECT_TRUE(area.contains(framed))
+      << framed.x() << "," << framed.y() << " " << framed.width() << "x" << framed.height();
+  viewer_->setWindowState(Qt::WindowMaximized);
+  viewer_->show();
+  QCoreApplication::processEvents();
+  viewer_->showNormal();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(area.contains(viewer_->frameGeometry()));
+  viewer_->hide();
 }
 
 TEST_F(Viewer, ZoomStepsBetween50And175) {

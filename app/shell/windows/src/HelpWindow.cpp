@@ -31,8 +31,19 @@
 #include <QWindow>
 #include <QXmlStreamReader>
 
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
+
+#ifdef LNW_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace lnw::shell {
 namespace {
@@ -226,6 +237,95 @@ std::vector<int> HelpCatalog::Search(const QString& words) const {
     topics.push_back(f.second);
   return topics;
 }
+
+// The window manager tells the X server the order in which it stacks the
+// windows it manages (the root window's _NET_CLIENT_LIST_STACKING, bottom
+// first); Qt shows no event for a change of it. A click on the frame of a
+// window is handled by the window manager alone: the stacking it leaves is
+// the one sign of it the program gets.
+class HelpWindow::StackingWatch : public QAbstractNativeEventFilter {
+public:
+  explicit StackingWatch(HelpWindow& help) : m_help(help) {
+#ifdef LNW_HAVE_XCB
+    m_connection = x11Connection();
+    if (m_connection == nullptr) return;
+    m_stackingAtom = internAtom("_NET_CLIENT_LIST_STACKING");
+    if (m_stackingAtom != XCB_ATOM_NONE) qApp->installNativeEventFilter(this);
+#endif
+  }
+  ~StackingWatch() override {
+    if (QCoreApplication::instance() != nullptr)
+      QCoreApplication::instance()->removeNativeEventFilter(this);
+  }
+  StackingWatch(const StackingWatch&) = delete;
+  StackingWatch& operator=(const StackingWatch&) = delete;
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+#ifdef LNW_HAVE_XCB
+    if (type != "xcb_generic_event_t" || message == nullptr) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+    if (change->atom != m_stackingAtom) return false;
+    m_root = change->window;
+    m_help.stackingChanged();
+#else
+    (void)type;
+    (void)message;
+#endif
+    return false;
+  }
+
+  // Whether the window manager stacks `upper` over `lower` (both managed
+  // windows), as it last listed them; none when it lists either not.
+  std::optional<bool> Over(WId upper, WId lower) const {
+#ifdef LNW_HAVE_XCB
+    if (m_connection == nullptr || m_root == XCB_WINDOW_NONE) return std::nullopt;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(m_connection, 0, m_root, m_stackingAtom, XCB_ATOM_WINDOW, 0, kMostWindows);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(m_connection, cookie, nullptr), &std::free);
+    if (reply == nullptr || reply->format != 32) return std::nullopt;
+    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    int upperAt = -1, lowerAt = -1;
+    for (int i = 0; i < count; ++i) {
+      if (ids[i] == upper) upperAt = i;
+      if (ids[i] == lower) lowerAt = i;
+    }
+    if (upperAt < 0 || lowerAt < 0) return std::nullopt;
+    return upperAt > lowerAt;
+#else
+    (void)upper;
+    (void)lower;
+    return std::nullopt;
+#endif
+  }
+
+private:
+#ifdef LNW_HAVE_XCB
+  // The list's length read at most (windows), far beyond a desktop's.
+  static constexpr std::uint32_t kMostWindows = 65536;
+
+  static xcb_connection_t* x11Connection() {
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+  }
+
+  xcb_atom_t internAtom(const char* name) const {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(m_connection, cookie, nullptr), &std::free);
+    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  }
+
+  xcb_connection_t* m_connection = nullptr;
+  xcb_atom_t m_stackingAtom = XCB_ATOM_NONE;
+  xcb_window_t m_root = XCB_WINDOW_NONE;
+#endif
+  HelpWindow& m_help;
+};
 
 HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
     : QMainWindow(parent), m_catalog(folder) {
@@ -532,6 +632,9 @@ void HelpWindow::FollowModal(QWidget* modal) {
   // What happens in the owner is watched at the application: its clicks
   // reach the widgets inside it, and its menus are windows of their own.
   if (modal != nullptr) qApp->installEventFilter(this);
+  // The window manager may stack the owner over it without a sign to the
+  // program (a click on the owner's title bar): its stacking is watched.
+  m_stacking.reset(modal != nullptr ? new StackingWatch(*this) : nullptr);
   winId();
   if (modal != nullptr) modal->winId();
   if (QWindow* handle = windowHandle(); handle != nullptr)
@@ -579,6 +682,13 @@ void HelpWindow::comeForward() {
         raise();
       },
       Qt::QueuedConnection);
+}
+
+void HelpWindow::stackingChanged() {
+  if (m_modal == nullptr || m_stacking == nullptr || !isVisible() || isMinimized() ||
+      !m_modal->isVisible())
+    return;
+  if (m_stacking->Over(m_modal->winId(), winId()).value_or(false)) comeForward();
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -142,8 +142,8 @@ TEST(ModalWindows, TheHelpGoesWithTheModalWindowBeneathWhenItsOwnerCloses) {
 
 // A window manager may stack a modal window over the windows it owns that
 // are not modal each time it brings it forward: for a click anywhere in it,
-// and as its menu closes. The help asks to come back in front after each,
-// and for nothing done in another window.
+// as its menu closes and as it is activated. The help asks to come back in
+// front after each, and for nothing done in another window or in itself.
 TEST(ModalWindows, TheHelpComesBackInFrontOfItsOwnerWhateverIsClickedThere) {
   HelpWindow help(HelpFolder());
   QWidget other;
@@ -177,6 +177,18 @@ TEST(ModalWindows, TheHelpComesBackInFrontOfItsOwnerWhateverIsClickedThere) {
       {"a click in the help itself",
        [&help] { QTest::mouseClick(help.Browser()->viewport(), Qt::LeftButton); }, false},
       {"a click in another window", [&other] { QTest::mouseClick(&other, Qt::LeftButton); }, false},
+      {"the help activated",
+       [&help] {
+         help.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+       },
+       false},
+      {"the owner activated (the task bar, a second start)",
+       [&owner] {
+         owner.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

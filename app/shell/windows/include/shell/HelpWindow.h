@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QLineEdit;
@@ -125,6 +126,13 @@ private:
   bool bringsOwnerForward(QObject* watched, const QEvent* event) const;
   // Comes in front of the owner again once the event loop is back.
   void comeForward();
+  // The window manager has stacked the screen's windows anew: the help
+  // comes back in front of its owner should the owner now lie over it.
+  void stackingChanged();
+
+  // The window manager's stacking of the windows of the screen, watched
+  // while the help has an owner (X11 only: nothing elsewhere).
+  class StackingWatch;
 
   HelpCatalog m_catalog;
   QString m_current;
@@ -140,6 +148,7 @@ private:
   QPointer<QWidget> m_modal;
   bool m_forwardPending = false;
   int m_forwardRequests = 0;
+  std::unique_ptr<StackingWatch> m_stacking;
 };
 
 // The program's one help window, made at the first call (in the help folder
