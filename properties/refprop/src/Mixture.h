@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -423,8 +424,15 @@ private:
   // entropy) target by Newton's method on both (see MixtureFlash.cpp), from
   // the flash of T0 and D; false where it does not settle (T then its last
   // state's, 0 where it had none).
+  // failedStart: where the flash of T0 and D it starts from fails, that
+  // failure and the hint that flash left (the search of T, whose first
+  // point is the same flash from the same nothing, takes them as its own).
+  struct FailedStart {
+    std::exception_ptr error;
+    StateHint hint;
+  };
   bool isochoreNewton(double D, double target, bool entropy, const Composition& z, double T0,
-                      double& T, double& p) const;
+                      double& T, double& p, FailedStart* failedStart = nullptr) const;
   // The start of the search of T at p: the temperature whose root of the
   // lowest Gibbs energy has the value (h, s, D by what).
   double equationTemperatureAtP(double p, double target, int what, const Composition& z) const;

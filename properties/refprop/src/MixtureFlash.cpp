@@ -63,6 +63,9 @@ struct Inconsistent {};
 struct Point {
   bool ok = false, twoPhase = false;
   double f = 0, df = 0;
+  // Newton's step from the point, where its value is not the one Newton's
+  // method is best taken on (else -f / df).
+  double step = std::numeric_limits<double>::quiet_NaN();
   int code = 0;
   std::string what;
 };
@@ -203,7 +206,9 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       b = x;
       pb = e;
     }
-    double xn = e.df > 0 && std::isfinite(e.df) ? x - e.f / e.df : kNone;
+    double xn = std::isfinite(e.step)             ? x + e.step
+                : e.df > 0 && std::isfinite(e.df) ? x - e.f / e.df
+                                                  : kNone;
     // Newton's step within the tolerance: the root, to what the slope says.
     if (!std::isnan(xn) && tight(xn - x, x) && (std::isnan(a) || xn >= a) &&
         (std::isnan(b) || xn <= b))
@@ -415,6 +420,11 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
       pt.twoPhase = last.f.q >= 0 && last.f.q <= 1;
       pt.f = std::log(last.f.D / D);
       pt.df = slopes(last, z, d) ? d.lnD[1] : 0.0;
+      // (A split's volume is linear in its vapour fraction: Newton's step
+      // from a split is taken on the volume, which lands where the split has
+      // the volume, where the step on ln D overshoots into the liquid beyond
+      // the bubble point, whose density changes little.)
+      if (pt.twoPhase && pt.df > 0) pt.step = -std::expm1(pt.f) / pt.df;
       return pt;
     } catch (const lnw::Error& err) {
       lastX = std::numeric_limits<double>::quiet_NaN();
@@ -467,11 +477,23 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   // Each flash of T and D starts from the pressure of the last, carried
   // along the isochore by its slope there.
   double lastP = 0, dlnp = 0;
+  // Where Newton's method's first flash of T and D failed, the search's
+  // first point is that flash again (the same T, from the same nothing):
+  // its failure, and the hint it left.
+  FailedStart failedStart;
+  double failedAt = std::numeric_limits<double>::quiet_NaN();
   auto at = [&](double lnT) {
     try {
       const double pStart = lastP > 0 && !std::isnan(lastX)
                                 ? lastP * std::exp(std::clamp(dlnp * (lnT - lastX), -2.0, 2.0))
                                 : 0.0;
+      if (failedStart.error && lnT == failedAt && pStart == 0 && !hint.warm()) {
+        hint = failedStart.hint;
+        const std::exception_ptr error = failedStart.error;
+        failedStart.error = nullptr;
+        std::rethrow_exception(error);
+      }
+      failedStart.error = nullptr;
       last = tdFlash(tAt(lnT, z), D, z, fresh, fresh ? nullptr : &hint, pStart);
       lastX = lnT;
       lastP = last.f.p;
@@ -502,7 +524,8 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   // state of the givens, that state (made again from nothing kept).
   if (!fresh) {
     double T = 0, p = 0;
-    const bool settled = isochoreNewton(D, target, entropy, z, tAt(x0, z), T, p);
+    const bool settled = isochoreNewton(D, target, entropy, z, tAt(x0, z), T, p, &failedStart);
+    if (failedStart.error) failedAt = x0;
     // (Where it does not settle, the search of T starts where it ended.)
     if (!settled && T > 0) x0 = std::log(T);
     if (settled) {
@@ -533,7 +556,7 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
 }
 
 bool Mixture::isochoreNewton(double D, double target, bool entropy, const Composition& z, double T0,
-                             double& T, double& p) const {
+                             double& T, double& p, FailedStart* failedStart) const {
   // Newton's method on ln T and ln p for ln D and h (or s) together, on the
   // slopes of the stable states (each from the last one's hints), from the
   // flash of T0 and D; each step at most a twentieth of ln T and half of ln
@@ -615,6 +638,10 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
   if (!started) try {
       r = tdFlash(T0, D, z, false, &hint);
     } catch (...) {
+      if (failedStart != nullptr) {
+        failedStart->error = std::current_exception();
+        failedStart->hint = hint;
+      }
       return false;
     }
   const double scale = entropy ? gas(z) : gas(z) * T0;
