@@ -421,10 +421,12 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
       pt.f = std::log(last.f.D / D);
       pt.df = slopes(last, z, d) ? d.lnD[1] : 0.0;
       // (A split's volume is linear in its vapour fraction: Newton's step
-      // from a split is taken on the volume, which lands where the split has
-      // the volume, where the step on ln D overshoots into the liquid beyond
-      // the bubble point, whose density changes little.)
-      if (pt.twoPhase && pt.df > 0) pt.step = -std::expm1(pt.f) / pt.df;
+      // from a split of phases at least twice as dense apart is taken on the
+      // volume, which lands where the split has the volume, where the step
+      // on ln D overshoots into the liquid beyond the bubble point, whose
+      // density changes little.)
+      if (pt.twoPhase && pt.df > 0 && last.f.Dl > 2.0 * last.f.Dv)
+        pt.step = -std::expm1(pt.f) / pt.df;
       return pt;
     } catch (const lnw::Error& err) {
       lastX = std::numeric_limits<double>::quiet_NaN();
