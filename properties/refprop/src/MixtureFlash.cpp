@@ -247,7 +247,12 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       const double limit = std::isnan(r) ? hi : 0.5 * (x + r);
       if (!(xn > x)) xn = x + step;
       if (!std::isnan(r) && (tight(r - x, x) || shortOf(pa, r - x))) break;
-      xn = std::min({xn, x + step, limit});
+      // (Where Newton's step lands beyond the upper limit by more than the
+      // way to it, with no refused point between, the limit itself.)
+      if (std::isnan(r) && xn >= hi + (hi - x))
+        xn = hi;
+      else
+        xn = std::min({xn, x + step, limit});
       step *= 2.0;
     } else {
       if (x <= lo)
@@ -256,7 +261,11 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       const double limit = std::isnan(r) ? lo : 0.5 * (x + r);
       if (!(xn < x)) xn = x - step;
       if (!std::isnan(r) && (tight(x - r, x) || shortOf(pb, x - r))) break;
-      xn = std::max({xn, x - step, limit});
+      // (Likewise below the lower limit.)
+      if (std::isnan(r) && xn <= lo - (x - lo))
+        xn = lo;
+      else
+        xn = std::max({xn, x - step, limit});
       step *= 2.0;
     }
     x = xn;
@@ -563,7 +572,8 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
   // slopes of the stable states (each from the last one's hints), from the
   // flash of T0 and D; each step at most a twentieth of ln T and half of ln
   // p, halved until the misses fall (at most six times). False where it does
-  // not settle within twenty steps.
+  // not settle within twenty steps, or where a step is more than twice as
+  // long as the steps left can go.
   StateHint hint;
   PhaseFlash r;
   // The start: inside the two-phase region, the temperature whose bubble
@@ -672,6 +682,11 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
     if (!std::isfinite(det) || det == 0) return false;
     const double dT = -(F[0] * J11 - F[1] * J01) / det, dp = -(J00 * F[1] - J10 * F[0]) / det;
     if (!std::isfinite(dT) || !std::isfinite(dp)) return false;
+    // (A step more than twice as long as the steps left can go, each at
+    // most a twentieth of ln T and half of ln p: the goal lies too far for
+    // it, and it gives up at once.)
+    if (std::fabs(dT) > 2.0 * 0.05 * (20 - it) || std::fabs(dp) > 2.0 * 0.5 * (20 - it))
+      return false;
     double step = std::min(
         {1.0, 0.05 / std::max(std::fabs(dT), 1e-300), 0.5 / std::max(std::fabs(dp), 1e-300)});
     // Settled to what the slopes resolve.
