@@ -485,9 +485,11 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   StateHint hint;
   PhaseFlash last;
   double lastX = std::numeric_limits<double>::quiet_NaN();
-  // Each flash of T and D starts from the pressure of the last, carried
-  // along the isochore by its slope there.
+  // Each flash of T and D starts from the pressure of the last one answered
+  // (at answeredX, past the refusals since), carried along the isochore by
+  // its slope there.
   double lastP = 0, dlnp = 0;
+  double answeredX = std::numeric_limits<double>::quiet_NaN();
   // Where Newton's method's first flash of T and D failed, the search's
   // first point is that flash again (the same T, from the same nothing):
   // its failure, and the hint it left.
@@ -495,8 +497,8 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   double failedAt = std::numeric_limits<double>::quiet_NaN();
   auto at = [&](double lnT) {
     try {
-      const double pStart = lastP > 0 && !std::isnan(lastX)
-                                ? lastP * std::exp(std::clamp(dlnp * (lnT - lastX), -2.0, 2.0))
+      const double pStart = lastP > 0 && !std::isnan(answeredX)
+                                ? lastP * std::exp(std::clamp(dlnp * (lnT - answeredX), -2.0, 2.0))
                                 : 0.0;
       if (failedStart.error && lnT == failedAt && pStart == 0 && !hint.warm()) {
         hint = failedStart.hint;
@@ -506,7 +508,7 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
       }
       failedStart.error = nullptr;
       last = tdFlash(tAt(lnT, z), D, z, fresh, fresh ? nullptr : &hint, pStart);
-      lastX = lnT;
+      lastX = answeredX = lnT;
       lastP = last.f.p;
       Slopes d;
       Point pt;
