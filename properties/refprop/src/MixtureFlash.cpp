@@ -95,7 +95,10 @@ struct Point {
 // Refuses with belowCode where the value at lo lies above the goal,
 // aboveCode where the value at hi lies below it. strict: raises
 // Inconsistent where the points contradict each other (a point above the
-// bracket's upper end below the goal, or the reverse).
+// bracket's upper end below the goal, or the reverse). local false: a
+// search across the range, whose next point after a refused first one lies
+// across the range at once, and whose Newton's step landing far beyond a
+// limit (by more than the way to it) takes the limit itself.
 template <class At>
 double risingZero(At&& at, double x0, double lo, double hi, double maxStep, double tolX,
                   double tolF, double jump, int belowCode, int aboveCode, const char* routine,
@@ -247,9 +250,10 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       const double limit = std::isnan(r) ? hi : 0.5 * (x + r);
       if (!(xn > x)) xn = x + step;
       if (!std::isnan(r) && (tight(r - x, x) || shortOf(pa, r - x))) break;
-      // (Where Newton's step lands beyond the upper limit by more than the
-      // way to it, with no refused point between, the limit itself.)
-      if (std::isnan(r) && xn >= hi + (hi - x))
+      // (Across the range, where Newton's step lands beyond the upper limit
+      // by more than the way to it, with no refused point between: the
+      // limit itself.)
+      if (!local && std::isnan(r) && xn >= hi + (hi - x))
         xn = hi;
       else
         xn = std::min({xn, x + step, limit});
@@ -262,7 +266,7 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       if (!(xn < x)) xn = x - step;
       if (!std::isnan(r) && (tight(x - r, x) || shortOf(pb, x - r))) break;
       // (Likewise below the lower limit.)
-      if (std::isnan(r) && xn <= lo - (x - lo))
+      if (!local && std::isnan(r) && xn <= lo - (x - lo))
         xn = lo;
       else
         xn = std::max({xn, x - step, limit});
