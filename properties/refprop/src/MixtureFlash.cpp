@@ -494,24 +494,25 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   // its slope there.
   double lastP = 0, dlnp = 0;
   double answeredX = std::numeric_limits<double>::quiet_NaN();
-  // Where Newton's method's first flash of T and D failed, the search's
-  // first point is that flash again (the same T, from the same nothing):
-  // its failure, and the hint it left.
-  FailedStart failedStart;
-  double failedAt = std::numeric_limits<double>::quiet_NaN();
+  // Where the search's first point is the flash of T and D Newton's method
+  // started from (the same T, from the same nothing): that flash's state or
+  // failure, and the hint it left.
+  FirstFlash first;
   auto at = [&](double lnT) {
     try {
       const double pStart = lastP > 0 && !std::isnan(answeredX)
                                 ? lastP * std::exp(std::clamp(dlnp * (lnT - answeredX), -2.0, 2.0))
                                 : 0.0;
-      if (failedStart.error && lnT == failedAt && pStart == 0 && !hint.warm()) {
-        hint = failedStart.hint;
-        const std::exception_ptr error = failedStart.error;
-        failedStart.error = nullptr;
-        std::rethrow_exception(error);
+      const bool same =
+          first.made && !fresh && tAt(lnT, z) == first.T && pStart == 0 && !hint.warm();
+      first.made = false;
+      if (same) {
+        hint = first.hint;
+        if (first.error) std::rethrow_exception(first.error);
+        last = first.state;
+      } else {
+        last = tdFlash(tAt(lnT, z), D, z, fresh, fresh ? nullptr : &hint, pStart);
       }
-      failedStart.error = nullptr;
-      last = tdFlash(tAt(lnT, z), D, z, fresh, fresh ? nullptr : &hint, pStart);
       lastX = answeredX = lnT;
       lastP = last.f.p;
       Slopes d;
@@ -541,8 +542,7 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   // state of the givens, that state (made again from nothing kept).
   if (!fresh) {
     double T = 0, p = 0;
-    const bool settled = isochoreNewton(D, target, entropy, z, tAt(x0, z), T, p, &failedStart);
-    if (failedStart.error) failedAt = x0;
+    const bool settled = isochoreNewton(D, target, entropy, z, tAt(x0, z), T, p, &first);
     // (Where it does not settle, the search of T starts where it ended.)
     if (!settled && T > 0) x0 = std::log(T);
     if (settled) {
@@ -573,7 +573,7 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
 }
 
 bool Mixture::isochoreNewton(double D, double target, bool entropy, const Composition& z, double T0,
-                             double& T, double& p, FailedStart* failedStart) const {
+                             double& T, double& p, FirstFlash* first) const {
   // Newton's method on ln T and ln p for ln D and h (or s) together, on the
   // slopes of the stable states (each from the last one's hints), from the
   // flash of T0 and D; each step at most a twentieth of ln T and half of ln
@@ -653,15 +653,25 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
     } catch (const lnw::Error&) {
     }
   }
-  if (!started) try {
+  if (!started) {
+    if (first != nullptr) {
+      first->made = true;
+      first->T = T0;
+    }
+    try {
       r = tdFlash(T0, D, z, false, &hint);
+      if (first != nullptr) {
+        first->state = r;
+        first->hint = hint;
+      }
     } catch (...) {
-      if (failedStart != nullptr) {
-        failedStart->error = std::current_exception();
-        failedStart->hint = hint;
+      if (first != nullptr) {
+        first->error = std::current_exception();
+        first->hint = hint;
       }
       return false;
     }
+  }
   const double scale = entropy ? gas(z) : gas(z) * T0;
   const double tol = 1e-12 * std::max(std::fabs(target), scale) / scale;
   double lnT = std::log(r.f.T), lnp = std::log(r.f.p);
