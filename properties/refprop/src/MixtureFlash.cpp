@@ -711,6 +711,16 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
       p = r.f.p;
       return std::fabs(F[0]) <= 1e-9 && std::fabs(F[1]) <= 1e3 * tol;
     }
+    // (Within a few hundred roundings of ln T and ln p, with the misses
+    // within what the check of an answer allows, settled as well: so small
+    // a step moves the misses by their rounding only, and no halving of it
+    // lowers them.)
+    if (std::fabs(dT) <= 1e-12 && std::fabs(dp) <= 1e-11 && std::fabs(F[0]) <= 1e-9 &&
+        std::fabs(F[1]) <= 1e3 * tol) {
+      T = r.f.T;
+      p = r.f.p;
+      return true;
+    }
     bool taken = false;
     int half = 0;
     for (; half < 7 && !taken; ++half, step *= 0.5) {
