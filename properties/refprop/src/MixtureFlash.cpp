@@ -491,7 +491,8 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   double lastX = std::numeric_limits<double>::quiet_NaN();
   // Each flash of T and D starts from the pressure of the last one answered
   // (at answeredX, past the refusals since), carried along the isochore by
-  // its slope there.
+  // its slope there, where that moves ln p by a half at most; farther, from
+  // its own start (the bubble and dew points of its T, by volume).
   double lastP = 0, dlnp = 0;
   double answeredX = std::numeric_limits<double>::quiet_NaN();
   // Where the search's first point is the flash of T and D Newton's method
@@ -500,8 +501,9 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   FirstFlash first;
   auto at = [&](double lnT) {
     try {
-      const double pStart = lastP > 0 && !std::isnan(answeredX)
-                                ? lastP * std::exp(std::clamp(dlnp * (lnT - answeredX), -2.0, 2.0))
+      const double carried = dlnp * (lnT - answeredX);
+      const double pStart = lastP > 0 && !std::isnan(answeredX) && std::fabs(carried) <= 0.5
+                                ? lastP * std::exp(carried)
                                 : 0.0;
       const bool same =
           first.made && !fresh && tAt(lnT, z) == first.T && pStart == 0 && !hint.warm();
