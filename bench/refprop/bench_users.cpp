@@ -12,7 +12,8 @@
 // as calls. Then the states within a millikelvin of the end of the curves
 // of three pairs, asked by every flash.
 //
-// Each call is timed once in thread CPU time. The report gives, per flash,
+// Each call is timed once in thread CPU time (or by the least of n, see
+// REFPROP_BENCH_REPEAT). The report gives, per flash,
 // the calls, the refusals, the median, the 99th percentile and the slowest,
 // and the 99th percentile and the slowest of all calls but TPFLSH over the
 // median TPFLSH; the slowest calls are listed. The wanted ratios: 99th
@@ -23,6 +24,8 @@
 //   REFPROP_BENCH_DUMP=path   writes every call and its answer, one a line,
 //                             to compare the answers of two builds
 //   REFPROP_BENCH_QUICK=1     one composition (0.5) and every 30 K
+//   REFPROP_BENCH_REPEAT=n    each call made n times (at most 10), timed by
+//                             the least of its timings
 //   REFPROP_BENCH_BOUNDARIES=1  instead, bubble and dew points checked as
 //                             boundaries of the states of TPFLSH (see
 //                             boundaries())
@@ -77,11 +80,25 @@ struct Call {
 std::vector<Call> calls;
 std::ofstream dump;
 
+// REFPROP_BENCH_REPEAT=n: each call made n times, timed by the least (a
+// request answers the same whatever was asked before; on a shared machine a
+// single timing may carry another process's time slice).
+int repeats() {
+  const char* v = std::getenv("REFPROP_BENCH_REPEAT");
+  return v != nullptr ? std::clamp(std::atoi(v), 1, 10) : 1;
+}
+
 Answer timed(Givens g, double a, double b, const Z& z, const std::string& label, bool end = false,
              bool equation = false) {
-  const double t0 = cpu();
-  const Answer r = flashOf(g, a, b, z);
-  const double dt = cpu() - t0;
+  static const int n = repeats();
+  Answer r;
+  double dt = 0;
+  for (int k = 0; k < n; ++k) {
+    const double t0 = cpu();
+    r = flashOf(g, a, b, z);
+    const double t = cpu() - t0;
+    dt = k == 0 ? t : std::min(dt, t);
+  }
   calls.push_back({static_cast<int>(g), label, a, b, r.ierr, dt, end, equation});
   if (dump.is_open()) {
     char line[400];

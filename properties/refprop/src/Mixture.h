@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -423,8 +424,19 @@ private:
   // entropy) target by Newton's method on both (see MixtureFlash.cpp), from
   // the flash of T0 and D; false where it does not settle (T then its last
   // state's, 0 where it had none).
+  // first: where it starts from the flash of T0 and D, that flash (its
+  // state, or its failure) and the hint it left: the search of T, whose
+  // first point is the same flash from the same nothing where Newton's
+  // method gives up, takes them as its own.
+  struct FirstFlash {
+    bool made = false;
+    double T = 0;
+    PhaseFlash state;
+    std::exception_ptr error;
+    StateHint hint;
+  };
   bool isochoreNewton(double D, double target, bool entropy, const Composition& z, double T0,
-                      double& T, double& p) const;
+                      double& T, double& p, FirstFlash* first = nullptr) const;
   // The start of the search of T at p: the temperature whose root of the
   // lowest Gibbs energy has the value (h, s, D by what).
   double equationTemperatureAtP(double p, double target, int what, const Composition& z) const;

@@ -63,6 +63,9 @@ struct Inconsistent {};
 struct Point {
   bool ok = false, twoPhase = false;
   double f = 0, df = 0;
+  // Newton's step from the point, where its value is not the one Newton's
+  // method is best taken on (else -f / df).
+  double step = std::numeric_limits<double>::quiet_NaN();
   int code = 0;
   std::string what;
 };
@@ -92,7 +95,10 @@ struct Point {
 // Refuses with belowCode where the value at lo lies above the goal,
 // aboveCode where the value at hi lies below it. strict: raises
 // Inconsistent where the points contradict each other (a point above the
-// bracket's upper end below the goal, or the reverse).
+// bracket's upper end below the goal, or the reverse). local false: a
+// search across the range, whose next point after a refused first one lies
+// across the range at once, and whose Newton's step landing far beyond a
+// limit (by more than the way to it) takes the limit itself.
 template <class At>
 double risingZero(At&& at, double x0, double lo, double hi, double maxStep, double tolX,
                   double tolF, double jump, int belowCode, int aboveCode, const char* routine,
@@ -203,7 +209,9 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       b = x;
       pb = e;
     }
-    double xn = e.df > 0 && std::isfinite(e.df) ? x - e.f / e.df : kNone;
+    double xn = std::isfinite(e.step)             ? x + e.step
+                : e.df > 0 && std::isfinite(e.df) ? x - e.f / e.df
+                                                  : kNone;
     // Newton's step within the tolerance: the root, to what the slope says.
     if (!std::isnan(xn) && tight(xn - x, x) && (std::isnan(a) || xn >= a) &&
         (std::isnan(b) || xn <= b))
@@ -242,7 +250,13 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       const double limit = std::isnan(r) ? hi : 0.5 * (x + r);
       if (!(xn > x)) xn = x + step;
       if (!std::isnan(r) && (tight(r - x, x) || shortOf(pa, r - x))) break;
-      xn = std::min({xn, x + step, limit});
+      // (Across the range, where Newton's step lands beyond the upper limit
+      // by more than the way to it, with no refused point between: the
+      // limit itself.)
+      if (!local && std::isnan(r) && xn >= hi + (hi - x))
+        xn = hi;
+      else
+        xn = std::min({xn, x + step, limit});
       step *= 2.0;
     } else {
       if (x <= lo)
@@ -251,7 +265,11 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       const double limit = std::isnan(r) ? lo : 0.5 * (x + r);
       if (!(xn < x)) xn = x - step;
       if (!std::isnan(r) && (tight(x - r, x) || shortOf(pb, x - r))) break;
-      xn = std::max({xn, x - step, limit});
+      // (Likewise below the lower limit.)
+      if (!local && std::isnan(r) && xn <= lo - (x - lo))
+        xn = lo;
+      else
+        xn = std::max({xn, x - step, limit});
       step *= 2.0;
     }
     x = xn;
@@ -415,6 +433,13 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
       pt.twoPhase = last.f.q >= 0 && last.f.q <= 1;
       pt.f = std::log(last.f.D / D);
       pt.df = slopes(last, z, d) ? d.lnD[1] : 0.0;
+      // (A split's volume is linear in its vapour fraction: Newton's step
+      // from a split of phases at least twice as dense apart is taken on the
+      // volume, which lands where the split has the volume, where the step
+      // on ln D overshoots into the liquid beyond the bubble point, whose
+      // density changes little.)
+      if (pt.twoPhase && pt.df > 0 && last.f.Dl > 2.0 * last.f.Dv)
+        pt.step = -std::expm1(pt.f) / pt.df;
       return pt;
     } catch (const lnw::Error& err) {
       lastX = std::numeric_limits<double>::quiet_NaN();
@@ -464,16 +489,33 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   StateHint hint;
   PhaseFlash last;
   double lastX = std::numeric_limits<double>::quiet_NaN();
-  // Each flash of T and D starts from the pressure of the last, carried
-  // along the isochore by its slope there.
+  // Each flash of T and D starts from the pressure of the last one answered
+  // (at answeredX, past the refusals since), carried along the isochore by
+  // its slope there, where that moves ln p by a half at most; farther, from
+  // its own start (the bubble and dew points of its T, by volume).
   double lastP = 0, dlnp = 0;
+  double answeredX = std::numeric_limits<double>::quiet_NaN();
+  // Where the search's first point is the flash of T and D Newton's method
+  // started from (the same T, from the same nothing): that flash's state or
+  // failure, and the hint it left.
+  FirstFlash first;
   auto at = [&](double lnT) {
     try {
-      const double pStart = lastP > 0 && !std::isnan(lastX)
-                                ? lastP * std::exp(std::clamp(dlnp * (lnT - lastX), -2.0, 2.0))
+      const double carried = dlnp * (lnT - answeredX);
+      const double pStart = lastP > 0 && !std::isnan(answeredX) && std::fabs(carried) <= 0.5
+                                ? lastP * std::exp(carried)
                                 : 0.0;
-      last = tdFlash(tAt(lnT, z), D, z, fresh, fresh ? nullptr : &hint, pStart);
-      lastX = lnT;
+      const bool same =
+          first.made && !fresh && tAt(lnT, z) == first.T && pStart == 0 && !hint.warm();
+      first.made = false;
+      if (same) {
+        hint = first.hint;
+        if (first.error) std::rethrow_exception(first.error);
+        last = first.state;
+      } else {
+        last = tdFlash(tAt(lnT, z), D, z, fresh, fresh ? nullptr : &hint, pStart);
+      }
+      lastX = answeredX = lnT;
       lastP = last.f.p;
       Slopes d;
       Point pt;
@@ -502,7 +544,7 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   // state of the givens, that state (made again from nothing kept).
   if (!fresh) {
     double T = 0, p = 0;
-    const bool settled = isochoreNewton(D, target, entropy, z, tAt(x0, z), T, p);
+    const bool settled = isochoreNewton(D, target, entropy, z, tAt(x0, z), T, p, &first);
     // (Where it does not settle, the search of T starts where it ended.)
     if (!settled && T > 0) x0 = std::log(T);
     if (settled) {
@@ -533,12 +575,13 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
 }
 
 bool Mixture::isochoreNewton(double D, double target, bool entropy, const Composition& z, double T0,
-                             double& T, double& p) const {
+                             double& T, double& p, FirstFlash* first) const {
   // Newton's method on ln T and ln p for ln D and h (or s) together, on the
   // slopes of the stable states (each from the last one's hints), from the
   // flash of T0 and D; each step at most a twentieth of ln T and half of ln
   // p, halved until the misses fall (at most six times). False where it does
-  // not settle within twenty steps.
+  // not settle within twenty steps, or where a step is more than twice as
+  // long as the steps left can go.
   StateHint hint;
   PhaseFlash r;
   // The start: inside the two-phase region, the temperature whose bubble
@@ -612,11 +655,25 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
     } catch (const lnw::Error&) {
     }
   }
-  if (!started) try {
+  if (!started) {
+    if (first != nullptr) {
+      first->made = true;
+      first->T = T0;
+    }
+    try {
       r = tdFlash(T0, D, z, false, &hint);
+      if (first != nullptr) {
+        first->state = r;
+        first->hint = hint;
+      }
     } catch (...) {
+      if (first != nullptr) {
+        first->error = std::current_exception();
+        first->hint = hint;
+      }
       return false;
     }
+  }
   const double scale = entropy ? gas(z) : gas(z) * T0;
   const double tol = 1e-12 * std::max(std::fabs(target), scale) / scale;
   double lnT = std::log(r.f.T), lnp = std::log(r.f.p);
@@ -643,6 +700,11 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
     if (!std::isfinite(det) || det == 0) return false;
     const double dT = -(F[0] * J11 - F[1] * J01) / det, dp = -(J00 * F[1] - J10 * F[0]) / det;
     if (!std::isfinite(dT) || !std::isfinite(dp)) return false;
+    // (A step more than twice as long as the steps left can go, each at
+    // most a twentieth of ln T and half of ln p: the goal lies too far for
+    // it, and it gives up at once.)
+    if (std::fabs(dT) > 2.0 * 0.05 * (20 - it) || std::fabs(dp) > 2.0 * 0.5 * (20 - it))
+      return false;
     double step = std::min(
         {1.0, 0.05 / std::max(std::fabs(dT), 1e-300), 0.5 / std::max(std::fabs(dp), 1e-300)});
     // Settled to what the slopes resolve.
@@ -650,6 +712,16 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
       T = r.f.T;
       p = r.f.p;
       return std::fabs(F[0]) <= 1e-9 && std::fabs(F[1]) <= 1e3 * tol;
+    }
+    // (Within a few hundred roundings of ln T and ln p, with the misses
+    // within what the check of an answer allows, settled as well: so small
+    // a step moves the misses by their rounding only, and no halving of it
+    // lowers them.)
+    if (std::fabs(dT) <= 1e-12 && std::fabs(dp) <= 1e-11 && std::fabs(F[0]) <= 1e-9 &&
+        std::fabs(F[1]) <= 1e3 * tol) {
+      T = r.f.T;
+      p = r.f.p;
+      return true;
     }
     bool taken = false;
     int half = 0;
