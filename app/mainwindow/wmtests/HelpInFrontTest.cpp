@@ -85,10 +85,13 @@ void whileOpen(const Owner& owner, QWidget& main, lnw::shell::Session& session,
       QWidget* w = QApplication::activeModalWidget();
       return w != nullptr && w->isActiveWindow() && framed(*w);
     };
-    // What is tried here is the help, not the keyboard: a window manager
-    // that keeps the keyboard elsewhere is asked once more.
-    if (!waitFor(open) && QApplication::activeModalWidget() != nullptr)
-      QApplication::activeModalWidget()->activateWindow();
+    // What is tried here is the help, not the keyboard: where the window
+    // manager keeps the keyboard on the window the last input went to (its
+    // focus-stealing prevention, which a program's own request to activate
+    // does not get past), the window is activated as a pager or a user's
+    // click on its task would.
+    for (int tries = 0; tries < 3 && !waitFor(open); ++tries)
+      if (const QWidget* w = QApplication::activeModalWidget(); w != nullptr) xdotoolActivate(*w);
     ASSERT_TRUE(waitFor(open));
     QWidget* modal = QApplication::activeModalWidget();
     body(*modal);

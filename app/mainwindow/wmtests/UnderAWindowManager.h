@@ -78,6 +78,15 @@ struct UserInput {
   const char* key = nullptr;
   QPoint to = {}; // where a drag ends
 };
+// Asks the window manager to activate the window as a pager does (xdotool
+// windowactivate), which its focus-stealing prevention lets through.
+inline void xdotoolActivate(const QWidget& w) {
+  QProcess tool;
+  tool.start(QStringLiteral("xdotool"),
+             {QStringLiteral("windowactivate"), QString::number(w.winId())});
+  tool.waitForFinished(5000);
+}
+
 inline void xdotool(const UserInput& input) {
   const QString what = QString::fromLatin1(input.what);
   const auto point = [](const QPoint& p) {
