@@ -92,7 +92,16 @@ void whileOpen(const Owner& owner, QWidget& main, lnw::shell::Session& session,
     // click on its task would.
     for (int tries = 0; tries < 3 && !waitFor(open); ++tries)
       if (const QWidget* w = QApplication::activeModalWidget(); w != nullptr) xdotoolActivate(*w);
-    ASSERT_TRUE(waitFor(open));
+    ASSERT_TRUE(waitFor(open)) << [] {
+      const QWidget* w = QApplication::activeModalWidget();
+      const QWidget* a = QApplication::activeWindow();
+      return std::string("modal ") +
+             (w == nullptr
+                  ? "none"
+                  : w->metaObject()->className() + std::string(w->isVisible() ? " shown" : "") +
+                        (w->isActiveWindow() ? " active" : "") + (framed(*w) ? " framed" : "")) +
+             ", active " + (a == nullptr ? "none" : a->metaObject()->className());
+    }();
     QWidget* modal = QApplication::activeModalWidget();
     body(*modal);
     ran = true;
