@@ -149,16 +149,17 @@ struct Context {
   // it. Entries of an earlier request (another request number) count as
   // empty; a routine that stops the run keeps nothing.
   struct Memo {
-    static constexpr std::size_t kEntries = 4000;
+    static constexpr std::size_t kEntries = 16000;
     struct Entry {
       std::uint64_t a = 0, b = 0;
       std::uint32_t key = 0; // the routine and the refrigerant
       std::uint32_t request = 0;
       double v = 0;
     };
-    // The slots (kEntries, 125 KiB), taken on the memo's first use from
-    // takeZeroedBlock: the first request touches the pages of the slots it
-    // uses (about 10 of 32), a later request those of its own.
+    // The slots (kEntries, 500 KiB: fewer values of a long request pushed
+    // out by others that share their slot), taken on the memo's first use
+    // from takeZeroedBlock: the first request touches the pages of the slots
+    // it uses, a later request those of its own.
     class Slots {
     public:
       Slots() = default;
@@ -211,6 +212,21 @@ struct Context {
     std::array<double, kSteps + 1> hs{};
   };
   SuperheatScan superheatScan;
+  // The saturation temperatures of a request where, from below, a given
+  // entropy first exceeds the saturated vapour's (V with S,
+  // state/SolversVS.cpp), found so far by the scan over kSteps from the
+  // loops' coldest saturation temperature: every start that looks for them
+  // scans the same points, so a later one takes those its predecessor found
+  // and scans on from where it stopped.
+  struct DewCrossings {
+    std::uint32_t request = 0;
+    int nref = 0;
+    double s = 0, from = 0, to = 0;
+    int scanned = 0;    // steps scanned so far
+    bool below = false; // the given at or below the saturated vapour's there
+    std::vector<double> found;
+  };
+  DewCrossings dewCrossings;
   // The temperature functions of the modified Benedict-Webb-Rubin form last
   // worked out (correlations/Vapour.cpp), with the row, the temperature and
   // the gas constant (bit patterns) whose functions they are: the volume,
