@@ -149,17 +149,16 @@ struct Context {
   // it. Entries of an earlier request (another request number) count as
   // empty; a routine that stops the run keeps nothing.
   struct Memo {
-    static constexpr std::size_t kEntries = 16000;
+    static constexpr std::size_t kEntries = 4000;
     struct Entry {
       std::uint64_t a = 0, b = 0;
       std::uint32_t key = 0; // the routine and the refrigerant
       std::uint32_t request = 0;
       double v = 0;
     };
-    // The slots (kEntries, 500 KiB: fewer values of a long request pushed
-    // out by others that share their slot), taken on the memo's first use
-    // from takeZeroedBlock: the first request touches the pages of the slots
-    // it uses, a later request those of its own.
+    // The slots (kEntries, 125 KiB), taken on the memo's first use from
+    // takeZeroedBlock: the first request touches the pages of the slots it
+    // uses (about 10 of 32), a later request those of its own.
     class Slots {
     public:
       Slots() = default;
