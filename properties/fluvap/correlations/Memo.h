@@ -24,6 +24,9 @@ enum class Memoized : std::uint32_t {
   VapourSpecificHeat,
   LiquidSpecificHeat,
   LiquidSpecificHeatSingle,
+  EnthalpySingle,
+  EntropySingle,
+  LatentHeatSingle,
 };
 
 inline std::uint64_t bitsOf(double x) { return std::bit_cast<std::uint64_t>(x); }
