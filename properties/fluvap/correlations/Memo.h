@@ -27,6 +27,7 @@ enum class Memoized : std::uint32_t {
   EnthalpySingle,
   EntropySingle,
   LatentHeatSingle,
+  LiquidDensitySingle,
 };
 
 inline std::uint64_t bitsOf(double x) { return std::bit_cast<std::uint64_t>(x); }

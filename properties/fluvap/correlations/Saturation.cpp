@@ -728,8 +728,11 @@ template <class R> R liquidProperty(R t, double (*core)(int, const double*, doub
 } // namespace
 
 float DLX(float t) {
-  int n = 0;
-  return liquidProperty(t, dlCore, n);
+  currentNumber(Precision::Single);
+  return static_cast<float>(memoized(Memoized::LiquidDensitySingle, bitsOf(t), 0, [t] {
+    int n = 0;
+    return static_cast<double>(liquidProperty(t, dlCore, n));
+  }));
 }
 
 float DDLDTX(float t) {
