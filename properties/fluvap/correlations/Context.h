@@ -211,6 +211,21 @@ struct Context {
     std::array<double, kSteps + 1> hs{};
   };
   SuperheatScan superheatScan;
+  // The saturation temperatures of a request where, from below, a given
+  // entropy first exceeds the saturated vapour's (V with S,
+  // state/SolversVS.cpp), found so far by the scan over kSteps from the
+  // loops' coldest saturation temperature: every start that looks for them
+  // scans the same points, so a later one takes those its predecessor found
+  // and scans on from where it stopped.
+  struct DewCrossings {
+    std::uint32_t request = 0;
+    int nref = 0;
+    double s = 0, from = 0, to = 0;
+    int scanned = 0;    // steps scanned so far
+    bool below = false; // the given at or below the saturated vapour's there
+    std::vector<double> found;
+  };
+  DewCrossings dewCrossings;
   // The temperature functions of the modified Benedict-Webb-Rubin form last
   // worked out (correlations/Vapour.cpp), with the row, the temperature and
   // the gas constant (bit patterns) whose functions they are: the volume,

@@ -11,9 +11,15 @@
 namespace lnw::fluvap {
 
 namespace {
-std::string channelPath(int channel) {
+// The folder of the channels, or null where none is named.
+const char* channelFolder() {
   const char* dir = std::getenv(kDiagDirVariable);
-  if (dir == nullptr || *dir == '\0') return {};
+  return dir == nullptr || *dir == '\0' ? nullptr : dir;
+}
+
+std::string channelPath(int channel) {
+  const char* dir = channelFolder();
+  if (dir == nullptr) return {};
   char name[32];
   std::snprintf(name, sizeof name, "/channel-%02d.log", channel);
   return std::string(dir) + name;
@@ -52,8 +58,9 @@ void writeRecords(int channel, std::string_view records) {
   out << records << '\n';
 }
 
-bool channelWritten(int channel) {
-  if (!channelPath(channel).empty()) return true;
+bool channelWritten(int /*channel*/) {
+  // (Every channel is written where the folder is named.)
+  if (channelFolder() != nullptr) return true;
   ++ctx().diagRecords;
   return false;
 }

@@ -24,6 +24,10 @@ enum class Memoized : std::uint32_t {
   VapourSpecificHeat,
   LiquidSpecificHeat,
   LiquidSpecificHeatSingle,
+  EnthalpySingle,
+  EntropySingle,
+  LatentHeatSingle,
+  LiquidDensitySingle,
 };
 
 inline std::uint64_t bitsOf(double x) { return std::bit_cast<std::uint64_t>(x); }

@@ -418,10 +418,20 @@ template <class R> R latentHeat(R t, bool fromVapour) {
   return static_cast<R>(fromVapour ? static_cast<double>(hg) - hfg : hfg);
 }
 
+// The single-precision latent heat or liquid enthalpy at t, worked out once
+// within a request (the liquid's specific heat takes the enthalpy of
+// temperatures whose own enthalpy was asked, say).
+float keptLatentHeat(float t, bool fromVapour) {
+  currentNumber(Precision::Single);
+  return static_cast<float>(
+      memoized(Memoized::LatentHeatSingle, bitsOf(t), fromVapour ? 1 : 0,
+               [t, fromVapour] { return static_cast<double>(latentHeat(t, fromVapour)); }));
+}
+
 } // namespace
 
-float HFGX(float t) { return latentHeat(t, false); }
-float HLX(float t) { return latentHeat(t, true); }
+float HFGX(float t) { return keptLatentHeat(t, false); }
+float HLX(float t) { return keptLatentHeat(t, true); }
 
 float SLX(float t) {
   const float sg = SSVX(t, SVXX(t, PSATX(t)));
@@ -718,8 +728,11 @@ template <class R> R liquidProperty(R t, double (*core)(int, const double*, doub
 } // namespace
 
 float DLX(float t) {
-  int n = 0;
-  return liquidProperty(t, dlCore, n);
+  currentNumber(Precision::Single);
+  return static_cast<float>(memoized(Memoized::LiquidDensitySingle, bitsOf(t), 0, [t] {
+    int n = 0;
+    return static_cast<double>(liquidProperty(t, dlCore, n));
+  }));
 }
 
 float DDLDTX(float t) {

@@ -273,13 +273,25 @@ double volumeOf(Precision pr, double t, double p) {
 double pressureOf(Precision pr, double t, double v) {
   return familyPressure(currentNumber(pr), t, v, pr);
 }
+// The single-precision routines' arguments are floats (their bits the
+// memo's key: the enthalpy of the saturated vapour, worked out for its own
+// sake and again within the liquid's and the latent heat at the same
+// temperature, say, is worked out once within a request).
+bool isFloat(double x) { return static_cast<double>(static_cast<float>(x)) == x; }
+std::uint64_t floatBits(double x) { return std::bit_cast<std::uint32_t>(static_cast<float>(x)); }
+
 double enthalpyOf(Precision pr, double t, double p, double v) {
   const int n = currentNumber(pr);
-  return formsOf(n).enthalpy(n, t, p, v, pr);
+  const auto compute = [&] { return formsOf(n).enthalpy(n, t, p, v, pr); };
+  if (pr != Precision::Single || !isFloat(t) || !isFloat(p) || !isFloat(v)) return compute();
+  return memoized(Memoized::EnthalpySingle, floatBits(t) << 32 | floatBits(p), floatBits(v),
+                  compute);
 }
 double entropyOf(Precision pr, double t, double v) {
   const int n = currentNumber(pr);
-  return formsOf(n).entropy(n, t, v, pr);
+  const auto compute = [&] { return formsOf(n).entropy(n, t, v, pr); };
+  if (pr != Precision::Single || !isFloat(t) || !isFloat(v)) return compute();
+  return memoized(Memoized::EntropySingle, floatBits(t), floatBits(v), compute);
 }
 
 double idealGasCpOf(Precision pr, double t) {

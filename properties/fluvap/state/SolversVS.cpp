@@ -129,15 +129,41 @@ void DSR69(StateD& s, double pcrit, double tcrit, const std::string& caller, int
     // over. Once more from just above each saturation temperature where, from
     // below, the given S first exceeds the saturated vapour's, until one
     // converges.
-    bool below = beyondDew(coldestLoopTS()) <= 0.0;
-    for (int k = 1; k <= kSteps && none(); ++k) {
-      const double u = coldestLoopTS() + k * step;
-      const bool wasBelow = below;
-      below = beyondDew(u) <= 0.0;
-      if (!wasBelow || below) continue;
-      double lo = u - step, hi = u;
-      for (int i = 0; i < 30; ++i)
-        (beyondDew(0.5 * (lo + hi)) <= 0.0 ? lo : hi) = 0.5 * (lo + hi);
+    // Those saturation temperatures are the same for every start of the
+    // request: each found once (Context::DewCrossings), a start taking them in
+    // order until one converges.
+    Context::DewCrossings& dc = ctx().dewCrossings;
+    if (dc.request != ctx().memo.request || dc.nref != ctx().nrefcur || dc.s != given ||
+        dc.from != coldestLoopTS() || dc.to != tl) {
+      dc.request = ctx().memo.request;
+      dc.nref = ctx().nrefcur;
+      dc.s = given;
+      dc.from = coldestLoopTS();
+      dc.to = tl;
+      dc.scanned = 0;
+      dc.below = beyondDew(coldestLoopTS()) <= 0.0;
+      dc.found.clear();
+    }
+    // The n-th of them (from 0), scanned for where need be; none past TL.
+    const auto crossing = [&](std::size_t n) -> std::optional<double> {
+      while (dc.found.size() <= n && dc.scanned < kSteps) {
+        const int k = ++dc.scanned;
+        const double u = coldestLoopTS() + k * step;
+        const bool wasBelow = dc.below;
+        dc.below = beyondDew(u) <= 0.0;
+        if (!wasBelow || dc.below) continue;
+        double lo = u - step, hi = u;
+        for (int i = 0; i < 30; ++i)
+          (beyondDew(0.5 * (lo + hi)) <= 0.0 ? lo : hi) = 0.5 * (lo + hi);
+        dc.found.push_back(hi);
+      }
+      if (n < dc.found.size()) return dc.found[n];
+      return std::nullopt;
+    };
+    for (std::size_t n = 0; none(); ++n) {
+      const std::optional<double> at = crossing(n);
+      if (!at) break;
+      const double hi = *at;
       // Not below it: the residuals of the two regions do not meet there,
       // and their jump would pass for a root.
       Loop vapourOnly = first;
