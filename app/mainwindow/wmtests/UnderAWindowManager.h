@@ -7,13 +7,16 @@
 #include "../tests/MainWindowTestSupport.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -36,8 +39,18 @@ inline bool waitFor(const std::function<bool()>& done) {
 }
 
 // The window manager has put its frame around the window: the frame is
-// larger than the window.
-inline bool framed(const QWidget& w) { return w.frameGeometry().size() != w.geometry().size(); }
+// larger than the window. A widget learns its frame's extents when its
+// window moves or changes size; a window the window manager frames where it
+// already stands (a box the program placed where the frame puts it) is told
+// of no move, so the widget is asked to read them again, as a move would.
+inline bool framed(const QWidget& w) {
+  if (w.frameGeometry().size() != w.geometry().size()) return true;
+  if (QWindow* window = w.windowHandle(); window != nullptr && w.isVisible()) {
+    QMoveEvent moved(w.pos(), w.pos());
+    QCoreApplication::sendEvent(window, &moved);
+  }
+  return w.frameGeometry().size() != w.geometry().size();
+}
 
 inline std::string describe(const QRect& r) {
   return QStringLiteral("%1,%2 %3x%4")
