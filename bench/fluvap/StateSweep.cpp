@@ -35,6 +35,7 @@
 #include "Catalogue.h"
 #include "Context.h"
 #include "Correlations.h"
+#include "ReadBack.h"
 #include "fluvap/Rprop.h"
 
 namespace {
@@ -63,30 +64,8 @@ bool answer(const std::string& name, int i, int j, float vi, float vj, State& s)
 
 float at(const State& s, int i) { return s[static_cast<std::size_t>(i - 1)]; }
 
-// A given read back within the library's tolerances.
-// A given read back within the library's tolerances, never finer than the
-// spacing of single-precision numbers at the given.
-bool readsBack(int i, float got, float given) {
-  const double d = std::fabs(static_cast<double>(got) - static_cast<double>(given));
-  const float a = std::fabs(given);
-  const double ulp = std::nextafter(a, std::numeric_limits<float>::infinity()) - a;
-  double t = 0.02;
-  switch (i) {
-  case 3:
-  case 6:
-    t = 2e-4 * std::fabs(static_cast<double>(given));
-    break;
-  case 5:
-    t = 1e-4;
-    break;
-  case 9:
-    t = 5e-5;
-    break;
-  default:
-    break;
-  }
-  return d <= std::max(t, ulp);
-}
+// A given read back within the library's tolerances (its own rule).
+using lnw::fluvap::readsBack;
 
 bool twoPhase(const State& s) { return s[0] == s[1] && s[4] >= 0.0f && s[4] <= 1.0f; }
 
