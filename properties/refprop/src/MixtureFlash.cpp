@@ -582,11 +582,17 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
       return dFlash(D, target, entropy, z, true);
     }
   }
-  // The stable state of that T and of the pressure the isochore has there,
-  // from nothing a nearby state left.
+  // The stable state of that T and of the pressure the isochore has there
+  // (its search started as the search of T's points are, from the last
+  // answered one's pressure carried along the isochore), from nothing a
+  // nearby state left.
   if (x != lastX) {
     try {
-      last = tdFlash(tAt(x, z), D, z, fresh, fresh ? nullptr : &hint);
+      const double carried = dlnp * (x - answeredX);
+      const double pStart = lastP > 0 && !std::isnan(answeredX) && std::fabs(carried) <= 0.5
+                                ? lastP * std::exp(carried)
+                                : 0.0;
+      last = tdFlash(tAt(x, z), D, z, fresh, fresh ? nullptr : &hint, pStart);
     } catch (const Inconsistent&) {
       last = tdFlash(tAt(x, z), D, z, true);
     }
