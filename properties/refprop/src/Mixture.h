@@ -437,6 +437,11 @@ private:
   };
   bool isochoreNewton(double D, double target, bool entropy, const Composition& z, double T0,
                       double& T, double& p, FirstFlash* first = nullptr) const;
+  // Its steps from the stable state r (hint: r's), at most maxSteps, the
+  // misses of h (or s) scaled by scale: true where they settle (T and p
+  // then the state's), else false (T the last state's).
+  bool isochoreSteps(double D, double target, bool entropy, const Composition& z, PhaseFlash r,
+                     StateHint& hint, double scale, int maxSteps, double& T, double& p) const;
   // The start of the search of T at p: the temperature whose root of the
   // lowest Gibbs energy has the value (h, s, D by what).
   double equationTemperatureAtP(double p, double target, int what, const Composition& z) const;

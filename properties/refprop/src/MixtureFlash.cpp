@@ -499,6 +499,12 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   // started from (the same T, from the same nothing): that flash's state or
   // failure, and the hint it left.
   FirstFlash first;
+  struct Settled {
+    double T, p;
+  };
+  bool below = false, above = false;
+  int tries = 0;
+  const double scale = entropy ? gas(z) : gas(z) * std::exp(0.5 * (lo + hi));
   auto at = [&](double lnT) {
     try {
       const double carried = dlnp * (lnT - answeredX);
@@ -527,6 +533,15 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
         dlnp = -d.lnD[0] / d.lnD[1];
         pt.df = v[0] + v[1] * dlnp;
       }
+      // Once the goal is bracketed, Newton's method on T and p from the
+      // point (twice at most): where it settles, that state.
+      (pt.f < 0 ? below : above) = true;
+      if (!fresh && below && above && tries < 2) {
+        ++tries;
+        StateHint h = hint;
+        double T = 0, p = 0;
+        if (isochoreSteps(D, target, entropy, z, last, h, scale, 6, T, p)) throw Settled{T, p};
+      }
       return pt;
     } catch (const lnw::Error& err) {
       lastX = std::numeric_limits<double>::quiet_NaN();
@@ -538,7 +553,6 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   bool belowAll = false;
   const double Te = equationTemperature(D, raw, entropy, z, std::exp(lo), std::exp(hi), belowAll);
   double x0 = Te > 0 ? std::log(Te) : 0.5 * (lo + hi);
-  const double scale = entropy ? gas(z) : gas(z) * std::exp(0.5 * (lo + hi));
   const double tolF = 1e-12 * std::max(std::fabs(target), scale);
   // Newton's method on T and p together first: where it settles on a stable
   // state of the givens, that state (made again from nothing kept).
@@ -561,12 +575,24 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
                    "the givens at D = " + num(D) + " mol/L", !fresh, false);
   } catch (const Inconsistent&) {
     return dFlash(D, target, entropy, z, true);
+  } catch (const Settled& found) {
+    try {
+      return stableState(found.T, found.p, z);
+    } catch (const lnw::Error&) {
+      return dFlash(D, target, entropy, z, true);
+    }
   }
-  // The stable state of that T and of the pressure the isochore has there,
-  // from nothing a nearby state left.
+  // The stable state of that T and of the pressure the isochore has there
+  // (its search started as the search of T's points are, from the last
+  // answered one's pressure carried along the isochore), from nothing a
+  // nearby state left.
   if (x != lastX) {
     try {
-      last = tdFlash(tAt(x, z), D, z, fresh, fresh ? nullptr : &hint);
+      const double carried = dlnp * (x - answeredX);
+      const double pStart = lastP > 0 && !std::isnan(answeredX) && std::fabs(carried) <= 0.5
+                                ? lastP * std::exp(carried)
+                                : 0.0;
+      last = tdFlash(tAt(x, z), D, z, fresh, fresh ? nullptr : &hint, pStart);
     } catch (const Inconsistent&) {
       last = tdFlash(tAt(x, z), D, z, true);
     }
@@ -674,7 +700,12 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
       return false;
     }
   }
-  const double scale = entropy ? gas(z) : gas(z) * T0;
+  return isochoreSteps(D, target, entropy, z, r, hint, entropy ? gas(z) : gas(z) * T0, 20, T, p);
+}
+
+bool Mixture::isochoreSteps(double D, double target, bool entropy, const Composition& z,
+                            PhaseFlash r, StateHint& hint, double scale, int maxSteps, double& T,
+                            double& p) const {
   const double tol = 1e-12 * std::max(std::fabs(target), scale) / scale;
   double lnT = std::log(r.f.T), lnp = std::log(r.f.p);
   auto misses = [&](const PhaseFlash& s, double* F) {
@@ -686,7 +717,7 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
   double merit = misses(r, F);
   T = r.f.T;
   int cut = 0;
-  for (int it = 0; it < 20; ++it) {
+  for (int it = 0; it < maxSteps; ++it) {
     if (std::fabs(F[0]) <= 1e-13 && std::fabs(F[1]) <= tol) {
       T = r.f.T;
       p = r.f.p;
@@ -703,7 +734,7 @@ bool Mixture::isochoreNewton(double D, double target, bool entropy, const Compos
     // (A step more than twice as long as the steps left can go, each at
     // most a twentieth of ln T and half of ln p: the goal lies too far for
     // it, and it gives up at once.)
-    if (std::fabs(dT) > 2.0 * 0.05 * (20 - it) || std::fabs(dp) > 2.0 * 0.5 * (20 - it))
+    if (std::fabs(dT) > 2.0 * 0.05 * (maxSteps - it) || std::fabs(dp) > 2.0 * 0.5 * (maxSteps - it))
       return false;
     double step = std::min(
         {1.0, 0.05 / std::max(std::fabs(dT), 1e-300), 0.5 / std::max(std::fabs(dp), 1e-300)});
