@@ -21,6 +21,7 @@
 using lnw::fluvap::ctx;
 using lnw::fluvap::test::answer;
 using lnw::fluvap::test::code;
+using lnw::fluvap::test::namesOneState;
 using lnw::fluvap::test::readsBack;
 using lnw::fluvap::test::StateValues;
 
@@ -47,18 +48,6 @@ struct Made {
 std::string describe(const Made& m) {
   return std::string(m.name) + " TS " + std::to_string(m.ts) + " " + m.by + " " +
          std::to_string(m.value);
-}
-
-// The pairs of givens that name one state of s: not two of T, TS and P
-// of a two-phase or saturated state (T is TS), nor TS with P, nor X with a
-// SUB or SPH of 0 (every saturated liquid or vapour).
-bool namesOneState(const StateValues& s, int i, int j) {
-  if (i == 2 && j == 3) return false;
-  const bool dome = s[4] >= 0.0f && s[4] <= 1.0f;
-  if (dome && j <= 3) return false;
-  if (i == 5 && (j == 7 || j == 8) && std::fabs(s[static_cast<std::size_t>(j - 1)]) <= 0.02f)
-    return false;
-  return true;
 }
 
 // Every pair (i < j) of the state made by m that names it: answered, its

@@ -19,6 +19,7 @@ using lnw::fluvap::ctx;
 using lnw::fluvap::test::answer;
 using lnw::fluvap::test::at;
 using lnw::fluvap::test::code;
+using lnw::fluvap::test::namesOneState;
 using lnw::fluvap::test::readsBack;
 using lnw::fluvap::test::StateValues;
 
@@ -62,18 +63,6 @@ struct Made {
   const char* by;
   float value;
 };
-
-// The pairs of givens that name one state of s (i < j): not two of T, TS
-// and P of a two-phase or saturated state, nor TS with P, nor X with a SUB
-// or SPH of 0.
-bool namesOneState(const StateValues& s, int i, int j) {
-  if (i == 2 && j == 3) return false;
-  const bool dome = s[4] >= 0.0f && s[4] <= 1.0f;
-  if (dome && j <= 3) return false;
-  if (i == 5 && (j == 7 || j == 8) && std::fabs(s[static_cast<std::size_t>(j - 1)]) <= 0.02f)
-    return false;
-  return true;
-}
 
 } // namespace
 

@@ -52,6 +52,17 @@ enum StateIndex : int { kT = 1, kTS, kP, kH, kX, kV, kSPH, kSUB, kS };
 inline float at(const StateValues& s, int index) { return s[static_cast<std::size_t>(index - 1)]; }
 inline const char* code(int index) { return kStateCodes[static_cast<std::size_t>(index - 1)]; }
 
+// The pairs of givens (i < j) that name one state of s: not two of T, TS
+// and P of a two-phase or saturated state (T is TS), nor TS with P, nor X
+// with a SUB or SPH of 0 (every saturated liquid or vapour).
+inline bool namesOneState(const StateValues& s, int i, int j) {
+  if (i == kTS && j == kP) return false;
+  const bool dome = at(s, kX) >= 0.0f && at(s, kX) <= 1.0f;
+  if (dome && j <= kP) return false;
+  if (i == kX && (j == kSPH || j == kSUB) && std::fabs(at(s, j)) <= 0.02f) return false;
+  return true;
+}
+
 // The state one pair of givens fixes: every value of it asked in turn.
 inline StateValues stateOf(const std::string& name, const char* g1, const char* g2, float v1,
                            float v2) {
