@@ -774,7 +774,8 @@ double Mixture::densestLiquid(const Composition& x) const {
   return 1.0 / v;
 }
 
-int Mixture::roots(double T, double p, const Composition& x, double guess, double* D) const {
+int Mixture::roots(double T, double p, const Composition& x, double guess, double* D,
+                   double* vapour) const {
   // The vapour root, the liquid root from the guess (else from the ideal
   // solution of the saturated liquids) and the liquid root from the ideal
   // solution of the densest liquids: a strongly non-ideal mixture's equation
@@ -791,18 +792,22 @@ int Mixture::roots(double T, double p, const Composition& x, double guess, doubl
   // equation: the one of the lowest Gibbs energy is the stable phase of its
   // composition, whatever branch it lies on.)
   const double starts[3][2] = {{2, 0.0}, {1, guess}, {1, densestLiquid(x)}};
+  if (vapour != nullptr) *vapour = 0.0;
   for (const auto& start : starts) {
     try {
-      keep(root(T, p, x, static_cast<int>(start[0]), start[1], false));
+      const double d = root(T, p, x, static_cast<int>(start[0]), start[1], false);
+      if (vapour != nullptr && &start == &starts[0]) *vapour = d;
+      keep(d);
     } catch (const lnw::Error&) {
     }
   }
   return found;
 }
 
-double Mixture::stableRoot(double T, double p, const Composition& x, double guess) const {
+double Mixture::stableRoot(double T, double p, const Composition& x, double guess,
+                           double* vapour) const {
   double D[3];
-  const int found = roots(T, p, x, guess, D);
+  const int found = roots(T, p, x, guess, D, vapour);
   if (found == 0)
     fail(kErrDensityRoot, "TPRHO", "no density at T = " + num(T) + " K and p = " + num(p) + " kPa");
   int best = 0;

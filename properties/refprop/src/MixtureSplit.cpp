@@ -617,7 +617,7 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
 }
 
 Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, double* lnK,
-                                      double& beta, bool quick) const {
+                                      double& beta, bool quick, double gl) const {
   // A few steps of successive substitution from the ratios given, then
   // Newton's method on the Gibbs energy of the split in the vapour's mole
   // numbers v (the liquid's z - v), whose gradient is the difference of the
@@ -632,7 +632,12 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
   Equilibrium e;
   e.T = T;
   e.p = p;
-  int kl = 0, kv = 0;
+  // (From a nearby split's liquid, the liquid's root from its density
+  // there. Its vapour's kind is chosen afresh: close to the end of the
+  // curves the root of the lowest Gibbs energy of the lighter phase's
+  // composition need not be the one continued from the nearby vapour.)
+  int kl = gl > 0 ? 1 : 0, kv = 0;
+  e.Dl = std::max(gl, 0.0);
   auto rootOf = [&](const Composition& x, int& kind, double guess, double* phi) {
     if (kind != 0) {
       try {
@@ -641,12 +646,9 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
         kind = 0;
       }
     }
-    const double D = stableRoot(T, p, x, 0.0);
+    // (Its vapour root, continued from the dilute gas, as roots() found it.)
     double other = 0;
-    try {
-      other = root(T, p, x, 2, 0.0, false);
-    } catch (const lnw::Error&) {
-    }
+    const double D = stableRoot(T, p, x, 0.0, &other);
     kind = std::fabs(other - D) <= 1e-9 * D ? 2 : 1;
     return root(T, p, x, kind, D, false, phi);
   };

@@ -409,7 +409,7 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
     double lnK[kMaxComponents];
     std::copy(hint->lnK, hint->lnK + n_, lnK);
     try {
-      e = splitTP(T, p, z, lnK, beta, true);
+      e = splitTP(T, p, z, lnK, beta, true, hint->Dl);
       // (Where its lighter phase has turned into a second liquid it is no
       // longer the branch of a liquid and a vapour.)
       split = continued = beta > 0 && beta < 1 && apart(e) && onVapourBranch(T, p, e.Dv, e.y);
@@ -533,6 +533,7 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
       hint->trial.lnW[i] = std::log(e.y[u]);
       hint->lnK[i] = std::log(e.y[u] / e.x[u]);
     }
+    hint->Dl = e.Dl;
   }
   return splitOrPhase(e, beta, z);
 }
