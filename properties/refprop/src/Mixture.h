@@ -376,9 +376,10 @@ private:
   PhaseFlash solveFlash(FlashInputs in, double a, double b, const Composition& x,
                         bool fresh) const override;
   // What one stable state leaves the next of a search: the phase it split
-  // off (or, one phase, the trial phase that came nearest to splitting off),
-  // tried first by the next one's stability test, and the ratios of its
-  // split and its liquid's density, where the next one's split starts.
+  // off (or, one phase, the trial phase that came nearest to splitting off;
+  // refused as two liquids, the lighter liquid), tried first by the next
+  // one's stability test, and the ratios of its split and its liquid's
+  // density, where the next one's split starts.
   struct Trial {
     double lnW[kMaxComponents] = {};
     int kph = 0;

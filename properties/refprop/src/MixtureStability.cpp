@@ -411,8 +411,10 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
     try {
       e = splitTP(T, p, z, lnK, beta, true, hint->Dl);
       // (Where its lighter phase has turned into a second liquid it is no
-      // longer the branch of a liquid and a vapour.)
-      split = continued = beta > 0 && beta < 1 && apart(e) && onVapourBranch(T, p, e.Dv, e.y);
+      // longer the branch of a liquid and a vapour: the split is then put
+      // to every check below, as one from the stability test is.)
+      split = beta > 0 && beta < 1 && apart(e);
+      continued = split && onVapourBranch(T, p, e.Dv, e.y);
     } catch (const lnw::Error&) {
     }
   }
@@ -518,6 +520,18 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
          "the state at T = " + num(T) + " K and p = " + num(p) +
              " kPa has three phases (two liquids and their vapour), which are not solved");
   const bool vapour = continued || onVapourBranch(T, p, e.Dv, e.y); // (checked where continued)
+  // (Two liquids: the next state of a search, most often two liquids too,
+  // starts from their split and tries the lighter liquid first.)
+  if (!vapour && hint != nullptr) {
+    hint->hasTrial = hint->hasSplit = true;
+    hint->trial.kph = 1;
+    for (int i = 0; i < n_; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      hint->trial.lnW[i] = std::log(e.y[u]);
+      hint->lnK[i] = std::log(e.y[u] / e.x[u]);
+    }
+    hint->Dl = e.Dl;
+  }
   if (!vapour)
     fail(kErrFlash, "TPFLSH",
          "the state at T = " + num(T) + " K and p = " + num(p) +
