@@ -691,6 +691,15 @@ bool Mixture::plausible(const Derivs& r, double T) const {
 
 double Mixture::root(double T, double p, const Composition& x, int kph, double guess, bool verify,
                      double* phi, Derivs* at) const {
+  const double D = rootOrNone(T, p, x, kph, guess, verify, phi, at);
+  if (D > 0) return D;
+  fail(kErrDensityRoot, "TPRHO",
+       std::string("no ") + (kph == 1 ? "liquid" : "vapour") + " density at T = " + num(T) +
+           " K and p = " + num(p) + " kPa");
+}
+
+double Mixture::rootOrNone(double T, double p, const Composition& x, int kph, double guess,
+                           bool verify, double* phi, Derivs* at) const {
   Reducing red;
   reducing(x, red, phi != nullptr);
   double arx[kMaxComponents] = {};
@@ -762,9 +771,7 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
       D = Dn;
     }
   }
-  fail(kErrDensityRoot, "TPRHO",
-       std::string("no ") + (kph == 1 ? "liquid" : "vapour") + " density at T = " + num(T) +
-           " K and p = " + num(p) + " kPa");
+  return 0.0;
 }
 
 double Mixture::densestLiquid(const Composition& x) const {
@@ -794,12 +801,10 @@ int Mixture::roots(double T, double p, const Composition& x, double guess, doubl
   const double starts[3][2] = {{2, 0.0}, {1, guess}, {1, densestLiquid(x)}};
   if (vapour != nullptr) *vapour = 0.0;
   for (const auto& start : starts) {
-    try {
-      const double d = root(T, p, x, static_cast<int>(start[0]), start[1], false);
-      if (vapour != nullptr && &start == &starts[0]) *vapour = d;
-      keep(d);
-    } catch (const lnw::Error&) {
-    }
+    const double d = rootOrNone(T, p, x, static_cast<int>(start[0]), start[1], false);
+    if (!(d > 0)) continue;
+    if (vapour != nullptr && &start == &starts[0]) *vapour = d;
+    keep(d);
   }
   return found;
 }

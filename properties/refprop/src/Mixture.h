@@ -195,6 +195,10 @@ private:
   // evaluated; at: with phi, gets the residual Helmholtz energy there.
   double root(double T, double p, const Composition& x, int kph, double guess, bool verify = true,
               double* phi = nullptr, Derivs* at = nullptr) const;
+  // The same, 0 where there is none (raising nothing: the callers that go on
+  // without it).
+  double rootOrNone(double T, double p, const Composition& x, int kph, double guess,
+                    bool verify = true, double* phi = nullptr, Derivs* at = nullptr) const;
   // A real mixture's residual internal energy lies above its components'
   // lowest, that of the densest liquid of each (at its triple point), and
   // its residual Helmholtz energy within some tens of R T; the multi-fluid

@@ -640,11 +640,8 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
   e.Dl = std::max(gl, 0.0);
   auto rootOf = [&](const Composition& x, int& kind, double guess, double* phi) {
     if (kind != 0) {
-      try {
-        return root(T, p, x, kind, guess, false, phi);
-      } catch (const lnw::Error&) {
-        kind = 0;
-      }
+      if (const double D = rootOrNone(T, p, x, kind, guess, false, phi); D > 0) return D;
+      kind = 0;
     }
     // (Its vapour root, continued from the dilute gas, as roots() found it.)
     double other = 0;
@@ -878,8 +875,16 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
     double w[kMaxComponents + 1], F[kMaxComponents + 1];
     for (int i = 0; i < n; ++i)
       K[i] = std::exp(lnK[i]);
+    // (Where the ratios give no vapour fraction between 0 and 1, which close
+    // to a vapour fraction of 0 or 1 hangs on their last digits, Newton's
+    // method starts from the substitution's last one: its unknowns are the
+    // ratios and the vapour fraction together.)
+    const double last = beta;
     beta = vapourFraction(z, K, n);
-    if (!(beta > 0 && beta < 1)) return false;
+    if (!(beta > 0 && beta < 1)) {
+      if (!(last > 0 && last < 1)) return false;
+      beta = last;
+    }
     std::copy(lnK, lnK + n, w);
     w[n] = beta;
     auto at = [&](const double* v, double& miss) {

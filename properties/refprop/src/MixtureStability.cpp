@@ -128,17 +128,14 @@ void Mixture::trialMinimum(double T, double p, const Composition& z, double D, c
     for (int i = 0; i < n; ++i)
       x[static_cast<std::size_t>(i)] = W[i] / sum;
     double phi[kMaxComponents];
-    try {
-      Dt = root(T, p, x, kph, Dt, false, phi);
-    } catch (const lnw::Error&) {
+    if (const double found = rootOrNone(T, p, x, kph, Dt, false, phi); found > 0) {
+      Dt = found;
+    } else {
       // No root of the trial's kind: the other kind, once.
       if (it > 0) return;
       kph = 3 - kph;
-      try {
-        Dt = root(T, p, x, kph, 0.0, false, phi);
-      } catch (const lnw::Error&) {
-        return;
-      }
+      Dt = rootOrNone(T, p, x, kph, 0.0, false, phi);
+      if (!(Dt > 0)) return;
     }
     double tm = 1.0, change = 0, apart = 0, grad[kMaxComponents];
     for (int i = 0; i < n; ++i) {
@@ -214,11 +211,8 @@ bool Mixture::onVapourBranch(double T, double p, double D, const Composition& y)
   // The lighter phase of a split is a vapour where it is its composition's
   // root continued from the dilute gas; a second liquid lies beyond the
   // loop of the equation (no such root, or a far lighter one).
-  try {
-    return std::fabs(root(T, p, y, 2, 0.0) - D) <= 1e-6 * D;
-  } catch (const lnw::Error&) {
-    return false;
-  }
+  const double vapour = rootOrNone(T, p, y, 2, 0.0);
+  return vapour > 0 && std::fabs(vapour - D) <= 1e-6 * D;
 }
 
 double Mixture::splitGibbs(const Equilibrium& e, double beta) const {
