@@ -666,7 +666,9 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
   double start[kMaxComponents], start2[kMaxComponents];
   std::copy(lnK, lnK + n, start);
   double fl[kMaxComponents], fv[kMaxComponents], K[kMaxComponents];
-  // Substitution: at most 25 steps, until the change is below 1e-5; it
+  // Substitution: at most 25 steps (from a nearby split's ratios, quick, one
+  // step, which picks each phase's root: Newton's method in ln K goes on
+  // from a start that close), until the change is below 1e-5; it
   // lowers the Gibbs energy of the split at each step where it converges,
   // and where it rises three steps in a row (the phases swapping roles), the
   // ratios of the lowest are Newton's start.
@@ -674,7 +676,7 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
   for (int i = 0; i < n; ++i)
     best[i] = lnK[i];
   int rising = 0;
-  for (int it = 0; it < 25 && change > 1e-5; ++it) {
+  for (int it = 0; it < (quick ? 1 : 25) && change > 1e-5; ++it) {
     for (int i = 0; i < n; ++i)
       K[i] = std::exp(lnK[i]);
     // (A vapour fraction of 0 or 1 from ratios that straddle 1, the trial
