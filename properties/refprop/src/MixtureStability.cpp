@@ -418,7 +418,10 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
     s = stability(T, p, z, D, true);
     split = s.unstable && splitFrom(T, p, z, D, s, e, beta);
   }
-  if (!split) {
+  // (Not where z is unstable only to trial phases of the liquid's kind: no
+  // vapour would split off there, and the state is one of two liquids or,
+  // a hair from z, one phase, as below.)
+  if (!split && !(s.unstable && !s.vapourUnstable)) {
     // At the end of the curves the split of T and p heads for the trivial
     // one: the split of the pressure across the glide between the bubble
     // and dew points of T.
