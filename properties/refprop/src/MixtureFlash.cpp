@@ -59,9 +59,10 @@ struct Inconsistent {};
 
 // One point of a search: the stable state's value less the goal there and
 // its slope (ok; twoPhase where the state is a split), or the error that
-// refused the state.
+// refused the state (known where the refused state's value is known, f: a
+// state of two liquids).
 struct Point {
-  bool ok = false, twoPhase = false;
+  bool ok = false, twoPhase = false, known = false;
   double f = 0, df = 0;
   // Newton's step from the point, where its value is not the one Newton's
   // method is best taken on (else -f / df).
@@ -91,6 +92,14 @@ struct Point {
 // whose values, carried on at four times their slopes, do not meet across
 // it (a jump of the value: three phases at one T and p, or splits of two
 // branches) raises Inconsistent.
+//
+// A refused state whose value is known (two liquids) tells on which side of
+// it the goal lies (the stable states' value rises with x through them as
+// well): a point answered beyond it on the other side bounds the search no
+// longer, and where no point answered lies on the goal's side the search
+// steps on from it that way (a fifth of maxStep, doubling). The goal between
+// two such states, one either side of it, with no point answered between:
+// refused alike (a state of two liquids, or the jump to them).
 //
 // Refuses with belowCode where the value at lo lies above the goal,
 // aboveCode where the value at hi lies below it. strict: raises
@@ -128,6 +137,9 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
   double lastWidth = std::numeric_limits<double>::infinity();
   int slow = 0;
   double step = maxStep;
+  // The nearest refused states of known value below the goal (wallLo) and
+  // above it (wallHi), and the step away from them.
+  double wallLo = kNone, wallHi = kNone, wallStep = d;
   auto tight = [&](double d, double x) {
     return std::fabs(d) <= tolX * std::max(1.0, std::fabs(x));
   };
@@ -170,6 +182,24 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
         }
       }
       refused.push_back(x);
+      if (e.known) {
+        // (A point answered on the goal's side of it contradicts it.)
+        if ((e.f > 0 && !std::isnan(a) && a >= x) || (e.f < 0 && !std::isnan(b) && b <= x)) {
+          if (strict) throw Inconsistent{};
+        } else {
+          if (e.f >= 0) {
+            if (std::isnan(wallHi) || x < wallHi) wallHi = x;
+            if (!std::isnan(b) && b > x) b = kNone;
+          }
+          if (e.f <= 0) {
+            if (std::isnan(wallLo) || x > wallLo) wallLo = x;
+            if (!std::isnan(a) && a < x) a = kNone;
+          }
+          if (!std::isnan(wallLo) && !std::isnan(wallHi) && (std::isnan(a) || a < wallLo) &&
+              (std::isnan(b) || b > wallHi))
+            break;
+        }
+      }
       // The way back to the last point answered.
       if (!std::isnan(a) && x > a && (std::isnan(b) || x < b)) {
         if (tight(x - a, x) || shortOf(pa, x - a)) break;
@@ -179,6 +209,14 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       if (!std::isnan(b) && x < b) {
         if (tight(b - x, x) || shortOf(pb, b - x)) break;
         x = 0.5 * (x + b);
+        continue;
+      }
+      if (e.known && e.f != 0) {
+        // On from it, the way the goal lies.
+        const double next = std::clamp(e.f > 0 ? x - wallStep : x + wallStep, lo, hi);
+        wallStep *= 2.0;
+        if (next == x) break;
+        x = next;
         continue;
       }
       if (nextStart < kStarts) {
@@ -440,6 +478,12 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
       // density changes little.)
       if (pt.twoPhase && pt.df > 0 && last.f.Dl > 2.0 * last.f.Dv)
         pt.step = -std::expm1(pt.f) / pt.df;
+      return pt;
+    } catch (const TwoLiquids& err) {
+      lastX = std::numeric_limits<double>::quiet_NaN();
+      Point pt = pointOf(err);
+      pt.known = true;
+      pt.f = std::log(err.state.f.D / D);
       return pt;
     } catch (const lnw::Error& err) {
       lastX = std::numeric_limits<double>::quiet_NaN();
