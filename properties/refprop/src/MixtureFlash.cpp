@@ -67,6 +67,8 @@ struct Point {
   // Newton's step from the point, where its value is not the one Newton's
   // method is best taken on (else -f / df).
   double step = std::numeric_limits<double>::quiet_NaN();
+  // (Refused, known) where states like it begin, on the goal's side of it.
+  double edge = std::numeric_limits<double>::quiet_NaN();
   int code = 0;
   std::string what;
 };
@@ -140,6 +142,10 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
   // The nearest refused states of known value below the goal (wallLo) and
   // above it (wallHi), and the step away from them.
   double wallLo = kNone, wallHi = kNone, wallStep = d;
+  // The points either side of where refused states begin (see below).
+  constexpr double kEdge = 1e-3;
+  double pending = kNone;
+  int edges = 0;
   auto tight = [&](double d, double x) {
     return std::fabs(d) <= tolX * std::max(1.0, std::fabs(x));
   };
@@ -201,21 +207,34 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
         }
       }
       // The way back to the last point answered.
+      double next = kNone;
       if (!std::isnan(a) && x > a && (std::isnan(b) || x < b)) {
         if (tight(x - a, x) || shortOf(pa, x - a)) break;
-        x = 0.5 * (a + x);
-        continue;
-      }
-      if (!std::isnan(b) && x < b) {
+        next = 0.5 * (a + x);
+      } else if (!std::isnan(b) && x < b) {
         if (tight(b - x, x) || shortOf(pb, b - x)) break;
-        x = 0.5 * (x + b);
-        continue;
-      }
-      if (e.known && e.f != 0) {
+        next = 0.5 * (x + b);
+      } else if (e.known && e.f != 0) {
         // On from it, the way the goal lies.
-        const double next = std::clamp(e.f > 0 ? x - wallStep : x + wallStep, lo, hi);
+        next = std::clamp(e.f > 0 ? x - wallStep : x + wallStep, lo, hi);
         wallStep *= 2.0;
         if (next == x) break;
+      }
+      if (!std::isnan(next)) {
+        // Below a refused state above the goal, where it tells where such
+        // states begin (edge): a point a thousandth either side of that
+        // instead (three times at most), the one below it after the one
+        // above it was refused.
+        const double floor = std::max(std::isnan(a) ? lo : a, std::isnan(wallLo) ? lo : wallLo);
+        if (e.known && e.f > 0 && !std::isnan(pending) && pending < x && pending > floor) {
+          next = pending;
+        } else if (e.known && e.f > 0 && std::isfinite(e.edge) && edges < 3 && e.edge + kEdge < x &&
+                   e.edge - kEdge > floor) {
+          ++edges;
+          next = e.edge + kEdge;
+          pending = e.edge - kEdge;
+        }
+        if (next != pending) pending = kNone;
         x = next;
         continue;
       }
@@ -227,6 +246,7 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
     }
     if (e.f == 0 || std::fabs(e.f) <= tolF) return x;
     last = x;
+    pending = kNone;
     if ((e.f < 0 && !std::isnan(b) && x > b) || (e.f > 0 && !std::isnan(a) && x < a)) {
       if (strict) throw Inconsistent{};
       x = std::isnan(a) || std::isnan(b) ? x : 0.5 * (a + b);
@@ -484,6 +504,25 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
       Point pt = pointOf(err);
       pt.known = true;
       pt.f = std::log(err.state.f.D / D);
+      // Below a state of two liquids denser than the goal: where the two
+      // liquids' states begin, at about their bubble pressures (where a
+      // vapour joins them; the bubble points by Newton's method, a start
+      // only).
+      if (pt.f > 0) {
+        double sum = 0;
+        int n = 0;
+        for (const Composition* liquid : {&err.state.xl, &err.state.xv}) {
+          try {
+            const Equilibrium e = pointFromRaoult(true, T, 1, *liquid);
+            if (e.p > 0 && std::isfinite(e.p)) {
+              sum += std::log(e.p);
+              ++n;
+            }
+          } catch (const lnw::Error&) {
+          }
+        }
+        if (n > 0) pt.edge = sum / n;
+      }
       return pt;
     } catch (const lnw::Error& err) {
       lastX = std::numeric_limits<double>::quiet_NaN();
