@@ -208,6 +208,7 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       }
       // The way back to the last point answered.
       double next = kNone;
+      bool stepped = false;
       if (!std::isnan(a) && x > a && (std::isnan(b) || x < b)) {
         if (tight(x - a, x) || shortOf(pa, x - a)) break;
         next = 0.5 * (a + x);
@@ -217,8 +218,8 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
       } else if (e.known && e.f != 0) {
         // On from it, the way the goal lies.
         next = std::clamp(e.f > 0 ? x - wallStep : x + wallStep, lo, hi);
-        wallStep *= 2.0;
         if (next == x) break;
+        stepped = true;
       }
       if (!std::isnan(next)) {
         // Below a refused state above the goal, where it tells where such
@@ -226,15 +227,18 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
         // instead (three times at most), the one below it after the one
         // above it was refused.
         const double floor = std::max(std::isnan(a) ? lo : a, std::isnan(wallLo) ? lo : wallLo);
-        if (e.known && e.f > 0 && !std::isnan(pending) && pending < x && pending > floor) {
-          next = pending;
+        const double below = pending;
+        pending = kNone;
+        if (e.known && e.f > 0 && !std::isnan(below) && below < x && below > floor) {
+          next = below;
         } else if (e.known && e.f > 0 && std::isfinite(e.edge) && edges < 3 && e.edge + kEdge < x &&
                    e.edge - kEdge > floor) {
           ++edges;
           next = e.edge + kEdge;
           pending = e.edge - kEdge;
+        } else if (stepped) {
+          wallStep *= 2.0;
         }
-        if (next != pending) pending = kNone;
         x = next;
         continue;
       }
