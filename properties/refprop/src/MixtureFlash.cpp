@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace lnw::refprop {
@@ -63,6 +64,9 @@ struct Inconsistent {};
 // state of two liquids).
 struct Point {
   bool ok = false, twoPhase = false, known = false;
+  // The state (or its refusal) made from nothing kept, as the flash of T
+  // and p makes it.
+  bool cold = false;
   double f = 0, df = 0;
   // Newton's step from the point, where its value is not the one Newton's
   // method is best taken on (else -f / df).
@@ -146,6 +150,10 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
   constexpr double kEdge = 1e-3;
   double pending = kNone;
   int edges = 0;
+  // Newton's step to the next point at most this long (relative): likely
+  // the answer.
+  constexpr double kSettling = 1e-7;
+  bool settling = false, noSettling = false;
   auto tight = [&](double d, double x) {
     return std::fabs(d) <= tolX * std::max(1.0, std::fabs(x));
   };
@@ -170,10 +178,28 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
   };
   double x = std::clamp(x0, lo, hi);
   for (int it = 0; it < 300; ++it) {
-    const Point e = at(x);
+    // (A search whose points can be made from nothing kept is told where
+    // Newton's step to x was short, the point likely its answer.)
+    Point e;
+    if constexpr (std::is_invocable_v<At&, double, bool>)
+      e = at(x, settling);
+    else
+      e = at(x);
+    const bool settled = settling;
+    settling = false;
     if (!e.ok) {
       code = e.code;
       what = e.what;
+      // A point Newton's method had all but settled on, made from nothing
+      // kept and refused as two liquids or three phases: the answer's state
+      // refused, the givens with it. (Where no solver settled on it, the
+      // point is made again from the last one's hints, and the search goes
+      // on as it would have without: no point made from nothing again.)
+      if (settled && e.cold && e.code == kErrFlash) break;
+      if (settled && e.cold) {
+        noSettling = true;
+        continue;
+      }
       // A state no solver settled (249) is a hole, not a wall: the search
       // hops over it, further on the way it came from the last point
       // answered (at most eight hops, each half as long again).
@@ -274,10 +300,13 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
     double xn = std::isfinite(e.step)             ? x + e.step
                 : e.df > 0 && std::isfinite(e.df) ? x - e.f / e.df
                                                   : kNone;
-    // Newton's step within the tolerance: the root, to what the slope says.
+    // Newton's step within the tolerance: the root, to what the slope says
+    // (a point made from nothing kept itself: its state is the answer, to
+    // that tolerance).
     if (!std::isnan(xn) && tight(xn - x, x) && (std::isnan(a) || xn >= a) &&
         (std::isnan(b) || xn <= b))
-      return xn;
+      return e.cold ? x : xn;
+    const double newton = xn;
     if (!std::isnan(a) && !std::isnan(b)) {
       const double width = b - a;
       if (strict && shortOf(pa, width) && shortOf(pb, width)) throw Inconsistent{};
@@ -334,6 +363,8 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
         xn = std::max({xn, x - step, limit});
       step *= 2.0;
     }
+    settling =
+        !noSettling && xn == newton && std::fabs(xn - x) <= kSettling * std::max(1.0, std::fabs(x));
     x = xn;
   }
   if (code != 0) fail(code, routine, what);
@@ -484,14 +515,20 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
   PhaseFlash last;
   double lastX = std::numeric_limits<double>::quiet_NaN();
   bool lastCold = false;
-  auto at = [&](double lnp) {
+  auto at = [&](double lnp, bool settling) {
     try {
-      lastCold = fresh || !hint.warm();
-      last = stableState(T, pAt(lnp, z), z, fresh ? nullptr : &hint);
+      // (A point Newton's method has all but settled on is made from
+      // nothing kept: where it is the answer, it is the answer's state. Not
+      // within a search along the isochore, which makes its answer again
+      // from nothing, and whose point the state of that last flash is.)
+      const bool cold = fresh || (settling && outer == nullptr);
+      lastCold = cold || !hint.warm();
+      last = stableState(T, pAt(lnp, z), z, cold ? nullptr : &hint);
       lastX = lnp;
       Slopes d;
       Point pt;
       pt.ok = true;
+      pt.cold = lastCold;
       pt.twoPhase = last.f.q >= 0 && last.f.q <= 1;
       pt.f = std::log(last.f.D / D);
       pt.df = slopes(last, z, d) ? d.lnD[1] : 0.0;
@@ -506,6 +543,7 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
     } catch (const TwoLiquids& err) {
       lastX = std::numeric_limits<double>::quiet_NaN();
       Point pt = pointOf(err);
+      pt.cold = lastCold;
       pt.known = true;
       pt.f = std::log(err.state.f.D / D);
       // Below a state of two liquids denser than the goal: where the two
@@ -530,7 +568,9 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
       return pt;
     } catch (const lnw::Error& err) {
       lastX = std::numeric_limits<double>::quiet_NaN();
-      return pointOf(err);
+      Point pt = pointOf(err);
+      pt.cold = lastCold;
+      return pt;
     }
   };
   // From the equation's own pressure of (T, D) where that is a pressure in
