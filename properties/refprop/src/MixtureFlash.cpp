@@ -518,10 +518,8 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
   auto at = [&](double lnp, bool settling) {
     try {
       // (A point Newton's method has all but settled on is made from
-      // nothing kept: where it is the answer, it is the answer's state. Not
-      // within a search along the isochore, which makes its answer again
-      // from nothing, and whose point the state of that last flash is.)
-      const bool cold = fresh || (settling && outer == nullptr);
+      // nothing kept: where it is the answer, it is the answer's state.)
+      const bool cold = fresh || settling;
       lastCold = cold || !hint.warm();
       last = stableState(T, pAt(lnp, z), z, cold ? nullptr : &hint);
       lastX = lnp;
