@@ -190,6 +190,27 @@ TEST(StableState, TheSplitsOfTheLastMillikelvinsAreAnsweredByEveryPair) {
   EXPECT_EQ(misses, 0);
 }
 
+// The liquid of 0.3/0.7 at its bubble pressure 1, 0.3 and 0.1 mK
+// below the end of its curves, asked by TDFLSH: the state of TPFLSH, its
+// pressure to a millionth (once refused, 249).
+TEST(StableState, TheLiquidAtTheEndOfItsBubbleCurveIsAnsweredByTD) {
+  ASSERT_EQ(setup({"r744", "r32"}), 0);
+  const Z z = binary(0.3);
+  const struct {
+    double T, p;
+  } rows[] = {{341.76781134510043, 6849.3157897369383},
+              {341.76851134510042, 6848.3013283394757},
+              {341.76871134510043, 6847.7671263764878}};
+  for (const auto& row : rows) {
+    const Answer s = flashOf(Givens::TP, row.T, row.p, z);
+    ASSERT_EQ(s.ierr, 0);
+    const Answer td = flashOf(Givens::TD, row.T, s.D, z);
+    ASSERT_EQ(td.ierr, 0) << row.T << " K";
+    EXPECT_NEAR(td.p, s.p, 1e-6 * s.p) << row.T << " K";
+    EXPECT_EQ(td.q, s.q) << row.T << " K";
+  }
+}
+
 // Bubble and dew points are boundaries of the stable states: the dew
 // pressure at or below the bubble pressure, a hundred-thousandth below the
 // dew pressure one vapour, above it two phases, a hundred-thousandth above
