@@ -589,6 +589,11 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
     } catch (const lnw::Error&) {
     }
   }
+  // (A start given that lies within 5 % of the equation's own pressure:
+  // the state there likely one phase, which that pressure has to the
+  // rounding, the equation's own.)
+  const bool equation = std::isfinite(s.p) && s.p > 0 && s.dpdD > 0;
+  if (pStart > 0 && equation && std::fabs(std::log(s.p / pStart)) <= 0.05) pStart = s.p;
   const double x0 = std::clamp(std::log(pStart > 0 ? pStart : pe), lo, hi);
   double x = 0;
   try {
