@@ -105,7 +105,17 @@ struct Point {
 // longer, and where no point answered lies on the goal's side the search
 // steps on from it that way (a fifth of maxStep, doubling). The goal between
 // two such states, one either side of it, with no point answered between:
-// refused alike (a state of two liquids, or the jump to them).
+// refused alike (a state of two liquids, or the jump to them). Where such a
+// state above the goal tells where states like it begin (edge), the search
+// tries a point a thousandth above that and one below it instead.
+//
+// Where at takes (x, settling), settling is true where Newton's step to x
+// was at most a ten-millionth (relative) long: the point likely the answer,
+// which at may make from nothing kept (Point::cold). Such a point's state
+// is the answer where Newton's step from it is within the tolerance; such a
+// point refused (248), the answer's state is refused, and the givens with
+// it; refused otherwise (249), it is made again as the search's other points
+// are, and no later point is told to settle.
 //
 // Refuses with belowCode where the value at lo lies above the goal,
 // aboveCode where the value at hi lies below it. strict: raises
