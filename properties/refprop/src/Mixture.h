@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Substance.h"
+#include "common/Error.h"
 
 #include <array>
 #include <cstdint>
@@ -41,6 +42,15 @@ struct MixingFile {
 
   // Raises 111 when the file cannot be opened and 112 when it is malformed.
   static MixingFile load(const std::string& path);
+};
+
+// The refusal (248) of a state of two liquids whose split settled: with
+// that state (its density, h and s), which tells a search on which side of
+// its goal the refused state lies.
+class TwoLiquids : public lnw::Error {
+public:
+  TwoLiquids(const lnw::Error& err, const PhaseFlash& s) : lnw::Error(err), state(s) {}
+  PhaseFlash state;
 };
 
 class Mixture final : public Substance {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace lnw::refprop {
@@ -59,13 +60,19 @@ struct Inconsistent {};
 
 // One point of a search: the stable state's value less the goal there and
 // its slope (ok; twoPhase where the state is a split), or the error that
-// refused the state.
+// refused the state (known where the refused state's value is known, f: a
+// state of two liquids).
 struct Point {
-  bool ok = false, twoPhase = false;
+  bool ok = false, twoPhase = false, known = false;
+  // The state (or its refusal) made from nothing kept, as the flash of T
+  // and p makes it.
+  bool cold = false;
   double f = 0, df = 0;
   // Newton's step from the point, where its value is not the one Newton's
   // method is best taken on (else -f / df).
   double step = std::numeric_limits<double>::quiet_NaN();
+  // (Refused, known) where states like it begin, on the goal's side of it.
+  double edge = std::numeric_limits<double>::quiet_NaN();
   int code = 0;
   std::string what;
 };
@@ -91,6 +98,24 @@ struct Point {
 // whose values, carried on at four times their slopes, do not meet across
 // it (a jump of the value: three phases at one T and p, or splits of two
 // branches) raises Inconsistent.
+//
+// A refused state whose value is known (two liquids) tells on which side of
+// it the goal lies (the stable states' value rises with x through them as
+// well): a point answered beyond it on the other side bounds the search no
+// longer, and where no point answered lies on the goal's side the search
+// steps on from it that way (a fifth of maxStep, doubling). The goal between
+// two such states, one either side of it, with no point answered between:
+// refused alike (a state of two liquids, or the jump to them). Where such a
+// state above the goal tells where states like it begin (edge), the search
+// tries a point a thousandth above that and one below it instead.
+//
+// Where at takes (x, settling), settling is true where Newton's step to x
+// was at most a ten-millionth (relative) long: the point likely the answer,
+// which at may make from nothing kept (Point::cold). Such a point's state
+// is the answer where Newton's step from it is within the tolerance; such a
+// point refused (248), the answer's state is refused, and the givens with
+// it; refused otherwise (249), it is made again as the search's other points
+// are, and no later point is told to settle.
 //
 // Refuses with belowCode where the value at lo lies above the goal,
 // aboveCode where the value at hi lies below it. strict: raises
@@ -128,6 +153,17 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
   double lastWidth = std::numeric_limits<double>::infinity();
   int slow = 0;
   double step = maxStep;
+  // The nearest refused states of known value below the goal (wallLo) and
+  // above it (wallHi), and the step away from them.
+  double wallLo = kNone, wallHi = kNone, wallStep = d;
+  // The points either side of where refused states begin (see below).
+  constexpr double kEdge = 1e-3;
+  double pending = kNone;
+  int edges = 0;
+  // Newton's step to the next point at most this long (relative): likely
+  // the answer.
+  constexpr double kSettling = 1e-7;
+  bool settling = false, noSettling = false;
   auto tight = [&](double d, double x) {
     return std::fabs(d) <= tolX * std::max(1.0, std::fabs(x));
   };
@@ -152,10 +188,28 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
   };
   double x = std::clamp(x0, lo, hi);
   for (int it = 0; it < 300; ++it) {
-    const Point e = at(x);
+    // (A search whose points can be made from nothing kept is told where
+    // Newton's step to x was short, the point likely its answer.)
+    Point e;
+    if constexpr (std::is_invocable_v<At&, double, bool>)
+      e = at(x, settling);
+    else
+      e = at(x);
+    const bool settled = settling;
+    settling = false;
     if (!e.ok) {
       code = e.code;
       what = e.what;
+      // A point Newton's method had all but settled on, made from nothing
+      // kept and refused as two liquids or three phases: the answer's state
+      // refused, the givens with it. (Where no solver settled on it, the
+      // point is made again from the last one's hints, and the search goes
+      // on as it would have without: no point made from nothing again.)
+      if (settled && e.cold && e.code == kErrFlash) break;
+      if (settled && e.cold) {
+        noSettling = true;
+        continue;
+      }
       // A state no solver settled (249) is a hole, not a wall: the search
       // hops over it, further on the way it came from the last point
       // answered (at most eight hops, each half as long again).
@@ -170,15 +224,58 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
         }
       }
       refused.push_back(x);
+      if (e.known) {
+        // (A point answered on the goal's side of it contradicts it.)
+        if ((e.f > 0 && !std::isnan(a) && a >= x) || (e.f < 0 && !std::isnan(b) && b <= x)) {
+          if (strict) throw Inconsistent{};
+        } else {
+          if (e.f >= 0) {
+            if (std::isnan(wallHi) || x < wallHi) wallHi = x;
+            if (!std::isnan(b) && b > x) b = kNone;
+          }
+          if (e.f <= 0) {
+            if (std::isnan(wallLo) || x > wallLo) wallLo = x;
+            if (!std::isnan(a) && a < x) a = kNone;
+          }
+          if (!std::isnan(wallLo) && !std::isnan(wallHi) && (std::isnan(a) || a < wallLo) &&
+              (std::isnan(b) || b > wallHi))
+            break;
+        }
+      }
       // The way back to the last point answered.
+      double next = kNone;
+      bool stepped = false;
       if (!std::isnan(a) && x > a && (std::isnan(b) || x < b)) {
         if (tight(x - a, x) || shortOf(pa, x - a)) break;
-        x = 0.5 * (a + x);
-        continue;
-      }
-      if (!std::isnan(b) && x < b) {
+        next = 0.5 * (a + x);
+      } else if (!std::isnan(b) && x < b) {
         if (tight(b - x, x) || shortOf(pb, b - x)) break;
-        x = 0.5 * (x + b);
+        next = 0.5 * (x + b);
+      } else if (e.known && e.f != 0) {
+        // On from it, the way the goal lies.
+        next = std::clamp(e.f > 0 ? x - wallStep : x + wallStep, lo, hi);
+        if (next == x) break;
+        stepped = true;
+      }
+      if (!std::isnan(next)) {
+        // Below a refused state above the goal, where it tells where such
+        // states begin (edge): a point a thousandth either side of that
+        // instead (three times at most), the one below it after the one
+        // above it was refused.
+        const double floor = std::max(std::isnan(a) ? lo : a, std::isnan(wallLo) ? lo : wallLo);
+        const double below = pending;
+        pending = kNone;
+        if (e.known && e.f > 0 && !std::isnan(below) && below < x && below > floor) {
+          next = below;
+        } else if (e.known && e.f > 0 && std::isfinite(e.edge) && edges < 3 && e.edge + kEdge < x &&
+                   e.edge - kEdge > floor) {
+          ++edges;
+          next = e.edge + kEdge;
+          pending = e.edge - kEdge;
+        } else if (stepped) {
+          wallStep *= 2.0;
+        }
+        x = next;
         continue;
       }
       if (nextStart < kStarts) {
@@ -189,6 +286,7 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
     }
     if (e.f == 0 || std::fabs(e.f) <= tolF) return x;
     last = x;
+    pending = kNone;
     if ((e.f < 0 && !std::isnan(b) && x > b) || (e.f > 0 && !std::isnan(a) && x < a)) {
       if (strict) throw Inconsistent{};
       x = std::isnan(a) || std::isnan(b) ? x : 0.5 * (a + b);
@@ -212,10 +310,13 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
     double xn = std::isfinite(e.step)             ? x + e.step
                 : e.df > 0 && std::isfinite(e.df) ? x - e.f / e.df
                                                   : kNone;
-    // Newton's step within the tolerance: the root, to what the slope says.
+    // Newton's step within the tolerance: the root, to what the slope says
+    // (a point made from nothing kept itself: its state is the answer, to
+    // that tolerance).
     if (!std::isnan(xn) && tight(xn - x, x) && (std::isnan(a) || xn >= a) &&
         (std::isnan(b) || xn <= b))
-      return xn;
+      return e.cold ? x : xn;
+    const double newton = xn;
     if (!std::isnan(a) && !std::isnan(b)) {
       const double width = b - a;
       if (strict && shortOf(pa, width) && shortOf(pb, width)) throw Inconsistent{};
@@ -272,6 +373,8 @@ double risingZero(At&& at, double x0, double lo, double hi, double maxStep, doub
         xn = std::max({xn, x - step, limit});
       step *= 2.0;
     }
+    settling =
+        !noSettling && xn == newton && std::fabs(xn - x) <= kSettling * std::max(1.0, std::fabs(x));
     x = xn;
   }
   if (code != 0) fail(code, routine, what);
@@ -422,14 +525,18 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
   PhaseFlash last;
   double lastX = std::numeric_limits<double>::quiet_NaN();
   bool lastCold = false;
-  auto at = [&](double lnp) {
+  auto at = [&](double lnp, bool settling) {
     try {
-      lastCold = fresh || !hint.warm();
-      last = stableState(T, pAt(lnp, z), z, fresh ? nullptr : &hint);
+      // (A point Newton's method has all but settled on is made from
+      // nothing kept: where it is the answer, it is the answer's state.)
+      const bool cold = fresh || settling;
+      lastCold = cold || !hint.warm();
+      last = stableState(T, pAt(lnp, z), z, cold ? nullptr : &hint);
       lastX = lnp;
       Slopes d;
       Point pt;
       pt.ok = true;
+      pt.cold = lastCold;
       pt.twoPhase = last.f.q >= 0 && last.f.q <= 1;
       pt.f = std::log(last.f.D / D);
       pt.df = slopes(last, z, d) ? d.lnD[1] : 0.0;
@@ -441,9 +548,37 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
       if (pt.twoPhase && pt.df > 0 && last.f.Dl > 2.0 * last.f.Dv)
         pt.step = -std::expm1(pt.f) / pt.df;
       return pt;
+    } catch (const TwoLiquids& err) {
+      lastX = std::numeric_limits<double>::quiet_NaN();
+      Point pt = pointOf(err);
+      pt.cold = lastCold;
+      pt.known = true;
+      pt.f = std::log(err.state.f.D / D);
+      // Below a state of two liquids denser than the goal: where the two
+      // liquids' states begin, at about their bubble pressures (where a
+      // vapour joins them; the bubble points by Newton's method, a start
+      // only).
+      if (pt.f > 0) {
+        double sum = 0;
+        int n = 0;
+        for (const Composition* liquid : {&err.state.xl, &err.state.xv}) {
+          try {
+            const Equilibrium e = pointFromRaoult(true, T, 1, *liquid);
+            if (e.p > 0 && std::isfinite(e.p)) {
+              sum += std::log(e.p);
+              ++n;
+            }
+          } catch (const lnw::Error&) {
+          }
+        }
+        if (n > 0) pt.edge = sum / n;
+      }
+      return pt;
     } catch (const lnw::Error& err) {
       lastX = std::numeric_limits<double>::quiet_NaN();
-      return pointOf(err);
+      Point pt = pointOf(err);
+      pt.cold = lastCold;
+      return pt;
     }
   };
   // From the equation's own pressure of (T, D) where that is a pressure in
@@ -464,6 +599,11 @@ PhaseFlash Mixture::tdFlash(double T, double D, const Composition& z, bool fresh
     } catch (const lnw::Error&) {
     }
   }
+  // (A start given that lies within 5 % of the equation's own pressure:
+  // the state there likely one phase, which that pressure has to the
+  // rounding, the equation's own.)
+  const bool equation = std::isfinite(s.p) && s.p > 0 && s.dpdD > 0;
+  if (pStart > 0 && equation && std::fabs(std::log(s.p / pStart)) <= 0.05) pStart = s.p;
   const double x0 = std::clamp(std::log(pStart > 0 ? pStart : pe), lo, hi);
   double x = 0;
   try {

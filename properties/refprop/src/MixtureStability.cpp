@@ -529,10 +529,15 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
     }
     hint->Dl = e.Dl;
   }
-  if (!vapour)
-    fail(kErrFlash, "TPFLSH",
-         "the state at T = " + num(T) + " K and p = " + num(p) +
-             " kPa is one of two liquids, which are not solved");
+  if (!vapour) {
+    try {
+      fail(kErrFlash, "TPFLSH",
+           "the state at T = " + num(T) + " K and p = " + num(p) +
+               " kPa is one of two liquids, which are not solved");
+    } catch (const lnw::Error& err) {
+      throw TwoLiquids(err, mix(e, beta, z));
+    }
+  }
   // A liquid and a vapour a percent apart in density and less, at the end of
   // the curves, are one phase (as no bubble or dew point has them).
   if (!(e.Dl - e.Dv > 1e-2 * e.Dl)) return onePhaseAt(T, D, z);

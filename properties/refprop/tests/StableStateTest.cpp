@@ -190,6 +190,27 @@ TEST(StableState, TheSplitsOfTheLastMillikelvinsAreAnsweredByEveryPair) {
   EXPECT_EQ(misses, 0);
 }
 
+// The liquid of 0.3/0.7 at its bubble pressure 1, 0.3 and 0.1 mK
+// below the end of its curves, asked by TDFLSH: the state of TPFLSH, its
+// pressure to a millionth (once refused, 249).
+TEST(StableState, TheLiquidAtTheEndOfItsBubbleCurveIsAnsweredByTD) {
+  ASSERT_EQ(setup({"r744", "r32"}), 0);
+  const Z z = binary(0.3);
+  const struct {
+    double T, p;
+  } rows[] = {{341.76781134510043, 6849.3157897369383},
+              {341.76851134510042, 6848.3013283394757},
+              {341.76871134510043, 6847.7671263764878}};
+  for (const auto& row : rows) {
+    const Answer s = flashOf(Givens::TP, row.T, row.p, z);
+    ASSERT_EQ(s.ierr, 0);
+    const Answer td = flashOf(Givens::TD, row.T, s.D, z);
+    ASSERT_EQ(td.ierr, 0) << row.T << " K";
+    EXPECT_NEAR(td.p, s.p, 1e-6 * s.p) << row.T << " K";
+    EXPECT_EQ(td.q, s.q) << row.T << " K";
+  }
+}
+
 // Bubble and dew points are boundaries of the stable states: the dew
 // pressure at or below the bubble pressure, a hundred-thousandth below the
 // dew pressure one vapour, above it two phases, a hundred-thousandth above
@@ -336,6 +357,52 @@ TEST(StableState, ASplitDoesNotHangOnTheLastDigitsOfItsPressure) {
     misses += askedByEveryPair(s, z, label);
   }
   EXPECT_EQ(misses, 0);
+}
+
+// A state refused as two liquids tells its state (the split of the two
+// liquids at its T and p: its density between theirs), by which a search
+// knows on which side of its goal the refused state lies.
+TEST(StableState, ARefusalOfTwoLiquidsCarriesTheirState) {
+  using namespace lnw::refprop;
+  const struct Row {
+    const char* a;
+    const char* b;
+    double x1, T, p;
+  } rows[] = {{"r290", "r717", 0.75, 195.4906, 100.0},
+              {"r290", "r717", 0.5, 230.0, 300.0},
+              {"r290", "r717", 0.5, 300.0, 2100.0},
+              {"r143a", "r290", 0.5, 185.0, 50.0}};
+  for (const Row& row : rows) {
+    std::vector<std::shared_ptr<const Fluid>> c;
+    for (const char* f : {row.a, row.b})
+      c.push_back(std::make_shared<Fluid>(Fluid::load(bin(std::string(f) + ".fld"))));
+    const Mixture m(c, MixingFile::load(bin("hmx.bnc")), "ASH");
+    const std::string label = std::string(row.a) + "/" + row.b + " " + std::to_string(row.x1) +
+                              " at " + std::to_string(row.T) + " K, " + std::to_string(row.p) +
+                              " kPa";
+    bool carried = false;
+    try {
+      m.flash(FlashInputs::TP, row.T, row.p, binary(row.x1));
+      ADD_FAILURE() << label << ": answered";
+    } catch (const TwoLiquids& err) {
+      carried = true;
+      EXPECT_EQ(err.number(), 248) << label;
+      const Flash& f = err.state.f;
+      EXPECT_EQ(f.T, row.T) << label;
+      EXPECT_NEAR(f.p, row.p, 1e-9 * row.p) << label;
+      EXPECT_GT(f.q, 0.0) << label;
+      EXPECT_LT(f.q, 1.0) << label;
+      EXPECT_GT(f.D, std::min(f.Dl, f.Dv)) << label;
+      EXPECT_LT(f.D, std::max(f.Dl, f.Dv)) << label;
+      // (Both phases liquids: each over five times the ideal gas's
+      // density, which a vapour there is not.)
+      const double ideal = row.p / (8.314462618 * row.T);
+      EXPECT_GT(std::min(f.Dl, f.Dv), 5.0 * ideal) << label;
+    } catch (const std::exception& err) {
+      ADD_FAILURE() << label << ": refused without its state: " << err.what();
+    }
+    EXPECT_TRUE(carried) << label;
+  }
 }
 
 // A root of a pair without binary parameters whose residual Helmholtz energy
