@@ -337,11 +337,18 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
     out = onePhaseAt(T, stableRoot(T, p, z, 0.0), z);
     return true;
   }
-  if (p >= b.p) {
+  // The points themselves are resolved there to about 1e-8 of their
+  // pressure (their equations are ill-conditioned close to the end, and a
+  // point of T a rounding off moves by that much): a state within that of
+  // a point, as within 1e-8 of it by the tangent-plane test elsewhere, is
+  // the point's bulk phase, whichever way the point's rounding fell (at
+  // most a quarter of the glide).
+  const double band = std::min(kPointResolved * b.p, 0.25 * (b.p - d.p));
+  if (p >= b.p - band) {
     out = onePhaseAt(T, root(T, p, z, 1, b.Dl), z);
     return true;
   }
-  if (p <= d.p) {
+  if (p <= d.p + band) {
     out = onePhaseAt(T, root(T, p, z, 2, d.Dv), z);
     return true;
   }
@@ -365,8 +372,19 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
       }
     } catch (const lnw::Error&) {
     }
-  const PhaseFlash r = acrossNarrowGlide(
-      true, b, d, z, [](const PhaseFlash& f) { return -f.f.p; }, -p);
+  PhaseFlash r;
+  try {
+    r = acrossNarrowGlide(
+        true, b, d, z, [](const PhaseFlash& f) { return -f.f.p; }, -p);
+  } catch (const lnw::Error&) {
+    r.f.p = 0;
+  }
+  // (Where that search settles on no split of p, closing in on a jump
+  // between two families of splits, the family of the dew point.)
+  if (!(std::fabs(r.f.p - p) <= 1e-9 * p)) {
+    out = splitFollowedFromDew(p, d, z);
+    return true;
+  }
   Equilibrium e;
   e.T = T;
   e.p = r.f.p;
@@ -376,6 +394,92 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
   e.y = r.xv;
   out = splitOrPhase(e, r.f.q, z);
   return true;
+}
+
+PhaseFlash Mixture::splitFollowedFromDew(double p, const Equilibrium& d,
+                                         const Composition& z) const {
+  // Close to the end the splits of T have more than one family near the
+  // bubble point (the bubble point's own turning back in the vapour
+  // fraction, others of almost its pressure), and a search of the vapour
+  // fraction may close in on a jump between two of them. The family of the
+  // dew point is followed instead, in steps of the vapour fraction from 1
+  // (each split from the last, the step halved where one does not settle),
+  // to the first split at or above p, and the pressure is then bracketed
+  // between it and the last one below (false position, Illinois).
+  const int m = n_ + 1;
+  double u[kMaxComponents + 1], densities[2] = {d.Dl, d.Dv};
+  ratios(d, u);
+  u[n_] = std::log(d.p);
+  double beta = 1.0, step = 0.02;
+  auto fails = [&]() {
+    fail(kErrFlashConverge, "TPFLSH",
+         "no split of the pressure " + num(p) + " kPa across the glide at T = " + num(d.T) + " K");
+  };
+  for (int it = 0; it < 400 && beta > 0.0; ++it) {
+    const double next = std::max(0.0, beta - step);
+    double v[kMaxComponents + 1];
+    std::copy(u, u + m, v);
+    Equilibrium e;
+    if (!newtonSplit(true, d.T, next, z, v, e, 20, false, true, densities)) {
+      step *= 0.5;
+      if (step < 1e-7) fails();
+      continue;
+    }
+    if (e.p < p) {
+      beta = next;
+      std::copy(v, v + m, u);
+      densities[0] = e.Dl;
+      densities[1] = e.Dv;
+      step = std::min(1.5 * step, 0.05);
+      continue;
+    }
+    // The bracket: beta (below p, its unknowns u) and next (at or above p).
+    double lo = next, hi = beta, fLo = e.p - p, fHi = 0, wLo = 1.0, wHi = 1.0;
+    double uLo[kMaxComponents + 1], uHi[kMaxComponents + 1];
+    std::copy(v, v + m, uLo);
+    std::copy(u, u + m, uHi);
+    Equilibrium eLo = e, eHi;
+    {
+      double w[kMaxComponents + 1];
+      std::copy(u, u + m, w);
+      if (!newtonSplit(true, d.T, hi, z, w, eHi, 20, false, true, densities)) fails();
+      fHi = eHi.p - p;
+    }
+    int lastSide = 0;
+    for (int k = 0; k < 100; ++k) {
+      if (fLo == 0 || std::fabs(fLo) <= 1e-12 * p) return splitOrPhase(eLo, lo, z);
+      if (std::fabs(fHi) <= 1e-12 * p) return splitOrPhase(eHi, hi, z);
+      double mid = lo + (hi - lo) * (wLo * fLo) / (wLo * fLo - wHi * fHi);
+      if (!(mid > lo && mid < hi)) mid = 0.5 * (lo + hi);
+      if (hi - lo <= 1e-14)
+        return splitOrPhase(std::fabs(fLo) <= std::fabs(fHi) ? eLo : eHi,
+                            std::fabs(fLo) <= std::fabs(fHi) ? lo : hi, z);
+      double w[kMaxComponents + 1];
+      const bool fromLo = mid - lo < hi - mid;
+      std::copy(fromLo ? uLo : uHi, (fromLo ? uLo : uHi) + m, w);
+      const double g[2] = {fromLo ? eLo.Dl : eHi.Dl, fromLo ? eLo.Dv : eHi.Dv};
+      Equilibrium em;
+      if (!newtonSplit(true, d.T, mid, z, w, em, 20, false, true, g)) fails();
+      const double fm = em.p - p;
+      // (The pressure falls with the vapour fraction: lo at or above p.)
+      const int side = fm >= 0 ? -1 : 1;
+      if (side == lastSide)
+        (side < 0 ? wHi : wLo) *= 0.5;
+      else
+        wLo = wHi = 1.0;
+      lastSide = side;
+      if (fm >= 0) {
+        lo = mid, fLo = fm, eLo = em;
+        std::copy(w, w + m, uLo);
+      } else {
+        hi = mid, fHi = fm, eHi = em;
+        std::copy(w, w + m, uHi);
+      }
+    }
+    fails();
+  }
+  fail(kErrFlashConverge, "TPFLSH",
+       "no split of the pressure " + num(p) + " kPa across the glide at T = " + num(d.T) + " K");
 }
 
 PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateHint* hint) const {
