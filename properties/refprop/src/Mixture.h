@@ -503,10 +503,11 @@ private:
   // resolved there.
   static constexpr double kPointResolved = 1e-8;
   bool stateNearTheEnd(double T, double p, const Composition& z, PhaseFlash& out) const;
-  // The split of the pressure p across the glide of the dew point d's T, on
-  // the family of splits followed from d (where the search of the vapour
-  // fraction does not settle); raises 249 where it finds none.
-  PhaseFlash splitFollowedFromDew(double p, const Equilibrium& d, const Composition& z) const;
+  // The split (out, its vapour fraction beta) of the pressure p across the
+  // glide of the dew point d's T on the family of splits followed from d;
+  // false where it finds none.
+  bool splitFollowedFromDew(double p, const Equilibrium& d, const Composition& z, Equilibrium& out,
+                            double& beta) const;
   // The answer of the split e with the vapour fraction beta: where beta
   // lies within kTrace of 0 or 1, the saturated phase of z if its density,
   // h and s are the split's to a billionth; else the split.

@@ -372,96 +372,104 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
       }
     } catch (const lnw::Error&) {
     }
-  PhaseFlash r;
-  try {
-    r = acrossNarrowGlide(
-        true, b, d, z, [](const PhaseFlash& f) { return -f.f.p; }, -p);
-  } catch (const lnw::Error&) {
-    r.f.p = 0;
-  }
-  // (Where that search settles on no split of p, closing in on a jump
-  // between two families of splits, the family of the dew point.)
-  if (!(std::fabs(r.f.p - p) <= 1e-9 * p)) {
-    out = splitFollowedFromDew(p, d, z);
+  // Where the phases are less than twice as dense apart, the splits of T
+  // have more than one family: the dew point's, which meets the bubble
+  // point's (turning back in the vapour fraction as it nears it), and
+  // others of splits hugging z's liquid, of a higher Gibbs energy, which a
+  // search of the vapour fraction may settle on or close in on a jump to:
+  // there the split of p on the dew point's family. (Else, and where that
+  // finds none, the search of the vapour fraction; where that settles on no
+  // split of p, the dew point's family.)
+  Equilibrium e;
+  double beta = 0;
+  if (b.Dl < 2.0 * d.Dv && splitFollowedFromDew(p, d, z, e, beta)) {
+    out = splitOrPhase(e, beta, z);
     return true;
   }
-  Equilibrium e;
-  e.T = T;
-  e.p = r.f.p;
-  e.Dl = r.f.Dl;
-  e.Dv = r.f.Dv;
-  e.x = r.xl;
-  e.y = r.xv;
-  out = splitOrPhase(e, r.f.q, z);
+  bool found = false;
+  try {
+    const PhaseFlash r = acrossNarrowGlide(
+        true, b, d, z, [](const PhaseFlash& f) { return -f.f.p; }, -p);
+    e.T = T;
+    e.p = r.f.p;
+    e.Dl = r.f.Dl;
+    e.Dv = r.f.Dv;
+    e.x = r.xl;
+    e.y = r.xv;
+    beta = r.f.q;
+    found = std::fabs(r.f.p - p) <= 1e-9 * p;
+  } catch (const lnw::Error&) {
+  }
+  if (!found && !(b.Dl >= 2.0 * d.Dv && splitFollowedFromDew(p, d, z, e, beta)))
+    fail(kErrFlashConverge, "TPFLSH",
+         "no split of the pressure " + num(p) + " kPa across the glide at T = " + num(T) + " K");
+  out = splitOrPhase(e, beta, z);
   return true;
 }
 
-PhaseFlash Mixture::splitFollowedFromDew(double p, const Equilibrium& d,
-                                         const Composition& z) const {
-  // Close to the end the splits of T have more than one family near the
-  // bubble point (the bubble point's own turning back in the vapour
-  // fraction, others of almost its pressure), and a search of the vapour
-  // fraction may close in on a jump between two of them. The family of the
-  // dew point is followed instead, in steps of the vapour fraction from 1
-  // (each split from the last, the step halved where one does not settle),
-  // to the first split at or above p, and the pressure is then bracketed
-  // between it and the last one below (false position, Illinois).
+bool Mixture::splitFollowedFromDew(double p, const Equilibrium& d, const Composition& z,
+                                   Equilibrium& out, double& beta) const {
+  // The family of the dew point followed in steps of the vapour fraction
+  // from 1 (each split from the last, the step halved where one does not
+  // settle) to the first split at or above p; the pressure then bracketed
+  // between it and the last one below (false position, Illinois; each split
+  // from the nearer end's).
   const int m = n_ + 1;
   double u[kMaxComponents + 1], densities[2] = {d.Dl, d.Dv};
   ratios(d, u);
   u[n_] = std::log(d.p);
-  double beta = 1.0, step = 0.02;
-  auto fails = [&]() {
-    fail(kErrFlashConverge, "TPFLSH",
-         "no split of the pressure " + num(p) + " kPa across the glide at T = " + num(d.T) + " K");
-  };
-  for (int it = 0; it < 400 && beta > 0.0; ++it) {
-    const double next = std::max(0.0, beta - step);
+  double at = 1.0, step = 0.05;
+  Equilibrium eAt = d;
+  for (int it = 0; it < 400 && at > 0.0; ++it) {
+    const double next = std::max(0.0, at - step);
     double v[kMaxComponents + 1];
     std::copy(u, u + m, v);
     Equilibrium e;
-    if (!newtonSplit(true, d.T, next, z, v, e, 20, false, true, densities)) {
+    if (!newtonSplit(true, d.T, next, z, v, e, 20, true, true, densities)) {
       step *= 0.5;
-      if (step < 1e-7) fails();
+      if (step < 1e-7) return false;
       continue;
     }
     if (e.p < p) {
-      beta = next;
+      at = next;
+      eAt = e;
       std::copy(v, v + m, u);
       densities[0] = e.Dl;
       densities[1] = e.Dv;
-      step = std::min(1.5 * step, 0.05);
+      step = std::min(1.5 * step, 0.1);
       continue;
     }
-    // The bracket: beta (below p, its unknowns u) and next (at or above p).
-    double lo = next, hi = beta, fLo = e.p - p, fHi = 0, wLo = 1.0, wHi = 1.0;
+    // The bracket: next (at or above p: lo) and at (below p: hi).
+    double lo = next, hi = at, fLo = e.p - p, fHi = eAt.p - p, wLo = 1.0, wHi = 1.0;
     double uLo[kMaxComponents + 1], uHi[kMaxComponents + 1];
     std::copy(v, v + m, uLo);
     std::copy(u, u + m, uHi);
-    Equilibrium eLo = e, eHi;
-    {
-      double w[kMaxComponents + 1];
-      std::copy(u, u + m, w);
-      if (!newtonSplit(true, d.T, hi, z, w, eHi, 20, false, true, densities)) fails();
-      fHi = eHi.p - p;
-    }
-    int lastSide = 0;
+    Equilibrium eLo = e, eHi = eAt;
+    int lastSide = 0, slow = 0;
+    double width = hi - lo;
     for (int k = 0; k < 100; ++k) {
-      if (fLo == 0 || std::fabs(fLo) <= 1e-12 * p) return splitOrPhase(eLo, lo, z);
-      if (std::fabs(fHi) <= 1e-12 * p) return splitOrPhase(eHi, hi, z);
+      const bool loNearer = std::fabs(fLo) <= std::fabs(fHi);
+      if (std::min(std::fabs(fLo), std::fabs(fHi)) <= 1e-10 * p || hi - lo <= 1e-9) {
+        out = loNearer ? eLo : eHi;
+        beta = loNearer ? lo : hi;
+        return true;
+      }
+      // (The middle where two splits have not halved the bracket: close to
+      // the pressure the splits scatter by their own resolution.)
       double mid = lo + (hi - lo) * (wLo * fLo) / (wLo * fLo - wHi * fHi);
-      if (!(mid > lo && mid < hi)) mid = 0.5 * (lo + hi);
-      if (hi - lo <= 1e-14)
-        return splitOrPhase(std::fabs(fLo) <= std::fabs(fHi) ? eLo : eHi,
-                            std::fabs(fLo) <= std::fabs(fHi) ? lo : hi, z);
-      double w[kMaxComponents + 1];
+      slow = hi - lo > 0.5 * width ? slow + 1 : 0;
+      width = hi - lo;
+      if (!(mid > lo && mid < hi) || slow >= 2) {
+        mid = 0.5 * (lo + hi);
+        slow = 0;
+      }
       const bool fromLo = mid - lo < hi - mid;
+      double w[kMaxComponents + 1];
       std::copy(fromLo ? uLo : uHi, (fromLo ? uLo : uHi) + m, w);
       const double g[2] = {fromLo ? eLo.Dl : eHi.Dl, fromLo ? eLo.Dv : eHi.Dv};
       Equilibrium em;
-      if (!newtonSplit(true, d.T, mid, z, w, em, 20, false, true, g)) fails();
+      if (!newtonSplit(true, d.T, mid, z, w, em, 20, true, true, g)) return false;
       const double fm = em.p - p;
-      // (The pressure falls with the vapour fraction: lo at or above p.)
       const int side = fm >= 0 ? -1 : 1;
       if (side == lastSide)
         (side < 0 ? wHi : wLo) *= 0.5;
@@ -476,10 +484,9 @@ PhaseFlash Mixture::splitFollowedFromDew(double p, const Equilibrium& d,
         std::copy(w, w + m, uHi);
       }
     }
-    fails();
+    return false;
   }
-  fail(kErrFlashConverge, "TPFLSH",
-       "no split of the pressure " + num(p) + " kPa across the glide at T = " + num(d.T) + " K");
+  return false;
 }
 
 PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateHint* hint) const {
