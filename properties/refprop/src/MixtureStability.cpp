@@ -413,7 +413,7 @@ bool Mixture::splitFollowedFromDew(double p, const Equilibrium& d, const Composi
   // from 1 (each split from the last, the step halved where one does not
   // settle) to the first split at or above p; the pressure then bracketed
   // between it and the last one below (false position, Illinois; each split
-  // from the nearer end's).
+  // from the line through the bracket's ends).
   const int m = n_ + 1;
   double u[kMaxComponents + 1], densities[2] = {d.Dl, d.Dv};
   ratios(d, u);
@@ -436,7 +436,7 @@ bool Mixture::splitFollowedFromDew(double p, const Equilibrium& d, const Composi
       std::copy(v, v + m, u);
       densities[0] = e.Dl;
       densities[1] = e.Dv;
-      step = std::min(1.5 * step, 0.1);
+      step = std::min(1.5 * step, 0.05);
       continue;
     }
     // The bracket: next (at or above p: lo) and at (below p: hi).
@@ -463,12 +463,20 @@ bool Mixture::splitFollowedFromDew(double p, const Equilibrium& d, const Composi
         mid = 0.5 * (lo + hi);
         slow = 0;
       }
-      const bool fromLo = mid - lo < hi - mid;
-      double w[kMaxComponents + 1];
-      std::copy(fromLo ? uLo : uHi, (fromLo ? uLo : uHi) + m, w);
-      const double g[2] = {fromLo ? eLo.Dl : eHi.Dl, fromLo ? eLo.Dv : eHi.Dv};
+      // (From the line through the bracket's ends, else from the nearer end.)
+      const double t = (mid - lo) / (hi - lo);
+      double w[kMaxComponents + 1],
+          g[2] = {eLo.Dl + t * (eHi.Dl - eLo.Dl), eLo.Dv + t * (eHi.Dv - eLo.Dv)};
+      for (int i = 0; i < m; ++i)
+        w[i] = uLo[i] + t * (uHi[i] - uLo[i]);
       Equilibrium em;
-      if (!newtonSplit(true, d.T, mid, z, w, em, 20, true, true, g)) return false;
+      if (!newtonSplit(true, d.T, mid, z, w, em, 20, true, true, g)) {
+        const bool fromLo = t < 0.5;
+        std::copy(fromLo ? uLo : uHi, (fromLo ? uLo : uHi) + m, w);
+        g[0] = fromLo ? eLo.Dl : eHi.Dl;
+        g[1] = fromLo ? eLo.Dv : eHi.Dv;
+        if (!newtonSplit(true, d.T, mid, z, w, em, 20, true, true, g)) return false;
+      }
       const double fm = em.p - p;
       const int side = fm >= 0 ? -1 : 1;
       if (side == lastSide)
