@@ -420,23 +420,45 @@ bool Mixture::splitFollowedFromDew(double p, const Equilibrium& d, const Composi
   u[n_] = std::log(d.p);
   double at = 1.0, step = 0.05;
   Equilibrium eAt = d;
+  // The split before the last one (where there is one): the next split
+  // starts from the line through the two, and is taken a little beyond where
+  // the line's pressure reaches p (within the step).
+  bool hasPrev = false;
+  double prev = 1.0, uPrev[kMaxComponents + 1], pPrev = 0, dPrev[2] = {0, 0};
   for (int it = 0; it < 400 && at > 0.0; ++it) {
-    const double next = std::max(0.0, at - step);
-    double v[kMaxComponents + 1];
+    double next = std::max(0.0, at - step);
+    if (hasPrev && eAt.p > pPrev) {
+      const double cross = at - (p - eAt.p) * (prev - at) / (eAt.p - pPrev);
+      if (cross < at) next = std::max(next, cross - 0.2 * (at - cross));
+    }
+    double v[kMaxComponents + 1], g[2] = {densities[0], densities[1]};
     std::copy(u, u + m, v);
+    if (hasPrev) {
+      const double t = (next - at) / (prev - at);
+      for (int i = 0; i < m; ++i)
+        v[i] += t * (uPrev[i] - u[i]);
+      g[0] += t * (dPrev[0] - densities[0]);
+      g[1] += t * (dPrev[1] - densities[1]);
+    }
     Equilibrium e;
-    if (!newtonSplit(true, d.T, next, z, v, e, 20, true, true, densities)) {
-      step *= 0.5;
+    if (!newtonSplit(true, d.T, next, z, v, e, 20, true, true, g)) {
+      step = 0.5 * (at - next);
       if (step < 1e-7) return false;
       continue;
     }
     if (e.p < p) {
+      hasPrev = true;
+      prev = at;
+      pPrev = eAt.p;
+      std::copy(u, u + m, uPrev);
+      dPrev[0] = densities[0];
+      dPrev[1] = densities[1];
+      step = std::min(2.0 * (at - next), 0.2);
       at = next;
       eAt = e;
       std::copy(v, v + m, u);
       densities[0] = e.Dl;
       densities[1] = e.Dv;
-      step = std::min(1.5 * step, 0.05);
       continue;
     }
     // The bracket: next (at or above p: lo) and at (below p: hi).
