@@ -410,10 +410,11 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
 bool Mixture::splitFollowedFromDew(double p, const Equilibrium& d, const Composition& z,
                                    Equilibrium& out, double& beta) const {
   // The family of the dew point followed in steps of the vapour fraction
-  // from 1 (each split from the last, the step halved where one does not
+  // from 1 (from 0.05, doubling to 0.2, halved where a split does not
   // settle) to the first split at or above p; the pressure then bracketed
   // between it and the last one below (false position, Illinois; each split
-  // from the line through the bracket's ends).
+  // from the line through the bracket's ends) to 1e-10 of itself (the
+  // splits there scatter by a few of those) or 1e-9 of the vapour fraction.
   const int m = n_ + 1;
   double u[kMaxComponents + 1], densities[2] = {d.Dl, d.Dv};
   ratios(d, u);
