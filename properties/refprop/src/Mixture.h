@@ -522,7 +522,15 @@ private:
   // above), where z has its bubble and dew points of T: the stable state of
   // (T, p) placed by them (out; true), see MixtureStability.cpp.
   static constexpr double kNearTheEnd = 0.97;
+  // The share of their pressure to which the bubble and dew points of T are
+  // resolved there.
+  static constexpr double kPointResolved = 1e-8;
   bool stateNearTheEnd(double T, double p, const Composition& z, PhaseFlash& out) const;
+  // The split (out, its vapour fraction beta) of the pressure p across the
+  // glide of the dew point d's T on the family of splits followed from d;
+  // false where it finds none.
+  bool splitFollowedFromDew(double p, const Equilibrium& d, const Composition& z, Equilibrium& out,
+                            double& beta) const;
   // The answer of the split e with the vapour fraction beta: where beta
   // lies within kTrace of 0 or 1, the saturated phase of z if its density,
   // h and s are the split's to a billionth; else the split.

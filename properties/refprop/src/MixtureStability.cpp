@@ -331,11 +331,18 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
     out = onePhaseAt(T, stableRoot(T, p, z, 0.0), z);
     return true;
   }
-  if (p >= b.p) {
+  // The points themselves are resolved there to about 1e-8 of their
+  // pressure (their equations are ill-conditioned close to the end, and a
+  // point of T a rounding off moves by that much): a state within that of
+  // a point, as within 1e-8 of it by the tangent-plane test elsewhere, is
+  // the point's bulk phase, whichever way the point's rounding fell (at
+  // most a quarter of the glide).
+  const double band = std::min(kPointResolved * b.p, 0.25 * (b.p - d.p));
+  if (p >= b.p - band) {
     out = onePhaseAt(T, root(T, p, z, 1, b.Dl), z);
     return true;
   }
-  if (p <= d.p) {
+  if (p <= d.p + band) {
     out = onePhaseAt(T, root(T, p, z, 2, d.Dv), z);
     return true;
   }
@@ -359,17 +366,152 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
       }
     } catch (const lnw::Error&) {
     }
-  const PhaseFlash r = acrossNarrowGlide(
-      true, b, d, z, [](const PhaseFlash& f) { return -f.f.p; }, -p);
+  // Where the phases are less than twice as dense apart, the splits of T
+  // have more than one family: the dew point's, which meets the bubble
+  // point's (turning back in the vapour fraction as it nears it), and
+  // others of splits hugging z's liquid, of a higher Gibbs energy, which a
+  // search of the vapour fraction may settle on or close in on a jump to:
+  // there the split of p on the dew point's family. (Else, and where that
+  // finds none, the search of the vapour fraction; where that settles on no
+  // split of p, the dew point's family.)
   Equilibrium e;
-  e.T = T;
-  e.p = r.f.p;
-  e.Dl = r.f.Dl;
-  e.Dv = r.f.Dv;
-  e.x = r.xl;
-  e.y = r.xv;
-  out = splitOrPhase(e, r.f.q, z);
+  double beta = 0;
+  if (b.Dl < 2.0 * d.Dv && splitFollowedFromDew(p, d, z, e, beta)) {
+    out = splitOrPhase(e, beta, z);
+    return true;
+  }
+  bool found = false;
+  try {
+    const PhaseFlash r = acrossNarrowGlide(
+        true, b, d, z, [](const PhaseFlash& f) { return -f.f.p; }, -p);
+    e.T = T;
+    e.p = r.f.p;
+    e.Dl = r.f.Dl;
+    e.Dv = r.f.Dv;
+    e.x = r.xl;
+    e.y = r.xv;
+    beta = r.f.q;
+    found = std::fabs(r.f.p - p) <= 1e-9 * p;
+  } catch (const lnw::Error&) {
+  }
+  if (!found && !(b.Dl >= 2.0 * d.Dv && splitFollowedFromDew(p, d, z, e, beta)))
+    fail(kErrFlashConverge, "TPFLSH",
+         "no split of the pressure " + num(p) + " kPa across the glide at T = " + num(T) + " K");
+  out = splitOrPhase(e, beta, z);
   return true;
+}
+
+bool Mixture::splitFollowedFromDew(double p, const Equilibrium& d, const Composition& z,
+                                   Equilibrium& out, double& beta) const {
+  // The family of the dew point followed in steps of the vapour fraction
+  // from 1 (from 0.05, doubling to 0.2, halved where a split does not
+  // settle) to the first split at or above p; the pressure then bracketed
+  // between it and the last one below (false position, Illinois; each split
+  // from the line through the bracket's ends) to 1e-10 of itself (the
+  // splits there scatter by a few of those) or 1e-9 of the vapour fraction.
+  const int m = n_ + 1;
+  double u[kMaxComponents + 1], densities[2] = {d.Dl, d.Dv};
+  ratios(d, u);
+  u[n_] = std::log(d.p);
+  double at = 1.0, step = 0.05;
+  Equilibrium eAt = d;
+  // The split before the last one (where there is one): the next split
+  // starts from the line through the two, and is taken a little beyond where
+  // the line's pressure reaches p (within the step).
+  bool hasPrev = false;
+  double prev = 1.0, uPrev[kMaxComponents + 1], pPrev = 0, dPrev[2] = {0, 0};
+  for (int it = 0; it < 400 && at > 0.0; ++it) {
+    double next = std::max(0.0, at - step);
+    if (hasPrev && eAt.p > pPrev) {
+      const double cross = at - (p - eAt.p) * (prev - at) / (eAt.p - pPrev);
+      if (cross < at) next = std::max(next, cross - 0.2 * (at - cross));
+    }
+    double v[kMaxComponents + 1], g[2] = {densities[0], densities[1]};
+    std::copy(u, u + m, v);
+    if (hasPrev) {
+      const double t = (next - at) / (prev - at);
+      for (int i = 0; i < m; ++i)
+        v[i] += t * (uPrev[i] - u[i]);
+      g[0] += t * (dPrev[0] - densities[0]);
+      g[1] += t * (dPrev[1] - densities[1]);
+    }
+    Equilibrium e;
+    if (!newtonSplit(true, d.T, next, z, v, e, 20, true, true, g)) {
+      step = 0.5 * (at - next);
+      if (step < 1e-7) return false;
+      continue;
+    }
+    if (e.p < p) {
+      hasPrev = true;
+      prev = at;
+      pPrev = eAt.p;
+      std::copy(u, u + m, uPrev);
+      dPrev[0] = densities[0];
+      dPrev[1] = densities[1];
+      step = std::min(2.0 * (at - next), 0.2);
+      at = next;
+      eAt = e;
+      std::copy(v, v + m, u);
+      densities[0] = e.Dl;
+      densities[1] = e.Dv;
+      continue;
+    }
+    // The bracket: next (at or above p: lo) and at (below p: hi).
+    double lo = next, hi = at, fLo = e.p - p, fHi = eAt.p - p, wLo = 1.0, wHi = 1.0;
+    double uLo[kMaxComponents + 1], uHi[kMaxComponents + 1];
+    std::copy(v, v + m, uLo);
+    std::copy(u, u + m, uHi);
+    Equilibrium eLo = e, eHi = eAt;
+    int lastSide = 0, slow = 0;
+    double width = hi - lo;
+    for (int k = 0; k < 100; ++k) {
+      const bool loNearer = std::fabs(fLo) <= std::fabs(fHi);
+      if (std::min(std::fabs(fLo), std::fabs(fHi)) <= 1e-10 * p || hi - lo <= 1e-9) {
+        out = loNearer ? eLo : eHi;
+        beta = loNearer ? lo : hi;
+        return true;
+      }
+      // (The middle where two splits have not halved the bracket: close to
+      // the pressure the splits scatter by their own resolution.)
+      double mid = lo + (hi - lo) * (wLo * fLo) / (wLo * fLo - wHi * fHi);
+      slow = hi - lo > 0.5 * width ? slow + 1 : 0;
+      width = hi - lo;
+      if (!(mid > lo && mid < hi) || slow >= 2) {
+        mid = 0.5 * (lo + hi);
+        slow = 0;
+      }
+      // (From the line through the bracket's ends, else from the nearer end.)
+      const double t = (mid - lo) / (hi - lo);
+      double w[kMaxComponents + 1],
+          g[2] = {eLo.Dl + t * (eHi.Dl - eLo.Dl), eLo.Dv + t * (eHi.Dv - eLo.Dv)};
+      for (int i = 0; i < m; ++i)
+        w[i] = uLo[i] + t * (uHi[i] - uLo[i]);
+      Equilibrium em;
+      if (!newtonSplit(true, d.T, mid, z, w, em, 20, true, true, g)) {
+        const bool fromLo = t < 0.5;
+        std::copy(fromLo ? uLo : uHi, (fromLo ? uLo : uHi) + m, w);
+        g[0] = fromLo ? eLo.Dl : eHi.Dl;
+        g[1] = fromLo ? eLo.Dv : eHi.Dv;
+        if (!newtonSplit(true, d.T, mid, z, w, em, 20, true, true, g)) return false;
+      }
+      const double fm = em.p - p;
+      const int side = fm >= 0 ? -1 : 1;
+      if (side == lastSide)
+        (side < 0 ? wHi : wLo) *= 0.5;
+      else
+        wLo = wHi = 1.0;
+      lastSide = side;
+      if (fm >= 0) {
+        lo = mid, fLo = fm, eLo = em;
+        std::copy(w, w + m, uLo);
+      } else {
+        hi = mid, fHi = fm, eHi = em;
+        std::copy(w, w + m, uHi);
+      }
+    }
+    return false;
+  }
+  return false;
 }
 
 PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateHint* hint) const {

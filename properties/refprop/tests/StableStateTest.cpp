@@ -190,25 +190,46 @@ TEST(StableState, TheSplitsOfTheLastMillikelvinsAreAnsweredByEveryPair) {
   EXPECT_EQ(misses, 0);
 }
 
-// The liquid of 0.3/0.7 at its bubble pressure 1, 0.3 and 0.1 mK
-// below the end of its curves, asked by TDFLSH: the state of TPFLSH, its
-// pressure to a millionth (once refused, 249).
-TEST(StableState, TheLiquidAtTheEndOfItsBubbleCurveIsAnsweredByTD) {
-  ASSERT_EQ(setup({"r744", "r32"}), 0);
-  const Z z = binary(0.3);
-  const struct {
-    double T, p;
-  } rows[] = {{341.76781134510043, 6849.3157897369383},
-              {341.76851134510042, 6848.3013283394757},
-              {341.76871134510043, 6847.7671263764878}};
-  for (const auto& row : rows) {
+// The states of TPFLSH within a millikelvin of the end of the curves (1,
+// 0.3 and 0.1 mK below it), asked by every pair: the liquid at its bubble
+// pressure (R-22/R-134a 0.5/0.5 and 0.3/0.7, whose bubble
+// points of T a rounding apart lie a few 1e-9 of the pressure apart: once
+// refused as two liquids or as no state found, its neighbours splits of
+// another vapour fraction), the vapour at its dew pressure (R-410A's
+// mixture, once answered as a split of q 0.999992), and splits across the
+// glide where the splits of T have more than one family (once refused by
+// TPFLSH, or answered on splits hugging z's liquid, of a higher Gibbs
+// energy, q 0.459 where the dew point's family has 0.713). Each answered
+// with its T, p and (to the thousandth the vapour fraction has there) q.
+TEST(StableState, TheStatesOfTheLastMillikelvinAreAnsweredByEveryPair) {
+  const struct Row {
+    const char* a;
+    const char* b;
+    double x1, T, p;
+    double q; // the vapour fraction, or 998 (vapour), 999 (above the reducing temperature)
+  } rows[] = {{"r22", "r134a", 0.5, 370.60681654682162, 4499.8163374077212, 999.0},
+              {"r22", "r134a", 0.5, 370.60661654682161, 4499.5633654073954, 0.472},
+              {"r22", "r134a", 0.5, 370.60681654682162, 4499.269132269791, 0.713},
+              {"r744", "r32", 0.3, 341.76781134510043, 6849.3157897369383, 999.0},
+              {"r744", "r32", 0.3, 341.76851134510042, 6848.3013283394757, 999.0},
+              {"r744", "r32", 0.3, 341.76871134510043, 6847.7671263764878, 999.0},
+              {"r32", "r125", 0.697616, 344.49313952198031, 4901.1043653506504, 998.0}};
+  int misses = 0;
+  for (const Row& row : rows) {
+    ASSERT_LE(setup({row.a, row.b}), 0);
+    const Z z = binary(row.x1);
+    const std::string label = std::string(row.a) + "/" + row.b + " " + std::to_string(row.x1) +
+                              " at " + std::to_string(row.T) + " K, " + std::to_string(row.p) +
+                              " kPa";
     const Answer s = flashOf(Givens::TP, row.T, row.p, z);
-    ASSERT_EQ(s.ierr, 0);
-    const Answer td = flashOf(Givens::TD, row.T, s.D, z);
-    ASSERT_EQ(td.ierr, 0) << row.T << " K";
-    EXPECT_NEAR(td.p, s.p, 1e-6 * s.p) << row.T << " K";
-    EXPECT_EQ(td.q, s.q) << row.T << " K";
+    if (s.ierr != 0 || std::fabs(s.q - row.q) > 1e-3) {
+      ADD_FAILURE() << label << ": TPFLSH answered " << s.ierr << ", q " << s.q;
+      ++misses;
+      continue;
+    }
+    misses += askedByEveryPair(s, z, label, 1e-3);
   }
+  EXPECT_EQ(misses, 0);
 }
 
 // Bubble and dew points are boundaries of the stable states: the dew
