@@ -502,8 +502,9 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   // started from (the same T, from the same nothing): that flash's state or
   // failure, and the hint it left.
   FirstFlash first;
+  // (The state made again from nothing kept.)
   struct Settled {
-    double T, p;
+    PhaseFlash state;
   };
   bool below = false, above = false;
   int tries = 0;
@@ -539,14 +540,24 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
       }
       // Once the goal is bracketed, or from a split whose Newton's step along
       // the isochore is within a hundredth of ln T, Newton's method on T and
-      // p from the point (twice at most): where it settles, that state.
+      // p from the point (twice at most): where it settles, that state, made
+      // again from nothing kept (where that is refused, the search goes on).
       (pt.f < 0 ? below : above) = true;
       const bool near = pt.twoPhase && pt.df > 0 && std::fabs(pt.f) < 0.01 * pt.df;
       if (!fresh && ((below && above) || near) && tries < 2) {
         ++tries;
         StateHint h = hint;
         double T = 0, p = 0;
-        if (isochoreSteps(D, target, entropy, z, last, h, scale, 6, T, p)) throw Settled{T, p};
+        if (isochoreSteps(D, target, entropy, z, last, h, scale, 6, T, p)) {
+          bool made = true;
+          PhaseFlash r;
+          try {
+            r = stableState(T, p, z);
+          } catch (const lnw::Error&) {
+            made = false;
+          }
+          if (made) throw Settled{r};
+        }
       }
       return pt;
     } catch (const lnw::Error& err) {
@@ -582,11 +593,7 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   } catch (const Inconsistent&) {
     return dFlash(D, target, entropy, z, true);
   } catch (const Settled& found) {
-    try {
-      return stableState(found.T, found.p, z);
-    } catch (const lnw::Error&) {
-      return dFlash(D, target, entropy, z, true);
-    }
+    return found.state;
   }
   // The stable state of that T and of the pressure the isochore has there
   // (its search started as the search of T's points are, from the last
