@@ -630,17 +630,21 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   PhaseFlash last;
   double lastX = std::numeric_limits<double>::quiet_NaN();
   // Each flash of T and D starts from the pressure of the last one answered
-  // (at answeredX, past the refusals since), carried along the isochore by
-  // its slope there, where that moves ln p by a half at most; farther, from
-  // its own start (the bubble and dew points of its T, by volume).
+  // (at answeredX, past the refusals since) where that was a split, carried
+  // along the isochore by its slope there, where that moves ln p by a half
+  // at most; else from its own start (the bubble and dew points of its T, by
+  // volume; one phase's own pressure of T and D). (One phase's isochore
+  // carried crosses its bubble or dew point, beyond which it misleads.)
   double lastP = 0, dlnp = 0;
+  bool lastSplit = false;
   double answeredX = std::numeric_limits<double>::quiet_NaN();
   // Where the search's first point is the flash of T and D Newton's method
   // started from (the same T, from the same nothing): that flash's state or
   // failure, and the hint it left.
   FirstFlash first;
+  // (The state made again from nothing kept.)
   struct Settled {
-    double T, p;
+    PhaseFlash state;
   };
   bool below = false, above = false;
   int tries = 0;
@@ -648,9 +652,10 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   auto at = [&](double lnT) {
     try {
       const double carried = dlnp * (lnT - answeredX);
-      const double pStart = lastP > 0 && !std::isnan(answeredX) && std::fabs(carried) <= 0.5
-                                ? lastP * std::exp(carried)
-                                : 0.0;
+      const double pStart =
+          lastSplit && lastP > 0 && !std::isnan(answeredX) && std::fabs(carried) <= 0.5
+              ? lastP * std::exp(carried)
+              : 0.0;
       const bool same =
           first.made && !fresh && tAt(lnT, z) == first.T && pStart == 0 && !hint.warm();
       first.made = false;
@@ -666,21 +671,33 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
       Slopes d;
       Point pt;
       pt.ok = true;
-      pt.twoPhase = last.f.q >= 0 && last.f.q <= 1;
+      pt.twoPhase = lastSplit = last.f.q >= 0 && last.f.q <= 1;
       pt.f = (entropy ? last.f.s : last.f.h) - target;
       if (slopes(last, z, d) && d.lnD[1] > 0) {
         const double* v = entropy ? d.s : d.h;
         dlnp = -d.lnD[0] / d.lnD[1];
         pt.df = v[0] + v[1] * dlnp;
       }
-      // Once the goal is bracketed, Newton's method on T and p from the
-      // point (twice at most): where it settles, that state.
+      // Once the goal is bracketed, or from a split whose Newton's step along
+      // the isochore is within a hundredth of ln T, Newton's method on T and
+      // p from the point (twice at most): where it settles, that state, made
+      // again from nothing kept (where that is refused, the search goes on).
       (pt.f < 0 ? below : above) = true;
-      if (!fresh && below && above && tries < 2) {
+      const bool near = pt.twoPhase && pt.df > 0 && std::fabs(pt.f) < 0.01 * pt.df;
+      if (!fresh && ((below && above) || near) && tries < 2) {
         ++tries;
         StateHint h = hint;
         double T = 0, p = 0;
-        if (isochoreSteps(D, target, entropy, z, last, h, scale, 6, T, p)) throw Settled{T, p};
+        if (isochoreSteps(D, target, entropy, z, last, h, scale, 6, T, p)) {
+          bool made = true;
+          PhaseFlash r;
+          try {
+            r = stableState(T, p, z);
+          } catch (const lnw::Error&) {
+            made = false;
+          }
+          if (made) throw Settled{r};
+        }
       }
       return pt;
     } catch (const lnw::Error& err) {
@@ -716,11 +733,7 @@ PhaseFlash Mixture::dFlash(double D, double target, bool entropy, const Composit
   } catch (const Inconsistent&) {
     return dFlash(D, target, entropy, z, true);
   } catch (const Settled& found) {
-    try {
-      return stableState(found.T, found.p, z);
-    } catch (const lnw::Error&) {
-      return dFlash(D, target, entropy, z, true);
-    }
+    return found.state;
   }
   // The stable state of that T and of the pressure the isochore has there
   // (its search started as the search of T's points are, from the last
@@ -857,7 +870,9 @@ bool Mixture::isochoreSteps(double D, double target, bool entropy, const Composi
   double merit = misses(r, F);
   T = r.f.T;
   int cut = 0;
-  for (int it = 0; it < maxSteps; ++it) {
+  // (The state of the last step is checked as the others are: one pass more
+  // that takes no step.)
+  for (int it = 0; it <= maxSteps; ++it) {
     if (std::fabs(F[0]) <= 1e-13 && std::fabs(F[1]) <= tol) {
       T = r.f.T;
       p = r.f.p;
@@ -874,7 +889,8 @@ bool Mixture::isochoreSteps(double D, double target, bool entropy, const Composi
     // (A step more than twice as long as the steps left can go, each at
     // most a twentieth of ln T and half of ln p: the goal lies too far for
     // it, and it gives up at once.)
-    if (std::fabs(dT) > 2.0 * 0.05 * (maxSteps - it) || std::fabs(dp) > 2.0 * 0.5 * (maxSteps - it))
+    if (it < maxSteps && (std::fabs(dT) > 2.0 * 0.05 * (maxSteps - it) ||
+                          std::fabs(dp) > 2.0 * 0.5 * (maxSteps - it)))
       return false;
     double step = std::min(
         {1.0, 0.05 / std::max(std::fabs(dT), 1e-300), 0.5 / std::max(std::fabs(dp), 1e-300)});
@@ -894,6 +910,7 @@ bool Mixture::isochoreSteps(double D, double target, bool entropy, const Composi
       p = r.f.p;
       return true;
     }
+    if (it == maxSteps) return false;
     bool taken = false;
     int half = 0;
     for (; half < 7 && !taken; ++half, step *= 0.5) {
