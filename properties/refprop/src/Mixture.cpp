@@ -691,6 +691,15 @@ bool Mixture::plausible(const Derivs& r, double T) const {
 
 double Mixture::root(double T, double p, const Composition& x, int kph, double guess, bool verify,
                      double* phi, Derivs* at) const {
+  const double D = rootOrNone(T, p, x, kph, guess, verify, phi, at);
+  if (D > 0) return D;
+  fail(kErrDensityRoot, "TPRHO",
+       std::string("no ") + (kph == 1 ? "liquid" : "vapour") + " density at T = " + num(T) +
+           " K and p = " + num(p) + " kPa");
+}
+
+double Mixture::rootOrNone(double T, double p, const Composition& x, int kph, double guess,
+                           bool verify, double* phi, Derivs* at) const {
   Reducing red;
   reducing(x, red, phi != nullptr);
   double arx[kMaxComponents] = {};
@@ -762,9 +771,7 @@ double Mixture::root(double T, double p, const Composition& x, int kph, double g
       D = Dn;
     }
   }
-  fail(kErrDensityRoot, "TPRHO",
-       std::string("no ") + (kph == 1 ? "liquid" : "vapour") + " density at T = " + num(T) +
-           " K and p = " + num(p) + " kPa");
+  return 0.0;
 }
 
 double Mixture::densestLiquid(const Composition& x) const {
@@ -774,7 +781,8 @@ double Mixture::densestLiquid(const Composition& x) const {
   return 1.0 / v;
 }
 
-int Mixture::roots(double T, double p, const Composition& x, double guess, double* D) const {
+int Mixture::roots(double T, double p, const Composition& x, double guess, double* D,
+                   double* vapour) const {
   // The vapour root, the liquid root from the guess (else from the ideal
   // solution of the saturated liquids) and the liquid root from the ideal
   // solution of the densest liquids: a strongly non-ideal mixture's equation
@@ -791,18 +799,20 @@ int Mixture::roots(double T, double p, const Composition& x, double guess, doubl
   // equation: the one of the lowest Gibbs energy is the stable phase of its
   // composition, whatever branch it lies on.)
   const double starts[3][2] = {{2, 0.0}, {1, guess}, {1, densestLiquid(x)}};
+  if (vapour != nullptr) *vapour = 0.0;
   for (const auto& start : starts) {
-    try {
-      keep(root(T, p, x, static_cast<int>(start[0]), start[1], false));
-    } catch (const lnw::Error&) {
-    }
+    const double d = rootOrNone(T, p, x, static_cast<int>(start[0]), start[1], false);
+    if (!(d > 0)) continue;
+    if (vapour != nullptr && &start == &starts[0]) *vapour = d;
+    keep(d);
   }
   return found;
 }
 
-double Mixture::stableRoot(double T, double p, const Composition& x, double guess) const {
+double Mixture::stableRoot(double T, double p, const Composition& x, double guess,
+                           double* vapour) const {
   double D[3];
-  const int found = roots(T, p, x, guess, D);
+  const int found = roots(T, p, x, guess, D, vapour);
   if (found == 0)
     fail(kErrDensityRoot, "TPRHO", "no density at T = " + num(T) + " K and p = " + num(p) + " kPa");
   int best = 0;

@@ -205,6 +205,10 @@ private:
   // evaluated; at: with phi, gets the residual Helmholtz energy there.
   double root(double T, double p, const Composition& x, int kph, double guess, bool verify = true,
               double* phi = nullptr, Derivs* at = nullptr) const;
+  // The same, 0 where there is none (raising nothing: the callers that go on
+  // without it).
+  double rootOrNone(double T, double p, const Composition& x, int kph, double guess,
+                    bool verify = true, double* phi = nullptr, Derivs* at = nullptr) const;
   // A real mixture's residual internal energy lies above its components'
   // lowest, that of the densest liquid of each (at its triple point), and
   // its residual Helmholtz energy within some tens of R T; the multi-fluid
@@ -220,11 +224,16 @@ private:
   // of the phase kph: D is a root of that phase, not of the other phase or
   // of the equation's loops inside the unstable region.
   bool onBranch(double T, double D, const Composition& x, int kph) const;
-  // The root of the lowest Gibbs energy of those that roots() finds.
-  double stableRoot(double T, double p, const Composition& x, double guess) const;
+  // The root of the lowest Gibbs energy of those that roots() finds;
+  // vapour as roots() gives it.
+  double stableRoot(double T, double p, const Composition& x, double guess,
+                    double* vapour = nullptr) const;
   // The distinct roots of (T, p) on the branches of their phases (D, at
-  // most three; their number returned), see Mixture.cpp.
-  int roots(double T, double p, const Composition& x, double guess, double* D) const;
+  // most three; their number returned), see Mixture.cpp; vapour: where
+  // given, gets the vapour root (from the ideal gas, as root() finds it with
+  // no guess), 0 where there is none.
+  int roots(double T, double p, const Composition& x, double guess, double* D,
+            double* vapour = nullptr) const;
   // The ideal solution of the components' densest liquids (their triple
   // points'), where a liquid root is looked for from last.
   double densestLiquid(const Composition& x) const;
@@ -356,9 +365,11 @@ private:
   // each phase the root of its kind (the lighter one a vapour's), the other
   // kind's where it has none. Raises 249 where it does not settle.
   // quick: only the substitution and Newton's method in ln K (a split from a
-  // nearby split's ratios).
+  // nearby split's ratios); gl: where positive, that split's liquid
+  // density, where the liquid's root of its kind starts (the lowest Gibbs
+  // energy of each phase checked where the split settles, as ever).
   Equilibrium splitTP(double T, double p, const Composition& z, double* lnK, double& beta,
-                      bool quick = false) const;
+                      bool quick = false, double gl = 0) const;
   // ln K = ln(y / x) of the phases of e.
   void ratios(const Equilibrium& e, double* lnK) const;
   // The split across the glide between the bubble point b and the dew point
@@ -379,9 +390,10 @@ private:
   PhaseFlash solveFlash(FlashInputs in, double a, double b, const Composition& x,
                         bool fresh) const override;
   // What one stable state leaves the next of a search: the phase it split
-  // off (or, one phase, the trial phase that came nearest to splitting off),
-  // tried first by the next one's stability test, and the ratios of its
-  // split, where the next one's split starts.
+  // off (or, one phase, the trial phase that came nearest to splitting off;
+  // refused as two liquids, the lighter liquid), tried first by the next
+  // one's stability test, and the ratios of its split and its liquid's
+  // density, where the next one's split starts.
   struct Trial {
     double lnW[kMaxComponents] = {};
     int kph = 0;
@@ -390,6 +402,7 @@ private:
     bool hasTrial = false, hasSplit = false;
     Trial trial;
     double lnK[kMaxComponents] = {}; // of the split, where hasSplit
+    double Dl = 0;                   // its liquid's density
     bool warm() const { return hasTrial || hasSplit; }
   };
   // The stable state of (T, p), the one state every flash answers: z's root

@@ -617,7 +617,7 @@ Mixture::Equilibrium Mixture::twoPhase(double T, double p, const Composition& z,
 }
 
 Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, double* lnK,
-                                      double& beta, bool quick) const {
+                                      double& beta, bool quick, double gl) const {
   // A few steps of successive substitution from the ratios given, then
   // Newton's method on the Gibbs energy of the split in the vapour's mole
   // numbers v (the liquid's z - v), whose gradient is the difference of the
@@ -632,21 +632,20 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
   Equilibrium e;
   e.T = T;
   e.p = p;
-  int kl = 0, kv = 0;
+  // (From a nearby split's liquid, the liquid's root from its density
+  // there. Its vapour's kind is chosen afresh: close to the end of the
+  // curves the root of the lowest Gibbs energy of the lighter phase's
+  // composition need not be the one continued from the nearby vapour.)
+  int kl = gl > 0 ? 1 : 0, kv = 0;
+  e.Dl = std::max(gl, 0.0);
   auto rootOf = [&](const Composition& x, int& kind, double guess, double* phi) {
     if (kind != 0) {
-      try {
-        return root(T, p, x, kind, guess, false, phi);
-      } catch (const lnw::Error&) {
-        kind = 0;
-      }
+      if (const double D = rootOrNone(T, p, x, kind, guess, false, phi); D > 0) return D;
+      kind = 0;
     }
-    const double D = stableRoot(T, p, x, 0.0);
+    // (Its vapour root, continued from the dilute gas, as roots() found it.)
     double other = 0;
-    try {
-      other = root(T, p, x, 2, 0.0, false);
-    } catch (const lnw::Error&) {
-    }
+    const double D = stableRoot(T, p, x, 0.0, &other);
     kind = std::fabs(other - D) <= 1e-9 * D ? 2 : 1;
     return root(T, p, x, kind, D, false, phi);
   };
@@ -667,7 +666,9 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
   double start[kMaxComponents], start2[kMaxComponents];
   std::copy(lnK, lnK + n, start);
   double fl[kMaxComponents], fv[kMaxComponents], K[kMaxComponents];
-  // Substitution: at most 25 steps, until the change is below 1e-5; it
+  // Substitution: at most 25 steps (from a nearby split's ratios, quick, one
+  // step, which picks each phase's root: Newton's method in ln K goes on
+  // from a start that close), until the change is below 1e-5; it
   // lowers the Gibbs energy of the split at each step where it converges,
   // and where it rises three steps in a row (the phases swapping roles), the
   // ratios of the lowest are Newton's start.
@@ -675,7 +676,7 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
   for (int i = 0; i < n; ++i)
     best[i] = lnK[i];
   int rising = 0;
-  for (int it = 0; it < 25 && change > 1e-5; ++it) {
+  for (int it = 0; it < (quick ? 1 : 25) && change > 1e-5; ++it) {
     for (int i = 0; i < n; ++i)
       K[i] = std::exp(lnK[i]);
     // (A vapour fraction of 0 or 1 from ratios that straddle 1, the trial
@@ -876,8 +877,16 @@ Mixture::Equilibrium Mixture::splitTP(double T, double p, const Composition& z, 
     double w[kMaxComponents + 1], F[kMaxComponents + 1];
     for (int i = 0; i < n; ++i)
       K[i] = std::exp(lnK[i]);
+    // (Where the ratios give no vapour fraction between 0 and 1, which close
+    // to a vapour fraction of 0 or 1 hangs on their last digits, Newton's
+    // method starts from the substitution's last one: its unknowns are the
+    // ratios and the vapour fraction together.)
+    const double last = beta;
     beta = vapourFraction(z, K, n);
-    if (!(beta > 0 && beta < 1)) return false;
+    if (!(beta > 0 && beta < 1)) {
+      if (!(last > 0 && last < 1)) return false;
+      beta = last;
+    }
     std::copy(lnK, lnK + n, w);
     w[n] = beta;
     auto at = [&](const double* v, double& miss) {

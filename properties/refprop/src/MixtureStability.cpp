@@ -128,17 +128,14 @@ void Mixture::trialMinimum(double T, double p, const Composition& z, double D, c
     for (int i = 0; i < n; ++i)
       x[static_cast<std::size_t>(i)] = W[i] / sum;
     double phi[kMaxComponents];
-    try {
-      Dt = root(T, p, x, kph, Dt, false, phi);
-    } catch (const lnw::Error&) {
+    if (const double found = rootOrNone(T, p, x, kph, Dt, false, phi); found > 0) {
+      Dt = found;
+    } else {
       // No root of the trial's kind: the other kind, once.
       if (it > 0) return;
       kph = 3 - kph;
-      try {
-        Dt = root(T, p, x, kph, 0.0, false, phi);
-      } catch (const lnw::Error&) {
-        return;
-      }
+      Dt = rootOrNone(T, p, x, kph, 0.0, false, phi);
+      if (!(Dt > 0)) return;
     }
     double tm = 1.0, change = 0, apart = 0, grad[kMaxComponents];
     for (int i = 0; i < n; ++i) {
@@ -214,11 +211,8 @@ bool Mixture::onVapourBranch(double T, double p, double D, const Composition& y)
   // The lighter phase of a split is a vapour where it is its composition's
   // root continued from the dilute gas; a second liquid lies beyond the
   // loop of the equation (no such root, or a far lighter one).
-  try {
-    return std::fabs(root(T, p, y, 2, 0.0) - D) <= 1e-6 * D;
-  } catch (const lnw::Error&) {
-    return false;
-  }
+  const double vapour = rootOrNone(T, p, y, 2, 0.0);
+  return vapour > 0 && std::fabs(vapour - D) <= 1e-6 * D;
 }
 
 double Mixture::splitGibbs(const Equilibrium& e, double beta) const {
@@ -551,10 +545,12 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
     double lnK[kMaxComponents];
     std::copy(hint->lnK, hint->lnK + n_, lnK);
     try {
-      e = splitTP(T, p, z, lnK, beta, true);
+      e = splitTP(T, p, z, lnK, beta, true, hint->Dl);
       // (Where its lighter phase has turned into a second liquid it is no
-      // longer the branch of a liquid and a vapour.)
-      split = continued = beta > 0 && beta < 1 && apart(e) && onVapourBranch(T, p, e.Dv, e.y);
+      // longer the branch of a liquid and a vapour: the split is then put
+      // to every check below, as one from the stability test is.)
+      split = beta > 0 && beta < 1 && apart(e);
+      continued = split && onVapourBranch(T, p, e.Dv, e.y);
     } catch (const lnw::Error&) {
     }
   }
@@ -564,7 +560,10 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
     s = stability(T, p, z, D, true);
     split = s.unstable && splitFrom(T, p, z, D, s, e, beta);
   }
-  if (!split) {
+  // (Not where z is unstable only to trial phases of the liquid's kind: no
+  // vapour would split off there, and the state is one of two liquids or,
+  // a hair from z, one phase, as below.)
+  if (!split && !(s.unstable && !s.vapourUnstable)) {
     // At the end of the curves the split of T and p heads for the trivial
     // one: the split of the pressure across the glide between the bubble
     // and dew points of T.
@@ -660,6 +659,18 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
          "the state at T = " + num(T) + " K and p = " + num(p) +
              " kPa has three phases (two liquids and their vapour), which are not solved");
   const bool vapour = continued || onVapourBranch(T, p, e.Dv, e.y); // (checked where continued)
+  // (Two liquids: the next state of a search, most often two liquids too,
+  // starts from their split and tries the lighter liquid first.)
+  if (!vapour && hint != nullptr) {
+    hint->hasTrial = hint->hasSplit = true;
+    hint->trial.kph = 1;
+    for (int i = 0; i < n_; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      hint->trial.lnW[i] = std::log(e.y[u]);
+      hint->lnK[i] = std::log(e.y[u] / e.x[u]);
+    }
+    hint->Dl = e.Dl;
+  }
   if (!vapour) {
     try {
       fail(kErrFlash, "TPFLSH",
@@ -680,6 +691,7 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
       hint->trial.lnW[i] = std::log(e.y[u]);
       hint->lnK[i] = std::log(e.y[u] / e.x[u]);
     }
+    hint->Dl = e.Dl;
   }
   return splitOrPhase(e, beta, z);
 }

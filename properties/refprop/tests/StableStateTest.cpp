@@ -360,6 +360,26 @@ TEST(StableState, TwoLiquidsAreRefusedAndOneLiquidWithItsVapourIsNot) {
   }
 }
 
+// A split whose ratios, where the substitution leaves them, give no vapour
+// fraction between 0 and 1 (the root of the balance a rounding from 1, on
+// the last digits of the pressure): 0.25/0.75 at 320 K and
+// pressures a few roundings apart, each the split of q 0.3136, asked by
+// every pair. (Once two of the three were refused, 249, and so were the
+// givens of every other pair whose search ended on such a pressure.)
+TEST(StableState, ASplitDoesNotHangOnTheLastDigitsOfItsPressure) {
+  ASSERT_EQ(setup({"r717", "r744"}), -117);
+  const Z z = binary(0.25);
+  int misses = 0;
+  for (const double p : {7080.5283653887082, 7080.5283653887454, 7080.5283653887582}) {
+    const std::string label = "r717/r744 0.25 at 320 K, " + std::to_string(p) + " kPa";
+    const Answer s = flashOf(Givens::TP, 320.0, p, z);
+    ASSERT_EQ(s.ierr, 0) << label;
+    EXPECT_NEAR(s.q, 0.31362, 1e-5) << label;
+    misses += askedByEveryPair(s, z, label);
+  }
+  EXPECT_EQ(misses, 0);
+}
+
 // A state refused as two liquids tells its state (the split of the two
 // liquids at its T and p: its density between theirs), by which a search
 // knows on which side of its goal the refused state lies.
