@@ -313,6 +313,8 @@ private:
   };
   // builtIn: the built-in curve of z where there is one.
   const Curve& curve(int kph, const Composition& z, bool builtIn = true) const;
+  // The trace itself, into c.
+  void trace(int kph, const Composition& z, bool builtIn, Curve& c) const;
   // The prediction of the next point of a curve a step h from the last of
   // `points` (m unknowns).
   static CurvePoint predicted(const std::vector<CurvePoint>& points, int m, double h);
@@ -626,6 +628,11 @@ private:
   mutable Composition limitX_{};
   // The bubble and dew curves of the composition limitX_.
   mutable Curve curve_[2];
+  // The last bubble and dew curves traced (of the built-in ones where there
+  // are), of the compositions tracedX_: every request forgets curve_, and
+  // takes these where it asks for the curve of the same composition again.
+  mutable Curve tracedBefore_[2];
+  mutable Composition tracedX_[2]{};
   // The bubble and dew points of T that stateNearTheEnd last placed a state
   // by (of limitX_, forgotten with its curves): a search of p at one T asks
   // for them at each of its points, and they are the same each time.

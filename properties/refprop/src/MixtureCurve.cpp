@@ -141,15 +141,29 @@ Mixture::TracedCurve Mixture::traceAfresh(int kph, const Composition& x) const {
 }
 
 const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn) const {
-  Curve& c = curve_[kph == 1 ? 0 : 1];
+  const int i = kph == 1 ? 0 : 1;
+  Curve& c = curve_[i];
   if (c.traced) return c;
+  // A trace depends on z alone: the one an earlier request made of z is the
+  // trace itself (taken as this request's, so that where its paths ask
+  // whether the curve is traced they still answer as they would alone).
+  if (builtIn && tracedBefore_[i].traced && tracedX_[i] == z) return c = tracedBefore_[i];
+  trace(kph, z, builtIn, c);
+  if (builtIn) {
+    tracedBefore_[i] = c;
+    tracedX_[i] = z;
+  }
+  return c;
+}
+
+void Mixture::trace(int kph, const Composition& z, bool builtIn, Curve& c) const {
   c.traced = true;
   c.complete = false;
   c.points.clear();
   const int n = n_, m = n + 2;
   if (const BuiltInCurve* b = builtIn ? builtInCurve(kph, z) : nullptr) {
     load(*b, c);
-    return c;
+    return;
   }
   const double beta = kph == 1 ? 0.0 : 1.0;
   double gl = 0, gv = 0;
@@ -216,14 +230,14 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     raoultStart(true, T0, kph, z, u);
     if ((first0 = newtonSat(true, T0, kph, z, u, e, 60))) break;
   }
-  if (!first0) return c;
+  if (!first0) return;
   CurvePoint first;
   std::copy(u, u + n, first.w);
   first.w[n] = std::log(T0);
   first.w[n + 1] = u[n];
   double F[kMaxComponents + 2];
   if (!equations(first.w, F, e, true) || !jacobian(first.w, F, e) || !tangent(n, nullptr, first.t))
-    return c;
+    return;
   c.points.push_back(first);
   double Sa[2 * (kMaxComponents + 2)];
   bool hasSa = hasS;
@@ -346,7 +360,7 @@ const Mixture::Curve& Mixture::curve(int kph, const Composition& z, bool builtIn
     if (pastT && pastP) break;
   }
   c.complete = (pastT && pastP) || atEnd || (ended && !(h > 1e-10));
-  return c;
+  return;
 }
 
 Mixture::CurveStart Mixture::curveStart(bool givenT, double value, int kph, const Composition& z,
