@@ -153,6 +153,9 @@ public:
     double Tend = 0, pend = 0; // the highest temperature and pressure its points reach
   };
   TracedCurve traceAfresh(int kph, const Composition& x) const;
+  // The curve of kph that a request of x takes: the built-in one, the one an
+  // earlier request of x traced, or a trace.
+  TracedCurve requestsCurve(int kph, const Composition& x) const;
   // The built-in curve of kph of the mole fractions x, as traceAfresh gives
   // a curve; none (no values, not complete) where there is none.
   TracedCurve builtInCurveOf(int kph, const Composition& x) const;
@@ -315,6 +318,8 @@ private:
   const Curve& curve(int kph, const Composition& z, bool builtIn = true) const;
   // The trace itself, into c.
   void trace(int kph, const Composition& z, bool builtIn, Curve& c) const;
+  // The points of c (of z) as traceAfresh gives them.
+  TracedCurve tracedCurve(const Curve& c, const Composition& z) const;
   // The prediction of the next point of a curve a step h from the last of
   // `points` (m unknowns).
   static CurvePoint predicted(const std::vector<CurvePoint>& points, int m, double h);

@@ -126,7 +126,16 @@ Mixture::TracedCurve Mixture::traceAfresh(int kph, const Composition& x) const {
   Curve& kept = curve_[kph == 2 ? 1 : 0];
   kept.traced = kept.complete = false;
   nearEnd_.valid = false;
-  const Curve& c = curve(kph == 2 ? 2 : 1, z, false);
+  return tracedCurve(curve(kph == 2 ? 2 : 1, z, false), z);
+}
+
+Mixture::TracedCurve Mixture::requestsCurve(int kph, const Composition& x) const {
+  const Composition z = normalised(x, "SATT");
+  beginRequest(z);
+  return tracedCurve(curve(kph == 2 ? 2 : 1, z), z);
+}
+
+Mixture::TracedCurve Mixture::tracedCurve(const Curve& c, const Composition& z) const {
   TracedCurve r;
   r.z = z;
   r.complete = c.complete;

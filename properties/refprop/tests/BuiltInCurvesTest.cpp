@@ -277,3 +277,23 @@ TEST(BuiltInCurves, AUserMixtureTracesEachCurveInAFewPoints) {
       }
     }
 }
+
+// A curve traced by one request is taken by the next request of the same
+// composition in place of a new trace: requests of two compositions in turn
+// each take, bit for bit, the curve traced afresh of its own composition
+// (never the other's).
+TEST(BuiltInCurves, ARequestTakesTheCurveOfItsOwnComposition) {
+  const Mixture m = mixtureOf({bin("r32.fld"), bin("r134a.fld")});
+  Composition a{}, b{};
+  a[0] = 0.3;
+  a[1] = 0.7;
+  b[0] = 0.6;
+  b[1] = 0.4;
+  for (int kph = 1; kph <= 2; ++kph) {
+    SCOPED_TRACE(kph == 1 ? "bubble" : "dew");
+    const Mixture::TracedCurve freshA = m.traceAfresh(kph, a), freshB = m.traceAfresh(kph, b);
+    ASSERT_FALSE(sameBits(freshA, freshB));
+    for (const Composition* z : {&a, &b, &a, &a, &b})
+      EXPECT_TRUE(sameBits(m.requestsCurve(kph, *z), z == &a ? freshA : freshB));
+  }
+}
