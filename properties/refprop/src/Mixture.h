@@ -649,6 +649,18 @@ private:
     Equilibrium b, d;
   };
   mutable NearEndPoints nearEnd_;
+  // The last points of pointFromRaoult, each of its givens and composition
+  // (found false: Newton's method did not settle from Raoult's law).
+  struct RaoultPoint {
+    bool valid = false, givenT = false;
+    double value = 0;
+    int kph = 0;
+    Composition z{};
+    bool found = false;
+    Equilibrium e;
+  };
+  mutable std::array<RaoultPoint, 24> raoultPoints_{};
+  mutable std::size_t raoultNext_ = 0;
   // The built-in bubble and dew curves of limitX_ (has: there is one), their
   // points and their highest ln T and ln p.
   struct BuiltInTops {

@@ -88,11 +88,22 @@ Mixture::Equilibrium Mixture::saturate(bool givenT, double value, int kph,
 
 Mixture::Equilibrium Mixture::pointFromRaoult(bool givenT, double value, int kph,
                                               const Composition& z) const {
+  // (A point depends on its givens and z alone: the searches ask for the
+  // same ones again and again, at the same temperatures of a composition
+  // from request to request, and take the last ones made.)
+  for (const RaoultPoint& k : raoultPoints_)
+    if (k.valid && k.givenT == givenT && k.value == value && k.kph == kph && k.z == z) {
+      if (!k.found)
+        fail(kErrSatConverge, givenT ? "SATT" : "SATP", "no point from Raoult's law's start");
+      return k.e;
+    }
   double u[kMaxComponents + 1];
   Equilibrium e;
   raoultStart(givenT, value, kph, z, u);
-  if (!newtonSat(givenT, value, kph, z, u, e, 12))
-    fail(kErrSatConverge, givenT ? "SATT" : "SATP", "no point from Raoult's law's start");
+  const bool found = newtonSat(givenT, value, kph, z, u, e, 12);
+  raoultPoints_[raoultNext_] = {true, givenT, value, kph, z, found, e};
+  raoultNext_ = (raoultNext_ + 1) % raoultPoints_.size();
+  if (!found) fail(kErrSatConverge, givenT ? "SATT" : "SATP", "no point from Raoult's law's start");
   return e;
 }
 
