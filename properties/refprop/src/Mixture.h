@@ -391,6 +391,11 @@ private:
                                const Composition& z,
                                const std::function<double(const PhaseFlash&)>& measure, double goal,
                                bool fresh = false) const;
+  // The split of the pressure p across the glide between the bubble point b
+  // and the dew point d of T (acrossNarrowGlide), as an equilibrium e of T
+  // and the pressure it settled on, with its vapour fraction beta.
+  PhaseFlash glideSplitAt(double T, double p, const Equilibrium& b, const Equilibrium& d,
+                          const Composition& z, Equilibrium& e, double& beta) const;
   bool hasFreshStarts() const override { return true; }
   // The flashes; fresh: every stable state of the search solved from
   // nothing a nearby state left (no trial phase or ratios of the last).

@@ -382,16 +382,7 @@ bool Mixture::stateNearTheEnd(double T, double p, const Composition& z, PhaseFla
   }
   bool found = false;
   try {
-    const PhaseFlash r = acrossNarrowGlide(
-        true, b, d, z, [](const PhaseFlash& f) { return -f.f.p; }, -p);
-    e.T = T;
-    e.p = r.f.p;
-    e.Dl = r.f.Dl;
-    e.Dv = r.f.Dv;
-    e.x = r.xl;
-    e.y = r.xv;
-    beta = r.f.q;
-    found = std::fabs(r.f.p - p) <= 1e-9 * p;
+    found = std::fabs(glideSplitAt(T, p, b, d, z, e, beta).f.p - p) <= 1e-9 * p;
   } catch (const lnw::Error&) {
   }
   if (!found && !(b.Dl >= 2.0 * d.Dv && splitFollowedFromDew(p, d, z, e, beta)))
@@ -514,6 +505,20 @@ bool Mixture::splitFollowedFromDew(double p, const Equilibrium& d, const Composi
   return false;
 }
 
+PhaseFlash Mixture::glideSplitAt(double T, double p, const Equilibrium& b, const Equilibrium& d,
+                                 const Composition& z, Equilibrium& e, double& beta) const {
+  const PhaseFlash r = acrossNarrowGlide(
+      true, b, d, z, [](const PhaseFlash& f) { return -f.f.p; }, -p);
+  e.T = T;
+  e.p = r.f.p;
+  e.Dl = r.f.Dl;
+  e.Dv = r.f.Dv;
+  e.x = r.xl;
+  e.y = r.xv;
+  beta = r.f.q;
+  return r;
+}
+
 PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateHint* hint) const {
   checkT(T, z);
   checkP(p, z);
@@ -570,15 +575,7 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
     try {
       const Equilibrium b = saturate(true, T, 1, z), d = saturate(true, T, 2, z);
       if (d.p < p && p < b.p) {
-        const PhaseFlash r = acrossNarrowGlide(
-            true, b, d, z, [](const PhaseFlash& f) { return -f.f.p; }, -p);
-        e.T = T;
-        e.p = r.f.p;
-        e.Dl = r.f.Dl;
-        e.Dv = r.f.Dv;
-        e.x = r.xl;
-        e.y = r.xv;
-        beta = r.f.q;
+        glideSplitAt(T, p, b, d, z, e, beta);
         split = beta > 0 && beta < 1 && apart(e);
       }
     } catch (const lnw::Error&) {

@@ -97,6 +97,12 @@ double endOfCurves(const Z& z, double lo, double hi) {
   return lo;
 }
 
+// A state's name in a failure's message.
+std::string labelOf(const char* a, const char* b, double x1, double T, double p) {
+  return std::string(a) + "/" + b + " " + std::to_string(x1) + " at " + std::to_string(T) + " K, " +
+         std::to_string(p) + " kPa";
+}
+
 } // namespace
 
 // States TPFLSH answers that other pairs refused or answered otherwise:
@@ -133,9 +139,7 @@ TEST(StableState, TheStatesOfEveryPairAreTheStatesOfTheirTAndP) {
   for (const Row& row : rows) {
     ASSERT_LE(setup({row.a, row.b}), 0);
     const Z z = binary(row.x1);
-    const std::string label = std::string(row.a) + "/" + row.b + " " + std::to_string(row.x1) +
-                              " at " + std::to_string(row.T) + " K, " + std::to_string(row.p) +
-                              " kPa";
+    const std::string label = labelOf(row.a, row.b, row.x1, row.T, row.p);
     const Answer s = flashOf(Givens::TP, row.T, row.p, z);
     ASSERT_EQ(s.ierr, 0) << label;
     if (row.q < 0) {
@@ -218,9 +222,7 @@ TEST(StableState, TheStatesOfTheLastMillikelvinAreAnsweredByEveryPair) {
   for (const Row& row : rows) {
     ASSERT_LE(setup({row.a, row.b}), 0);
     const Z z = binary(row.x1);
-    const std::string label = std::string(row.a) + "/" + row.b + " " + std::to_string(row.x1) +
-                              " at " + std::to_string(row.T) + " K, " + std::to_string(row.p) +
-                              " kPa";
+    const std::string label = labelOf(row.a, row.b, row.x1, row.T, row.p);
     const Answer s = flashOf(Givens::TP, row.T, row.p, z);
     if (s.ierr != 0 || std::fabs(s.q - row.q) > 1e-3) {
       ADD_FAILURE() << label << ": TPFLSH answered " << s.ierr << ", q " << s.q;
@@ -350,9 +352,7 @@ TEST(StableState, TwoLiquidsAreRefusedAndOneLiquidWithItsVapourIsNot) {
   for (const Row& row : rows) {
     ASSERT_EQ(setup({row.a, row.b}), 0);
     const Answer r = flashOf(Givens::TP, row.T, row.p, binary(row.x1));
-    const std::string label = std::string(row.a) + "/" + row.b + " " + std::to_string(row.x1) +
-                              " at " + std::to_string(row.T) + " K, " + std::to_string(row.p) +
-                              " kPa";
+    const std::string label = labelOf(row.a, row.b, row.x1, row.T, row.p);
     EXPECT_EQ(r.ierr, row.refused ? 248 : 0) << label;
     if (!row.refused) {
       EXPECT_EQ(r.q > 0 && r.q < 1, row.split) << label << ": q " << r.q;
@@ -398,9 +398,7 @@ TEST(StableState, ARefusalOfTwoLiquidsCarriesTheirState) {
     for (const char* f : {row.a, row.b})
       c.push_back(std::make_shared<Fluid>(Fluid::load(bin(std::string(f) + ".fld"))));
     const Mixture m(c, MixingFile::load(bin("hmx.bnc")), "ASH");
-    const std::string label = std::string(row.a) + "/" + row.b + " " + std::to_string(row.x1) +
-                              " at " + std::to_string(row.T) + " K, " + std::to_string(row.p) +
-                              " kPa";
+    const std::string label = labelOf(row.a, row.b, row.x1, row.T, row.p);
     bool carried = false;
     try {
       m.flash(FlashInputs::TP, row.T, row.p, binary(row.x1));
