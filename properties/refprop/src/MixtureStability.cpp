@@ -656,19 +656,23 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
          "the state at T = " + num(T) + " K and p = " + num(p) +
              " kPa has three phases (two liquids and their vapour), which are not solved");
   const bool vapour = continued || onVapourBranch(T, p, e.Dv, e.y); // (checked where continued)
-  // (Two liquids: the next state of a search, most often two liquids too,
-  // starts from their split and tries the lighter liquid first.)
-  if (!vapour && hint != nullptr) {
+  // The split left to the next state of a search: its ratios, and its
+  // lighter phase tried first (of the kind kph).
+  auto leave = [&](int kph) {
+    if (hint == nullptr) return;
     hint->hasTrial = hint->hasSplit = true;
-    hint->trial.kph = 1;
+    hint->trial.kph = kph;
     for (int i = 0; i < n_; ++i) {
       const auto u = static_cast<std::size_t>(i);
       hint->trial.lnW[i] = std::log(e.y[u]);
       hint->lnK[i] = std::log(e.y[u] / e.x[u]);
     }
     hint->Dl = e.Dl;
-  }
+  };
+  // (Two liquids: the next state of a search, most often two liquids too,
+  // starts from their split and tries the lighter liquid first.)
   if (!vapour) {
+    leave(1);
     try {
       fail(kErrFlash, "TPFLSH",
            "the state at T = " + num(T) + " K and p = " + num(p) +
@@ -680,16 +684,7 @@ PhaseFlash Mixture::stableState(double T, double p, const Composition& z, StateH
   // A liquid and a vapour a percent apart in density and less, at the end of
   // the curves, are one phase (as no bubble or dew point has them).
   if (!(e.Dl - e.Dv > 1e-2 * e.Dl)) return onePhaseAt(T, D, z);
-  if (hint != nullptr) {
-    hint->hasTrial = hint->hasSplit = true;
-    hint->trial.kph = 2;
-    for (int i = 0; i < n_; ++i) {
-      const auto u = static_cast<std::size_t>(i);
-      hint->trial.lnW[i] = std::log(e.y[u]);
-      hint->lnK[i] = std::log(e.y[u] / e.x[u]);
-    }
-    hint->Dl = e.Dl;
-  }
+  leave(2);
   return splitOrPhase(e, beta, z);
 }
 
